@@ -227,13 +227,38 @@ Piso lePiso(const std::vector<std::pair<QString, QVariantList>> &sqls)
 const QDate DiaInicioAno(2023, 1, 1);
 const QDate DiaFimAno(2023, 12, 31);
 
-// The items of a year's orders with their orders (the follow-up and the production line).
-std::vector<std::pair<QString, QVariantList>> pisoItensAno(const QString &condicao = QString())
+// The production line's rows: the chosen orders' items with what the report takes from
+// them (codes, names, unit, quantities) and their order's client, and the confirmed items
+// of those orders (their codes and quantities), which the pending quantities subtract.
+std::vector<std::pair<QString, QVariantList>> pisoLinhaProducao(const QString &condicao)
 {
-    return {{QStringLiteral("select e.Codigo, e.CodCliente, e.Cliente, e.CodVend, e.Vend, a.* from PAPed e "
-                            "join PAPedItem a on (a.CodPed = e.Codigo) where e.Flag <> 3 and a.Flag <> 3 "
-                            "and e.DtPedido between ? and ?")
+    QString qt;
+    for (int n = 1; n <= 15; ++n)
+        qt += QStringLiteral(", a.Qt%1").arg(n);
+    return {{QStringLiteral("select e.Codigo, e.CodCliente, a.Codigo, a.CodPed, a.CodProd, a.Prod, a.Grade, a.CodCor, a.CodTipo, "
+                            "a.Unid")
+                 + qt
+                 + QStringLiteral(" from PAPed e join PAPedItem a on (a.CodPed = e.Codigo) where e.Flag <> 3 and a.Flag <> 3 "
+                                  "and e.DtPedido between ? and ?")
                  + condicao,
+             {DiaInicioAno, DiaFimAno}},
+            {QStringLiteral("select a.CodPed, a.CodProd, a.Grade, a.CodCor, a.CodTipo") + qt
+                 + QStringLiteral(" from PAPed e join PAPedItemC a on (a.CodPed = e.Codigo) where e.Flag <> 3 and a.Flag <> 3 "
+                                  "and e.DtPedido between ? and ?")
+                 + condicao,
+             {DiaInicioAno, DiaFimAno}}};
+}
+
+// The follow-up by client, summed: the period's items with what the report sums (their
+// quantities and values) and their order's code and client (code and name).
+std::vector<std::pair<QString, QVariantList>> pisoAcompCliente()
+{
+    QString qt;
+    for (int n = 1; n <= 15; ++n)
+        qt += QStringLiteral(", a.Qt%1").arg(n);
+    return {{QStringLiteral("select e.Codigo, e.CodCliente, e.Cliente, a.VrBruto, a.VrLiq") + qt
+                 + QStringLiteral(" from PAPed e join PAPedItem a on (a.CodPed = e.Codigo) where e.Flag <> 3 and a.Flag <> 3 "
+                                  "and e.DtPedido between ? and ?"),
              {DiaInicioAno, DiaFimAno}}};
 }
 
@@ -438,7 +463,7 @@ std::vector<Acao> acoes()
                      FechaPrevias p;
                      clica(f, "BtnRelatorio");
                  },
-                 {}, [] { return pisoItensAno(); }});
+                 {}, [] { return pisoAcompCliente(); }});
     r.push_back({"moviment", "movimento financeiro de um ano (analítico)", {},
                  [](int) {
                      TFRelMoviment f;
@@ -541,7 +566,7 @@ std::vector<Acao> acoes()
                      FechaPrevias p;
                      clica(f, "BtnRel");
                  },
-                 {}, [] { return pisoItensAno(QStringLiteral(" and e.Grade <> 'Sim' and e.Codigo between 1 and 8999999")); }});
+                 {}, [] { return pisoLinhaProducao(QStringLiteral(" and e.Grade <> 'Sim' and e.Codigo between 1 and 8999999")); }});
     r.push_back({"sisif", "SISIF de um mês com itens",
                  [](int) { preparaFiscal(); },
                  [](int) {

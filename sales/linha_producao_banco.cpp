@@ -165,7 +165,14 @@ ItensLP FonteLPBanco::emBlocos(ItensLP itens, const QString &condicao)
             bloco.clear();
             pedidos.clear();
         };
+        const bool semCondicao = condicao.trimmed().isEmpty();
         itens([&](const ItemLP &i) {
+            if (i.confirmado && semCondicao) {
+                // Read with its confirmations: nothing to read for it.
+                entrega();
+                comItem(i);
+                return;
+            }
             // A block ends between orders (a PCP order has no confirmations to read).
             if (!i.pcp) {
                 const QString cod = semBrancosFinais(i.codPed.trimmed());
@@ -386,29 +393,54 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     const bool pcp = origem == OrigemLP::PedidosPCP;
     QVariantList params;
     // Only the chosen orders are sorted (by code, narrow), and they lead: each order's
-    // items come through its index and are put in item order here.
-    const QString sql = QStringLiteral("select a.Codigo, i.Codigo, i.CodPed, i.CodProd, i.Prod, i.Grade, i.CodCor, i.CodTipo, i.Unid, ")
-        + calculos::ColunasQtSql(QStringLiteral("i.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
+    // items come through its index and are put in item order here.  A sales order's
+    // confirmed items come in the same statement, right after its items (the second part
+    // of the union, marked 1, through the confirmations' order index), so that each
+    // order's confirmations are read once, as the order is read.
+    const QString colunas = QStringLiteral("Codigo, %1.CodPed, %1.CodProd, %2, %1.Grade, %1.CodCor, %1.CodTipo, %3, ")
+        + calculos::ColunasQtSql(QStringLiteral("%1."));
+    const QString itens = QStringLiteral("select 0 as K, i.") + colunas.arg(QStringLiteral("i"), QStringLiteral("i.Prod"), QStringLiteral("i.Unid"))
+        + QStringLiteral(" from ") + lpTabelaItens(origem) + QStringLiteral(" i where i.Flag <> 3");
+    const QString juntados = pcp ? itens
+                                 : itens + QStringLiteral(" union all select 1, c.")
+                                       + colunas.arg(QStringLiteral("c"), QStringLiteral("null"), QStringLiteral("null"))
+                                       + QStringLiteral(" from PAPedItemC c where c.Flag <> 3");
+    const QString sql = QStringLiteral("select a.Codigo, u.K, u.Codigo, u.CodPed, u.CodProd, u.Prod, u.Grade, u.CodCor, u.CodTipo, u.Unid, ")
+        + calculos::ColunasQtSql(QStringLiteral("u.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
         + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente from ")
         + (pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
         + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params)
-        + QStringLiteral(" order by a.Codigo || '') a left outer join ") + lpTabelaItens(origem)
-        + QStringLiteral(" i on (i.CodPed = a.Codigo) where i.Flag <> 3");
+        + QStringLiteral(" order by a.Codigo || '') a left outer join (") + juntados
+        + QStringLiteral(") u on (u.CodPed = a.Codigo)");
     const NomesLP nomes;
-    // The items of the order being read, with their item codes (a null code first).
+    // The items of the order being read, with their item codes (a null code first), and
+    // its confirmed quantities by product, colour, type and grid as the database compares
+    // them (trailing blanks ignored, a null never equal).
     std::vector<std::pair<std::pair<bool, qint64>, ItemLP>> doPedido;
+    QHash<QString, QtSlots> confirmados;
     QString pedido;
     bool primeiro = true;
     auto entrega = [&] {
         std::stable_sort(doPedido.begin(), doPedido.end(),
                          [](const auto &x, const auto &y) { return x.first < y.first; });
-        for (const auto &x : doPedido)
+        for (auto &x : doPedido) {
+            if (!pcp)
+                x.second.confirmado = confirmados.isEmpty()
+                                          ? QtSlots{}
+                                          : confirmados.value(chaveItemLP(x.second.codProd, x.second.codCor,
+                                                                          x.second.codTipo, x.second.grade),
+                                                              QtSlots{});
             comItem(x.second);
+        }
         doPedido.clear();
+        confirmados.clear();
     };
     int n = 0;
     const NomesLP::Nomes semNome{QVariant()};
+    constexpr int Qt0 = 10;   // the first quantity's column
     lpConexao().percorre(sql, params, [&](const QVariantList &x) {
+        if (x.at(1).isNull())
+            return true;   // an order without items or confirmations
         const QString p = semBrancosFinais(x.at(0).toString());
         if (primeiro || p != pedido) {
             if (!primeiro && p < pedido)   // never a report out of order
@@ -417,27 +449,45 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
             pedido = p;
             primeiro = false;
         }
+        if (x.at(1).toInt() == 1) {
+            for (int k = 3; k < 9; ++k)
+                if (k != 5 && x.at(k).isNull())
+                    return true;
+            QtSlots &c = confirmados[chaveItemLP(semBrancosFinais(x.at(4).toString()), semBrancosFinais(x.at(7).toString()),
+                                                 semBrancosFinais(x.at(8).toString()), semBrancosFinais(x.at(6).toString()))];
+            for (int k = 0; k < SlotsCor; ++k)
+                c[k] += FixoDe(x.at(Qt0 + k));
+            return true;
+        }
         ItemLP i;
-        i.codPed = x.at(2).toString().trimmed();
-        i.codProd = x.at(3).toString().trimmed();
-        i.prod = x.at(4).toString();
-        i.grade = x.at(5).toString().trimmed();
-        i.codCor = x.at(6).toString().trimmed();
-        i.codTipo = x.at(7).toString().trimmed();
-        i.unid = x.at(8).toString().trimmed();
+        i.codPed = x.at(3).toString().trimmed();
+        i.codProd = x.at(4).toString().trimmed();
+        i.prod = x.at(5).toString();
+        i.grade = x.at(6).toString().trimmed();
+        i.codCor = x.at(7).toString().trimmed();
+        i.codTipo = x.at(8).toString().trimmed();
+        i.unid = x.at(9).toString().trimmed();
         for (int k = 0; k < SlotsCor; ++k)
-            i.qt[k] = FixoDe(x.at(9 + k));
+            i.qt[k] = FixoDe(x.at(Qt0 + k));
         i.pcp = pcp;
         if (!pcp)
-            i.codCliente = x.at(9 + SlotsCor).isNull() ? QString() : x.at(9 + SlotsCor).toString();
-        const std::pair<bool, qint64> ordem{!x.at(1).isNull(), x.at(1).toLongLong()};
+            i.codCliente = x.at(Qt0 + SlotsCor).isNull() ? QString() : x.at(Qt0 + SlotsCor).toString();
+        const std::pair<bool, qint64> ordem{!x.at(2).isNull(), x.at(2).toLongLong()};
         // One item for every combination of the live names of its codes (none: one, unnamed).
-        const NomesLP::Nomes *cores = NomesLP::de(nomes.cor, x.at(6));
-        const NomesLP::Nomes *tipos = NomesLP::de(nomes.tipo, x.at(7));
-        const NomesLP::Nomes *grades = NomesLP::de(nomes.corGrade, x.at(6), x.at(5), true);
-        for (const QVariant &b : cores ? *cores : semNome)
-            for (const QVariant &c : tipos ? *tipos : semNome)
-                for (const QVariant &d : grades ? *grades : semNome) {
+        const NomesLP::Nomes *cores = NomesLP::de(nomes.cor, x.at(7));
+        const NomesLP::Nomes *tipos = NomesLP::de(nomes.tipo, x.at(8));
+        const NomesLP::Nomes *grades = NomesLP::de(nomes.corGrade, x.at(7), x.at(6), true);
+        const NomesLP::Nomes &bs = cores ? *cores : semNome, &cs = tipos ? *tipos : semNome, &ds = grades ? *grades : semNome;
+        if (bs.size() == 1 && cs.size() == 1 && ds.size() == 1) {   // the usual case: one name each
+            i.cor = (bs.front().isNull() ? ds.front() : bs.front()).toString();
+            i.tipo = cs.front().toString();
+            doPedido.emplace_back(ordem, std::move(i));
+            ++n;
+            return true;
+        }
+        for (const QVariant &b : bs)
+            for (const QVariant &c : cs)
+                for (const QVariant &d : ds) {
                     i.cor = (b.isNull() ? d : b).toString();
                     i.tipo = c.toString();
                     doPedido.emplace_back(ordem, i);
@@ -457,6 +507,27 @@ int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial
     const QString sql = QStringLiteral("select count(*) from ") + lpTabelaItens(origem) + QStringLiteral(" i join ")
         + (origem == OrigemLP::PedidosPCP ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed"))
         + QStringLiteral(" a on (a.Codigo = i.CodPed) where i.Flag <> 3 and ")
+        + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
+    return lpConexao().valor(sql, params).toInt();
+}
+
+bool HaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+               const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("select first 1 1 from ")
+        + (origem == OrigemLP::PedidosPCP ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a join ")
+        + lpTabelaItens(origem) + QStringLiteral(" i on (i.CodPed = a.Codigo) where i.Flag <> 3 and ")
+        + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
+    return lpConexao().valor(sql, params).isValid();
+}
+
+int ContaPedidosLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("select count(*) from ")
+        + (origem == OrigemLP::PedidosPCP ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
         + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
     return lpConexao().valor(sql, params).toInt();
 }

@@ -110,7 +110,7 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
         }
         QtSlots conf{};
         if (op.leConfirmacoes && !item.pcp)
-            conf = fonte.confirmado(item, op.condicao);
+            conf = item.confirmado && op.condicao.trimmed().isEmpty() ? *item.confirmado : fonte.confirmado(item, op.condicao);
 
         const QString chave = chaveLP1(tam, item.codProd, item.codCor, item.codTipo, item.grade);
         auto achada = linhaLP1.constFind(chave);

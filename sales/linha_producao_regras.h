@@ -57,6 +57,9 @@ struct ItemLP {
     // The order's client as read with the item (CodCliente as text, "" when none); when
     // not read with it, the source is asked.
     std::optional<QString> codCliente;
+    // The quantities already confirmed for the item, as FonteLP::confirmado gives them
+    // without an extra condition, when read with the item; when not, the source is asked.
+    std::optional<QtSlots> confirmado;
 };
 
 // Quantities per order product, colour (as ordered), type, grid and series.
@@ -198,13 +201,21 @@ enum class OrigemLP { Lote, Pedidos, PedidosPCP };
 // an order-number and order-date range (empty bounds are open), of the grid kind asked.
 std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,
                               const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
-// The same items handed one by one as they are read; the number of items.
+// The same items handed one by one as they are read, each sales item with its confirmed
+// quantities (read in the same statement, order by order); the number of items.
 int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                     const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
                     const std::function<void(const ItemLP &)> &comItem);
 // How many items LeItensLP would read.
 int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                  const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
+// Whether LeItensLP would read any item (stops at the first).
+bool HaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+               const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
+// How many orders are chosen (the orders alone, with or without items): a measure of the
+// reading's progress that costs a read of the orders only.
+int ContaPedidosLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
 
 // Condition on an order-number column (text of digits) from a range of two edits, compared
 // as numbers ("5" to "12" takes 5 to 12): " and ..." with its values appended to params, or
@@ -231,7 +242,8 @@ public:
     std::optional<FornecedorLP> fornecParceiro(const QString &codProd, const QString &codCor,
                                                const QString &codTipo) override;
     // The same items handed on a block of orders at a time, the confirmed items of the
-    // block's orders (condicao as for confirmado) read first in one select.
+    // block's orders (condicao as for confirmado) read first in one select; an item that
+    // came with its confirmed quantities (and no condition) is handed on as it comes.
     ItensLP emBlocos(ItensLP itens, const QString &condicao);
 
 private:

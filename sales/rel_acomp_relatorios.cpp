@@ -8,6 +8,8 @@
 #include "reporting/campos_banda.h"
 #include "reporting/fontes.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -83,17 +85,45 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
         }
     }
     // A left join keeps the orders leading (the "where" on the item leaves out orders
-    // without items, as an inner join would).
+    // without items, as an inner join would).  The quantities are summed by the engine (a
+    // null counts 0); the colour and type names are read once (below), not joined to
+    // every item.
+    QString quant;
+    for (int k = 1; k <= 15; ++k)
+        quant += (k > 1 ? QStringLiteral(" + ") : QString()) + QStringLiteral("coalesce(a.Qt%1, 0)").arg(k);
     const QString sql = QStringLiteral(
         "select e.GRUPO, a.Codigo, a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, "
-        "a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Unid, a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, "
-        "a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, a.Qt12, a.Qt13, a.Qt14, a.Qt15 from (")
-        + pedidos
-        + QStringLiteral(" order by 1) e left outer join PAPedItem a on (a.CodPed = e.Codigo) "
-                         "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
-                         "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
-                         "where a.Flag <> 3")
-        + itens;
+        "a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.Unid, a.VrBruto, a.VrLiq, ")
+        + quant + QStringLiteral(" from (") + pedidos
+        + QStringLiteral(" order by 1) e left outer join PAPedItem a on (a.CodPed = e.Codigo) where a.Flag <> 3") + itens;
+    // The names of the colours and types, as the joins gave them: by their codes as the
+    // database compares codes (trailing blanks ignored, a null never equal), deleted rows
+    // left out, one item for each live row of a repeated code (none: one, unnamed).
+    using Nomes = std::vector<QString>;
+    auto semBrancosFinais = [](const QString &t) {
+        int n = int(t.size());
+        while (n > 0 && t[n - 1] == QLatin1Char(' '))
+            --n;
+        return t.left(n);
+    };
+    auto leNomes = [&](const QString &tabela) {
+        QHash<QString, Nomes> h;
+        FModule->conexao()->percorre(QStringLiteral("select Codigo, Tipo from ") + tabela + QStringLiteral(" where Flag <> 3"), {},
+                                     [&](const QVariantList &r) {
+                                         if (!r.at(0).isNull())
+                                             h[semBrancosFinais(r.at(0).toString())].push_back(r.at(1).toString());
+                                         return true;
+                                     });
+        return h;
+    };
+    const QHash<QString, Nomes> cores = leNomes(QStringLiteral("Cor")), tipos = leNomes(QStringLiteral("TipCalc"));
+    const Nomes semNome{QString()};
+    auto nomes = [&](const QHash<QString, Nomes> &h, const QVariant &cod) -> const Nomes & {
+        if (cod.isNull())
+            return semNome;
+        const auto it = h.constFind(semBrancosFinais(cod.toString()));
+        return it == h.constEnd() ? semNome : it.value();
+    };
     // The items of the order being read, with their item codes.
     std::vector<std::pair<qint64, ItemAcomp>> doPedido;
     QString grupo;
@@ -104,33 +134,37 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
             comItem(x.second, grupo);
         doPedido.clear();
     };
-    const int n = FModule->conexao()->percorre(sql, p, [&](const QVariantList &linha) {
-        const QString g = linha.value(0).toString();
+    int n = 0;
+    FModule->conexao()->percorre(sql, p, [&](const QVariantList &l) {
+        const QString g = l.at(0).toString();
         if (g != grupo) {
             if (g < grupo)   // the orders must come sorted: never print a report out of order
                 throw db::ErroBanco(QStringLiteral("Acompanhamento de vendas: pedidos fora de ordem (%1 depois de %2).").arg(g, grupo));
             entrega();
             grupo = g;
         }
-        const QVariantList l = linha.mid(2);
         ItemAcomp i;
-        i.codPed = l.value(0).toString().trimmed();
-        i.codCliente = l.value(1).toInt();
-        i.cliente = l.value(2).toString();
-        i.codVend = l.value(3).toInt();
-        i.vend = l.value(4).toString();
-        i.codProd = l.value(5).toString().trimmed();
-        i.prod = l.value(6).toString();
-        i.codCor = l.value(7).toString().trimmed();
-        i.cor = l.value(8).toString();
-        i.codTipo = l.value(9).toString().trimmed();
-        i.tipo = l.value(10).toString();
-        i.unid = l.value(11).toString();
-        i.vrBruto = FixoDe(l.value(12));
-        i.vrLiq = FixoDe(l.value(13));
-        for (int k = 0; k < 15; ++k)
-            i.quant += FixoDe(l.value(14 + k));
-        doPedido.emplace_back(linha.value(1).toLongLong(), std::move(i));
+        i.codPed = l.at(2).toString().trimmed();
+        i.codCliente = l.at(3).toInt();
+        i.cliente = l.at(4).toString();
+        i.codVend = l.at(5).toInt();
+        i.vend = l.at(6).toString();
+        i.codProd = l.at(7).toString().trimmed();
+        i.prod = l.at(8).toString();
+        i.codCor = l.at(9).toString().trimmed();
+        i.codTipo = l.at(10).toString().trimmed();
+        i.unid = l.at(11).toString();
+        i.vrBruto = FixoDe(l.at(12));
+        i.vrLiq = FixoDe(l.at(13));
+        i.quant = FixoDe(l.at(14));
+        const qint64 codigo = l.at(1).toLongLong();
+        for (const QString &cor : nomes(cores, l.at(9)))
+            for (const QString &tipo : nomes(tipos, l.at(10))) {
+                i.cor = cor;
+                i.tipo = tipo;
+                doPedido.emplace_back(codigo, i);
+                ++n;
+            }
         return true;
     });
     entrega();

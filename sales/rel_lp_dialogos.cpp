@@ -212,18 +212,30 @@ void TFRelPALP2::BtnRelClick()
     const auto origem = Controle::sim(QStringLiteral("PAPedPCP")) ? vendas::OrigemLP::PedidosPCP : vendas::OrigemLP::Pedidos;
     const QString ini = ui->EdInicial->text(), fim = ui->EdFinal->text();
     const QDate dtIni = vendas::RelDataDoCampo(ui->MEdInicial), dtFim = vendas::RelDataDoCampo(ui->MEdFinal);
-    // The items of a range are read as the computation goes, never kept.
-    const int quantos = vendas::ContaItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade);
-    if (quantos == 0) {
+    // The items of a range are read as the computation goes, never kept.  The first bar
+    // follows the orders as they are read (counting them reads the orders alone, where
+    // counting the items would read the items twice).
+    if (!vendas::HaItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade)) {
         MsgInformacao(QString::fromUtf8(LpdNada));
         ui->MEdInicial->setFocus();
         ui->BtnRel->setEnabled(true);
         return;
     }
+    const int quantos = vendas::ContaPedidosLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade);
+    ui->PrgBarLP1->setMaximum(quantos);
+    ui->PrgBarLP1->setValue(0);
+    const std::function<void()> avancaPedido = lpdAvanca(ui->PrgBarLP1);
     const vendas::ItensLP itens = [&](const std::function<void(const vendas::ItemLP &)> &comItem) {
-        vendas::PercorreItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade, comItem);
+        QString pedido;
+        vendas::PercorreItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade, [&](const vendas::ItemLP &i) {
+            if (i.codPed != pedido) {
+                pedido = i.codPed;
+                avancaPedido();
+            }
+            comItem(i);
+        });
     };
-    if (!ExecutaLinhaProducao(this, itens, quantos, ComGrade, QString(), ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3)) {
+    if (!ExecutaLinhaProducao(this, itens, quantos, ComGrade, QString(), nullptr, ui->PrgBarLP2, ui->PrgBarLP3)) {
         ui->MEdInicial->setFocus();
         ui->BtnRel->setEnabled(true);
         return;

@@ -150,22 +150,12 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
     // One snapshot for the orders and their showcases.
     db::Transacao leitura(con);
     leitura.inicia();
-    // The orders are read a block at a time: the showcases of a block's orders in one select
-    // of their codes (the same text for every block, the last code repeated to fill it).
-    constexpr int Bloco = 50;
-    static const QString sqlExp = [] {
-        QStringList marcas;
-        for (int i = 0; i < Bloco; ++i)
-            marcas << QStringLiteral("?");
-        return QStringLiteral("select CodPed, QtExp, VrExp, VrLiq from PAPedC where Flag <> 3 and CodPed in (")
-            + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }();
+    // Each order comes with its showcases in one statement: the chosen orders are sorted
+    // alone (narrow) and lead, each joined to its showcases through their order index, so
+    // an order's rows come together (one per showcase, or one without any).
     struct Exp {
         Fixo qt, ttl, fin;
     };
-    std::vector<QVariantList> bloco;
-    bloco.reserve(Bloco);
-    QHash<QString, Exp> exps;
     // The fields found once by name: a hundred thousand orders set each of them.
     const auto campo = [&t](const char *nome) { return &t.campo(QLatin1String(nome)); };
     db::Campo *const fCodigo = campo("Codigo"), *const fDtPedido = campo("DtPedido"), *const fPgto = campo("Pgto"),
@@ -174,62 +164,58 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
                      *const fDesc1 = campo("Desc1"), *const fDesc2 = campo("Desc2"), *const fVrLiq = campo("VrLiq"),
                      *const fLote = campo("Lote"), *const fQtExp = campo("QtExp"), *const fVrExpTtl = campo("VrExpTtl"),
                      *const fVrFinal = campo("VrFinal");
-    auto copiaBloco = [&] {
-        if (bloco.empty())
+    QVariantList pedido;   // the order being read (empty before the first)
+    Exp exp;
+    auto copia = [&] {
+        if (pedido.isEmpty())
             return;
-        exps.clear();
+        const QVariantList &l = pedido;
+        t.append();
+        fCodigo->setAsString(l.value(0).toString().trimmed());
+        fDtPedido->setValor(l.value(1));
+        fPgto->setAsString(l.value(2).toString());
+        fTipo->setAsString(l.value(3).toString());
+        fCodCliente->setValor(l.value(4));
+        fCliente->setAsString(l.value(5).toString());
+        fCodVend->setValor(l.value(6));
+        fVend->setAsString(l.value(7).toString());
+        fVrBruto->setAsFixo(FixoDe(l.value(8)));
+        fDesc1->setAsString(l.value(9).toString());
+        fDesc2->setAsString(l.value(10).toString());
+        fVrLiq->setAsFixo(FixoDe(l.value(11)));
+        fLote->setValor(l.value(12));
         if (comExp) {
-            QVariantList codigos;
-            for (int i = 0; i < Bloco; ++i)
-                codigos << bloco[std::min<size_t>(size_t(i), bloco.size() - 1)].value(0);
-            con->percorre(leitura, sqlExp, codigos, [&](const QVariantList &c) {
-                Exp &x = exps[c.value(0).toString().trimmed()];
-                const Fixo q(c.value(1).toInt());
-                const Fixo e = calculos::multiplicaPar(q, FixoDe(c.value(2)));
-                x.qt += q;
-                x.ttl += e;
-                x.fin += FixoDe(c.value(3)) + e;
-                return true;
-            });
+            fQtExp->setAsFixo(exp.qt);
+            fVrExpTtl->setAsFixo(exp.ttl);
+            fVrFinal->setAsFixo(exp.fin);
         }
-        for (const QVariantList &l : bloco) {
-            const QString codigo = l.value(0).toString().trimmed();
-            t.append();
-            fCodigo->setAsString(codigo);
-            fDtPedido->setValor(l.value(1));
-            fPgto->setAsString(l.value(2).toString());
-            fTipo->setAsString(l.value(3).toString());
-            fCodCliente->setValor(l.value(4));
-            fCliente->setAsString(l.value(5).toString());
-            fCodVend->setValor(l.value(6));
-            fVend->setAsString(l.value(7).toString());
-            fVrBruto->setAsFixo(FixoDe(l.value(8)));
-            fDesc1->setAsString(l.value(9).toString());
-            fDesc2->setAsString(l.value(10).toString());
-            fVrLiq->setAsFixo(FixoDe(l.value(11)));
-            fLote->setValor(l.value(12));
-            if (comExp) {
-                const Exp x = exps.value(codigo);
-                fQtExp->setAsFixo(x.qt);
-                fVrExpTtl->setAsFixo(x.ttl);
-                fVrFinal->setAsFixo(x.fin);
-            }
-            t.post();
-        }
-        bloco.clear();
+        t.post();
+        pedido.clear();
+        exp = Exp{};
     };
-    con->percorre(leitura,
-                  QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
-                                 "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
-                                 "from PAPed a where a.Flag <> 3")
-                      + s.condicao + QLatin1Char(' ') + s.ordem,
-                  s.params, [&](const QVariantList &l) {
-                      bloco.push_back(l);
-                      if (int(bloco.size()) == Bloco)
-                          copiaBloco();
-                      return true;
-                  });
-    copiaBloco();
+    const QString pedidos = QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
+                                           "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
+                                           "from PAPed a where a.Flag <> 3")
+        + s.condicao + QLatin1Char(' ') + s.ordem;
+    const QString sql = comExp ? QStringLiteral("select a.*, c.CodPed, c.QtExp, c.VrExp, c.VrLiq from (") + pedidos
+                                     + QStringLiteral(") a left outer join PAPedC c on (c.CodPed = a.Codigo and c.Flag <> 3)")
+                               : pedidos;
+    constexpr int Exp0 = 13;   // the showcase's columns
+    con->percorre(leitura, sql, s.params, [&](const QVariantList &l) {
+        if (pedido.isEmpty() || l.value(0) != pedido.value(0)) {
+            copia();
+            pedido = l.mid(0, Exp0);
+        }
+        if (comExp && !l.value(Exp0).isNull()) {
+            const Fixo q(l.value(Exp0 + 1).toInt());
+            const Fixo e = calculos::multiplicaPar(q, FixoDe(l.value(Exp0 + 2)));
+            exp.qt += q;
+            exp.ttl += e;
+            exp.fin += FixoDe(l.value(Exp0 + 3)) + e;
+        }
+        return true;
+    });
+    copia();
     leitura.rollback();
     t.first();
 }

@@ -217,4 +217,74 @@ TEST_F(LinhaProducaoBanco, ConfirmadoDoItemComoOBancoCompara)
     }
 }
 
+// The chosen items come with their confirmed quantities, read in the same statement as
+// their orders: the same quantities the source gives each item when asked (trailing
+// blanks ignored, letter case and leading blanks not, a null grid never equal, deleted
+// rows left out, another order's rows not counted, two items of one key both taking the
+// key's whole confirmation), and the computation over them the same as over items
+// without them.
+TEST_F(LinhaProducaoBanco, ItensVemComOConfirmadoQueAFonteDaria)
+{
+    grade(QStringLiteral("G1"), QStringLiteral("Sim"), {"1"});
+    for (const char *p : {"5", "6", "7"})
+        pedido(QString::fromLatin1(p), true, 1, QString(), 7);
+    auto conf = [this](const char *ped, const char *prod, const QVariant &grade, const char *qt1, int flag = 1) {
+        insere(QStringLiteral("PAPEDITEMC"), {"CODPED", "CODCONF", "CODPROD", "CODCOR", "CODTIPO", "GRADE", "QT1", "FLAG"},
+               {QString::fromLatin1(ped), "01", QString::fromLatin1(prod), "001", "1", grade, QString::fromLatin1(qt1), flag});
+    };
+    conf("5", "A", QStringLiteral("G1"), "2");
+    conf("5", "A  ", QStringLiteral("G1 "), "3");
+    conf("5", "a", QStringLiteral("G1"), "40");
+    conf("5", " A", QStringLiteral("G1"), "500");
+    conf("5", "A", QVariant(), "6000");
+    conf("5", "B", QStringLiteral(""), "7");
+    conf("5", "A", QStringLiteral("G1"), "80000", 3);
+    conf("6", "A", QStringLiteral("G1"), "11");
+    const struct {
+        const char *ped, *prod;
+        QVariant grade;
+        const char *qt1, *confirmado;
+    } itens[] = {
+        {"5", "A", QStringLiteral("G1"), "100", "5"},  {"5", "A", QStringLiteral("G1"), "100", "5"},
+        {"5", "a", QStringLiteral("G1"), "100", "40"}, {"5", "B", QStringLiteral(""), "100", "7"},
+        {"5", "C", QStringLiteral("G1"), "100", "0"},  {"6", "A", QStringLiteral("G1"), "100", "11"},
+        {"7", "A", QStringLiteral("G1"), "100", "0"},
+    };
+    for (const auto &i : itens)
+        insere(QStringLiteral("PAPEDITEM"), {"CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "VRLIQ", "UNID", "QT1", "FLAG"},
+               {QString::fromLatin1(i.ped), QString::fromLatin1(i.prod), "PRODUTO", "001", "1", i.grade, 10, "PR",
+                QString::fromLatin1(i.qt1), 1});
+    FonteLPBanco fonte;
+    fonte.iniciaExecucao();
+    std::vector<ItemLP> lidos, semConfirmado;
+    QStringList confirmados;
+    PercorreItensLP(OrigemLP::Pedidos, QString(), QString(), QString(), QDate(), QDate(), true, [&](const ItemLP &i) {
+        lidos.push_back(i);
+        ItemLP sem = i;
+        sem.confirmado.reset();
+        semConfirmado.push_back(sem);
+    });
+    ASSERT_EQ(lidos.size(), std::size(itens));
+    for (const ItemLP &i : lidos) {
+        SCOPED_TRACE((i.codPed + QLatin1Char('/') + i.codProd + QLatin1Char('/') + i.grade).toStdString());
+        ASSERT_TRUE(i.confirmado.has_value());
+        EXPECT_EQ(*i.confirmado, fonte.confirmado(i, QString()));
+        confirmados << i.codPed + QLatin1Char(':') + (*i.confirmado)[0].paraTexto();
+    }
+    EXPECT_EQ(confirmados, (QStringList{"5:5", "5:5", "5:40", "5:7", "5:0", "6:11", "7:0"}));
+    // The whole computation gives the same rows either way (the pending quantities
+    // subtract the confirmations).
+    FonteLPBanco outra;
+    const auto com = GeraLinhaProducao(lidos, fonte, ConfigLP{}, OpcoesLP{});
+    const auto sem = GeraLinhaProducao(semConfirmado, outra, ConfigLP{}, OpcoesLP{});
+    ASSERT_TRUE(com.feito());
+    ASSERT_TRUE(sem.feito());
+    ASSERT_EQ(com.valor.lp2.size(), sem.valor.lp2.size());
+    for (size_t k = 0; k < com.valor.lp2.size(); ++k) {
+        EXPECT_EQ(com.valor.lp2[k].codProd, sem.valor.lp2[k].codProd);
+        EXPECT_EQ(com.valor.lp2[k].pqt, sem.valor.lp2[k].pqt);
+        EXPECT_EQ(com.valor.lp2[k].cqt, sem.valor.lp2[k].cqt);
+    }
+}
+
 } // namespace
