@@ -591,7 +591,7 @@ ItemLv itemEmitidoLv(const QVariantList &r, int dec)
 
 // Reads the items of `bloco` into their documents, each document's in SEQ order (nulls
 // first, as the engine orders them; items of the same SEQ as they were read).
-void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bloco, int dec)
+void itensEmitidosLv(fixo::Leitura &l, const QString &sql, std::vector<DocLv> &bloco, int dec)
 {
     if (bloco.empty())
         return;
@@ -606,16 +606,74 @@ void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bl
     while (codigos.size() < DocumentosPorBlocoLv)
         codigos << codigos.constLast();
     std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
-    cx->percorre(sql, codigos, [&](const QVariantList &r) {
+    l.percorreLinhas(sql, codigos, [&](const QVariantList &r) {
         const auto docs = porCodigo.constFind(fixo::SemBrancosFinais(r.at(19).toString()));
         if (docs != porCodigo.constEnd()) {
             const ItemLv item = itemEmitidoLv(r, dec);
             for (size_t i : *docs)
                 lidos[i].emplace_back(r.at(18), item);
         }
-        return true;
     });
     fixo::PoeItensEmOrdemDeEntrada(lidos, bloco);
+}
+
+} // namespace
+
+namespace {
+
+// The columns the book reads of an issued document and its AIDF row, in the select's order:
+// the document's own, those its net value is worked out from (as the document dataset's
+// calculated VrLiqDF), then the AIDF row's series.
+const char *const ColunasEmitidoLv =
+    "a.CODIGO, a.CNPJ_CPF, a.CGF, a.UF, a.MODELO, a.OPERACAO, a.DTEMISSAO, a.VRFRETE, a.VRSEGURO, a.VROUTRAS, "
+    "a.DESCONT, a.CFOP1, a.CLIENTE, a.VALOR, a.VRDESCONT, a.NBASEICMS, a.NVRICMS, a.ABASEICMS, a.AVRICMS, "
+    "a.IBASEICMS, a.IVRICMS, a.BASEIPI, a.IVRIPI, a.OVRIPI, a.NVRIPI, a.SIMPLESCREDICMS, a.SIMPLESVRCREDICMS, "
+    "a.SUFRAMA, b.SERIE, b.SUBSERIE, b.SERIENUM";
+
+// An issued document from its row (ColunasEmitidoLv), without its items.
+DocLv emitidoLv(const QVariantList &r, int dec, const QString &regime)
+{
+    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    DocLv d;
+    d.origem = OrigemLv::Emitido;
+    d.codigo = tx(0);
+    d.cnpj = tx(1);
+    d.cgf = tx(2);
+    d.uf = tx(3);
+    d.modelo = tx(4);
+    d.operacao = tx(5);
+    d.dtEmissao = r.at(6).isNull() ? QDate() : r.at(6).toDate();
+    d.vrFrete = fx(7);
+    d.vrSeguro = fx(8);
+    d.vrOutras = fx(9);
+    d.descont = fx(10);
+    d.cfop = tx(11);
+    d.nome = tx(12);
+    df::Cabecalho c;
+    c.valor = fx(13);
+    c.vrDescont = fx(14);
+    c.nBase = fx(15);
+    c.nVrIcms = fx(16);
+    c.aBase = fx(17);
+    c.aVrIcms = fx(18);
+    c.iBase = fx(19);
+    c.iVrIcms = fx(20);
+    c.baseIpi = fx(21);
+    c.iVrIpi = fx(22);
+    c.oVrIpi = fx(23);
+    c.nVrIpi = fx(24);
+    c.vrFrete = d.vrFrete;
+    c.vrSeguro = d.vrSeguro;
+    c.vrOutras = d.vrOutras;
+    c.simplesCred = fx(25);
+    c.simplesVrCred = fx(26);
+    c.suframa = tx(27);
+    d.vrLiqDF = df::CalculaCabecalho(c, dec, regime).vrLiqDF;
+    d.serie = tx(28);
+    d.subSerie = tx(29);
+    d.serieNum = tx(30);
+    return d;
 }
 
 } // namespace
@@ -623,26 +681,24 @@ void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bl
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc)
 {
-    df::InstalaCalculados();
-    db::DataSet *cab = FModuleSif->IBDSPADF;
-    cab->close();
-    cab->setSql(QStringLiteral("select a.*, b.Serie, b.SubSerie, b.SerieNum ") + DeEmitidosLv
-                + QStringLiteral(" order by a.DtEmissao, a.Codigo"));
-    cab->setParametro(QStringLiteral("I"), inicio);
-    cab->setParametro(QStringLiteral("F"), fim);
-    cab->setParametro(QStringLiteral("O"), operacao);
-    cab->open();
+    // The documents and their items read by column position, all from one snapshot (a
+    // document and its items as they stood together).
+    fixo::Leitura leitura(FModuleSif->conexao());
+    QString sqlDocs = QStringLiteral("select ") + QLatin1String(ColunasEmitidoLv) + QLatin1Char(' ') + DeEmitidosLv
+                      + QStringLiteral(" order by a.DtEmissao, a.Codigo");
+    sqlDocs.replace(QStringLiteral(":I"), QStringLiteral("?")).replace(QStringLiteral(":F"), QStringLiteral("?")).replace(QStringLiteral(":O"), QStringLiteral("?"));
     QString lista = QStringLiteral("?");
     for (int i = 1; i < DocumentosPorBlocoLv; ++i)
         lista += QStringLiteral(", ?");
     const QString sqlItens = QStringLiteral("select ") + QLatin1String(ColunasItemEmitidoLv)
                              + QStringLiteral(" from PADFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')');
     const int dec = df::Decimais();
+    const QString regime = df::Regime();
     bool inteiro = true;
     std::vector<DocLv> bloco;
     bloco.reserve(DocumentosPorBlocoLv);
     auto entrega = [&] {
-        itensEmitidosLv(FModuleSif->conexao(), sqlItens, bloco, dec);
+        itensEmitidosLv(leitura, sqlItens, bloco, dec);
         for (const DocLv &d : bloco)
             if (!comDoc(d)) {
                 inteiro = false;
@@ -651,20 +707,12 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
         bloco.clear();
         return inteiro;
     };
-    for (cab->first(); !cab->eof(); cab->next()) {
-        DocLv d;
-        d.origem = OrigemLv::Emitido;
-        cabecalhoComumLv(d, *cab);
-        d.subSerie = tx(*cab, "SUBSERIE");
-        d.cfop = tx(*cab, "CFOP1");
-        d.nome = tx(*cab, "CLIENTE");
-        bloco.push_back(std::move(d));
-        if (int(bloco.size()) == DocumentosPorBlocoLv && !entrega())
-            break;
-    }
+    leitura.percorreAte(sqlDocs, {inicio, fim, operacao}, [&](const QVariantList &r) {
+        bloco.push_back(emitidoLv(r, dec, regime));
+        return int(bloco.size()) < DocumentosPorBlocoLv || entrega();
+    });
     if (inteiro)
         entrega();
-    cab->close();
     return inteiro;
 }
 

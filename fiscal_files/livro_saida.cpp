@@ -10,6 +10,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 #include "core/relogio.h"
+#include "core/ui/respiro.h"
 #include "core/usecundaria.h"
 #include "fiscal_files/livro_linhas.h"
 #include "fiscal_files/tabelas_fiscais.h"
@@ -108,19 +109,39 @@ bool TotaisLivro::soma(db::Conjunto &linha)
     return novo;
 }
 
+namespace {
+
+// The steps a bar has advanced (its shown value follows at the pace of Respiro).
+const char *const PassosBarraLv = "vxPassosLv";
+
+Respiro &respiroLv()
+{
+    static Respiro r;
+    return r;
+}
+
+} // namespace
+
 void ZeraBarraLv(QProgressBar *barra, int maximo)
 {
     if (!barra)
         return;
     barra->setMaximum(maximo);
     barra->setValue(0);
+    barra->setProperty(PassosBarraLv, 0);
 }
 
 void AvancaBarraLv(QProgressBar *barra)
 {
-    if (barra)
-        barra->setValue(barra->value() + 1);
-    QApplication::processEvents();
+    // A bar set and the events processed at every document repainted the form thousands of
+    // times a book: both a few times a second now, and the bar always at its end.
+    if (!barra) {
+        respiroLv()();
+        return;
+    }
+    const int passo = barra->property(PassosBarraLv).toInt() + 1;
+    barra->setProperty(PassosBarraLv, passo);
+    respiroLv()(barra, passo);
 }
 
 bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)

@@ -43,6 +43,12 @@ TEST(SisifCampos, FormasDosCampos)
         {"quatro casas", Decimal(FSi("10"), 4, 13), "0000000100000"},
         {"oito casas", Decimal(FSi("120"), 8, 17), "00000012000000000"},
         {"seis casas", Decimal(FSi("1,2345"), 6, 15), "000000001234500"},
+        // A number longer than its field keeps its first characters (sign included).
+        {"mais longo que o campo", Dinheiro(FSi("123456789012,34")), "1234567890123"},
+        {"negativo mais longo que o campo", Dinheiro(FSi("-1234567890123,45")), "-123456789012"},
+        {"do tamanho do campo", Dinheiro(FSi("-1234567890,12")), "-123456789012"},
+        {"oito casas cortado", Decimal(FSi("123456,7"), 8, 12), "123456700000"},
+        {"campo de uma posição", Dinheiro(FSi("-5"), 1), "-"},
         {"texto curto", Texto("AB", 4), "AB  "},
         {"texto longo cortado", Texto("ABCDEF", 4), "ABCD"},
         {"texto antes", TextoAntes("85999", 8), "   85999"},
