@@ -124,19 +124,49 @@ QDate DataDe(const Reg &r, const char *coluna)
 
 // --- Field forms ------------------------------------------------------------------------
 
+namespace {
+
+// The characters [de, de + n) of v, cut to the width, with `enche` before (antes) or after
+// up to it: one text made (the fields of every record of a file go through here).
+QString ajusta(const QString &v, qsizetype de, qsizetype n, int largura, char16_t enche, bool antes)
+{
+    if (largura < 0)   // as left() and the padding take a negative width: the text whole
+        return v.mid(de, n);
+    if (largura == 0)
+        return QString();
+    const qsizetype usados = std::min<qsizetype>(n, largura);
+    QString r(largura, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(r.data());
+    const char16_t *c = reinterpret_cast<const char16_t *>(v.constData()) + de;
+    if (antes)
+        o = std::fill_n(o, largura - usados, enche);
+    o = std::copy(c, c + usados, o);
+    if (!antes)
+        std::fill_n(o, largura - usados, enche);
+    return r;
+}
+
+} // namespace
+
 QString Texto(const QString &v, int largura)
 {
-    return v.left(largura).leftJustified(largura, QLatin1Char(' '));
+    return ajusta(v, 0, v.size(), largura, u' ', false);
 }
 
 QString TextoAntes(const QString &v, int largura)
 {
-    return v.left(largura).rightJustified(largura, QLatin1Char(' '));
+    return ajusta(v, 0, v.size(), largura, u' ', true);
 }
 
 QString Digitos(const QString &v, int largura)
 {
-    return v.trimmed().left(largura).rightJustified(largura, QLatin1Char('0'));
+    // As trimmed(): the white space of both ends left out.
+    qsizetype de = 0, ate = v.size();
+    while (de < ate && v.at(de).isSpace())
+        ++de;
+    while (ate > de && v.at(ate - 1).isSpace())
+        --ate;
+    return ajusta(v, de, ate - de, largura, u'0', true);
 }
 
 QString Zeros(int largura)
