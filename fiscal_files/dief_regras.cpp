@@ -151,14 +151,28 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const 
     const bool st = TextoDe(it, "ATIPOICMS").trimmed() == QLatin1String("03");
     const Fixo d = conv.valorUnitario(ValorDe(it, "VRBRUTO") - ValorDe(it, "VRLIQ"));
     const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? RemoveAcento(TextoDe(it, "CST")) : QString();
-    return QStringLiteral("ITE") + Digitos(QString::number(ordem), 4) + Texto(RemoveAcento(TextoDe(it, "CODPROD")), 30) +
-           Decimal(conv.quantidade(ValorDe(it, "QUANT")), 8, 17) + Decimal(conv.valorUnitario(ValorDe(it, "VRLIQ")), 6, 15) +
-           Texto(cst, 3) +
-           Dinheiro(ValorDe(it, "NBASEICMS")) + Dinheiro(ValorDe(it, "NVRICMS")) + Dinheiro(st ? ValorDe(it, "ABASEICMS") : Fixo()) +
-           Dinheiro(st ? ValorDe(it, "AVRICMS") : Fixo()) + (codigos ? Digitos(TextoDe(it, "CODICMS"), 2) : QStringLiteral("00")) +
-           Dinheiro(ValorDe(it, "BASEIPI")) + Dinheiro(ValorDe(it, "IVRIPI")) + Dinheiro(ValorDe(it, "OVRIPI")) +
-           Dinheiro(ValorDe(it, "NVRIPI")) + (codigos ? Digitos(TextoDe(it, "CODIPI"), 2) : QStringLiteral("00")) +
-           Decimal(d >= Fixo() ? d : Fixo(), 6, 15) + Decimal(d < Fixo() ? -d : Fixo(), 6, 15);
+    // Appended into one buffer (a record per item: the chain of sums made a text per step).
+    QString r;
+    r.reserve(280);
+    r += QLatin1String("ITE");
+    r += Digitos(QString::number(ordem), 4);
+    r += Texto(RemoveAcento(TextoDe(it, "CODPROD")), 30);
+    r += Decimal(conv.quantidade(ValorDe(it, "QUANT")), 8, 17);
+    r += Decimal(conv.valorUnitario(ValorDe(it, "VRLIQ")), 6, 15);
+    r += Texto(cst, 3);
+    r += Dinheiro(ValorDe(it, "NBASEICMS"));
+    r += Dinheiro(ValorDe(it, "NVRICMS"));
+    r += Dinheiro(st ? ValorDe(it, "ABASEICMS") : Fixo());
+    r += Dinheiro(st ? ValorDe(it, "AVRICMS") : Fixo());
+    r += codigos ? Digitos(TextoDe(it, "CODICMS"), 2) : QStringLiteral("00");
+    r += Dinheiro(ValorDe(it, "BASEIPI"));
+    r += Dinheiro(ValorDe(it, "IVRIPI"));
+    r += Dinheiro(ValorDe(it, "OVRIPI"));
+    r += Dinheiro(ValorDe(it, "NVRIPI"));
+    r += codigos ? Digitos(TextoDe(it, "CODIPI"), 2) : QStringLiteral("00");
+    r += Decimal(d >= Fixo() ? d : Fixo(), 6, 15);
+    r += Decimal(d < Fixo() ? -d : Fixo(), 6, 15);
+    return r;
 }
 
 QString RegPAR(Tipo t, const Reg &d)

@@ -192,6 +192,12 @@ void Leitura::percorreLinhas(const QString &sql, const QVariantList &params,
     });
 }
 
+void Leitura::percorreAte(const QString &sql, const QVariantList &params,
+                          const std::function<bool(const QVariantList &)> &comLinha)
+{
+    m_cx->percorre(*m_tr, sql, params, [&](const QVariantList &l) { return comLinha(l); });
+}
+
 int Leitura::conta(const QString &resto, const QVariantList &params)
 {
     const auto l = m_cx->linhas(*m_tr, QStringLiteral("select count(*) ") + resto, params);

@@ -69,6 +69,9 @@ public:
     // Each row of a select as it is read, its values in the select's order.
     void percorreLinhas(const QString &sql, const QVariantList &params,
                         const std::function<void(const QVariantList &)> &comLinha);
+    // The same until comLinha returns false.
+    void percorreAte(const QString &sql, const QVariantList &params,
+                     const std::function<bool(const QVariantList &)> &comLinha);
 
 private:
     db::Conexao *m_cx;

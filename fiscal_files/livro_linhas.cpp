@@ -16,6 +16,7 @@
 #include "purchasing/df_recebido_regras.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariant>
 
 #include <algorithm>
@@ -453,63 +454,6 @@ QString tx(db::DataSet &ds, const char *campo)
     return ds.campo(QLatin1String(campo)).asString();
 }
 
-// The item dataset's fields, found by name once per opening (not once per item).
-struct CamposItemLv {
-    explicit CamposItemLv(db::DataSet &it)
-        : cfop(it.campo(QStringLiteral("CFOP"))), codICMS(it.campo(QStringLiteral("CODICMS"))),
-          codIPI(it.campo(QStringLiteral("CODIPI"))), aTipoICMS(it.campo(QStringLiteral("ATIPOICMS"))),
-          nICMS(it.campo(QStringLiteral("NICMS"))), nIPI(it.campo(QStringLiteral("NIPI"))),
-          nBaseICMS(it.campo(QStringLiteral("NBASEICMS"))), aBaseICMS(it.campo(QStringLiteral("ABASEICMS"))),
-          iBaseICMS(it.campo(QStringLiteral("IBASEICMS"))), baseIPI(it.campo(QStringLiteral("BASEIPI"))),
-          totalLiq(it.campo(QStringLiteral("TotalLiq"))), nVrICMS(it.campo(QStringLiteral("NVrICMS"))),
-          aVrICMS(it.campo(QStringLiteral("AVrICMS"))), iVrIPI(it.campo(QStringLiteral("IVrIPI"))),
-          oVrIPI(it.campo(QStringLiteral("OVrIPI"))), nVrIPI(it.campo(QStringLiteral("NVrIPI")))
-    {
-    }
-    db::Campo &cfop, &codICMS, &codIPI, &aTipoICMS, &nICMS, &nIPI, &nBaseICMS, &aBaseICMS, &iBaseICMS, &baseIPI,
-        &totalLiq, &nVrICMS, &aVrICMS, &iVrIPI, &oVrIPI, &nVrIPI;
-};
-
-ItemLv leItemLv(const CamposItemLv &c)
-{
-    ItemLv i;
-    i.cfop = c.cfop.asString();
-    i.codICMS = c.codICMS.asString();
-    i.codIPI = c.codIPI.asString();
-    i.aTipoICMS = c.aTipoICMS.asString();
-    i.nICMS = c.nICMS.asFixo();
-    i.nIPI = c.nIPI.asFixo();
-    i.nBaseICMS = c.nBaseICMS.asFixo();
-    i.aBaseICMS = c.aBaseICMS.asFixo();
-    i.iBaseICMS = c.iBaseICMS.asFixo();
-    i.baseIPI = c.baseIPI.asFixo();
-    i.totalLiq = c.totalLiq.asFixo();
-    i.nVrICMS = c.nVrICMS.asFixo();
-    i.aVrICMS = c.aVrICMS.asFixo();
-    i.iVrIPI = c.iVrIPI.asFixo();
-    i.oVrIPI = c.oVrIPI.asFixo();
-    i.nVrIPI = c.nVrIPI.asFixo();
-    return i;
-}
-
-void cabecalhoComumLv(DocLv &d, db::DataSet &ds)
-{
-    d.codigo = tx(ds, "CODIGO");
-    d.cnpj = tx(ds, "CNPJ_CPF");
-    d.cgf = tx(ds, "CGF");
-    d.uf = tx(ds, "UF");
-    d.modelo = tx(ds, "MODELO");
-    d.operacao = tx(ds, "OPERACAO");
-    d.serie = tx(ds, "SERIE");
-    d.serieNum = tx(ds, "SERIENUM");
-    d.dtEmissao = ds.campo(QStringLiteral("DTEMISSAO")).asDate();
-    d.vrLiqDF = fx(ds, "VrLiqDF");
-    d.vrFrete = fx(ds, "VRFRETE");
-    d.vrSeguro = fx(ds, "VRSEGURO");
-    d.vrOutras = fx(ds, "VROUTRAS");
-    d.descont = fx(ds, "DESCONT");
-}
-
 void abrePeriodoLv(db::DataSet *ds, const QString &sql, const QDate &inicio, const QDate &fim)
 {
     ds->close();
@@ -591,7 +535,7 @@ ItemLv itemEmitidoLv(const QVariantList &r, int dec)
 
 // Reads the items of `bloco` into their documents, each document's in SEQ order (nulls
 // first, as the engine orders them; items of the same SEQ as they were read).
-void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bloco, int dec)
+void itensEmitidosLv(fixo::Leitura &l, const QString &sql, std::vector<DocLv> &bloco, int dec)
 {
     if (bloco.empty())
         return;
@@ -606,16 +550,74 @@ void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bl
     while (codigos.size() < DocumentosPorBlocoLv)
         codigos << codigos.constLast();
     std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
-    cx->percorre(sql, codigos, [&](const QVariantList &r) {
+    l.percorreLinhas(sql, codigos, [&](const QVariantList &r) {
         const auto docs = porCodigo.constFind(fixo::SemBrancosFinais(r.at(19).toString()));
         if (docs != porCodigo.constEnd()) {
             const ItemLv item = itemEmitidoLv(r, dec);
             for (size_t i : *docs)
                 lidos[i].emplace_back(r.at(18), item);
         }
-        return true;
     });
     fixo::PoeItensEmOrdemDeEntrada(lidos, bloco);
+}
+
+} // namespace
+
+namespace {
+
+// The columns the book reads of an issued document and its AIDF row, in the select's order:
+// the document's own, those its net value is worked out from (as the document dataset's
+// calculated VrLiqDF), then the AIDF row's series.
+const char *const ColunasEmitidoLv =
+    "a.CODIGO, a.CNPJ_CPF, a.CGF, a.UF, a.MODELO, a.OPERACAO, a.DTEMISSAO, a.VRFRETE, a.VRSEGURO, a.VROUTRAS, "
+    "a.DESCONT, a.CFOP1, a.CLIENTE, a.VALOR, a.VRDESCONT, a.NBASEICMS, a.NVRICMS, a.ABASEICMS, a.AVRICMS, "
+    "a.IBASEICMS, a.IVRICMS, a.BASEIPI, a.IVRIPI, a.OVRIPI, a.NVRIPI, a.SIMPLESCREDICMS, a.SIMPLESVRCREDICMS, "
+    "a.SUFRAMA, b.SERIE, b.SUBSERIE, b.SERIENUM";
+
+// An issued document from its row (ColunasEmitidoLv), without its items.
+DocLv emitidoLv(const QVariantList &r, int dec, const QString &regime)
+{
+    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    DocLv d;
+    d.origem = OrigemLv::Emitido;
+    d.codigo = tx(0);
+    d.cnpj = tx(1);
+    d.cgf = tx(2);
+    d.uf = tx(3);
+    d.modelo = tx(4);
+    d.operacao = tx(5);
+    d.dtEmissao = r.at(6).isNull() ? QDate() : r.at(6).toDate();
+    d.vrFrete = fx(7);
+    d.vrSeguro = fx(8);
+    d.vrOutras = fx(9);
+    d.descont = fx(10);
+    d.cfop = tx(11);
+    d.nome = tx(12);
+    df::Cabecalho c;
+    c.valor = fx(13);
+    c.vrDescont = fx(14);
+    c.nBase = fx(15);
+    c.nVrIcms = fx(16);
+    c.aBase = fx(17);
+    c.aVrIcms = fx(18);
+    c.iBase = fx(19);
+    c.iVrIcms = fx(20);
+    c.baseIpi = fx(21);
+    c.iVrIpi = fx(22);
+    c.oVrIpi = fx(23);
+    c.nVrIpi = fx(24);
+    c.vrFrete = d.vrFrete;
+    c.vrSeguro = d.vrSeguro;
+    c.vrOutras = d.vrOutras;
+    c.simplesCred = fx(25);
+    c.simplesVrCred = fx(26);
+    c.suframa = tx(27);
+    d.vrLiqDF = df::CalculaCabecalho(c, dec, regime).vrLiqDF;
+    d.serie = tx(28);
+    d.subSerie = tx(29);
+    d.serieNum = tx(30);
+    return d;
 }
 
 } // namespace
@@ -623,26 +625,24 @@ void itensEmitidosLv(db::Conexao *cx, const QString &sql, std::vector<DocLv> &bl
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc)
 {
-    df::InstalaCalculados();
-    db::DataSet *cab = FModuleSif->IBDSPADF;
-    cab->close();
-    cab->setSql(QStringLiteral("select a.*, b.Serie, b.SubSerie, b.SerieNum ") + DeEmitidosLv
-                + QStringLiteral(" order by a.DtEmissao, a.Codigo"));
-    cab->setParametro(QStringLiteral("I"), inicio);
-    cab->setParametro(QStringLiteral("F"), fim);
-    cab->setParametro(QStringLiteral("O"), operacao);
-    cab->open();
+    // The documents and their items read by column position, all from one snapshot (a
+    // document and its items as they stood together).
+    fixo::Leitura leitura(FModuleSif->conexao());
+    QString sqlDocs = QStringLiteral("select ") + QLatin1String(ColunasEmitidoLv) + QLatin1Char(' ') + DeEmitidosLv
+                      + QStringLiteral(" order by a.DtEmissao, a.Codigo");
+    sqlDocs.replace(QStringLiteral(":I"), QStringLiteral("?")).replace(QStringLiteral(":F"), QStringLiteral("?")).replace(QStringLiteral(":O"), QStringLiteral("?"));
     QString lista = QStringLiteral("?");
     for (int i = 1; i < DocumentosPorBlocoLv; ++i)
         lista += QStringLiteral(", ?");
     const QString sqlItens = QStringLiteral("select ") + QLatin1String(ColunasItemEmitidoLv)
                              + QStringLiteral(" from PADFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')');
     const int dec = df::Decimais();
+    const QString regime = df::Regime();
     bool inteiro = true;
     std::vector<DocLv> bloco;
     bloco.reserve(DocumentosPorBlocoLv);
     auto entrega = [&] {
-        itensEmitidosLv(FModuleSif->conexao(), sqlItens, bloco, dec);
+        itensEmitidosLv(leitura, sqlItens, bloco, dec);
         for (const DocLv &d : bloco)
             if (!comDoc(d)) {
                 inteiro = false;
@@ -651,21 +651,213 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
         bloco.clear();
         return inteiro;
     };
-    for (cab->first(); !cab->eof(); cab->next()) {
-        DocLv d;
-        d.origem = OrigemLv::Emitido;
-        cabecalhoComumLv(d, *cab);
-        d.subSerie = tx(*cab, "SUBSERIE");
-        d.cfop = tx(*cab, "CFOP1");
-        d.nome = tx(*cab, "CLIENTE");
-        bloco.push_back(std::move(d));
-        if (int(bloco.size()) == DocumentosPorBlocoLv && !entrega())
-            break;
-    }
+    leitura.percorreAte(sqlDocs, {inicio, fim, operacao}, [&](const QVariantList &r) {
+        bloco.push_back(emitidoLv(r, dec, regime));
+        return int(bloco.size()) < DocumentosPorBlocoLv || entrega();
+    });
     if (inteiro)
         entrega();
-    cab->close();
     return inteiro;
+}
+
+namespace {
+
+// The columns the book reads of a received raw-material document, in the select's order:
+// its own, those its other value is worked out from (as the header dataset's calculated
+// VrLiqDF and VrOutros), and what names its items.
+const char *const ColunasRecebidoLv =
+    "CODIGO, CNPJ_CPF, CGF, UF, MODELO, OPERACAO, SERIE, SERIENUM, DTEMISSAO, VRFRETE, VRSEGURO, VROUTRAS, "
+    "DESCONT, SUBSERIE, CFOP, FORNEC, DTENT, ITEM, CODICMS, CODIPI, ATIPOICMS, NBASEICMS, NVRICMS, AVRICMS, "
+    "BASEIPI, NVRIPI, IVRIPI, OVRIPI, VALOR, VRDESCONT, ABASEICMS, IBASEICMS, QTDEC, CODFORNEC";
+
+// The columns of a received item, then SEQ, CODDF, CODFORNEC and MODELO.
+const char *const ColunasItemRecebidoLv =
+    "CFOP, CODICMS, CODIPI, ATIPOICMS, NICMS, NIPI, NBASEICMS, ABASEICMS, IBASEICMS, BASEIPI, "
+    "QUANT, VRBRUTO, VRLIQ, AICMS, IICMS, IIPI, OIPI, SEQ, CODDF, CODFORNEC, MODELO";
+
+// A received document from its row (ColunasRecebidoLv), without its items; *qtDec its QTDEC.
+DocLv recebidoLv(const QVariantList &r, const QString &regime, int *qtDec)
+{
+    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    DocLv d;
+    d.origem = OrigemLv::Recebido;
+    d.codigo = tx(0);
+    d.cnpj = tx(1);
+    d.cgf = tx(2);
+    d.uf = tx(3);
+    d.modelo = tx(4);
+    d.operacao = tx(5);
+    d.serie = tx(6);
+    d.serieNum = tx(7);
+    d.dtEmissao = r.at(8).isNull() ? QDate() : r.at(8).toDate();
+    d.vrFrete = fx(9);
+    d.vrSeguro = fx(10);
+    d.vrOutras = fx(11);
+    d.descont = fx(12);
+    d.subSerie = tx(13);
+    d.cfop = tx(14);
+    d.nome = tx(15);
+    d.dtEnt = r.at(16).isNull() ? QDate() : r.at(16).toDate();
+    d.comItens = tx(17).trimmed() == QLatin1String("Sim");
+    d.codICMS = tx(18);
+    d.codIPI = tx(19);
+    d.aTipoICMS = tx(20);
+    d.nBaseICMS = fx(21);
+    d.nVrICMS = fx(22);
+    d.aVrICMS = fx(23);
+    d.baseIPI = fx(24);
+    d.nVrIPI = fx(25);
+    d.iVrIPI = fx(26);
+    d.oVrIPI = fx(27);
+    d.nICMS = AliquotaEfetiva(d.nVrICMS, d.nBaseICMS);
+    *qtDec = r.at(32).isNull() ? 0 : r.at(32).toInt();
+    // As the header dataset works out its values (the same fields of the header).
+    recebido::Totais t;
+    t.valor = fx(28);
+    t.vrDescont = fx(29);
+    t.nBase = d.nBaseICMS;
+    t.aBase = fx(30);
+    t.aVrIcms = d.aVrICMS;
+    t.iBase = fx(31);
+    t.iVrIpi = d.iVrIPI;
+    t.oVrIpi = d.oVrIPI;
+    t.nVrIpi = d.nVrIPI;
+    t.vrFrete = d.vrFrete;
+    t.vrSeguro = d.vrSeguro;
+    t.vrOutras = d.vrOutras;
+    const recebido::Calculados c = recebido::TotalizaDF(t, df::Regime(), *qtDec > 0 ? *qtDec : df::Decimais());
+    d.vrLiqDF = c.vrLiqDF;
+    d.vrOutros = c.vrOutros;
+    return d;
+}
+
+// A received item from its row (ColunasItemRecebidoLv), valued as the item dataset values it
+// (dec: its header's).
+ItemLv itemRecebidoLv(const QVariantList &r, int dec)
+{
+    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
+    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    ItemLv i;
+    i.cfop = tx(0);
+    i.codICMS = tx(1);
+    i.codIPI = tx(2);
+    i.aTipoICMS = tx(3);
+    i.nICMS = fx(4);
+    i.nIPI = fx(5);
+    i.nBaseICMS = fx(6);
+    i.aBaseICMS = fx(7);
+    i.iBaseICMS = fx(8);
+    i.baseIPI = fx(9);
+    recebido::Item it;
+    it.quant = fx(10);
+    it.vrBruto = fx(11);
+    it.vrLiq = fx(12);
+    it.nBase = i.nBaseICMS;
+    it.nAliq = i.nICMS;
+    it.aBase = i.aBaseICMS;
+    it.aAliq = fx(13);
+    it.iBase = i.iBaseICMS;
+    it.iAliq = fx(14);
+    it.baseIpi = i.baseIPI;
+    it.iIpi = fx(15);
+    it.oIpi = fx(16);
+    it.nIpi = i.nIPI;
+    const recebido::ValoresItem v = recebido::CalculaItem(it, dec);
+    i.totalLiq = v.totalLiq;
+    i.nVrICMS = v.nVrIcms;
+    i.aVrICMS = v.aVrIcms;
+    i.iVrIPI = v.iVrIpi;
+    i.oVrIPI = v.oVrIpi;
+    i.nVrIPI = v.nVrIpi;
+    return i;
+}
+
+// A received document's items as "CodDF = ? and CodFornec = ? and Modelo = ?" finds them: the
+// code and model without trailing blanks, the supplier as a number (a header without one
+// asks for 0); an item without a supplier or model matches none.
+QString chaveItemRecebidoLv(const QString &codigo, qint64 fornec, const QString &modelo)
+{
+    return fixo::SemBrancosFinais(codigo) + QChar(0x1f) + QString::number(fornec) + QChar(0x1f)
+           + fixo::SemBrancosFinais(modelo);
+}
+
+struct RecebidoLidoLv {
+    DocLv doc;
+    qint64 fornec = 0;
+    int dec = 0;   // its items' decimals
+};
+
+} // namespace
+
+void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::function<void(DocLv &&)> &comDoc)
+{
+    // The documents and their items by column position from one snapshot, the items of a
+    // block of documents in one select (a dataset opened per document cost more than its rows).
+    fixo::Leitura leitura(FModuleSif->conexao());
+    const QString regime = df::Regime();
+    QString lista = QStringLiteral("?");
+    for (int i = 1; i < DocumentosPorBlocoLv; ++i)
+        lista += QStringLiteral(", ?");
+    const QString sqlItens = QStringLiteral("select ") + QLatin1String(ColunasItemRecebidoLv)
+                             + QStringLiteral(" from MPDFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')');
+    std::vector<RecebidoLidoLv> bloco;
+    bloco.reserve(DocumentosPorBlocoLv);
+    auto entrega = [&] {
+        QHash<QString, std::vector<size_t>> porChave;
+        QVariantList codigos;
+        QSet<QString> pedidos;
+        for (size_t i = 0; i < bloco.size(); ++i) {
+            if (!bloco[i].doc.comItens)
+                continue;
+            const DocLv &d = bloco[i].doc;
+            porChave[chaveItemRecebidoLv(d.codigo, bloco[i].fornec, d.modelo)].push_back(i);
+            const QString cod = fixo::SemBrancosFinais(d.codigo);
+            if (!pedidos.contains(cod)) {
+                pedidos.insert(cod);
+                codigos << d.codigo;
+            }
+        }
+        if (!codigos.isEmpty()) {
+            while (codigos.size() < DocumentosPorBlocoLv)
+                codigos << codigos.constLast();
+            std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
+            leitura.percorreLinhas(sqlItens, codigos, [&](const QVariantList &r) {
+                if (r.at(19).isNull() || r.at(20).isNull())
+                    return;
+                const auto docs = porChave.constFind(
+                    chaveItemRecebidoLv(r.at(18).toString(), r.at(19).toLongLong(), r.at(20).toString()));
+                if (docs == porChave.constEnd())
+                    return;
+                for (size_t i : *docs)
+                    lidos[i].emplace_back(r.at(17), itemRecebidoLv(r, bloco[i].dec));
+            });
+            struct Itens {
+                std::vector<ItemLv> itens;
+            };
+            std::vector<Itens> refs(bloco.size());
+            fixo::PoeItensEmOrdemDeEntrada(lidos, refs);
+            for (size_t i = 0; i < bloco.size(); ++i)
+                bloco[i].doc.itens = std::move(refs[i].itens);
+        }
+        for (RecebidoLidoLv &b : bloco)
+            comDoc(std::move(b.doc));
+        bloco.clear();
+    };
+    leitura.percorreLinhas(QStringLiteral("select ") + QLatin1String(ColunasRecebidoLv)
+                               + QStringLiteral(" from MPDF where Flag <> 3 and DtEnt between ? and ? "
+                                                "and Operacao = '02' order by DtEnt, Codigo"),
+                           {inicio, fim}, [&](const QVariantList &r) {
+                               RecebidoLidoLv b;
+                               int qtDec = 0;
+                               b.doc = recebidoLv(r, regime, &qtDec);
+                               b.fornec = r.at(33).isNull() ? 0 : r.at(33).toLongLong();
+                               b.dec = qtDec > 0 ? qtDec : recebido::DecimaisItemSemQtDec();
+                               bloco.push_back(std::move(b));
+                               if (int(bloco.size()) == DocumentosPorBlocoLv)
+                                   entrega();
+                           });
+    entrega();
 }
 
 DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const QString &operacaoEmitidos,
@@ -686,53 +878,7 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
         return r;
 
     // Received raw-material documents: the items are valued against their header.
-    {
-        db::DataSet *cab = FModuleSif->IBDSMPDF;
-        db::DataSet *it = FModuleSif->IBDSMPDFItem;
-        abrePeriodoLv(cab,
-                      QStringLiteral("select * from MPDF where Flag <> 3 and DtEnt between :I and :F "
-                                     "and Operacao = '02' order by DtEnt, Codigo"),
-                      inicio, fim);
-        for (cab->first(); !cab->eof(); cab->next()) {
-            DocLv d;
-            d.origem = OrigemLv::Recebido;
-            cabecalhoComumLv(d, *cab);
-            d.subSerie = tx(*cab, "SUBSERIE");
-            d.cfop = tx(*cab, "CFOP");
-            d.nome = tx(*cab, "FORNEC");
-            d.dtEnt = cab->campo(QStringLiteral("DTENT")).asDate();
-            d.comItens = tx(*cab, "ITEM").trimmed() == QLatin1String("Sim");
-            d.codICMS = tx(*cab, "CODICMS");
-            d.codIPI = tx(*cab, "CODIPI");
-            d.aTipoICMS = tx(*cab, "ATIPOICMS");
-            d.nBaseICMS = fx(*cab, "NBASEICMS");
-            d.nVrICMS = fx(*cab, "NVRICMS");
-            d.aVrICMS = fx(*cab, "AVRICMS");
-            d.baseIPI = fx(*cab, "BASEIPI");
-            d.nVrIPI = fx(*cab, "NVRIPI");
-            d.iVrIPI = fx(*cab, "IVRIPI");
-            d.oVrIPI = fx(*cab, "OVRIPI");
-            d.vrOutros = fx(*cab, "VrOutros");
-            d.nICMS = AliquotaEfetiva(d.nVrICMS, d.nBaseICMS);
-            if (d.comItens) {
-                it->close();
-                it->setSql(QStringLiteral("select * from MPDFItem where Flag <> 3 and CodDF = :C "
-                                          "and CodFornec = :F and Modelo = :M order by Seq"));
-                it->setParametro(QStringLiteral("C"), d.codigo);
-                it->setParametro(QStringLiteral("F"), cab->campo(QStringLiteral("CODFORNEC")).asInteger());
-                it->setParametro(QStringLiteral("M"), d.modelo);
-                it->open();
-                if (!it->eof()) {
-                    const CamposItemLv campos(*it);
-                    for (it->first(); !it->eof(); it->next())
-                        d.itens.push_back(leItemLv(campos));
-                }
-                it->close();
-            }
-            r.recebidos.push_back(std::move(d));
-        }
-        cab->close();
-    }
+    PercorreRecebidosLivro(inicio, fim, [&r](DocLv &&d) { r.recebidos.push_back(std::move(d)); });
 
     // Transport (by entry date), telecom and energy (by accounting date).
     const struct {

@@ -152,6 +152,10 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
 // False when it was stopped.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc);
+// The received raw-material documents (operation "02") entered in [inicio, fim] as
+// LeDocumentosLivro reads them, by entry date and code, each with its items, handed over as
+// read.
+void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::function<void(DocLv &&)> &comDoc);
 // How many documents PercorreEmitidosLivro hands over.
 int ContaEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao);
 

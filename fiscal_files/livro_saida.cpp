@@ -10,6 +10,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 #include "core/relogio.h"
+#include "core/ui/respiro.h"
 #include "core/usecundaria.h"
 #include "fiscal_files/livro_linhas.h"
 #include "fiscal_files/tabelas_fiscais.h"
@@ -61,7 +62,34 @@ QString TextoFolha(int pagina, int offset)
 
 QString TextoValor(Fixo v)
 {
-    return v.formata(QStringLiteral("###,###,##0.00"));
+    // As v.formata("###,###,##0.00") writes it (a book prints it for every amount of every
+    // line): the hundredths rounded half away from zero, thousands separated by dots, a minus
+    // only before an amount that does not round to zero.
+    const qint64 b = v.bruto();
+    const bool negativo = b < 0;
+    const quint64 a = negativo ? quint64(-(b + 1)) + 1 : quint64(b);
+    const quint64 centavos = a / 100 + (a % 100 >= 50 ? 1 : 0);
+    char dig[24];
+    int n = 0;
+    quint64 inteiro = centavos / 100;
+    do {
+        dig[n++] = char('0' + inteiro % 10);
+        inteiro /= 10;
+    } while (inteiro != 0);
+    const bool sinal = negativo && centavos != 0;
+    QString r(qsizetype(sinal ? 1 : 0) + n + (n - 1) / 3 + 3, Qt::Uninitialized);
+    QChar *o = r.data();
+    if (sinal)
+        *o++ = QLatin1Char('-');
+    for (int k = n - 1; k >= 0; --k) {
+        *o++ = QLatin1Char(dig[k]);
+        if (k > 0 && k % 3 == 0)
+            *o++ = QLatin1Char('.');
+    }
+    *o++ = QLatin1Char(',');
+    *o++ = QLatin1Char(char('0' + centavos % 100 / 10));
+    *o = QLatin1Char(char('0' + centavos % 10));
+    return r;
 }
 
 void TotaisLivro::zera()
@@ -72,6 +100,7 @@ void TotaisLivro::zera()
     m_ultCNPJ.clear();
     m_ultEspecie.clear();
     m_primeira = true;
+    m_tabela = nullptr;
 }
 
 int TotaisLivro::Slot(const QString &codigo)
@@ -88,19 +117,25 @@ int TotaisLivro::Slot(const QString &codigo)
 
 bool TotaisLivro::soma(db::Conjunto &linha)
 {
-    auto tx = [&](const char *c) { return linha.campo(QLatin1String(c)).asString(); };
-    auto fx = [&](const char *c) { return linha.campo(QLatin1String(c)).asFixo(); };
-    const QString doc = tx("CodDF"), cnpj = tx("CNPJ"), especie = tx("Especie");
+    if (m_tabela != &linha) {
+        const char *const nomes[] = {"CodDF", "CNPJ", "Especie", "CodICMS_IPI", "ICMS_IPI", "VrContabil",
+                                     "VrBaseICMS_IPI", "VrImpostICMS_IPI", "VrIsentasICMS_IPI", "VrOutrosICMS_IPI"};
+        for (int k = 0; k < 10; ++k)
+            m_campos[k] = &linha.campo(QLatin1String(nomes[k]));
+        m_tabela = &linha;
+    }
+    db::Campo *const *c = m_campos;
+    const QString doc = c[0]->asString(), cnpj = c[1]->asString(), especie = c[2]->asString();
     const bool novo = m_primeira || doc != m_ultDoc || cnpj != m_ultCNPJ || especie != m_ultEspecie;
-    const int slot = m_porCodigo ? Slot(tx("CodICMS_IPI")) : 1;
-    SomaLv &s = tx("ICMS_IPI") == QLatin1String("ICMS") ? icms[slot] : ipi[slot];
+    const int slot = m_porCodigo ? Slot(c[3]->asString()) : 1;
+    SomaLv &s = c[4]->asString() == QLatin1String("ICMS") ? icms[slot] : ipi[slot];
     // Every line adds its own book value: an IPI line stands for other items than the
     // document's IPI line before it, so none of them is left out.
-    s.contabil += fx("VrContabil");
-    s.base += fx("VrBaseICMS_IPI");
-    s.imposto += fx("VrImpostICMS_IPI");
-    s.isentas += fx("VrIsentasICMS_IPI");
-    s.outros += fx("VrOutrosICMS_IPI");
+    s.contabil += c[5]->asFixo();
+    s.base += c[6]->asFixo();
+    s.imposto += c[7]->asFixo();
+    s.isentas += c[8]->asFixo();
+    s.outros += c[9]->asFixo();
     m_ultDoc = doc;
     m_ultCNPJ = cnpj;
     m_ultEspecie = especie;
@@ -108,19 +143,39 @@ bool TotaisLivro::soma(db::Conjunto &linha)
     return novo;
 }
 
+namespace {
+
+// The steps a bar has advanced (its shown value follows at the pace of Respiro).
+const char *const PassosBarraLv = "vxPassosLv";
+
+Respiro &respiroLv()
+{
+    static Respiro r;
+    return r;
+}
+
+} // namespace
+
 void ZeraBarraLv(QProgressBar *barra, int maximo)
 {
     if (!barra)
         return;
     barra->setMaximum(maximo);
     barra->setValue(0);
+    barra->setProperty(PassosBarraLv, 0);
 }
 
 void AvancaBarraLv(QProgressBar *barra)
 {
-    if (barra)
-        barra->setValue(barra->value() + 1);
-    QApplication::processEvents();
+    // A bar set and the events processed at every document repainted the form thousands of
+    // times a book: both a few times a second now, and the bar always at its end.
+    if (!barra) {
+        respiroLv()();
+        return;
+    }
+    const int passo = barra->property(PassosBarraLv).toInt() + 1;
+    barra->setProperty(PassosBarraLv, passo);
+    respiroLv()(barra, passo);
 }
 
 bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
@@ -240,11 +295,6 @@ struct ColunaSaida {
 const ColunaSaida SaiEspecie{0, 55}, SaiSerie{57, 48}, SaiNumero{107, 60}, SaiDia{169, 25}, SaiUF{196, 40},
     SaiContabil{238, 85}, SaiCodContabil{325, 55}, SaiCFOP{382, 40}, SaiImposto{424, 32}, SaiBase{458, 85},
     SaiAliq{545, 40}, SaiImp{587, 80}, SaiIsentas{669, 80}, SaiOutros{751, 85}, SaiObs{838, 207};
-
-QString valorLinhaLv(const char *campo)
-{
-    return livro::TextoValor(tabelasFiscais().CDSLvEntSaida->campo(QLatin1String(campo)).asFixo());
-}
 
 } // namespace
 
@@ -374,6 +424,7 @@ void TFRLvSaida::antesImprimir(bool &imprime)
 void TFRLvSaida::RelBeforePrint()
 {
     Totais.zera();
+    m_campos[0] = nullptr;
 }
 
 void TFRLvSaida::PageHeaderBand1BeforePrint()
@@ -384,23 +435,36 @@ void TFRLvSaida::PageHeaderBand1BeforePrint()
 void TFRLvSaida::DetailBand1BeforePrint()
 {
     db::TabelaMemoria *t = tabelasFiscais().CDSLvEntSaida;
-    auto tx = [t](const char *c) { return t->campo(QLatin1String(c)).asString(); };
-    QRLblVrContabil->defineCaption(valorLinhaLv("VrContabil"));
+    enum {
+        Especie, SerieSub, CodDF, DiaC, UF, Contabil, Obs, CFOP, ICMS_IPI, VrContabil, VrBase, Aliq, VrImpost,
+        VrIsentas, VrOutros, NCampos
+    };
+    static_assert(NCampos <= int(sizeof m_campos / sizeof m_campos[0]));
+    if (!m_campos[0]) {
+        const char *const nomes[NCampos] = {"Especie", "Serie_Sub", "CodDF", "DiaC", "UF", "Contabil", "Obs",
+                                            "CFOP", "ICMS_IPI", "VrContabil", "VrBaseICMS_IPI", "AliqICMS_IPI",
+                                            "VrImpostICMS_IPI", "VrIsentasICMS_IPI", "VrOutrosICMS_IPI"};
+        for (int k = 0; k < NCampos; ++k)
+            m_campos[k] = &t->campo(QLatin1String(nomes[k]));
+    }
+    auto tx = [this](int c) { return m_campos[c]->asString(); };
+    auto vr = [this](int c) { return livro::TextoValor(m_campos[c]->asFixo()); };
+    QRLblVrContabil->defineCaption(vr(VrContabil));
     const bool novo = Totais.soma(*t);
-    QRLblEspecie->defineCaption(novo ? tx("Especie") : QString());
-    QRLblSerie_Sub->defineCaption(novo ? tx("Serie_Sub") : QString());
-    QRLblCodDF->defineCaption(novo ? tx("CodDF") : QString());
-    QRLblDiaC->defineCaption(novo ? tx("DiaC") : QString());
-    QRLblUF->defineCaption(novo ? tx("UF") : QString());
-    QRLblContabil->defineCaption(novo ? tx("Contabil") : QString());
-    QRLblObs->defineCaption(novo ? tx("Obs") : QString());
-    QRLblCFOP->defineCaption(tx("CFOP"));
-    QRLblICMS_IPI->defineCaption(tx("ICMS_IPI"));
-    QRLblVrBase->defineCaption(valorLinhaLv("VrBaseICMS_IPI"));
-    QRLblAliq->defineCaption(t->campo(QStringLiteral("AliqICMS_IPI")).asFixo().formata(QStringLiteral("###,##0.0")));
-    QRLblVrImpost->defineCaption(valorLinhaLv("VrImpostICMS_IPI"));
-    QRLblVrIsentas->defineCaption(valorLinhaLv("VrIsentasICMS_IPI"));
-    QRLblVrOutros->defineCaption(valorLinhaLv("VrOutrosICMS_IPI"));
+    QRLblEspecie->defineCaption(novo ? tx(Especie) : QString());
+    QRLblSerie_Sub->defineCaption(novo ? tx(SerieSub) : QString());
+    QRLblCodDF->defineCaption(novo ? tx(CodDF) : QString());
+    QRLblDiaC->defineCaption(novo ? tx(DiaC) : QString());
+    QRLblUF->defineCaption(novo ? tx(UF) : QString());
+    QRLblContabil->defineCaption(novo ? tx(Contabil) : QString());
+    QRLblObs->defineCaption(novo ? tx(Obs) : QString());
+    QRLblCFOP->defineCaption(tx(CFOP));
+    QRLblICMS_IPI->defineCaption(tx(ICMS_IPI));
+    QRLblVrBase->defineCaption(vr(VrBase));
+    QRLblAliq->defineCaption(m_campos[Aliq]->asFixo().formata(QStringLiteral("###,##0.0")));
+    QRLblVrImpost->defineCaption(vr(VrImpost));
+    QRLblVrIsentas->defineCaption(vr(VrIsentas));
+    QRLblVrOutros->defineCaption(vr(VrOutros));
 }
 
 void TFRLvSaida::ChildBand3BeforePrint()

@@ -30,6 +30,7 @@ class QSpinBox;
 namespace vx {
 
 namespace db {
+class Campo;
 class Conjunto;
 }
 
@@ -74,6 +75,9 @@ private:
     bool m_porCodigo;
     QString m_ultDoc, m_ultCNPJ, m_ultEspecie;
     bool m_primeira = true;
+    // The fields soma reads, found by name once for the table they belong to.
+    const db::Conjunto *m_tabela = nullptr;
+    db::Campo *m_campos[10] = {};
 };
 
 // Fills the book table with the issued documents of the month of the operation given
@@ -132,6 +136,10 @@ public:
 
 protected:
     void antesImprimir(bool &imprime) override;
+
+private:
+    // The book table's fields the detail band prints, found by name once per printing.
+    db::Campo *m_campos[16] = {};
 };
 
 class TFRelLvSaida : public FormBase

@@ -14,45 +14,101 @@ namespace vx::fixo {
 
 namespace {
 
-// The unscaled digits of |v| with `casas` decimals (Fixo holds four).
-QString digitosFixo(Fixo v, int casas)
+// The decimal digits of n (>= 0) written into out from its end; returns how many.
+int escreveDigitos(quint64 n, char *fim)
 {
-    QString d;
-    if (casas <= 4) {
-        const Fixo r = v.abs().arredonda(casas);
-        qint64 b = r.bruto();
-        for (int k = casas; k < 4; ++k)
-            b /= 10;
-        d = QString::number(b);
-    } else {
-        d = QString::number(v.abs().bruto()) + QString(casas - 4, QLatin1Char('0'));
-    }
-    return d;
+    int k = 0;
+    do {
+        *--fim = char('0' + n % 10);
+        n /= 10;
+        ++k;
+    } while (n != 0);
+    return k;
 }
 
 // As "%1.<casas>f" writes it with the separator taken out: at least one integer digit, so
-// -0,01 is "-001" and reaches the field as 000000000-001.
+// -0,01 is "-001" and reaches the field as 000000000-001.  The field is then as Digitos
+// makes it: cut to its width from the left, zeros before.  Written into one buffer (the
+// money fields of every record went through four or five texts each).
 QString numeroForma(Fixo v, int casas, int largura)
 {
     const bool negativo = v.arredonda(std::min(casas, 4)) < Fixo();
-    const QString d = (negativo ? QStringLiteral("-") : QString()) +
-                      digitosFixo(v, casas).rightJustified(casas + 1, QLatin1Char('0'));
-    return Digitos(d, largura);
+    // The unscaled digits of |v| with `casas` decimals (Fixo holds four).
+    char dig[64];
+    char *const fimDig = dig + sizeof dig;
+    int nDig;
+    if (casas <= 4) {
+        const Fixo r = v.abs().arredonda(casas);
+        quint64 b = quint64(r.bruto());
+        for (int k = casas; k < 4; ++k)
+            b /= 10;
+        nDig = escreveDigitos(b, fimDig);
+    } else {
+        const int zeros = std::min(casas - 4, 40);
+        std::fill(fimDig - zeros, fimDig, '0');
+        nDig = escreveDigitos(quint64(v.abs().bruto()), fimDig - zeros) + zeros;
+    }
+    // The number: the sign, then the digits with zeros before up to casas + 1.
+    const int comZeros = std::max(nDig, casas + 1);
+    const int tamanho = comZeros + (negativo ? 1 : 0);
+    QString d(std::max(tamanho, largura), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(d.data());
+    // Cut from the left to the width, zeros before up to it.
+    const int usados = std::min(tamanho, largura);
+    const int antes = largura - usados;
+    for (int k = 0; k < antes; ++k)
+        *o++ = u'0';
+    // The number's first `usados` characters.
+    int posto = 0;
+    if (negativo && posto < usados) {
+        *o++ = u'-';
+        ++posto;
+    }
+    for (int k = 0; k < comZeros - nDig && posto < usados; ++k, ++posto)
+        *o++ = u'0';
+    for (const char *c = fimDig - nDig; c < fimDig && posto < usados; ++c, ++posto)
+        *o++ = char16_t(*c);
+    d.truncate(largura);
+    return d;
 }
 
 } // namespace
 
 // --- Reading a row -------------------------------------------------------------------------
 
+namespace {
+
+// The column's name as the row's key.  The records name their columns by literals, read
+// for every field of every row: each name is made a QString once and kept by the literal's
+// address (checked against its letters, so a buffer used again under another name is made
+// anew).
+const QString &nomeColuna(const char *coluna)
+{
+    thread_local QHash<const char *, QString> nomes;
+    QString &n = nomes[coluna];
+    if (n.isNull() || n != QLatin1String(coluna))
+        n = QString::fromLatin1(coluna);
+    return n;
+}
+
+const QVariant &valorColuna(const Reg &r, const char *coluna)
+{
+    static const QVariant Nulo;
+    const auto it = r.constFind(nomeColuna(coluna));
+    return it == r.constEnd() ? Nulo : *it;
+}
+
+} // namespace
+
 QString TextoDe(const Reg &r, const char *coluna)
 {
-    const QVariant v = r.value(QLatin1String(coluna));
+    const QVariant &v = valorColuna(r, coluna);
     return v.isNull() ? QString() : v.toString();
 }
 
 Fixo ValorDe(const Reg &r, const char *coluna)
 {
-    return FixoDe(r.value(QLatin1String(coluna)));
+    return FixoDe(valorColuna(r, coluna));
 }
 
 int InteiroDe(const Reg &r, const char *coluna)
@@ -62,25 +118,55 @@ int InteiroDe(const Reg &r, const char *coluna)
 
 QDate DataDe(const Reg &r, const char *coluna)
 {
-    const QVariant v = r.value(QLatin1String(coluna));
+    const QVariant &v = valorColuna(r, coluna);
     return v.isNull() ? QDate() : v.toDate();
 }
 
 // --- Field forms ------------------------------------------------------------------------
 
+namespace {
+
+// The characters [de, de + n) of v, cut to the width, with `enche` before (antes) or after
+// up to it: one text made (the fields of every record of a file go through here).
+QString ajusta(const QString &v, qsizetype de, qsizetype n, int largura, char16_t enche, bool antes)
+{
+    if (largura < 0)   // as left() and the padding take a negative width: the text whole
+        return v.mid(de, n);
+    if (largura == 0)
+        return QString();
+    const qsizetype usados = std::min<qsizetype>(n, largura);
+    QString r(largura, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(r.data());
+    const char16_t *c = reinterpret_cast<const char16_t *>(v.constData()) + de;
+    if (antes)
+        o = std::fill_n(o, largura - usados, enche);
+    o = std::copy(c, c + usados, o);
+    if (!antes)
+        std::fill_n(o, largura - usados, enche);
+    return r;
+}
+
+} // namespace
+
 QString Texto(const QString &v, int largura)
 {
-    return v.left(largura).leftJustified(largura, QLatin1Char(' '));
+    return ajusta(v, 0, v.size(), largura, u' ', false);
 }
 
 QString TextoAntes(const QString &v, int largura)
 {
-    return v.left(largura).rightJustified(largura, QLatin1Char(' '));
+    return ajusta(v, 0, v.size(), largura, u' ', true);
 }
 
 QString Digitos(const QString &v, int largura)
 {
-    return v.trimmed().left(largura).rightJustified(largura, QLatin1Char('0'));
+    // As trimmed(): the white space of both ends left out.
+    qsizetype de = 0, ate = v.size();
+    while (de < ate && v.at(de).isSpace())
+        ++de;
+    while (ate > de && v.at(ate - 1).isSpace())
+        --ate;
+    return ajusta(v, de, ate - de, largura, u'0', true);
 }
 
 QString Zeros(int largura)
@@ -138,8 +224,15 @@ bool ArquivoTemporario::abre()
 
 void ArquivoTemporario::escreve(const QString &linha)
 {
-    QByteArray b = ParaCp1252(linha);
-    b += "\r\n";
+    // Encoded as ParaCp1252 does, straight into a buffer with room for the line's end.
+    QByteArray b(linha.size() + 2, Qt::Uninitialized);
+    char *o = b.data();
+    for (const QChar c : linha) {
+        const unsigned char x = ByteCp1252(c);
+        *o++ = static_cast<char>(x == 0 && c.unicode() != 0 ? '?' : x);
+    }
+    *o++ = '\r';
+    *o = '\n';
     if (m_reservando) {
         errno = 0;
         if (m_reserva->write(b) != b.size())

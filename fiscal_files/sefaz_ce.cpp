@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -81,11 +82,21 @@ void TFSEFAZ_CE::BtnGerarClick()
     BtnGerar->setEnabled(false);
     PrgBarReg->setMaximum(sefaz::PassosGeracao(pedido.inventario));
     PrgBarReg->setValue(0);
-    auto progresso = [this](int passo, int total, int feito) {
+    // The bars are set and the events processed a few times a second (a bar repaints itself
+    // inside setValue: at every document and item the form was painted tens of thousands of
+    // times), at every new step and at each step's end.
+    QElapsedTimer desdeMostrado;
+    desdeMostrado.start();
+    int passoMostrado = -1;
+    auto progresso = [this, &desdeMostrado, &passoMostrado](int passo, int total, int feito) {
+        if (passo == passoMostrado && feito < total && desdeMostrado.elapsed() < 50)
+            return;
+        passoMostrado = passo;
         PrgBarReg->setValue(passo - 1);
         PrgBarTable->setMaximum(std::max(total, 1));
         PrgBarTable->setValue(feito);
         QCoreApplication::processEvents();
+        desdeMostrado.restart();
     };
     ResultadoRegraCom<sefaz::GeradosSefaz> r;
     try {

@@ -100,8 +100,12 @@ struct ArquivoSefaz {
     QByteArray bytes;
     void linha(const QString &l)
     {
-        bytes += ParaCp1252(l);
-        bytes += "\r\n";
+        // Encoded straight into the file's bytes (as ParaCp1252), no copy of the line's own.
+        for (const QChar c : l) {
+            const unsigned char b = ByteCp1252(c);
+            bytes.append(static_cast<char>(b == 0 && c.unicode() != 0 ? '?' : b));
+        }
+        bytes.append("\r\n", 2);
     }
 };
 

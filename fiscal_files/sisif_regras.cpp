@@ -218,17 +218,36 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
     const Fixo quant = ValorDe(item, "QUANT"), vrLiq = ValorDe(item, "VRLIQ");
     const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? semAcentoSi(item, "CST") : QString();
-    const QString corpo =
-        QStringLiteral("60") + Digitos(QString::number(ordem), 4) + Texto(semAcentoSi(item, "CODPROD"), 30) + Decimal(quant, 4, 13) +
-        Decimal(vrLiq, 4, 15) + Texto(semAcentoSi(item, "UNID"), 3) + Decimal(conv.quantidade(quant), 8, 17) +
-        Decimal(conv.valorUnitario(vrLiq), 6, 15) +
-        Digitos(semPontoSi(TextoDe(item, "CFOP")), 5) + Texto(cst, 3) + Brancos(3) + Dinheiro(ValorDe(item, "NBASEICMS")) +
-        Dinheiro(ValorDe(item, "NVRICMS")) + Dinheiro(ValorDe(item, "ABASEICMS")) + Dinheiro(ValorDe(item, "AVRICMS")) +
-        Digitos(TextoDe(item, "ATIPOICMS"), 2) + Dinheiro(ValorDe(item, "IBASEICMS")) + Dinheiro(ValorDe(item, "IVRICMS")) +
-        Digitos(TextoDe(item, "ITIPOICMS"), 2) + (codigos ? Digitos(TextoDe(item, "CODICMS"), 2) : QStringLiteral("00")) +
-        Dinheiro(ValorDe(item, "BASEIPI")) + Dinheiro(ValorDe(item, "IVRIPI")) + Dinheiro(ValorDe(item, "OVRIPI")) +
-        Dinheiro(ValorDe(item, "NVRIPI")) + (codigos ? Digitos(TextoDe(item, "CODIPI"), 2) : QStringLiteral("00")) + Brancos(15) +
-        Decimal(ValorDe(item, "VRBRUTO"), 4, 15);
+    // Appended into one buffer (a record per item: the chain of sums made a text per step).
+    QString corpo;
+    corpo.reserve(300);
+    corpo += QLatin1String("60");
+    corpo += Digitos(QString::number(ordem), 4);
+    corpo += Texto(semAcentoSi(item, "CODPROD"), 30);
+    corpo += Decimal(quant, 4, 13);
+    corpo += Decimal(vrLiq, 4, 15);
+    corpo += Texto(semAcentoSi(item, "UNID"), 3);
+    corpo += Decimal(conv.quantidade(quant), 8, 17);
+    corpo += Decimal(conv.valorUnitario(vrLiq), 6, 15);
+    corpo += Digitos(semPontoSi(TextoDe(item, "CFOP")), 5);
+    corpo += Texto(cst, 3);
+    corpo += Brancos(3);
+    corpo += Dinheiro(ValorDe(item, "NBASEICMS"));
+    corpo += Dinheiro(ValorDe(item, "NVRICMS"));
+    corpo += Dinheiro(ValorDe(item, "ABASEICMS"));
+    corpo += Dinheiro(ValorDe(item, "AVRICMS"));
+    corpo += Digitos(TextoDe(item, "ATIPOICMS"), 2);
+    corpo += Dinheiro(ValorDe(item, "IBASEICMS"));
+    corpo += Dinheiro(ValorDe(item, "IVRICMS"));
+    corpo += Digitos(TextoDe(item, "ITIPOICMS"), 2);
+    corpo += codigos ? Digitos(TextoDe(item, "CODICMS"), 2) : QStringLiteral("00");
+    corpo += Dinheiro(ValorDe(item, "BASEIPI"));
+    corpo += Dinheiro(ValorDe(item, "IVRIPI"));
+    corpo += Dinheiro(ValorDe(item, "OVRIPI"));
+    corpo += Dinheiro(ValorDe(item, "NVRIPI"));
+    corpo += codigos ? Digitos(TextoDe(item, "CODIPI"), 2) : QStringLiteral("00");
+    corpo += Brancos(15);
+    corpo += Decimal(ValorDe(item, "VRBRUTO"), 4, 15);
     return Fecha(corpo, numero);
 }
 

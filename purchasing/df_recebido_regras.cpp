@@ -740,6 +740,11 @@ void DefineDecimaisNovo(int dec)
     decimaisNovoRec = dec;
 }
 
+int DecimaisItemSemQtDec()
+{
+    return decimaisNovoRec > 0 ? decimaisNovoRec : df::Decimais();
+}
+
 void InstalaCalculados()
 {
     if (!FModuleSif)

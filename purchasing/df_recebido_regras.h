@@ -181,5 +181,8 @@ ResultadoRegra ExcluiDocumento(const ChaveDoc &c, db::Conexao *conexao = nullptr
 // chose (DefineDecimaisNovo), so the items show the same values before and after the save.
 void InstalaCalculados();
 void DefineDecimaisNovo(int dec);
+// The decimals the item values use when their header's QTDEC is not above zero: the form's
+// choice (DefineDecimaisNovo) when it made one, else the documents' decimals.
+int DecimaisItemSemQtDec();
 
 } // namespace vx::recebido

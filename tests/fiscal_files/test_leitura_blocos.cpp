@@ -37,7 +37,7 @@ protected:
     {
         const QStringList colMp{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "DTENT", "CODFORNEC", "CNPJ_CPF", "ITEM", "FLAG"};
         const QStringList colMpItem{"CODDF", "CODFORNEC", "MODELO", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO",
-                                    "VRLIQ", "SEQ", "FLAG"};
+                                    "VRLIQ", "SEQ", "FLAG", "NICMS"};
         const struct {
             int fornec;
             const char *modelo;
@@ -54,13 +54,14 @@ protected:
                 // Stored last-entered first; a deleted item among them.
                 for (int seq = itensDe(i); seq >= 1; --seq)
                     insere("MPDFITEM", colMpItem,
-                           {cod, d.fornec, d.modelo, chaveRec(d.fornec, d.modelo, i, seq), "ITEM", "UN", "1", "10", "10", seq, 1});
-                insere("MPDFITEM", colMpItem, {cod, d.fornec, d.modelo, "APAGADO", "ITEM", "UN", "1", "1", "1", 0, 3});
+                           {cod, d.fornec, d.modelo, chaveRec(d.fornec, d.modelo, i, seq), "ITEM", "UN", "1", "10", "10", seq, 1,
+                            aliqRec(d.fornec, d.modelo, i, seq)});
+                insere("MPDFITEM", colMpItem, {cod, d.fornec, d.modelo, "APAGADO", "ITEM", "UN", "1", "1", "1", 0, 3, 1});
             }
         }
         // Another month's document with a code of this one, from a supplier of its own.
         insere("MPDF", colMp, {"R003", "02", "01", QDate(2024, 4, 2), QDate(2024, 4, 2), 7, "99.999.999/0001-99", "Sim", 1});
-        insere("MPDFITEM", colMpItem, {"R003", 7, "01", "ABRIL", "ITEM", "UN", "1", "1", "1", 1, 1});
+        insere("MPDFITEM", colMpItem, {"R003", 7, "01", "ABRIL", "ITEM", "UN", "1", "1", "1", 1, 1, 1});
 
         const QStringList colPa{"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "CNPJ_CPF",
                                 "VALOR", "FLAG"};
@@ -80,6 +81,11 @@ protected:
     static QString chaveRec(int fornec, const char *modelo, int i, int seq)
     {
         return QStringLiteral("F%1M%2D%3S%4").arg(fornec).arg(QLatin1String(modelo)).arg(i).arg(seq);
+    }
+    // The rate of a received item tells the book's reading which item it is.
+    static QString aliqRec(int fornec, const char *modelo, int i, int seq)
+    {
+        return QString::number(fornec * 100000 + QString::fromLatin1(modelo).toInt() * 1000 + i * 10 + seq);
     }
     // The CFOP field of an issued item tells the book's reading which item it is.
     static QString cfopEmi(int i, int seq) { return QStringLiteral("%1.%2").arg(i).arg(seq); }
@@ -149,6 +155,26 @@ TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
         return true;
     }));
     EXPECT_EQ(nLivro, Emitidos);
+
+    // Received documents for the entry book (by entry date, then number): each with its own
+    // live items in entry order, none for a document entered without items.
+    int nRecLivro = 0;
+    livro::PercorreRecebidosLivro(ini, fim, [&](livro::DocLv &&d) {
+        const int i = d.codigo.mid(1).toInt();
+        const int fornec = d.cnpj.mid(11, 2).toInt();
+        QStringList esperado, lido;
+        if (i % 10 != 9)
+            for (int seq = 1; seq <= itensDe(i); ++seq)
+                esperado << aliqRec(fornec, qPrintable(d.modelo), i, seq);
+        for (const livro::ItemLv &it : d.itens) {
+            lido << QString::number(it.nICMS.paraDouble(), 'f', 0);
+            EXPECT_EQ(it.totalLiq, Fixo(10)) << qPrintable(d.codigo);
+        }
+        EXPECT_EQ(lido, esperado) << qPrintable(d.codigo) << " " << fornec << " " << qPrintable(d.modelo);
+        EXPECT_EQ(d.comItens, i % 10 != 9);
+        ++nRecLivro;
+    });
+    EXPECT_EQ(nRecLivro, CodigosRecebidos * 3);
 
     // The state item files: received documents entered with items, then the issued ones.
     sefaz::FonteSefazBanco fonte;

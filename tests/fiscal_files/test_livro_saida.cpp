@@ -18,6 +18,9 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace vx::teste {
 namespace {
 
@@ -27,6 +30,26 @@ TEST(LivroSaidaTextos, FolhaECompetencia)
     EXPECT_EQ(livro::TextoFolha(12, 0), QStringLiteral("0012"));
     EXPECT_EQ(livro::TextoCompetencia(QStringLiteral("05/2005")), QStringLiteral("Maio de 2005"));
     EXPECT_EQ(livro::TextoValor(Fixo::deTexto(QStringLiteral("1234,5"))), QStringLiteral("1.234,50"));
+}
+
+// Every amount of the books is printed as the money pattern writes it: the same text for
+// halves, amounts that round to zero, thousands and the ends of the range.
+TEST(LivroSaidaTextos, ValorComoOPadraoDeDinheiro)
+{
+    std::vector<Fixo> valores;
+    for (const char *t : {"0", "0,004", "0,005", "-0,004", "-0,005", "-0,0049", "0,995", "-0,995", "1", "-1", "999,994",
+                          "999,995", "-999,995", "1000", "12345,678", "-12345,675", "999999,9951", "1000000",
+                          "-123456789012,3456", "922337203685477,5807"})
+        valores.push_back(Fixo::deTexto(QString::fromLatin1(t)));
+    valores.push_back(Fixo::deBruto(std::numeric_limits<qint64>::max()));
+    valores.push_back(Fixo::deBruto(std::numeric_limits<qint64>::min() + 1));
+    // A spread of magnitudes and last digits, both signs.
+    for (qint64 b = 1; b < std::numeric_limits<qint64>::max() / 7; b = b * 7 + 3) {
+        valores.push_back(Fixo::deBruto(b));
+        valores.push_back(Fixo::deBruto(-b));
+    }
+    for (const Fixo &v : valores)
+        EXPECT_EQ(livro::TextoValor(v), v.formata(QStringLiteral("###,###,##0.00"))) << v.bruto();
 }
 
 // A document with two ICMS lines and two IPI lines of the same code, then a document of
