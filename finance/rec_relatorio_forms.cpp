@@ -402,10 +402,17 @@ private:
         db::DataSet *pc = this->pc();
         if (b == blocoPC_ || !pc)
             return;
+        // The parameters' names made once.
+        static const QStringList nomes = [] {
+            QStringList n;
+            for (int i = 0; i < Bloco; ++i)
+                n << QStringLiteral("C%1").arg(i);
+            return n;
+        }();
         QVariantMap params;
         const int de = b * Bloco, ate = std::min(int(codigos_.size()), de + Bloco);
         for (int i = 0; i < Bloco; ++i)
-            params.insert(QStringLiteral("C%1").arg(i), codigos_[size_t(std::min(de + i, ate - 1))]);
+            params.insert(nomes.at(i), codigos_[size_t(std::min(de + i, ate - 1))]);
         pcsDe_.clear();
         static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
                                                   QStringLiteral("order by CodDoc, Data desc"));

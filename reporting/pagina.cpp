@@ -416,9 +416,10 @@ struct ListaPaginas::Armazem {
     }
     // The style found last for each element, in a table indexed by the address of the
     // element's name: the items of one element share its name's text, so an item finds its
-    // element's slot at once and, when its style is the one found last (the font shares
+    // element's place at once and, when its style is the one found last (the font shares
     // its data, the colours and pen are the same), the style's index without a search.  A
-    // report has a few dozen elements; two that fall on one slot only take the longer way.
+    // place holds two elements (the one found last first), so that two elements of one row
+    // that fall on one place do not push each other out.
     struct Recente {
         QFont fonte;
         QString origem;
@@ -427,20 +428,28 @@ struct ListaPaginas::Armazem {
         double espessura = 0;
         int alinhamento = 0;
         int indice = -1;
+
+        bool serve(const ItemPagina &i) const
+        {
+            return indice >= 0 && origem.constData() == i.origem.constData() && origem.size() == i.origem.size()
+                   && alinhamento == int(i.alinhamento) && espessura == i.espessura && cor == i.cor
+                   && preenchimento == i.preenchimento && fonte == i.fonte;
+        }
     };
-    static constexpr size_t RECENTES = 256;
-    std::vector<Recente> recentes = std::vector<Recente>(RECENTES);
+    static constexpr size_t LUGARES = 256;
+    std::vector<Recente> recentes = std::vector<Recente>(2 * LUGARES);
 
     int estilo(const ItemPagina &i)
     {
         const auto endereco = reinterpret_cast<quintptr>(i.origem.constData());
-        Recente &r = recentes[size_t((endereco >> 4) ^ (endereco >> 12)) % RECENTES];
-        if (r.indice >= 0 && r.origem.constData() == i.origem.constData() && r.origem.size() == i.origem.size()
-            && r.alinhamento == int(i.alinhamento) && r.espessura == i.espessura && r.cor == i.cor
-            && r.preenchimento == i.preenchimento && r.fonte == i.fonte)
-            return r.indice;
+        Recente *lugar = &recentes[2 * (size_t((endereco >> 4) ^ (endereco >> 12)) % LUGARES)];
+        if (lugar[0].serve(i))
+            return lugar[0].indice;
+        if (lugar[1].serve(i))
+            return lugar[1].indice;
         const int n = procuraEstilo(i);
-        r = {i.fonte, i.origem, i.cor, i.preenchimento, i.espessura, int(i.alinhamento), n};
+        lugar[1] = std::move(lugar[0]);
+        lugar[0] = {i.fonte, i.origem, i.cor, i.preenchimento, i.espessura, int(i.alinhamento), n};
         return n;
     }
     int procuraEstilo(const ItemPagina &i)

@@ -210,7 +210,9 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         d.alturaNecessaria = std::max(d.alturaNecessaria, g.bottom());
     }
 
-    ItemPagina item;
+    // Made in its place in the page's list (an item copied there would copy its font and
+    // texts once more).
+    ItemPagina &item = d.itens.emplaceBack();
     item.tipo = TipoItem::Texto;
     item.ret = g;
     item.texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
@@ -221,7 +223,6 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
                        : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
                                                              : Qt::AlignLeft;
     item.origem = objectName();
-    d.itens.append(std::move(item));
     dispoeMoldura(g, d);
 }
 
