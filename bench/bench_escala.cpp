@@ -110,7 +110,11 @@ void escrevePaginas(const rel::Documento &d)
         return;
     for (int n = 0; n < d.paginas.size(); ++n) {
         const rel::Pagina &pg = d.paginas[n];
-        f.write(QStringLiteral("# página %1 %2x%3\n").arg(n + 1).arg(pg.tamanho.width(), 0, 'g', 17).arg(pg.tamanho.height(), 0, 'g', 17).toUtf8());
+        f.write(QStringLiteral("# página %1 %2x%3\n")
+                    .arg(n + 1)
+                    .arg(pg.tamanho.width(), 0, 'g', 17)
+                    .arg(pg.tamanho.height(), 0, 'g', 17)
+                    .toUtf8());
         for (const rel::BandaImpressa &b : pg.bandas)
             f.write(QStringLiteral("## %1 %2 %3,%4 %5x%6 %7+%8\n")
                         .arg(b.nome)
