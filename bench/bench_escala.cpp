@@ -97,8 +97,9 @@ public:
     }
 };
 
-// With VX_BENCH_PAGINAS=FILE, every item of every page (its element, place and text) is
-// written to FILE: two runs of an action compare page by page.
+// With VX_BENCH_PAGINAS=FILE, every item of every page (its element, kind, place, text,
+// font, colours, pen and alignment) is written to FILE: two runs of an action compare page
+// by page.
 void escrevePaginas(const rel::Documento &d)
 {
     const QString nome = qEnvironmentVariable("VX_BENCH_PAGINAS");
@@ -108,14 +109,38 @@ void escrevePaginas(const rel::Documento &d)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     for (int n = 0; n < d.paginas.size(); ++n) {
-        f.write(QStringLiteral("# página %1\n").arg(n + 1).toUtf8());
-        for (const rel::ItemPagina &i : d.paginas[n].itens)
-            f.write(QStringLiteral("%1 %2,%3 %4x%5 %6\n")
+        const rel::Pagina &pg = d.paginas[n];
+        f.write(QStringLiteral("# página %1 %2x%3\n")
+                    .arg(n + 1)
+                    .arg(pg.tamanho.width(), 0, 'g', 17)
+                    .arg(pg.tamanho.height(), 0, 'g', 17)
+                    .toUtf8());
+        for (const rel::BandaImpressa &b : pg.bandas)
+            f.write(QStringLiteral("## %1 %2 %3,%4 %5x%6 %7+%8\n")
+                        .arg(b.nome)
+                        .arg(int(b.tipo))
+                        .arg(b.ret.x(), 0, 'g', 17)
+                        .arg(b.ret.y(), 0, 'g', 17)
+                        .arg(b.ret.width(), 0, 'g', 17)
+                        .arg(b.ret.height(), 0, 'g', 17)
+                        .arg(b.primeiroItem)
+                        .arg(b.quantidadeItens)
+                        .toUtf8());
+        for (const rel::ItemPagina &i : pg.itens)
+            f.write(QStringLiteral("%1 %2 %3,%4 %5x%6 [%7 %8 %9 %10 %11 %12 %13] %14\n")
                         .arg(i.origem)
-                        .arg(i.ret.x())
-                        .arg(i.ret.y())
-                        .arg(i.ret.width())
-                        .arg(i.ret.height())
+                        .arg(int(i.tipo))
+                        .arg(i.ret.x(), 0, 'g', 17)
+                        .arg(i.ret.y(), 0, 'g', 17)
+                        .arg(i.ret.width(), 0, 'g', 17)
+                        .arg(i.ret.height(), 0, 'g', 17)
+                        .arg(i.fonte.toString())
+                        .arg(i.cor.name(QColor::HexArgb))
+                        .arg(i.preenchimento.isValid() ? i.preenchimento.name(QColor::HexArgb) : QStringLiteral("-"))
+                        .arg(i.espessura)
+                        .arg(int(i.alinhamento))
+                        .arg(i.imagem.width())
+                        .arg(i.imagem.height())
                         .arg(i.texto)
                         .toUtf8());
     }

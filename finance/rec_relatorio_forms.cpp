@@ -107,15 +107,9 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
         CampoBD *f = detalhe_->criaCampo(QStringLiteral("QRDBTxt") + id, QRectF(x[linha], 1 + linha * AlturaLinha, w, AlturaLinha - 1),
                                          fonte, id, c.valor ? Moeda : QString());
         f->defineFonte(fd);
-        // A text longer than its column is cut to the column (the font's measures made
-        // once: making them reads the font's glyphs).
-        for (ElementoTexto *e : {static_cast<ElementoTexto *>(r), static_cast<ElementoTexto *>(f)}) {
-            std::shared_ptr<const MedidaFonte> m = medidaFonte(e == r ? ft : fd);
-            e->defineAoImprimir([w, m](ElementoTexto &, QString &texto) {
-                while (!texto.isEmpty() && m->largura(texto) > w - 1)
-                    texto.chop(1);
-            });
-        }
+        // A text longer than its column is cut to the column.
+        r->defineCortaAte(w - 1);
+        f->defineCortaAte(w - 1);
         if (c.valor) {
             r->defineAlinhamento(Alinhamento::Direita);
             f->defineAlinhamento(Alinhamento::Direita);
@@ -408,10 +402,17 @@ private:
         db::DataSet *pc = this->pc();
         if (b == blocoPC_ || !pc)
             return;
+        // The parameters' names made once.
+        static const QStringList nomes = [] {
+            QStringList n;
+            for (int i = 0; i < Bloco; ++i)
+                n << QStringLiteral("C%1").arg(i);
+            return n;
+        }();
         QVariantMap params;
         const int de = b * Bloco, ate = std::min(int(codigos_.size()), de + Bloco);
         for (int i = 0; i < Bloco; ++i)
-            params.insert(QStringLiteral("C%1").arg(i), codigos_[size_t(std::min(de + i, ate - 1))]);
+            params.insert(nomes.at(i), codigos_[size_t(std::min(de + i, ate - 1))]);
         pcsDe_.clear();
         static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
                                                   QStringLiteral("order by CodDoc, Data desc"));

@@ -296,11 +296,7 @@ QFont fonteRelTroca(bool negrito = false, double pontos = 7)
 void cortaTroca(ElementoTexto *e, double w)
 {
     e->defineAutoTamanho(false);
-    e->defineAoImprimir([w, f = e->fonte()](ElementoTexto &, QString &texto) {
-        const MedidaFonte m(f);
-        while (!texto.isEmpty() && m.largura(texto) > w - 1)
-            texto.chop(1);
-    });
+    e->defineCortaAte(w - 1);
 }
 
 // One cell of a section: its heading (or label, in the analytic blocks), its key in the

@@ -414,8 +414,12 @@ struct ListaPaginas::Armazem {
         fontes << f;
         return int(fontes.size() - 1);
     }
-    // The styles met last: the rows of a page repeat a few styles, and comparing an item
-    // with these is cheaper than hashing its style.
+    // The style found last for each element, in a table indexed by the address of the
+    // element's name: the items of one element share its name's text, so an item finds its
+    // element's place at once and, when its style is the one found last (the font shares
+    // its data, the colours and pen are the same), the style's index without a search.  A
+    // place holds two elements (the one found last first), so that two elements of one row
+    // that fall on one place do not push each other out.
     struct Recente {
         QFont fonte;
         QString origem;
@@ -424,30 +428,28 @@ struct ListaPaginas::Armazem {
         double espessura = 0;
         int alinhamento = 0;
         int indice = -1;
+
+        bool serve(const ItemPagina &i) const
+        {
+            return indice >= 0 && origem.constData() == i.origem.constData() && origem.size() == i.origem.size()
+                   && alinhamento == int(i.alinhamento) && espessura == i.espessura && cor == i.cor
+                   && preenchimento == i.preenchimento && fonte == i.fonte;
+        }
     };
-    std::array<Recente, 16> recentes;
-    size_t proximoRecente = 0;
-    size_t ultimoRecente = 0;
+    static constexpr size_t LUGARES = 256;
+    std::vector<Recente> recentes = std::vector<Recente>(2 * LUGARES);
 
     int estilo(const ItemPagina &i)
     {
-        // Items of one element share its name's text: the same text is the first test (an
-        // equal name in another text only goes the longer way).  The search starts after
-        // the style found last, as rows repeat their styles in the same order.
-        for (size_t k = 1; k <= recentes.size(); ++k) {
-            const size_t n = (ultimoRecente + k) % recentes.size();
-            const Recente &r = recentes[n];
-            if (r.indice >= 0 && r.origem.constData() == i.origem.constData() && r.origem.size() == i.origem.size()
-                && r.alinhamento == int(i.alinhamento) && r.espessura == i.espessura && r.cor == i.cor
-                && r.preenchimento == i.preenchimento && r.fonte == i.fonte) {
-                ultimoRecente = n;
-                return r.indice;
-            }
-        }
+        const auto endereco = reinterpret_cast<quintptr>(i.origem.constData());
+        Recente *lugar = &recentes[2 * (size_t((endereco >> 4) ^ (endereco >> 12)) % LUGARES)];
+        if (lugar[0].serve(i))
+            return lugar[0].indice;
+        if (lugar[1].serve(i))
+            return lugar[1].indice;
         const int n = procuraEstilo(i);
-        recentes[proximoRecente] = {i.fonte, i.origem, i.cor, i.preenchimento, i.espessura, int(i.alinhamento), n};
-        ultimoRecente = proximoRecente;
-        proximoRecente = (proximoRecente + 1) % recentes.size();
+        lugar[1] = std::move(lugar[0]);
+        lugar[0] = {i.fonte, i.origem, i.cor, i.preenchimento, i.espessura, int(i.alinhamento), n};
         return n;
     }
     int procuraEstilo(const ItemPagina &i)
@@ -788,7 +790,14 @@ void ListaPaginas::sela(const Pagina &p)
 
 void ListaPaginas::append(Pagina pagina)
 {
+    // The page that leaves the pages kept ready, when nothing else holds it: its lists
+    // (their memory) serve the new page, so that a long report does not give back and ask
+    // for a page's worth of memory for every page.
+    std::shared_ptr<Pagina> livre;
+    qsizetype itensAntes = 0, bandasAntes = 0;
     if (aberta_) {
+        itensAntes = aberta_->itens.size();
+        bandasAntes = aberta_->bandas.size();
         sela(*aberta_);
         // The page just sealed is also the one most likely to be read next: it stays
         // ready, at the same address.
@@ -799,9 +808,23 @@ void ListaPaginas::append(Pagina pagina)
         } else {
             auto antiga = std::min_element(lidas_.begin(), lidas_.end(),
                                            [](const Lida &a, const Lida &b) { return a.uso < b.uso; });
+            livre = std::move(antiga->pagina);
             *antiga = {selados_ - 1, relogio_, std::move(pronta)};
         }
     }
+    if (pagina.itens.isEmpty() && pagina.bandas.isEmpty()) {
+        if (livre && livre.use_count() == 1 && livre->itens.capacity() > pagina.itens.capacity()) {
+            livre->itens.clear();
+            livre->bandas.clear();
+            pagina.itens.swap(livre->itens);
+            pagina.bandas.swap(livre->bandas);
+        } else {
+            // Room for as many items as the page before had, made at once.
+            pagina.itens.reserve(itensAntes);
+            pagina.bandas.reserve(bandasAntes);
+        }
+    }
+    livre.reset();
     aberta_ = std::make_unique<Pagina>(std::move(pagina));
 }
 

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace vx::rel {
@@ -67,8 +68,8 @@ private:
     void proximaColuna();
     void imprimeCadeia(Banda *b, Fluxo fluxo, bool conteudo = true);
     bool imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo);
-    Disposicao dispoe(Banda *b, double largura, bool soDaPagina);
-    void emite(Banda *b, Disposicao &d, double x, double y, double largura, double altura);
+    double dispoe(Banda *b, double largura, bool soDaPagina, std::vector<Elemento *> &autores);
+    void emite(Banda *b, qsizetype inicio, double x, double y, double largura, double altura);
     void imprimeNivel(SubDetalhe *s);
     double xColuna() const;
     double alturaCadeia(Banda *b) const;
@@ -92,10 +93,13 @@ private:
     bool conteudoPagina_ = false;   // something of the detail level is on this page
     bool conteudoColuna_ = false;   // ... in the current column
     QElapsedTimer eventos_;         // since the application last processed its events
-    qsizetype itensPagina_ = 0;     // items and bands of the page before: room made at once
-    qsizetype bandasPagina_ = 0;
     QList<BandaGrupo *> grupos_;
     QList<SubDetalhe *> subs_;
+    // The element that made each item of a band being printed, one list per depth (a band
+    // that goes to a new page prints the page's header bands before it), kept from band to
+    // band (a deque: a list stays where it is while deeper ones are added).
+    std::deque<std::vector<Elemento *>> autores_;
+    size_t profundidade_ = 0;
 };
 
 double Motor::alturaCadeia(Banda *b) const
@@ -174,10 +178,9 @@ void Motor::novaPagina()
         fechaPagina(false);
     if (parar())
         return;
+    // An empty page: the page list gives it the room the page before took.
     Pagina p;
     p.tamanho = tamanho_;
-    p.itens.reserve(itensPagina_);
-    p.bandas.reserve(bandasPagina_);
     doc_.paginas.append(std::move(p));
     r_.paginaAtual_ = int(doc_.paginas.size());
     y_ = margemSup_;
@@ -199,8 +202,6 @@ void Motor::fechaPagina(bool ultima)
         y_ = limite_;
         imprimeCadeia(r_.bandaRodapePagina(), Fluxo::Fixo);
     }
-    itensPagina_ = pagina().itens.size();
-    bandasPagina_ = pagina().bandas.size();
     emit r_.paginaPronta(r_.paginaAtual_);
     // The application answers the user (closing the preview, scrolling) while the pages are
     // made: after the first page, then some twenty times a second; painting the window after
@@ -229,22 +230,24 @@ void Motor::imprimeCadeia(Banda *b, Fluxo fluxo, bool conteudo)
         imprimeBanda(b, fluxo, conteudo);
 }
 
-Disposicao Motor::dispoe(Banda *b, double largura, bool soDaPagina)
+// Lays out the band's elements (only those that show the page number when soDaPagina) at
+// the end of the page's items; autores gets the element of each item.  The height the
+// stretched elements need.
+double Motor::dispoe(Banda *b, double largura, bool soDaPagina, std::vector<Elemento *> &autores)
 {
-    Disposicao d;
+    QList<ItemPagina> &itens = pagina().itens;
+    Disposicao d(itens);
     contexto_.larguraBanda = largura;
-    const QObjectList &filhos = b->children();
-    d.itens.reserve(filhos.size());
-    d.autores.reserve(filhos.size());
-    for (QObject *o : filhos) {
+    const qsizetype inicio = itens.size();
+    const size_t antes = autores.size();
+    for (QObject *o : b->children()) {
         auto *e = qobject_cast<Elemento *>(o);
         if (e && e->habilitado() && (!soDaPagina || e->dependeDaPagina())) {
             e->dispoe(contexto_, d);
-            while (d.autores.size() < d.itens.size())
-                d.autores << e;
+            autores.resize(antes + size_t(itens.size() - inicio), e);
         }
     }
-    return d;
+    return d.alturaNecessaria;
 }
 
 bool Motor::imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo)
@@ -258,41 +261,70 @@ bool Motor::imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo)
         return false;
     }
 
+    if (autores_.size() <= profundidade_)
+        autores_.resize(profundidade_ + 1);
+    std::vector<Elemento *> &autores = autores_[profundidade_];
+    autores.clear();
+    struct Nivel {
+        size_t &p;
+        explicit Nivel(size_t &n) : p(n) { ++p; }
+        ~Nivel() { --p; }
+    } nivel(profundidade_);
+
     const double largura = fluxo == Fluxo::Coluna ? larguraColuna_ : larguraUtil_;
-    Disposicao d = dispoe(b, largura, false);
-    double altura = std::max(b->altura(), d.alturaNecessaria);
+    qsizetype inicio = pagina().itens.size();
+    const double altura = std::max(b->altura(), dispoe(b, largura, false, autores));
     const int paginaAntes = r_.paginaAtual_;
 
+    enum class Quebra { Nenhuma, Pagina, Coluna } quebra = Quebra::Nenhuma;
     if (fluxo == Fluxo::Coluna) {
         if (conteudo && b->forcaNovaPagina() && conteudoPagina_)
-            novaPagina();
+            quebra = Quebra::Pagina;
         else if (conteudo && y_ + altura > limite_ + FOLGA && conteudoColuna_)
-            proximaColuna();
+            quebra = Quebra::Coluna;
     } else if (fluxo == Fluxo::Largo) {
         y_ = std::max(y_, fundoColunas_);
-        if ((b->forcaNovaPagina() && conteudoPagina_) || (y_ + altura > limite_ + FOLGA && y_ > topoColunas_ + FOLGA)) {
+        if ((b->forcaNovaPagina() && conteudoPagina_) || (y_ + altura > limite_ + FOLGA && y_ > topoColunas_ + FOLGA))
+            quebra = Quebra::Pagina;
+    }
+    if (quebra != Quebra::Nenhuma) {
+        // The band's items leave the page they were laid out on while the page (or column)
+        // is closed and the next one opened, and come back after that one's headers.
+        QList<ItemPagina> &velhos = pagina().itens;
+        QList<ItemPagina> pendentes = velhos.mid(inicio);
+        velhos.resize(inicio);
+        if (quebra == Quebra::Pagina) {
             novaPagina();
-            y_ = std::max(y_, fundoColunas_);
+            if (fluxo == Fluxo::Largo)
+                y_ = std::max(y_, fundoColunas_);
+        } else {
+            proximaColuna();
+        }
+        if (parar())
+            return false;
+        QList<ItemPagina> &itens = pagina().itens;
+        inicio = itens.size();
+        if (r_.paginaAtual_ != paginaAntes) {
+            // Texts that show the page number are made again for the page the band went to.
+            std::vector<Elemento *> ficam;
+            for (qsizetype k = 0; k < pendentes.size(); ++k)
+                if (!autores[size_t(k)]->dependeDaPagina()) {
+                    itens.append(std::move(pendentes[k]));
+                    ficam.push_back(autores[size_t(k)]);
+                }
+            autores = std::move(ficam);
+            dispoe(b, largura, true, autores);
+        } else {
+            itens.append(std::move(pendentes));
         }
     }
-    if (parar())
+    if (parar()) {
+        pagina().itens.resize(inicio);
         return false;
-    if (r_.paginaAtual_ != paginaAntes) {
-        // Texts that show the page number are made again for the page the band went to.
-        Disposicao nova;
-        for (int k = 0; k < d.itens.size(); ++k)
-            if (!d.autores[k]->dependeDaPagina()) {
-                nova.itens << d.itens[k];
-                nova.autores << d.autores[k];
-            }
-        Disposicao daPagina = dispoe(b, largura, true);
-        nova.itens += daPagina.itens;
-        nova.autores += daPagina.autores;
-        d = nova;
     }
 
     const double x = fluxo == Fluxo::Coluna ? xColuna() : margemEsq_;
-    emite(b, d, x, y_, largura, altura);
+    emite(b, inicio, x, y_, largura, altura);
     y_ += altura;
     if (fluxo == Fluxo::Coluna) {
         fundoColunas_ = std::max(fundoColunas_, y_);
@@ -308,14 +340,17 @@ bool Motor::imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo)
     return true;
 }
 
-void Motor::emite(Banda *b, Disposicao &d, double x, double y, double largura, double altura)
+// Places the band's items (from inicio on, in band coordinates) at x, y on the page, with
+// the band's background and frame.
+void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura, double altura)
 {
     Pagina &p = pagina();
     BandaImpressa bi;
     bi.nome = b->objectName();
     bi.tipo = b->tipo();
     bi.ret = QRectF(x, y, largura, altura);
-    bi.primeiroItem = int(p.itens.size());
+    bi.primeiroItem = int(inicio);
+    qsizetype de = inicio;
     if (temFundo(b->cor())) {
         ItemPagina f;
         f.tipo = TipoItem::Retangulo;
@@ -323,15 +358,24 @@ void Motor::emite(Banda *b, Disposicao &d, double x, double y, double largura, d
         f.espessura = 0;
         f.preenchimento = b->cor();
         f.origem = bi.nome;
-        p.itens << f;
+        p.itens.insert(inicio, std::move(f));
+        ++de;
     }
-    for (ItemPagina &i : d.itens) {
-        // What lies below the band's bottom does not print.
+    // What lies below the band's bottom does not print.
+    ItemPagina *itens = p.itens.data();
+    const qsizetype fim = p.itens.size();
+    qsizetype ate = de;
+    for (qsizetype k = de; k < fim; ++k) {
+        ItemPagina &i = itens[k];
         if (i.ret.top() >= altura - FOLGA && !(i.tipo == TipoItem::Linha && i.ret.top() <= altura + FOLGA))
             continue;
         i.ret.translate(x, y);
-        p.itens.append(std::move(i));
+        if (ate != k)
+            itens[ate] = std::move(i);
+        ++ate;
     }
+    if (ate != fim)
+        p.itens.resize(ate);
     const Moldura &m = b->moldura();
     if (m.alguma() && m.largura > 0) {
         auto linha = [&](QPointF a, QPointF z) {

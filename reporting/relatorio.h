@@ -171,6 +171,11 @@ public:
     // must show whole in the room it has (a company's name in a page header).
     double reduzAte() const { return reduzAte_; }
     void defineReduzAte(double pontos) { reduzAte_ = pontos; }
+    // Any text, numbers too, loses characters at its end until it is no wider than this
+    // (negative: never), after the print handler: the columns of a listing, which must never run
+    // into the next one.  The text is measured once for this and for the cut at the box.
+    double cortaAte() const { return cortaAte_; }
+    void defineCortaAte(double largura) { cortaAte_ = largura; }
 
     // Runs with the text about to be printed, which it may change.
     using ManipuladorTexto = std::function<void(ElementoTexto &, QString &texto)>;
@@ -196,6 +201,7 @@ private:
     bool estica_ = false;
     bool cortaNoCaractere_ = false;
     double reduzAte_ = 0;
+    double cortaAte_ = -1;
     ManipuladorTexto aoImprimir_;
 };
 

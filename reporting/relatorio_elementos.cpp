@@ -83,9 +83,37 @@ void ElementoTexto::defineFonte(const QFont &f)
 
 namespace {
 
+// t without the characters at its end that make it wider than largura: the longest start
+// of t no wider than largura, as largura() measures it.  Its width goes to medida.
+void cortaAteLargura(const MedidaFonte &m, QString &t, double largura, double &medida)
+{
+    const bool simples = std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSurrogate(); });
+    if (!simples) {
+        // A character outside the basic plane is measured as a pair: the text is measured
+        // whole after each character taken away.
+        while (!t.isEmpty() && m.largura(t) > largura)
+            t.chop(1);
+        medida = m.largura(t);
+        return;
+    }
+    // Each character's advance added in turn, as largura() adds them: the sums of the
+    // starts of t, of which the longest that fits is kept.
+    double w = 0;
+    qsizetype n = 0;
+    for (; n < t.size(); ++n) {
+        const double proxima = w + m.avanco(t[n]);
+        if (proxima > largura)
+            break;
+        w = proxima;
+    }
+    if (n < t.size())
+        t.truncate(n);
+    medida = w;
+}
+
 // The lines of t with letters that are wider than largura, cut at their last whole
-// character that fits.
-QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura)
+// character that fits.  medida: t's width when it is known (negative when not).
+QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura, double medida = -1)
 {
     const auto corta = [&](QStringView linha) -> QString {
         if (m.largura(linha) <= largura + FOLGA_TEXTO
@@ -94,7 +122,7 @@ QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura)
         return m.corta(linha.toString(), largura + FOLGA_TEXTO);
     };
     if (!t.contains(QLatin1Char('\n')))
-        return m.largura(t) <= largura + FOLGA_TEXTO ? t : corta(t);
+        return (medida >= 0 ? medida : m.largura(t)) <= largura + FOLGA_TEXTO ? t : corta(t);
     QStringList linhas;
     for (const QStringView l : QStringView(t).split(QLatin1Char('\n')))
         linhas << corta(l);
@@ -108,12 +136,16 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     QString t = texto();
     if (aoImprimir_)
         aoImprimir_(*this, t);
+    QFont f = fonte();
+    double medida = -1;   // t's width in f, once measured
+    if (cortaAte_ >= 0 && !t.isEmpty())
+        cortaAteLargura(c.medida(f).medida(), t, cortaAte_, medida);
     if (t.contains(QLatin1Char('\r'))) {
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        medida = -1;
     }
 
-    QFont f = fonte();
     QRectF g = geometria();
     // A text that wraps keeps the width of its box: wrapping wins over sizing to the text.
     const bool autoTamanho = autoTamanho_ && !quebraLinha_;
@@ -125,12 +157,14 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     MedidaGuardada *m = medir ? &c.medida(f) : nullptr;
     QStringList linhas;
     if (!medir && reduzAte_ > 0 && !t.isEmpty() && !t.contains(QLatin1Char('\n')) && f.pointSizeF() > reduzAte_) {
-        while (c.medida(f).largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_)
+        while (c.medida(f).largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_) {
             f.setPointSizeF(f.pointSizeF() - 0.5);
+            medida = -1;
+        }
     }
     if (!medir) {
         if (cortaNoCaractere_ && !t.isEmpty())
-            t = cortaNaCaixa(c.medida(f).medida(), t, g.width());
+            t = cortaNaCaixa(c.medida(f).medida(), t, g.width(), medida);
     }
     else if (quebraLinha_)
         linhas = m->quebra(t, g.width());
@@ -176,7 +210,9 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         d.alturaNecessaria = std::max(d.alturaNecessaria, g.bottom());
     }
 
-    ItemPagina item;
+    // Made in its place in the page's list (an item copied there would copy its font and
+    // texts once more).
+    ItemPagina &item = d.itens.emplaceBack();
     item.tipo = TipoItem::Texto;
     item.ret = g;
     item.texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
@@ -187,7 +223,6 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
                        : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
                                                              : Qt::AlignLeft;
     item.origem = objectName();
-    d.itens.append(std::move(item));
     dispoeMoldura(g, d);
 }
 

@@ -72,9 +72,12 @@ struct ContextoDisposicao {
     MedidaGuardada *ultima = nullptr;
 };
 
+// What a band's elements lay out.  Their items go straight to the end of the page being
+// made (in band coordinates; the engine places them when the band prints, and takes them
+// back when the band goes to the next page), so an item is built once, in its place.
 struct Disposicao {
-    QList<ItemPagina> itens;          // band coordinates
-    QList<Elemento *> autores;        // the element that made each item
+    explicit Disposicao(QList<ItemPagina> &destino) : itens(destino) {}
+    QList<ItemPagina> &itens;
     double alturaNecessaria = 0;      // the bottom of stretched elements
 };
 

@@ -546,6 +546,60 @@ TEST_F(RelatorioTeste, GeometriaDosTextos)
     }
 }
 
+// A column's cut: the text (numbers too) keeps the longest start no wider than the width,
+// measured as a whole line is measured, for the data fields (which are also cut at their
+// box) and the labels.
+TEST_F(RelatorioTeste, CorteNaLarguraGuardaOMaiorComecoQueCabe)
+{
+    const QFont arial = FonteRelatorio(QStringLiteral("Arial"), 7);
+    const MedidaFonte m(arial);
+    const QString nome = QStringLiteral("Cliente com nome muito comprido da Silva");
+    const QString emoji = QStringLiteral("Ab") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("cd");
+    struct Caso {
+        QString texto;
+        double largura;
+    };
+    const Caso casos[] = {
+        {nome, 0},
+        {nome, 10},
+        {nome, 37.5},
+        {nome, m.largura(QStringLiteral("Cliente"))},          // exactly one word wide: kept
+        {nome, m.largura(QStringLiteral("Cliente")) - 0.001},
+        {nome, m.largura(nome)},                              // the whole text fits
+        {QStringLiteral("1.234.567,89"), 20},                 // numbers are cut as well
+        {QStringLiteral("Ação ÇÉ Índio"), 25},
+        {emoji, 12},
+        {emoji, m.largura(emoji)},
+        {QStringLiteral("linha\r\nduas"), 15},
+        {QString(), 5},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto.toStdString() + " / " + std::to_string(c.largura));
+        // What the columns did before the engine cut them: a character off the end at a time.
+        QString esperado = c.texto;
+        while (!esperado.isEmpty() && m.largura(esperado) > c.largura)
+            esperado.chop(1);
+        esperado.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+
+        FonteMemoria fonte(QStringLiteral("CDS"), {QStringLiteral("NOME")});
+        fonte.adiciona(linha({c.texto}));
+        Relatorio r;
+        r.defineFonteDados(&fonte);
+        Banda *b = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 40);
+        CampoBD *campo = b->criaCampo(QStringLiteral("Campo"), QRectF(0, 2, c.largura + 1, 12), &fonte, QStringLiteral("NOME"));
+        Rotulo *rotulo = b->criaRotulo(QStringLiteral("Rotulo"), QRectF(0, 20, c.largura + 1, 12), c.texto);
+        for (ElementoTexto *e : {static_cast<ElementoTexto *>(campo), static_cast<ElementoTexto *>(rotulo)}) {
+            e->defineFonte(arial);
+            e->defineAutoTamanho(false);
+            e->defineCortaAte(c.largura);
+        }
+        ASSERT_TRUE(r.prepara());
+        const Pagina &p = r.documento().paginas[0];
+        EXPECT_EQ(p.itensDe(QStringLiteral("Campo")).value(0).texto, esperado);
+        EXPECT_EQ(p.itensDe(QStringLiteral("Rotulo")).value(0).texto, esperado);
+    }
+}
+
 TEST_F(RelatorioTeste, TextoQueEsticaAumentaABandaEOQueFicaAbaixoNaoImprime)
 {
     Montagem m(1);
