@@ -4,10 +4,15 @@
 
 namespace vx::composicao {
 
+namespace {
+
+// a x b to four decimals, a half at the fifth decimal going to the even digit.
 Fixo multiplicaPar(Fixo a, Fixo b)
 {
     return (a * b).arredonda(4, Arredondamento::Par);
 }
+
+} // namespace
 
 Fixo DividePar(Fixo a, Fixo b)
 {

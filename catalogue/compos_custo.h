@@ -20,8 +20,6 @@ struct ItemCusto {
     Fixo vrUnit;
 };
 
-// a x b to four decimals, a half at the fifth decimal going to the even digit.
-Fixo multiplicaPar(Fixo a, Fixo b);
 // a / b to four decimals, halves to even; b must not be zero (std::domain_error).
 Fixo DividePar(Fixo a, Fixo b);
 

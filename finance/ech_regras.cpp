@@ -211,12 +211,16 @@ void InstalaImpressoraCheque(std::shared_ptr<ImpressoraCheque> impressora)
     impressoraInstalada() = std::move(impressora);
 }
 
+namespace {
+
 ImpressoraCheque &impressoraCheque()
 {
     if (!impressoraInstalada())
         impressoraInstalada() = std::make_shared<ImpressoraChequeComponente>();
     return *impressoraInstalada();
 }
+
+} // namespace
 
 bool UsaImpressoraCheque()
 {

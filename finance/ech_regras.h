@@ -79,7 +79,6 @@ public:
 // The printer cheques go to; by default the program's cheque printer component of the
 // main data module.  A test installs its own (nullptr puts the default back).
 void InstalaImpressoraCheque(std::shared_ptr<ImpressoraCheque> impressora);
-ImpressoraCheque &impressoraCheque();
 
 // True when the settings send issued cheques to the cheque printer.
 bool UsaImpressoraCheque();

@@ -202,6 +202,8 @@ QByteArray ExportaHtml(const Documento &documento)
     return h.toUtf8();
 }
 
+namespace {
+
 QByteArray exportacao(const Documento &documento, FormatoExportacao formato)
 {
     switch (formato) {
@@ -216,6 +218,8 @@ QByteArray exportacao(const Documento &documento, FormatoExportacao formato)
     }
     return QByteArray();
 }
+
+} // namespace
 
 bool exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo, QString *erro)
 {

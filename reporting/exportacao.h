@@ -28,7 +28,6 @@ enum class FormatoExportacao { Texto, Csv, Html, Word, Excel };
 QByteArray ExportaTexto(const Documento &documento);
 QByteArray ExportaCsv(const Documento &documento, QChar separador = QLatin1Char(','));
 QByteArray ExportaHtml(const Documento &documento);
-QByteArray exportacao(const Documento &documento, FormatoExportacao formato);
 
 // Writes the export to the file; on failure false with the reason in erro.
 bool exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo,

@@ -189,6 +189,8 @@ void EscolheSCT(QComboBox *cb, const QString &codigo)
     }
 }
 
+namespace {
+
 void escolheCST(QComboBox *origem, QComboBox *situacao, const QString &cst)
 {
     EscolheInicio(origem, cst.left(1), 1);
@@ -204,6 +206,8 @@ void escolheUnidade(QComboBox *cb, const QString &unid)
     if (i >= 0)
         cb->setCurrentIndex(i);
 }
+
+} // namespace
 
 QList<QLineEdit *> EdicoesSlots(QWidget *form)
 {

@@ -46,8 +46,6 @@ QString CodigoCST(const QComboBox *origem, const QComboBox *situacao);
 // The lists put back on a stored code: first their first item, then the matching one.
 void EscolheInicio(QComboBox *cb, const QString &codigo, int n);
 void EscolheSCT(QComboBox *cb, const QString &codigo);
-void escolheCST(QComboBox *origem, QComboBox *situacao, const QString &cst);
-void escolheUnidade(QComboBox *cb, const QString &unid);
 
 // The fifteen size slots of the form (EdQt1..EdQt15 with LblITam/LblATam): names shown, a
 // slot no series names hidden, the panel 36 pixels per slot (at least 108).  The size

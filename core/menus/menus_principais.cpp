@@ -299,6 +299,11 @@ void MenusPrincipais::seVisivel(const char *nome, bool condicao)
         visivel(nome, condicao);
 }
 
+namespace {
+
+// The way out of each of the four menus (logoff and exit of the general menu, logoff and
+// back-to-general of each area menu) with the submenus holding them: shown to every user
+// whatever the rights, so that a user granted one area is never trapped in it.
 QStringList itensDeSaida()
 {
     static const QStringList itens = {
@@ -309,6 +314,8 @@ QStringList itensDeSaida()
     };
     return itens;
 }
+
+} // namespace
 
 void MenusPrincipais::AplicaAcessoMenu(const AcessoMenu &acesso)
 {

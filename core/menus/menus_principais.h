@@ -88,11 +88,6 @@ private:
 // granted even when their rows are missing, so that nobody is left without a way out.
 QStringList ItensSempreLiberados();
 
-// The way out of each of the four menus (logoff and exit of the general menu, logoff and
-// back-to-general of each area menu) with the submenus holding them: shown to every user
-// whatever the rights, so that a user granted one area is never trapped in it.
-QStringList itensDeSaida();
-
 // The item list of the users form: one line per item of the four menus in order, parent
 // before children, separators left out.  An entry of a menu bar is its caption without
 // "&"; an item of level n >= 2 is 2 x (n - 1) blanks, ":  " and its caption without "&".

@@ -48,11 +48,15 @@ void defineAlinhamento(QWidget *w, Alinhamento a)
         p->alinhaFilhos();
 }
 
+namespace {
+
 Alinhamento alinhamento(const QWidget *w)
 {
     const QVariant v = w->property(PropAlinhamento);
     return v.isValid() ? Alinhamento(v.toInt()) : Alinhamento::Nenhum;
 }
+
+} // namespace
 
 PainelAlinhado::PainelAlinhado(QWidget *pai) : QFrame(pai) {}
 

@@ -19,7 +19,6 @@ enum class Alinhamento {
 };
 
 void defineAlinhamento(QWidget *w, Alinhamento a);
-Alinhamento alinhamento(const QWidget *w);
 
 // A panel that places its visible children by their alignment whenever it or one of them
 // changes size or visibility.

@@ -5,7 +5,13 @@
 
 namespace vx::faixa {
 
+namespace {
+
+// The maker's trademark as the banner shows it (6 characters).
 QString marca() { return QStringLiteral("QUELTA"); }
+
+} // namespace
+
 QString empresa() { return QStringLiteral("Quelta Sistemas e Automação Comercial Ltda"); }
 QString EnderecoWeb() { return QStringLiteral("www.quelta.com.br"); }
 

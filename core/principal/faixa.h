@@ -11,8 +11,7 @@
 
 namespace vx::faixa {
 
-// The maker's trademark, company name and web address as the banner shows them.
-QString marca();        // 6 characters
+// The maker's company name and web address as the banner shows them.
 QString empresa();      // 42 characters
 QString EnderecoWeb();  // 17 characters
 

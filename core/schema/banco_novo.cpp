@@ -28,12 +28,13 @@ QString tipoComando(const QString &sql)
     return palavras.mid(0, 2).join(QLatin1Char(' '));
 }
 
-} // namespace
-
+// The name a new local database has while it is being made.
 QString nomeProvisorio(const QString &caminho)
 {
     return caminho + QStringLiteral(".criando");
 }
+
+} // namespace
 
 void CriaBancoNovo(const QString &caminho, const QString &senha,
                    const std::function<void(vx::db::Conexao &)> &complemento,

@@ -15,7 +15,7 @@ namespace vx::schema {
 
 // Creates the database file `caminho` (user SYSDBA with `senha`), runs the DDL and the seed.
 // Refuses (vx::db::ErroBanco, nothing touched) when the file exists already.  A local file
-// is made under nomeProvisorio(caminho) and renamed when complete, so that a killed run
+// is made under a provisional name and renamed when complete, so that a killed run
 // never leaves a half-made database under the name (the next run removes what it left); on
 // any failure the half-made file is removed before the error goes on.  `complemento`, when
 // given, runs on the new database after the seed, under the same rule (its failure removes
@@ -24,8 +24,5 @@ namespace vx::schema {
 void CriaBancoNovo(const QString &caminho, const QString &senha,
                    const std::function<void(vx::db::Conexao &)> &complemento = {},
                    const std::function<void(int, int)> &progresso = {});
-
-// The name a new local database has while it is being made.
-QString nomeProvisorio(const QString &caminho);
 
 } // namespace vx::schema

@@ -16,6 +16,12 @@ namespace {
 const QString SIM = QStringLiteral("Sim");
 const QString NAO = QStringLiteral("Não");
 
+// Any value other than "Sim" reads as false.
+bool ehSim(const QString &valor)
+{
+    return valor.trimmed() == SIM;
+}
+
 // The labels the report base fills at every printing.
 const QString TITULO = QStringLiteral("QRLblTitulo");
 const QString FONE_FAX = QStringLiteral("QRLblFoneFax");
@@ -240,11 +246,6 @@ void escreveObjeto(db::DataSet &ds, int codigo, const ObjetoLayout &o)
 QString simNao(bool s)
 {
     return s ? SIM : NAO;
-}
-
-bool ehSim(const QString &valor)
-{
-    return valor.trimmed() == SIM;
 }
 
 bool captionEditavel(const QObject *c)

@@ -55,9 +55,8 @@ struct LayoutRelatorio {
     QList<ObjetoLayout> objetos;
 };
 
-// "Sim" for true, "Não" for false; any value other than "Sim" reads as false.
+// "Sim" for true, "Não" for false.
 QString simNao(bool s);
-bool ehSim(const QString &valor);
 
 // Labels whose caption the report base writes at every printing: a stored layout and the
 // designer leave their captions alone.

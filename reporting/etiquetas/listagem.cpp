@@ -58,6 +58,9 @@ void InstalaAmbienteListagem(std::function<AmbienteListagem()> fornecedor)
     fornecedorListagem() = std::move(fornecedor);
 }
 
+namespace {
+
+// The item of the current row of a LISTAGEM query (a blank position reads as 0).
 ItemListagem itemListagem(db::Conjunto &ds)
 {
     auto inteiro = [&ds](const char *c) {
@@ -74,6 +77,8 @@ ItemListagem itemListagem(db::Conjunto &ds)
     i.Precisao = ds.campo(QStringLiteral("PRECISAO")).asString();
     return i;
 }
+
+} // namespace
 
 bool CarregaListagem(const QString &Impressao)
 {

@@ -36,9 +36,6 @@ struct ItemListagem
     QString Precisao;
 };
 
-// The item of the current row of a LISTAGEM query (a blank position reads as 0).
-ItemListagem itemListagem(db::Conjunto &ds);
-
 // The last layout loaded (process-wide), in the order of the query (by Y, then X), and
 // the number of its items.  The label forms overwrite the Campo of "Tabela" items with the
 // values of the record they label.

@@ -22,6 +22,9 @@
 namespace vx::teste {
 namespace {
 
+using livro::DocLv;
+using livro::ItemLv;
+
 Fixo valorImpresso(const QString &t)
 {
     return Fixo::deTexto(t);   // "1.234,56": "." the thousands separator

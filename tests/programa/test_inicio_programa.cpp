@@ -8,6 +8,7 @@
 #include "core/acesso/tfusuario.h"
 #include "core/arquivoini.h"
 #include "core/configbd/tfconfigbd.h"
+#include "core/menus/menus_principais.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
 #include "core/principal/aplicacao.h"

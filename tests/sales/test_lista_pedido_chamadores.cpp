@@ -8,6 +8,7 @@
 #include "core/db/dataset.h"
 #include "core/modulos/tfmodulepa.h"
 #include "reporting/base/registro_relatorios.h"
+#include "reporting/relatorio.h"
 #include "sales/lista_pedido.h"
 #include "sales/pedido_copia.h"
 #include "sales/pedido_inc.h"
