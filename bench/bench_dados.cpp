@@ -117,7 +117,7 @@ void BM_InsertsCrus(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString tabela = banco().novaTabela();
-        ThrowStatusWrapper &st = interno::status();
+        ThrowStatusWrapper &st = interno::StatusDaThread();
         IAttachment *anexo = banco().con.anexo();
         ITransaction *tr = anexo->startTransaction(&st, 0, nullptr);
         const QByteArray sql = QStringLiteral("insert into %1 (CODIGO, NOME, VALOR, QUANT, DT, UDHUM, FLAG) "
@@ -211,7 +211,7 @@ struct BancoSistema
         Conexao::criaBanco(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), false);
         Conexao con;
         con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        for (const QString &comando : vx::schema::ddl())
+        for (const QString &comando : vx::schema::Ddl())
             con.executa(comando);
         con.desconecta();
         CriaModulos();
@@ -274,7 +274,7 @@ void insertsCrusGrade(benchmark::State &state, bool porLinha, const char *chave)
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ThrowStatusWrapper &st = interno::status();
+        ThrowStatusWrapper &st = interno::StatusDaThread();
         IAttachment *anexo = FModule->IBDbMaster->anexo();
         ITransaction *tr = anexo->startTransaction(&st, 0, nullptr);
         QString cols = QStringLiteral("CODIGO");
@@ -390,13 +390,13 @@ void BM_ValorUmaChave(benchmark::State &state)
 void BM_SelectCruUmaChave(benchmark::State &state)
 {
     const QString sql = QStringLiteral("select NOME from %1 where CODIGO = ?").arg(tabelaChaves());
-    ThrowStatusWrapper &st = interno::status();
+    ThrowStatusWrapper &st = interno::StatusDaThread();
     IAttachment *anexo = banco().con.anexo();
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         ITransaction *tr = anexo->startTransaction(&st, 0, nullptr);
-        IStatement *stmt = interno::prepara(anexo, tr, sql);
+        IStatement *stmt = interno::Prepara(anexo, tr, sql);
         IMessageMetadata *entrada = stmt->getInputMetadata(&st);
         IMessageMetadata *saida = stmt->getOutputMetadata(&st);
         std::vector<qint64> in(entrada->getMessageLength(&st) / 8 + 2, 0), out(saida->getMessageLength(&st) / 8 + 2, 0);

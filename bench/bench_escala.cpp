@@ -222,13 +222,13 @@ Piso lePiso(const std::vector<std::pair<QString, QVariantList>> &sqls)
 {
     using namespace Firebird;
     db::Conexao &c = con();
-    ThrowStatusWrapper &st = db::interno::status();
+    ThrowStatusWrapper &st = db::interno::StatusDaThread();
     Piso r;
     const double c0 = cpuMs();
     const auto t0 = Relogio::now();
     ITransaction *tr = c.anexo()->startTransaction(&st, 0, nullptr);
     for (const auto &[sql, params] : sqls) {
-        IStatement *stmt = db::interno::prepara(c.anexo(), tr, sql);
+        IStatement *stmt = db::interno::Prepara(c.anexo(), tr, sql);
         db::interno::Mensagem e, s;
         e.prepara(stmt->getInputMetadata(&st), true);
         s.prepara(stmt->getOutputMetadata(&st), false);
@@ -329,8 +329,8 @@ void operacoesFiscais()
 void preparaFiscal()
 {
     operacoesFiscais();
-    if (Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo())
-        Controle::grava(QStringLiteral("UFIRUF"), QVariant::fromValue(Fixo::deTexto(QStringLiteral("4,7110"))));
+    if (Controle::DecimalDoControle(QStringLiteral("UFIRUF")) <= Fixo())
+        Controle::GravaNoControle(QStringLiteral("UFIRUF"), QVariant::fromValue(Fixo::deTexto(QStringLiteral("4,7110"))));
     con().executa(QStringLiteral("delete from SOCD where Periodo = '202306'"));
 }
 
@@ -503,7 +503,7 @@ std::vector<Acao> acoes()
                      moviment::Filtro f;
                      f.inicial = DiaInicioAno;
                      f.final_ = DiaFimAno;
-                     f.vendasSaoPedidos = Controle::sim(QStringLiteral("PAPEDGERARDOC"));
+                     f.vendasSaoPedidos = Controle::SimDoControle(QStringLiteral("PAPEDGERARDOC"));
                      std::vector<std::pair<QString, QVariantList>> r;
                      for (const moviment::Selecao &x : {moviment::SelecaoVendas(f), moviment::SelecaoRec(f), moviment::SelecaoRCh(f),
                                                         moviment::SelecaoPag(f), moviment::SelecaoECh(f)})
@@ -693,10 +693,10 @@ Cru leCru(const QString &sql, const QString &padrao)
 {
     using namespace Firebird;
     db::Conexao &c = con();
-    ThrowStatusWrapper &st = db::interno::status();
+    ThrowStatusWrapper &st = db::interno::StatusDaThread();
     const auto t0 = Relogio::now();
     ITransaction *tr = c.anexo()->startTransaction(&st, 0, nullptr);
-    IStatement *stmt = db::interno::prepara(c.anexo(), tr, sql);
+    IStatement *stmt = db::interno::Prepara(c.anexo(), tr, sql);
     db::interno::Mensagem e, s;
     e.prepara(stmt->getInputMetadata(&st), true);
     s.prepara(stmt->getOutputMetadata(&st), false);

@@ -102,10 +102,10 @@ const QDate Dia(2024, 5, 17);           // the working day, after the generated 
 
 const char *const Acoes[] = {"pedido", "conf", "df", "nfe", "canc", "baixa", "conta", "busca", "antigo"};
 
-using bancada::cpuMs;
-using bancada::cpuMsDe;
-using bancada::mediana;
-using bancada::percentil;
+using bancada::CpuMs;
+using bancada::CpuMsDe;
+using bancada::Mediana;
+using bancada::Percentil;
 
 // The messages a station's rules show: recorded, every question answered "no" (the user
 // who does not want the listing, nor to change a settled document), but "keep waiting?"
@@ -264,7 +264,7 @@ private:
         const char *r = mede("pedido", [&](QString &detalhe) -> const char * {
             const int cli = entre(1, Clientes);
             vendas::CabecalhoPedido cab;
-            cab.dtPedido = hojeLocal();
+            cab.dtPedido = HojeLocal();
             cab.codVend = cli % 20 + 1;
             cab.vend = QStringLiteral("VENDEDOR");
             cab.codCliente = cli;
@@ -285,7 +285,7 @@ private:
                 it.comiss = Fixo(3);
                 it.quant = Fixo(entre(1, 12));
                 vendas::ContextoAcrescimo ctx;
-                ctx.hoje = hojeLocal();
+                ctx.hoje = HojeLocal();
                 ctx.agora = AgoraLocal().time();
                 ctx.unidEstoque = QStringLiteral("PR");
                 const ResultadoRegra estoque = vendas::EstoqueCobreItem(it, ctx);
@@ -324,7 +324,7 @@ private:
             d.codPed = ped;
             d.codCliente = cli.toString();
             d.volumes.qtVol = 1;
-            d.dia = hojeLocal();
+            d.dia = HojeLocal();
             const auto t = confirmacao::ConfirmaTotal(d);
             if (!t.feito()) {
                 detalhe = t.mensagem;
@@ -345,12 +345,12 @@ private:
     // The number saved ("" when none was).
     QString documento(const QString &ped)
     {
-        df::DadosDFConf d = teste::DadosFormDF(df::ProximoNumero(), hojeLocal());
+        df::DadosDFConf d = teste::DadosFormDF(df::ProximoNumero(), HojeLocal());
         for (int vez = 0; vez < 5; ++vez) {
             const char *r = mede("df", [&](QString &detalhe) -> const char * {
                 df::Falha f;
                 const ResultadoRegra r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {});
-                if (mostra(r)) {
+                if (MostraResultado(r)) {
                     detalhe = d.numero.trimmed();
                     return "ok";
                 }
@@ -438,8 +438,8 @@ private:
                 return "outra";
             }
             const Fixo totalConta = recebimento::TotalConta(r->codigo);
-            const recebimento::CalculoBaixa c = recebimento::CalculaBaixa(v, hojeLocal(), totalConta);
-            const ResultadoRegra g = recebimento::BaixaRec(*r, hojeLocal(), c.juro, c.vrPgto);
+            const recebimento::CalculoBaixa c = recebimento::CalculaBaixa(v, HojeLocal(), totalConta);
+            const ResultadoRegra g = recebimento::BaixaRec(*r, HojeLocal(), c.juro, c.vrPgto);
             detalhe = g.feito() ? QStringLiteral("%1|%2|%3").arg(r->codigo.trimmed(), r->dtDoc.toString(Qt::ISODate),
                                                                   c.vrPgto.paraTexto(2))
                                 : r->codigo.trimmed() + QLatin1Char('|') + g.mensagem;
@@ -458,7 +458,7 @@ private:
             }
             const Fixo antes = recebimento::TotalConta(r->codigo);
             recebimento::PagamentoConta p;
-            p.data = hojeLocal();
+            p.data = HojeLocal();
             p.valor = v.vrLiq - antes;
             p.formaPgto = QStringLiteral("Dinheiro");
             const bool baixar = recebimento::AtingeLiquido(v.vrLiq, antes + p.valor);
@@ -533,7 +533,7 @@ int estacao(int argc, char **argv)
         std::mt19937 chegada(104729u * unsigned(indice + 1));
         QThread::msleep(static_cast<unsigned long>(std::uniform_int_distribution<int>(0, 7 * opcoes.pausaMs)(chegada)));
     }
-    const double cpu0 = cpuMs();
+    const double cpu0 = CpuMs();
     QElapsedTimer t;
     t.start();
     int feitas = 0;
@@ -542,7 +542,7 @@ int estacao(int argc, char **argv)
         ++feitas;
         std::fflush(stdout);
     }
-    std::printf("cpu %.1f\n", cpuMs() - cpu0);
+    std::printf("cpu %.1f\n", CpuMs() - cpu0);
     std::fflush(stdout);
     e.fecha();
     DestroiModulos();
@@ -1023,8 +1023,8 @@ int pai(int argc, char **argv)
                     const auto ms = r.ms.count(a) ? r.ms.at(a) : std::vector<double>{};
                     const auto fins = r.fins.count(a) ? r.fins.at(a) : std::map<std::string, int>{};
                     auto conta = [&fins](const char *f) { return fins.count(f) ? fins.at(f) : 0; };
-                    std::printf("| %s | %d | %.0f ms | %.0f ms | %.0f ms | %d | %d | %d | %d |\n", a, conta("ok"), mediana(ms),
-                                percentil(ms, 0.95), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()),
+                    std::printf("| %s | %d | %.0f ms | %.0f ms | %.0f ms | %d | %d | %d | %d |\n", a, conta("ok"), Mediana(ms),
+                                Percentil(ms, 0.95), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()),
                                 conta("conflito"), conta("espera"), conta("numero"), conta("outra"));
                 }
                 // The stations start together, each on a new attachment (statements prepared on
@@ -1033,7 +1033,7 @@ int pai(int argc, char **argv)
                 std::printf("\np95 without each station's first of the action:");
                 for (const char *a : Acoes)
                     if (r.msDepois.count(a))
-                        std::printf(" %s %.0f ms;", a, percentil(r.msDepois.at(a), 0.95));
+                        std::printf(" %s %.0f ms;", a, Percentil(r.msDepois.at(a), 0.95));
                 std::printf("\n");
                 for (const QString &o : r.outras)
                     std::printf("  recusa: %s\n", qPrintable(o));

@@ -99,9 +99,9 @@ void BM_SelectFirst100Bruto(benchmark::State &estado)
     t.inicia();
     const QString sql = QStringLiteral("select first 100 ") + COLUNAS + QLatin1Char(' ')
                         + QString(CONDICOES).replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
-    IStatement *st = interno::prepara(con.anexo(), t.handle(), sql);
+    IStatement *st = interno::Prepara(con.anexo(), t.handle(), sql);
     interno::Mensagem entrada, saida;
-    ThrowStatusWrapper &s = interno::status();
+    ThrowStatusWrapper &s = interno::StatusDaThread();
     entrada.prepara(st->getInputMetadata(&s), true);
     saida.prepara(st->getOutputMetadata(&s), false);
     t.commit();
@@ -137,8 +137,8 @@ void BM_ListaClientes(benchmark::State &estado)
         {
             Transacao t(FModule->IBDbMaster);
             t.inicia();
-            IStatement *st = interno::prepara(FModule->IBDbMaster->anexo(), t.handle(), lista.sqlBusca().join(QLatin1Char('\n')).replace(QStringLiteral(":BUSCA"), QStringLiteral("?")));
-            ThrowStatusWrapper &s = interno::status();
+            IStatement *st = interno::Prepara(FModule->IBDbMaster->anexo(), t.handle(), lista.sqlBusca().join(QLatin1Char('\n')).replace(QStringLiteral(":BUSCA"), QStringLiteral("?")));
+            ThrowStatusWrapper &s = interno::StatusDaThread();
             plano = st->getPlan(&s, false);
             st->free(&s);
             t.commit();

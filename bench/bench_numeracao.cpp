@@ -51,10 +51,10 @@ const QString Senha = QStringLiteral("masterkey");
 // Orders with one confirmation each, for the saves; codes from here.
 constexpr int PrimeiroPedido = 1000001;
 
-using bancada::cpuMs;
-using bancada::cpuMsDe;
-using bancada::mediana;
-using bancada::percentil;
+using bancada::CpuMs;
+using bancada::CpuMsDe;
+using bancada::Mediana;
+using bancada::Percentil;
 
 class Respostas : public CanalMensagens
 {
@@ -204,7 +204,7 @@ int estacao(int argc, char **argv)
     // commit (the part of the save that the stations take one at a time).
     int comandos = 0;
     db::InstalaAntesDoComando([&comandos] { ++comandos; });
-    const double cpu0 = cpuMs();
+    const double cpu0 = CpuMs();
     for (int i = 0; i < quantos; ++i) {
         const QString pedido = QString::number(primeiro + i);
         QElapsedTimer t;
@@ -223,7 +223,7 @@ int estacao(int argc, char **argv)
         ganchos.aposReserva = [&] { confirmando.start(); };
         const int comandos0 = comandos;
         const ResultadoRegra r = df::GravaDFConf(d, pedido, QStringLiteral("01"), &f, {}, nullptr, ganchos);
-        mostra(r);
+        MostraResultado(r);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const double msTrava = naTrava.isValid() ? double(naTrava.nsecsElapsed()) / 1e6 : 0;
         const double msCommit = confirmando.isValid() ? double(confirmando.nsecsElapsed()) / 1e6 : 0;
@@ -234,7 +234,7 @@ int estacao(int argc, char **argv)
             std::fprintf(stderr, "estação: %s %s\n", desfecho,
                          qPrintable(respostas.ultima.replace(QLatin1Char('\r'), QLatin1Char(' '))));
     }
-    std::printf("cpu %.1f\n", cpuMs() - cpu0);
+    std::printf("cpu %.1f\n", CpuMs() - cpu0);
     std::fflush(stdout);
     DestroiModulos();
     return 0;
@@ -251,29 +251,29 @@ void medeProximo(const QString &endereco, int k, int rodadas)
     std::vector<double> wall, cpu, servidor;
     QString numero;
     for (int i = 0; i < rodadas; ++i) {
-        const double c0 = cpuMs(), s0 = cpuMsDe(s.pid());
+        const double c0 = CpuMs(), s0 = CpuMsDe(s.pid());
         QElapsedTimer t;
         t.start();
         numero = df::ProximoNumero();
         wall.push_back(double(t.nsecsElapsed()) / 1e6);
-        cpu.push_back(cpuMs() - c0);
-        servidor.push_back(cpuMsDe(s.pid()) - s0);
+        cpu.push_back(CpuMs() - c0);
+        servidor.push_back(CpuMsDe(s.pid()) - s0);
     }
     std::printf("| K=%d | next number (indexes) | %s | %.2f / %.2f ms | %.2f ms | %.1f ms |\n", k, qPrintable(numero),
-                *std::min_element(wall.begin(), wall.end()), mediana(wall), mediana(cpu), mediana(servidor));
+                *std::min_element(wall.begin(), wall.end()), Mediana(wall), Mediana(cpu), Mediana(servidor));
     std::vector<double> wallT, cpuT, servT;
     const int lentas = std::max(1, std::min(3, rodadas));
     for (int i = 0; i < lentas; ++i) {
-        const double c0 = cpuMs(), s0 = cpuMsDe(s.pid());
+        const double c0 = CpuMs(), s0 = CpuMsDe(s.pid());
         QElapsedTimer t;
         t.start();
         numero = proximoLendoTudo(*FModule->conexao());
         wallT.push_back(double(t.nsecsElapsed()) / 1e6);
-        cpuT.push_back(cpuMs() - c0);
-        servT.push_back(cpuMsDe(s.pid()) - s0);
+        cpuT.push_back(CpuMs() - c0);
+        servT.push_back(CpuMsDe(s.pid()) - s0);
     }
     std::printf("| K=%d | every number read (before) | %s | %.0f / %.0f ms | %.0f ms | %.0f ms |\n", k, qPrintable(numero),
-                *std::min_element(wallT.begin(), wallT.end()), mediana(wallT), mediana(cpuT), mediana(servT));
+                *std::min_element(wallT.begin(), wallT.end()), Mediana(wallT), Mediana(cpuT), Mediana(servT));
     std::fflush(stdout);
     FModule->IBDbMaster->desconecta();
 }
@@ -394,10 +394,10 @@ int pai(int argc, char **argv)
             todos << rr.numeros;
         }
         std::printf("| %d | %.1f / %.1f | %.0f ms | %.0f ms | %d of %d | %.0f ms | %.0f ms | %.0f | %.0f / %.0f | %.1f ms | %.1f ms |\n", n,
-                    *std::min_element(porSegundo.begin(), porSegundo.end()), mediana(porSegundo), mediana(ms),
-                    percentil(ms, 0.95), recusados, int(ms.size()), mediana(cpuE), mediana(cpuS), mediana(comandos),
-                    mediana(sobATrava), sobATrava.empty() ? 0.0 : *std::max_element(sobATrava.begin(), sobATrava.end()),
-                    mediana(msTrava), mediana(msCommit));
+                    *std::min_element(porSegundo.begin(), porSegundo.end()), Mediana(porSegundo), Mediana(ms),
+                    Percentil(ms, 0.95), recusados, int(ms.size()), Mediana(cpuE), Mediana(cpuS), Mediana(comandos),
+                    Mediana(sobATrava), sobATrava.empty() ? 0.0 : *std::max_element(sobATrava.begin(), sobATrava.end()),
+                    Mediana(msTrava), Mediana(msCommit));
         std::fflush(stdout);
     }
     // Every number once, consecutive.

@@ -40,7 +40,7 @@ struct BancoSistema
         Conexao::criaBanco(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), std::getenv("VX_BENCH_SINCRONO") == nullptr ? false : true);
         Conexao con;
         con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        for (const QString &comando : vx::schema::ddl())
+        for (const QString &comando : vx::schema::Ddl())
             con.executa(comando);
         con.desconecta();
         CriaModulos();

@@ -33,7 +33,7 @@ inline QList<int> ListaNumeros(const char *texto)
     return r;
 }
 
-inline double cpuMs()
+inline double CpuMs()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -41,7 +41,7 @@ inline double cpuMs()
 }
 
 // The processor time of another process (the server), in ms.
-inline double cpuMsDe(qint64 pid)
+inline double CpuMsDe(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (pid <= 0 || !f.open(QIODevice::ReadOnly))
@@ -53,7 +53,7 @@ inline double cpuMsDe(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-inline double percentil(std::vector<double> v, double p)
+inline double Percentil(std::vector<double> v, double p)
 {
     if (v.empty())
         return 0;
@@ -61,9 +61,9 @@ inline double percentil(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-inline double mediana(const std::vector<double> &v)
+inline double Mediana(const std::vector<double> &v)
 {
-    return percentil(v, 0.5);
+    return Percentil(v, 0.5);
 }
 
 // A station's side: ready, then waits for the start.  False when the parent went away.
@@ -104,7 +104,7 @@ inline Largada LargaEstacoes(const char *programa, int n, const std::function<QS
     if (aoLargar)
         aoLargar();
     Largada r;
-    const double s0 = cpuMsDe(pidServidor);
+    const double s0 = CpuMsDe(pidServidor);
     QElapsedTimer t;
     t.start();
     for (auto &p : ps) {
@@ -114,7 +114,7 @@ inline Largada LargaEstacoes(const char *programa, int n, const std::function<QS
     for (auto &p : ps)
         p->waitForFinished(-1);
     r.segundos = double(t.nsecsElapsed()) / 1e9;
-    r.cpuServidor = cpuMsDe(pidServidor) - s0;
+    r.cpuServidor = CpuMsDe(pidServidor) - s0;
     for (auto &p : ps) {
         r.linhas.push_back(p->readAllStandardOutput().split('\n'));
         r.saidas.push_back(p->exitCode());

@@ -96,7 +96,7 @@ public:
     Carga(IAttachment *anexo, ITransaction *&tr, const QString &tabela, const QStringList &colunas)
         : m_anexo(anexo), m_tr(tr), m_tabela(tabela)
     {
-        const schema::Tabela *t = schema::tabela(tabela);
+        const schema::Tabela *t = schema::TabelaDoCatalogo(tabela);
         if (!t)
             throw ErroBanco(QStringLiteral("tabela desconhecida ") + tabela);
         m_colunas = colunas;
@@ -109,8 +109,8 @@ public:
             marcas << QStringLiteral("?");
         const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
                                 .arg(tabela, m_colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-        m_stmt = interno::prepara(m_anexo, m_tr, sql);
-        m_entrada.prepara(m_stmt->getInputMetadata(&interno::status()), true);
+        m_stmt = interno::Prepara(m_anexo, m_tr, sql);
+        m_entrada.prepara(m_stmt->getInputMetadata(&interno::StatusDaThread()), true);
     }
     ~Carga()
     {
@@ -128,13 +128,13 @@ public:
             m_entrada.define(i++, 1, m_anexo, m_tr);
         }
         try {
-            m_stmt->execute(&interno::status(), m_tr, m_entrada.metadados(), m_entrada.buffer(), nullptr, nullptr);
+            m_stmt->execute(&interno::StatusDaThread(), m_tr, m_entrada.metadados(), m_entrada.buffer(), nullptr, nullptr);
         } catch (const FbException &e) {
-            interno::lanca(e, m_tabela);
+            interno::Lanca(e, m_tabela);
         }
         ++m_total;
         if (++m_desdeCommit >= Linhas_por_commit) {
-            m_tr->commitRetaining(&interno::status());
+            m_tr->commitRetaining(&interno::StatusDaThread());
             m_desdeCommit = 0;
         }
     }
@@ -499,13 +499,13 @@ struct Gerador
 // Synchronous writes on again (the attachment that asks for it must be the only one).
 void escritaForcada(const QString &caminho)
 {
-    ThrowStatusWrapper &st = interno::status();
-    IXpbBuilder *dpb = interno::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    ThrowStatusWrapper &st = interno::StatusDaThread();
+    IXpbBuilder *dpb = interno::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
     dpb->insertString(&st, isc_dpb_password, Senha.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
     dpb->insertInt(&st, isc_dpb_force_write, 1);
-    IProvider *prov = interno::mestre()->getDispatcher();
+    IProvider *prov = interno::Mestre()->getDispatcher();
     IAttachment *a = prov->attachDatabase(&st, caminho.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     a->detach(&st);
     prov->release();
@@ -525,13 +525,13 @@ int atualizaIndices(const QString &caminho)
         for (const QVariantList &l : c.linhas(QStringLiteral("select trim(rdb$index_name) from rdb$indices")))
             existentes << l[0].toString();
         QStringList doCatalogo;
-        for (const QString &d : schema::ddl())
+        for (const QString &d : schema::Ddl())
             if (d.startsWith(QLatin1String("CREATE INDEX ")))
                 doCatalogo << d.section(QLatin1Char(' '), 2, 2);
         for (const QString &nome : existentes)
             if (nome.startsWith(QLatin1String("IX_")) && !doCatalogo.contains(nome))
                 c.executa(QStringLiteral("drop index ") + nome);   // no longer in the catalogue
-        for (const QString &d : schema::ddl()) {
+        for (const QString &d : schema::Ddl()) {
             if (!d.startsWith(QLatin1String("CREATE INDEX ")))
                 continue;
             const QString nome = d.section(QLatin1Char(' '), 2, 2);
@@ -611,16 +611,16 @@ int main(int argc, char **argv)
             c.conecta(temporario, QStringLiteral("SYSDBA"), Senha);
             c.desconecta();
         }
-        ThrowStatusWrapper &st = interno::status();
+        ThrowStatusWrapper &st = interno::StatusDaThread();
         {
-            IXpbBuilder *dpb = interno::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+            IXpbBuilder *dpb = interno::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
             dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
             dpb->insertString(&st, isc_dpb_password, Senha.toUtf8().constData());
             dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
             dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
             dpb->insertInt(&st, isc_dpb_force_write, 0);
-            IProvider *prov = interno::mestre()->getDispatcher();
+            IProvider *prov = interno::Mestre()->getDispatcher();
             Gerador g;
             g.e.k = k;
             g.anexo = prov->attachDatabase(&st, temporario.toUtf8().constData(), dpb->getBufferLength(&st),
@@ -666,7 +666,7 @@ int main(int argc, char **argv)
         escritaForcada(temporario);
     } catch (const FbException &e) {
         char buf[2048];
-        interno::util()->formatStatus(buf, sizeof buf, e.getStatus());
+        interno::Util()->formatStatus(buf, sizeof buf, e.getStatus());
         std::fprintf(stderr, "falhou: %s\n", buf);
         QFile::remove(temporario);
         return 1;

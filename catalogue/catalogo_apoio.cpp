@@ -28,7 +28,7 @@ void CaixaAlta(QLineEdit *ed)
     });
 }
 
-void abre(db::DataSet *ds, const QStringList &sql)
+void AbreConsulta(db::DataSet *ds, const QStringList &sql)
 {
     ds->close();
     ds->setSql(sql);
@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-int opcao(const QGroupBox *grupo)
+int Opcao(const QGroupBox *grupo)
 {
     const auto lista = botoes(grupo);
     for (int i = 0; i < lista.size(); ++i)
@@ -127,7 +127,7 @@ bool AchaProdutoPA(const QLineEdit *codigo, QWidget *form)
 {
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
     const auto abre = [pa](const QString &cod) {
-        estoque::abreProduto(pa, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado, cod);
+        estoque::AbreProduto(pa, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado, cod);
     };
     return AchaProduto(codigo, pa, abre, [form] { return GaranteFPAProdLoc(form); });
 }
@@ -182,11 +182,11 @@ int NomesTamanho::usados() const
     return n;
 }
 
-NomesTamanho leNomesTamanho()
+NomesTamanho LeNomesDosTamanhos()
 {
     NomesTamanho n;
     db::DataSet *ds = FModulePA->IBDSTamanho;
-    abre(ds, {QStringLiteral("select * from Tamanho"), QStringLiteral("where Flag <> 3")});
+    AbreConsulta(ds, {QStringLiteral("select * from Tamanho"), QStringLiteral("where Flag <> 3")});
     const bool tem = !ds->isEmpty();
     for (int i = 1; i <= SLOTS; ++i) {
         n.serie1 << (tem ? ds->campo(QStringLiteral("ITAM%1").arg(i)).asString() : QString());

@@ -31,10 +31,10 @@ namespace vx::catalogo {
 
 // The widget of the form's Designer file named nome (core/ui/filho.h; forma: "colour
 // register").
-using vx::filho;
+using vx::Filho;
 
 // The widget w is the container or lies inside it.
-inline bool dentro(const QWidget *recipiente, const QWidget *w)
+inline bool Dentro(const QWidget *recipiente, const QWidget *w)
 {
     return recipiente && w && (recipiente == w || recipiente->isAncestorOf(w));
 }
@@ -52,10 +52,10 @@ struct Marca {
 void CaixaAlta(QLineEdit *ed);
 
 // Closes the dataset, gives it the select and opens it.
-void abre(db::DataSet *ds, const QStringList &sql);
+void AbreConsulta(db::DataSet *ds, const QStringList &sql);
 
 // The radio buttons of a group, in the order they stand in it.
-int opcao(const QGroupBox *grupo);            // -1: none checked
+int Opcao(const QGroupBox *grupo);            // -1: none checked
 void DefineOpcao(QGroupBox *grupo, int indice);  // -1 unchecks every button
 
 // Runs acao when Delete is pressed in the widget (a grid).
@@ -97,7 +97,7 @@ struct NomesTamanho {
 };
 // Reads TAMANHO ("select * from Tamanho where Flag <> 3") into FModulePA->IBDSTamanho;
 // empty names when it has no row.
-NomesTamanho leNomesTamanho();
+NomesTamanho LeNomesDosTamanhos();
 
 // A series' names are consecutive from slot 1: once a field is empty (blanks count as
 // empty), every later field of the series is cleared.

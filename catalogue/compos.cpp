@@ -26,7 +26,7 @@
 
 namespace vx {
 
-using catalogo::dentro;
+using catalogo::Dentro;
 using estoque::ChaveItem;
 using estoque::Material;
 
@@ -162,7 +162,7 @@ void TFPACompos::regra(QWidget *campo, QList<QWidget *> isentos, std::function<b
     auto r = [this, lista, f] {
         QWidget *destino = QApplication::focusWidget();
         for (const QPointer<QWidget> &w : lista)
-            if (dentro(w, destino))
+            if (Dentro(w, destino))
                 return true;
         return f();
     };
@@ -234,8 +234,8 @@ bool TFPACompos::EdCodProdPAExit()
 // The colour and type names of the codes shown; a code that names nothing takes the focus.
 void TFPACompos::preencheNomesPA()
 {
-    catalogo::MostraNome(ui->EdCodCorPA, ui->EdTipoCorPA, composicao::leNomeCor);
-    catalogo::MostraNome(ui->EdCodTipoPA, ui->EdTipoDescrPA, composicao::leNomeTipo);
+    catalogo::MostraNome(ui->EdCodCorPA, ui->EdTipoCorPA, composicao::LeNomeCor);
+    catalogo::MostraNome(ui->EdCodTipoPA, ui->EdTipoDescrPA, composicao::LeNomeTipo);
 }
 
 bool TFPACompos::EdCodCorPAExit()
@@ -273,7 +273,7 @@ void TFPACompos::CarregaComposicao()
     const ChaveItem produto = produtoDigitado();
     db::DataSet *pa = estoquePA();
     if (!estoque::EstaNoItem(pa, Material::ProdutoAcabado, produto))
-        estoque::abreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, produto);
+        estoque::AbreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, produto);
     if (pa->isEmpty()) {
         MsgInformacao(QStringLiteral("Não localizado produto no estoque."));
         ui->EdCodProdPA->setFocus();
@@ -284,13 +284,13 @@ void TFPACompos::CarregaComposicao()
     ui->EdCodCorPA->setText(texto(pa, "CODCOR"));
     ui->EdCodTipoPA->setText(texto(pa, "CODTIPO"));
     QString nome;
-    if (!composicao::leNomeCor(ui->EdCodCorPA->text(), nome)) {
+    if (!composicao::LeNomeCor(ui->EdCodCorPA->text(), nome)) {
         ui->EdTipoCorPA->clear();
         ui->EdCodCorPA->setFocus();
         return;
     }
     ui->EdTipoCorPA->setText(nome);
-    if (!composicao::leNomeTipo(ui->EdCodTipoPA->text(), nome)) {
+    if (!composicao::LeNomeTipo(ui->EdCodTipoPA->text(), nome)) {
         ui->EdTipoDescrPA->clear();
         ui->EdCodTipoPA->setFocus();
         return;
@@ -301,20 +301,20 @@ void TFPACompos::CarregaComposicao()
     // current one the fields keep what the user has typed over them since.
     db::DataSet *cab = cabecalho();
     if (!composicao::EstaNoCabecalho(cab, produto)) {
-        composicao::abreCabecalho(cab, produto);
+        composicao::AbreCabecalho(cab, produto);
         if (!cab->isEmpty()) {
             ui->IEdQtPA->setText(valor(cab, "QUANT").paraTexto());
-            ui->REdVrElet->setText(composicao::duasCasas(valor(cab, "VRELET")));
-            ui->REdVrMaoObra->setText(composicao::duasCasas(valor(cab, "VRMAOOBRA")));
-            ui->REdVrOutros->setText(composicao::duasCasas(valor(cab, "VROUTROS")));
-            ui->REdVrUnit->setText(composicao::duasCasas(valor(cab, "VRUNIT")));
+            ui->REdVrElet->setText(composicao::DuasCasas(valor(cab, "VRELET")));
+            ui->REdVrMaoObra->setText(composicao::DuasCasas(valor(cab, "VRMAOOBRA")));
+            ui->REdVrOutros->setText(composicao::DuasCasas(valor(cab, "VROUTROS")));
+            ui->REdVrUnit->setText(composicao::DuasCasas(valor(cab, "VRUNIT")));
         }
     }
     const int codigo = cab->isEmpty() ? -1 : cab->campo(QStringLiteral("CODIGO")).asInteger();
     if (codigo >= 0 && composicaoDosItens() == codigo)
         return;
     if (codigo >= 0)
-        composicao::abreItens(itens(), codigo);
+        composicao::AbreItensComposicao(itens(), codigo);
     else
         itens()->close();
     mostraCusto();
@@ -341,7 +341,7 @@ bool TFPACompos::EdCodProdMPExit()
 {
     db::DataSet *mp = estoqueMP();
     const auto abre = [mp](const QString &codigo) {
-        estoque::abreProduto(mp, QStringLiteral("MPEstoque"), Material::MateriaPrima, codigo);
+        estoque::AbreProduto(mp, QStringLiteral("MPEstoque"), Material::MateriaPrima, codigo);
     };
     if (!catalogo::AchaProduto(ui->EdCodProdMP, mp, abre, [this] { return GaranteFMPProdLoc(this); }))
         return false;
@@ -354,8 +354,8 @@ bool TFPACompos::EdCodProdMPExit()
         ui->EdCodCorMP->setText(texto(mp, "CODCOR"));
         ui->EdCodTipoMP->setText(texto(mp, "CODTIPO"));
     }
-    catalogo::MostraNome(ui->EdCodCorMP, ui->EdTipoCorMP, composicao::leNomeCorMP);
-    catalogo::MostraNome(ui->EdCodTipoMP, ui->EdTipoDescrMP, composicao::leNomeTipoMP);
+    catalogo::MostraNome(ui->EdCodCorMP, ui->EdTipoCorMP, composicao::LeNomeCorMP);
+    catalogo::MostraNome(ui->EdCodTipoMP, ui->EdTipoDescrMP, composicao::LeNomeTipoMP);
     return true;
 }
 
@@ -372,7 +372,7 @@ bool confereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor, Lista *lista,
             return false;
         const QString normal = cor ? ZeroEsquerda(t, 2) : t;
         QString achado;
-        const bool achou = cor ? composicao::leNomeCorMP(normal, achado) : composicao::leNomeTipoMP(normal, achado);
+        const bool achou = cor ? composicao::LeNomeCorMP(normal, achado) : composicao::LeNomeTipoMP(normal, achado);
         if (achou) {
             codigo->setText(normal);
             nome->setText(achado);
@@ -416,13 +416,13 @@ bool TFPACompos::confereMateriaPrima()
                        ui->EdCodTipoMP->text().trimmed()};
     db::DataSet *ds = estoqueMP();
     if (!estoque::EstaNoItem(ds, Material::MateriaPrima, mp))
-        estoque::abreItem(ds, QStringLiteral("MPEstoque"), Material::MateriaPrima, mp);
+        estoque::AbreItem(ds, QStringLiteral("MPEstoque"), Material::MateriaPrima, mp);
     if (ds->isEmpty()) {
         MsgErro(QStringLiteral("Matéria prima não localizada"));
         ui->EdCodProdMP->setFocus();
         return false;
     }
-    ui->REdVrUnitMP->setText(composicao::duasCasas(valor(ds, "VRCOMPRA")));
+    ui->REdVrUnitMP->setText(composicao::DuasCasas(valor(ds, "VRCOMPRA")));
     return true;
 }
 
@@ -456,8 +456,8 @@ void TFPACompos::mostraCusto()
         }
     const composicao::Custo c = composicao::CalculaCusto(lista, valor(ui->REdVrElet), valor(ui->REdVrMaoObra),
                                                          valor(ui->REdVrOutros), quantidade);
-    ui->REdVrUnit->setText(composicao::duasCasas(c.unitario));
-    ui->REdVrTotal->setText(composicao::duasCasas(c.total));
+    ui->REdVrUnit->setText(composicao::DuasCasas(c.unitario));
+    ui->REdVrTotal->setText(composicao::DuasCasas(c.total));
 }
 
 void TFPACompos::Recalcular(bool grava)
@@ -467,10 +467,10 @@ void TFPACompos::Recalcular(bool grava)
     const ChaveItem produto = produtoDigitado();
     db::DataSet *cab = cabecalho();
     if (!composicao::EstaNoCabecalho(cab, produto))
-        composicao::abreCabecalho(cab, produto);
+        composicao::AbreCabecalho(cab, produto);
     // The items as stored now.
     if (!cab->isEmpty())
-        composicao::abreItens(itens(), cab->campo(QStringLiteral("CODIGO")).asInteger());
+        composicao::AbreItensComposicao(itens(), cab->campo(QStringLiteral("CODIGO")).asInteger());
     else
         itens()->close();
     mostraCusto();
@@ -483,7 +483,7 @@ void TFPACompos::Recalcular(bool grava)
     cab->campo(QStringLiteral("VRUNIT")).setAsFixo(unitario);
     cab->post();
     db::DataSet *pa = estoquePA();
-    estoque::abreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, produto);
+    estoque::AbreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, produto);
     if (pa->isEmpty()) {
         MsgErro(QStringLiteral("Erro na localização do produto acabado no estoque.\r\r"
                                "Valor de custo não pode ser atualizado automaticamente."));
@@ -507,7 +507,7 @@ void TFPACompos::CriaComposicao()
     const ChaveItem produto = produtoDigitado();
     db::DataSet *cab = cabecalho();
     if (!composicao::EstaNoCabecalho(cab, produto))
-        composicao::abreCabecalho(cab, produto);
+        composicao::AbreCabecalho(cab, produto);
     if (!cab->isEmpty())
         return;
     cab->append();
@@ -517,7 +517,7 @@ void TFPACompos::CriaComposicao()
     cab->campo(QStringLiteral("CODTIPO")).setAsString(produto.codTipo);
     cab->post();
     // Read back with the code the database gave it.
-    composicao::abreCabecalho(cab, produto);
+    composicao::AbreCabecalho(cab, produto);
 }
 
 void TFPACompos::BtnAcrescClick(bool gravar)
@@ -551,7 +551,7 @@ void TFPACompos::BtnAcrescClick(bool gravar)
     const int codigo = cab->campo(QStringLiteral("CODIGO")).asInteger();
     db::DataSet *i = itens();
     if (composicaoDosItens() != codigo)
-        composicao::abreItens(i, codigo);
+        composicao::AbreItensComposicao(i, codigo);
     // The raw material once per composition: its colour and type compared as the numbers
     // they are ("5" and "05" are one colour).
     const ChaveItem mp{ui->EdCodProdMP->text().trimmed(), ui->EdCodCorMP->text().trimmed(),
@@ -560,8 +560,8 @@ void TFPACompos::BtnAcrescClick(bool gravar)
     for (int n = 1; n <= i->recordCount() && !achou; ++n) {
         i->setRecNo(n);
         achou = texto(i, "CODPROD").trimmed().compare(mp.codProd, Qt::CaseInsensitive) == 0
-                && estoque::mesmoCodigo(Material::MateriaPrima, texto(i, "CODCOR"), mp.codCor)
-                && estoque::mesmoCodigo(Material::MateriaPrima, texto(i, "CODTIPO"), mp.codTipo);
+                && estoque::MesmoCodigo(Material::MateriaPrima, texto(i, "CODCOR"), mp.codCor)
+                && estoque::MesmoCodigo(Material::MateriaPrima, texto(i, "CODTIPO"), mp.codTipo);
     }
     if (achou)
         i->edit();

@@ -29,7 +29,7 @@ Custo CalculaCusto(const QList<ItemCusto> &itens, Fixo vrElet, Fixo vrMaoObra, F
     return c;
 }
 
-QString duasCasas(Fixo v)
+QString DuasCasas(Fixo v)
 {
     return v.paraTexto(2);
 }

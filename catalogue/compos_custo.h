@@ -33,6 +33,6 @@ Custo CalculaCusto(const QList<ItemCusto> &itens, Fixo vrElet, Fixo vrMaoObra, F
 
 // An amount as the form shows and stores it: two decimals, decimal comma, halves away
 // from zero ("5,67").
-QString duasCasas(Fixo v);
+QString DuasCasas(Fixo v);
 
 } // namespace vx::composicao

@@ -6,7 +6,7 @@
 
 namespace vx::composicao {
 
-void abreCabecalho(db::DataSet *ds, const ChaveItem &produto)
+void AbreCabecalho(db::DataSet *ds, const ChaveItem &produto)
 {
     ds->close();
     ds->limpaParametros();
@@ -30,7 +30,7 @@ void AbreCabecalhosProduto(db::DataSet *ds, const QString &codProd)
     ds->open();
 }
 
-void abreItens(db::DataSet *ds, int codCompos)
+void AbreItensComposicao(db::DataSet *ds, int codCompos)
 {
     ds->close();
     ds->limpaParametros();
@@ -79,13 +79,13 @@ QVariant inteiro(const QString &codigo)
 
 } // namespace
 
-bool leNomeCor(const QString &codigo, QString &nome)
+bool LeNomeCor(const QString &codigo, QString &nome)
 {
     return leNome(FModulePA->IBDSCor, QStringLiteral("Cor"), QStringLiteral("Codigo = cast(:CODIGO as varchar(60))"),
                   codigo.trimmed(), nome);
 }
 
-bool leNomeTipo(const QString &codigo, QString &nome)
+bool LeNomeTipo(const QString &codigo, QString &nome)
 {
     // Type codes are digits compared as numbers: "01" names type 1.
     const QVariant n = inteiro(codigo);
@@ -94,12 +94,12 @@ bool leNomeTipo(const QString &codigo, QString &nome)
                   nome);
 }
 
-bool leNomeCorMP(const QString &codigo, QString &nome)
+bool LeNomeCorMP(const QString &codigo, QString &nome)
 {
     return leNome(FModuleMP->IBDSMPCor, QStringLiteral("MPCor"), QStringLiteral("Codigo = :CODIGO"), inteiro(codigo), nome);
 }
 
-bool leNomeTipoMP(const QString &codigo, QString &nome)
+bool LeNomeTipoMP(const QString &codigo, QString &nome)
 {
     return leNome(FModuleMP->IBDSMPTipo, QStringLiteral("MPTipo"), QStringLiteral("Codigo = :CODIGO"), inteiro(codigo),
                   nome);

@@ -20,21 +20,21 @@ using estoque::ChaveItem;
 
 // Closes ds (IBDSPACompos or a copy) and opens it on the live headers of the product,
 // colour and type.
-void abreCabecalho(db::DataSet *ds, const ChaveItem &produto);
+void AbreCabecalho(db::DataSet *ds, const ChaveItem &produto);
 // Closes ds and opens it on the live headers of the product code (any colour and type).
 void AbreCabecalhosProduto(db::DataSet *ds, const QString &codProd);
 // Closes ds (IBDSPAComposItem or a copy) and opens it on the live items of the header, in
 // raw-material name, colour name and type name order.
-void abreItens(db::DataSet *ds, int codCompos);
+void AbreItensComposicao(db::DataSet *ds, int codCompos);
 // True when ds is open on a row of that product, colour and type.
 bool EstaNoCabecalho(db::DataSet *ds, const ChaveItem &produto);
 
 // The name of a colour or type, read into the register's dataset (left on the row found).
 // False when no live row has the code.
-bool leNomeCor(const QString &codigo, QString &nome);       // COR, text code
-bool leNomeTipo(const QString &codigo, QString &nome);      // TIPCALC, compared as a number
-bool leNomeCorMP(const QString &codigo, QString &nome);     // MPCOR, integer code
-bool leNomeTipoMP(const QString &codigo, QString &nome);    // MPTIPO, integer code
+bool LeNomeCor(const QString &codigo, QString &nome);       // COR, text code
+bool LeNomeTipo(const QString &codigo, QString &nome);      // TIPCALC, compared as a number
+bool LeNomeCorMP(const QString &codigo, QString &nome);     // MPCOR, integer code
+bool LeNomeTipoMP(const QString &codigo, QString &nome);    // MPTIPO, integer code
 
 // The item head of the production messages: "Produto : cod - nome\rCor : cod - nome\r
 // Tipo : cod - nome\r\r" from the current item row.

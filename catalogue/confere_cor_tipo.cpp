@@ -146,7 +146,7 @@ bool ConfereCodCor(QLineEdit *EdCodCor, QLineEdit *EdCor, bool ComGrade)
     case CodigoCorLido::Valido:
         break;
     }
-    const bool compostas = ComGrade && Controle::sim(QStringLiteral("Lote"));
+    const bool compostas = ComGrade && Controle::SimDoControle(QStringLiteral("Lote"));
     ds->close();
     ds->setSql(SqlCores(QStringLiteral("Codigo = ") + AspasSql(lido.codigo), compostas));
     ds->open();

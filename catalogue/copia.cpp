@@ -17,7 +17,7 @@
 namespace vx {
 
 using catalogo::Marca;
-using catalogo::dentro;
+using catalogo::Dentro;
 using estoque::ChaveItem;
 using estoque::Material;
 
@@ -26,8 +26,8 @@ namespace {
 // The colour name, composite colours included where the form may use them.
 bool leNomeCor(const QString &codigo, bool comGrade, QString &nome)
 {
-    if (!(comGrade && Controle::sim(QStringLiteral("Lote"))))
-        return composicao::leNomeCor(codigo, nome);
+    if (!(comGrade && Controle::SimDoControle(QStringLiteral("Lote"))))
+        return composicao::LeNomeCor(codigo, nome);
     db::DataSet *ds = FModulePA->IBDSCor;
     ds->close();
     ds->limpaParametros();
@@ -100,7 +100,7 @@ void TFPAEstCopia::entradaFoco(QWidget *antigo, QWidget *novo)
         || QApplication::focusWidget() != novo)
         return;
     Marca m(emRegra_);
-    if (dentro(ui->GrpBoxDest, novo) && !dentro(ui->GrpBoxDest, antigo))
+    if (Dentro(ui->GrpBoxDest, novo) && !Dentro(ui->GrpBoxDest, antigo))
         GrpBoxDestEnter();
     if (novo == ui->EdProdDest && QApplication::focusWidget() == novo)
         EdProdDestEnter();
@@ -146,7 +146,7 @@ void TFPAEstCopia::preencheNomes()
 {
     catalogo::MostraNome(ui->EdCodCor, ui->EdTipoCor,
                          [this](const QString &codigo, QString &nome) { return leNomeCor(codigo, ComGrade, nome); });
-    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
+    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::LeNomeTipo);
 }
 
 bool TFPAEstCopia::EdCodCorExit()
@@ -188,7 +188,7 @@ bool TFPAEstCopia::confereOrigem()
                            ui->EdCodTipo->text().trimmed()};
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
     if (!estoque::EstaNoItem(pa, Material::ProdutoAcabado, origem))
-        estoque::abreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, origem);
+        estoque::AbreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, origem);
     if (pa->isEmpty()) {
         MsgInformacao(QStringLiteral("Não localizado produto no estoque."));
         FormShow();
@@ -342,9 +342,9 @@ void TFPAEstCopia::BtnCopiarClick()
         ui->PBarCopiar->setMaximum(qMax(1, maximo));
         ui->PBarCopiar->setValue(posicao);
     });
-    if (vx::mostra(r))
+    if (vx::MostraResultado(r))
         for (const ResultadoRegra &m : r.valor)
-            vx::mostra(m);
+            vx::MostraResultado(m);
     FormShow();
 }
 

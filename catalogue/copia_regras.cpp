@@ -96,13 +96,13 @@ ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std
     QList<Linha> itens;
     if (p.composicao) {
         db::DataSet *cab = FModulePA2->IBDSPACompos;
-        composicao::abreCabecalho(cab, p.origem);
+        composicao::AbreCabecalho(cab, p.origem);
         if (cab->isEmpty()) {
             return ResultadoRegra::recusa(QStringLiteral("Produto não tem composição registrada.\r\rCópia cancelada!"));
         }
         cabecalho = leLinha(cab);
         db::DataSet *it = FModulePA2->IBDSPAComposItem;
-        composicao::abreItens(it, cab->campo(QStringLiteral("CODIGO")).asInteger());
+        composicao::AbreItensComposicao(it, cab->campo(QStringLiteral("CODIGO")).asInteger());
         if (it->isEmpty()) {
             return ResultadoRegra::recusa(QStringLiteral("Composição não tem itens vinculados.\r\rCópia cancelada!"));
         }
@@ -127,7 +127,7 @@ ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std
             db::DataSet *cab = g.conjunto(FModulePA2->IBDSPACompos);
             db::DataSet *it = g.conjunto(FModulePA2->IBDSPAComposItem);
             try {
-                estoque::abreItem(est, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, destino);
+                estoque::AbreItem(est, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, destino);
                 const auto cabecalhoAviso = [&] {
                     return QStringLiteral("Produto : ") + texto(est, "CODPROD") + QStringLiteral(" - ")
                            + texto(est, "PROD") + QStringLiteral("\rCor : ") + texto(est, "CODCOR") + Dez
@@ -163,11 +163,11 @@ ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std
                 }
                 if (p.composicao) {
                     const ChaveItem produto{texto(est, "CODPROD"), destino.codCor, destino.codTipo};
-                    composicao::abreCabecalho(cab, produto);
+                    composicao::AbreCabecalho(cab, produto);
                     while (!cab->isEmpty()) {
                         cab->first();
                         g.marcaExcluido(cab);
-                        composicao::abreCabecalho(cab, produto);
+                        composicao::AbreCabecalho(cab, produto);
                     }
                     cab->append();
                     cab->campo(QStringLiteral("CODPROD")).setAsString(produto.codProd);
@@ -177,7 +177,7 @@ ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std
                     copiaColunas(cab, cabecalho, {"QUANT", "VRELET", "VRMAOOBRA", "VROUTROS", "VRUNIT"});
                     g.grava(cab);
                     const int codigo = cab->campo(QStringLiteral("CODIGO")).asInteger();
-                    composicao::abreItens(it, codigo);
+                    composicao::AbreItensComposicao(it, codigo);
                     for (const Linha &i : itens) {
                         it->append();
                         it->campo(QStringLiteral("CODPACOMPOS")).setAsInteger(codigo);

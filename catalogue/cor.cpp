@@ -22,12 +22,12 @@ void CadastroCor::configura(const Config &c)
 {
     const char *forma = "colour register";
     config_ = c;
-    EdCodigo = catalogo::filho<QLineEdit>(this, "EdCodigo", forma);
-    EdTipo = catalogo::filho<QLineEdit>(this, "EdTipo", forma);
-    DBGrid1 = catalogo::filho<QTableView>(this, "DBGrid1", forma);
-    PnlUltCod = catalogo::filho<QLabel>(this, "PnlUltCod", forma);
-    BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
-    BtnAbandonar = catalogo::filho<QPushButton>(this, "BtnAbandonar", forma);
+    EdCodigo = catalogo::Filho<QLineEdit>(this, "EdCodigo", forma);
+    EdTipo = catalogo::Filho<QLineEdit>(this, "EdTipo", forma);
+    DBGrid1 = catalogo::Filho<QTableView>(this, "DBGrid1", forma);
+    PnlUltCod = catalogo::Filho<QLabel>(this, "PnlUltCod", forma);
+    BtnGravar = catalogo::Filho<QPushButton>(this, "BtnGravar", forma);
+    BtnAbandonar = catalogo::Filho<QPushButton>(this, "BtnAbandonar", forma);
 
     catalogo::CaixaAlta(EdTipo);
     GradeConjunto::liga(DBGrid1, c.dataSet,
@@ -51,7 +51,7 @@ void CadastroCor::showEvent(QShowEvent *e)
 
 void CadastroCor::FormShow()
 {
-    catalogo::abre(config_.dataSet, {QStringLiteral("select * from ") + config_.tabela, QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(config_.dataSet, {QStringLiteral("select * from ") + config_.tabela, QStringLiteral("where Flag <> 3"),
                                      QStringLiteral("order by Tipo")});
     PnlUltCod->setText(QStringLiteral("Ult. Cód. ")
                        + BuscaMaiorValor(QStringLiteral("Codigo"), config_.tabela, QStringLiteral("Flag <> 3"), false,

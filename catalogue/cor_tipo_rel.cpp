@@ -94,7 +94,7 @@ void DialogoListaCorTipo::FormShow()
 
 void DialogoListaCorTipo::BtnPesquisarClick()
 {
-    catalogo::abre(dataSet(), sqlRelatorio());
+    catalogo::AbreConsulta(dataSet(), sqlRelatorio());
     std::unique_ptr<TFRPadraoRel> r(criaRelatorio());
     r->Preview(this);
     r.reset();
@@ -120,8 +120,8 @@ db::DataSet *TFRelPACor::dataSet() const
 QStringList TFRelPACor::sqlRelatorio() const
 {
     // Whatever the grid mode: the composite colours whenever lots are in use.
-    QStringList sql = SqlCores(QString(), Controle::sim(QStringLiteral("Lote")));
-    sql << (catalogo::opcao(RGrpRelPor) == 0 ? QStringLiteral("order by 1") : QStringLiteral("order by 2"));
+    QStringList sql = SqlCores(QString(), Controle::SimDoControle(QStringLiteral("Lote")));
+    sql << (catalogo::Opcao(RGrpRelPor) == 0 ? QStringLiteral("order by 1") : QStringLiteral("order by 2"));
     return sql;
 }
 
@@ -144,7 +144,7 @@ db::DataSet *TFRelPATipo::dataSet() const
 QStringList TFRelPATipo::sqlRelatorio() const
 {
     return {QStringLiteral("select * from TipCalc"), QStringLiteral("where Flag <> 3"),
-            catalogo::opcao(RGrpRelPor) == 0 ? QStringLiteral("order by Codigo") : QStringLiteral("order by Tipo")};
+            catalogo::Opcao(RGrpRelPor) == 0 ? QStringLiteral("order by Codigo") : QStringLiteral("order by Tipo")};
 }
 
 } // namespace vx

@@ -26,7 +26,7 @@
 
 namespace vx {
 
-using catalogo::dentro;
+using catalogo::Dentro;
 
 namespace {
 
@@ -118,7 +118,7 @@ void TFCorGrade::FormShow()
         FCorLoc = new TFCorLoc(this);
     FCorLoc->ComGrade = false;
     db::DataSet *grade = FModulePA->IBDSGrade;
-    catalogo::abre(grade, {QStringLiteral("select * from Grade"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(grade, {QStringLiteral("select * from Grade"), QStringLiteral("where Flag <> 3"),
                            QStringLiteral("order by Codigo")});
     CBoxGrade->clear();
     for (grade->first(); !grade->eof(); grade->next())
@@ -150,7 +150,7 @@ void TFCorGrade::abreComposta(const QString &codigo, const QString &grade)
                     QStringLiteral("and Codigo = ") + AspasSql(codigo)};
     if (!grade.isNull())
         sql << QStringLiteral("and Grade = ") + AspasSql(grade);
-    catalogo::abre(FModulePA->IBDSCorGrade, sql);
+    catalogo::AbreConsulta(FModulePA->IBDSCorGrade, sql);
 }
 
 void TFCorGrade::mostraComposta()
@@ -191,7 +191,7 @@ void TFCorGrade::trocaFoco(QWidget *antigo, QWidget *novo)
     // Entering the component panel from elsewhere in the form.
     if (entrandoPainel_ || !isVisible() || !antigo || !novo || antigo->window() != this || novo->window() != this)
         return;
-    if (!dentro(PnlCorGradeCor, novo) || dentro(PnlCorGradeCor, antigo) || QApplication::focusWidget() != novo)
+    if (!Dentro(PnlCorGradeCor, novo) || Dentro(PnlCorGradeCor, antigo) || QApplication::focusWidget() != novo)
         return;
     PnlCorGradeCorEnter();
 }
@@ -226,7 +226,7 @@ void TFCorGrade::carregaComponentes()
 {
     db::DataSet *cg = FModulePA->IBDSCorGrade;
     db::DataSet *comp = FModulePA->IBDSCorGradeCor;
-    catalogo::abre(comp, {QStringLiteral("select * from CorGradeCor"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(comp, {QStringLiteral("select * from CorGradeCor"), QStringLiteral("where Flag <> 3"),
                           QStringLiteral("and CodGrade = ") + QString::number(cg->campo(QStringLiteral("ID")).asInteger()),
                           QStringLiteral("order by Cor, CodCor")});
     BtnElim->setEnabled(!comp->isEmpty());
@@ -255,7 +255,7 @@ bool TFCorGrade::pulaSaidaComponente() const
         return true;
     for (const QWidget *w : {static_cast<const QWidget *>(BtnElim), static_cast<const QWidget *>(BtnRestr),
                              static_cast<const QWidget *>(DBGrdCor)})
-        if (dentro(w, foco))
+        if (Dentro(w, foco))
             return true;
     return false;
 }
@@ -279,7 +279,7 @@ bool TFCorGrade::EdCodCorExit()
     if (!ValidaInteiro(texto, true))
         return false;
     const QString codigo = ZeroEsquerda(texto, 3);
-    catalogo::abre(ds, {QStringLiteral("select * from Cor"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(ds, {QStringLiteral("select * from Cor"), QStringLiteral("where Flag <> 3"),
                         QStringLiteral("and Codigo = ") + AspasSql(codigo)});
     if (ds->isEmpty())
         return lista();
@@ -381,7 +381,7 @@ void TFCorGrade::BtnElimClick()
                   + QStringLiteral("Confirma Exclusão ?")))
         comp->deleteRecord();
     // The composite colour's total follows its components, whatever the answer.
-    catalogo::abre(cg, {QStringLiteral("select * from CorGrade"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(cg, {QStringLiteral("select * from CorGrade"), QStringLiteral("where Flag <> 3"),
                         QStringLiteral("and ID = ") + QString::number(id)});
     if (!cg->isEmpty()) {
         carregaComponentes();

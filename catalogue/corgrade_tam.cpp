@@ -85,7 +85,7 @@ QString TFCorGradeCorTam::codCor() const
 
 void TFCorGradeCorTam::abreRestricao(int codGrade, const QString &codCor)
 {
-    catalogo::abre(FModulePA2->IBDSCorGradeCorTam,
+    catalogo::AbreConsulta(FModulePA2->IBDSCorGradeCorTam,
                    {QStringLiteral("select * from CorGradeCorTam"), QStringLiteral("where Flag <> 3"),
                     QStringLiteral("and CodGrade = ") + QString::number(codGrade),
                     QStringLiteral("and CodCor = ") + AspasSql(codCor)});
@@ -100,7 +100,7 @@ void TFCorGradeCorTam::FormShow()
     ui->EdCodCor->setText(comp->campo(QStringLiteral("CODCOR")).asString());
     ui->EdCor->setText(comp->campo(QStringLiteral("COR")).asString());
 
-    const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+    const catalogo::NomesTamanho nomes = catalogo::LeNomesDosTamanhos();
     db::DataSet *tam = FModulePA2->IBDSCorGradeCorTam;
     abreRestricao(codGrade(), codCor());
     carregada_ = LinhaCarregada::de(*tam);

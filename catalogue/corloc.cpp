@@ -41,7 +41,7 @@ TFCorLoc::~TFCorLoc()
 
 QStringList TFCorLoc::sqlPesquisa() const
 {
-    if (!(ComGrade && Controle::sim(QStringLiteral("Lote"))))
+    if (!(ComGrade && Controle::SimDoControle(QStringLiteral("Lote"))))
         return sqlBusca();
     QStringList sql = SqlCores(condicaoBusca, true);
     sql << QStringLiteral("order by 2");

@@ -125,8 +125,8 @@ bool TFRelPAEtiq::EdCodProdExit()
         return false;
     // A product in a single colour and type needs no more.
     catalogo::MostraProdutoPA(pa, ui->EdCodProd, ui->EdProd, ui->EdCodCor, ui->EdCodTipo);
-    catalogo::MostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
-    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
+    catalogo::MostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::LeNomeCor);
+    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::LeNomeTipo);
     return true;
 }
 
@@ -191,7 +191,7 @@ void TFRelPAEtiq::BtnListarClick()
             return;
         }
     db::DataSet *pa = FModulePA->IBDSPAEstoque;
-    estoque::abreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado,
+    estoque::AbreItem(pa, QStringLiteral("PAEstoque"), Material::ProdutoAcabado,
                       ChaveItem{ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
                                 ui->EdCodTipo->text().trimmed()});
     if (pa->isEmpty()) {
@@ -212,15 +212,15 @@ void TFRelPAEtiq::BtnListarClick()
             return;
         }
     }
-    const QString modelo = Controle::texto(QStringLiteral("PAEtiqMod"));
+    const QString modelo = Controle::TextoDoControle(QStringLiteral("PAEtiqMod"));
     if (!CarregaListagem(QStringLiteral("PAEtiq") + modelo))
         return;  // the missing layout was told; nothing to print with
     resolveItens();
 
     std::unique_ptr<TelaEtiquetaProduto> tela = criaTela(*impressora_);
-    FolhaEtiquetas folha(*tela, Controle::inteiro(QStringLiteral("PAEtiqQtCol")),
-                         Controle::inteiro(QStringLiteral("PAEtiqQtLin")), Controle::inteiro(QStringLiteral("PAEtiqX2Col")),
-                         Controle::inteiro(QStringLiteral("PAEtiqY2Lin")), ui->SEdLin->value(), ui->SEdCol->value());
+    FolhaEtiquetas folha(*tela, Controle::InteiroDoControle(QStringLiteral("PAEtiqQtCol")),
+                         Controle::InteiroDoControle(QStringLiteral("PAEtiqQtLin")), Controle::InteiroDoControle(QStringLiteral("PAEtiqX2Col")),
+                         Controle::InteiroDoControle(QStringLiteral("PAEtiqY2Lin")), ui->SEdLin->value(), ui->SEdCol->value());
     if (modelo.startsWith(QLatin1Char('0')))
         ImprimeModelo0(folha, *tela);
     else if (modelo.startsWith(QLatin1Char('1')))

@@ -71,7 +71,7 @@ void TFFornecTam::FormShow()
 
 void TFFornecTam::abreNomes(const QString &codigo)
 {
-    catalogo::abre(FModulePA->IBDSFornecTam, {QStringLiteral("select * from FornecTam"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(FModulePA->IBDSFornecTam, {QStringLiteral("select * from FornecTam"), QStringLiteral("where Flag <> 3"),
                                               QStringLiteral("and CodFornec = ") + codigo});
 }
 
@@ -85,7 +85,7 @@ bool TFFornecTam::EdCodFornecExit()
     if (!texto.isEmpty()) {
         if (!ValidaInteiro(texto, true))
             return false;
-        catalogo::abre(ds, {QStringLiteral("select * from Fornec"), QStringLiteral("where Flag <> 3"),
+        catalogo::AbreConsulta(ds, {QStringLiteral("select * from Fornec"), QStringLiteral("where Flag <> 3"),
                             QStringLiteral("and Codigo = ") + QString::number(LeInteiro(texto)),
                             ChBoxFornec->isChecked() ? QStringLiteral("and PJ = 'Sim'") : QStringLiteral("and PJ = 'Não'")});
         achou = !ds->isEmpty();

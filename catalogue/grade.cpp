@@ -87,7 +87,7 @@ void TFGrade::centraPainel()
 
 void TFGrade::FormShow()
 {
-    const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+    const catalogo::NomesTamanho nomes = catalogo::LeNomesDosTamanhos();
     int visiveis = 0;
     const int passo = catalogo::PassoSlot(EdQt[0]);
     for (int i = 0; i < catalogo::SLOTS; ++i) {
@@ -126,7 +126,7 @@ void TFGrade::Reinicia()
 
 void TFGrade::abreGrade(const QString &codigo)
 {
-    catalogo::abre(FModulePA->IBDSGrade, {QStringLiteral("select * from Grade"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(FModulePA->IBDSGrade, {QStringLiteral("select * from Grade"), QStringLiteral("where Flag <> 3"),
                                           QStringLiteral("and Codigo = ") + AspasSql(codigo)});
 }
 
@@ -170,7 +170,7 @@ bool TFGrade::EdQtExit(QLineEdit *)
 
 bool TFGrade::RGrpTipoExit()
 {
-    if (catalogo::opcao(RGrpTipo) == 1) {
+    if (catalogo::Opcao(RGrpTipo) == 1) {
         EdTotal->clear();
         for (QLineEdit *ed : EdQt)
             ed->clear();
@@ -203,9 +203,9 @@ void TFGrade::BtnGravarClick()
     else
         ds->edit();
     ds->campo(QStringLiteral("CODIGO")).setAsString(codigo);
-    ds->campo(QStringLiteral("ABERTA")).setAsString(catalogo::opcao(RGrpTipo) == 1 ? QStringLiteral("Sim")
+    ds->campo(QStringLiteral("ABERTA")).setAsString(catalogo::Opcao(RGrpTipo) == 1 ? QStringLiteral("Sim")
                                                                                     : QStringLiteral("Não"));
-    ds->campo(QStringLiteral("INF")).setAsString(catalogo::opcao(RGrpTam) == 0 ? QStringLiteral("Sim")
+    ds->campo(QStringLiteral("INF")).setAsString(catalogo::Opcao(RGrpTam) == 0 ? QStringLiteral("Sim")
                                                                                 : QStringLiteral("Não"));
     for (int i = 0; i < catalogo::SLOTS; ++i) {
         db::Campo &c = ds->campo(QStringLiteral("QT%1").arg(i + 1));

@@ -65,7 +65,7 @@ ListaProdutos::ListaProdutos(const QString &entrada, QWidget *pai) : ListaEstoqu
 
 bool ListaProdutos::inclusaoPermitida() const
 {
-    return PermiteIncluir && formRegistrado(entrada_);
+    return PermiteIncluir && FormRegistrado(entrada_);
 }
 
 QString ListaProdutos::formInclusao() const
@@ -87,11 +87,11 @@ QStringList ListaProdutos::pesquisaComNomes(const QString &tabela, estoque::Mate
 void AbreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
                         const std::function<void(QWidget &)> &ajusta)
 {
-    if (tipoRegistro(classe) != TipoRegistro::Form)
+    if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
         return;
     AjustesAbertura a;
     a.Grade = grade;
-    QPointer<QDialog> f = fabricaForm(classe)(pai, a);
+    QPointer<QDialog> f = FabricaDoForm(classe)(pai, a);
     if (!f)
         return;
     if (altura > 0)

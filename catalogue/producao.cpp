@@ -75,7 +75,7 @@ void TFPAComposEntInc::FormShow()
     ui->PnlQt->setVisible(!ComGrade);
     ui->PnlGrade->setVisible(ComGrade);
     if (ComGrade) {
-        const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+        const catalogo::NomesTamanho nomes = catalogo::LeNomesDosTamanhos();
         int visiveis = 0;
         for (int n = 1; n <= 15; ++n) {
             const bool usado = nomes.usado(n - 1);
@@ -121,8 +121,8 @@ bool TFPAComposEntInc::EdCodProdExit()
         ui->EdCodCor->setText(texto("CODCOR"));
         ui->EdCodTipo->setText(texto("CODTIPO"));
     }
-    catalogo::MostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::leNomeCor);
-    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::leNomeTipo);
+    catalogo::MostraNome(ui->EdCodCor, ui->EdTipoCor, composicao::LeNomeCor);
+    catalogo::MostraNome(ui->EdCodTipo, ui->EdTipCalc, composicao::LeNomeTipo);
     return true;
 }
 
@@ -193,9 +193,9 @@ void TFPAComposEntInc::BtnGravarClick()
         ui->PBarCompos->setMaximum(qMax(1, maximo));
         ui->PBarCompos->setValue(posicao);
     });
-    if (vx::mostra(r)) {
+    if (vx::MostraResultado(r)) {
         for (const ResultadoRegra &m : r.valor)
-            vx::mostra(m);
+            vx::MostraResultado(m);
         LimpaCampos();
         return;
     }

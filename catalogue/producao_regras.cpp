@@ -133,17 +133,17 @@ QString falta(const Consumo &c, const Quantidades &q, db::DataSet *mp, const QSt
     const QString fim = QStringLiteral("\r\rQuantidade informada é maior que estoque atual de matéria prima.  "
                                        "Rotina cancelada.");
     if (!c.porSlot) {
-        const Fixo estoque = estoque::valorSlot(mp, 1);
+        const Fixo estoque = estoque::ValorSlot(mp, 1);
         if (c.unico <= estoque)
             return QString();
         return cabecalho + QStringLiteral("Estoque atual : ") + estoque::NumeroMsg(estoque)
                + QStringLiteral("\rQuantidade informada : ") + estoque::NumeroMsg(c.unico) + fim;
     }
-    const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+    const catalogo::NomesTamanho nomes = catalogo::LeNomesDosTamanhos();
     for (int n = 1; n <= 15; ++n) {
         if (!q.porTamanho[size_t(n - 1)])
             continue;
-        const Fixo estoque = estoque::valorSlot(mp, n);
+        const Fixo estoque = estoque::ValorSlot(mp, n);
         const Fixo consumo = c.porTamanho[size_t(n - 1)];
         if (consumo <= estoque)
             continue;
@@ -171,7 +171,7 @@ class LancamentoProducao
 {
 public:
     LancamentoProducao(const Lancamento &l, const std::function<void(int, int)> &progresso)
-        : l_(l), progresso_(progresso), hoje_(hojeLocal()), cab_(g_.conjunto(FModulePA2->IBDSPACompos)),
+        : l_(l), progresso_(progresso), hoje_(HojeLocal()), cab_(g_.conjunto(FModulePA2->IBDSPACompos)),
           itens_(g_.conjunto(FModulePA2->IBDSPAComposItem)), mpEst_(g_.conjunto(FModuleMP->IBDSMPEstoque)),
           mpSai_(g_.conjunto(FModuleMP->IBDSMPSaida)), producao_(g_.conjunto(FModulePA2->IBDSPAComposEnt)),
           paEnt_(g_.conjunto(FModulePA->IBDSPAEnt)), paEst_(g_.conjunto(FModulePA->IBDSPAEstoque))
@@ -218,11 +218,11 @@ private:
 
 std::optional<Resposta> LancamentoProducao::leComposicao()
 {
-    composicao::abreCabecalho(cab_, l_.produto);
+    composicao::AbreCabecalho(cab_, l_.produto);
     if (cab_->isEmpty()) {
         return recusaLancamento(CampoProduto, QStringLiteral("Falha na localização da composição do produto"));
     }
-    estoque::abreItem(paEst_, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l_.produto);
+    estoque::AbreItem(paEst_, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l_.produto);
     if (paEst_->isEmpty()) {
         return recusaLancamento(CampoProduto,
                       QStringLiteral("Produto não localizado no estoque de produto acabado.  Rotina cancelada."));
@@ -242,7 +242,7 @@ std::optional<Resposta> LancamentoProducao::leComposicao()
 
     codCompos_ = cab_->campo(QStringLiteral("CODIGO")).asInteger();
     quantCompos_ = valor(cab_, "QUANT");
-    composicao::abreItens(itens_, codCompos_);
+    composicao::AbreItensComposicao(itens_, codCompos_);
     nItens_ = itens_->recordCount();
     // A composition that states no quantity gives no proportion to consume by.
     if (nItens_ > 0 && quantCompos_.ehZero()) {
@@ -259,7 +259,7 @@ std::optional<Resposta> LancamentoProducao::confereMateriasPrimas()
     for (int i = 1; i <= nItens_; ++i) {
         itens_->setRecNo(i);
         const QString cabecalho = composicao::CabecalhoItem(itens_);
-        estoque::abreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, chaveDoItem(itens_));
+        estoque::AbreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, chaveDoItem(itens_));
         if (mpEst_->isEmpty()) {
             return recusaLancamento(nullptr,
                           cabecalho + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r") + Cancelada);
@@ -278,12 +278,12 @@ QString LancamentoProducao::baixaMateriasPrimas()
     for (int i = 1; i <= nItens_; ++i) {
         itens_->setRecNo(i);
         const ChaveItem mp = chaveDoItem(itens_);
-        estoque::abreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, mp);
+        estoque::AbreItem(mpEst_, QStringLiteral("MPEstoque"), Material::MateriaPrima, mp);
         if (mpEst_->isEmpty())
             return composicao::CabecalhoItem(itens_) + QStringLiteral("Produto não localizado no estoque de matéria prima.\r\r")
                    + Cancelada;
         const Consumo c = consumoDoItem(l_.quantidades, comGradeNoEstoque(mpEst_), valor(itens_, "QUANT"), quantCompos_, true);
-        estoque::abreItem(mpSai_, QStringLiteral("MPSaida"), Material::MateriaPrima, mp, hoje_);
+        estoque::AbreItem(mpSai_, QStringLiteral("MPSaida"), Material::MateriaPrima, mp, hoje_);
         editaOuInclui(mpSai_);
         mpSai_->campo(QStringLiteral("DTLANC")).setAsDate(hoje_);
         mpSai_->campo(QStringLiteral("CODPROD")).setAsString(mp.codProd);
@@ -296,12 +296,12 @@ QString LancamentoProducao::baixaMateriasPrimas()
             for (int n = 1; n <= 15; ++n) {
                 if (!l_.quantidades.porTamanho[size_t(n - 1)] || l_.quantidades.porTamanho[size_t(n - 1)]->ehZero())
                     continue;
-                estoque::somaSlot(mpSai_, n, c.porTamanho[size_t(n - 1)]);
-                estoque::somaSlot(mpEst_, n, -c.porTamanho[size_t(n - 1)]);
+                estoque::SomaSlot(mpSai_, n, c.porTamanho[size_t(n - 1)]);
+                estoque::SomaSlot(mpEst_, n, -c.porTamanho[size_t(n - 1)]);
             }
         } else {
-            estoque::somaSlot(mpSai_, 1, c.unico);
-            estoque::somaSlot(mpEst_, 1, -c.unico);
+            estoque::SomaSlot(mpSai_, 1, c.unico);
+            estoque::SomaSlot(mpEst_, 1, -c.unico);
         }
         g_.grava(mpSai_);
         estoque::AtualizaUltimoDia(mpEst_, "DtSaida", "QtSaida", hoje_, estoque::TotalSlots(mpSai_));
@@ -338,14 +338,14 @@ void LancamentoProducao::gravaProducaoDoDia()
 
 void LancamentoProducao::entraProdutoAcabado()
 {
-    estoque::abreItem(paEnt_, QStringLiteral("PAEnt"), Material::ProdutoAcabado, l_.produto, hoje_);
+    estoque::AbreItem(paEnt_, QStringLiteral("PAEnt"), Material::ProdutoAcabado, l_.produto, hoje_);
     editaOuInclui(paEnt_);
     paEnt_->campo(QStringLiteral("CODPROD")).setAsString(l_.produto.codProd);
     paEnt_->campo(QStringLiteral("PROD")).setAsString(l_.descricao);
     paEnt_->campo(QStringLiteral("DTLANC")).setAsDate(hoje_);
     paEnt_->campo(QStringLiteral("CODCOR")).setAsString(l_.produto.codCor);
     paEnt_->campo(QStringLiteral("CODTIPO")).setAsString(l_.produto.codTipo);
-    estoque::abreItem(paEst_, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l_.produto);
+    estoque::AbreItem(paEst_, QStringLiteral("PAEstoque"), Material::ProdutoAcabado, l_.produto);
     if (paEst_->isEmpty())
         throw db::RegistroAlterado();
     paEst_->edit();
@@ -354,12 +354,12 @@ void LancamentoProducao::entraProdutoAcabado()
             const std::optional<Fixo> &q = l_.quantidades.porTamanho[size_t(n - 1)];
             if (!q || q->ehZero())
                 continue;
-            estoque::somaSlot(paEnt_, n, *q);
-            estoque::somaSlot(paEst_, n, *q);
+            estoque::SomaSlot(paEnt_, n, *q);
+            estoque::SomaSlot(paEst_, n, *q);
         }
     } else {
-        estoque::somaSlot(paEnt_, 1, l_.quantidades.unica);
-        estoque::somaSlot(paEst_, 1, l_.quantidades.unica);
+        estoque::SomaSlot(paEnt_, 1, l_.quantidades.unica);
+        estoque::SomaSlot(paEst_, 1, l_.quantidades.unica);
     }
     g_.grava(paEnt_);
     estoque::AtualizaUltimoDia(paEst_, "DtEnt", "QtEnt", hoje_, estoque::TotalSlots(paEnt_));

@@ -26,24 +26,24 @@ namespace vx {
 
 void RegistraFormulariosCatalogo()
 {
-    registraFormComo<TFCor>("TFCor");
-    registraFormComo<TFTipCalc>("TFTipCalc");
-    registraFormComo<TFTamanho>("TFTamanho");
-    registraFormComo<TFGrade>("TFGrade");
-    registraFormComo<TFCorGrade>("TFCorGrade");
-    registraFormComo<TFUnid>("TFUnid");
-    registraFormComo<TFClM2toKg>("TFClM2toKg");
-    registraFormComo<TFClUntoKg>("TFClUntoKg");
-    registraFormComo<TFPATabela>("TFPATabela");
-    registraFormComo<TFFornecTam>("TFFornecTam");
-    registraFormComo<TFRelPACor>("TFRelPACor");
-    registraFormComo<TFRelPATipo>("TFRelPATipo");
+    RegistraFormComo<TFCor>("TFCor");
+    RegistraFormComo<TFTipCalc>("TFTipCalc");
+    RegistraFormComo<TFTamanho>("TFTamanho");
+    RegistraFormComo<TFGrade>("TFGrade");
+    RegistraFormComo<TFCorGrade>("TFCorGrade");
+    RegistraFormComo<TFUnid>("TFUnid");
+    RegistraFormComo<TFClM2toKg>("TFClM2toKg");
+    RegistraFormComo<TFClUntoKg>("TFClUntoKg");
+    RegistraFormComo<TFPATabela>("TFPATabela");
+    RegistraFormComo<TFFornecTam>("TFFornecTam");
+    RegistraFormComo<TFRelPACor>("TFRelPACor");
+    RegistraFormComo<TFRelPATipo>("TFRelPATipo");
 
-    rel::registraRelatorio<TFRPACor>(QStringLiteral("TFRPACor"));
-    rel::registraRelatorio<TFRPATipo>(QStringLiteral("TFRPATipo"));
-    rel::registraRelatorio<TFRPATabela>(QStringLiteral("TFRPATabela"));
-    registraFormComo<TFEnfCorInc>("TFEnfCorInc");
-    registraFormComo<TFEnfTipo>("TFEnfTipo");
+    rel::RegistraRelatorio<TFRPACor>(QStringLiteral("TFRPACor"));
+    rel::RegistraRelatorio<TFRPATipo>(QStringLiteral("TFRPATipo"));
+    rel::RegistraRelatorio<TFRPATabela>(QStringLiteral("TFRPATabela"));
+    RegistraFormComo<TFEnfCorInc>("TFEnfCorInc");
+    RegistraFormComo<TFEnfTipo>("TFEnfTipo");
 
     RegistraFormulariosComposicao();
 }

@@ -13,13 +13,13 @@ namespace vx {
 
 void RegistraFormulariosComposicao()
 {
-    registraFormComo<TFPACompos>("TFPACompos");
-    registraFormComo<TFPAComposEntInc>("TFPAComposEntInc", AceitaGrade,
+    RegistraFormComo<TFPACompos>("TFPACompos");
+    RegistraFormComo<TFPAComposEntInc>("TFPAComposEntInc", AceitaGrade,
                                            [](TFPAComposEntInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFPAEstCopia>("TFPAEstCopia", AceitaGrade,
+    RegistraFormComo<TFPAEstCopia>("TFPAEstCopia", AceitaGrade,
                                        [](TFPAEstCopia &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFRelPAEtiq>("TFRelPAEtiq");
-    rel::registraRelatorio<TFRPACompos>(QStringLiteral("TFRPACompos"));
+    RegistraFormComo<TFRelPAEtiq>("TFRelPAEtiq");
+    rel::RegistraRelatorio<TFRPACompos>(QStringLiteral("TFRPACompos"));
 }
 
 void CriaListasComposicao(QWidget *pai)

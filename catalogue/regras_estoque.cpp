@@ -45,7 +45,7 @@ QStringList SelectComNomes(const QString &tabela, Material material)
             juncaoCor(material), juncaoTipo(material), QStringLiteral("where a.Flag <> 3")};
 }
 
-void abreItem(db::DataSet *ds, const QString &tabela, Material material, const ChaveItem &item, const QDate &dia,
+void AbreItem(db::DataSet *ds, const QString &tabela, Material material, const ChaveItem &item, const QDate &dia,
               const QString &ordem)
 {
     ds->close();
@@ -83,9 +83,9 @@ void abreItem(db::DataSet *ds, const QString &tabela, Material material, const C
     ds->open();
 }
 
-void abreProduto(db::DataSet *ds, const QString &tabela, Material material, const QString &codProd)
+void AbreProduto(db::DataSet *ds, const QString &tabela, Material material, const QString &codProd)
 {
-    abreItem(ds, tabela, material, ChaveItem{codProd, QString(), QString()});
+    AbreItem(ds, tabela, material, ChaveItem{codProd, QString(), QString()});
 }
 
 QVariantMap ParametrosItemPA(const QString &codProd, const QString &codCor, const QString &codTipo)
@@ -124,7 +124,7 @@ ChaveItem ChaveAtual(db::DataSet *ds)
                      ds->campo(QStringLiteral("CODTIPO")).asString()};
 }
 
-bool mesmoCodigo(Material material, const QString &a, const QString &b)
+bool MesmoCodigo(Material material, const QString &a, const QString &b)
 {
     if (a.trimmed() == b.trimmed())
         return true;
@@ -142,8 +142,8 @@ bool EstaNoItem(db::DataSet *ds, Material material, const ChaveItem &item)
         || !ds->procuraCampo(QStringLiteral("CODCOR")) || !ds->procuraCampo(QStringLiteral("CODTIPO")))
         return false;
     const ChaveItem atual = ChaveAtual(ds);
-    return atual.codProd.trimmed() == item.codProd.trimmed() && mesmoCodigo(material, atual.codCor, item.codCor)
-           && mesmoCodigo(material, atual.codTipo, item.codTipo);
+    return atual.codProd.trimmed() == item.codProd.trimmed() && MesmoCodigo(material, atual.codCor, item.codCor)
+           && MesmoCodigo(material, atual.codTipo, item.codTipo);
 }
 
 QString NomeSlot(int n)
@@ -151,12 +151,12 @@ QString NomeSlot(int n)
     return QStringLiteral("Qt") + QString::number(n);
 }
 
-Fixo valorSlot(db::DataSet *ds, int n)
+Fixo ValorSlot(db::DataSet *ds, int n)
 {
     return ds->campo(NomeSlot(n)).asFixo();
 }
 
-void somaSlot(db::DataSet *ds, int n, Fixo q)
+void SomaSlot(db::DataSet *ds, int n, Fixo q)
 {
     db::Campo &c = ds->campo(NomeSlot(n));
     c.setAsFixo(c.asFixo() + q);
@@ -166,7 +166,7 @@ Fixo TotalSlots(db::DataSet *ds)
 {
     Fixo t;
     for (int n = 1; n <= QtSlots; ++n)
-        t += valorSlot(ds, n);
+        t += ValorSlot(ds, n);
     return t;
 }
 
@@ -201,7 +201,7 @@ ResultadoRegra AvisoEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo)
 
 void MensagemEstoqueEntrada(Fixo total, Fixo minimo, Fixo maximo)
 {
-    mostra(AvisoEstoqueEntrada(total, minimo, maximo));
+    MostraResultado(AvisoEstoqueEntrada(total, minimo, maximo));
 }
 
 QString TextoMinimoSaida(Fixo total, Fixo minimo)

@@ -42,11 +42,11 @@ QStringList SelectComNomes(const QString &tabela, Material material);
 // MPEnt, MPSaida) of the item: the product alone when codCor and codTipo are both empty,
 // else product, colour and type; with a valid dia, only the movement rows of that day.
 // In the order given (empty: none).
-void abreItem(db::DataSet *ds, const QString &tabela, Material material, const ChaveItem &item,
+void AbreItem(db::DataSet *ds, const QString &tabela, Material material, const ChaveItem &item,
               const QDate &dia = QDate(), const QString &ordem = QString());
 
 // Closes ds and opens it on the live rows of the product code (any colour and type).
-void abreProduto(db::DataSet *ds, const QString &tabela, Material material, const QString &codProd);
+void AbreProduto(db::DataSet *ds, const QString &tabela, Material material, const QString &codProd);
 
 // A finished-product item as the named parameters CODPROD, CODCOR and CODTIPO (codes
 // trimmed), and the conditions that select its rows by them (table alias a), for the
@@ -64,14 +64,14 @@ ChaveItem ChaveAtual(db::DataSet *ds);
 // kind of material compares them: raw-material colours and types as numbers).
 bool EstaNoItem(db::DataSet *ds, Material material, const ChaveItem &item);
 // True when two colour or type codes of the kind name the same register row.
-bool mesmoCodigo(Material material, const QString &a, const QString &b);
+bool MesmoCodigo(Material material, const QString &a, const QString &b);
 
 // Name of size slot n (1..15): "Qt1".."Qt15".
 QString NomeSlot(int n);
 // Slot value; an empty slot counts as zero.
-Fixo valorSlot(db::DataSet *ds, int n);
+Fixo ValorSlot(db::DataSet *ds, int n);
 // Adds q to slot n of the current row (in edit or insert).
-void somaSlot(db::DataSet *ds, int n, Fixo q);
+void SomaSlot(db::DataSet *ds, int n, Fixo q);
 // Sum of the fifteen slots of the current row.
 Fixo TotalSlots(db::DataSet *ds);
 

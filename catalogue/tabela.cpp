@@ -28,7 +28,7 @@
 
 namespace vx {
 
-using catalogo::dentro;
+using catalogo::Dentro;
 
 namespace {
 
@@ -85,7 +85,7 @@ TFPATabela::TFPATabela(QWidget *pai) : FormBase(pai), ui(new Ui::TFPATabela)
         const QWidget *foco = QApplication::focusWidget();
         for (const QWidget *w : {static_cast<QWidget *>(BtnEliminar), static_cast<QWidget *>(BtnExcluir),
                                  static_cast<QWidget *>(BtnList)})
-            if (dentro(w, foco))
+            if (Dentro(w, foco))
                 return true;
         return focoNaGrade() || EdCodProdExit();
     });
@@ -118,7 +118,7 @@ void TFPATabela::showEvent(QShowEvent *e)
 bool TFPATabela::focoNaGrade() const
 {
     // (Also while the focus is sent back from the items panel to the description.)
-    return entrandoPainel_ || dentro(DBGrid1, QApplication::focusWidget());
+    return entrandoPainel_ || Dentro(DBGrid1, QApplication::focusWidget());
 }
 
 void TFPATabela::FormShow()
@@ -151,7 +151,7 @@ void TFPATabela::ReiniciaItem(bool foco)
 
 void TFPATabela::carregaItens(const QString &codigo)
 {
-    catalogo::abre(FModulePA2->IBDSTabelaItem, selectItens(codigo));
+    catalogo::AbreConsulta(FModulePA2->IBDSTabelaItem, selectItens(codigo));
 }
 
 bool TFPATabela::EdCodigoExit()
@@ -162,7 +162,7 @@ bool TFPATabela::EdCodigoExit()
     if (!ValidaInteiro(codigo, true))
         return false;
     db::DataSet *ds = FModulePA2->IBDSTabela;
-    catalogo::abre(ds, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(ds, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
                         QStringLiteral("and Codigo = ") + QString::number(LeInteiro(codigo))});
     if (ds->isEmpty()) {
         if (!FPATabelaLoc)
@@ -188,7 +188,7 @@ void TFPATabela::trocaFoco(QWidget *antigo, QWidget *novo)
     // Entering the items panel from elsewhere in the form.
     if (!isVisible() || !antigo || !novo || antigo->window() != this || novo->window() != this)
         return;
-    if (!dentro(PnlTabela_Item, novo) || dentro(PnlTabela_Item, antigo) || QApplication::focusWidget() != novo)
+    if (!Dentro(PnlTabela_Item, novo) || Dentro(PnlTabela_Item, antigo) || QApplication::focusWidget() != novo)
         return;
     PnlTabela_ItemEnter();
 }
@@ -208,7 +208,7 @@ bool TFPATabela::EdCodProdExit()
 {
     db::DataSet *ds = FModulePA->IBDSPAEstoque;
     const auto abre = [ds](const QString &codigo) {
-        catalogo::abre(ds, {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from PAEstoque a"),
+        catalogo::AbreConsulta(ds, {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from PAEstoque a"),
                             QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
                             QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
                             QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodProd = ") + AspasSql(codigo)});
@@ -221,7 +221,7 @@ bool TFPATabela::EdCodProdExit()
         EdCor->clear();
     } else {
         db::DataSet *cor = FModulePA->IBDSCor;
-        catalogo::abre(cor, {QStringLiteral("select * from Cor"), QStringLiteral("where Flag <> 3"),
+        catalogo::AbreConsulta(cor, {QStringLiteral("select * from Cor"), QStringLiteral("where Flag <> 3"),
                              QStringLiteral("and Codigo = ") + AspasSql(EdCodCor->text())});
         if (cor->isEmpty())
             foco = EdCodCor;
@@ -232,7 +232,7 @@ bool TFPATabela::EdCodProdExit()
         EdTipo->clear();
     } else {
         db::DataSet *tipo = FModulePA->IBDSTipCalc;
-        catalogo::abre(tipo, {QStringLiteral("select * from TipCalc"), QStringLiteral("where Flag <> 3"),
+        catalogo::AbreConsulta(tipo, {QStringLiteral("select * from TipCalc"), QStringLiteral("where Flag <> 3"),
                               QStringLiteral("and Codigo = ") + InteiroSql(EdCodTipo->text().trimmed())});
         if (tipo->isEmpty()) {
             EdTipo->clear();
@@ -285,7 +285,7 @@ void TFPATabela::BtnAcrescClick()
                        && tabela->campo(QStringLiteral("CODIGO")).asString() == codigo
                        && tabela->campo(QStringLiteral("DESCR")).asString() == descr;
     if (!mesma) {
-        catalogo::abre(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
+        catalogo::AbreConsulta(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
                                 QStringLiteral("and Codigo = ")
                                     + (codigo.isEmpty() ? QStringLiteral("0") : InteiroSql(codigo))});
         if (!codigo.isEmpty() && tabelaCarregada_.existe() && !ConfereLinhaCarregada(tabela, tabelaCarregada_)) {
@@ -307,7 +307,7 @@ void TFPATabela::BtnAcrescClick()
         if (novo.isEmpty())
             novo = BuscaMaiorValor(QStringLiteral("Codigo"), QStringLiteral("PATabela"), QStringLiteral("Flag <> 3"),
                                    false, false);
-        catalogo::abre(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
+        catalogo::AbreConsulta(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
                                 QStringLiteral("and Codigo = ") + InteiroSql(novo)});
         EdCodigo->setText(tabela->campo(QStringLiteral("CODIGO")).asString());
         tabelaCarregada_ = LinhaCarregada::de(*tabela);
@@ -322,7 +322,7 @@ void TFPATabela::BtnAcrescClick()
     QStringList sql = selectItens(codTabela);
     sql << QStringLiteral("and a.CodProd = ") + AspasSql(produto) << QStringLiteral("and a.CodCor = ") + AspasSql(cor)
         << QStringLiteral("and a.CodTipo = ") + AspasSql(tipo);
-    catalogo::abre(itens, sql);
+    catalogo::AbreConsulta(itens, sql);
     if (itens->isEmpty())
         itens->append();
     else
@@ -368,7 +368,7 @@ void TFPATabela::BtnExcluirClick()
         db::DataSet *tabela = FModulePA2->IBDSTabela;
         LinhaCarregada carregada = tabelaCarregada_;
         if (!carregada.existe() || carregada.valor(QStringLiteral("CODIGO")).toString() != codigo) {
-            catalogo::abre(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
+            catalogo::AbreConsulta(tabela, {QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),
                                     QStringLiteral("and Codigo = ") + InteiroSql(codigo)});
             carregada = LinhaCarregada::de(*tabela);
         }
@@ -376,7 +376,7 @@ void TFPATabela::BtnExcluirClick()
         tabela->close();
         FModulePA2->IBDSTabelaItem->close();
         if (carregada.existe())
-            vx::mostra(vx::tabela::ExcluiTabela(*tabela->conexao(), LeInteiro(codigo),
+            vx::MostraResultado(vx::tabela::ExcluiTabela(*tabela->conexao(), LeInteiro(codigo),
                                                 carregada.valor(QStringLiteral("UDHUM")),
                                                 carregada.valor(QStringLiteral("FLAG")),
                                                 carregada.valor(QStringLiteral("VERSAOREG"))));

@@ -44,7 +44,7 @@ void TFTamanho::FormShow()
 {
     for (QLineEdit *ed : EdITam + EdATam)
         ed->clear();
-    const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+    const catalogo::NomesTamanho nomes = catalogo::LeNomesDosTamanhos();
     for (int i = 0; i < catalogo::SLOTS; ++i) {
         EdITam[i]->setText(nomes.serie1.at(i));
         EdATam[i]->setText(nomes.serie2.at(i));
@@ -77,7 +77,7 @@ bool TFTamanho::EdATamExit(QLineEdit *campo)
 void TFTamanho::BtnGravarClick()
 {
     db::DataSet *ds = FModulePA->IBDSTamanho;
-    catalogo::abre(ds, {QStringLiteral("select * from Tamanho"), QStringLiteral("where Flag <> 3")});
+    catalogo::AbreConsulta(ds, {QStringLiteral("select * from Tamanho"), QStringLiteral("where Flag <> 3")});
     if (!ConfereLinhaCarregada(ds, carregada_)) {
         FormShow();
         return;

@@ -47,7 +47,7 @@ QStringList TFPAProdLoc::sqlPesquisa() const
 void TFPAProdLoc::showEvent(QShowEvent *e)
 {
     // The stock total only where the confirmations debit the stock.
-    DBGrid1->setColumnHidden(0, !Controle::sim(QStringLiteral("PAConfBaixa")));
+    DBGrid1->setColumnHidden(0, !Controle::SimDoControle(QStringLiteral("PAConfBaixa")));
     ListaEstoque::showEvent(e);
 }
 

@@ -21,10 +21,10 @@ void CadastroTipo::configura(const Config &c)
 {
     const char *forma = "type register";
     config_ = c;
-    EdTipo = catalogo::filho<QLineEdit>(this, "EdTipo", forma);
-    DBGrid1 = catalogo::filho<QTableView>(this, "DBGrid1", forma);
-    BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
-    BtnAbandonar = catalogo::filho<QPushButton>(this, "BtnAbandonar", forma);
+    EdTipo = catalogo::Filho<QLineEdit>(this, "EdTipo", forma);
+    DBGrid1 = catalogo::Filho<QTableView>(this, "DBGrid1", forma);
+    BtnGravar = catalogo::Filho<QPushButton>(this, "BtnGravar", forma);
+    BtnAbandonar = catalogo::Filho<QPushButton>(this, "BtnAbandonar", forma);
 
     catalogo::CaixaAlta(EdTipo);
     GradeConjunto::liga(DBGrid1, c.dataSet, {{QStringLiteral("TIPO"), QStringLiteral("Descrição")}});
@@ -44,7 +44,7 @@ void CadastroTipo::showEvent(QShowEvent *e)
 
 void CadastroTipo::reabre()
 {
-    catalogo::abre(config_.dataSet, {QStringLiteral("select * from ") + config_.tabela, QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(config_.dataSet, {QStringLiteral("select * from ") + config_.tabela, QStringLiteral("where Flag <> 3"),
                                      QStringLiteral("order by Tipo")});
 }
 

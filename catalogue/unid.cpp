@@ -67,7 +67,7 @@ void TFUnid::showEvent(QShowEvent *e)
 
 void TFUnid::abre()
 {
-    catalogo::abre(FModuleSif->IBDSUnid,
+    catalogo::AbreConsulta(FModuleSif->IBDSUnid,
                    {QStringLiteral("select * from Unid"), QStringLiteral("where Flag <> 3"), QStringLiteral("order by Unid")});
 }
 
@@ -137,7 +137,7 @@ void TFUnid::BtnGravarClick()
     } faltas[] = {
         {unid.isEmpty(), "nova unidade", EdUnid},
         {CBoxUnid->currentIndex() < 0, "unidade padrão", CBoxUnid},
-        {catalogo::opcao(RGrpSubmult) < 0, "submúltiplo", RGrpSubmult},
+        {catalogo::Opcao(RGrpSubmult) < 0, "submúltiplo", RGrpSubmult},
         {!ok || valor == 0, "valor da correção", EdValor},
     };
     for (const Falta &f : faltas)
@@ -156,7 +156,7 @@ void TFUnid::BtnGravarClick()
     if (InsModDel(ds, QStringLiteral("Unid"), unid, QStringLiteral("A"), carregada_)) {
         ds->campo(QStringLiteral("UNID")).setAsString(unid);
         ds->campo(QStringLiteral("PADRAO")).setAsString(CBoxUnid->currentText());
-        ds->campo(QStringLiteral("SUBMULT")).setAsString(catalogo::opcao(RGrpSubmult) == 0 ? QStringLiteral("Sim")
+        ds->campo(QStringLiteral("SUBMULT")).setAsString(catalogo::Opcao(RGrpSubmult) == 0 ? QStringLiteral("Sim")
                                                                                           : QStringLiteral("Não"));
         ds->campo(QStringLiteral("VALOR")).setAsFixo(Fixo(valor));
         ds->post();

@@ -34,18 +34,18 @@ void ConversaoKg::configura(const Config &c)
 {
     const char *forma = "conversion form";
     config_ = c;
-    ChBoxCliente = catalogo::filho<QCheckBox>(this, "ChBoxCliente", forma);
-    EdCodCliente = catalogo::filho<QLineEdit>(this, "EdCodCliente", forma);
-    EdCliente = catalogo::filho<QLineEdit>(this, "EdCliente", forma);
-    EdCodProd = catalogo::filho<QLineEdit>(this, "EdCodProd", forma);
-    EdProd = catalogo::filho<QLineEdit>(this, "EdProd", forma);
-    EdCodTipo = catalogo::filho<QLineEdit>(this, "EdCodTipo", forma);
-    EdTipo = catalogo::filho<QLineEdit>(this, "EdTipo", forma);
-    GBoxDados = catalogo::filho<QGroupBox>(this, "GBoxDados", forma);
+    ChBoxCliente = catalogo::Filho<QCheckBox>(this, "ChBoxCliente", forma);
+    EdCodCliente = catalogo::Filho<QLineEdit>(this, "EdCodCliente", forma);
+    EdCliente = catalogo::Filho<QLineEdit>(this, "EdCliente", forma);
+    EdCodProd = catalogo::Filho<QLineEdit>(this, "EdCodProd", forma);
+    EdProd = catalogo::Filho<QLineEdit>(this, "EdProd", forma);
+    EdCodTipo = catalogo::Filho<QLineEdit>(this, "EdCodTipo", forma);
+    EdTipo = catalogo::Filho<QLineEdit>(this, "EdTipo", forma);
+    GBoxDados = catalogo::Filho<QGroupBox>(this, "GBoxDados", forma);
     NEdArea = findChild<QLineEdit *>(QStringLiteral("NEdArea"));  // the unit form has none
-    NEdPeso = catalogo::filho<QLineEdit>(this, "NEdPeso", forma);
-    BtnGravar = catalogo::filho<QPushButton>(this, "BtnGravar", forma);
-    BtnAband = catalogo::filho<QPushButton>(this, "BtnAband", forma);
+    NEdPeso = catalogo::Filho<QLineEdit>(this, "NEdPeso", forma);
+    BtnGravar = catalogo::Filho<QPushButton>(this, "BtnGravar", forma);
+    BtnAband = catalogo::Filho<QPushButton>(this, "BtnAband", forma);
 
     catalogo::CaixaAlta(EdCodProd);
     defineBotaoAbandonar(BtnAband);
@@ -124,7 +124,7 @@ bool ConversaoKg::EdCodClienteExit()
         return lista();
     if (!ValidaInteiro(codigo, true))
         return false;
-    catalogo::abre(ds, {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(ds, {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
                         ChBoxCliente->isChecked() ? QStringLiteral("and PJ = 'Sim'") : QStringLiteral("and PJ = 'Não'"),
                         QStringLiteral("and Codigo = ") + QString::number(LeInteiro(codigo))});
     if (ds->isEmpty())
@@ -138,7 +138,7 @@ bool ConversaoKg::EdCodProdExit()
 {
     db::DataSet *ds = FModulePA->IBDSPAEstoque;
     const auto abre = [ds](const QString &codigo) {
-        catalogo::abre(ds, {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from PAEstoque a"),
+        catalogo::AbreConsulta(ds, {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from PAEstoque a"),
                             QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
                             QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
                             QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodProd = ") + AspasSql(codigo)});
@@ -161,7 +161,7 @@ bool ConversaoKg::EdCodProdExit()
         return true;
     }
     db::DataSet *tc = FModulePA->IBDSTipCalc;
-    catalogo::abre(tc, {QStringLiteral("select * from TipCalc"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(tc, {QStringLiteral("select * from TipCalc"), QStringLiteral("where Flag <> 3"),
                         QStringLiteral("and Codigo = ") + InteiroSql(tipo)});
     if (tc->isEmpty()) {
         EdTipo->clear();
@@ -174,7 +174,7 @@ bool ConversaoKg::EdCodProdExit()
 
 void ConversaoKg::abreConversao()
 {
-    catalogo::abre(config_.dataSet,
+    catalogo::AbreConsulta(config_.dataSet,
                    {QStringLiteral("select * from ") + config_.tabela, QStringLiteral("where Flag <> 3"),
                     QStringLiteral("and CodCliente = ") + InteiroSql(EdCodCliente->text().trimmed()),
                     QStringLiteral("and CodProd = ") + AspasSql(EdCodProd->text()),

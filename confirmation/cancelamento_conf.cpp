@@ -50,7 +50,7 @@ void TFPAPedCanc::Reinicia()
     ui->PrgBarCanc->setValue(0);
     ui->BtnCanc->setEnabled(true);
     limpaEdicoes();
-    ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     ui->RBtnPJ->setChecked(true);
     if (isVisible())
         ui->EdCodPedido->setFocus();
@@ -158,7 +158,7 @@ void TFPAPedCanc::BtnCancClick()
         ui->PrgBarCanc->setValue(n);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    mostra(CancelaConfirmacao(c));
+    MostraResultado(CancelaConfirmacao(c));
     emCurso_ = false;
     Reinicia();
 }

@@ -247,7 +247,7 @@ std::vector<LinhaVenda> ComissaoVenda(const Filtro &f, bool analitico)
                     Fixo qt;
                     for (int n = 0; n < 15; ++n)
                         qt += FixoDe(it[5 + n]);
-                    const Fixo vrTotal = calculos::multiplicaPar(qt, FixoDe(it[3]));
+                    const Fixo vrTotal = calculos::MultiplicaPar(qt, FixoDe(it[3]));
                     Fixo taxa;
                     if (f.tipoComiss == QLatin1String("102"))
                         taxa = confirmacao::TaxaComiss(f.mesAno, f.tipoComiss, 2, Fixo(), it[0].toString(),

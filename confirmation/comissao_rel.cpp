@@ -232,10 +232,10 @@ TFRFuncComiss2::TFRFuncComiss2(QObject *dono, db::TabelaMemoria *t) : RelComissa
 
 void RegistraRelatoriosComissao()
 {
-    registraRelatorio<TFRFuncComiss>(QStringLiteral("TFRFuncComiss"));
-    registraRelatorio<TFRFuncComiss_2>(QStringLiteral("TFRFuncComiss_2"));
-    registraRelatorio<TFRFuncComiss2_2>(QStringLiteral("TFRFuncComiss2_2"));
-    registraRelatorio<TFRFuncComiss2>(QStringLiteral("TFRFuncComiss2"));
+    RegistraRelatorio<TFRFuncComiss>(QStringLiteral("TFRFuncComiss"));
+    RegistraRelatorio<TFRFuncComiss_2>(QStringLiteral("TFRFuncComiss_2"));
+    RegistraRelatorio<TFRFuncComiss2_2>(QStringLiteral("TFRFuncComiss2_2"));
+    RegistraRelatorio<TFRFuncComiss2>(QStringLiteral("TFRFuncComiss2"));
 }
 
 } // namespace vx

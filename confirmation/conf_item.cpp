@@ -99,7 +99,7 @@ bool ConfereTipoGrade(const PedidoLido &p, bool comGrade, const QString &acao)
 
 bool ConferePrimeiroItem(const QString &codPed, bool comGrade)
 {
-    const QString tabela = Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
+    const QString tabela = Controle::SimDoControle(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
     const auto linhas = FModule->conexao()->linhas(
         QStringLiteral("select first 1 a.Grade from ") + tabela
             + QStringLiteral(" a left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
@@ -144,11 +144,11 @@ QString TextoVolume(double v)
 
 void FinalizaConfirmacao(const QString &codConf, const QString &codPed)
 {
-    if (!mostra(VerificaPgtoVinc(codConf, codPed, false)))
+    if (!MostraResultado(VerificaPgtoVinc(codConf, codPed, false)))
         return;
     const bool emitido = servicos::OfereceDFConf(codConf, codPed);
     if (!emitido)
-        mostra(GeraRecVinc(codConf, codPed, false));
+        MostraResultado(GeraRecVinc(codConf, codPed, false));
 }
 
 void ListaConfirmacao(const QString &codPed, const QString &codConf)
@@ -158,7 +158,7 @@ void ListaConfirmacao(const QString &codPed, const QString &codConf)
 
 bool LiberaVinculadosConf(const QString &codPed, const QString &codConf, const TextosVinculadosConf &t)
 {
-    if (Controle::sim(QStringLiteral("PAPedGerarDoc")))
+    if (Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")))
         return true;
     // Both questions first, then every linked row examined: deleted only when all allow.
     const QString codVinc = financeiro::CodVinc(codPed, codConf);
@@ -178,7 +178,7 @@ bool LiberaVinculadosConf(const QString &codPed, const QString &codConf, const T
                 MsgCuidado(recusa.texto);
             return false;
         }
-        if (!mostra(ExcluiVinculados(codConf, codPed)))
+        if (!MostraResultado(ExcluiVinculados(codConf, codPed)))
             return false;
     }
     return true;

@@ -17,9 +17,9 @@ namespace vx::confirmacao {
 
 namespace {
 
-using apoio_conf::con;
-using apoio_conf::novaGravacao;
-using apoio_conf::abre;
+using apoio_conf::Con;
+using apoio_conf::NovaGravacao;
+using apoio_conf::AbreConsulta;
 
 const QStringList SqlCabecalho{QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
                                QStringLiteral("and Codigo = cast(:CODCONF as varchar(2))"),
@@ -43,7 +43,7 @@ bool BloqueiaPedidoEm(db::GravacaoConjunta &g, const QString &codPed)
 Totais TotaisConfirmacaoEm(db::GravacaoConjunta &g, const QString &codConf, const QString &codPed)
 {
     db::DataSet *it = g.conjunto(FModulePA->IBDSPAPedItemC);
-    abre(it, {QStringLiteral("select * from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
+    AbreConsulta(it, {QStringLiteral("select * from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
               QStringLiteral("and a.CodConf = cast(:CODCONF as varchar(2))"),
               QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")},
          chave(codConf, codPed));
@@ -61,7 +61,7 @@ bool GravaCabecalhoEm(db::GravacaoConjunta &g, const QString &codConf, const QSt
                       const std::optional<Volumes> &volumes, const QDate &dia, int idNovo)
 {
     db::DataSet *cab = g.conjunto(FModulePA->IBDSPAPedC);
-    abre(cab, SqlCabecalho, chave(codConf, codPed));
+    AbreConsulta(cab, SqlCabecalho, chave(codConf, codPed));
     if (cab->isEmpty()) {
         if (idNovo == 0)
             return false;
@@ -92,7 +92,7 @@ bool GravaCabecalhoEm(db::GravacaoConjunta &g, const QString &codConf, const QSt
 
 std::optional<Cabecalho> LeCabecalho(const QString &codConf, const QString &codPed, db::Conexao *conexao)
 {
-    const auto linhas = con(conexao).linhas(
+    const auto linhas = Con(conexao).linhas(
         QStringLiteral("select ID, CodDF, DtConf from PAPedC where Flag <> 3 and Codigo = cast(? as varchar(2)) "
                        "and CodPed = cast(? as varchar(7))"),
         {codConf.trimmed(), codPed.trimmed()});
@@ -115,7 +115,7 @@ ResultadoRegra AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDa
                                      const Volumes &volumes, std::optional<int> substitui, const Exato &fatorSubstituido,
                                      db::Conexao *conexao)
 {
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         if (!BloqueiaPedidoEm(*g, ic.item.codPed)) {
             g->desfaz();
@@ -173,7 +173,7 @@ ResultadoRegra AcrescentaItemParcial(ItemConfirmado ic, bool comGrade, const QDa
 ResultadoRegra RemoveItemParcial(int codigoItem, const QString &codConf, const QString &codPed, bool comGrade, const Exato &fator,
                                  const QDate &dia, db::Conexao *conexao)
 {
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         BloqueiaPedidoEm(*g, codPed);
         ExcluiItemConfirmadoEm(*g, codigoItem, comGrade, fator, dia);
@@ -190,11 +190,11 @@ ResultadoRegra RemoveItemParcial(int codigoItem, const QString &codConf, const Q
 Vinculados ContaVinculados(const QString &codVinc, db::Conexao *conexao)
 {
     Vinculados v;
-    v.recebimentos = con(conexao)
+    v.recebimentos = Con(conexao)
                          .valor(QStringLiteral("select count(*) from Rec where Flag <> 3 and CodVinc = cast(? as varchar(25))"),
                                 {codVinc})
                          .toInt();
-    v.cheques = con(conexao)
+    v.cheques = Con(conexao)
                     .valor(QStringLiteral("select count(*) from RCh where Flag <> 3 and CodVinc = cast(? as varchar(25))"),
                            {codVinc})
                     .toInt();
@@ -205,7 +205,7 @@ RecusaVinculo RecusaVinculados(const QString &codVinc, const QString &finalRec, 
                                db::Conexao *conexao)
 {
     for (const QVariantList &r :
-         con(conexao).linhas(QStringLiteral("select Codigo, Cliente, Valor, DtVenc, Baixa, VrConta from Rec where Flag <> 3 "
+         Con(conexao).linhas(QStringLiteral("select Codigo, Cliente, Valor, DtVenc, Baixa, VrConta from Rec where Flag <> 3 "
                                             "and CodVinc = cast(? as varchar(25)) order by DtVenc, Codigo"),
                              {codVinc})) {
         const QString motivo = financeiro::MotivoRecBloqueado(r[4].toString(), FixoDe(r[5]));
@@ -218,7 +218,7 @@ RecusaVinculo RecusaVinculados(const QString &codVinc, const QString &finalRec, 
                 false};
     }
     for (const QVariantList &r :
-         con(conexao).linhas(QStringLiteral("select CodBanco, Banco, Cheque, Conta, Devol, Baixa, Rep from RCh where Flag <> 3 "
+         Con(conexao).linhas(QStringLiteral("select CodBanco, Banco, Cheque, Conta, Devol, Baixa, Rep from RCh where Flag <> 3 "
                                             "and CodVinc = cast(? as varchar(25)) order by Data, CodBanco, Cheque"),
                              {codVinc})) {
         const QString motivo =
@@ -247,7 +247,7 @@ QString ExcluiVinculadosEm(db::GravacaoConjunta &g, const QString &codVinc)
                 QStringLiteral("and CodVinc = cast(:CODVINC as varchar(25))"), QStringLiteral("with lock")},
                pv);
     db::DataSet *rec = g.conjunto(FModuleDoc->IBDSRec);
-    abre(rec, sqlRec, pv);
+    AbreConsulta(rec, sqlRec, pv);
     for (rec->first(); !rec->eof(); rec->next()) {
         const QString motivo = financeiro::MotivoRecBloqueado(rec->campo(QStringLiteral("BAIXA")).asString(),
                                                               rec->campo(QStringLiteral("VRCONTA")).asFixo());
@@ -256,7 +256,7 @@ QString ExcluiVinculadosEm(db::GravacaoConjunta &g, const QString &codVinc)
                    + QStringLiteral("\r\r") + motivo + QStringLiteral("  Exclusão negada.");
     }
     db::DataSet *ch = g.conjunto(FModuleDoc->IBDSRCh);
-    abre(ch, sqlCh, pv);
+    AbreConsulta(ch, sqlCh, pv);
     for (ch->first(); !ch->eof(); ch->next()) {
         const QString motivo = financeiro::MotivoChequeBloqueado(ch->campo(QStringLiteral("DEVOL")).asString(),
                                                                  ch->campo(QStringLiteral("BAIXA")).asString(),
@@ -268,12 +268,12 @@ QString ExcluiVinculadosEm(db::GravacaoConjunta &g, const QString &codVinc)
     while (!rec->isEmpty()) {
         rec->first();
         g.marcaExcluido(rec);
-        abre(rec, sqlRec, pv);
+        AbreConsulta(rec, sqlRec, pv);
     }
     while (!ch->isEmpty()) {
         ch->first();
         g.marcaExcluido(ch);
-        abre(ch, sqlCh, pv);
+        AbreConsulta(ch, sqlCh, pv);
     }
     return QString();
 }
@@ -284,7 +284,7 @@ namespace vx::confirmacao {
 
 ResultadoRegra RegravaTotais(const QString &codConf, const QString &codPed, db::Conexao *conexao)
 {
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         BloqueiaPedidoEm(*g, codPed);
         const Totais t = TotaisConfirmacaoEm(*g, codConf, codPed);
@@ -299,7 +299,7 @@ ResultadoRegra RegravaTotais(const QString &codConf, const QString &codPed, db::
 
 ResultadoRegra ExcluiVinculados(const QString &codConf, const QString &codPed, db::Conexao *conexao)
 {
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         BloqueiaPedidoEm(*g, codPed);
         const QString recusa = ExcluiVinculadosEm(*g, financeiro::CodVinc(codPed, codConf));

@@ -210,7 +210,7 @@ void TFPAConfP::Reinicia()
     ui->BtnAcresc->setEnabled(false);
     ui->BtnEliminar->setEnabled(false);
     ui->BtnListar->setEnabled(false);
-    ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     ui->RBtnPJ->setChecked(true);
     itensPed_.clear();
     itensConf_.clear();
@@ -257,7 +257,7 @@ bool TFPAConfP::EdCodPedidoExit()
     ui->MEdDtPedido->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
     ui->REdTLiqPed->setText(Texto2(p->vrLiq));
     ui->REdTBrPed->setText(Texto2(p->vrBruto));
-    if (Controle::sim(QStringLiteral("Lote")) && p->lote.isEmpty()) {
+    if (Controle::SimDoControle(QStringLiteral("Lote")) && p->lote.isEmpty()) {
         MsgCuidado(QStringLiteral("Pedido não tem lote informado.\r\rConfirmação parcial negada!"));
         Reinicia();
         return true;
@@ -279,7 +279,7 @@ bool TFPAConfP::EdCodPedidoExit()
 void TFPAConfP::leItensPedido()
 {
     itensPed_.clear();
-    const QString tabela = Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
+    const QString tabela = Controle::SimDoControle(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
     for (const QVariantList &r : FModule->conexao()->linhas(selectItens().arg(tabela, QString(), QStringLiteral("cast(0 as double precision)")), {codPed()})) {
         ItemPedido it;
         LeItemConf(it, r, 11);
@@ -372,7 +372,7 @@ bool TFPAConfP::EdCodConfExit()
     leItensConfirmados();
     mostraTotais();
     if (cab)
-        mostra(RegravaTotais(cod, codPed()));
+        MostraResultado(RegravaTotais(cod, codPed()));
     return true;
 }
 
@@ -529,7 +529,7 @@ Exato TFPAConfP::fatorDe(const QString &codProd, const QString &codCor, const QS
         *unidEstoque = est[0][2].toString();
     const ResultadoRegraCom<Exato> fator = FatorUnidade(ComGrade, ui->EdCodCliente->text(), est[0][0].toString(),
                                                         est[0][1].toString(), est[0][2].toString(), unid);
-    return vx::mostra(fator) ? fator.valor : Exato();
+    return vx::MostraResultado(fator) ? fator.valor : Exato();
 }
 
 void TFPAConfP::BtnAcrescClick()
@@ -674,8 +674,8 @@ void TFPAConfP::BtnAcrescClick()
     ic.fator = fator;
     ic.pesoReal = Fixo::deTexto(ui->REdPesoReal->text()).paraDouble();
     const ResultadoRegra r =
-        AcrescentaItemParcial(ic, ComGrade, hojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
-    mostra(r);
+        AcrescentaItemParcial(ic, ComGrade, HojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
+    MostraResultado(r);
     if (r.feito() && baixa) {
         const auto est = FModule->conexao()->linhas(sqlEstoque(), {item.codProd, item.codCor, item.codTipo});
         if (!est.empty()) {
@@ -716,7 +716,7 @@ void TFPAConfP::BtnEliminarClick()
             if (fator.sinal() < 0)
                 fator = Exato(1);   // no stock row: nothing to give back
         }
-        mostra(RemoveItemParcial(it.codigo, codConf(), codPed(), ComGrade, fator, hojeLocal()));
+        MostraResultado(RemoveItemParcial(it.codigo, codConf(), codPed(), ComGrade, fator, HojeLocal()));
     }
     leItensConfirmados();
     mostraTotais();
@@ -749,7 +749,7 @@ bool TFPAConfP::temPagamento() const
 void TFPAConfP::reject()
 {
     const QString ped = codPed(), conf = codConf();
-    if (!Controle::sim(QStringLiteral("PAPedGerarDoc")) && !ped.isEmpty() && !conf.isEmpty()) {
+    if (!Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")) && !ped.isEmpty() && !conf.isEmpty()) {
         const int n = FModule->conexao()
                           ->valor(QStringLiteral("select count(*) from PAPedItemC where Flag <> 3 and "
                                                  "CodConf = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),

@@ -78,7 +78,7 @@ bool TFPAConfT::eventFilter(QObject *o, QEvent *e)
 void TFPAConfT::Reinicia()
 {
     limpaEdicoes();
-    ui->MEdData->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdData->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     ui->PrgBarVerif->setValue(0);
     ui->PrgBarBaixa->setValue(0);
     ui->BtnConf->setEnabled(false);
@@ -107,7 +107,7 @@ bool TFPAConfT::EdCodPedidoExit()
     }
     MostraPedido(ui, *p);
     ui->MEdData->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
-    if (Controle::sim(QStringLiteral("Lote")) && p->lote.isEmpty()) {
+    if (Controle::SimDoControle(QStringLiteral("Lote")) && p->lote.isEmpty()) {
         MsgCuidado(QStringLiteral("Pedido não tem lote informado.\r\rConfirmação total negada!"));
         Reinicia();
         return true;
@@ -125,7 +125,7 @@ bool TFPAConfT::EdCodPedidoExit()
         ui->REdTLiqPed->setText(Texto2(FixoDe(tot[0][1])));
     } else {
         const QString tabela =
-            Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
+            Controle::SimDoControle(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
         Fixo bruto, liq;
         for (const QVariantList &r : FModule->conexao()->linhas(
                  QStringLiteral("select VrBruto, VrLiq, ") + calculos::SomaQtSql() + QStringLiteral(" from ")
@@ -181,7 +181,7 @@ void TFPAConfT::BtnConfClick()
     d.comGrade = ComGrade;
     d.codCliente = ui->EdCodCliente->text();
     d.volumes = VolumesDe(ui);
-    d.dia = hojeLocal();
+    d.dia = HojeLocal();
     auto respira = std::make_shared<Respiro>(QEventLoop::ExcludeUserInputEvents);
     d.verificado = [this, respira](int n) {
         (*respira)(ui->PrgBarVerif, n);
@@ -191,7 +191,7 @@ void TFPAConfT::BtnConfClick()
     };
     const int n = FModule->conexao()
                       ->valor(QStringLiteral("select count(*) from ")
-                                  + (Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL")
+                                  + (Controle::SimDoControle(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL")
                                                                           : QStringLiteral("PAPedItem"))
                                   + QStringLiteral(" where Flag <> 3 and CodPed = cast(? as varchar(7))"),
                               {codPed})
@@ -199,7 +199,7 @@ void TFPAConfT::BtnConfClick()
     ui->PrgBarVerif->setMaximum(std::max(n, 1));
     ui->PrgBarBaixa->setMaximum(std::max(n, 1));
     const ResultadoRegraCom<TotalConfirmado> r = ConfirmaTotal(d);
-    if (mostra(r)) {
+    if (MostraResultado(r)) {
         ui->REdTBrPed->setText(Texto2(r.valor.totais.bruto));
         ui->REdTLiqPed->setText(Texto2(r.valor.totais.liq));
         const QString ct = QString::fromLatin1(CodigoTotal);

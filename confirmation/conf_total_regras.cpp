@@ -22,13 +22,13 @@ const char *const MsgJaTemItemConfirmado =
 
 namespace {
 
-using apoio_conf::txt;
+using apoio_conf::Txt;
 
 // The block naming an item of a dataset with the joined names (Cor/CorTipo, Tipo).
 QString bloco(db::DataSet *ds, const char *cor, bool comGrade, const QString &grade)
 {
-    return BlocoItem(txt(ds, "CODPROD"), txt(ds, "PROD"), txt(ds, "CODCOR"), txt(ds, cor), txt(ds, "CODTIPO"),
-                     txt(ds, "TIPO"), comGrade ? &grade : nullptr);
+    return BlocoItem(Txt(ds, "CODPROD"), Txt(ds, "PROD"), Txt(ds, "CODCOR"), Txt(ds, cor), Txt(ds, "CODTIPO"),
+                     Txt(ds, "TIPO"), comGrade ? &grade : nullptr);
 }
 
 } // namespace
@@ -38,9 +38,9 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
     TotalConfirmado feito;
     auto res = [&](const ResultadoRegra &r) { return ResultadoRegraCom<TotalConfirmado>(r, feito); };
     const bool baixa = ConfirmacaoBaixaEstoque();
-    const bool lote = Controle::sim(QStringLiteral("Lote"));
+    const bool lote = Controle::SimDoControle(QStringLiteral("Lote"));
     const QString codPed = d.codPed.trimmed();
-    std::unique_ptr<db::GravacaoConjunta> g = apoio_conf::novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = apoio_conf::NovaGravacao(conexao);
     QString recusa;
     ResultadoRegra antesDaRecusa;   // the unit factor's reason, told before the refusal
     try {
@@ -99,12 +99,12 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             antesDaRecusa = ResultadoRegra();
             int i = 0;
             for (itens->first(); !itens->eof(); itens->next(), ++i) {
-                const QString grade = txt(itens, "GRADE");
+                const QString grade = Txt(itens, "GRADE");
                 Exato fator = Exato(1);
                 if (baixa) {
-                    const QVariantMap k{{QStringLiteral("CODPROD"), txt(itens, "CODPROD").trimmed()},
-                                        {QStringLiteral("CODCOR"), txt(itens, "CODCOR").trimmed()},
-                                        {QStringLiteral("CODTIPO"), txt(itens, "CODTIPO").trimmed()}};
+                    const QVariantMap k{{QStringLiteral("CODPROD"), Txt(itens, "CODPROD").trimmed()},
+                                        {QStringLiteral("CODCOR"), Txt(itens, "CODCOR").trimmed()},
+                                        {QStringLiteral("CODTIPO"), Txt(itens, "CODTIPO").trimmed()}};
                     est->close();
                     for (auto it = k.cbegin(); it != k.cend(); ++it)
                         est->setParametro(it.key(), it.value());
@@ -112,15 +112,15 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
                     if (est->isEmpty())
                         return bloco(itens, "CORTIPO", d.comGrade, grade)
                                + QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada.");
-                    const ResultadoRegraCom<Exato> f = FatorUnidade(d.comGrade, d.codCliente, txt(est, "CODPROD"),
-                                                                    txt(est, "CODTIPO"), txt(est, "UNID"), txt(itens, "UNID"));
+                    const ResultadoRegraCom<Exato> f = FatorUnidade(d.comGrade, d.codCliente, Txt(est, "CODPROD"),
+                                                                    Txt(est, "CODTIPO"), Txt(est, "UNID"), Txt(itens, "UNID"));
                     antesDaRecusa = f;
                     fator = f.valor;
                     if (!f || fator.ehZero())
                         return bloco(est, "COR", d.comGrade, grade) + QStringLiteral("Confirmação do produto cancelada");
                     for (int s = 1; s <= QtSlots; ++s) {
-                        const Fixo q = (fator * estoque::valorSlot(itens, s)).arredonda(4);
-                        if (q > estoque::valorSlot(est, s))
+                        const Fixo q = (fator * estoque::ValorSlot(itens, s)).arredonda(4);
+                        if (q > estoque::ValorSlot(est, s))
                             return bloco(est, "COR", d.comGrade, grade)
                                    + QStringLiteral("Produto não tem estoque suficiente.  Confirmação cancelada.");
                     }
@@ -144,14 +144,14 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             ItemConfirmado ic;
             ic.codConf = QString::fromLatin1(CodigoTotal);
             ic.idConf = id;
-            ic.item = {codPed, txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"), txt(itens, "GRADE")};
-            ic.prod = txt(itens, "PROD");
-            ic.unid = txt(itens, "UNID");
+            ic.item = {codPed, Txt(itens, "CODPROD"), Txt(itens, "CODCOR"), Txt(itens, "CODTIPO"), Txt(itens, "GRADE")};
+            ic.prod = Txt(itens, "PROD");
+            ic.unid = Txt(itens, "UNID");
             ic.vrBruto = itens->campo(QStringLiteral("VRBRUTO")).asFixo();
             ic.vrLiq = itens->campo(QStringLiteral("VRLIQ")).asFixo();
             ic.qtGrade = itens->campo(QStringLiteral("QTGRADE")).asFixo();
             for (int s = 1; s <= QtSlots; ++s)
-                ic.qt[size_t(s - 1)] = estoque::valorSlot(itens, s);
+                ic.qt[size_t(s - 1)] = estoque::ValorSlot(itens, s);
             ic.fator = fatores[confirmados.size()];
             const ResultadoRegra item = GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true, ParteItem::Item);
             if (!item.feito()) {
@@ -163,8 +163,8 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         if (baixa) {
             std::vector<std::array<QString, 3>> chaves;
             for (itens->first(); !itens->eof(); itens->next())
-                chaves.push_back({txt(itens, "CODPROD").trimmed(), txt(itens, "CODCOR").trimmed(),
-                                  txt(itens, "CODTIPO").trimmed()});
+                chaves.push_back({Txt(itens, "CODPROD").trimmed(), Txt(itens, "CODCOR").trimmed(),
+                                  Txt(itens, "CODTIPO").trimmed()});
             std::sort(chaves.begin(), chaves.end());
             chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
             const QStringList trava{QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),

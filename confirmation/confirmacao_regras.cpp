@@ -27,8 +27,8 @@ const char *const MsgLimiteParciais =
 
 namespace {
 
-using apoio_conf::con;
-using apoio_conf::novaGravacao;
+using apoio_conf::Con;
+using apoio_conf::NovaGravacao;
 
 bool ehParcial(const QString &c)
 {
@@ -49,7 +49,7 @@ int maiorParcial(const std::vector<QVariantList> &rows)
 
 const QString SqlCodigos = QStringLiteral("select Codigo from PAPedC where Flag <> 3 and CodPed = cast(? as varchar(7))");
 
-using apoio_conf::abre;
+using apoio_conf::AbreConsulta;
 
 // Locks the live order row in the set of writes; false when there is none.
 bool bloqueiaPedido(db::GravacaoConjunta &g, const QString &codPed)
@@ -69,7 +69,7 @@ QVariantMap chaveItem(const ItemConf &it)
 
 std::optional<QString> ProximoCodigoParcial(const QString &codPed, db::Conexao *conexao)
 {
-    const int maior = maiorParcial(con(conexao).linhas(SqlCodigos, {codPed.trimmed()}));
+    const int maior = maiorParcial(Con(conexao).linhas(SqlCodigos, {codPed.trimmed()}));
     if (maior >= 99)
         return std::nullopt;
     return QString::number(maior + 1).rightJustified(2, QLatin1Char('0'));
@@ -78,7 +78,7 @@ std::optional<QString> ProximoCodigoParcial(const QString &codPed, db::Conexao *
 QString MaiorCodigo(const QString &codPed, db::Conexao *conexao)
 {
     QString maior;
-    for (const QVariantList &r : con(conexao).linhas(SqlCodigos, {codPed.trimmed()})) {
+    for (const QVariantList &r : Con(conexao).linhas(SqlCodigos, {codPed.trimmed()})) {
         const QString c = r[0].toString().trimmed();
         if (c > maior)
             maior = c;
@@ -94,7 +94,7 @@ QString AbrePAPedC(const QString &codConf, const QString &codPed, bool incluiExc
     sql += QStringLiteral("Codigo = cast(? as varchar(2)) and CodPed = cast(? as varchar(7)) "
                           "order by case when Flag = 3 then 1 else 0 end, ID");
     QStringList ids;
-    for (const QVariantList &r : con(nullptr).linhas(sql, {codConf.trimmed(), codPed.trimmed()}))
+    for (const QVariantList &r : Con(nullptr).linhas(sql, {codConf.trimmed(), codPed.trimmed()}))
         ids << r[0].toString();
     return ids.join(QLatin1Char('-'));
 }
@@ -113,7 +113,7 @@ NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &cod
     if (!cod.isEmpty() && (!ehParcial(cod) || cod == QLatin1String("00"))) {
         return recusa(QStringLiteral("Código da confirmação inválido.  Informe de \"01\" a \"99\"."));
     }
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         // The order row locked: a second station taking a code of the same order waits
         // here, then sees this one's header.
@@ -154,7 +154,7 @@ NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &cod
         gen->open();
         const int id = gen->campo(QStringLiteral("ID")).asInteger();
         db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPedC);
-        db::abreVazio(cab, {QStringLiteral("select * from PAPedC")});
+        db::AbreVazio(cab, {QStringLiteral("select * from PAPedC")});
         cab->append();
         cab->campo(QStringLiteral("ID")).setAsInteger(id);
         cab->campo(QStringLiteral("CODIGO")).setAsString(cod);
@@ -181,7 +181,7 @@ Quantidades confirmadoEm(db::DataSet *ds)
     Quantidades q{};
     for (ds->first(); !ds->eof(); ds->next())
         for (int n = 1; n <= QtSlots; ++n)
-            q[size_t(n - 1)] += estoque::valorSlot(ds, n);
+            q[size_t(n - 1)] += estoque::ValorSlot(ds, n);
     return q;
 }
 
@@ -212,7 +212,7 @@ Quantidades QtAberta(const ItemConf &item, const Quantidades &pedido, bool comGr
                      db::Conexao *conexao)
 {
     // A read on a transaction of its own, rolled back when done.
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     db::DataSet *ds = g->consulta(sqlConfirmado(comGrade));
     const QVariantMap p = paramsConfirmado(item, comGrade, exceptoConf);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
@@ -235,7 +235,7 @@ ResultadoRegraCom<Exato> FatorUnidade(bool comGrade, const QString &codCliente, 
 
 bool ConfirmacaoBaixaEstoque()
 {
-    return Controle::sim(QStringLiteral("PAConfBaixa")) && !Controle::sim(QStringLiteral("PAPedBaixaEst"));
+    return Controle::SimDoControle(QStringLiteral("PAConfBaixa")) && !Controle::SimDoControle(QStringLiteral("PAPedBaixaEst"));
 }
 
 namespace {
@@ -254,7 +254,7 @@ void abreSaidaDia(db::DataSet *ds, const ItemConf &it, const QDate &dia, bool co
         << QStringLiteral("order by a.Codigo");
     QVariantMap p = chaveItem(it);
     p.insert(QStringLiteral("DTLANC"), dia);
-    abre(ds, sql, p);
+    AbreConsulta(ds, sql, p);
 }
 
 
@@ -298,7 +298,7 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
         // What the order asks of the item, and what the other confirmations took: read
         // under the order's lock.
         QStringList sqlPed{QStringLiteral("select * from ")
-                               + (Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL")
+                               + (Controle::SimDoControle(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL")
                                                                         : QStringLiteral("PAPedItem"))
                                + QStringLiteral(" a where a.Flag <> 3"),
                            QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
@@ -336,16 +336,16 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                                               + QStringLiteral("Produto não localizado no estoque.  Inclusão negada."));
             for (int n = 1; n <= QtSlots; ++n) {
                 const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
-                if (q > estoque::valorSlot(est, n))
+                if (q > estoque::ValorSlot(est, n))
                     return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Estoque atual : ")
-                                                  + estoque::valorSlot(est, n).paraTexto()
+                                                  + estoque::ValorSlot(est, n).paraTexto()
                                                   + QStringLiteral("\rQuantidade informada : ") + q.paraTexto()
                                                   + QStringLiteral("\r\rEstoque insuficiente.  Inclusão negada."));
             }
         }
         if (item_) {
             db::DataSet *item = doItem(g->conjunto(FModulePA->IBDSPAPedItemC));
-            db::abreVazio(item, {QStringLiteral("select * from PAPedItemC")});
+            db::AbreVazio(item, {QStringLiteral("select * from PAPedItemC")});
             item->append();
             item->campo(QStringLiteral("ID_CONF")).setAsInteger(ic.idConf);
             item->campo(QStringLiteral("CODCONF")).setAsString(ic.codConf);
@@ -386,8 +386,8 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                 const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
                 if (q.ehZero())
                     continue;
-                estoque::somaSlot(saida, n, q);
-                estoque::somaSlot(est, n, -q);
+                estoque::SomaSlot(saida, n, q);
+                estoque::SomaSlot(est, n, -q);
             }
             g->grava(saida);
             g->grava(est);
@@ -399,7 +399,7 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
 ResultadoRegra GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,
                                    db::Conexao *conexao)
 {
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         const ResultadoRegra r = GravaItemConfirmadoEm(*g, ic, comGrade, dia, aceitaAcimaDoAberto);
         if (!r.feito()) {
@@ -420,7 +420,7 @@ void ExcluiItemConfirmadoEm(db::GravacaoConjunta &gc, int codigoItem, bool comGr
     db::GravacaoConjunta *g = &gc;
     {
         db::DataSet *item = g->conjunto(FModulePA->IBDSPAPedItemC);
-        abre(item, {QStringLiteral("select * from PAPedItemC where Flag <> 3 and Codigo = :CODIGO")},
+        AbreConsulta(item, {QStringLiteral("select * from PAPedItemC where Flag <> 3 and Codigo = :CODIGO")},
              {{QStringLiteral("CODIGO"), codigoItem}});
         if (item->isEmpty())
             throw db::RegistroAlterado();
@@ -429,7 +429,7 @@ void ExcluiItemConfirmadoEm(db::GravacaoConjunta &gc, int codigoItem, bool comGr
                     item->campo(QStringLiteral("GRADE")).asString()};
         Quantidades qt{};
         for (int n = 1; n <= QtSlots; ++n)
-            qt[size_t(n - 1)] = estoque::valorSlot(item, n);
+            qt[size_t(n - 1)] = estoque::ValorSlot(item, n);
         bloqueiaPedido(*g, it.codPed);
         g->marcaExcluido(item);
         if (baixa) {
@@ -444,9 +444,9 @@ void ExcluiItemConfirmadoEm(db::GravacaoConjunta &gc, int codigoItem, bool comGr
                     const Fixo q = vezes(fator, qt[size_t(n - 1)]);
                     if (q.ehZero())
                         continue;
-                    estoque::somaSlot(est, n, q);
+                    estoque::SomaSlot(est, n, q);
                     if (!saida->isEmpty())
-                        estoque::somaSlot(saida, n, -q);
+                        estoque::SomaSlot(saida, n, -q);
                 }
                 g->grava(est);
                 if (!saida->isEmpty())
@@ -459,7 +459,7 @@ void ExcluiItemConfirmadoEm(db::GravacaoConjunta &gc, int codigoItem, bool comGr
 ResultadoRegra ExcluiItemConfirmado(int codigoItem, bool comGrade, const Exato &fator, const QDate &dia,
                                     db::Conexao *conexao)
 {
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         ExcluiItemConfirmadoEm(*g, codigoItem, comGrade, fator, dia);
         g->confirma();
@@ -476,23 +476,23 @@ namespace {
 
 bool ladoSemPagamento(bool ladoPedido)
 {
-    const bool doPedido = Controle::sim(QStringLiteral("PAPedGerarDoc"));
+    const bool doPedido = Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"));
     return ladoPedido != doPedido;
 }
 
 void abreVinculados(const QString &codVinc)
 {
-    abre(FModuleDoc->IBDSRec,
+    AbreConsulta(FModuleDoc->IBDSRec,
          {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
           QStringLiteral("and CodVinc = cast(:CODVINC as varchar(25))"), QStringLiteral("order by DtVenc, Codigo")},
          {{QStringLiteral("CODVINC"), codVinc}});
-    abre(FModuleDoc->IBDSRCh,
+    AbreConsulta(FModuleDoc->IBDSRCh,
          {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
           QStringLiteral("and CodVinc = cast(:CODVINC as varchar(25))"), QStringLiteral("order by Data, CodBanco, Cheque")},
          {{QStringLiteral("CODVINC"), codVinc}});
 }
 
-using apoio_conf::txt;
+using apoio_conf::Txt;
 
 } // namespace
 
@@ -503,22 +503,22 @@ ResultadoRegra VerificaPgtoVinc(const QString &codConf, const QString &codPed, b
     abreVinculados(financeiro::CodVinc(codPed, codConf));
     db::DataSet *rec = FModuleDoc->IBDSRec;
     for (rec->first(); !rec->eof(); rec->next()) {
-        const QString motivo = financeiro::MotivoRecBloqueado(txt(rec, "BAIXA"), rec->campo(QStringLiteral("VRCONTA")).asFixo());
+        const QString motivo = financeiro::MotivoRecBloqueado(Txt(rec, "BAIXA"), rec->campo(QStringLiteral("VRCONTA")).asFixo());
         if (motivo.isEmpty())
             continue;
-        return ResultadoRegra::recusa(QStringLiteral("Nº do Documento : ") + txt(rec, "CODIGO") + QStringLiteral("\rTipo : ")
-                                          + txt(rec, "TIPO") + QStringLiteral("\r\r") + motivo
+        return ResultadoRegra::recusa(QStringLiteral("Nº do Documento : ") + Txt(rec, "CODIGO") + QStringLiteral("\rTipo : ")
+                                          + Txt(rec, "TIPO") + QStringLiteral("\r\r") + motivo
                                           + QStringLiteral("\rAlteração no pagamento negada!"),
                                       TipoMsg::Cuidado);
     }
     db::DataSet *rch = FModuleDoc->IBDSRCh;
     for (rch->first(); !rch->eof(); rch->next()) {
-        const QString motivo = financeiro::MotivoChequeBloqueado(txt(rch, "DEVOL"), txt(rch, "BAIXA"), txt(rch, "REP"));
+        const QString motivo = financeiro::MotivoChequeBloqueado(Txt(rch, "DEVOL"), Txt(rch, "BAIXA"), Txt(rch, "REP"));
         if (motivo.isEmpty())
             continue;
-        return ResultadoRegra::recusa(QStringLiteral("Banco : ") + txt(rch, "CODBANCO") + QStringLiteral(" - ")
-                                          + txt(rch, "BANCO") + QStringLiteral("\rNº Cheque : ") + txt(rch, "CHEQUE")
-                                          + QStringLiteral("\rNº Conta : ") + txt(rch, "CONTA") + QStringLiteral("\r\r")
+        return ResultadoRegra::recusa(QStringLiteral("Banco : ") + Txt(rch, "CODBANCO") + QStringLiteral(" - ")
+                                          + Txt(rch, "BANCO") + QStringLiteral("\rNº Cheque : ") + Txt(rch, "CHEQUE")
+                                          + QStringLiteral("\rNº Conta : ") + Txt(rch, "CONTA") + QStringLiteral("\r\r")
                                           + motivo + QStringLiteral("\rAlteração no pagamento negada!"),
                                       TipoMsg::Cuidado);
     }
@@ -602,7 +602,7 @@ Fixo TaxaComiss(const QString &compet, const QString &tipoComiss, int tipoCalc, 
         db::DataSet *est = FModulePA->IBDSPAEstoque;
         QStringList sql = estoque::SelectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
         sql << estoque::CondicoesItemPA();
-        abre(est, sql, estoque::ParametrosItemPA(codProd, codCor, codTipo));
+        AbreConsulta(est, sql, estoque::ParametrosItemPA(codProd, codCor, codTipo));
         return est->isEmpty() ? Fixo() : est->campo(QStringLiteral("COMISS")).asFixo();
     }
     if (tipoComiss == QLatin1String("201"))

@@ -111,7 +111,7 @@ void TFPAPedDev::LimpaTela()
     ui->BtnDevolver->setEnabled(false);
     ui->BtnEliminar->setEnabled(false);
     ui->BtnListar->setEnabled(false);
-    ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     ui->RBtnPJ->setChecked(true);
     itens_.clear();
     ui->DBGrdItemC->setRowCount(0);
@@ -256,7 +256,7 @@ void TFPAPedDev::devolve(const ItemLido &chave, const Quantidades &qt)
     d.grade = chave.grade;
     d.qt = qt;
     d.nomesTamanho = nomesTam_;
-    if (mostra(Devolve(d))) {
+    if (MostraResultado(Devolve(d))) {
         leItens();
         LimpaItem();
     } else if (isVisible()) {
@@ -294,8 +294,8 @@ void TFPAPedDev::BtnEliminarClick()
 void TFPAPedDev::BtnNovoClick(bool listar)
 {
     if (!codPed().isEmpty() && !codConf().isEmpty()) {
-        if (!itens_.empty() && mostra(VerificaPgtoVinc(codConf(), codPed(), false)))
-            mostra(GeraRecVinc(codConf(), codPed(), false));
+        if (!itens_.empty() && MostraResultado(VerificaPgtoVinc(codConf(), codPed(), false)))
+            MostraResultado(GeraRecVinc(codConf(), codPed(), false));
         if (listar)
             ListaConfirmacao(codPed(), codConf());
     }
@@ -304,14 +304,14 @@ void TFPAPedDev::BtnNovoClick(bool listar)
 
 void TFPAPedDev::reject()
 {
-    if (!Controle::sim(QStringLiteral("PAPedGerarDoc")) && !codPed().isEmpty() && !codConf().isEmpty()
+    if (!Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")) && !codPed().isEmpty() && !codConf().isEmpty()
         && LeCabecalho(codConf(), codPed())) {
         const Vinculados v = ContaVinculados(financeiro::CodVinc(codPed(), codConf()));
         if (v.recebimentos + v.cheques == 0) {
             if (MsgSimNao(QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\r"
                                          "Deseja efetuar o pagamento agora?"))) {
-                if (mostra(VerificaPgtoVinc(codConf(), codPed(), false)))
-                    mostra(GeraRecVinc(codConf(), codPed(), false));
+                if (MostraResultado(VerificaPgtoVinc(codConf(), codPed(), false)))
+                    MostraResultado(GeraRecVinc(codConf(), codPed(), false));
                 LimpaTela();
             }
             return;

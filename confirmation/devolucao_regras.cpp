@@ -15,9 +15,9 @@ namespace vx::confirmacao {
 
 namespace {
 
-using apoio_conf::novaGravacao;
-using apoio_conf::abre;
-using apoio_conf::txt;
+using apoio_conf::NovaGravacao;
+using apoio_conf::AbreConsulta;
+using apoio_conf::Txt;
 
 // Gives f x q back to the stock row and takes it off the exit row of the day, when it exists.
 void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, const QDate &dia, bool comGrade,
@@ -26,7 +26,7 @@ void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, co
     db::DataSet *saida = g.conjunto(FModulePA->IBDSPASaida);
     QVariantMap p = k;
     p.insert(QStringLiteral("DTLANC"), dia);
-    abre(saida,
+    AbreConsulta(saida,
          estoque::SelectComNomes(QStringLiteral("PASaida"), estoque::Material::ProdutoAcabado)
              + estoque::CondicoesItemPA()
              + QStringList{comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"),
@@ -39,9 +39,9 @@ void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, co
         const Fixo q = (f * qt[size_t(n - 1)]).arredonda(4);
         if (q.ehZero())
             continue;
-        estoque::somaSlot(est, n, q);
+        estoque::SomaSlot(est, n, q);
         if (!saida->isEmpty())
-            estoque::somaSlot(saida, n, -q);
+            estoque::SomaSlot(saida, n, -q);
     }
     if (!saida->isEmpty())
         g.grava(saida);
@@ -53,7 +53,7 @@ void estorna(db::GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, co
 ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     QString recusa;
     auto recusaCom = [&](const QString &m, const ResultadoRegra &antes = ResultadoRegra()) {
         g->desfaz();
@@ -69,10 +69,10 @@ ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
         if (!estoque::BloqueiaEstoquePA(*g, est, k))
             return recusaCom(QStringLiteral("Produto não localizado no estoque.  Devolução cancelada."));
         db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPedC);
-        abre(cab, {QStringLiteral("select * from PAPedC where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+        AbreConsulta(cab, {QStringLiteral("select * from PAPedC where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(2))"),
                    QStringLiteral("and CodPed = cast(:P as varchar(7))")},
              {{QStringLiteral("C"), d.codConf.trimmed()}, {QStringLiteral("P"), d.codPed.trimmed()}});
-        if (cab->isEmpty() || !txt(cab, "CODDF").trimmed().isEmpty())
+        if (cab->isEmpty() || !Txt(cab, "CODDF").trimmed().isEmpty())
             throw db::RegistroAlterado();
         const QDate dtConf = cab->campo(QStringLiteral("DTCONF")).asDate();
         db::DataSet *item = g->conjunto(FModulePA->IBDSPAPedItemC);
@@ -89,13 +89,13 @@ ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
             sqlItem << QStringLiteral("and upper(a.Grade) = upper(cast(:G as varchar(6)))");
             pi.insert(QStringLiteral("G"), d.grade.trimmed());
         }
-        abre(item, sqlItem, pi);
+        AbreConsulta(item, sqlItem, pi);
         if (item->isEmpty())
             return recusaCom(QStringLiteral("Item não localizado na confirmação do pedido.  Devolução cancelada."));
         const int nSlots = d.comGrade ? QtSlots : 1;
         bool tudo = true;
         for (int n = 1; n <= nSlots; ++n) {
-            const Fixo conf = estoque::valorSlot(item, n), q = d.qt[size_t(n - 1)];
+            const Fixo conf = estoque::ValorSlot(item, n), q = d.qt[size_t(n - 1)];
             if (q != conf)
                 tudo = false;
             if (q > conf) {
@@ -110,8 +110,8 @@ ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
         }
         Exato f = Exato(1);
         if (baixa && !d.comGrade) {
-            const ResultadoRegraCom<Exato> fator = FatorUnidade(false, d.codCliente, txt(est, "CODPROD"),
-                                                                txt(est, "CODTIPO"), txt(est, "UNID"), txt(item, "UNID"));
+            const ResultadoRegraCom<Exato> fator = FatorUnidade(false, d.codCliente, Txt(est, "CODPROD"),
+                                                                Txt(est, "CODTIPO"), Txt(est, "UNID"), Txt(item, "UNID"));
             if (!fator || fator.valor.ehZero())
                 return recusaCom(QStringLiteral("Exclusão cancelada"), fator);
             f = fator.valor;
@@ -122,29 +122,29 @@ ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
             item->edit();
             for (int n = 1; n <= nSlots; ++n)
                 if (!d.qt[size_t(n - 1)].ehZero())
-                    estoque::somaSlot(item, n, -d.qt[size_t(n - 1)]);
+                    estoque::SomaSlot(item, n, -d.qt[size_t(n - 1)]);
             g->grava(item);
         }
         // The returned row of the item: later returns add to it.
         db::DataSet *dev = g->conjunto(FModulePA2->IBDSPAPedItemD);
         QStringList sqlDev = sqlItem;
         sqlDev[0] = QStringLiteral("select * from PAPedItemD a where a.Flag <> 3");
-        abre(dev, sqlDev, pi);
+        AbreConsulta(dev, sqlDev, pi);
         if (dev->isEmpty()) {
             dev->append();
             dev->campo(QStringLiteral("CODCONF")).setAsString(d.codConf.trimmed());
             dev->campo(QStringLiteral("CODPED")).setAsString(d.codPed.trimmed());
-            dev->campo(QStringLiteral("CODPROD")).setAsString(txt(est, "CODPROD"));
-            dev->campo(QStringLiteral("PROD")).setAsString(txt(est, "PROD"));
-            dev->campo(QStringLiteral("CODCOR")).setAsString(txt(est, "CODCOR"));
-            dev->campo(QStringLiteral("CODTIPO")).setAsString(txt(est, "CODTIPO"));
+            dev->campo(QStringLiteral("CODPROD")).setAsString(Txt(est, "CODPROD"));
+            dev->campo(QStringLiteral("PROD")).setAsString(Txt(est, "PROD"));
+            dev->campo(QStringLiteral("CODCOR")).setAsString(Txt(est, "CODCOR"));
+            dev->campo(QStringLiteral("CODTIPO")).setAsString(Txt(est, "CODTIPO"));
             dev->campo(QStringLiteral("GRADE")).setAsString(d.comGrade ? d.grade.trimmed() : QString());
         } else {
             dev->edit();
         }
         for (int n = 1; n <= nSlots; ++n)
             if (!d.qt[size_t(n - 1)].ehZero())
-                estoque::somaSlot(dev, n, d.qt[size_t(n - 1)]);
+                estoque::SomaSlot(dev, n, d.qt[size_t(n - 1)]);
         g->grava(dev);
         if (baixa)
             estorna(*g, est, k, dtConf, d.comGrade, f, d.qt);
@@ -161,7 +161,7 @@ ResultadoRegra Devolve(const Devolucao &d, db::Conexao *conexao)
 ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
 {
     const bool baixa = ConfirmacaoBaixaEstoque();
-    std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     auto recusaCom = [&](const QString &m, bool cuidado, const ResultadoRegra &antes = ResultadoRegra()) {
         g->desfaz();
         return ResultadoRegra::recusa(m, cuidado ? TipoMsg::Cuidado : TipoMsg::Erro).depoisDe(antes);
@@ -169,10 +169,10 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
     try {
         BloqueiaPedidoEm(*g, c.codPed);
         db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPedC);
-        abre(cab, {QStringLiteral("select * from PAPedC where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(2))"),
+        AbreConsulta(cab, {QStringLiteral("select * from PAPedC where Flag <> 3"), QStringLiteral("and Codigo = cast(:C as varchar(2))"),
                    QStringLiteral("and CodPed = cast(:P as varchar(7))")},
              {{QStringLiteral("C"), c.codConf.trimmed()}, {QStringLiteral("P"), c.codPed.trimmed()}});
-        if (cab->isEmpty() || !txt(cab, "CODDF").trimmed().isEmpty())
+        if (cab->isEmpty() || !Txt(cab, "CODDF").trimmed().isEmpty())
             throw db::RegistroAlterado();
         const QDate dtConf = cab->campo(QStringLiteral("DTCONF")).asDate();
         // Receivables and cheques alike: all deleted, or none when one moved on.
@@ -180,7 +180,7 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
         if (!recusa.isEmpty())
             return recusaCom(recusa, true);
         db::DataSet *itens = g->conjunto(FModulePA->IBDSPAPedItemC);
-        abre(itens, {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo from PAPedItemC a"),
+        AbreConsulta(itens, {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo from PAPedItemC a"),
                      QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
                      QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
                      QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
@@ -195,18 +195,18 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
             Exato f = Exato(1);
             if (baixa) {
                 const QVariantMap k =
-                    estoque::ParametrosItemPA(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
+                    estoque::ParametrosItemPA(Txt(itens, "CODPROD"), Txt(itens, "CODCOR"), Txt(itens, "CODTIPO"));
                 if (!estoque::BloqueiaEstoquePA(*g, est, k))
-                    return recusaCom(BlocoItem(txt(itens, "CODPROD"), txt(itens, "PROD"), txt(itens, "CODCOR"),
-                                               txt(itens, "Cor"), txt(itens, "CODTIPO"), txt(itens, "TIPO"), nullptr)
+                    return recusaCom(BlocoItem(Txt(itens, "CODPROD"), Txt(itens, "PROD"), Txt(itens, "CODCOR"),
+                                               Txt(itens, "Cor"), Txt(itens, "CODTIPO"), Txt(itens, "TIPO"), nullptr)
                                          + QStringLiteral("Produto não localizado no estoque.  Rotina cancelada."),
                                      false);
                 if (!c.comGrade) {
-                    const ResultadoRegraCom<Exato> fator = FatorUnidade(false, c.codCliente, txt(est, "CODPROD"),
-                                                                        txt(est, "CODTIPO"), txt(est, "UNID"), txt(itens, "UNID"));
+                    const ResultadoRegraCom<Exato> fator = FatorUnidade(false, c.codCliente, Txt(est, "CODPROD"),
+                                                                        Txt(est, "CODTIPO"), Txt(est, "UNID"), Txt(itens, "UNID"));
                     if (!fator || fator.valor.ehZero())
-                        return recusaCom(BlocoItem(txt(est, "CODPROD"), txt(est, "PROD"), txt(est, "CODCOR"),
-                                                   txt(est, "COR"), txt(est, "CODTIPO"), txt(est, "TIPO"), nullptr)
+                        return recusaCom(BlocoItem(Txt(est, "CODPROD"), Txt(est, "PROD"), Txt(est, "CODCOR"),
+                                                   Txt(est, "COR"), Txt(est, "CODTIPO"), Txt(est, "TIPO"), nullptr)
                                              + QStringLiteral("Rotina cancelada"),
                                          false, fator);
                     f = fator.valor;
@@ -221,10 +221,10 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
         for (itens->first(); !itens->eof(); itens->next(), ++i) {
             if (baixa) {
                 const QVariantMap k =
-                    estoque::ParametrosItemPA(txt(itens, "CODPROD"), txt(itens, "CODCOR"), txt(itens, "CODTIPO"));
+                    estoque::ParametrosItemPA(Txt(itens, "CODPROD"), Txt(itens, "CODCOR"), Txt(itens, "CODTIPO"));
                 Quantidades qt{};
                 for (int n = 1; n <= QtSlots; ++n)
-                    qt[size_t(n - 1)] = estoque::valorSlot(itens, n);
+                    qt[size_t(n - 1)] = estoque::ValorSlot(itens, n);
                 if (estoque::BloqueiaEstoquePA(*g, est, k))
                     estorna(*g, est, k, dtConf, c.comGrade, fatores[size_t(i)], qt);
             }
@@ -233,7 +233,7 @@ ResultadoRegra CancelaConfirmacao(const Cancelamento &c, db::Conexao *conexao)
         db::DataSet *um = g->conjunto(FModulePA->IBDSPAPedItemC);
         i = 0;
         for (int codigo : codigos) {
-            abre(um, {QStringLiteral("select * from PAPedItemC where Flag <> 3 and Codigo = :CODIGO")},
+            AbreConsulta(um, {QStringLiteral("select * from PAPedItemC where Flag <> 3 and Codigo = :CODIGO")},
                  {{QStringLiteral("CODIGO"), codigo}});
             if (um->isEmpty())
                 throw db::RegistroAlterado();

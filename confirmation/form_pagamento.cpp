@@ -159,7 +159,7 @@ void PagamentoVenda::Fecha()
         return;
     const pagamento::Venda v{DoPedido, CodConf, CodPed};
     if (ConfereAcerto(false)) {
-        mostra(pagamento::FechaPagamento(v, valorDe(EdVrPC), std::nullopt));
+        MostraResultado(pagamento::FechaPagamento(v, valorDe(EdVrPC), std::nullopt));
         done(QDialog::Accepted);
         return;
     }
@@ -168,10 +168,10 @@ void PagamentoVenda::Fecha()
                        + EdVrAcert->text()
                        + QStringLiteral("\r\rValor da compra está diferente do valor acertado.\r\rDeseja cancelar os lançamentos ?")))
             return;
-        if (!mostra(pagamento::CancelaLancamentos(v)))
+        if (!MostraResultado(pagamento::CancelaLancamentos(v)))
             return;
     } else {
-        mostra(pagamento::CancelaLancamentos(v));
+        MostraResultado(pagamento::CancelaLancamentos(v));
     }
     done(QDialog::Rejected);
 }

@@ -57,7 +57,7 @@ void PreencheLinhaItemConf(QTableWidget *g, int linha, QStringList c, const Quan
     for (const Fixo &q : qt)
         c << (q.ehZero() ? QString() : q.paraTexto());
     c << total.paraTexto() << vrBruto.paraTexto(2) << vrLiq.paraTexto(4)
-      << calculos::multiplicaPar(total, vrLiq).paraTexto(2);
+      << calculos::MultiplicaPar(total, vrLiq).paraTexto(2);
     for (int j = 0; j < c.size(); ++j)
         g->setItem(linha, j, new QTableWidgetItem(c[j]));
 }

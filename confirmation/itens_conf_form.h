@@ -102,7 +102,7 @@ TotaisItensConf SomaItensConf(const std::vector<Item> &itens)
     for (const Item &it : itens) {
         const Fixo total = TotalQt(it.qt);
         t.bruto = t.bruto + (it.vrBruto * total).arredonda(4);
-        t.liq = t.liq + calculos::multiplicaPar(total, it.vrLiq);
+        t.liq = t.liq + calculos::MultiplicaPar(total, it.vrLiq);
     }
     return t;
 }
@@ -176,7 +176,7 @@ bool SaidaProdutoConf(Ui *ui, QWidget *pai, bool comGrade, const std::vector<Ite
         for (const Item &it : itens) {
             const Fixo total = TotalQt(it.qt);
             linhas.push_back({it.codProd, it.codCor, it.codTipo, it.grade, it.prod, qtGradeDe(it), total, it.vrBruto,
-                              it.vrLiq, calculos::multiplicaPar(total, it.vrLiq)});
+                              it.vrLiq, calculos::MultiplicaPar(total, it.vrLiq)});
         }
         TFPAPedItemLoc loc(linhas, pai);
         if (ExecutaModal(loc) != QDialog::Accepted || loc.escolhido() < 0)

@@ -57,7 +57,7 @@ std::function<void(rel::Relatorio &)> &saida()
     return s;
 }
 
-using confirmacao::apoio_conf::abre;
+using confirmacao::apoio_conf::AbreConsulta;
 
 } // namespace
 
@@ -156,8 +156,8 @@ void PreencheConfItem(db::TabelaMemoria &t, db::DataSet &itens)
             db::Campo &c = t.campo(QLatin1String(destino));
             c.setAsFixo(c.asFixo() + v);
         };
-        soma("VrBruto", calculos::multiplicaPar(qt, itens.campo(QStringLiteral("VRBRUTO")).asFixo()));
-        soma("VrLiq", calculos::multiplicaPar(qt, itens.campo(QStringLiteral("VRLIQ")).asFixo()));
+        soma("VrBruto", calculos::MultiplicaPar(qt, itens.campo(QStringLiteral("VRBRUTO")).asFixo()));
+        soma("VrLiq", calculos::MultiplicaPar(qt, itens.campo(QStringLiteral("VRLIQ")).asFixo()));
         soma("PesoReal", Fixo(itens.campo(QStringLiteral("PESOREAL")).asFloat()));
         soma("QtGrade", itens.campo(QStringLiteral("QTGRADE")).asFixo());
         t.campo(QStringLiteral("Tam")).setAsInteger(serie);
@@ -536,7 +536,7 @@ void RelConf::preencheLinhas(bool grade)
                   it->campo(QStringLiteral("VRBRUTO")).asFixo().formata(FormatoMoeda),
                   it->campo(QStringLiteral("VRLIQ")).asFixo().formata(Moeda4),
                   it->campo(QStringLiteral("VrTotal")).asFixo().formata(Moeda4),
-                  calculos::multiplicaPar(qt, it->campo(QStringLiteral("VRBRUTO")).asFixo()).formata(Moeda4));
+                  calculos::MultiplicaPar(qt, it->campo(QStringLiteral("VRBRUTO")).asFixo()).formata(Moeda4));
         }
         totalQt_ = total.paraTexto();
         t->first();
@@ -566,8 +566,8 @@ void RelConf::preencheLinhas(bool grade)
         const Fixo qt = it->campo(QStringLiteral("QtTotal")).asFixo();
         g.qt += qt;
         g.peso += Fixo(it->campo(QStringLiteral("PESOREAL")).asFloat());
-        g.bruto += calculos::multiplicaPar(qt, it->campo(QStringLiteral("VRBRUTO")).asFixo());
-        g.liq += calculos::multiplicaPar(qt, it->campo(QStringLiteral("VRLIQ")).asFixo());
+        g.bruto += calculos::MultiplicaPar(qt, it->campo(QStringLiteral("VRBRUTO")).asFixo());
+        g.liq += calculos::MultiplicaPar(qt, it->campo(QStringLiteral("VRLIQ")).asFixo());
         g.vrTotal += it->campo(QStringLiteral("VrTotal")).asFixo();
         faixaItem(g.mn, g.mx);
     }
@@ -633,37 +633,37 @@ void InstalaSaidaConf(std::function<void(rel::Relatorio &)> imprime)
 void ListaConf(const QString &codPed, const QString &codConf)
 {
     const QString ped = codPed.trimmed(), conf = codConf.trimmed();
-    abre(FModulePA->IBDSPAPed, {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
+    AbreConsulta(FModulePA->IBDSPAPed, {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
                                 QStringLiteral("and Codigo = :CODIGO")},
          {{QStringLiteral("CODIGO"), ped}});
-    abre(FModulePA->IBDSCliente, {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
+    AbreConsulta(FModulePA->IBDSCliente, {QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
                                   QStringLiteral("and Codigo = :CODIGO")},
          {{QStringLiteral("CODIGO"), ativo(FModulePA->IBDSPAPed) ? FModulePA->IBDSPAPed->campo(QStringLiteral("CODCLIENTE")).valor()
                                                                   : QVariant()}});
     const QString vinc = ped + QLatin1Char('-')
-                         + (Controle::texto(QStringLiteral("PAPedGerarDoc")) == QLatin1String("Sim") ? QStringLiteral("PD") : conf);
-    abre(FModuleDoc->IBDSRec, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
+                         + (Controle::TextoDoControle(QStringLiteral("PAPedGerarDoc")) == QLatin1String("Sim") ? QStringLiteral("PD") : conf);
+    AbreConsulta(FModuleDoc->IBDSRec, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
                                QStringLiteral("and CodVinc = :CODVINC"), QStringLiteral("order by Codigo")},
          {{QStringLiteral("CODVINC"), vinc}});
-    abre(FModuleDoc->IBDSRCh, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
+    AbreConsulta(FModuleDoc->IBDSRCh, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
                                QStringLiteral("and CodVinc = :CODVINC"), QStringLiteral("order by Data")},
          {{QStringLiteral("CODVINC"), vinc}});
     db::DataSet *c = FModulePA->IBDSPAPedC;
-    abre(c, {QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"), QStringLiteral("and Codigo = :CODIGO"),
+    AbreConsulta(c, {QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"), QStringLiteral("and Codigo = :CODIGO"),
              QStringLiteral("and CodPed = :CODPED")},
          {{QStringLiteral("CODIGO"), conf}, {QStringLiteral("CODPED"), ped}});
-    abre(FModulePA->IBDSPAPedItemC,
+    AbreConsulta(FModulePA->IBDSPAPedItemC,
          {QStringLiteral("select a.*, b.Tipo as CorTipo, d.Tipo as CorGrade, c.Tipo as Tipo"), QStringLiteral("from PAPedItemC a"),
           QStringLiteral("left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"),
           QStringLiteral("left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"),
           QStringLiteral("left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3)"),
           QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.ID_Conf = :ID"), QStringLiteral("order by a.Codigo")},
          {{QStringLiteral("ID"), ativo(c) ? c->campo(QStringLiteral("ID")).valor() : QVariant(-1)}});
-    abre(FModulePA->IBDSTamanho, {QStringLiteral("select * from Tamanho")}, {});
+    AbreConsulta(FModulePA->IBDSTamanho, {QStringLiteral("select * from Tamanho")}, {});
     if (!FModule->IBDSEmpresa->active())
         FModule->IBDSEmpresa->open();
 
-    const LayoutConf layout = LayoutConfDe(Controle::texto(QStringLiteral("TipoPAPedC")));
+    const LayoutConf layout = LayoutConfDe(Controle::TextoDoControle(QStringLiteral("TipoPAPedC")));
     if (layout == LayoutConf::P004 || layout == LayoutConf::P006)
         PreencheConfItem(CDSPAConfItem(), *FModulePA->IBDSPAPedItemC);
 
@@ -679,13 +679,13 @@ void ListaConf(const QString &codPed, const QString &codConf)
 
 void RegistraRelatoriosConf()
 {
-    registraRelatorio<TFRPAConfP>(QStringLiteral("TFRPAConfP"));
-    registraRelatorio<TFRPAConfP002>(QStringLiteral("TFRPAConfP002"));
-    registraRelatorio<TFRPAConfP003>(QStringLiteral("TFRPAConfP003"));
-    registraRelatorio<TFRPAConfP004>(QStringLiteral("TFRPAConfP004"));
-    registraRelatorio<TFRPAConfP005>(QStringLiteral("TFRPAConfP005"));
-    registraRelatorio<TFRPAConfP006>(QStringLiteral("TFRPAConfP006"));
-    registraRelatorio<TFRPAPedC>(QStringLiteral("TFRPAPedC"));
+    RegistraRelatorio<TFRPAConfP>(QStringLiteral("TFRPAConfP"));
+    RegistraRelatorio<TFRPAConfP002>(QStringLiteral("TFRPAConfP002"));
+    RegistraRelatorio<TFRPAConfP003>(QStringLiteral("TFRPAConfP003"));
+    RegistraRelatorio<TFRPAConfP004>(QStringLiteral("TFRPAConfP004"));
+    RegistraRelatorio<TFRPAConfP005>(QStringLiteral("TFRPAConfP005"));
+    RegistraRelatorio<TFRPAConfP006>(QStringLiteral("TFRPAConfP006"));
+    RegistraRelatorio<TFRPAPedC>(QStringLiteral("TFRPAPedC"));
 }
 
 } // namespace vx

@@ -79,7 +79,7 @@ void FormMeta::inicia()
             ignoraMudanca(MEdCompet);
         // The month is checked; leaving it shows that month's stored target, which a save
         // must not put back over what the user typed.
-        regraSaida(MEdCompet, [this] { return vx::mostra(metas::ValidaMesAno(MEdCompet->text())); });
+        regraSaida(MEdCompet, [this] { return vx::MostraResultado(metas::ValidaMesAno(MEdCompet->text())); });
         acaoSaida(MEdCompet, [this] { return exitCompet(); });
     }
     defineFaixa(EdMeta);
@@ -122,7 +122,7 @@ void FormMeta::reiniciaMeta()
     EdMeta->setText(QStringLiteral("0,00"));
     EdTaxa->setText(QStringLiteral("0,00"));
     if (MEdCompet && tabela_ == Tabela::Cliente)
-        MEdCompet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+        MEdCompet->setText(HojeLocal().toString(QStringLiteral("MM/yyyy")));
     reiniciaEdicao();
 }
 
@@ -135,7 +135,7 @@ void FormMeta::PnlChaveEnter()
         EdNome->clear();
     }
     if (MEdCompet && tabela_ == Tabela::Vend2)
-        MEdCompet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+        MEdCompet->setText(HojeLocal().toString(QStringLiteral("MM/yyyy")));
     reiniciaMeta();
     if (EdCodigo)
         EdCodigo->setFocus();
@@ -213,7 +213,7 @@ void FormMeta::BtnGravarClick()
     const QList<ResultadoRegra> recusas = metas::ConfereMeta(m);
     if (!recusas.isEmpty()) {
         for (const ResultadoRegra &r : recusas)
-            vx::mostra(r);
+            vx::MostraResultado(r);
         const QString campo = recusas.last().campo;
         QWidget *foco = campo == QLatin1String("codigo") ? (ChBoxPJ ? static_cast<QWidget *>(ChBoxPJ) : EdCodigo)
                         : campo == QLatin1String("mesAno") ? MEdCompet
@@ -233,7 +233,7 @@ void FormMeta::BtnGravarClick()
     }
     const ResultadoRegra r = metas::GravaMeta(m, vista);
     PnlMetaEnter();
-    if (!vx::mostra(r))
+    if (!vx::MostraResultado(r))
         return;
     if (tabela_ == Tabela::Comiss) {
         reiniciaMeta();
@@ -256,7 +256,7 @@ void FormMeta::ExcluiAtual()
         return;
     if (!MsgSimNao(metas::PerguntaExclusao(tabela_, *ds)))
         return;
-    vx::mostra(metas::ExcluiMeta(tabela_, ds->campo(QStringLiteral("CODIGO")).asInteger(), LinhaCarregada::de(*ds)));
+    vx::MostraResultado(metas::ExcluiMeta(tabela_, ds->campo(QStringLiteral("CODIGO")).asInteger(), LinhaCarregada::de(*ds)));
     PnlMetaEnter();
 }
 

@@ -26,9 +26,9 @@ QString Venda::codVinc() const
 
 namespace {
 
-using confirmacao::apoio_conf::novaGravacao;
-using confirmacao::apoio_conf::con;
-using confirmacao::apoio_conf::abre;
+using confirmacao::apoio_conf::NovaGravacao;
+using confirmacao::apoio_conf::Con;
+using confirmacao::apoio_conf::AbreConsulta;
 
 // The sale's row (order or confirmation), locked; false when it is gone.
 bool bloqueiaVenda(GravacaoConjunta &g, const Venda &v)
@@ -48,11 +48,11 @@ bool bloqueiaVenda(GravacaoConjunta &g, const Venda &v)
 void abreVenda(db::DataSet *ds, const Venda &v)
 {
     if (v.doPedido)
-        abre(ds, {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
+        AbreConsulta(ds, {QStringLiteral("select * from PAPed"), QStringLiteral("where Flag <> 3"),
                   QStringLiteral("and Codigo = cast(:CODPED as varchar(7))")},
              {{QStringLiteral("CODPED"), v.codPed.trimmed()}});
     else
-        abre(ds, {QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
+        AbreConsulta(ds, {QStringLiteral("select * from PAPedC"), QStringLiteral("where Flag <> 3"),
                   QStringLiteral("and Codigo = cast(:CODCONF as varchar(2))"),
                   QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")},
              {{QStringLiteral("CODCONF"), v.codConf.trimmed()}, {QStringLiteral("CODPED"), v.codPed.trimmed()}});
@@ -69,7 +69,7 @@ QString msgVendaNaoLocalizada(const Venda &v)
 // The live receivable of that code (any link), opened in ds.
 void abreDocumento(db::DataSet *ds, const QString &codigo)
 {
-    abre(ds, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
+    AbreConsulta(ds, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
               QStringLiteral("and upper(Codigo) = upper(cast(:CODIGO as varchar(20)))")},
          {{QStringLiteral("CODIGO"), codigo.trimmed()}});
 }
@@ -162,7 +162,7 @@ ResultadoRegra AcrescentaDocumentos(const Venda &v, const DadosDoc &d, const QSt
         for (const financeiro::Parcela &p : financeiro::CalculaParcelas(restante, n, d.dtDoc, parcP, parcR))
             docs.push_back({financeiro::CodigoParcela(codigo, p.numero), p.vencimento, p.valor, false});
     }
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         if (!bloqueiaVenda(*g, v))
             return recusa(*g, msgVendaNaoLocalizada(v));
@@ -177,7 +177,7 @@ ResultadoRegra AcrescentaDocumentos(const Venda &v, const DadosDoc &d, const QSt
             abreDocumento(rec, doc.codigo);
             if (rec->isEmpty()) {
                 rec->append();
-                rec->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
+                rec->campo(QStringLiteral("DTCAD")).setValor(HojeLocal());
             } else {
                 rec->edit();
             }
@@ -196,7 +196,7 @@ namespace {
 // Marks deleted the document in rec (current row) and its partial payments.
 void excluiDocumentoAtual(GravacaoConjunta &g, db::DataSet *rec, db::DataSet *pc)
 {
-    abre(pc, {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
+    AbreConsulta(pc, {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
               QStringLiteral("and CodDoc = cast(:CODDOC as varchar(20))")},
          {{QStringLiteral("CODDOC"), rec->campo(QStringLiteral("CODIGO")).asString()}});
     while (!pc->isEmpty()) {
@@ -210,7 +210,7 @@ void excluiDocumentoAtual(GravacaoConjunta &g, db::DataSet *rec, db::DataSet *pc
 
 void abreCheque(db::DataSet *ds, const QString &banco, const QString &cheque, const QString &conta)
 {
-    abre(ds, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
+    AbreConsulta(ds, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
               QStringLiteral("and CodBanco = cast(:CODBANCO as varchar(3))"),
               QStringLiteral("and Cheque = cast(:CHEQUE as varchar(7))"),
               QStringLiteral("and upper(Conta) = upper(cast(:CONTA as varchar(15)))")},
@@ -229,7 +229,7 @@ QString motivoCheque(db::DataSet *ch)
 
 ResultadoRegra ExcluiDocumento(const Venda &v, const QString &codigo, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         if (!bloqueiaVenda(*g, v))
             return recusa(*g, msgVendaNaoLocalizada(v));
@@ -253,7 +253,7 @@ ResultadoRegra AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexa
 {
     if (c.valor.ehZero())
         return ResultadoRegra::recusa(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         if (!bloqueiaVenda(*g, v))
             return recusa(*g, msgVendaNaoLocalizada(v));
@@ -270,7 +270,7 @@ ResultadoRegra AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexa
             ch->edit();
         } else {
             ch->append();
-            ch->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
+            ch->campo(QStringLiteral("DTCAD")).setValor(HojeLocal());
         }
         auto f = [ch](const char *n) -> db::Campo & { return ch->campo(QLatin1String(n)); };
         f("CODVINC").setAsString(v.codVinc());
@@ -304,7 +304,7 @@ ResultadoRegra AcrescentaCheque(const Venda &v, const DadosCheque &c, db::Conexa
 ResultadoRegra ExcluiCheque(const Venda &v, const QString &codBanco, const QString &cheque, const QString &conta,
                             db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         if (!bloqueiaVenda(*g, v))
             return recusa(*g, msgVendaNaoLocalizada(v));
@@ -325,21 +325,21 @@ ResultadoRegra ExcluiCheque(const Venda &v, const QString &codBanco, const QStri
 
 Fixo TotalDocumentos(const Venda &v, db::Conexao *conexao)
 {
-    const QVariant t = con(conexao).valor(
+    const QVariant t = Con(conexao).valor(
         QStringLiteral("select sum(Valor) from Rec where Flag <> 3 and CodVinc = cast(? as varchar(25))"), {v.codVinc()});
     return FixoDe(t);
 }
 
 Fixo TotalCheques(const Venda &v, db::Conexao *conexao)
 {
-    const QVariant t = con(conexao).valor(
+    const QVariant t = Con(conexao).valor(
         QStringLiteral("select sum(Valor) from RCh where Flag <> 3 and CodVinc = cast(? as varchar(25))"), {v.codVinc()});
     return FixoDe(t);
 }
 
 ResultadoRegra CancelaLancamentos(const Venda &v, db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         if (!bloqueiaVenda(*g, v))
             return recusa(*g, msgVendaNaoLocalizada(v));
@@ -347,7 +347,7 @@ ResultadoRegra CancelaLancamentos(const Venda &v, db::Conexao *conexao)
         const QStringList sqlRec{QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
                                  QStringLiteral("and CodVinc = cast(:CODVINC as varchar(25))")};
         const QVariantMap pv{{QStringLiteral("CODVINC"), v.codVinc()}};
-        abre(rec, sqlRec, pv);
+        AbreConsulta(rec, sqlRec, pv);
         // Nothing that moved on is deleted as a side effect: one such document refuses all.
         for (rec->first(); !rec->eof(); rec->next()) {
             const QString motivo = financeiro::MotivoRecBloqueado(rec->campo(QStringLiteral("BAIXA")).asString(),
@@ -357,7 +357,7 @@ ResultadoRegra CancelaLancamentos(const Venda &v, db::Conexao *conexao)
                                       + QStringLiteral("\r\r") + motivo + QStringLiteral("  Exclusão negada."));
         }
         db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        abre(ch, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
+        AbreConsulta(ch, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
                   QStringLiteral("and CodVinc = cast(:CODVINC as varchar(25))")},
              pv);
         for (ch->first(); !ch->eof(); ch->next()) {
@@ -370,7 +370,7 @@ ResultadoRegra CancelaLancamentos(const Venda &v, db::Conexao *conexao)
         while (!rec->isEmpty()) {
             rec->first();
             excluiDocumentoAtual(*g, rec, pc);
-            abre(rec, sqlRec, pv);
+            AbreConsulta(rec, sqlRec, pv);
         }
         while (!ch->isEmpty()) {
             ch->first();
@@ -395,7 +395,7 @@ ResultadoRegra CancelaLancamentos(const Venda &v, db::Conexao *conexao)
 ResultadoRegra FechaPagamento(const Venda &v, std::optional<Fixo> vrPC, const std::optional<QString> &formaPgto,
                               db::Conexao *conexao)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         if (!bloqueiaVenda(*g, v)) {
             g->desfaz();

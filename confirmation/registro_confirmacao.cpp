@@ -18,10 +18,10 @@ namespace vx {
 void RegistraFormulariosConfirmacao()
 {
     // The confirmation forms, with the grid mode of the menu item that opens them.
-    registraFormComo<TFPAConfT>("TFPAConfT", AceitaGrade, [](TFPAConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFPAConfP>("TFPAConfP", AceitaGrade, [](TFPAConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFPAPedDev>("TFPAPedDev", AceitaGrade, [](TFPAPedDev &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFPAPedCanc>("TFPAPedCanc", AceitaGrade, [](TFPAPedCanc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFPAConfT>("TFPAConfT", AceitaGrade, [](TFPAConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFPAConfP>("TFPAConfP", AceitaGrade, [](TFPAConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFPAPedDev>("TFPAPedDev", AceitaGrade, [](TFPAPedDev &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFPAPedCanc>("TFPAPedCanc", AceitaGrade, [](TFPAPedCanc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     // (code, order): the payment form of the sale, shown modally.
     servicos::RegistraAbrePAPgto([](const QString &cod, const QString &codPed) {
         TFPAPgto f(cod == QLatin1String("PD"), cod, codPed);
@@ -29,10 +29,10 @@ void RegistraFormulariosConfirmacao()
     });
     // (code, order, order side) -> bool
     servicos::RegistraVerificaPgtoVinc([](const QString &cod, const QString &codPed, bool ladoPedido) {
-        return mostra(confirmacao::VerificaPgtoVinc(cod, codPed, ladoPedido));
+        return MostraResultado(confirmacao::VerificaPgtoVinc(cod, codPed, ladoPedido));
     });
     servicos::RegistraGeraRecVinc([](const QString &cod, const QString &codPed, bool ladoPedido) {
-        return mostra(confirmacao::GeraRecVinc(cod, codPed, ladoPedido));
+        return MostraResultado(confirmacao::GeraRecVinc(cod, codPed, ladoPedido));
     });
     // (order, confirmation): the confirmation printed in the configured layout, with copies.
     servicos::RegistraListaConf([](const QString &codPed, const QString &codConf) { ListaConf(codPed, codConf); });

@@ -18,7 +18,7 @@
 
 namespace vx::confirmacao::apoio_conf {
 
-inline db::Conexao &con(db::Conexao *c)
+inline db::Conexao &Con(db::Conexao *c)
 {
     return c ? *c : *FModule->conexao();
 }
@@ -26,13 +26,13 @@ inline db::Conexao &con(db::Conexao *c)
 // Every confirmation action locks the order (and the stock rows) before it reads them for
 // its checks: a station confirming the same order meanwhile is waited for, and the checks
 // see what it left.
-inline std::unique_ptr<db::GravacaoConjunta> novaGravacao(db::Conexao *c)
+inline std::unique_ptr<db::GravacaoConjunta> NovaGravacao(db::Conexao *c)
 {
     const auto l = db::GravacaoConjunta::Leitura::Confirmada;
     return c ? std::make_unique<db::GravacaoConjunta>(c, l) : std::make_unique<db::GravacaoConjunta>(l);
 }
 
-inline void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+inline void AbreConsulta(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
 {
     ds->close();
     ds->limpaParametros();
@@ -42,7 +42,7 @@ inline void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &par
     ds->open();
 }
 
-inline QString txt(db::DataSet *ds, const char *c)
+inline QString Txt(db::DataSet *ds, const char *c)
 {
     return ds->campo(QLatin1String(c)).asString();
 }

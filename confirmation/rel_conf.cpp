@@ -49,7 +49,7 @@ relconf::Filtro condicaoItens(const FiltroConf &f, const QString &alias)
 Selecao seleciona(const FiltroConf &f)
 {
     Selecao s;
-    s.tabelaItens = Controle::sim(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
+    s.tabelaItens = Controle::SimDoControle(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL") : QStringLiteral("PAPedItem");
     s.itens = condicaoItens(f, QStringLiteral("c"));
     relconf::Filtro w;
     w.condicao(f.grade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("coalesce(a.Grade, '') <> 'Sim'"));
@@ -108,7 +108,7 @@ Item leItem(const QVariantList &l)
         i.qt[k] = FixoDe(l[10 + k]);
         i.qtTotal += i.qt[k];
     }
-    i.vrTotal = calculos::multiplicaPar(i.qtTotal, FixoDe(l[9]));
+    i.vrTotal = calculos::MultiplicaPar(i.qtTotal, FixoDe(l[9]));
     return i;
 }
 
@@ -161,7 +161,7 @@ ItensDoPedido lePedido(const Selecao &s, const FiltroConf &f, const QString &cod
                                                  + per.sqlAnd() + QStringLiteral(" order by Codigo"),
                                              QVariantList{codPed} + per.valores())) {
         p.confirmacoes << c[0].toString();
-        p.expositores[c[0].toString()] += calculos::multiplicaPar(FixoDe(c[1]), FixoDe(c[2]));
+        p.expositores[c[0].toString()] += calculos::MultiplicaPar(FixoDe(c[1]), FixoDe(c[2]));
     }
     return p;
 }
@@ -482,7 +482,7 @@ void TFRPAPedConfA::antesImprimir(bool &imprime)
     for (Fixo &f : soma_)
         f = Fixo();
     // With the payment on the order there are no exhibitors' values.
-    const bool semExp = Controle::sim(QStringLiteral("PAPedGerarDoc"));
+    const bool semExp = Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"));
     componente<Rotulo>(QStringLiteral("QRLblVrExp"))->defineCaption(semExp ? QString() : QStringLiteral("Vr. Expositores"));
     componente<Rotulo>(QStringLiteral("QRLblVrFinal"))->defineCaption(semExp ? QString() : QStringLiteral("Vr. Final"));
     componente<Expressao>(QStringLiteral("QRExprTotalVrExp"))->defineHabilitado(!semExp);
@@ -697,10 +697,10 @@ void TFRPAPedConfAgr::antesImprimir(bool &imprime)
 
 void RegistraRelatoriosPedConf()
 {
-    registraRelatorio<TFRPAPedConfA>(QStringLiteral("TFRPAPedConfA"));
-    registraRelatorio<TFRPAPedConf>(QStringLiteral("TFRPAPedConf"));
-    registraRelatorio<TFRPAPedConfAgr>(QStringLiteral("TFRPAPedConfAgr"));
-    registraRelatorio<TFRPAPedConfAgr1>(QStringLiteral("TFRPAPedConfAgr1"));
+    RegistraRelatorio<TFRPAPedConfA>(QStringLiteral("TFRPAPedConfA"));
+    RegistraRelatorio<TFRPAPedConf>(QStringLiteral("TFRPAPedConf"));
+    RegistraRelatorio<TFRPAPedConfAgr>(QStringLiteral("TFRPAPedConfAgr"));
+    RegistraRelatorio<TFRPAPedConfAgr1>(QStringLiteral("TFRPAPedConfAgr1"));
 }
 
 } // namespace vx

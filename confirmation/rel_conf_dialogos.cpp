@@ -34,18 +34,18 @@ namespace {
 
 QString hoje()
 {
-    return hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    return HojeLocal().toString(QStringLiteral("dd/MM/yy"));
 }
 
 // A date field: empty (only its mask) or a valid date not later than today.
 bool dataOk(QLineEdit *e)
 {
-    return soMascara(e) || !DataFutura(e->text(), true);
+    return SoMascara(e) || !DataFutura(e->text(), true);
 }
 
 QDate dataDe(QLineEdit *e)
 {
-    return soMascara(e) ? QDate() : relconf::DataDigitada(e->text());
+    return SoMascara(e) ? QDate() : relconf::DataDigitada(e->text());
 }
 
 bool inteiroOk(QLineEdit *e)
@@ -169,7 +169,7 @@ bool TFRelPAPedConf::exitCor()
     }
     QString sql = QStringLiteral("select Codigo, Tipo from Cor where Flag <> 3 and Codigo = ?");
     QVariantList v{t};
-    if (ComGrade && Controle::sim(QStringLiteral("Lote"))) {
+    if (ComGrade && Controle::SimDoControle(QStringLiteral("Lote"))) {
         sql += QStringLiteral(" union select Codigo, Tipo from CorGrade where Flag <> 3 and Codigo = ?");
         v << t;
     }
@@ -390,7 +390,7 @@ DialogoComissao::DialogoComissao(QWidget *pai, bool venda)
         });
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
         regraSaida(e, [e] { return dataOk(e); });
-    regraSaida(ui->MEdCompet, [this] { return vx::mostra(metas::ValidaMesAno(ui->MEdCompet->text())); });
+    regraSaida(ui->MEdCompet, [this] { return vx::MostraResultado(metas::ValidaMesAno(ui->MEdCompet->text())); });
     for (QLineEdit *e : {ui->EdInicial, ui->EdFinal})
         regraSaida(e, [this, e] { return !ui->RBtnCodigo->isChecked() || inteiroOk(e); });
 }
@@ -413,7 +413,7 @@ void DialogoComissao::FormShow()
     ui->PnlCompet->setVisible(mes);
     ui->MEdDtInicial->setText(hoje());
     ui->MEdDtFinal->setText(hoje());
-    ui->MEdCompet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+    ui->MEdCompet->setText(HojeLocal().toString(QStringLiteral("MM/yyyy")));
     ui->RBtnNome->click();
     if (venda_)
         ui->RBtnSintetico->setChecked(true);
@@ -474,7 +474,7 @@ TFRelMetaCliente::TFRelMetaCliente(QWidget *pai)
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
-        regraSaida(e, [e] { return soMascara(e) || vx::mostra(metas::ValidaMesAno(e->text())); });
+        regraSaida(e, [e] { return SoMascara(e) || vx::MostraResultado(metas::ValidaMesAno(e->text())); });
 }
 
 TFRelMetaCliente::~TFRelMetaCliente()
@@ -490,7 +490,7 @@ void TFRelMetaCliente::showEvent(QShowEvent *e)
 
 void TFRelMetaCliente::FormShow()
 {
-    const QString mes = hojeLocal().toString(QStringLiteral("MM/yyyy"));
+    const QString mes = HojeLocal().toString(QStringLiteral("MM/yyyy"));
     ui->MEdDtInicial->setText(mes);
     ui->MEdDtFinal->setText(mes);
     ui->PBarMetaCliente->setValue(0);
@@ -502,8 +502,8 @@ void TFRelMetaCliente::BtnRelatorioClick()
 {
     if (!confereRegras())
         return;
-    if (!PreencheMetaCliente(*tabela_, soMascara(ui->MEdDtInicial) ? QString() : ui->MEdDtInicial->text(),
-                             soMascara(ui->MEdDtFinal) ? QString() : ui->MEdDtFinal->text())) {
+    if (!PreencheMetaCliente(*tabela_, SoMascara(ui->MEdDtInicial) ? QString() : ui->MEdDtInicial->text(),
+                             SoMascara(ui->MEdDtFinal) ? QString() : ui->MEdDtFinal->text())) {
         ui->MEdDtInicial->setFocus();
         return;
     }
@@ -519,23 +519,23 @@ void TFRelMetaCliente::BtnRelatorioClick()
 
 void RegistraDialogosConf()
 {
-    registraFormComo<TFRelPAPedConf>("TFRelPAPedConf", AceitaGrade,
+    RegistraFormComo<TFRelPAPedConf>("TFRelPAPedConf", AceitaGrade,
                                      [](TFRelPAPedConf &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFRelPAPedDev>("TFRelPAPedDev", AceitaGrade,
+    RegistraFormComo<TFRelPAPedDev>("TFRelPAPedDev", AceitaGrade,
                                     [](TFRelPAPedDev &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFRelFuncComiss>("TFRelFuncComiss", AceitaTipoComiss,
+    RegistraFormComo<TFRelFuncComiss>("TFRelFuncComiss", AceitaTipoComiss,
                                       [](TFRelFuncComiss &f, const AjustesAbertura &a) { f.TipoComiss = a.TipoComiss; });
-    registraFormComo<TFRelFuncComiss2>("TFRelFuncComiss2", AceitaTipoComiss,
+    RegistraFormComo<TFRelFuncComiss2>("TFRelFuncComiss2", AceitaTipoComiss,
                                        [](TFRelFuncComiss2 &f, const AjustesAbertura &a) { f.TipoComiss = a.TipoComiss; });
-    registraFormComo<TFRelMetaCliente>("TFRelMetaCliente");
-    registraFormComo<TFMetaCliente>("TFMetaCliente");
-    registraFormComo<TFMetaComiss>("TFMetaComiss");
-    registraFormComo<TFMetaVend>("TFMetaVend");
-    registraFormComo<TFMetaVend2>("TFMetaVend2");
+    RegistraFormComo<TFRelMetaCliente>("TFRelMetaCliente");
+    RegistraFormComo<TFMetaCliente>("TFMetaCliente");
+    RegistraFormComo<TFMetaComiss>("TFMetaComiss");
+    RegistraFormComo<TFMetaVend>("TFMetaVend");
+    RegistraFormComo<TFMetaVend2>("TFMetaVend2");
     RegistraRelatoriosPedConf();
     RegistraRelatoriosDevolvidos();
     RegistraRelatoriosComissao();
-    rel::registraRelatorio<TFRMetaCliente>(QStringLiteral("TFRMetaCliente"));
+    rel::RegistraRelatorio<TFRMetaCliente>(QStringLiteral("TFRMetaCliente"));
 }
 
 } // namespace vx

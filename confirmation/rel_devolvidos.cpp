@@ -214,8 +214,8 @@ void TFRPAPedD::antesImprimir(bool &imprime)
 
 void RegistraRelatoriosDevolvidos()
 {
-    registraRelatorio<TFRPAPedD2>(QStringLiteral("TFRPAPedD2"));
-    registraRelatorio<TFRPAPedD>(QStringLiteral("TFRPAPedD"));
+    RegistraRelatorio<TFRPAPedD2>(QStringLiteral("TFRPAPedD2"));
+    RegistraRelatorio<TFRPAPedD>(QStringLiteral("TFRPAPedD"));
 }
 
 } // namespace vx

@@ -14,12 +14,12 @@ const QString nomeOfereceDFConf = QStringLiteral("OfereceDFConf");
 
 void ListaConf(const QString &codPed, const QString &codConf)
 {
-    executa(nomeListaConf, {codPed, codConf});
+    Executa(nomeListaConf, {codPed, codConf});
 }
 
 void RegistraListaConf(ListagemConf f)
 {
-    registra(nomeListaConf, [f = std::move(f)](const QVariantList &a) {
+    RegistraServico(nomeListaConf, [f = std::move(f)](const QVariantList &a) {
         f(a.value(0).toString(), a.value(1).toString());
         return QVariant();
     });
@@ -27,12 +27,12 @@ void RegistraListaConf(ListagemConf f)
 
 void AbrePAPgto(const QString &cod, const QString &codPed)
 {
-    executa(nomeAbrePAPgto, {cod, codPed});
+    Executa(nomeAbrePAPgto, {cod, codPed});
 }
 
 void RegistraAbrePAPgto(AberturaPAPgto f)
 {
-    registra(nomeAbrePAPgto, [f = std::move(f)](const QVariantList &a) {
+    RegistraServico(nomeAbrePAPgto, [f = std::move(f)](const QVariantList &a) {
         f(a.value(0).toString(), a.value(1).toString());
         return QVariant();
     });
@@ -40,12 +40,12 @@ void RegistraAbrePAPgto(AberturaPAPgto f)
 
 bool OfereceDFConf(const QString &codConf, const QString &codPed)
 {
-    return executa(nomeOfereceDFConf, {codConf, codPed}).toBool();
+    return Executa(nomeOfereceDFConf, {codConf, codPed}).toBool();
 }
 
 void RegistraOfereceDFConf(OfertaDFConf f)
 {
-    registra(nomeOfereceDFConf, [f = std::move(f)](const QVariantList &a) {
+    RegistraServico(nomeOfereceDFConf, [f = std::move(f)](const QVariantList &a) {
         return QVariant(f(a.value(0).toString(), a.value(1).toString()));
     });
 }

@@ -132,7 +132,7 @@ void TFPAConfRCh::LimpaLancamento()
 {
     for (QLineEdit *ed : {EdCodBanco, EdBanco, MEdCheque, EdConta, EdAgencia, EdTitular, EdObs})
         ed->clear();
-    MEdData->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdData->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     EdValor->setText(QStringLiteral("0,00"));
     TitularPJ(true);
     BtnAcresc->setEnabled(false);
@@ -228,7 +228,7 @@ void TFPAConfRCh::BtnAcrescClick()
     c.pj = RBtnJuridica->isChecked();
     c.codCliente = codigoOuNulo(EdCodCliente);
     c.cliente = EdCliente->text();
-    if (!mostra(pagamento::AcrescentaCheque({DoPedido, CodConf, CodPed}, c)))
+    if (!MostraResultado(pagamento::AcrescentaCheque({DoPedido, CodConf, CodPed}, c)))
         return;
     carregaGrade();
     ConfereAcerto(true);
@@ -242,7 +242,7 @@ void TFPAConfRCh::BtnElimClick()
                       conta = DBGrid1->item(linha, 3)->text();
         if (MsgSimNao(QStringLiteral("Nº do Cheque : ") + cheque + QStringLiteral("\rTítular : ") + DBGrid1->item(linha, 7)->text()
                       + QStringLiteral("\rCliente : ") + EdCliente->text() + QStringLiteral("\r\rConfirma Exclusão ?"))) {
-            mostra(pagamento::ExcluiCheque({DoPedido, CodConf, CodPed}, banco, cheque, conta));
+            MostraResultado(pagamento::ExcluiCheque({DoPedido, CodConf, CodPed}, banco, cheque, conta));
             carregaGrade();
         }
     });

@@ -79,7 +79,7 @@ bool TFPAConfRec::FormShow()
     QVariantList p;
     if (!abreVenda(QStringLiteral(", CodPgto"), p))
         return false;
-    EdJrMes->setText(financeiro::TextoValor(Controle::decimal(QStringLiteral("TxPerm"))));
+    EdJrMes->setText(financeiro::TextoValor(Controle::DecimalDoControle(QStringLiteral("TxPerm"))));
     QVariantList cond;
     if (!p[7].isNull()) {
         const auto l = c.linhas(QStringLiteral("select QtParc, ParcP, ParcR from FPgto where Flag <> 3 and Codigo = ?"), {p[7]});
@@ -87,8 +87,8 @@ bool TFPAConfRec::FormShow()
             cond = l.front();
     }
     if (cond.isEmpty())
-        cond = {Controle::inteiro(QStringLiteral("QtParc")), Controle::inteiro(QStringLiteral("ParcP")),
-                Controle::inteiro(QStringLiteral("ParcR"))};
+        cond = {Controle::InteiroDoControle(QStringLiteral("QtParc")), Controle::InteiroDoControle(QStringLiteral("ParcP")),
+                Controle::InteiroDoControle(QStringLiteral("ParcR"))};
     EdQtParc->setText(QString::number(cond[0].toInt()));
     EdParcP->setText(QString::number(cond[1].toInt()));
     EdParcR->setText(QString::number(cond[2].toInt()));
@@ -127,13 +127,13 @@ void TFPAConfRec::recalcula()
 
 void TFPAConfRec::LimpaLancamento()
 {
-    MEdDtDoc->setReadOnly(!Controle::sim(QStringLiteral("PAConfRecDtDoc")));
+    MEdDtDoc->setReadOnly(!Controle::SimDoControle(QStringLiteral("PAConfRecDtDoc")));
     EdCodigo->setText(financeiro::CodigoDocPadrao(CodPed, CodConf));
     MEdDtDoc->setText(DataVenda);
     MEdDtVenc->setText(DataVenda);
     CBoxTipo->setCurrentIndex(-1);
     EdValor->setText(QStringLiteral("0,00"));
-    EdJrMes->setText(financeiro::TextoValor(Controle::decimal(QStringLiteral("TxPerm"))));
+    EdJrMes->setText(financeiro::TextoValor(Controle::DecimalDoControle(QStringLiteral("TxPerm"))));
     for (QLineEdit *ed : {EdVrJuro, EdMulta, EdVrMulta, EdDescont, EdVrDesc, EdVrLiq})
         ed->setText(QStringLiteral("0,00"));
     BtnAcresc->setEnabled(false);
@@ -207,7 +207,7 @@ void TFPAConfRec::BtnAcrescClick()
     const ResultadoRegra r = pagamento::AcrescentaDocumentos(
         {DoPedido, CodConf, CodPed}, d, EdCodigo->text(), n, leData(MEdDtVenc->text()), valorDe(EdValor), restante, vrPC,
         EdParcP->text().trimmed().toInt(), EdParcR->text().trimmed().toInt());
-    if (!mostra(r)) {
+    if (!MostraResultado(r)) {
         if (n < 2 && valorDe(EdValor).ehZero())
             EdValor->setFocus();
         return;
@@ -227,7 +227,7 @@ void TFPAConfRec::BtnElimClick()
                       + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(Fixo::deTexto(DBGrid1->item(linha, 3)->text()))
                       + QStringLiteral("     Dt. Venc. : ") + DBGrid1->item(linha, 2)->text()
                       + QStringLiteral("\r\rConfirma Exclusão ?"))) {
-            mostra(pagamento::ExcluiDocumento({DoPedido, CodConf, CodPed}, cod));
+            MostraResultado(pagamento::ExcluiDocumento({DoPedido, CodConf, CodPed}, cod));
             carregaGrade();
         }
     });

@@ -146,7 +146,7 @@ void TFPAPgto::BtnConfClick()
         LBoxPgto->setFocus();
         return;
     }
-    mostra(pagamento::FechaPagamento({DoPedido, CodConf, CodPed}, std::nullopt, Itens.value(escolha)));
+    MostraResultado(pagamento::FechaPagamento({DoPedido, CodConf, CodPed}, std::nullopt, Itens.value(escolha)));
     accept();
 }
 

@@ -25,35 +25,35 @@ db::Campo &campo(const QString &coluna)
 
 } // namespace
 
-QString texto(const QString &coluna)
+QString TextoDoControle(const QString &coluna)
 {
     return campo(coluna).asString();
 }
 
-bool sim(const QString &coluna)
+bool SimDoControle(const QString &coluna)
 {
-    return texto(coluna) == QLatin1String("Sim");
+    return TextoDoControle(coluna) == QLatin1String("Sim");
 }
 
-int inteiro(const QString &coluna)
+int InteiroDoControle(const QString &coluna)
 {
     const db::Campo &c = campo(coluna);
     return c.isNull() ? 0 : c.asInteger();
 }
 
-Fixo decimal(const QString &coluna)
+Fixo DecimalDoControle(const QString &coluna)
 {
     const db::Campo &c = campo(coluna);
     return c.isNull() ? Fixo() : c.asFixo();
 }
 
-QDate data(const QString &coluna)
+QDate DataDoControle(const QString &coluna)
 {
     const db::Campo &c = campo(coluna);
     return c.isNull() ? QDate() : c.asDate();
 }
 
-void grava(const QString &coluna, const QVariant &valor)
+void GravaNoControle(const QString &coluna, const QVariant &valor)
 {
     // The row as the database holds it now: the modify statement writes every column, and
     // those read at login may since have been changed by another station.
@@ -70,11 +70,11 @@ void grava(const QString &coluna, const QVariant &valor)
     }
 }
 
-void GravaDtBackup(const QDate &d) { grava(QStringLiteral("DTBACKUP"), d); }
-void GravaSisifDest(const QString &pasta) { grava(QStringLiteral("SISIFDEST"), pasta); }
-void GravaDiefDest(const QString &pasta) { grava(QStringLiteral("DIEFDEST"), pasta); }
-void GravaSefazCeDest(const QString &pasta) { grava(QStringLiteral("SEFAZ_CEDEST"), pasta); }
-void GravaNFeIn(const QString &pasta) { grava(QStringLiteral("NFE_IN"), pasta); }
-void GravaNFeOut(const QString &pasta) { grava(QStringLiteral("NFE_OUT"), pasta); }
+void GravaDtBackup(const QDate &d) { GravaNoControle(QStringLiteral("DTBACKUP"), d); }
+void GravaSisifDest(const QString &pasta) { GravaNoControle(QStringLiteral("SISIFDEST"), pasta); }
+void GravaDiefDest(const QString &pasta) { GravaNoControle(QStringLiteral("DIEFDEST"), pasta); }
+void GravaSefazCeDest(const QString &pasta) { GravaNoControle(QStringLiteral("SEFAZ_CEDEST"), pasta); }
+void GravaNFeIn(const QString &pasta) { GravaNoControle(QStringLiteral("NFE_IN"), pasta); }
+void GravaNFeOut(const QString &pasta) { GravaNoControle(QStringLiteral("NFE_OUT"), pasta); }
 
 } // namespace vx::Controle

@@ -22,18 +22,18 @@
 namespace vx::Controle {
 
 // The column as text ("" when empty).
-QString texto(const QString &coluna);
+QString TextoDoControle(const QString &coluna);
 // True only when the column holds "Sim".
-bool sim(const QString &coluna);
+bool SimDoControle(const QString &coluna);
 // The column as an integer; 0 when empty.
-int inteiro(const QString &coluna);
+int InteiroDoControle(const QString &coluna);
 // The column as a fixed-point number; 0 when empty.
-Fixo decimal(const QString &coluna);
+Fixo DecimalDoControle(const QString &coluna);
 // The column as a date; an invalid date when empty.
-QDate data(const QString &coluna);
+QDate DataDoControle(const QString &coluna);
 
 // Sets one column and posts (committed at once).
-void grava(const QString &coluna, const QVariant &valor);
+void GravaNoControle(const QString &coluna, const QVariant &valor);
 // The writers of the program: the backup's date, the last folders chosen for the fiscal
 // files, and the NF-e exchange folders.
 void GravaDtBackup(const QDate &data);

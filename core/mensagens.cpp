@@ -35,7 +35,7 @@ QString TextoBotao(BotaoMsg botao)
     return QString();
 }
 
-CorpoMensagem corpoMensagem(const QString &texto)
+CorpoMensagem MontaCorpoMensagem(const QString &texto)
 {
     // Messages use single carriage returns as line breaks.
     QString corpo = texto;
@@ -129,7 +129,7 @@ public:
         if (titulo.isEmpty())
             titulo = QApplication::applicationDisplayName();
         caixa.setWindowTitle(titulo);
-        const CorpoMensagem corpo = corpoMensagem(texto);
+        const CorpoMensagem corpo = MontaCorpoMensagem(texto);
         caixa.setTextFormat(corpo.ricoTexto ? Qt::RichText : Qt::PlainText);
         caixa.setText(corpo.texto);
         QList<QPair<QAbstractButton *, BotaoMsg>> mapa;
@@ -163,7 +163,7 @@ CanalMensagens *g_canal = nullptr;
 
 } // namespace
 
-CanalMensagens &canalMensagens()
+CanalMensagens &CanalMensagensAtual()
 {
     return g_canal ? *g_canal : canalGui();
 }
@@ -175,19 +175,19 @@ CanalMensagens *InstalaCanalMensagens(CanalMensagens *canal)
     return anterior;
 }
 
-void MsgErro(const QString &texto) { canalMensagens().mostra(TipoMsg::Erro, texto, {BotaoMsg::Ok}); }
-void MsgCuidado(const QString &texto) { canalMensagens().mostra(TipoMsg::Cuidado, texto, {BotaoMsg::Ok}); }
-void MsgInformacao(const QString &texto) { canalMensagens().mostra(TipoMsg::Informacao, texto, {BotaoMsg::Ok}); }
-void ShowMessage(const QString &texto) { canalMensagens().mostra(TipoMsg::Simples, texto, {BotaoMsg::Ok}); }
+void MsgErro(const QString &texto) { CanalMensagensAtual().mostra(TipoMsg::Erro, texto, {BotaoMsg::Ok}); }
+void MsgCuidado(const QString &texto) { CanalMensagensAtual().mostra(TipoMsg::Cuidado, texto, {BotaoMsg::Ok}); }
+void MsgInformacao(const QString &texto) { CanalMensagensAtual().mostra(TipoMsg::Informacao, texto, {BotaoMsg::Ok}); }
+void ShowMessage(const QString &texto) { CanalMensagensAtual().mostra(TipoMsg::Simples, texto, {BotaoMsg::Ok}); }
 
 bool MsgSimNao(const QString &texto, TipoMsg tipo)
 {
-    return canalMensagens().mostra(tipo, texto, {BotaoMsg::Sim, BotaoMsg::Nao}) == BotaoMsg::Sim;
+    return CanalMensagensAtual().mostra(tipo, texto, {BotaoMsg::Sim, BotaoMsg::Nao}) == BotaoMsg::Sim;
 }
 
 BotaoMsg MsgPergunta(TipoMsg tipo, const QString &texto, const QList<BotaoMsg> &botoes)
 {
-    return canalMensagens().mostra(tipo, texto, botoes);
+    return CanalMensagensAtual().mostra(tipo, texto, botoes);
 }
 
 } // namespace vx

@@ -34,7 +34,7 @@ struct CorpoMensagem {
     QString texto;
     bool ricoTexto = false;
 };
-CorpoMensagem corpoMensagem(const QString &texto);
+CorpoMensagem MontaCorpoMensagem(const QString &texto);
 
 class CanalMensagens {
 public:
@@ -45,7 +45,7 @@ public:
 };
 
 // The installed sink; the GUI one unless another was installed.
-CanalMensagens &canalMensagens();
+CanalMensagens &CanalMensagensAtual();
 // Installs a sink (not owned) and returns the previous one; nullptr restores the GUI sink.
 CanalMensagens *InstalaCanalMensagens(CanalMensagens *canal);
 

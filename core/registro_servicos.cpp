@@ -14,7 +14,7 @@ QHash<QString, Servico> &tabela()
 
 } // namespace
 
-void registra(const QString &nome, Servico s)
+void RegistraServico(const QString &nome, Servico s)
 {
     tabela().insert(nome, std::move(s));
 }
@@ -24,7 +24,7 @@ bool Registrado(const QString &nome)
     return tabela().contains(nome);
 }
 
-QVariant executa(const QString &nome, const QVariantList &argumentos)
+QVariant Executa(const QString &nome, const QVariantList &argumentos)
 {
     const auto it = tabela().constFind(nome);
     if (it == tabela().cend() || !*it)
@@ -32,7 +32,7 @@ QVariant executa(const QString &nome, const QVariantList &argumentos)
     return (*it)(argumentos);
 }
 
-void limpa()
+void LimpaServicos()
 {
     tabela().clear();
 }

@@ -14,10 +14,10 @@ namespace vx::servicos {
 
 using Servico = std::function<QVariant(const QVariantList &argumentos)>;
 
-void registra(const QString &nome, Servico s);
+void RegistraServico(const QString &nome, Servico s);
 bool Registrado(const QString &nome);
-QVariant executa(const QString &nome, const QVariantList &argumentos = {});
+QVariant Executa(const QString &nome, const QVariantList &argumentos = {});
 // Drops every registration (tests).
-void limpa();
+void LimpaServicos();
 
 } // namespace vx::servicos

@@ -13,7 +13,7 @@ QDate diaFixo;
 int escoposDiaFixo = 0;
 } // namespace
 
-QDate hojeLocal()
+QDate HojeLocal()
 {
     return escoposDiaFixo > 0 ? diaFixo : AgoraLocal().date();
 }

@@ -10,8 +10,8 @@ namespace vx {
 
 QDateTime AgoraLocal();
 // Today, by the clock; while a DiaFixo lives, the day it read.
-QDate hojeLocal();
-// One day for a whole run (a report's preparation): while one lives, hojeLocal() gives the
+QDate HojeLocal();
+// One day for a whole run (a report's preparation): while one lives, HojeLocal() gives the
 // day the clock gave when the first of them began, so that every row of the run reckons
 // with the same day (a run that crosses midnight does not mix two) and none reads the clock.
 // Nested ones keep the outer day.  GUI thread only, as the program is.

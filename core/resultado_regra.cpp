@@ -45,12 +45,12 @@ ResultadoRegra ResultadoRegra::depoisDe(const ResultadoRegra &anterior) const
     return r;
 }
 
-bool mostra(const ResultadoRegra &r)
+bool MostraResultado(const ResultadoRegra &r)
 {
     for (const ResultadoRegra::Previa &p : r.previas)
-        canalMensagens().mostra(p.tipoMsg, p.mensagem, {BotaoMsg::Ok});
+        CanalMensagensAtual().mostra(p.tipoMsg, p.mensagem, {BotaoMsg::Ok});
     if (!r.mensagem.isEmpty())
-        canalMensagens().mostra(r.tipoMsg, r.mensagem, {BotaoMsg::Ok});
+        CanalMensagensAtual().mostra(r.tipoMsg, r.mensagem, {BotaoMsg::Ok});
     return r.feito();
 }
 

@@ -14,7 +14,7 @@
 // its answer handed to the rule (or the rule is given a callback): never asked here.
 //
 //     const ResultadoRegra r = confirmacao::GravaItemConfirmado(ic, comGrade, dia);
-//     if (!mostra(r))
+//     if (!MostraResultado(r))
 //         return foca(r.campo);
 
 #include "core/mensagens.h"
@@ -66,7 +66,7 @@ public:
 // counted): the value is meaningful when the outcome is done.
 //
 //     const ResultadoRegraCom<int> r = vendas::NovoNumeroPCP(...);
-//     if (!mostra(r))
+//     if (!MostraResultado(r))
 //         return;
 //     usa(r.valor);
 template <class T>
@@ -84,6 +84,6 @@ public:
 // Shows the outcome's message (a refusal's, a conflict's or a done action's notice) through
 // the messages seam, after its earlier messages (previas) in their order; true when the
 // outcome is done.
-bool mostra(const ResultadoRegra &r);
+bool MostraResultado(const ResultadoRegra &r);
 
 } // namespace vx

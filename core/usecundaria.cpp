@@ -217,7 +217,7 @@ bool ValidaData(const QString &Data, bool Mostra)
 {
     const ResultadoRegra r = ConfereData(Data);
     if (!r && Mostra)
-        mostra(r);
+        MostraResultado(r);
     return r.feito();
 }
 
@@ -225,7 +225,7 @@ ResultadoRegra ConfereDataFutura(const QString &Data)
 {
     if (ResultadoRegra r = ConfereData(Data); !r)
         return r;
-    if (dataNaJanela(LeData(Data)) > hojeLocal())
+    if (dataNaJanela(LeData(Data)) > HojeLocal())
         return ResultadoRegra::recusa(QStringLiteral("Data não pode ser superior a data do sistema."));
     return ResultadoRegra();
 }
@@ -234,7 +234,7 @@ bool DataFutura(const QString &Data, bool Mostra)
 {
     const ResultadoRegra r = ConfereDataFutura(Data);
     if (!r && Mostra)
-        mostra(r);
+        MostraResultado(r);
     return !r.feito();
 }
 
@@ -249,7 +249,7 @@ bool ComparaDataSistema(const QString &Data, int Operador, bool Mostra, bool Con
         return false;
     }
     const QDate d = dataNaJanela(LeData(Data));
-    const QDate hoje = hojeLocal();
+    const QDate hoje = HojeLocal();
     bool vale = false;
     switch (Operador) {
     case 0: vale = d < hoje; break;

@@ -245,7 +245,7 @@ ResultadoRegra PreparaLinha(db::DataSet *DataSet, const QString &Campos, const Q
 bool InsModDel(db::DataSet *DataSet, const QString &Campos, const QString &Valores, const QString &Modo,
                const LinhaCarregada &Carregada)
 {
-    return mostra(PreparaLinha(DataSet, Campos, Valores, Modo, Carregada));
+    return MostraResultado(PreparaLinha(DataSet, Campos, Valores, Modo, Carregada));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -366,7 +366,7 @@ QString BuscaMaiorValor(const QString &Campo, const QString &Tabela, const QStri
                         bool Incrementa, int Digitos)
 {
     const ResultadoRegraCom<QString> r = MaiorValor(Campo, Tabela, Condicao, Bruto, Incrementa, Digitos);
-    return mostra(r) ? r.valor : QString();
+    return MostraResultado(r) ? r.valor : QString();
 }
 
 
@@ -405,7 +405,7 @@ ResultadoRegraCom<QString> AvancaGerador(const QString &Gerador, int Incremento)
 QString IncGerador(const QString &Gerador, int Incremento)
 {
     const ResultadoRegraCom<QString> r = AvancaGerador(Gerador, Incremento);
-    mostra(r);
+    MostraResultado(r);
     return r.valor;
 }
 
@@ -482,7 +482,7 @@ ResultadoRegra NaoNegativoNaRegra(const Fixo &valor)
 
 ResultadoRegra CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto)
 {
-    const schema::Tabela *t = schema::tabela(tabela);
+    const schema::Tabela *t = schema::TabelaDoCatalogo(tabela);
     const schema::Coluna *c = t ? t->coluna(coluna) : nullptr;
     if (!c || c->tamanho <= 0 || texto.size() <= c->tamanho)
         return ResultadoRegra();

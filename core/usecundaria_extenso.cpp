@@ -83,7 +83,7 @@ QString NumeroExtenso(int N)
 QString ValorExtenso(const QString &Valor, int Moeda)
 {
     const ResultadoRegraCom<QString> r = ExtensoDoValor(Valor, Moeda);
-    mostra(r);
+    MostraResultado(r);
     return r.valor;
 }
 

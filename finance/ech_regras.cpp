@@ -224,7 +224,7 @@ ImpressoraCheque &impressoraCheque()
 
 bool UsaImpressoraCheque()
 {
-    return Controle::sim(QStringLiteral("DP20PLUSECH"));
+    return Controle::SimDoControle(QStringLiteral("DP20PLUSECH"));
 }
 
 bool ExisteLayoutCheque(const QString &codBanco)
@@ -232,7 +232,7 @@ bool ExisteLayoutCheque(const QString &codBanco)
     return con(nullptr)
                .valor(QStringLiteral("select count(*) from PRNLPT where ( Empresa = 'ALL' or Empresa = ? ) "
                                      "and upper(Impressao) = ?"),
-                      {Controle::texto(QStringLiteral("EMPRESA")).toUpper(),
+                      {Controle::TextoDoControle(QStringLiteral("EMPRESA")).toUpper(),
                        QStringLiteral("ECH") + codBanco.trimmed().toUpper()})
                .toInt()
            > 0;
@@ -330,7 +330,7 @@ ResultadoRegra GravaECh(const DadosECh &d, const std::optional<CarimboLido> &udh
             if (udhumCarregado)
                 return conflito(*g);
             ds->append();
-            ds->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
+            ds->campo(QStringLiteral("DTCAD")).setValor(HojeLocal());
         }
         auto c = [ds](const char *n) -> db::Campo & { return ds->campo(QString::fromLatin1(n)); };
         c("CHEQUE").setAsString(d.cheque.trimmed());

@@ -320,9 +320,9 @@ void TFRelCC::BtnPesquisarClick()
 
 void RegistraRelatoriosECh()
 {
-    registraRelatorio<TFRECh>(QStringLiteral("TFRECh"));
-    registraRelatorio<TFRECh2>(QStringLiteral("TFRECh2"));
-    registraRelatorio<TFRCC>(QStringLiteral("TFRCC"));
+    RegistraRelatorio<TFRECh>(QStringLiteral("TFRECh"));
+    RegistraRelatorio<TFRECh2>(QStringLiteral("TFRECh2"));
+    RegistraRelatorio<TFRCC>(QStringLiteral("TFRCC"));
 }
 
 } // namespace vx

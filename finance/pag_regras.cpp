@@ -292,7 +292,7 @@ ResultadoRegra GravaPag(const DadosPag &d, const std::optional<CarimboLido> &udh
             if (udhumCarregado)   // the row the form loaded is gone
                 return conflito(*g);
             pag->append();
-            pag->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
+            pag->campo(QStringLiteral("DTCAD")).setValor(HojeLocal());
         }
         const ValoresPag v = CalculaValores(d.valor, d.jrMes, d.multa, d.descont);
         auto c = [pag](const char *n) -> db::Campo & { return pag->campo(QString::fromLatin1(n)); };

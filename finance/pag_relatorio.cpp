@@ -395,8 +395,8 @@ void TFRelPag::BtnPesquisarClick()
 
 void RegistraRelatoriosPag()
 {
-    registraRelatorio<TFRPag>(QStringLiteral("TFRPag"));
-    registraRelatorio<TFRPag2>(QStringLiteral("TFRPag2"));
+    RegistraRelatorio<TFRPag>(QStringLiteral("TFRPag"));
+    RegistraRelatorio<TFRPag2>(QStringLiteral("TFRPag2"));
 }
 
 } // namespace vx

@@ -13,20 +13,20 @@
 
 namespace vx::chequerec::interno {
 
-std::unique_ptr<db::GravacaoConjunta> novaGravacao(db::Conexao *c);
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params);
+std::unique_ptr<db::GravacaoConjunta> NovaGravacao(db::Conexao *c);
+void AbreConsulta(db::DataSet *ds, const QStringList &sql, const QVariantMap &params);
 
 // Locks the live cheque of that key (false when there is none) and opens it in ch.
 bool BloqueiaCheque(db::GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k);
-void abreCheque(db::DataSet *ch, const ChaveCheque &k);
+void AbreCheque(db::DataSet *ch, const ChaveCheque &k);
 
 // Rolls back, tells the user and answers Recusado / Conflito.
-ResultadoRegra recusa(db::GravacaoConjunta &g, const QString &msg);
-ResultadoRegra conflito(db::GravacaoConjunta &g);
+ResultadoRegra RecusaGravacao(db::GravacaoConjunta &g, const QString &msg);
+ResultadoRegra RecusaPorConflito(db::GravacaoConjunta &g);
 
 // Writes the fields of c into the current (inserted or edited) row of ch.
 void PoeCheque(db::DataSet *ch, const DadosCheque &c);
 
-bool ehSim(const QString &t);
+bool EhSim(const QString &t);
 
 } // namespace vx::chequerec::interno

@@ -20,12 +20,12 @@ using db::RegistroAlterado;
 
 namespace interno {
 
-std::unique_ptr<GravacaoConjunta> novaGravacao(db::Conexao *c)
+std::unique_ptr<GravacaoConjunta> NovaGravacao(db::Conexao *c)
 {
     return c ? std::make_unique<GravacaoConjunta>(c) : std::make_unique<GravacaoConjunta>();
 }
 
-void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
+void AbreConsulta(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
 {
     ds->close();
     ds->limpaParametros();
@@ -50,9 +50,9 @@ const QString condCheque = QStringLiteral("and CodBanco = cast(:CODBANCO as varc
 
 } // namespace
 
-void abreCheque(db::DataSet *ch, const ChaveCheque &k)
+void AbreCheque(db::DataSet *ch, const ChaveCheque &k)
 {
-    abre(ch, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"), condCheque}, paramsCheque(k));
+    AbreConsulta(ch, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"), condCheque}, paramsCheque(k));
 }
 
 bool BloqueiaCheque(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
@@ -61,11 +61,11 @@ bool BloqueiaCheque(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
                    paramsCheque(k))
         == 0)
         return false;
-    abreCheque(ch, k);
+    AbreCheque(ch, k);
     return !ch->isEmpty();
 }
 
-ResultadoRegra recusa(GravacaoConjunta &g, const QString &msg)
+ResultadoRegra RecusaGravacao(GravacaoConjunta &g, const QString &msg)
 {
     g.desfaz();
     return ResultadoRegra::recusa(msg);
@@ -73,13 +73,13 @@ ResultadoRegra recusa(GravacaoConjunta &g, const QString &msg)
 
 // A row in use at another station, or changed or deleted there: nothing written, and the
 // message says which (as the register forms tell it).
-ResultadoRegra conflito(GravacaoConjunta &g)
+ResultadoRegra RecusaPorConflito(GravacaoConjunta &g)
 {
     g.desfaz();
     return ResultadoRegra::conflito(g.mensagemConflito());
 }
 
-bool ehSim(const QString &t)
+bool EhSim(const QString &t)
 {
     return t.trimmed() == QLatin1String("Sim");
 }
@@ -129,7 +129,7 @@ QString motivoEntrada(db::DataSet *ch)
 // changed by another station rolls the whole write back with the conflict message.
 ResultadoRegra gravaNoChequeRec(db::Conexao *conexao, const std::function<ResultadoRegra(GravacaoConjunta &, db::DataSet *)> &passo)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
         const ResultadoRegra r = passo(*g, ch);
@@ -138,7 +138,7 @@ ResultadoRegra gravaNoChequeRec(db::Conexao *conexao, const std::function<Result
         g->confirma();
         return ResultadoRegra();
     } catch (const RegistroAlterado &) {
-        return conflito(*g);
+        return RecusaPorConflito(*g);
     }
 }
 
@@ -173,12 +173,12 @@ ResultadoRegra GravaCheque(const DadosCheque &c, db::Conexao *conexao)
         if (BloqueiaCheque(g, ch, c.chave())) {
             const QString motivo = motivoEntrada(ch);
             if (!motivo.isEmpty())
-                return recusa(g, motivo + QStringLiteral("  Alteração negada."));
+                return RecusaGravacao(g, motivo + QStringLiteral("  Alteração negada."));
             ch->edit();
         } else {
-            abreCheque(ch, c.chave());
+            AbreCheque(ch, c.chave());
             ch->append();
-            ch->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
+            ch->campo(QStringLiteral("DTCAD")).setValor(HojeLocal());
         }
         PoeCheque(ch, c);
         g.grava(ch);
@@ -190,10 +190,10 @@ ResultadoRegra ExcluiCheque(const ChaveCheque &k, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         if (!BloqueiaCheque(g, ch, k))
-            return conflito(g);
+            return RecusaPorConflito(g);
         const QString motivo = motivoEntrada(ch);
         if (!motivo.isEmpty())
-            return recusa(g, motivo + QStringLiteral("  Exclusão negada."));
+            return RecusaGravacao(g, motivo + QStringLiteral("  Exclusão negada."));
         g.marcaExcluido(ch);
         return ResultadoRegra();
     });
@@ -206,9 +206,9 @@ const QString MsgNaoCadastrado = QStringLiteral("Cheque não cadastrado em  \"Ch
 // The clearing's refusals: repassed, reconfirmed.
 QString motivoBaixa(db::DataSet *ch)
 {
-    if (ehSim(campo(ch, "REP")))
+    if (EhSim(campo(ch, "REP")))
         return QStringLiteral("Cheque foi repassado.  Baixa negada.");
-    if (ehSim(campo(ch, "BAIXA")) && !ch->campo(QStringLiteral("DTRECONF")).isNull())
+    if (EhSim(campo(ch, "BAIXA")) && !ch->campo(QStringLiteral("DTRECONF")).isNull())
         return QStringLiteral("Cheque já foi dado baixa e teve sua baixa reconfirmada.  Alteração negada.");
     return QString();
 }
@@ -218,10 +218,10 @@ QString motivoBaixa(db::DataSet *ch)
 ResultadoRegra bloqueiaParaBaixaRec(GravacaoConjunta &g, db::DataSet *ch, const ChaveCheque &k)
 {
     if (!BloqueiaCheque(g, ch, k))
-        return recusa(g, QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
+        return RecusaGravacao(g, QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
     const QString motivo = motivoBaixa(ch);
     if (!motivo.isEmpty())
-        return recusa(g, motivo);
+        return RecusaGravacao(g, motivo);
     ch->edit();
     return ResultadoRegra();
 }
@@ -267,9 +267,9 @@ ResultadoRegra Repassa(const ChaveCheque &k, const DadosRepasse &r, db::Conexao 
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         if (!BloqueiaCheque(g, ch, k))
-            return recusa(g, MsgNaoCadastrado);
-        if (ehSim(campo(ch, "BAIXA")))
-            return recusa(g, QStringLiteral("Cheque foi dado baixa.  Repasse negada."));
+            return RecusaGravacao(g, MsgNaoCadastrado);
+        if (EhSim(campo(ch, "BAIXA")))
+            return RecusaGravacao(g, QStringLiteral("Cheque foi dado baixa.  Repasse negada."));
         ch->edit();
         ch->campo(QStringLiteral("REPFORNEC")).setAsString(r.fornecedor ? QStringLiteral("Sim") : QStringLiteral("Não"));
         if (r.fornecedor)
@@ -290,7 +290,7 @@ ResultadoRegra CancelaRepasse(const ChaveCheque &k, db::Conexao *conexao)
 {
     return gravaNoChequeRec(conexao, [&](GravacaoConjunta &g, db::DataSet *ch) {
         if (!BloqueiaCheque(g, ch, k))
-            return recusa(g, MsgNaoCadastrado);
+            return RecusaGravacao(g, MsgNaoCadastrado);
         ch->edit();
         for (const char *n : {"REPFORNEC", "CODFORNEC", "FORNEC", "FPJ", "DTREP"})
             ch->campo(QLatin1String(n)).clear();

@@ -20,18 +20,18 @@
 
 namespace vx::reccampos {
 
-Fixo valor(const QLineEdit *ed)
+Fixo ValorDoCampo(const QLineEdit *ed)
 {
     const QString t = ed->text().trimmed();
     return t.isEmpty() ? Fixo() : Fixo::deTexto(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
-void poeValor(QLineEdit *ed, Fixo v)
+void PoeValorNoCampo(QLineEdit *ed, Fixo v)
 {
     ed->setText(financeiro::TextoValor(v));
 }
 
-QDate dataDe(const QLineEdit *ed)
+QDate DataDoCampo(const QLineEdit *ed)
 {
     if (RemoveMascara(ed->text()).isEmpty())
         return QDate();
@@ -39,7 +39,7 @@ QDate dataDe(const QLineEdit *ed)
     return f.isEmpty() ? QDate() : QDate::fromString(f, QStringLiteral("dd/MM/yyyy"));
 }
 
-void poeData(QLineEdit *ed, const QDate &d)
+void PoeDataNoCampo(QLineEdit *ed, const QDate &d)
 {
     ed->setText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString());
 }
@@ -71,7 +71,7 @@ bool SaidaValor(QLineEdit *ed)
     const QString t = ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text();
     if (!ValidaReal(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')), true))
         return false;
-    poeValor(ed, valor(ed));
+    PoeValorNoCampo(ed, ValorDoCampo(ed));
     return true;
 }
 

@@ -14,12 +14,12 @@ class QWidget;
 namespace vx::reccampos {
 
 // An amount edit's value (empty = 0) and its text with two decimals.
-Fixo valor(const QLineEdit *ed);
-void poeValor(QLineEdit *ed, Fixo v);
+Fixo ValorDoCampo(const QLineEdit *ed);
+void PoeValorNoCampo(QLineEdit *ed, Fixo v);
 // A date edit ("dd/mm/yy" mask): its date (invalid when empty or not a date), and writing
 // one ("" for an invalid date).
-QDate dataDe(const QLineEdit *ed);
-void poeData(QLineEdit *ed, const QDate &d);
+QDate DataDoCampo(const QLineEdit *ed);
+void PoeDataNoCampo(QLineEdit *ed, const QDate &d);
 void MascaraData(QLineEdit *ed);
 void MascaraCheque(QLineEdit *ed);
 // The document types, in order, into the combo (no type selected).

@@ -11,16 +11,16 @@ namespace vx {
 
 void RegistraFormulariosRecebimento()
 {
-    registraFormComo<TFRecInc>("TFRecInc");
-    registraFormComo<TFRecPrint>("TFRecPrint");
-    registraFormComo<TFRecBaixa>("TFRecBaixa");
-    registraFormComo<TFRecBaixaReconf>("TFRecBaixaReconf");
-    registraFormComo<TFRChBaixaReconf>("TFRChBaixaReconf");
-    registraFormComo<TFRChInc>("TFRChInc");
-    registraFormComo<TFRChBaixa>("TFRChBaixa");
-    registraFormComo<TFRChRepInc>("TFRChRepInc");
-    registraFormComo<TFRelRec>("TFRelRec");
-    registraFormComo<TFRelRCh>("TFRelRCh");
+    RegistraFormComo<TFRecInc>("TFRecInc");
+    RegistraFormComo<TFRecPrint>("TFRecPrint");
+    RegistraFormComo<TFRecBaixa>("TFRecBaixa");
+    RegistraFormComo<TFRecBaixaReconf>("TFRecBaixaReconf");
+    RegistraFormComo<TFRChBaixaReconf>("TFRChBaixaReconf");
+    RegistraFormComo<TFRChInc>("TFRChInc");
+    RegistraFormComo<TFRChBaixa>("TFRChBaixa");
+    RegistraFormComo<TFRChRepInc>("TFRChRepInc");
+    RegistraFormComo<TFRelRec>("TFRelRec");
+    RegistraFormComo<TFRelRCh>("TFRelRCh");
     RegistraRelatoriosRecebimento();
 }
 

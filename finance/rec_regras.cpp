@@ -84,7 +84,7 @@ QString NomeLayoutRec(const QString &tipo)
 
 bool ExisteLayoutRec(const QString &tipo)
 {
-    const QString empresa = ambienteLPT().empresa.trimmed().toUpper();
+    const QString empresa = AmbienteLPTAtual().empresa.trimmed().toUpper();
     return con(nullptr)
         .valor(QStringLiteral("select first 1 Impressao from PRNLPT where (upper(Empresa) = 'ALL' "
                               "or upper(Empresa) = cast(? as varchar(60))) and upper(Impressao) = cast(? as varchar(60))"),
@@ -186,7 +186,7 @@ bool carregaRec(GravacaoConjunta &g, db::DataSet *rec, const RecCarregado &r)
                    paramsChave(r.codigo, r.dtDoc))
         == 0)
         return false;
-    abre(rec, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"), cond}, paramsChave(r.codigo, r.dtDoc));
+    AbreConsulta(rec, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"), cond}, paramsChave(r.codigo, r.dtDoc));
     return !rec->isEmpty() && campo(rec, "UDHUM") == r.udhum && MesmaVersao(VersaoDaLinha(*rec), r.versao);
 }
 
@@ -239,7 +239,7 @@ ResultadoRegra entradaComoNoFormulario(const DadosRec &d)
 
 void abrePCs(db::DataSet *pc, const QString &codigo)
 {
-    abre(pc, {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
+    AbreConsulta(pc, {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
               QStringLiteral("and CodDoc = cast(:CODDOC as varchar(20))"), QStringLiteral("order by Data desc")},
          {{QStringLiteral("CODDOC"), codigo.trimmed()}});
 }
@@ -258,7 +258,7 @@ Fixo somaPCs(GravacaoConjunta &g, const QString &codigo)
 // The cheques of the receivable's payment on account of that date.
 void abreChequesPC(db::DataSet *ch, const QString &codigo, const QDate &data)
 {
-    abre(ch, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
+    AbreConsulta(ch, {QStringLiteral("select * from RCh"), QStringLiteral("where Flag <> 3"),
               QStringLiteral("and CodVinc = cast(:CODVINC as varchar(25))"), QStringLiteral("and DtCad = :DTCAD"),
               QStringLiteral("order by CodBanco, Cheque, Conta")},
          {{QStringLiteral("CODVINC"), QStringLiteral("RPC") + codigo.trimmed()}, {QStringLiteral("DTCAD"), data}});
@@ -285,7 +285,7 @@ void atualizaConta(db::DataSet *rec, Fixo total, bool baixar, const QDate &data)
 
 bool reconfirmado(db::DataSet *rec)
 {
-    return ehSim(campo(rec, "BAIXA")) && !rec->campo(QStringLiteral("DTRECONF")).isNull();
+    return EhSim(campo(rec, "BAIXA")) && !rec->campo(QStringLiteral("DTRECONF")).isNull();
 }
 
 // One write on a receivable as one transaction: passo locks and checks the row (answering a
@@ -293,7 +293,7 @@ bool reconfirmado(db::DataSet *rec)
 // changed by another station rolls the whole write back with the conflict message.
 ResultadoRegra gravaNoRecebimento(db::Conexao *conexao, const std::function<ResultadoRegra(GravacaoConjunta &, db::DataSet *)> &passo)
 {
-    std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
+    std::unique_ptr<GravacaoConjunta> g = NovaGravacao(conexao);
     try {
         db::DataSet *rec = g->conjunto(FModuleDoc->IBDSRec);
         const ResultadoRegra r = passo(*g, rec);
@@ -302,7 +302,7 @@ ResultadoRegra gravaNoRecebimento(db::Conexao *conexao, const std::function<Resu
         g->confirma();
         return ResultadoRegra();
     } catch (const RegistroAlterado &) {
-        return conflito(*g);
+        return RecusaPorConflito(*g);
     }
 }
 
@@ -321,10 +321,10 @@ ResultadoRegra GravaRec(const DadosRec &d, const std::optional<RecCarregado> &ca
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (carregado) {
             if (!carregaRec(g, rec, *carregado))
-                return conflito(g);
+                return RecusaPorConflito(g);
             const QString motivo = MotivoEntradaNegada(campo(rec, "BAIXA"), fixo(rec, "VRCONTA"), campo(rec, "CODVINC"));
             if (!motivo.isEmpty())
-                return recusa(g, motivo + QStringLiteral("  Alteração negada."));
+                return RecusaGravacao(g, motivo + QStringLiteral("  Alteração negada."));
         }
         // A code names one live receivable: another row of the code is refused.
         db::DataSet *q = g.consulta({QStringLiteral("select count(*) as QT from Rec where Flag <> 3"),
@@ -337,15 +337,15 @@ ResultadoRegra GravaRec(const DadosRec &d, const std::optional<RecCarregado> &ca
         const int outros = q->campo(QStringLiteral("QT")).asInteger();
         q->close();
         if (outros > 0)
-            return recusa(g, QString::fromUtf8(financeiro::MsgCodigoRecRepetido));
+            return RecusaGravacao(g, QString::fromUtf8(financeiro::MsgCodigoRecRepetido));
         if (carregado) {
             rec->edit();
         } else {
-            abre(rec, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
+            AbreConsulta(rec, {QStringLiteral("select * from Rec"), QStringLiteral("where Flag <> 3"),
                        QStringLiteral("and Codigo = cast(:CODIGO as varchar(20)) and DtDoc = :DTDOC")},
                  paramsChave(d.codigo, d.dtDoc));
             rec->append();
-            rec->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
+            rec->campo(QStringLiteral("DTCAD")).setValor(HojeLocal());
         }
         poeRec(rec, d);
         g.grava(rec);
@@ -357,10 +357,10 @@ ResultadoRegra ExcluiRec(const RecCarregado &r, db::Conexao *conexao)
 {
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
-            return conflito(g);
+            return RecusaPorConflito(g);
         const QString motivo = MotivoEntradaNegada(campo(rec, "BAIXA"), fixo(rec, "VRCONTA"), campo(rec, "CODVINC"));
         if (!motivo.isEmpty())
-            return recusa(g, motivo + QStringLiteral("  Exclusão negada."));
+            return RecusaGravacao(g, motivo + QStringLiteral("  Exclusão negada."));
         db::DataSet *pc = g.conjunto(FModuleDoc->IBDSRecPC);
         abrePCs(pc, r.codigo);
         while (!pc->isEmpty()) {
@@ -400,9 +400,9 @@ ResultadoRegra BaixaRec(const RecCarregado &r, const QDate &dtPgto, Fixo juro, F
 {
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
-            return conflito(g);
+            return RecusaPorConflito(g);
         if (reconfirmado(rec))
-            return recusa(g, QString::fromUtf8(MsgBaixaReconfirmada));
+            return RecusaGravacao(g, QString::fromUtf8(MsgBaixaReconfirmada));
         rec->edit();
         rec->campo(QStringLiteral("DTPGTO")).setValor(dtPgto);
         rec->campo(QStringLiteral("VRJRPGTO")).setAsFixo(juro);
@@ -417,9 +417,9 @@ ResultadoRegra ReabreBaixa(const RecCarregado &r, db::Conexao *conexao)
 {
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
-            return conflito(g);
+            return RecusaPorConflito(g);
         if (reconfirmado(rec))
-            return recusa(g, QString::fromUtf8(MsgBaixaReconfirmada));
+            return RecusaGravacao(g, QString::fromUtf8(MsgBaixaReconfirmada));
         rec->edit();
         rec->campo(QStringLiteral("DTPGTO")).clear();
         rec->campo(QStringLiteral("VRJRPGTO")).clear();
@@ -484,11 +484,11 @@ ResultadoRegra AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo
     }
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
-            return conflito(g);
-        if (ehSim(campo(rec, "BAIXA")))
-            return recusa(g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
+            return RecusaPorConflito(g);
+        if (EhSim(campo(rec, "BAIXA")))
+            return RecusaGravacao(g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
         if (somaPCs(g, r.codigo) != totalAntes)
-            return conflito(g);
+            return RecusaPorConflito(g);
         db::DataSet *ch = g.conjunto(FModuleDoc->IBDSRCh);
         if (!porCheque) {
             abreChequesPC(ch, r.codigo, p.data);
@@ -499,14 +499,14 @@ ResultadoRegra AcrescentaPC(const RecCarregado &r, const PagamentoConta &p, Fixo
         }
         for (const chequerec::DadosCheque &c : p.cheques) {
             if (BloqueiaCheque(g, ch, c.chave()))
-                return recusa(g, financeiro::MsgChequeVinculado(
+                return RecusaGravacao(g, financeiro::MsgChequeVinculado(
                                       {campo(ch, "CHEQUE"), campo(ch, "TITULAR"), campo(ch, "CLIENTE")}));
-            abreCheque(ch, c.chave());
+            AbreCheque(ch, c.chave());
             ch->append();
             chequerec::DadosCheque d = c;
             d.codVend = rec->campo(QStringLiteral("CODVEND")).valor();
             d.vend = campo(rec, "VEND");
-            d.pj = ehSim(campo(rec, "PJ"));
+            d.pj = EhSim(campo(rec, "PJ"));
             d.codCliente = rec->campo(QStringLiteral("CODCLIENTE")).valor();
             d.cliente = campo(rec, "CLIENTE");
             PoeCheque(ch, d);
@@ -547,13 +547,13 @@ ResultadoRegra EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAnte
 {
     return gravaNoRecebimento(conexao, [&](GravacaoConjunta &g, db::DataSet *rec) {
         if (!carregaRec(g, rec, r))
-            return conflito(g);
-        if (ehSim(campo(rec, "BAIXA")))
-            return recusa(g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
+            return RecusaPorConflito(g);
+        if (EhSim(campo(rec, "BAIXA")))
+            return RecusaGravacao(g, QStringLiteral("Documento já foi dado baixa.  Alteração negada."));
         if (somaPCs(g, r.codigo) != totalAntes)
-            return conflito(g);
+            return RecusaPorConflito(g);
         db::DataSet *pc = g.conjunto(FModuleDoc->IBDSRecPC);
-        abre(pc, {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
+        AbreConsulta(pc, {QStringLiteral("select * from RecPC"), QStringLiteral("where Flag <> 3"),
                   QStringLiteral("and CodDoc = cast(:CODDOC as varchar(20)) and Data = :DATA and Valor = :VALOR"),
                   QStringLiteral("and VrPC = :VRPC and FormaPgto = cast(:FORMA as varchar(10))")},
              {{QStringLiteral("CODDOC"), r.codigo.trimmed()},
@@ -562,7 +562,7 @@ ResultadoRegra EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAnte
               {QStringLiteral("VRPC"), QVariant::fromValue(l.vrPC)},
               {QStringLiteral("FORMA"), l.formaPgto}});
         if (pc->isEmpty())
-            return conflito(g);
+            return RecusaPorConflito(g);
         if (l.formaPgto.trimmed() == QLatin1String("Cheque")) {
             db::DataSet *ch = g.conjunto(FModuleDoc->IBDSRCh);
             abreChequesPC(ch, r.codigo, l.data);
@@ -570,7 +570,7 @@ ResultadoRegra EliminaPC(const RecCarregado &r, const LinhaPC &l, Fixo totalAnte
                 const QString motivo =
                     financeiro::MotivoChequeBloqueado(campo(ch, "DEVOL"), campo(ch, "BAIXA"), campo(ch, "REP"));
                 if (!motivo.isEmpty())
-                    return recusa(g, QStringLiteral("Nº do Cheque : ") + campo(ch, "CHEQUE") + QStringLiteral("\r\r") + motivo
+                    return RecusaGravacao(g, QStringLiteral("Nº do Cheque : ") + campo(ch, "CHEQUE") + QStringLiteral("\r\r") + motivo
                                           + QStringLiteral("  Exclusão negada."));
             }
             while (!ch->isEmpty()) {

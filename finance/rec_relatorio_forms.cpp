@@ -552,10 +552,10 @@ TFRRCh2::TFRRCh2(QObject *dono)
 
 void RegistraRelatoriosRecebimento()
 {
-    registraRelatorio<TFRRec>(QStringLiteral("TFRRec"));
-    registraRelatorio<TFRRec2>(QStringLiteral("TFRRec2"));
-    registraRelatorio<TFRRCh>(QStringLiteral("TFRRCh"));
-    registraRelatorio<TFRRCh2>(QStringLiteral("TFRRCh2"));
+    RegistraRelatorio<TFRRec>(QStringLiteral("TFRRec"));
+    RegistraRelatorio<TFRRec2>(QStringLiteral("TFRRec2"));
+    RegistraRelatorio<TFRRCh>(QStringLiteral("TFRRCh"));
+    RegistraRelatorio<TFRRCh2>(QStringLiteral("TFRRCh2"));
 }
 
 // --- Dialogs -------------------------------------------------------------------------------------

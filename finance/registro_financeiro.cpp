@@ -16,18 +16,18 @@ namespace vx {
 
 void RegistraFormulariosFinanceiro()
 {
-    registraFormComo<TFPagInc>("TFPagInc");
-    registraFormComo<TFPagBaixa>("TFPagBaixa");
-    registraFormComo<TFCCInc>("TFCCInc");
-    registraFormComo<TFEChInc>("TFEChInc");
-    registraFormComo<TFEChBaixa>("TFEChBaixa");
-    registraFormComo<TFEChPrint>("TFEChPrint");
-    registraFormComo<TFRelPag>("TFRelPag");
-    registraFormComo<TFRelECh>("TFRelECh");
-    registraFormComo<TFRelCC>("TFRelCC");
+    RegistraFormComo<TFPagInc>("TFPagInc");
+    RegistraFormComo<TFPagBaixa>("TFPagBaixa");
+    RegistraFormComo<TFCCInc>("TFCCInc");
+    RegistraFormComo<TFEChInc>("TFEChInc");
+    RegistraFormComo<TFEChBaixa>("TFEChBaixa");
+    RegistraFormComo<TFEChPrint>("TFEChPrint");
+    RegistraFormComo<TFRelPag>("TFRelPag");
+    RegistraFormComo<TFRelECh>("TFRelECh");
+    RegistraFormComo<TFRelCC>("TFRelCC");
     RegistraRelatoriosPag();
     RegistraRelatoriosECh();
-    registraFormComo<TFRelMoviment>("TFRelMoviment");
+    RegistraFormComo<TFRelMoviment>("TFRelMoviment");
     RegistraRelatoriosMoviment();
     RegistraFormulariosRecebimento();
     RegistraFormulariosTroca();

@@ -92,7 +92,7 @@ struct Coluna {
 SubDetalhe *secao(Relatorio &r, int s, const QString &titulo, const std::vector<Coluna> &colunas,
                   std::function<QString()> totais, SubDetalhe *mestre = nullptr)
 {
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     const QString id = QString::number(s);
     SubDetalhe *sub = r.criaSubDetalhe(QStringLiteral("SubDetail") + id, 15, d.secoes[s].get(), mestre);
     Banda *cab = sub->criaCabecalho(QStringLiteral("SubHeader") + id, 34);
@@ -141,7 +141,7 @@ struct Soma {
 Soma soma(int s, std::optional<int> codVend, int colA, int colB = -1)
 {
     Soma r;
-    const DadosMoviment &d = dadosMoviment();
+    const DadosMoviment &d = DadosDoMoviment();
     const std::vector<db::TipoCampo> &tipos = d.tipos[s];
     const int ultimo = int(tipos.size()) - 1;
     for (const db::LinhaCompacta &l : d.linhas[s]) {
@@ -163,7 +163,7 @@ QString n(Fixo v)
 Rotulo *periodo(Relatorio &r)
 {
     Banda *b = r.criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 18);
-    Rotulo *l = b->criaRotulo(QStringLiteral("QRLblPeriodo"), QRectF(0, 2, 400, 13), dadosMoviment().periodo);
+    Rotulo *l = b->criaRotulo(QStringLiteral("QRLblPeriodo"), QRectF(0, 2, 400, 13), DadosDoMoviment().periodo);
     l->defineFonte(negrito());
     return l;
 }
@@ -171,7 +171,7 @@ Rotulo *periodo(Relatorio &r)
 // A receivable's amount paid prints red when it differs from its net value.
 void vermelhoSeDifere(Relatorio &r)
 {
-    db::TabelaMemoria *t = dadosMoviment().secoes[SRec].get();
+    db::TabelaMemoria *t = DadosDoMoviment().secoes[SRec].get();
     if (auto *e = r.componente<ElementoTexto>(QStringLiteral("QRDBTxt%1VrPgto").arg(int(SRec))))
         e->defineAoImprimir([t](ElementoTexto &el, QString &) {
             const bool difere = t->campo(QStringLiteral("VrPgto")).asString() != t->campo(QStringLiteral("VrLiq")).asString();
@@ -181,7 +181,7 @@ void vermelhoSeDifere(Relatorio &r)
 
 int vendAtual()
 {
-    db::TabelaMemoria *v = dadosMoviment().Vendedores.get();
+    db::TabelaMemoria *v = DadosDoMoviment().Vendedores.get();
     return v->isEmpty() ? 0 : v->campo(QStringLiteral("CodVend")).asInteger();
 }
 
@@ -220,7 +220,7 @@ DadosMoviment::DadosMoviment()
 
 DadosMoviment::~DadosMoviment() = default;
 
-DadosMoviment &dadosMoviment()
+DadosMoviment &DadosDoMoviment()
 {
     static DadosMoviment d;
     return d;
@@ -480,7 +480,7 @@ void DadosMoviment::monta(const Filtro &f, Modo modo)
 TFRMoviment::TFRMoviment(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRMoviment"))
 {
     defineTitulo(QStringLiteral("Movimentação"));
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     periodo(*this);
     criaBanda(TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 1);
     const Totais &t = d.totais;
@@ -511,7 +511,7 @@ TFRMoviment::TFRMoviment(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
     vermelhoSeDifere(*this);
     for (int i = SVendas; i <= SECh; ++i)
         componente<SubDetalhe>(QStringLiteral("SubDetail%1").arg(i))->defineAoIniciar([i](SubDetalhe &) {
-            dadosMoviment().leSecao(i);
+            DadosDoMoviment().leSecao(i);
         });
     Banda *s = financeiro::rel::SumarioTotais(*this, {QStringLiteral("QRLblGeralEnt"), QStringLiteral("QRLblGeralSaida"),
                                                       QStringLiteral("QRLblSaldoGeral")});
@@ -528,7 +528,7 @@ TFRMoviment::TFRMoviment(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRM
 TFRMoviment2::TFRMoviment2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRMoviment2"))
 {
     defineTitulo(QStringLiteral("Movimentação por Forma de Pagamento"));
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     db::TabelaMemoria *t = d.CDSMoviment.get();
     defineFonteDados(t);
     Rotulo *p = periodo(*this);
@@ -560,7 +560,7 @@ TFRMoviment2::TFRMoviment2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
 TFRMoviment3::TFRMoviment3(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRMoviment3"))
 {
     defineTitulo(QStringLiteral("Movimentação por Vendedor(a)"));
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     db::TabelaMemoria *t = d.CDSVend.get();
     defineFonteDados(t);
     periodo(*this);
@@ -601,7 +601,7 @@ TFRMoviment3::TFRMoviment3(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
 TFRMoviment4::TFRMoviment4(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRMoviment4"))
 {
     defineTitulo(QStringLiteral("Movimentação Analítica por Vendedor(a)"));
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     db::TabelaMemoria *v = d.Vendedores.get();
     defineFonteDados(v);
     periodo(*this);
@@ -634,7 +634,7 @@ TFRMoviment4::TFRMoviment4(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
     };
     vermelhoSeDifere(*this);
     for (int i = 0; i < 4; ++i)
-        subs[i]->defineAoIniciar([i](SubDetalhe &) { dadosMoviment().enche(i, vendAtual()); });
+        subs[i]->defineAoIniciar([i](SubDetalhe &) { DadosDoMoviment().enche(i, vendAtual()); });
     SubDetalhe *rod = criaSubDetalhe(QStringLiteral("SubDetailTotalVend"), 20, nullptr);
     rod->criaExpressao(QStringLiteral("QRExprTotalVend"), QRectF(300, 3, 400, 13), [&d] {
            return QStringLiteral("Total no(a) Vendedor(a) : ") + n(d.totalDe(vendAtual()));
@@ -691,8 +691,8 @@ void TFRelMoviment::showEvent(QShowEvent *evento)
 void TFRelMoviment::FormShow()
 {
     BtnPesquisar->setEnabled(true);
-    MEdDtInicial->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
-    MEdDtFinal->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdDtInicial->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdDtFinal->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     RBtnFormaPgto->setChecked(true);
     ChBoxVend->setChecked(false);
     PBarValor->setValue(0);
@@ -713,9 +713,9 @@ void TFRelMoviment::BtnPesquisarClick()
         ConfereEntrada(MEdDtInicial->text(), MEdDtFinal->text(), modo, tipo >= 0 && DBLkupCBoxPAPedTipo->currentIndex() > 0
                                                                             ? std::optional<int>(tipo)
                                                                             : std::nullopt,
-                       Controle::sim(QStringLiteral("PAPEDGERARDOC")), recusa, &foco);
+                       Controle::SimDoControle(QStringLiteral("PAPEDGERARDOC")), recusa, &foco);
     if (!f) {
-        mostra(recusa);
+        MostraResultado(recusa);
         BtnPesquisar->setEnabled(true);
         if (foco == Foco::TipoVenda)
             DBLkupCBoxPAPedTipo->setFocus();
@@ -725,7 +725,7 @@ void TFRelMoviment::BtnPesquisarClick()
             MEdDtInicial->setFocus();
         return;
     }
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     d.totais = Totais();
     d.periodo = QStringLiteral("Período : ") + MEdDtInicial->text() + QStringLiteral(" à ") + MEdDtFinal->text();
     d.monta(*f, modo);
@@ -757,10 +757,10 @@ void TFRelMoviment::BtnPesquisarClick()
 
 void RegistraRelatoriosMoviment()
 {
-    registraRelatorio<TFRMoviment>(QStringLiteral("TFRMoviment"));
-    registraRelatorio<TFRMoviment2>(QStringLiteral("TFRMoviment2"));
-    registraRelatorio<TFRMoviment3>(QStringLiteral("TFRMoviment3"));
-    registraRelatorio<TFRMoviment4>(QStringLiteral("TFRMoviment4"));
+    RegistraRelatorio<TFRMoviment>(QStringLiteral("TFRMoviment"));
+    RegistraRelatorio<TFRMoviment2>(QStringLiteral("TFRMoviment2"));
+    RegistraRelatorio<TFRMoviment3>(QStringLiteral("TFRMoviment3"));
+    RegistraRelatorio<TFRMoviment4>(QStringLiteral("TFRMoviment4"));
 }
 
 } // namespace vx

@@ -66,7 +66,7 @@ struct DadosMoviment {
     void poe(int secao, const std::vector<QVariant> &valores);
     Fixo totalDe(int codVend) const;
 };
-DadosMoviment &dadosMoviment();
+DadosMoviment &DadosDoMoviment();
 
 class TFRMoviment : public rel::TFRPadraoRel {
     Q_OBJECT

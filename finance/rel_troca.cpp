@@ -88,8 +88,8 @@ LinhaTroca linhaDocTroca(const QVariantMap &r, bool comPagamento)
     l.insert(QStringLiteral("VENDNOME"), r.value("VEND").toString());
     const bool pago = comPagamento && r.value("BAIXA").toString().trimmed() == QLatin1String("Sim");
     const QDate venc = r.value("DTVENC").toDate();
-    if (!pago && venc.isValid() && hojeLocal() > venc)
-        l.insert(QStringLiteral("ATRASO"), QString::number(venc.daysTo(hojeLocal())));
+    if (!pago && venc.isValid() && HojeLocal() > venc)
+        l.insert(QStringLiteral("ATRASO"), QString::number(venc.daysTo(HojeLocal())));
     l.insert(QStringLiteral("VRREST"),
              (FixoDe(r.value("VALOR")) - FixoDe(r.value("VRCONTA"))).formata(MoedaTroca));
     if (!comPagamento)
@@ -693,8 +693,8 @@ reltroca::FiltroTroca FormRelTroca::filtro() const
     f.por = reltroca::Por(RGrpTipo->currentIndex());
     f.inicial = EdInicial->text().trimmed();
     f.final_ = EdFinal->text().trimmed();
-    f.dtInicial = reccampos::dataDe(MEdDTInicial);
-    f.dtFinal = reccampos::dataDe(MEdDTFinal);
+    f.dtInicial = reccampos::DataDoCampo(MEdDTInicial);
+    f.dtFinal = reccampos::DataDoCampo(MEdDTFinal);
     return f;
 }
 
@@ -730,15 +730,15 @@ TFRelRecRChTroca::TFRelRecRChTroca(QWidget *pai)
 
 void RegistraRelatoriosTroca()
 {
-    registraRelatorio<TFRRecTroca>(QStringLiteral("TFRRecTroca"));
-    registraRelatorio<TFRRecTroca1>(QStringLiteral("TFRRecTroca1"));
-    registraRelatorio<TFRRecTroca2>(QStringLiteral("TFRRecTroca2"));
-    registraRelatorio<TFRRChTroca>(QStringLiteral("TFRRChTroca"));
-    registraRelatorio<TFRRChTroca1>(QStringLiteral("TFRRChTroca1"));
-    registraRelatorio<TFRRChTroca2>(QStringLiteral("TFRRChTroca2"));
-    registraRelatorio<TFRRecRChTroca>(QStringLiteral("TFRRecRChTroca"));
-    registraRelatorio<TFRRecRChTroca1>(QStringLiteral("TFRRecRChTroca1"));
-    registraRelatorio<TFRRecRChTroca2>(QStringLiteral("TFRRecRChTroca2"));
+    RegistraRelatorio<TFRRecTroca>(QStringLiteral("TFRRecTroca"));
+    RegistraRelatorio<TFRRecTroca1>(QStringLiteral("TFRRecTroca1"));
+    RegistraRelatorio<TFRRecTroca2>(QStringLiteral("TFRRecTroca2"));
+    RegistraRelatorio<TFRRChTroca>(QStringLiteral("TFRRChTroca"));
+    RegistraRelatorio<TFRRChTroca1>(QStringLiteral("TFRRChTroca1"));
+    RegistraRelatorio<TFRRChTroca2>(QStringLiteral("TFRRChTroca2"));
+    RegistraRelatorio<TFRRecRChTroca>(QStringLiteral("TFRRecRChTroca"));
+    RegistraRelatorio<TFRRecRChTroca1>(QStringLiteral("TFRRecRChTroca1"));
+    RegistraRelatorio<TFRRecRChTroca2>(QStringLiteral("TFRRecRChTroca2"));
 }
 
 } // namespace vx

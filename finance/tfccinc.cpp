@@ -36,7 +36,7 @@ TFCCInc::TFCCInc(QWidget *pai)
     BtnNovo = ui->BtnNovo;
     BtnAbandonar = ui->BtnAbandonar;
     for (QLineEdit *e : {EdConta, EdAgencia, EdTitular})
-        fornecfunc::maiusculas(e);
+        fornecfunc::Maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     acaoSaida(EdConta, [this] { return EdContaExit(); });
@@ -152,7 +152,7 @@ void TFCCInc::BtnGravarClick()
     // The account was named when its number was left; the bank code is checked again.
     if (EdConta->text().trimmed().isEmpty() || !confereRegras())
         return;
-    mostra(cheques::GravaCC({EdConta->text(), EdCodBanco->text(), EdBanco->text(), EdAgencia->text(), EdTitular->text()}));
+    MostraResultado(cheques::GravaCC({EdConta->text(), EdCodBanco->text(), EdBanco->text(), EdAgencia->text(), EdTitular->text()}));
     Limpa(false);
 }
 
@@ -161,7 +161,7 @@ void TFCCInc::BtnExcluirClick()
     if (!contaCarregada_.isEmpty()
         && MsgSimNao(QStringLiteral("Nº Conta : ") + contaCarregada_ + QStringLiteral("\rNº Banco : ") + bancoCarregado_
                      + QStringLiteral("\rBanco : ") + EdBanco->text() + QStringLiteral("\r\rConfirma Exclusão ?")))
-        mostra(cheques::ExcluiCC(contaCarregada_, bancoCarregado_));
+        MostraResultado(cheques::ExcluiCC(contaCarregada_, bancoCarregado_));
     Limpa(false);
 }
 

@@ -87,7 +87,7 @@ void poeFavorecido(QRadioButton *fornec, QRadioButton *outros, QWidget *pnlForne
                    QLineEdit *nomeFornec, QLineEdit *nomeOutros, QCheckBox *pj)
 {
     db::DataSet *ds = FModuleDoc->IBDSECh;
-    const bool rep = fornecfunc::ehSim(ds->campo(QStringLiteral("REPFORNEC")).asString());
+    const bool rep = fornecfunc::EhSim(ds->campo(QStringLiteral("REPFORNEC")).asString());
     fornec->setChecked(rep);
     outros->setChecked(!rep);
     pnlFornec->setVisible(rep);
@@ -95,7 +95,7 @@ void poeFavorecido(QRadioButton *fornec, QRadioButton *outros, QWidget *pnlForne
     codFornec->setText(rep ? ds->campo(QStringLiteral("CODFORNEC")).asString() : QString());
     nomeFornec->setText(rep ? ds->campo(QStringLiteral("FORNEC")).asString() : QString());
     nomeOutros->setText(rep ? QString() : ds->campo(QStringLiteral("FORNEC")).asString());
-    pj->setChecked(fornecfunc::ehSim(ds->campo(QStringLiteral("FORNECPJ")).asString()));
+    pj->setChecked(fornecfunc::EhSim(ds->campo(QStringLiteral("FORNECPJ")).asString()));
 }
 
 // The account fields of a form pointed at its widgets; answers them as the account lookup
@@ -167,7 +167,7 @@ void limpaChequeECh(F *f)
     for (QLineEdit *e : {f->EdConta, f->EdCodBanco, f->EdBanco, f->EdAgencia, f->EdTitular, f->MEdCheque, f->EdCodFornec,
                          f->EdFornec, f->EdOutros, f->EdObs})
         e->clear();
-    campos::PoeData(f->MEdData, hojeLocal());
+    campos::PoeData(f->MEdData, HojeLocal());
     f->RBtnFornec->setChecked(true);
     f->PnlFornec->setVisible(true);
     f->PnlOutros->setVisible(false);
@@ -203,7 +203,7 @@ TFEChInc::TFEChInc(QWidget *pai)
     BtnNovo = ui->BtnNovo;
     BtnAbandonar = ui->BtnAbandonar;
     for (QLineEdit *e : {EdConta, EdOutros, EdObs})
-        fornecfunc::maiusculas(e);
+        fornecfunc::Maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     regrasContaChequeECh(this, &conta_);
@@ -268,7 +268,7 @@ void TFEChInc::CarregaCheque()
         return;
     }
     db::DataSet *ds = FModuleDoc->IBDSECh;
-    if (fornecfunc::ehSim(ds->campo(QStringLiteral("BAIXA")).asString())) {
+    if (fornecfunc::EhSim(ds->campo(QStringLiteral("BAIXA")).asString())) {
         MsgErro(QStringLiteral("Cheque foi dado baixa.  Alteração negada."));
         Limpa();
         return;
@@ -301,7 +301,7 @@ void TFEChInc::BtnGravarClick()
     d.fornecPJ = ChBoxFornecPJ->isChecked();
     d.obs = EdObs->text();
     const ResultadoRegra r = cheques::GravaECh(d, carregado_);
-    if (!mostra(r)) {
+    if (!MostraResultado(r)) {
         if (r.campo == QLatin1String("EdValor"))
             EdValor->setFocus();
         else
@@ -311,7 +311,7 @@ void TFEChInc::BtnGravarClick()
     // Saved first: a print that fails or is given up never loses the cheque.
     if ((cheques::UsaImpressoraCheque() || cheques::ExisteLayoutCheque(d.codBanco))
         && MsgSimNao(QStringLiteral("Deseja imprimir cheque ?")))
-        mostra(cheques::ImprimeCheque(d.codBanco, d.conta, financeiro::FormataCheque(d.cheque),
+        MostraResultado(cheques::ImprimeCheque(d.codBanco, d.conta, financeiro::FormataCheque(d.cheque),
                                       &TBemaDP32::PerguntaPosicionado));
     Limpa();
 }
@@ -326,7 +326,7 @@ void TFEChInc::BtnExcluirClick()
         if (MsgSimNao(QStringLiteral("Nº Cheque : ") + cheque + QStringLiteral("\rNº Conta : ") + conta
                       + QStringLiteral("\rFornecedor : ") + ds->campo(QStringLiteral("FORNEC")).asString()
                       + QStringLiteral("\r\rConfirma Exclusão ?")))
-            mostra(cheques::ExcluiECh(banco, conta, cheque));
+            MostraResultado(cheques::ExcluiECh(banco, conta, cheque));
     }
     Limpa();
 }
@@ -347,7 +347,7 @@ TFEChBaixa::TFEChBaixa(QWidget *pai)
     for (QRadioButton *r : {RBtnFornec, RBtnOutros})
         r->setEnabled(false);
     for (QLineEdit *e : {EdConta, EdObs})
-        fornecfunc::maiusculas(e);
+        fornecfunc::Maiusculas(e);
     defineBotaoAbandonar(BtnAbandonar);
     regrasContaChequeECh(this, &conta_);
     regraSaida(MEdDtComp, [this] { return !TemDigito(MEdDtComp->text()) || !DataFutura(MEdDtComp->text(), true); });
@@ -391,7 +391,7 @@ void TFEChBaixa::CarregaCheque()
     db::DataSet *ds = FModuleDoc->IBDSECh;
     mostraChequeECh(this);
     campos::PoeData(MEdDtComp, ds->campo(QStringLiteral("DTCOMP")).asDate());
-    if (fornecfunc::ehSim(ds->campo(QStringLiteral("BAIXA")).asString())
+    if (fornecfunc::EhSim(ds->campo(QStringLiteral("BAIXA")).asString())
         && !MsgSimNao(QStringLiteral("Cheque já foi dado baixa.  Deseja alterar."))) {
         Limpa();
         return;
@@ -411,7 +411,7 @@ void TFEChBaixa::BtnGravarClick()
         Limpa();
         return;
     }
-    mostra(cheques::BaixaECh(EdCodBanco->text(), EdConta->text(), MEdCheque->text(), dtComp, EdObs->text()));
+    MostraResultado(cheques::BaixaECh(EdCodBanco->text(), EdConta->text(), MEdCheque->text(), dtComp, EdObs->text()));
     Limpa();
 }
 
@@ -428,7 +428,7 @@ TFEChPrint::TFEChPrint(QWidget *pai)
     PrgBarPrint = ui->PrgBarPrint;
     BtnListar = ui->BtnListar;
     BtnAbandonar = ui->BtnAbandonar;
-    fornecfunc::maiusculas(EdConta);
+    fornecfunc::Maiusculas(EdConta);
     defineBotaoAbandonar(BtnAbandonar);
     acaoSaida(EdConta, [this] { return saidaContaECh(conta_, this); });
     for (QLineEdit *e : {MEdInicial, MEdFinal})
@@ -470,7 +470,7 @@ void TFEChPrint::BtnListarClick()
                                 PrgBarPrint->setValue(feitos);
                             },
                             &TBemaDP32::PerguntaPosicionado);
-    mostra(r);
+    MostraResultado(r);
     if (!r.feito() && !r.valor.interrompido && r.valor.impressos == 0 && !TemDigito(MEdInicial->text())) {
         MEdInicial->setFocus();
         return;

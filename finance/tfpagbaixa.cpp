@@ -82,7 +82,7 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
     DBGrdPagPC->setHorizontalHeaderLabels({QStringLiteral("Valor"), QStringLiteral("Data")});
     DBGrdPagPC->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrdPagPC->setSelectionMode(QAbstractItemView::SingleSelection);
-    fornecfunc::maiusculas(EdCodigo);
+    fornecfunc::Maiusculas(EdCodigo);
     defineBotaoAbandonar(BtnAbandonar);
     ChBoxPJ->setChecked(true);
 
@@ -95,7 +95,7 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
         EdCodigo->setText(ds->campo(QStringLiteral("CODIGO")).asString());
         EdCodFornec->setText(ds->campo(QStringLiteral("CODFORNEC")).asString());
         EdFornec->setText(ds->campo(QStringLiteral("FORNEC")).asString());
-        ChBoxPJ->setChecked(fornecfunc::ehSim(ds->campo(QStringLiteral("PJ")).asString()));
+        ChBoxPJ->setChecked(fornecfunc::EhSim(ds->campo(QStringLiteral("PJ")).asString()));
         RBtnBaixar->setFocus();
         return true;
     });
@@ -197,7 +197,7 @@ void TFPagBaixa::Limpa()
         e->setText(QStringLiteral("0,00"));
     EdAtraso->setText(QStringLiteral("0"));
     for (QLineEdit *e : {MEdDtDoc, MEdDtVenc, MEdDtPgto, MEdDtVrConta})
-        campos::PoeData(e, hojeLocal());
+        campos::PoeData(e, HojeLocal());
     painel(true);
     BtnGravar->setEnabled(false);
     BtnAcrescentar->setEnabled(false);
@@ -235,7 +235,7 @@ void TFPagBaixa::RGrpBaixaEnter()
                            QStringLiteral("and PJ = :PJ")});
     ds->setParametro(QStringLiteral("CODIGO"), EdCodigo->text().trimmed());
     ds->setParametro(QStringLiteral("CODFORNEC"), ok ? fornec : -1);
-    ds->setParametro(QStringLiteral("PJ"), fornecfunc::simNao(ChBoxPJ->isChecked()));
+    ds->setParametro(QStringLiteral("PJ"), fornecfunc::SimNao(ChBoxPJ->isChecked()));
     ds->open();
     if (!ok || ds->isEmpty()) {
         MsgErro(QStringLiteral("Número do documento não localizado.  Tente novamente."));
@@ -243,7 +243,7 @@ void TFPagBaixa::RGrpBaixaEnter()
         return;
     }
     auto c = [ds](const char *n) -> db::Campo & { return ds->campo(QString::fromLatin1(n)); };
-    const bool baixado = fornecfunc::ehSim(c("BAIXA").asString());
+    const bool baixado = fornecfunc::EhSim(c("BAIXA").asString());
     if (baixado) {
         if (!MsgSimNao(QStringLiteral("Documento já foi dado baixa.  Deseja alterar?"))) {
             Limpa();
@@ -274,7 +274,7 @@ void TFPagBaixa::RGrpBaixaEnter()
     if (DBGrdPagPC->rowCount() > 0) {
         BtnEliminar->setEnabled(true);
         painel(false);
-        campos::PoeData(MEdDtPgto, hojeLocal());
+        campos::PoeData(MEdDtPgto, HojeLocal());
         EdAtraso->setText(QStringLiteral("0"));
         EdJrPgto->setText(QStringLiteral("0,00"));
         EdVrPgto->setText(QStringLiteral("0,00"));
@@ -303,7 +303,7 @@ void TFPagBaixa::PnVrPCEnter()
         Limpa();
         return;
     }
-    if (mostra(pagar::ReabreBaixa(codigo_, codFornec_)))
+    if (MostraResultado(pagar::ReabreBaixa(codigo_, codFornec_)))
         vrPgto_ = Fixo();
     else
         Limpa();
@@ -313,7 +313,7 @@ void TFPagBaixa::BtnGravarClick()
 {
     if (!carregado_ || !confereRegras())
         return;
-    mostra(pagar::BaixaPag(codigo_, codFornec_, ChBoxPJ->isChecked(), campos::Data(MEdDtPgto), campos::Valor(EdJrPgto),
+    MostraResultado(pagar::BaixaPag(codigo_, codFornec_, ChBoxPJ->isChecked(), campos::Data(MEdDtPgto), campos::Valor(EdJrPgto),
                            campos::Valor(EdVrPgto)));
     Limpa();
 }
@@ -322,7 +322,7 @@ void TFPagBaixa::BtnAcrescentarClick()
 {
     if (!carregado_ || !confereRegras())
         return;
-    mostra(pagar::AcrescentaParcial(codigo_, codFornec_, campos::Data(MEdDtVrConta), campos::Valor(EdVrConta),
+    MostraResultado(pagar::AcrescentaParcial(codigo_, codFornec_, campos::Data(MEdDtVrConta), campos::Valor(EdVrConta),
                                     perguntaBaixaParcial));
     Limpa();
 }
@@ -337,7 +337,7 @@ void TFPagBaixa::BtnEliminarClick()
                              + QStringLiteral("\rValor por Conta : ") + DBGrdPagPC->item(linha, 0)->text()
                              + QStringLiteral("\r\rConfirma exclusão do valor dado por conta ?");
     if (MsgSimNao(pergunta))
-        mostra(pagar::EliminaParcial(codigo_, codFornec_, data, perguntaBaixaParcial));
+        MostraResultado(pagar::EliminaParcial(codigo_, codFornec_, data, perguntaBaixaParcial));
     Limpa();
 }
 

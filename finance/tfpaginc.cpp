@@ -54,8 +54,8 @@ TFPagInc::TFPagInc(QWidget *pai)
     BtnExcluir = ui->BtnExcluir;
     BtnNovo = ui->BtnNovo;
     BtnAbandonar = ui->BtnAbandonar;
-    fornecfunc::maiusculas(EdCodigo);
-    fornecfunc::maiusculas(EdObs);
+    fornecfunc::Maiusculas(EdCodigo);
+    fornecfunc::Maiusculas(EdObs);
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     defineBotaoGravar(BtnGravar);
@@ -126,9 +126,9 @@ void TFPagInc::Limpa(bool mantemChave)
     EdObs->clear();
     for (QLineEdit *e : {EdValor, EdVrJuro, EdMulta, EdVrMulta, EdDescont, EdVrDesc, EdVrLiq})
         e->setText(QStringLiteral("0,00"));
-    campos::PoeValor(EdJrMes, Controle::decimal(QStringLiteral("TXPERM")));
-    campos::PoeData(MEdDtDoc, hojeLocal());
-    campos::PoeData(MEdDtVenc, hojeLocal());
+    campos::PoeValor(EdJrMes, Controle::DecimalDoControle(QStringLiteral("TXPERM")));
+    campos::PoeData(MEdDtDoc, HojeLocal());
+    campos::PoeData(MEdDtVenc, HojeLocal());
     nomeado_ = mantemChave;
     carregada_.reset();
     reiniciaEdicao();
@@ -161,7 +161,7 @@ void TFPagInc::carrega()
     }
     const bool jaAlterado = alterado();
     EdCodigo->setText(c("CODIGO").asString());
-    ChBoxPJ->setChecked(fornecfunc::ehSim(c("PJ").asString()));
+    ChBoxPJ->setChecked(fornecfunc::EhSim(c("PJ").asString()));
     EdCodFornec->setText(c("CODFORNEC").asString());
     EdFornec->setText(c("FORNEC").asString());
     CBoxTipo->setCurrentIndex(CBoxTipo->findText(c("TIPO").asString().trimmed()));
@@ -213,7 +213,7 @@ bool TFPagInc::PnlPagEnter()
                            QStringLiteral("and PJ = :PJ")});
     ds->setParametro(QStringLiteral("CODIGO"), EdCodigo->text().trimmed());
     ds->setParametro(QStringLiteral("CODFORNEC"), fornec);
-    ds->setParametro(QStringLiteral("PJ"), fornecfunc::simNao(ChBoxPJ->isChecked()));
+    ds->setParametro(QStringLiteral("PJ"), fornecfunc::SimNao(ChBoxPJ->isChecked()));
     ds->open();
     if (!ds->isEmpty()) {
         carrega();
@@ -244,7 +244,7 @@ void TFPagInc::BtnGravarClick()
     d.descont = campos::Valor(EdDescont);
     d.obs = EdObs->text();
     const ResultadoRegra r = pagar::GravaPag(d, carregada_);
-    if (!mostra(r) && r == ResultadoRegra::Recusado && !r.campo.isEmpty())
+    if (!MostraResultado(r) && r == ResultadoRegra::Recusado && !r.campo.isEmpty())
         if (QWidget *campo = findChild<QWidget *>(r.campo)) {
             campo->setFocus();
             return;
@@ -263,7 +263,7 @@ void TFPagInc::BtnExcluirClick()
                                  + QStringLiteral("     Dt. Venc. : ") + c("DTVENC").asDate().toString(QStringLiteral("dd/MM/yyyy"))
                                  + QStringLiteral("\r\rConfirma Exclusão ?");
         if (MsgSimNao(pergunta))
-            mostra(pagar::ExcluiPag(c("CODIGO").asString(), c("CODFORNEC").asInteger(), carregada_));
+            MostraResultado(pagar::ExcluiPag(c("CODIGO").asString(), c("CODFORNEC").asInteger(), carregada_));
     }
     Limpa(false);
 }

@@ -93,8 +93,8 @@ std::optional<QVariantMap> FormChequeChave::leChequeCadastrado()
 void FormChequeChave::mostraDadosCheque(const QVariantMap &c, QLineEdit *data, QLineEdit *valor, QLineEdit *titular,
                                         QLineEdit *codCliente, QLineEdit *cliente, QLineEdit *obs)
 {
-    poeData(data, c.value("DATA").toDate());
-    poeValor(valor, FixoDe(c.value("VALOR")));
+    PoeDataNoCampo(data, c.value("DATA").toDate());
+    PoeValorNoCampo(valor, FixoDe(c.value("VALOR")));
     titular->setText(c.value("TITULAR").toString());
     codCliente->setText(c.value("CODCLIENTE").toString());
     cliente->setText(c.value("CLIENTE").toString());
@@ -187,10 +187,10 @@ void TFRChInc::LimpaCampos()
     for (QLineEdit *ed : {EdCodBanco, EdBanco, MEdCheque, EdConta, EdTitular, EdCodCliente, EdCliente, EdObs, EdAgencia,
                           EdCodVend, EdVend})
         ed->clear();
-    poeValor(EdValor, Fixo());
+    PoeValorNoCampo(EdValor, Fixo());
     RBtnJuridica->setChecked(true);
     TitularPJ(false);
-    poeData(MEdData, hojeLocal());
+    PoeDataNoCampo(MEdData, HojeLocal());
     BtnGravar->setEnabled(false);
     BtnExcluir->setEnabled(false);
     EdCodBanco->setFocus();
@@ -225,7 +225,7 @@ bool TFRChInc::MEdChequeEnter()
 
 void TFRChInc::BtnGravarClick()
 {
-    if (valor(EdValor).ehZero()) {
+    if (ValorDoCampo(EdValor).ehZero()) {
         MsgErro(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
         EdValor->setFocus();
         return;
@@ -237,8 +237,8 @@ void TFRChInc::BtnGravarClick()
     d.cheque = k.cheque;
     d.conta = k.conta;
     d.agencia = EdAgencia->text();
-    d.data = dataDe(MEdData);
-    d.valor = valor(EdValor);
+    d.data = DataDoCampo(MEdData);
+    d.valor = ValorDoCampo(EdValor);
     d.codVend = EdCodVend->text().trimmed().isEmpty() ? QVariant() : QVariant(LeInteiro(EdCodVend->text()));
     d.vend = EdVend->text();
     d.tpj = ChBoxTPJ->isChecked();
@@ -248,7 +248,7 @@ void TFRChInc::BtnGravarClick()
     d.codCliente = EdCodCliente->text().trimmed().isEmpty() ? QVariant() : QVariant(LeInteiro(EdCodCliente->text()));
     d.cliente = EdCliente->text();
     d.obs = EdObs->text();
-    if (mostra(chequerec::GravaCheque(d)))
+    if (MostraResultado(chequerec::GravaCheque(d)))
         LimpaCampos();
 }
 
@@ -256,7 +256,7 @@ void TFRChInc::BtnExcluirClick()
 {
     if (MsgSimNao(QStringLiteral("Nº do Cheque : ") + chave().cheque + QStringLiteral("\rTítular : ") + EdTitular->text()
                   + QStringLiteral("\rCliente : ") + EdCliente->text() + QStringLiteral("\r\rConfirma Exclusão ?")))
-        mostra(chequerec::ExcluiCheque(chave()));
+        MostraResultado(chequerec::ExcluiCheque(chave()));
     LimpaCampos();
 }
 
@@ -307,7 +307,7 @@ void TFRChBaixa::LimpaCampos()
     for (QLineEdit *ed : {EdCodBanco, EdBanco, MEdCheque, EdConta, EdObs, EdValor, EdTitular, EdCodCliente, EdCliente})
         ed->clear();
     for (QLineEdit *ed : {MEdData, MEdDtComp1, MEdDtComp2})
-        poeData(ed, hojeLocal());
+        PoeDataNoCampo(ed, HojeLocal());
     ChBoxDevol->setChecked(false);
     BtnGravar->setEnabled(false);
     EdCodBanco->setFocus();
@@ -336,8 +336,8 @@ bool TFRChBaixa::PnlCompEnter()
         }
     }
     mostraDadosCheque(c, MEdData, EdValor, EdTitular, EdCodCliente, EdCliente, EdObs);
-    poeData(MEdDtComp1, c.value("DTCOMP1").toDate());
-    poeData(MEdDtComp2, c.value("DTCOMP2").toDate());
+    PoeDataNoCampo(MEdDtComp1, c.value("DTCOMP1").toDate());
+    PoeDataNoCampo(MEdDtComp2, c.value("DTCOMP2").toDate());
     ChBoxDevol->setChecked(sim(c.value("DEVOL")));
     carregado_ = true;
     BtnGravar->setEnabled(true);
@@ -348,13 +348,13 @@ void TFRChBaixa::BtnGravarClick()
 {
     if (!carregado_)
         return;
-    const QDate d1 = dataDe(MEdDtComp1);
+    const QDate d1 = DataDoCampo(MEdDtComp1);
     if (d1.isValid()) {
-        const QDate d2 = dataDe(MEdDtComp2);
-        mostra(chequerec::BaixaCheque(chave(), d1, d2.isValid() ? std::optional<QDate>(d2) : std::nullopt, EdObs->text(),
+        const QDate d2 = DataDoCampo(MEdDtComp2);
+        MostraResultado(chequerec::BaixaCheque(chave(), d1, d2.isValid() ? std::optional<QDate>(d2) : std::nullopt, EdObs->text(),
                                       ChBoxDevol->isChecked()));
     } else if (MsgSimNao(QStringLiteral("Deseja retirar o cheque da baixa ?"))) {
-        mostra(chequerec::RetiraBaixa(chave()));
+        MostraResultado(chequerec::RetiraBaixa(chave()));
     }
     LimpaCampos();
 }
@@ -447,11 +447,11 @@ void TFRChRepInc::LimpaCampos()
     carregado_ = false;
     for (QLineEdit *ed : {EdCodBanco, EdBanco, MEdCheque, EdConta, EdObs, EdTitular, EdCodCliente, EdCliente})
         ed->clear();
-    poeValor(EdVrCheque, Fixo());
+    PoeValorNoCampo(EdVrCheque, Fixo());
     RGrpEmClick(true);
     ChBoxFPJ->setChecked(true);
-    poeData(MEdData, hojeLocal());
-    poeData(MEdDtRep, hojeLocal());
+    PoeDataNoCampo(MEdData, HojeLocal());
+    PoeDataNoCampo(MEdDtRep, HojeLocal());
     BtnGravar->setEnabled(false);
     BtnExcluir->setEnabled(false);
     EdCodBanco->setFocus();
@@ -479,7 +479,7 @@ bool TFRChRepInc::PnlRepEnter()
             EdOutros->setText(c.value("FORNEC").toString());
         }
         ChBoxFPJ->setChecked(sim(c.value("FPJ")));
-        poeData(MEdDtRep, c.value("DTREP").toDate());
+        PoeDataNoCampo(MEdDtRep, c.value("DTREP").toDate());
     }
     carregado_ = true;
     BtnGravar->setEnabled(true);
@@ -496,9 +496,9 @@ void TFRChRepInc::BtnGravarClick()
     r.codFornec = EdCodFornec->text().trimmed().isEmpty() ? QVariant() : QVariant(LeInteiro(EdCodFornec->text()));
     r.fornec = r.fornecedor ? EdFornec->text() : EdOutros->text();
     r.fpj = ChBoxFPJ->isChecked();
-    r.dtRep = dataDe(MEdDtRep);
+    r.dtRep = DataDoCampo(MEdDtRep);
     r.obs = EdObs->text();
-    mostra(chequerec::Repassa(chave(), r));
+    MostraResultado(chequerec::Repassa(chave(), r));
     LimpaCampos();
 }
 
@@ -509,7 +509,7 @@ void TFRChRepInc::BtnExcluirClick()
     if (MsgSimNao(QStringLiteral("Nº Cheque : ") + chave().cheque + QStringLiteral("\rTítular : ") + EdTitular->text()
                   + QStringLiteral("\rCliente : ") + EdCliente->text()
                   + QStringLiteral("\r\rConfirma cancelamento de repasse ?"))) {
-        mostra(chequerec::CancelaRepasse(chave()));
+        MostraResultado(chequerec::CancelaRepasse(chave()));
         LimpaCampos();
     }
 }

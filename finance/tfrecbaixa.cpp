@@ -134,11 +134,11 @@ void TFRecBaixa::FormShow()
         ed->clear();
     for (QLineEdit *ed : {EdValor, EdJrMes, EdVrJuro, EdMulta, EdVrMulta, EdDescont, EdVrDesc, EdVrLiq, EdVrPgto, EdJrPgto,
                           EdVrConta, EdVrPgtoPC, EdVrRest})
-        poeValor(ed, Fixo());
+        PoeValorNoCampo(ed, Fixo());
     EdAtraso->setText(QStringLiteral("0"));
     CBoxFormaPgto->setCurrentText(QStringLiteral("Dinheiro"));
     for (QLineEdit *ed : {MEdDtDoc, MEdDtVenc, MEdDtPgto, MEdDtVrConta})
-        poeData(ed, hojeLocal());
+        PoeDataNoCampo(ed, HojeLocal());
     RBtnJuridica->setChecked(true);
     DBGrid1->setRowCount(0);
     escolheModo(false);
@@ -150,12 +150,12 @@ void TFRecBaixa::FormShow()
 
 recebimento::ValoresRec TFRecBaixa::valores() const
 {
-    return {dataDe(MEdDtVenc), valor(EdValor), valor(EdVrJuro), valor(EdVrMulta), valor(EdVrLiq)};
+    return {DataDoCampo(MEdDtVenc), ValorDoCampo(EdValor), ValorDoCampo(EdVrJuro), ValorDoCampo(EdVrMulta), ValorDoCampo(EdVrLiq)};
 }
 
 Fixo TFRecBaixa::totalConta() const
 {
-    return valor(EdVrPgtoPC);
+    return ValorDoCampo(EdVrPgtoPC);
 }
 
 bool TFRecBaixa::EdCodigoExit()
@@ -200,26 +200,26 @@ void TFRecBaixa::carrega()
                                                  VersaoDaLinha(*ds)};
     EdCodigo->setText(t("CODIGO"));
     EdTipo->setText(t("TIPO"));
-    poeData(MEdDtDoc, ds->campo(QStringLiteral("DTDOC")).asDate());
+    PoeDataNoCampo(MEdDtDoc, ds->campo(QStringLiteral("DTDOC")).asDate());
     (t("PJ").trimmed() == QLatin1String("Sim") ? RBtnJuridica : RBtnFisica)->setChecked(true);
     EdCodCliente->setText(t("CODCLIENTE"));
     EdCliente->setText(t("CLIENTE"));
     EdCodVend->setText(t("CODVEND"));
     EdVend->setText(t("VEND"));
-    poeData(MEdDtVenc, ds->campo(QStringLiteral("DTVENC")).asDate());
-    poeValor(EdValor, f("VALOR"));
-    poeValor(EdJrMes, f("JRMES"));
-    poeValor(EdVrJuro, f("VRJURO"));
-    poeValor(EdMulta, f("MULTA"));
-    poeValor(EdVrMulta, f("VRMULTA"));
-    poeValor(EdDescont, f("DESCONT"));
-    poeValor(EdVrDesc, f("VRDESC"));
-    poeValor(EdVrLiq, f("VRLIQ"));
+    PoeDataNoCampo(MEdDtVenc, ds->campo(QStringLiteral("DTVENC")).asDate());
+    PoeValorNoCampo(EdValor, f("VALOR"));
+    PoeValorNoCampo(EdJrMes, f("JRMES"));
+    PoeValorNoCampo(EdVrJuro, f("VRJURO"));
+    PoeValorNoCampo(EdMulta, f("MULTA"));
+    PoeValorNoCampo(EdVrMulta, f("VRMULTA"));
+    PoeValorNoCampo(EdDescont, f("DESCONT"));
+    PoeValorNoCampo(EdVrDesc, f("VRDESC"));
+    PoeValorNoCampo(EdVrLiq, f("VRLIQ"));
     if (baixado) {
-        poeData(MEdDtPgto, ds->campo(QStringLiteral("DTPGTO")).asDate());
+        PoeDataNoCampo(MEdDtPgto, ds->campo(QStringLiteral("DTPGTO")).asDate());
         EdAtraso->clear();
-        poeValor(EdJrPgto, f("VRJRPGTO"));
-        poeValor(EdVrPgto, f("VRPGTO"));
+        PoeValorNoCampo(EdJrPgto, f("VRJRPGTO"));
+        PoeValorNoCampo(EdVrPgto, f("VRPGTO"));
     }
     pcs_ = recebimento::PagamentosConta(carregado_->codigo);
     const Fixo total = recebimento::TotalConta(carregado_->codigo);
@@ -233,26 +233,26 @@ void TFRecBaixa::carrega()
         DBGrid1->selectRow(0);
         BtnEliminar->setEnabled(true);
         escolheModo(true);
-        poeData(MEdDtPgto, hojeLocal());
+        PoeDataNoCampo(MEdDtPgto, HojeLocal());
         EdAtraso->setText(QStringLiteral("0"));
-        poeValor(EdJrPgto, Fixo());
-        poeValor(EdVrPgto, Fixo());
+        PoeValorNoCampo(EdJrPgto, Fixo());
+        PoeValorNoCampo(EdVrPgto, Fixo());
     } else {
         BtnEliminar->setEnabled(false);
         escolheModo(false);
     }
-    poeValor(EdVrPgtoPC, total);
-    poeValor(EdVrRest, valor(EdVrLiq) - total);
+    PoeValorNoCampo(EdVrPgtoPC, total);
+    PoeValorNoCampo(EdVrRest, ValorDoCampo(EdVrLiq) - total);
 }
 
 void TFRecBaixa::MEdDtPgtoExit()
 {
     if (!carregado_)
         return;
-    const recebimento::CalculoBaixa c = recebimento::CalculaBaixa(valores(), dataDe(MEdDtPgto), totalConta());
+    const recebimento::CalculoBaixa c = recebimento::CalculaBaixa(valores(), DataDoCampo(MEdDtPgto), totalConta());
     EdAtraso->setText(QString::number(c.atraso));
-    poeValor(EdJrPgto, c.juro);
-    poeValor(EdVrPgto, c.vrPgto);
+    PoeValorNoCampo(EdJrPgto, c.juro);
+    PoeValorNoCampo(EdVrPgto, c.vrPgto);
     // The amount proposed is the user's to accept: "Gravar" is where Enter takes him next.
     if (PnBaixa->isEnabled())
         BtnGravar->setEnabled(true);
@@ -263,16 +263,16 @@ void TFRecBaixa::EdVrPgtoExit()
     if (!carregado_)
         return;
     // An empty days-late (a settled document reopened) counts as the payment date's.
-    int atraso = EdAtraso->text().trimmed().isEmpty() ? int(dataDe(MEdDtVenc).daysTo(dataDe(MEdDtPgto)))
+    int atraso = EdAtraso->text().trimmed().isEmpty() ? int(DataDoCampo(MEdDtVenc).daysTo(DataDoCampo(MEdDtPgto)))
                                                        : EdAtraso->text().toInt();
-    poeValor(EdJrPgto, recebimento::JuroDoValorPago(valores(), atraso, valor(EdVrPgto), totalConta()));
+    PoeValorNoCampo(EdJrPgto, recebimento::JuroDoValorPago(valores(), atraso, ValorDoCampo(EdVrPgto), totalConta()));
 }
 
 void TFRecBaixa::BtnGravarClick()
 {
     if (!carregado_)
         return;
-    mostra(recebimento::BaixaRec(*carregado_, dataDe(MEdDtPgto), valor(EdJrPgto), valor(EdVrPgto)));
+    MostraResultado(recebimento::BaixaRec(*carregado_, DataDoCampo(MEdDtPgto), ValorDoCampo(EdJrPgto), ValorDoCampo(EdVrPgto)));
     FormShow();
 }
 
@@ -287,7 +287,7 @@ bool TFRecBaixa::PnVrPCEnter()
         {carregado_->codigo, carregado_->dtDoc});
     if (!FixoDe(vrPgto).ehZero()) {
         if (!MsgSimNao(QStringLiteral("Documento já dado baixa.  Deseja mudar a baixa do documento por valores dados por conta ?"))
-            || !mostra(recebimento::ReabreBaixa(*carregado_))) {
+            || !MostraResultado(recebimento::ReabreBaixa(*carregado_))) {
             FormShow();
             return false;
         }
@@ -309,8 +309,8 @@ void TFRecBaixa::BtnAcrescentarClick()
     if (!carregado_ || !PnVrPCEnter())
         return;
     recebimento::PagamentoConta p;
-    p.data = dataDe(MEdDtVrConta);
-    p.valor = valor(EdVrConta);
+    p.data = DataDoCampo(MEdDtVrConta);
+    p.valor = ValorDoCampo(EdVrConta);
     p.formaPgto = CBoxFormaPgto->currentText();
     if (p.valor <= Fixo()) {
         MsgErro(QStringLiteral("Valor por conta tem que ser maior que \"0,00\""));
@@ -334,11 +334,11 @@ void TFRecBaixa::BtnAcrescentarClick()
     }
     const Fixo antes = totalConta();
     const Fixo total = antes + p.valor;
-    const bool baixar = recebimento::AtingeLiquido(valor(EdVrLiq), total)
+    const bool baixar = recebimento::AtingeLiquido(ValorDoCampo(EdVrLiq), total)
                         && MsgSimNao(QStringLiteral("Valor dado por conta é igual ou superior ao valor líquido do documento.  "
                                                     "Deseja dá baixa no documento ?"));
-    if (mostra(recebimento::AcrescentaPC(*carregado_, p, antes, baixar)) && !baixar)
-        MsgInformacao(recebimento::MsgResumoConta(valor(EdVrLiq), total));
+    if (MostraResultado(recebimento::AcrescentaPC(*carregado_, p, antes, baixar)) && !baixar)
+        MsgInformacao(recebimento::MsgResumoConta(ValorDoCampo(EdVrLiq), total));
     FormShow();
 }
 
@@ -356,11 +356,11 @@ void TFRecBaixa::BtnEliminarClick()
     }
     const Fixo antes = totalConta();
     const Fixo total = antes - l.valor;
-    const bool baixar = recebimento::AtingeLiquido(valor(EdVrLiq), total) && total > Fixo()
+    const bool baixar = recebimento::AtingeLiquido(ValorDoCampo(EdVrLiq), total) && total > Fixo()
                         && MsgSimNao(QStringLiteral("Valor dado por conta é igual ou superior ao valor líquido do documento.  "
                                                     "Deseja dá baixa no documento ?"));
-    if (mostra(recebimento::EliminaPC(*carregado_, l, antes, baixar)) && !baixar)
-        MsgInformacao(recebimento::MsgResumoConta(valor(EdVrLiq), total));
+    if (MostraResultado(recebimento::EliminaPC(*carregado_, l, antes, baixar)) && !baixar)
+        MsgInformacao(recebimento::MsgResumoConta(ValorDoCampo(EdVrLiq), total));
     FormShow();
 }
 
@@ -427,9 +427,9 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     });
     connect(BtnElim, &QPushButton::clicked, this, [this] { BtnElimClick(); });
     connect(BtnFechar, &QPushButton::clicked, this, [this] { reject(); });
-    poeValor(EdVrPC, Fixo());
-    poeValor(EdVrRest, valorConta_);
-    poeValor(EdVrAcert, Fixo());
+    PoeValorNoCampo(EdVrPC, Fixo());
+    PoeValorNoCampo(EdVrRest, valorConta_);
+    PoeValorNoCampo(EdVrAcert, Fixo());
     AtualizaAcerto(false);
     LimpaCheque();
 }
@@ -452,8 +452,8 @@ void TFRecBaixaRCh::LimpaCheque()
 {
     for (QLineEdit *ed : {EdCodBanco, EdBanco, MEdCheque, EdConta, EdAgencia, EdTitular, EdObs})
         ed->clear();
-    poeData(MEdData, hojeLocal());
-    poeValor(EdValor, Fixo());
+    PoeDataNoCampo(MEdData, HojeLocal());
+    PoeValorNoCampo(EdValor, Fixo());
     TitularPJ(true);
     BtnAcresc->setEnabled(false);
     BtnElim->setEnabled(!Cheques.empty());
@@ -479,10 +479,10 @@ bool TFRecBaixaRCh::AtualizaAcerto(bool pergunta)
     Fixo cheques;
     for (const chequerec::DadosCheque &c : Cheques)
         cheques += c.valor;
-    const Fixo acertado = valor(EdVrPC) + cheques;
-    poeValor(EdVrAcert, acertado);
-    poeValor(EdVrRest, valorConta_ - acertado);
-    const bool acertou = recebimento::AcertoFechado(valorConta_, valor(EdVrPC), cheques);
+    const Fixo acertado = ValorDoCampo(EdVrPC) + cheques;
+    PoeValorNoCampo(EdVrAcert, acertado);
+    PoeValorNoCampo(EdVrRest, valorConta_ - acertado);
+    const bool acertou = recebimento::AcertoFechado(valorConta_, ValorDoCampo(EdVrPC), cheques);
     if (acertou && pergunta
         && MsgSimNao(QStringLiteral("Recebimento por Conta : ") + financeiro::TextoValor(valorConta_)
                      + QStringLiteral("\rValor acertado : ") + financeiro::TextoValor(acertado)
@@ -539,8 +539,8 @@ bool TFRecBaixaRCh::EntraCheque()
     for (const chequerec::DadosCheque &c : Cheques)
         if (c.codBanco == banco && c.cheque == cheque && c.conta.toUpper() == conta) {
             EdAgencia->setText(c.agencia);
-            poeData(MEdData, c.data);
-            poeValor(EdValor, c.valor);
+            PoeDataNoCampo(MEdData, c.data);
+            PoeValorNoCampo(EdValor, c.valor);
             TitularPJ(c.tpj);
             EdTitular->setText(c.titular);
             MEdCNPJ_CPF->setText(c.cnpjCpf);
@@ -551,7 +551,7 @@ bool TFRecBaixaRCh::EntraCheque()
 
 void TFRecBaixaRCh::BtnAcrescClick()
 {
-    if (valor(EdValor).ehZero()) {
+    if (ValorDoCampo(EdValor).ehZero()) {
         MsgErro(QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
         EdValor->setFocus();
         return;
@@ -565,8 +565,8 @@ void TFRecBaixaRCh::BtnAcrescClick()
     c.cheque = financeiro::FormataCheque(MEdCheque->text());
     c.conta = EdConta->text().trimmed().toUpper();
     c.agencia = EdAgencia->text();
-    c.data = dataDe(MEdData);
-    c.valor = valor(EdValor);
+    c.data = DataDoCampo(MEdData);
+    c.valor = ValorDoCampo(EdValor);
     c.tpj = ChBoxTPJ->isChecked();
     c.titular = EdTitular->text();
     c.cnpjCpf = VazioSeMascara(MEdCNPJ_CPF->text());
@@ -617,7 +617,7 @@ void TFRecBaixaRCh::reject()
     fechando_ = true;
     VrPC = Fixo();
     if (AtualizaAcerto(false)) {
-        VrPC = valor(EdVrPC);
+        VrPC = ValorDoCampo(EdVrPC);
         FormBase::done(QDialog::Accepted);
     } else if (Cheques.empty()
                || MsgSimNao(QStringLiteral("Recebimento por Conta : ") + financeiro::TextoValor(valorConta_)

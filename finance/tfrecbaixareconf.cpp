@@ -60,7 +60,7 @@ void FormReconf::FormShow()
     DBGrid1->clear();
     DBGrid1->setRowCount(0);
     BtnConf->setEnabled(false);
-    reccampos::poeData(MEdDtPgto, hojeLocal());
+    reccampos::PoeDataNoCampo(MEdDtPgto, HojeLocal());
     MEdDtPgto->setFocus();
 }
 
@@ -75,7 +75,7 @@ QStringList FormReconf::titulos(const QStringList &cols) const
         {QStringLiteral("VRJURO"), QStringLiteral("Vr.Juro")},     {QStringLiteral("VRCONTA"), QStringLiteral("Vr.Conta")},
         {QStringLiteral("VRJRPGTO"), QStringLiteral("Vr.Jr.Pgto")}, {QStringLiteral("DESCONT"), QStringLiteral("Desconto")}};
     const bool recebimento = tipo_ == reconf::Tipo::Recebimento;
-    const schema::Tabela *t = schema::tabela(recebimento ? QStringLiteral("REC") : QStringLiteral("RCH"));
+    const schema::Tabela *t = schema::TabelaDoCatalogo(recebimento ? QStringLiteral("REC") : QStringLiteral("RCH"));
     QStringList r;
     for (const QString &c : cols) {
         if (recebimento && proprios.contains(c)) {
@@ -113,7 +113,7 @@ void FormReconf::mostraLinhas()
 
 bool FormReconf::MEdDtPgtoExit()
 {
-    linhas_ = reconf::ListaReconf(tipo_, reccampos::dataDe(MEdDtPgto), reconf::UsuarioReconf(UsuarioAtual));
+    linhas_ = reconf::ListaReconf(tipo_, reccampos::DataDoCampo(MEdDtPgto), reconf::UsuarioReconf(UsuarioAtual));
     if (linhas_.empty()) {
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
         return false;
@@ -139,7 +139,7 @@ void FormReconf::BtnConfClick()
 {
     PBar->setMaximum(int(linhas_.size()));
     const std::vector<reconf::LinhaReconf> resto =
-        reconf::ConfirmaReconf(tipo_, linhas_, reconf::UsuarioReconf(UsuarioAtual), hojeLocal());
+        reconf::ConfirmaReconf(tipo_, linhas_, reconf::UsuarioReconf(UsuarioAtual), HojeLocal());
     PBar->setValue(int(linhas_.size()));
     if (!resto.empty()) {
         linhas_ = resto;

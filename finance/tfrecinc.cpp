@@ -60,7 +60,7 @@ TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
         regraSaida(ed, [this, ed] {
             if (!SaidaValor(ed))
                 return false;
-            financeiro::CalculaValoresDoc(valor(EdValor), valor(EdJrMes), valor(EdMulta), valor(EdDescont));
+            financeiro::CalculaValoresDoc(ValorDoCampo(EdValor), ValorDoCampo(EdJrMes), ValorDoCampo(EdMulta), ValorDoCampo(EdDescont));
             return true;
         });
         acaoSaida(ed, [this, ed] {
@@ -104,15 +104,15 @@ void TFRecInc::LimpaCampos(bool novoNumero)
     RBtnJuridica->setChecked(true);
     EdCodCliente->clear();
     EdCliente->clear();
-    poeValor(EdValor, Fixo());
-    poeValor(EdJrMes, Fixo::deTexto(Controle::texto(QStringLiteral("TXPERM")).replace(QLatin1Char('.'), QLatin1Char(',')))
+    PoeValorNoCampo(EdValor, Fixo());
+    PoeValorNoCampo(EdJrMes, Fixo::deTexto(Controle::TextoDoControle(QStringLiteral("TXPERM")).replace(QLatin1Char('.'), QLatin1Char(',')))
                           .arredonda(2));
     for (QLineEdit *ed : {EdVrJuro, EdMulta, EdVrMulta, EdDescont, EdVrDesc, EdVrLiq})
-        poeValor(ed, Fixo());
+        PoeValorNoCampo(ed, Fixo());
     EdCodVend->clear();
     EdVend->clear();
-    poeData(MEdDtDoc, hojeLocal());
-    poeData(MEdDtVenc, hojeLocal());
+    PoeDataNoCampo(MEdDtDoc, HojeLocal());
+    PoeDataNoCampo(MEdDtVenc, HojeLocal());
     BtnGravar->setEnabled(false);
     BtnExcluir->setEnabled(false);
     if (novoNumero) {
@@ -161,21 +161,21 @@ bool TFRecInc::carrega()
                                                  VersaoDaLinha(*ds)};
     EdCodigo->setText(t("CODIGO"));
     CBoxTipo->setCurrentIndex(CBoxTipo->findText(t("TIPO"), Qt::MatchExactly));
-    poeData(MEdDtDoc, ds->campo(QStringLiteral("DTDOC")).asDate());
+    PoeDataNoCampo(MEdDtDoc, ds->campo(QStringLiteral("DTDOC")).asDate());
     (t("PJ").trimmed() == QLatin1String("Sim") ? RBtnJuridica : RBtnFisica)->setChecked(true);
     EdCodCliente->setText(t("CODCLIENTE"));
     EdCliente->setText(t("CLIENTE"));
-    poeData(MEdDtVenc, ds->campo(QStringLiteral("DTVENC")).asDate());
-    poeValor(EdValor, f("VALOR"));
-    poeValor(EdJrMes, f("JRMES"));
-    poeValor(EdVrJuro, f("VRJURO"));
+    PoeDataNoCampo(MEdDtVenc, ds->campo(QStringLiteral("DTVENC")).asDate());
+    PoeValorNoCampo(EdValor, f("VALOR"));
+    PoeValorNoCampo(EdJrMes, f("JRMES"));
+    PoeValorNoCampo(EdVrJuro, f("VRJURO"));
     EdCodVend->setText(t("CODVEND"));
     EdVend->setText(t("VEND"));
-    poeValor(EdMulta, f("MULTA"));
-    poeValor(EdVrMulta, f("VRMULTA"));
-    poeValor(EdDescont, f("DESCONT"));
-    poeValor(EdVrDesc, f("VRDESC"));
-    poeValor(EdVrLiq, f("VRLIQ"));
+    PoeValorNoCampo(EdMulta, f("MULTA"));
+    PoeValorNoCampo(EdVrMulta, f("VRMULTA"));
+    PoeValorNoCampo(EdDescont, f("DESCONT"));
+    PoeValorNoCampo(EdVrDesc, f("VRDESC"));
+    PoeValorNoCampo(EdVrLiq, f("VRLIQ"));
     BtnExcluir->setEnabled(true);
     return true;
 }
@@ -183,14 +183,14 @@ bool TFRecInc::carrega()
 void TFRecInc::calculaValores(QLineEdit *deixado)
 {
     const financeiro::ValoresDoc v =
-        financeiro::CalculaValoresDoc(valor(EdValor), valor(EdJrMes), valor(EdMulta), valor(EdDescont));
+        financeiro::CalculaValoresDoc(ValorDoCampo(EdValor), ValorDoCampo(EdJrMes), ValorDoCampo(EdMulta), ValorDoCampo(EdDescont));
     if (deixado == EdValor || deixado == EdJrMes)
-        poeValor(EdVrJuro, v.vrJuro);
+        PoeValorNoCampo(EdVrJuro, v.vrJuro);
     if (deixado == EdValor || deixado == EdMulta)
-        poeValor(EdVrMulta, v.vrMulta);
+        PoeValorNoCampo(EdVrMulta, v.vrMulta);
     if (deixado == EdValor || deixado == EdDescont) {
-        poeValor(EdVrDesc, v.vrDesc);
-        poeValor(EdVrLiq, valor(EdValor) - v.vrDesc);
+        PoeValorNoCampo(EdVrDesc, v.vrDesc);
+        PoeValorNoCampo(EdVrLiq, ValorDoCampo(EdValor) - v.vrDesc);
     }
 }
 
@@ -201,7 +201,7 @@ void TFRecInc::BtnGravarClick()
         CBoxTipo->setFocus();
         return;
     }
-    if (valor(EdValor).ehZero()) {
+    if (ValorDoCampo(EdValor).ehZero()) {
         MsgErro(QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
         EdValor->setFocus();
         return;
@@ -209,25 +209,25 @@ void TFRecInc::BtnGravarClick()
     recebimento::DadosRec d;
     d.codigo = EdCodigo->text().trimmed();
     d.tipo = CBoxTipo->currentText();
-    d.dtDoc = dataDe(MEdDtDoc);
-    d.dtVenc = dataDe(MEdDtVenc);
+    d.dtDoc = DataDoCampo(MEdDtDoc);
+    d.dtVenc = DataDoCampo(MEdDtVenc);
     d.codVend = EdCodVend->text().trimmed().isEmpty() ? QVariant() : QVariant(LeInteiro(EdCodVend->text()));
     d.vend = EdVend->text();
     d.pj = RBtnJuridica->isChecked();
     d.codCliente = EdCodCliente->text().trimmed().isEmpty() ? QVariant() : QVariant(LeInteiro(EdCodCliente->text()));
     d.cliente = EdCliente->text();
-    d.valor = valor(EdValor);
-    d.jrMes = valor(EdJrMes);
-    d.vrJuro = valor(EdVrJuro);
-    d.multa = valor(EdMulta);
-    d.vrMulta = valor(EdVrMulta);
-    d.descont = valor(EdDescont);
-    d.vrDesc = valor(EdVrDesc);
-    d.vrLiq = valor(EdVrLiq);
-    if (!mostra(recebimento::GravaRec(d, carregado_)))
+    d.valor = ValorDoCampo(EdValor);
+    d.jrMes = ValorDoCampo(EdJrMes);
+    d.vrJuro = ValorDoCampo(EdVrJuro);
+    d.multa = ValorDoCampo(EdMulta);
+    d.vrMulta = ValorDoCampo(EdVrMulta);
+    d.descont = ValorDoCampo(EdDescont);
+    d.vrDesc = ValorDoCampo(EdVrDesc);
+    d.vrLiq = ValorDoCampo(EdVrLiq);
+    if (!MostraResultado(recebimento::GravaRec(d, carregado_)))
         return;
     if (recebimento::ExisteLayoutRec(d.tipo) && MsgSimNao(QStringLiteral("Deseja imprimir ") + d.tipo + QStringLiteral(" ?")))
-        mostra(recebimento::ImprimeRec(d.codigo.toUpper(), d.dtDoc, d.tipo));
+        MostraResultado(recebimento::ImprimeRec(d.codigo.toUpper(), d.dtDoc, d.tipo));
     LimpaCampos(true);
 }
 
@@ -236,9 +236,9 @@ void TFRecInc::BtnExcluirClick()
     if (!carregado_)
         return;
     if (MsgSimNao(QStringLiteral("Nº do Documento : ") + carregado_->codigo + QStringLiteral("\rCliente : ") + EdCliente->text()
-                  + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(valor(EdValor))
+                  + QStringLiteral("\rValor : ") + financeiro::TextoValorMilhar(ValorDoCampo(EdValor))
                   + QStringLiteral("     Dt. Venc. : ") + MEdDtVenc->text() + QStringLiteral("\r\rConfirma Exclusão ?")))
-        mostra(recebimento::ExcluiRec(*carregado_));
+        MostraResultado(recebimento::ExcluiRec(*carregado_));
     LimpaCampos(true);
 }
 
@@ -295,7 +295,7 @@ void TFRecPrint::BtnListarClick()
             LimpaCampos();
             return;
         }
-        mostra(recebimento::ImprimeRec(r[0].toString(), r[1].toDate(), tipo));
+        MostraResultado(recebimento::ImprimeRec(r[0].toString(), r[1].toDate(), tipo));
         PBar->setValue(PBar->value() + 1);
     }
     LimpaCampos();

@@ -157,8 +157,8 @@ void TFTrocaRec::Limpa()
     limpaEdicoes();
     localizado_.clear();
     ui->CBoxTipo->setCurrentIndex(-1);
-    poeData(ui->MEdDtDoc, hojeLocal());
-    poeData(MEdDtVenc, hojeLocal());
+    PoeDataNoCampo(ui->MEdDtDoc, HojeLocal());
+    PoeDataNoCampo(MEdDtVenc, HojeLocal());
     EdCodigo->setFocus();
 }
 
@@ -189,8 +189,8 @@ bool TFTrocaRec::EdCodigoExit()
     }
     EdCodigo->setText(r.value("CODIGO").toString());
     ui->CBoxTipo->setCurrentIndex(ui->CBoxTipo->findText(r.value("TIPO").toString()));
-    poeData(ui->MEdDtDoc, r.value("DTDOC").toDate());
-    poeData(MEdDtVenc, r.value("DTVENC").toDate());
+    PoeDataNoCampo(ui->MEdDtDoc, r.value("DTDOC").toDate());
+    PoeDataNoCampo(MEdDtVenc, r.value("DTVENC").toDate());
     (r.value("PJ").toString() == QLatin1String("Sim") ? ui->RBtnJuridica : ui->RBtnFisica)->setChecked(true);
     EdCodCliente->setText(r.value("CODCLIENTE").toString());
     EdCliente->setText(r.value("CLIENTE").toString());
@@ -200,7 +200,7 @@ bool TFTrocaRec::EdCodigoExit()
         {REdValor, "VALOR"},       {ui->REdJrMes, "JRMES"},     {ui->REdVrJuro, "VRJURO"}, {ui->REdMulta, "MULTA"},
         {ui->REdVrMulta, "VRMULTA"}, {ui->REdDescont, "DESCONT"}, {ui->REdVrDesc, "VRDESC"}, {REdVrLiq, "VRLIQ"}};
     for (const auto &[ed, col] : valores)
-        poeValor(ed, FixoDe(r.value(QLatin1String(col))));
+        PoeValorNoCampo(ed, FixoDe(r.value(QLatin1String(col))));
     localizado_ = r.value("CODIGO").toString();
     if (r.value("CODCLIENTE").toString() != codCliente.toString())
         MsgCuidado(QStringLiteral("Atenção !!!\r\rCliente da Troca : ") + codCliente.toString() + QStringLiteral(" - ")
@@ -267,7 +267,7 @@ void TFTrocaRCh::Limpa()
     EdValor->setText(QStringLiteral("0,00"));
     ui->RBtnFisica->setChecked(true);
     ui->ChBoxTPJ->setChecked(false);
-    poeData(ui->MEdData, hojeLocal());
+    PoeDataNoCampo(ui->MEdData, HojeLocal());
     EdCodBanco->setFocus();
 }
 
@@ -301,8 +301,8 @@ bool TFTrocaRCh::PnlChequeExit()
     }
     MEdCheque->setText(r.value("CHEQUE").toString());
     ui->EdAgencia->setText(r.value("AGENCIA").toString());
-    poeData(ui->MEdData, r.value("DATA").toDate());
-    poeValor(EdValor, FixoDe(r.value("VALOR")));
+    PoeDataNoCampo(ui->MEdData, r.value("DATA").toDate());
+    PoeValorNoCampo(EdValor, FixoDe(r.value("VALOR")));
     EdTitular->setText(r.value("TITULAR").toString());
     ui->ChBoxTPJ->setChecked(r.value("TPJ").toString() == QLatin1String("Sim"));
     ui->LblCPF_CNPJ->setText(ui->ChBoxTPJ->isChecked() ? QStringLiteral("CNPJ do Títular") : QStringLiteral("CPF do Títular"));
@@ -444,9 +444,9 @@ troca::CabecalhoTroca FormTroca::cabecalho() const
     c.cliente = EdClienteTr->text();
     c.codVend = EdCodVendTr->text().trimmed().isEmpty() ? QVariant() : QVariant(EdCodVendTr->text().trimmed().toInt());
     c.vend = EdVendTr->text();
-    c.dtTroca = dataDe(MEdDtTroca);
-    c.vrPC = valor(REdVrPCTr);
-    c.vrDesc = valor(REdVrDescTr);
+    c.dtTroca = DataDoCampo(MEdDtTroca);
+    c.vrPC = ValorDoCampo(REdVrPCTr);
+    c.vrDesc = ValorDoCampo(REdVrDescTr);
     c.obs = EdObsTr->text();
     return c;
 }
@@ -458,7 +458,7 @@ void FormTroca::LimpaTroca(bool foco)
         ed->clear();
     for (QLineEdit *ed : {REdVrLanc, REdVrTroca, REdVrPCTr, REdVrDescTr})
         ed->setText(QStringLiteral("0,00"));
-    poeData(MEdDtTroca, hojeLocal());
+    PoeDataNoCampo(MEdDtTroca, HojeLocal());
     ChBoxPJ->setChecked(true);
     PgCtrl->setCurrentIndex(0);
     limpaNovos();
@@ -498,9 +498,9 @@ bool FormTroca::EdCodTrocaExit()
     EdClienteTr->setText(r.value("CLIENTE").toString());
     EdCodVendTr->setText(r.value("CODVEND").toString());
     EdVendTr->setText(r.value("VEND").toString());
-    poeData(MEdDtTroca, r.value("DTTROCA").toDate());
-    poeValor(REdVrPCTr, FixoDe(r.value("VRPC")));
-    poeValor(REdVrDescTr, FixoDe(r.value("VRDESC")));
+    PoeDataNoCampo(MEdDtTroca, r.value("DTTROCA").toDate());
+    PoeValorNoCampo(REdVrPCTr, FixoDe(r.value("VRPC")));
+    PoeValorNoCampo(REdVrDescTr, FixoDe(r.value("VRDESC")));
     EdObsTr->setText(r.value("OBS").toString());
     mudouNumero(t);
     return true;
@@ -549,7 +549,7 @@ void FormTroca::Atualiza()
         doc->Atualiza(t);
     if (ch)
         ch->Atualiza(t);
-    totais_ = troca::TotalizaTroca(t, valor(REdVrPCTr), valor(REdVrDescTr));
+    totais_ = troca::TotalizaTroca(t, ValorDoCampo(REdVrPCTr), ValorDoCampo(REdVrDescTr));
     LblQtDoc->setText(QStringLiteral("Qt. Documentos : %1").arg(totais_.nRec));
     LblVrDoc->setText(QStringLiteral("Vr. Documentos : ") + totais_.vrRec.formata(QStringLiteral("###,###,##0.00")));
     LblQtRCh->setText(QStringLiteral("Qt. Cheques : %1").arg(totais_.nRCh));
@@ -614,7 +614,7 @@ void FormTroca::BtnRecClick()
     p.codVend = EdCodVendTr->text().trimmed();
     p.vend = EdVendTr->text();
     if (ExecutaModal(p) == QDialog::Accepted)
-        mostra(troca::TomaRecebimento(codTroca(), p.codigo()));
+        MostraResultado(troca::TomaRecebimento(codTroca(), p.codigo()));
     Atualiza();
 }
 
@@ -626,7 +626,7 @@ void FormTroca::BtnRChClick()
     p.codCliente = EdCodClienteTr->text().trimmed();
     p.cliente = EdClienteTr->text();
     if (ExecutaModal(p) == QDialog::Accepted)
-        mostra(troca::TomaCheque(codTroca(), p.chave()));
+        MostraResultado(troca::TomaCheque(codTroca(), p.chave()));
     Atualiza();
 }
 
@@ -673,7 +673,7 @@ void FormTroca::RestauraDoc()
                    + QStringLiteral("\rValor : ") + valorTroca(r.value("VALOR")) + QStringLiteral("     Dt. Venc. : ")
                    + dataTroca(r.value("DTVENC")) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    mostra(troca::RestauraRecebimento(codTroca(), codigo, r.value("DTDOC").toDate()));
+    MostraResultado(troca::RestauraRecebimento(codTroca(), codigo, r.value("DTDOC").toDate()));
     Atualiza();
 }
 
@@ -695,7 +695,7 @@ void FormTroca::RestauraCh()
                    + r.value("CLIENTE").toString() + QStringLiteral("\rValor : ") + valorTroca(r.value("VALOR"))
                    + QStringLiteral("     Data : ") + dataTroca(r.value("DATA")) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    mostra(troca::RestauraCheque(codTroca(), k));
+    MostraResultado(troca::RestauraCheque(codTroca(), k));
     Atualiza();
 }
 
@@ -745,11 +745,11 @@ PaginaDocTroca::PaginaDocTroca(FormTroca *f) : QObject(f), f_(f)
 
 void PaginaDocTroca::Calcula()
 {
-    const Fixo v = valor(REdValor);
-    poeValor(REdVrJuro, valores::JuroDiario(v, valor(REdJrMes)));
-    poeValor(REdVrMulta, valores::ValorPercentual(valor(REdMulta), v).arredonda(2));
-    poeValor(REdVrDesc, valores::ValorPercentual(valor(REdDescont), v).arredonda(2));
-    poeValor(REdVrLiq, valor(REdValor) - valor(REdVrDesc));
+    const Fixo v = ValorDoCampo(REdValor);
+    PoeValorNoCampo(REdVrJuro, valores::JuroDiario(v, ValorDoCampo(REdJrMes)));
+    PoeValorNoCampo(REdVrMulta, valores::ValorPercentual(ValorDoCampo(REdMulta), v).arredonda(2));
+    PoeValorNoCampo(REdVrDesc, valores::ValorPercentual(ValorDoCampo(REdDescont), v).arredonda(2));
+    PoeValorNoCampo(REdVrLiq, ValorDoCampo(REdValor) - ValorDoCampo(REdVrDesc));
 }
 
 bool PaginaDocTroca::EdCodDocExit()
@@ -785,12 +785,12 @@ bool PaginaDocTroca::EdCodDocExit()
     }
     // One of this exchange's: loaded for alteration.
     CBoxTipo->setCurrentIndex(CBoxTipo->findText(r.value("TIPO").toString()));
-    poeData(MEdDtDoc, r.value("DTDOC").toDate());
-    poeData(MEdDtVenc, r.value("DTVENC").toDate());
-    poeValor(REdValor, FixoDe(r.value("VALOR")));
-    poeValor(REdJrMes, FixoDe(r.value("JRMES")));
-    poeValor(REdMulta, FixoDe(r.value("MULTA")));
-    poeValor(REdDescont, FixoDe(r.value("DESCONT")));
+    PoeDataNoCampo(MEdDtDoc, r.value("DTDOC").toDate());
+    PoeDataNoCampo(MEdDtVenc, r.value("DTVENC").toDate());
+    PoeValorNoCampo(REdValor, FixoDe(r.value("VALOR")));
+    PoeValorNoCampo(REdJrMes, FixoDe(r.value("JRMES")));
+    PoeValorNoCampo(REdMulta, FixoDe(r.value("MULTA")));
+    PoeValorNoCampo(REdDescont, FixoDe(r.value("DESCONT")));
     Calcula();
     return true;
 }
@@ -799,11 +799,11 @@ void PaginaDocTroca::Limpa()
 {
     EdCodDoc->clear();
     CBoxTipo->setCurrentIndex(-1);
-    poeData(MEdDtDoc, hojeLocal());
-    poeData(MEdDtVenc, hojeLocal());
+    PoeDataNoCampo(MEdDtDoc, HojeLocal());
+    PoeDataNoCampo(MEdDtVenc, HojeLocal());
     for (QLineEdit *ed : {REdValor, REdVrLiq, REdVrJuro, REdMulta, REdVrMulta, REdDescont, REdVrDesc})
         ed->setText(QStringLiteral("0,00"));
-    poeValor(REdJrMes, Controle::decimal(QStringLiteral("TXPERM")));
+    PoeValorNoCampo(REdJrMes, Controle::DecimalDoControle(QStringLiteral("TXPERM")));
     BtnAcresc->setEnabled(false);
 }
 
@@ -835,17 +835,17 @@ void PaginaDocTroca::BtnAcrescClick()
     troca::NovoRecebimento r;
     r.numero = EdCodDoc->text().trimmed();
     r.tipo = CBoxTipo->currentText();
-    r.dtDoc = dataDe(MEdDtDoc);
-    r.dtVenc = dataDe(MEdDtVenc);
-    r.valor = valor(REdValor);
-    r.jrMes = valor(REdJrMes);
-    r.vrJuro = valor(REdVrJuro);
-    r.multa = valor(REdMulta);
-    r.vrMulta = valor(REdVrMulta);
-    r.descont = valor(REdDescont);
-    r.vrDesc = valor(REdVrDesc);
-    r.vrLiq = valor(REdVrLiq);
-    if (!mostra(troca::AcrescentaRecebimento(cab, r))) {
+    r.dtDoc = DataDoCampo(MEdDtDoc);
+    r.dtVenc = DataDoCampo(MEdDtVenc);
+    r.valor = ValorDoCampo(REdValor);
+    r.jrMes = ValorDoCampo(REdJrMes);
+    r.vrJuro = ValorDoCampo(REdVrJuro);
+    r.multa = ValorDoCampo(REdMulta);
+    r.vrMulta = ValorDoCampo(REdVrMulta);
+    r.descont = ValorDoCampo(REdDescont);
+    r.vrDesc = ValorDoCampo(REdVrDesc);
+    r.vrLiq = ValorDoCampo(REdVrLiq);
+    if (!MostraResultado(troca::AcrescentaRecebimento(cab, r))) {
         EdCodDoc->setFocus();
         return;
     }
@@ -863,7 +863,7 @@ void PaginaDocTroca::BtnEliminarClick()
                    + valorTroca(celulaTroca(DBGrdTrocaRec, 2)) + QStringLiteral("     Dt. Venc. : ")
                    + dataTroca(celulaTroca(DBGrdTrocaRec, 1)) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    mostra(troca::EliminaRecebimento(f_->codTroca(), codigo));
+    MostraResultado(troca::EliminaRecebimento(f_->codTroca(), codigo));
     Limpa();
     f_->Atualiza();
 }
@@ -951,8 +951,8 @@ bool PaginaChTroca::PnlChDadosExit()
         return recusa(true, QStringLiteral("Cheque foi repassado.  Alteração negada."));
     // One of this exchange's: loaded for alteration.
     EdAgencia->setText(r.value("AGENCIA").toString());
-    poeData(MEdData, r.value("DATA").toDate());
-    poeValor(REdValorCh, FixoDe(r.value("VALOR")));
+    PoeDataNoCampo(MEdData, r.value("DATA").toDate());
+    PoeValorNoCampo(REdValorCh, FixoDe(r.value("VALOR")));
     EdTitular->setText(r.value("TITULAR").toString());
     TitularPJ(r.value("TPJ").toString().trimmed() == QLatin1String("Sim"));
     MEdCNPJ_CPF->setText(r.value("CNPJ_CPF").toString());
@@ -975,7 +975,7 @@ void PaginaChTroca::Limpa()
 {
     for (QLineEdit *ed : {EdCodBanco, EdBanco, MEdCheque, EdConta, EdAgencia, EdTitular, EdObs})
         ed->clear();
-    poeData(MEdData, hojeLocal());
+    PoeDataNoCampo(MEdData, HojeLocal());
     REdValorCh->setText(QStringLiteral("0,00"));
     TitularPJ(false);
     BtnAcrescCh->setEnabled(false);
@@ -1014,13 +1014,13 @@ void PaginaChTroca::BtnAcrescClick()
     d.cheque = financeiro::FormataCheque(MEdCheque->text());
     d.conta = EdConta->text().trimmed();
     d.agencia = EdAgencia->text();
-    d.data = dataDe(MEdData);
-    d.valor = valor(REdValorCh);
+    d.data = DataDoCampo(MEdData);
+    d.valor = ValorDoCampo(REdValorCh);
     d.titular = EdTitular->text();
     d.tpj = ChBoxTPJ->isChecked();
     d.cnpjCpf = VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty() ? QString() : MEdCNPJ_CPF->text();
     d.obs = EdObs->text();
-    if (!mostra(troca::AcrescentaCheque(cab, d))) {
+    if (!MostraResultado(troca::AcrescentaCheque(cab, d))) {
         EdCodBanco->setFocus();
         return;
     }
@@ -1040,7 +1040,7 @@ void PaginaChTroca::BtnEliminarClick()
                    + valorTroca(celulaTroca(DBGrdTrocaRCh, 2)) + QStringLiteral("     Data : ")
                    + dataTroca(celulaTroca(DBGrdTrocaRCh, 1)) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    mostra(troca::EliminaCheque(f_->codTroca(), k));
+    MostraResultado(troca::EliminaCheque(f_->codTroca(), k));
     Limpa();
     f_->Atualiza();
 }
@@ -1082,12 +1082,12 @@ TFRecRChTroca::~TFRecRChTroca()
 
 void RegistraFormulariosTroca()
 {
-    registraFormComo<TFRecTroca>("TFRecTroca");
-    registraFormComo<TFRChTroca>("TFRChTroca");
-    registraFormComo<TFRecRChTroca>("TFRecRChTroca");
-    registraFormComo<TFRelRecTroca>("TFRelRecTroca");
-    registraFormComo<TFRelRChTroca>("TFRelRChTroca");
-    registraFormComo<TFRelRecRChTroca>("TFRelRecRChTroca");
+    RegistraFormComo<TFRecTroca>("TFRecTroca");
+    RegistraFormComo<TFRChTroca>("TFRChTroca");
+    RegistraFormComo<TFRecRChTroca>("TFRecRChTroca");
+    RegistraFormComo<TFRelRecTroca>("TFRelRecTroca");
+    RegistraFormComo<TFRelRChTroca>("TFRelRChTroca");
+    RegistraFormComo<TFRelRecRChTroca>("TFRelRecRChTroca");
     RegistraRelatoriosTroca();
 }
 

@@ -95,7 +95,7 @@ ResultadoRegra conflito(GravacaoConjunta &g)
 
 void abre(db::DataSet *ds, const QStringList &sql, const QVariantMap &params)
 {
-    chequerec::interno::abre(ds, sql, params);
+    chequerec::interno::AbreConsulta(ds, sql, params);
 }
 
 QString valorN(const QVariant &v)
@@ -335,7 +335,7 @@ ResultadoRegra TomaCheque(int codTroca, const ChaveCheque &k, db::Conexao *conex
         db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
         if (bloqueiaRCh(*g, k) == 0)
             return recusa(*g, QStringLiteral("Cheque não Localizado.\r\rTente novamente."));
-        chequerec::interno::abreCheque(ch, k);
+        chequerec::interno::AbreCheque(ch, k);
         const QString motivo = MotivoChequeRecusado(txt(ch, "DEVOL"), txt(ch, "BAIXA"), txt(ch, "REP"));
         if (!motivo.isEmpty())
             return recusa(*g, motivo);
@@ -408,7 +408,7 @@ ResultadoRegra RestauraCheque(int codTroca, const ChaveCheque &k, db::Conexao *c
         abre(rt, {QStringLiteral("select * from RChTroca"), QStringLiteral("where Flag <> 3"), cond}, p);
 
         db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
-        chequerec::interno::abreCheque(ch, k);
+        chequerec::interno::AbreCheque(ch, k);
         if (!ch->isEmpty())
             return recusa(*g, QStringLiteral("Nº do Cheque : ") + k.cheque.trimmed()
                                   + QStringLiteral("\r\rCheque já existe em \"Cheques Recebidos\".  Restauração negada."));
@@ -471,7 +471,7 @@ ResultadoRegra AcrescentaRecebimento(CabecalhoTroca &cab, NovoRecebimento &r, db
             rec->edit();
         else {
             rec->append();
-            rec->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
+            rec->campo(QStringLiteral("DTCAD")).setValor(HojeLocal());
         }
         auto f = [rec](const char *n) -> db::Campo & { return rec->campo(QLatin1String(n)); };
         f("CODIGO").setAsString(codigo);
@@ -511,7 +511,7 @@ ResultadoRegra AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::C
     try {
         db::DataSet *ch = g->conjunto(FModuleDoc->IBDSRCh);
         const bool existe = bloqueiaRCh(*g, k) > 0;
-        chequerec::interno::abreCheque(ch, k);
+        chequerec::interno::AbreCheque(ch, k);
         if (existe) {
             const bool daTroca = !cab.codigo.trimmed().isEmpty()
                                  && txt(ch, "CODVINC").trimmed().compare(VinculoTroca(cab.codigo), Qt::CaseInsensitive) == 0;
@@ -545,7 +545,7 @@ ResultadoRegra AcrescentaCheque(CabecalhoTroca &cab, const DadosCheque &c, db::C
             ch->edit();
         else {
             ch->append();
-            ch->campo(QStringLiteral("DTCAD")).setValor(hojeLocal());
+            ch->campo(QStringLiteral("DTCAD")).setValor(HojeLocal());
         }
         DadosCheque d = c;
         d.codVend = cab.codVend;

@@ -29,7 +29,7 @@ namespace {
 // Finds the row of the CFOP (any letter case) or appends it; the caller adds and posts.
 db::TabelaMemoria &linhaApura(bool entrada, const QString &cfop)
 {
-    db::TabelaMemoria &t = entrada ? *tabelasFiscais().CDSLvApuraE : *tabelasFiscais().CDSLvApuraS;
+    db::TabelaMemoria &t = entrada ? *TabelasFiscaisDaExecucao().CDSLvApuraE : *TabelasFiscaisDaExecucao().CDSLvApuraS;
     if (t.locate(QStringLiteral("CFOP"), {cfop}, db::LocSemCaixa))
         t.edit();
     else
@@ -159,8 +159,8 @@ bool ConstroiApuracao(const QString &competencia, QProgressBar *progresso)
 {
     if (!DefinePeriodo(competencia))
         return false;
-    db::TabelaMemoria &e = *tabelasFiscais().CDSLvApuraE;
-    db::TabelaMemoria &s = *tabelasFiscais().CDSLvApuraS;
+    db::TabelaMemoria &e = *TabelasFiscaisDaExecucao().CDSLvApuraE;
+    db::TabelaMemoria &s = *TabelasFiscaisDaExecucao().CDSLvApuraS;
     e.esvazia();
     s.esvazia();
     const QDate ini = LeData(LvDtIni), fim = LeData(LvDtFim);
@@ -363,7 +363,7 @@ TFRLvApura::TFRLvApura(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
         cabecalhoApura(criaSubDetalhe(QStringLiteral("QRSubDetail") + n, 48, nullptr), entrada);
         rel::SubDetalhe *linhas =
             criaSubDetalhe(entrada ? QStringLiteral("QRSubDetail2") : QStringLiteral("QRSubDetail6"), 14,
-                           entrada ? tabelasFiscais().CDSLvApuraE : tabelasFiscais().CDSLvApuraS);
+                           entrada ? TabelasFiscaisDaExecucao().CDSLvApuraE : TabelasFiscaisDaExecucao().CDSLvApuraS);
         linhas->defineImprimeSeVazio(true);
         const QString s = entrada ? QStringLiteral("E") : QStringLiteral("S");
         rel::RotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxtContabil") + s, ApContabil.x, 0, ApContabil.w,
@@ -522,7 +522,7 @@ void TFRLvApura::linhaCFOP(db::TabelaMemoria &t, bool entrada, const QString &su
 
 void TFRLvApura::QRSubDetail2BeforePrint()
 {
-    db::TabelaMemoria &t = *tabelasFiscais().CDSLvApuraE;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvApuraE;
     if (t.isEmpty()) {
         for (const QString &n : {QStringLiteral("QRDBTCFOP"), QStringLiteral("QRDBTxtContabilE")})
             rotulo(n)->defineCaption(QString());
@@ -535,7 +535,7 @@ void TFRLvApura::QRSubDetail2BeforePrint()
 
 void TFRLvApura::QRSubDetail6BeforePrint()
 {
-    db::TabelaMemoria &t = *tabelasFiscais().CDSLvApuraS;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvApuraS;
     if (t.isEmpty()) {
         for (const QString &n : {QStringLiteral("QRDBText2"), QStringLiteral("QRDBTxtContabilS")})
             rotulo(n)->defineCaption(QString());

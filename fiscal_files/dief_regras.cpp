@@ -283,13 +283,13 @@ public:
                 const QDate &fim)
         : pedido_(pedido), progresso_(progresso), arq_(arq), ini_(ini), fim_(fim), cx_(FModule->conexao())
     {
-        cfg_.regime = Controle::texto(QStringLiteral("DIEFRegime"));
-        cfg_.ipi = Controle::texto(QStringLiteral("DIEFIPI"));
-        cfg_.subst = Controle::texto(QStringLiteral("DIEFSubst"));
-        cfg_.fdi = Controle::texto(QStringLiteral("DIEFFDI"));
-        cfg_.fdiPerc = Controle::decimal(QStringLiteral("DIEFFDIPerc"));
-        cfg_.fdiVenc = Controle::data(QStringLiteral("DIEFFDIVenc"));
-        dec_ = Controle::inteiro(QStringLiteral("DFEDec"));
+        cfg_.regime = Controle::TextoDoControle(QStringLiteral("DIEFRegime"));
+        cfg_.ipi = Controle::TextoDoControle(QStringLiteral("DIEFIPI"));
+        cfg_.subst = Controle::TextoDoControle(QStringLiteral("DIEFSubst"));
+        cfg_.fdi = Controle::TextoDoControle(QStringLiteral("DIEFFDI"));
+        cfg_.fdiPerc = Controle::DecimalDoControle(QStringLiteral("DIEFFDIPerc"));
+        cfg_.fdiVenc = Controle::DataDoControle(QStringLiteral("DIEFFDIVenc"));
+        dec_ = Controle::InteiroDoControle(QStringLiteral("DFEDec"));
     }
 
     db::Conexao *conexao() const { return cx_; }
@@ -354,7 +354,7 @@ void GeracaoDief::contaDocumentos()
 
 void GeracaoDief::escreveProdutosEDocumentos()
 {
-    tabelasFiscais().CDSDFItem->esvazia();
+    TabelasFiscaisDaExecucao().CDSDFItem->esvazia();
     // A unit without a factor stops the file only after every document's products were
     // gathered: a product the table refuses is told first, wherever it is.
     QString semFator;
@@ -388,7 +388,7 @@ void GeracaoDief::escreveProdutosEDocumentos()
     arq_.fechaReserva();
     if (!semFator.isEmpty())
         throw ErroDief{semFator};
-    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
     feito = 0;
     for (produtos.first(); !produtos.eof(); produtos.next()) {
         arq_.escreve(RegPRD(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),

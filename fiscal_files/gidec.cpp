@@ -190,8 +190,8 @@ void TFRelPADFGIDEC::showEvent(QShowEvent *evento)
 
 void TFRelPADFGIDEC::FormShow()
 {
-    MEdDtInicial->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
-    MEdDtFinal->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdDtInicial->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdDtFinal->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     MEdDtInicial->setFocus();
 }
 
@@ -233,7 +233,7 @@ void TFRelPADFGIDEC::BtnRelatorioClick()
 
 void RegistraRelatoriosGIDEC()
 {
-    rel::registraRelatorio<TFRPADFGIDEC>(QStringLiteral("TFRPADFGIDEC"));
+    rel::RegistraRelatorio<TFRPADFGIDEC>(QStringLiteral("TFRPADFGIDEC"));
 }
 
 } // namespace vx

@@ -28,8 +28,8 @@ bool ConstroiLivroEntrada(const QString &competencia, QProgressBar *docs, QProgr
 {
     if (!DefinePeriodo(competencia))
         return false;
-    db::TabelaMemoria &livroT = *tabelasFiscais().CDSLvEntSaida;
-    db::TabelaMemoria &part = *tabelasFiscais().CDSLvPart;
+    db::TabelaMemoria &livroT = *TabelasFiscaisDaExecucao().CDSLvEntSaida;
+    db::TabelaMemoria &part = *TabelasFiscaisDaExecucao().CDSLvPart;
     livroT.esvazia();
     part.esvazia();
     for (QProgressBar *b : {docs, partes, linhas})
@@ -103,8 +103,8 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     defineMargens({10, 10, 10, 10});
     defineImprimeVazio(true);
     const double largura = larguraUtil();
-    db::TabelaMemoria *livroT = tabelasFiscais().CDSLvEntSaida;
-    db::TabelaMemoria *part = tabelasFiscais().CDSLvPart;
+    db::TabelaMemoria *livroT = TabelasFiscaisDaExecucao().CDSLvEntSaida;
+    db::TabelaMemoria *part = TabelasFiscaisDaExecucao().CDSLvPart;
 
     rel::Banda *cab = criaBanda(rel::TipoBanda::CabecalhoPagina, QStringLiteral("PageHeaderBand1"), 112);
     livro::CabecalhoLivro(cab, QStringLiteral("REGISTRO DE ENTRADAS"), largura, QRLblEmpRS, QRLblEmpCGF, QRLblEmpCNPJ,
@@ -140,7 +140,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     for (const auto &[titulo, c] : titulos) {
         const QString t = QString::fromUtf8(titulo).simplified();
         rel::Rotulo *r = rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabel%1").arg(i++), c.x, 30, c.w, t);
-        const rel::MedidaFonte &m = *rel::medidaFonte(r->fonte());
+        const rel::MedidaFonte &m = *rel::MedidaDaFonte(r->fonte());
         const qsizetype quebra = t.lastIndexOf(QLatin1Char(' '));
         if (m.largura(t) > c.w && quebra > 0) {
             r->defineCaption(t.left(quebra) + QLatin1Char('\n') + t.mid(quebra + 1));
@@ -261,7 +261,7 @@ void TFRLvEnt::PageHeaderBand1BeforePrint()
 
 void TFRLvEnt::QRSubDetail1BeforePrint()
 {
-    db::TabelaMemoria *t = tabelasFiscais().CDSLvEntSaida;
+    db::TabelaMemoria *t = TabelasFiscaisDaExecucao().CDSLvEntSaida;
     auto tx = [t](const char *c) { return t->campo(QLatin1String(c)).asString(); };
     auto vr = [t](const char *c) { return livro::TextoValor(t->campo(QLatin1String(c)).asFixo()); };
     QRLblVrContabil->defineCaption(vr("VrContabil"));
@@ -305,7 +305,7 @@ void TFRLvEnt::QRSubDetail5BeforePrint()
 
 void TFRLvEnt::QRSubDetailPartBeforePrint()
 {
-    db::TabelaMemoria *p = tabelasFiscais().CDSLvPart;
+    db::TabelaMemoria *p = TabelasFiscaisDaExecucao().CDSLvPart;
     QRLblPartCodCNPJ->defineCaption(QString::number(p->campo(QStringLiteral("CodCNPJ")).asInteger()));
     QRLblPartNome->defineCaption(p->campo(QStringLiteral("Nome")).asString());
     QRLblPartUF->defineCaption(p->campo(QStringLiteral("UF")).asString());
@@ -341,15 +341,15 @@ void TFRelLvEnt::showEvent(QShowEvent *evento)
 
 void TFRelLvEnt::closeEvent(QCloseEvent *evento)
 {
-    tabelasFiscais().CDSLvEntSaida->esvazia();
-    tabelasFiscais().CDSLvPart->esvazia();
+    TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
+    TabelasFiscaisDaExecucao().CDSLvPart->esvazia();
     FormBase::closeEvent(evento);
 }
 
 void TFRelLvEnt::done(int r)
 {
-    tabelasFiscais().CDSLvEntSaida->esvazia();
-    tabelasFiscais().CDSLvPart->esvazia();
+    TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
+    TabelasFiscaisDaExecucao().CDSLvPart->esvazia();
     FormBase::done(r);
 }
 

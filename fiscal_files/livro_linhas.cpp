@@ -50,7 +50,7 @@ QString codigoLv(const QString &c)
 
 db::TabelaMemoria &livroLv()
 {
-    return *tabelasFiscais().CDSLvEntSaida;
+    return *TabelasFiscaisDaExecucao().CDSLvEntSaida;
 }
 
 void setLv(const char *campo, const QString &v)

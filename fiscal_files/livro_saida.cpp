@@ -182,7 +182,7 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
 {
     if (!DefinePeriodo(competencia))
         return false;
-    tabelasFiscais().CDSLvEntSaida->esvazia();
+    TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
     ZeraBarraLv(progresso);
     // Each document is booked as it is read, never the month's documents held together.
     const QDate ini = LeData(LvDtIni), fim = LeData(LvDtFim);
@@ -196,7 +196,7 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
         return true;
     });
     if (!lancados) {
-        tabelasFiscais().CDSLvEntSaida->esvazia();
+        TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
         return false;
     }
     return true;
@@ -267,7 +267,7 @@ void IniciaDialogoLivro(QLineEdit *compet, QSpinBox *pag, std::initializer_list<
 {
     for (QProgressBar *b : barras)
         ZeraBarraLv(b);
-    compet->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+    compet->setText(HojeLocal().toString(QStringLiteral("MM/yyyy")));
     pag->setValue(1);
     compet->setFocus();
 }
@@ -307,7 +307,7 @@ TFRLvSaida::TFRLvSaida(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     defineOrientacao(rel::Orientacao::Paisagem);
     defineMargens({10, 10, 10, 10});
     defineImprimeVazio(true);
-    db::TabelaMemoria *livroT = tabelasFiscais().CDSLvEntSaida;
+    db::TabelaMemoria *livroT = TabelasFiscaisDaExecucao().CDSLvEntSaida;
     defineFonteDados(livroT);
     const double largura = larguraUtil();
 
@@ -434,7 +434,7 @@ void TFRLvSaida::PageHeaderBand1BeforePrint()
 
 void TFRLvSaida::DetailBand1BeforePrint()
 {
-    db::TabelaMemoria *t = tabelasFiscais().CDSLvEntSaida;
+    db::TabelaMemoria *t = TabelasFiscaisDaExecucao().CDSLvEntSaida;
     enum {
         Especie, SerieSub, CodDF, DiaC, UF, Contabil, Obs, CFOP, ICMS_IPI, VrContabil, VrBase, Aliq, VrImpost,
         VrIsentas, VrOutros, NCampos
@@ -510,13 +510,13 @@ void TFRelLvSaida::showEvent(QShowEvent *evento)
 
 void TFRelLvSaida::closeEvent(QCloseEvent *evento)
 {
-    tabelasFiscais().CDSLvEntSaida->esvazia();
+    TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
     FormBase::closeEvent(evento);
 }
 
 void TFRelLvSaida::done(int r)
 {
-    tabelasFiscais().CDSLvEntSaida->esvazia();
+    TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
     FormBase::done(r);
 }
 

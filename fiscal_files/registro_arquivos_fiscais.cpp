@@ -15,20 +15,20 @@ namespace vx {
 void RegistraFormulariosArquivosFiscais()
 {
     // The registers of the state returns.
-    registraFormComo<TFTransmissor>("TFTransmissor");
-    registraFormComo<TFContabilista>("TFContabilista");
-    registraFormComo<TFSOCD>("TFSOCD");
+    RegistraFormComo<TFTransmissor>("TFTransmissor");
+    RegistraFormComo<TFContabilista>("TFContabilista");
+    RegistraFormComo<TFSOCD>("TFSOCD");
     // Item files for the state tax office and the GIDEC listing.
-    registraFormComo<TFSEFAZ_CE>("TFSEFAZ_CE");
-    registraFormComo<TFRelPADFGIDEC>("TFRelPADFGIDEC");
+    RegistraFormComo<TFSEFAZ_CE>("TFSEFAZ_CE");
+    RegistraFormComo<TFRelPADFGIDEC>("TFRelPADFGIDEC");
     RegistraRelatoriosGIDEC();
     // The state fiscal returns SISIF and DIEF.
-    registraFormComo<TFSISIF>("TFSISIF");
-    registraFormComo<TFDIEF>("TFDIEF");
+    RegistraFormComo<TFSISIF>("TFSISIF");
+    RegistraFormComo<TFDIEF>("TFDIEF");
     // The fiscal books.
-    registraFormComo<TFRelLvSaida>("TFRelLvSaida");
-    registraFormComo<TFRelLvEnt>("TFRelLvEnt");
-    registraFormComo<TFRelLvApura>("TFRelLvApura");
+    RegistraFormComo<TFRelLvSaida>("TFRelLvSaida");
+    RegistraFormComo<TFRelLvEnt>("TFRelLvEnt");
+    RegistraFormComo<TFRelLvApura>("TFRelLvApura");
 }
 
 } // namespace vx

@@ -341,7 +341,7 @@ std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, 
                                                QString *erro)
 {
     // The balance needs the fiscal unit: refuse before anything is written.
-    if (r != Remessa::PrimeiraQuinzena && Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo()) {
+    if (r != Remessa::PrimeiraQuinzena && Controle::DecimalDoControle(QStringLiteral("UFIRUF")) <= Fixo()) {
         *erro = QString::fromUtf8(saldo::MsgUfirZero);
         return nullptr;
     }

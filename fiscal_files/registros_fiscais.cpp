@@ -33,7 +33,7 @@ namespace {
 // A masked edit's text, or "" when it holds only its mask.
 QString semMascaraVaziaRF(const QLineEdit *e)
 {
-    return soMascara(e) ? QString() : e->text();
+    return SoMascara(e) ? QString() : e->text();
 }
 
 } // namespace
@@ -175,13 +175,13 @@ void TFCadastroFiscal::RGrpIdentClick(int indice)
 
 bool TFCadastroFiscal::MEdIdentExit()
 {
-    return mostra(registros::ConfereIdent(ident(), MEdIdent->text()));
+    return MostraResultado(registros::ConfereIdent(ident(), MEdIdent->text()));
 }
 
 bool TFCadastroFiscal::EdCodEmpExit()
 {
     QString t = EdCodEmp->text();
-    if (!mostra(registros::ConfereLoja(&t)))
+    if (!MostraResultado(registros::ConfereLoja(&t)))
         return false;
     EdCodEmp->setText(t);
     return true;
@@ -216,7 +216,7 @@ void TFCadastroFiscal::BtnGravarClick()
         return;
     }
     // The exits may have been skipped by a click straight on "Gravar".
-    if (!mostra(registros::ConfereIdent(c.ident, c.identific)) || (EdCodEmp && !EdCodEmpExit())) {
+    if (!MostraResultado(registros::ConfereIdent(c.ident, c.identific)) || (EdCodEmp && !EdCodEmpExit())) {
         if (isVisible())
             MEdIdent->setFocus();
         return;
@@ -295,7 +295,7 @@ TFSOCD::TFSOCD(QWidget *pai) : FormBase(pai)
     defineBotaoGravar(BtnGravar);
     ignoraMudanca(MEdMesAno);
     // The month is checked; leaving it loads that month's amounts.
-    regraSaida(MEdMesAno, [this] { return mostra(registros::ConfereMes(MEdMesAno->text())); });
+    regraSaida(MEdMesAno, [this] { return MostraResultado(registros::ConfereMes(MEdMesAno->text())); });
     acaoSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
     for (QLineEdit *e : std::as_const(valores)) {
         defineFaixa(e);
@@ -326,7 +326,7 @@ void TFSOCD::showEvent(QShowEvent *e)
 void TFSOCD::FormShow()
 {
     PagCtrl->setCurrentIndex(0);
-    MEdMesAno->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+    MEdMesAno->setText(HojeLocal().toString(QStringLiteral("MM/yyyy")));
     for (QLineEdit *e : std::as_const(valores))
         e->setText(QStringLiteral("0,00"));
     EdValor->setText(QStringLiteral("0,00"));
@@ -366,7 +366,7 @@ bool TFSOCD::EdCPresumidoExit(QLineEdit *campo)
 {
     QString t = campo->text();
     Fixo v;
-    const bool ok = mostra(registros::ConfereValor(&t, &v));
+    const bool ok = MostraResultado(registros::ConfereValor(&t, &v));
     campo->setText(t);
     return ok;
 }
@@ -385,7 +385,7 @@ void TFSOCD::BtnGravarClick()
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
         QString t = it.value()->text();
         Fixo v;
-        if (!mostra(registros::ConfereValor(&t, &v))) {
+        if (!MostraResultado(registros::ConfereValor(&t, &v))) {
             PagCtrl->setCurrentWidget(PagCtrl->widget(PagCtrl->widget(1)->isAncestorOf(it.value()) ? 1 : 0));
             if (isVisible())
                 it.value()->setFocus();

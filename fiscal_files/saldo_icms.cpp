@@ -114,7 +114,7 @@ Entradas LeEntradas(Gerador g, const QDate &mes, db::Conexao *conexao)
     Entradas e;
     LeOutros(Periodo(ini), &e.outrosDebitos, &e.outrosCreditos, c);
     LeTransporte(Periodo(ini.addDays(-1)), &e.debitoAnterior, &e.creditoAnterior, c);
-    e.ufir = Controle::decimal(QStringLiteral("UFIRUF"));
+    e.ufir = Controle::DecimalDoControle(QStringLiteral("UFIRUF"));
     // A document without an operation (the bills never have one) counts for both returns.
     const QString semEspeciais = QStringLiteral("coalesce(Operacao, '') not in ('08', '09', '10')");
     const bool dief = g == Gerador::DIEF;
@@ -136,7 +136,7 @@ ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apur
 {
     if (r == Remessa::PrimeiraQuinzena)
         return ResultadoRegraCom<bool>::feitoCom(false);
-    if (Controle::decimal(QStringLiteral("UFIRUF")) <= Fixo())
+    if (Controle::DecimalDoControle(QStringLiteral("UFIRUF")) <= Fixo())
         return ResultadoRegra::recusa(QString::fromUtf8(MsgUfirZero));
     const QString periodo = Periodo(mes);
     try {

@@ -53,8 +53,8 @@ void TFSEFAZ_CE::FormShow()
     BtnGerar->setEnabled(true);
     PrgBarTable->setValue(0);
     PrgBarReg->setValue(0);
-    DirListBoxDest->setText(Controle::texto(QStringLiteral("SEFAZ_CEDest")));
-    const QString mes = hojeLocal().toString(QStringLiteral("MM/yyyy"));
+    DirListBoxDest->setText(Controle::TextoDoControle(QStringLiteral("SEFAZ_CEDest")));
+    const QString mes = HojeLocal().toString(QStringLiteral("MM/yyyy"));
     MEdInicial->setText(mes);
     MEdFinal->setText(mes);
     DirListBoxDest->setFocus();
@@ -66,7 +66,7 @@ void TFSEFAZ_CE::BtnGerarClick()
         return;
     sefaz::PedidoSefaz pedido;
     const ResultadoRegra periodo = sefaz::LePeriodo(MEdInicial->text(), MEdFinal->text(), pedido.inicio, pedido.fim);
-    if (!mostra(periodo)) {
+    if (!MostraResultado(periodo)) {
         (periodo.campo == QLatin1String("MEdInicial") ? MEdInicial : MEdFinal)->setFocus();
         return;
     }
@@ -109,7 +109,7 @@ void TFSEFAZ_CE::BtnGerarClick()
         PrgBarReg->setValue(0);
         throw;
     }
-    if (!mostra(r)) {
+    if (!MostraResultado(r)) {
         // What the user chose stays for another try (the folder, where a failure usually
         // lies, to be typed over): reset, the next "Gerar" would write the current month.
         BtnGerar->setEnabled(true);

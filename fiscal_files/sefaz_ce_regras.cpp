@@ -162,7 +162,7 @@ QString Numero(Fixo valor, int decimais, int layout, int largura)
 
 QString BuscaNumProd(const QString &codigo)
 {
-    db::TabelaMemoria &t = *tabelasFiscais().CDSDFItem;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSDFItem;
     if (!t.locate(QStringLiteral("CodProd"), {codigo}, db::LocSemCaixa))
         return QStringLiteral("XXXXX");
     return ZeroEsquerda(QString::number(t.recNo() + 1), 5);
@@ -197,7 +197,7 @@ class GeracaoSefaz
 public:
     GeracaoSefaz(FonteSefaz &fonte, const PedidoSefaz &pedido, const ProgressoSefaz &progresso, Andamento &r)
         : fonte_(fonte), pedido_(pedido), progresso_(progresso), r_(r), layout_(std::clamp(pedido.layout, 1, 3)),
-          produtos_(*tabelasFiscais().CDSDFItem)
+          produtos_(*TabelasFiscaisDaExecucao().CDSDFItem)
     {
     }
 

@@ -67,11 +67,11 @@ void TFSISIF::FormShow()
     BtnGerar->setEnabled(true);
     PrgBarTable->setValue(0);
     PrgBarReg->setValue(0);
-    DirListBoxDest->setText(Controle::texto(QStringLiteral("SISIFDest")));
+    DirListBoxDest->setText(Controle::TextoDoControle(QStringLiteral("SISIFDest")));
     CBoxFinalidade->setCurrentIndex(0);
     RBtnMes->setChecked(true);
     ChBoxItens->setChecked(false);
-    MEdMesAno->setText(hojeLocal().toString(QStringLiteral("MM/yyyy")));
+    MEdMesAno->setText(HojeLocal().toString(QStringLiteral("MM/yyyy")));
     DirListBoxDest->setFocus();
 }
 
@@ -110,7 +110,7 @@ void TFSISIF::BtnGerarClick()
         PrgBarReg->setValue(0);
         throw;
     }
-    if (!mostra(r)) {
+    if (!MostraResultado(r)) {
         // What the user chose stays for another try (the folder, where a failure usually
         // lies, to be typed over): reset, the next "Gerar" would write the current month.
         BtnGerar->setEnabled(true);

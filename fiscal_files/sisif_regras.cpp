@@ -388,7 +388,7 @@ class GeracaoSisif
 public:
     GeracaoSisif(const Pedido &pedido, const Progresso &progresso, ArquivoTemporario &arq, const QDate &ini, const QDate &fim)
         : pedido_(pedido), progresso_(progresso), arq_(arq), ini_(ini), fim_(fim), cx_(FModule->conexao()),
-          regime_(Controle::texto(QStringLiteral("DIEFRegime"))), dec_(Controle::inteiro(QStringLiteral("DFEDec")))
+          regime_(Controle::TextoDoControle(QStringLiteral("DIEFRegime"))), dec_(Controle::InteiroDoControle(QStringLiteral("DFEDec")))
     {
     }
 
@@ -468,7 +468,7 @@ void GeracaoSisif::contaDocumentos()
 
 void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
 {
-    tabelasFiscais().CDSDFItem->esvazia();
+    TabelasFiscaisDaExecucao().CDSDFItem->esvazia();
     // A unit without a factor stops the file only after every document's products were
     // gathered: a product the table refuses is told first, wherever it is.
     QString semFator;
@@ -500,7 +500,7 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     arq_.fechaReserva();
     if (!semFator.isEmpty())
         throw ErroGeracao{semFator};
-    db::TabelaMemoria &produtos = *tabelasFiscais().CDSDFItem;
+    db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
     feito = 0;
     for (produtos.first(); !produtos.eof(); produtos.next()) {
         arq_.escreve(Reg30(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),

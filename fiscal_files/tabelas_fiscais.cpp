@@ -144,7 +144,7 @@ void TabelasFiscais::esvaziaTodas()
         t->esvazia();
 }
 
-TabelasFiscais &tabelasFiscais()
+TabelasFiscais &TabelasFiscaisDaExecucao()
 {
     static TabelasFiscais tabelas;
     return tabelas;
@@ -159,9 +159,9 @@ QString DiaData(const QString &data)
 
 bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, const QString &UF)
 {
-    if (!mostra(chaveFiscalCabe(CNPJ, TAM_CNPJ_PART, QStringLiteral("O CNPJ/CPF"))))
+    if (!MostraResultado(chaveFiscalCabe(CNPJ, TAM_CNPJ_PART, QStringLiteral("O CNPJ/CPF"))))
         return false;
-    db::TabelaMemoria &t = *tabelasFiscais().CDSLvPart;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvPart;
     if (t.locate(QStringLiteral("CNPJ"), {CNPJ}, db::LocSemCaixa))
         return true;
     t.append();
@@ -178,7 +178,7 @@ ResultadoRegra IncProdDFItem(const QString &codProd, const QString &prod, const 
 {
     if (ResultadoRegra cabe = chaveFiscalCabe(codProd, TAM_CODPROD_DFITEM, QStringLiteral("O código do produto")); !cabe)
         return cabe;
-    db::TabelaMemoria &t = *tabelasFiscais().CDSDFItem;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSDFItem;
     if (t.locate(QStringLiteral("CodProd"), {codProd}, db::LocSemCaixa)) {
         if (prod.trimmed().isEmpty())
             return ResultadoRegra();

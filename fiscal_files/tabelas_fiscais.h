@@ -55,7 +55,7 @@ private:
 };
 
 // The process-wide tables (made on first use).
-TabelasFiscais &tabelasFiscais();
+TabelasFiscais &TabelasFiscaisDaExecucao();
 
 // Values the fiscal-book dialogs set for the next row builder call.
 extern QString LvDtIni;      // "01/" + competence (mm/yyyy)

@@ -398,7 +398,7 @@ std::optional<ResultadoRegra> GravacaoDFConf::confereCampos()
             return parar(pagina, QString::fromLatin1(campo), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
     if (d.qtParc < 1)
         return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
-    const int qtDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
+    const int qtDup = Controle::InteiroDoControle(QStringLiteral("DFEQTDUP"));
     if (qtDup < d.qtParc)
         return parar(1, QStringLiteral("IEdQtParc"),
                      QStringLiteral("Foram detectadas ") + QString::number(d.qtParc)
@@ -485,7 +485,7 @@ std::optional<ResultadoRegra> GravacaoDFConf::reserva()
 void GravacaoDFConf::grava()
 {
     gravaItensDF(g_, d_, linhas_);
-    EscreveParcelas(g_, dp_, parcelas_, hojeLocal());
+    EscreveParcelas(g_, dp_, parcelas_, HojeLocal());
     db::DataSet *h = g_.conjunto(FModuleSif->IBDSPADF);
     h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
                           QStringLiteral("and Codigo = cast(:N as varchar(10))")});

@@ -46,22 +46,22 @@ const Fixo Cem(100);
 
 int Decimais()
 {
-    return valores::CasasFormataValor(Controle::inteiro(QStringLiteral("DFEDEC")));
+    return valores::CasasFormataValor(Controle::InteiroDoControle(QStringLiteral("DFEDEC")));
 }
 
 int DigitosNumero()
 {
-    return Controle::inteiro(QStringLiteral("DFECODIGO"));
+    return Controle::InteiroDoControle(QStringLiteral("DFECODIGO"));
 }
 
 bool ModoNFe()
 {
-    return Controle::sim(QStringLiteral("NFE_USE"));
+    return Controle::SimDoControle(QStringLiteral("NFE_USE"));
 }
 
 QString Regime()
 {
-    return Controle::texto(QStringLiteral("DIEFREGIME")).trimmed().rightJustified(2, QLatin1Char('0'));
+    return Controle::TextoDoControle(QStringLiteral("DIEFREGIME")).trimmed().rightJustified(2, QLatin1Char('0'));
 }
 
 bool RegimeSimples(const QString &regime)
@@ -295,7 +295,7 @@ const OndeNumero Onde[] = {
 // A number as the table's index holds it: padded with zeros to the column's length.
 QString comoNoIndice(const OndeNumero &o, const QString &numero)
 {
-    const schema::Coluna *c = schema::tabela(QLatin1String(o.tabela))->coluna(QLatin1String(o.coluna));
+    const schema::Coluna *c = schema::TabelaDoCatalogo(QLatin1String(o.tabela))->coluna(QLatin1String(o.coluna));
     return numero.trimmed().rightJustified(c->tamanho, QLatin1Char('0'));
 }
 

@@ -53,7 +53,7 @@ void abre(db::DataSet *ds, const QStringList &sql, const QString &numero)
 
 QString empresa()
 {
-    return ambienteLPT().empresa.trimmed().toUpper();
+    return AmbienteLPTAtual().empresa.trimmed().toUpper();
 }
 
 } // namespace
@@ -187,7 +187,7 @@ bool DocumentoReconfigurado(const QString &numero)
 
 void ImprimeComPrevia(const std::function<void()> &imprimeBlocos)
 {
-    TPLPT *p = ambienteLPT().impressora;
+    TPLPT *p = AmbienteLPTAtual().impressora;
     if (!p)
         return;
     bool previa = false;
@@ -516,7 +516,7 @@ void ImprimeBlocoConfigurado(const QString &numero, const QString &bloco)
                                  QStringLiteral("CodDF = '") + n + QStringLiteral("' and Print = 'S'"),
                                  QStringLiteral("PRNPADF"), QString(), a.ejeta, a.finaliza, a.todos);
     if (!impresso && bloco.toUpper() == QLatin1String("PADF2")) {
-        TPLPT *p = ambienteLPT().impressora;
+        TPLPT *p = AmbienteLPTAtual().impressora;
         if (p && p->Printing)
             p->EndPrint(true);
     }

@@ -462,11 +462,11 @@ QString TQUELTANFe::GetPasta(int modo)
     if (!fixa.isEmpty())
         return fixa;
     const QString coluna = modo == 0 ? QStringLiteral("NFe_In") : QStringLiteral("NFe_Out");
-    QString p = Controle::texto(coluna).trimmed();
+    QString p = Controle::TextoDoControle(coluna).trimmed();
     while (p.isEmpty()) {
         if (!ConfigPastas())
             return QString();
-        p = Controle::texto(coluna).trimmed();
+        p = Controle::TextoDoControle(coluna).trimmed();
     }
     return p;
 }
@@ -603,7 +603,7 @@ bool TQUELTANFe::ResolvePendente(const Pendente &nova)
         ResultadoRegra mostrado = d;
         mostrado.mensagem = QStringLiteral("Resposta da solicitação anterior (documento ") + p.numero +
                             QStringLiteral("):\r\r") + d.mensagem;
-        mostra(mostrado);
+        MostraResultado(mostrado);
         Registra(p, d.feito());
         return true;
     }
@@ -756,7 +756,7 @@ bool TQUELTANFe::Troca(const QString &arquivoLocal)
             l = LeRespostaInteira(resp, pedido, &d, &falha);
             if (l == Leitura::Lida) {
                 aguardando_ = false;
-                aceito = mostra(d);
+                aceito = MostraResultado(d);
                 return true;
             }
             if (l == Leitura::Falha) {

@@ -181,7 +181,7 @@ ResultadoRegra GravaCorrecao(const DadosCarta &d, int espec, const QString &text
                 cc->edit();
             } else {
                 cc->append();
-                cc->campo(QStringLiteral("DTCARTA")).setValor(hojeLocal());
+                cc->campo(QStringLiteral("DTCARTA")).setValor(HojeLocal());
             }
             cc->campo(QStringLiteral("CODDF")).setAsString(numero);
             cc->campo(QStringLiteral("SERIENUM")).setAsString(d.serie.trimmed().toUpper().left(5));

@@ -141,7 +141,7 @@ TFPADFCC::TFPADFCC(const QString &numero, QWidget *pai) : FormBase(pai), ui(new 
     configuraCampos();
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(DBGrdCorrecoes);
-    regraSaida(MEdSerieDt, [this] { return soMascara(MEdSerieDt) || !DataFutura(MEdSerieDt->text(), true); });
+    regraSaida(MEdSerieDt, [this] { return SoMascara(MEdSerieDt) || !DataFutura(MEdSerieDt->text(), true); });
     QList<QLineEdit *> maiusculas{EdSerie, EdObs};
     for (int n = 32; n <= 36; ++n)
         maiusculas << livre(n);
@@ -231,12 +231,12 @@ void TFPADFCC::BtnGravarClick()
     df::DadosCarta d;
     d.numero = EdCodigo->text();
     d.serie = EdSerie->text();
-    d.serieDt = soMascara(MEdSerieDt) ? QDate() : LeData(MEdSerieDt->text());
+    d.serieDt = SoMascara(MEdSerieDt) ? QDate() : LeData(MEdSerieDt->text());
     for (int n = 32; n <= 36; ++n)
         d.livres[n - 32] = livre(n)->text();
     const int espec = CBoxEspec->currentIndex() < 0 ? 0 : CBoxEspec->currentText().left(2).trimmed().toInt();
     QString campo;
-    if (!mostra(df::GravaCorrecao(d, espec, EdObs->text(), &campo))) {
+    if (!MostraResultado(df::GravaCorrecao(d, espec, EdObs->text(), &campo))) {
         if (QWidget *w = findChild<QWidget *>(campo))
             w->setFocus();
         return;
@@ -254,7 +254,7 @@ void TFPADFCC::BtnExcluirClick()
     if (MsgSimNao(QStringLiteral("Especificação : ") + DBGrdCorrecoes->item(r, 0)->text() + QStringLiteral("\r")
                   + QStringLiteral("Observação : ") + DBGrdCorrecoes->item(r, 1)->text() + QStringLiteral("\r\r")
                   + QStringLiteral("Confirma Exclusão ?")))
-        mostra(df::ExcluiCorrecao(EdCodigo->text(), codigo));
+        MostraResultado(df::ExcluiCorrecao(EdCodigo->text(), codigo));
     atualiza();
     CBoxEspec->setFocus();
 }

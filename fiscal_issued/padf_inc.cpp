@@ -124,7 +124,7 @@ std::optional<ResultadoRegraCom<PaginaPADF>> confereCamposInc(const DadosPADFInc
                    + QStringLiteral("\" no Documento Fiscal.\r\rDeseja continuar gravação ?"));
     };
     if (itens > 0) {
-        const int maxItens = Controle::inteiro(QStringLiteral("DFEQTITEM"));
+        const int maxItens = Controle::InteiroDoControle(QStringLiteral("DFEQTITEM"));
         if (itens > maxItens)
             return recusaInc(PgItens, "BtnElimItem",
                              msgAcimaDoLimite("detectados", itens, "produtos", maxItens, "produto(s)"));
@@ -139,7 +139,7 @@ std::optional<ResultadoRegraCom<PaginaPADF>> confereCamposInc(const DadosPADFInc
     }
     const int dups = ContaDuplicatas(numero, conexao);
     if (dups > 0) {
-        const int maxDup = Controle::inteiro(QStringLiteral("DFEQTDUP"));
+        const int maxDup = Controle::InteiroDoControle(QStringLiteral("DFEQTDUP"));
         if (dups > maxDup)
             return recusaInc(PgDuplicatas, "BtnGerar",
                              msgAcimaDoLimite("detectadas", dups, "Duplicatas", maxDup, "duplicata(s)"));

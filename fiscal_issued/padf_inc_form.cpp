@@ -52,7 +52,7 @@ const char *const MascaraCPF = "999.999.999-99;_";
 
 QString semMascaraInc(const QLineEdit *e)
 {
-    return soMascara(e) ? QString() : e->text().trimmed();
+    return SoMascara(e) ? QString() : e->text().trimmed();
 }
 
 Fixo fx(const QLineEdit *e)
@@ -158,7 +158,7 @@ void TFPADFInc::defineRegrasDeSaida()
     const int dec = df::Decimais();
     regraSaida(EdCodigo, [this] { return saiNumero(); });
     regraSaida(ui->CBoxOperacao, [this] {
-        if (!Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
+        if (!Controle::SimDoControle(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
             ui->EdCFOPDescr->setText(ui->CBoxOperacao->currentText().mid(5));
         return true;
     });
@@ -177,8 +177,8 @@ void TFPADFInc::defineRegrasDeSaida()
         return false;
     });
     regraSaida(ui->MEdDtEmissao, [this] { return ValidaData(ui->MEdDtEmissao->text(), true); });
-    regraSaida(ui->MEdDtSaida, [this] { return soMascara(ui->MEdDtSaida) || ValidaData(ui->MEdDtSaida->text(), true); });
-    regraSaida(ui->MEdHsSaida, [this] { return soMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });
+    regraSaida(ui->MEdDtSaida, [this] { return SoMascara(ui->MEdDtSaida) || ValidaData(ui->MEdDtSaida->text(), true); });
+    regraSaida(ui->MEdHsSaida, [this] { return SoMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });
     regraSaida(ui->EdCodCliente, [this] {
         if (QApplication::focusWidget() == ui->RGrpPJ0 || QApplication::focusWidget() == ui->RGrpPJ1)
             return true;
@@ -187,9 +187,9 @@ void TFPADFInc::defineRegrasDeSaida()
     regraSaida(ui->IEdQtVol, [this] { return SoDigitos(ui->IEdQtVol->text(), true); });
     regraSaida(ui->MEdTrIdent, [this] {
         const int t = indiceRadio(ui->RGrpTrTipo);
-        if (t == 1 && !soMascara(ui->MEdTrIdent))
+        if (t == 1 && !SoMascara(ui->MEdTrIdent))
             return ValidaCNPJ(ui->MEdTrIdent->text(), true);
-        if (t == 2 && !soMascara(ui->MEdTrIdent))
+        if (t == 2 && !SoMascara(ui->MEdTrIdent))
             return ValidaCPF(ui->MEdTrIdent->text(), true);
         return true;
     });
@@ -444,7 +444,7 @@ void TFPADFInc::reinicia(bool completo)
     ui->MemoObs->clear();
     ui->LblTotalItens->setText(QStringLiteral("Total de Itens : 0000"));
     ui->CBoxOperacao->setCurrentIndex(1);
-    const QDate hoje = hojeLocal();
+    const QDate hoje = HojeLocal();
     ui->MEdDtEmissao->setText(dataCurta(hoje));
     ui->MEdDtSaida->setText(dataCurta(hoje));
     ui->MEdHsSaida->setText(AgoraLocal().time().toString(QStringLiteral("hh:mm:ss")).left(5));
@@ -628,7 +628,7 @@ bool TFPADFInc::descarta(bool excluir)
             return true;   // a saved document loses nothing
         sim = MsgSimNao(QStringLiteral("Deseja cancelar documento atual e excluir dados já armazenados ?"));
     }
-    if (sim && mostra(df::ExcluiDF(n))) {
+    if (sim && MostraResultado(df::ExcluiDF(n))) {
         numeroAtivo_ = false;
         carregado_ = false;
         return true;
@@ -684,13 +684,13 @@ bool TFPADFInc::saiCliente()
     ui->EdCGF->setText(s("CGF"));
     ui->EdFone->setText(s("FONE"));
     ui->EdFax->setText(s("FAX"));
-    mostra(df::ValidaCFOP(ui->CBoxOperacao->currentText(), semMascaraInc(ui->MEdCFOP1), ui->EdUF->text().trimmed()));
+    MostraResultado(df::ValidaCFOP(ui->CBoxOperacao->currentText(), semMascaraInc(ui->MEdCFOP1), ui->EdUF->text().trimmed()));
     return true;
 }
 
 bool TFPADFInc::regraCFOP(QLineEdit *e, bool vazioPermitido)
 {
-    if (soMascara(e) && vazioPermitido)
+    if (SoMascara(e) && vazioPermitido)
         return true;
     db::DataSet *ds = FModuleSif->IBDSCFOP;
     ds->close();
@@ -705,9 +705,9 @@ bool TFPADFInc::regraCFOP(QLineEdit *e, bool vazioPermitido)
             return false;
     }
     e->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
-    if (e == ui->MEdCFOP1 && Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
+    if (e == ui->MEdCFOP1 && Controle::SimDoControle(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
         ui->EdCFOPDescr->setText(ds->campo(QStringLiteral("DESCR")).asString());
-    mostra(df::ValidaCFOP(ui->CBoxOperacao->currentText(), e->text().trimmed(), ui->EdUF->text().trimmed()));
+    MostraResultado(df::ValidaCFOP(ui->CBoxOperacao->currentText(), e->text().trimmed(), ui->EdUF->text().trimmed()));
     return true;
 }
 
@@ -965,8 +965,8 @@ void TFPADFInc::BtnAcresItemClick()
     df::LimiteLinhas lim;
     lim.suframa = !ui->EdSuframa->text().trimmed().isEmpty();
     lim.simples = ui->CBxCLSimples->isChecked();
-    lim.maximo = Controle::inteiro(QStringLiteral("DFEQTITEM"));
-    if (!mostra(df::GravaItem(numeroDoc_, item(), lim, !carregado_)))
+    lim.maximo = Controle::InteiroDoControle(QStringLiteral("DFEQTITEM"));
+    if (!MostraResultado(df::GravaItem(numeroDoc_, item(), lim, !carregado_)))
         return;
     const int n = df::ContaItens(numeroDoc_);
     if (n >= lim.maximo)
@@ -982,7 +982,7 @@ void TFPADFInc::BtnElimItemClick()
         if (MsgSimNao(QStringLiteral("Produto : ") + t(0) + QStringLiteral(" - ") + t(1) + QStringLiteral("\r")
                       + QStringLiteral("Cor : ") + t(2) + QStringLiteral("\r") + QStringLiteral("Tipo : ") + t(3)
                       + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?")))
-            mostra(df::ExcluiItem(numeroDoc_, t(0), t(2), t(3)));
+            MostraResultado(df::ExcluiItem(numeroDoc_, t(0), t(2), t(3)));
     }
     fechamentoItem();
 }
@@ -1035,7 +1035,7 @@ void TFPADFInc::atualizaItens()
 void TFPADFInc::somaItens()
 {
     const df::TotaisPADF t = mostraTotais();
-    if (Controle::sim(QStringLiteral("DFEQTVOLQTITEM")))
+    if (Controle::SimDoControle(QStringLiteral("DFEQTVOLQTITEM")))
         ui->IEdQtVol->setText(QString::number(t.somas.quant.paraInteiro()));
     // a zero sum leaves the typed weight
     if (!t.somas.pesoBruto.ehZero())
@@ -1106,7 +1106,7 @@ void TFPADFInc::limpaDuplicata()
 {
     const int dec = df::Decimais();
     ui->EdDupCodigo->clear();
-    ui->MEdDupDtVenc->setText(dataCurta(hojeLocal()));
+    ui->MEdDupDtVenc->setText(dataCurta(HojeLocal()));
     for (QLineEdit *e : {ui->REdDupValor, ui->REdDupJrMes, ui->REdDupVrJuro})
         e->setText(Fixo().paraTexto(dec));
 }
@@ -1144,7 +1144,7 @@ void TFPADFInc::BtnAcresDupClick()
     d.cliente = ui->EdCliente->text().trimmed();
     d.valor = fx(ui->REdDupValor);
     d.jrMes = fx(ui->REdDupJrMes);
-    if (!mostra(df::GravaDuplicata(numeroDoc_, d, !carregado_)))
+    if (!MostraResultado(df::GravaDuplicata(numeroDoc_, d, !carregado_)))
         return;
     fechamentoDuplicata();
 }
@@ -1161,7 +1161,7 @@ void TFPADFInc::BtnElimDupClick()
                   + formataMilhar(Fixo::deTexto(g->item(row, 2)->data(Qt::UserRole).toString()))
                   + QStringLiteral("     ") + QStringLiteral("Dt. Venc. : ") + g->item(row, 1)->text()
                   + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?"))
-        && !mostra(df::ExcluiDuplicata(numeroDoc_, codigo)))
+        && !MostraResultado(df::ExcluiDuplicata(numeroDoc_, codigo)))
         return;
     fechamentoDuplicata();
 }
@@ -1197,9 +1197,9 @@ df::DadosPADFInc TFPADFInc::dados() const
     d.cfop4 = semMascaraInc(ui->MEdCFOP4);
     d.cfopDescr = ui->EdCFOPDescr->text().trimmed();
     d.dtEmissao = LeData(ui->MEdDtEmissao->text());
-    d.dtSaida = soMascara(ui->MEdDtSaida) ? QDate() : LeData(ui->MEdDtSaida->text());
+    d.dtSaida = SoMascara(ui->MEdDtSaida) ? QDate() : LeData(ui->MEdDtSaida->text());
     // an empty time is kept as the blank mask
-    d.hsSaida = soMascara(ui->MEdHsSaida) ? QStringLiteral("  :  ") : ui->MEdHsSaida->text();
+    d.hsSaida = SoMascara(ui->MEdHsSaida) ? QStringLiteral("  :  ") : ui->MEdHsSaida->text();
     d.fatura = indiceRadio(ui->RGrpFatura);
     d.pj = ui->RGrpPJ0->isChecked();
     d.codCliente = ui->EdCodCliente->text().trimmed().toInt();
@@ -1254,7 +1254,7 @@ void TFPADFInc::BtnGravarClick()
     const df::DadosPADFInc d = dados();
     const ResultadoRegraCom<df::PaginaPADF> r =
         df::GravaPADFInc(d, carregado_, [](const QString &pergunta) { return MsgSimNao(pergunta); }, pedeSimples);
-    if (!mostra(r)) {
+    if (!MostraResultado(r)) {
         if (r == ResultadoRegra::Recusado) {
             PagCtrl->setCurrentIndex(r.valor);
             if (QWidget *w = findChild<QWidget *>(r.campo))

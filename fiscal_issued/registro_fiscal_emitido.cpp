@@ -20,10 +20,10 @@ namespace vx {
 void RegistraFormulariosFiscalEmitido()
 {
     df::InstalaCalculados();
-    registraFormComo<TFCFOP>("TFCFOP");
-    registraFormComo<TFAIDF>("TFAIDF");
-    registraFormComo<TFPADFPrintConf>("TFPADFPrintConf");
-    registraFormComo<TFPADF_NFeInut>("TFPADF_NFeInut");
+    RegistraFormComo<TFCFOP>("TFCFOP");
+    RegistraFormComo<TFAIDF>("TFAIDF");
+    RegistraFormComo<TFPADFPrintConf>("TFPADFPrintConf");
+    RegistraFormComo<TFPADF_NFeInut>("TFPADF_NFeInut");
     // (numero) -> true when the transmitter accepted the NF-e
     df::RegistraEmiteNFe([](const QString &numero) {
         nfe::TQUELTANFe t(nfe::CNPJEmpresa());
@@ -32,16 +32,16 @@ void RegistraFormulariosFiscalEmitido()
     // (codConf, codPed) -> true when a fiscal document was issued now
     servicos::RegistraOfereceDFConf(df::OfereceDFConf);
     // The document listing in its three modes and the issued-document reports.
-    registraFormComo<TFPADFPrint>("TFPADFPrint", AceitaModoImpressao,
+    RegistraFormComo<TFPADFPrint>("TFPADFPrint", AceitaModoImpressao,
                                   [](TFPADFPrint &f, const AjustesAbertura &a) { f.Modo = a.ModoImpressao; });
-    registraFormComo<TFRelPADF>("TFRelPADF");
-    registraFormComo<TFRelPADFCl>("TFRelPADFCl");
-    registraFormComo<TFRelPADFHist>("TFRelPADFHist");
-    registraFormComo<TFRelPADFProd>("TFRelPADFProd");
+    RegistraFormComo<TFRelPADF>("TFRelPADF");
+    RegistraFormComo<TFRelPADFCl>("TFRelPADFCl");
+    RegistraFormComo<TFRelPADFHist>("TFRelPADFHist");
+    RegistraFormComo<TFRelPADFProd>("TFRelPADFProd");
     RegistraRelatoriosPADF();
     // Hand entry of issued documents and their correction letters.
     df::InstalaCalculadosCarta();
-    registraFormComo<TFPADFInc>("TFPADFInc");
+    RegistraFormComo<TFPADFInc>("TFPADFInc");
 }
 
 } // namespace vx

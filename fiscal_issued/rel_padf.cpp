@@ -536,12 +536,12 @@ TFRPADFProd2::TFRPADFProd2(QObject *dono, db::TabelaMemoria *t) : TFRPADFProd(do
 
 void RegistraRelatoriosPADF()
 {
-    rel::registraRelatorio<TFRPADF>(QStringLiteral("TFRPADF"));
-    rel::registraRelatorio<TFRPADFCl>(QStringLiteral("TFRPADFCl"));
-    rel::registraRelatorio<TFRPADFCl2>(QStringLiteral("TFRPADFCl2"));
-    rel::registraRelatorio<TFRPADFHist>(QStringLiteral("TFRPADFHist"));
-    rel::registraRelatorio<TFRPADFProd>(QStringLiteral("TFRPADFProd"));
-    rel::registraRelatorio<TFRPADFProd2>(QStringLiteral("TFRPADFProd2"));
+    rel::RegistraRelatorio<TFRPADF>(QStringLiteral("TFRPADF"));
+    rel::RegistraRelatorio<TFRPADFCl>(QStringLiteral("TFRPADFCl"));
+    rel::RegistraRelatorio<TFRPADFCl2>(QStringLiteral("TFRPADFCl2"));
+    rel::RegistraRelatorio<TFRPADFHist>(QStringLiteral("TFRPADFHist"));
+    rel::RegistraRelatorio<TFRPADFProd>(QStringLiteral("TFRPADFProd"));
+    rel::RegistraRelatorio<TFRPADFProd2>(QStringLiteral("TFRPADFProd2"));
 }
 
 } // namespace vx

@@ -33,18 +33,18 @@ namespace {
 
 QString rpdHoje()
 {
-    return hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    return HojeLocal().toString(QStringLiteral("dd/MM/yy"));
 }
 
 // A date that may be left empty: empty, or valid and not later than today.
 bool rpdDataOpcional(QLineEdit *e)
 {
-    return soMascara(e) || !DataFutura(e->text(), true);
+    return SoMascara(e) || !DataFutura(e->text(), true);
 }
 
 QDate rpdData(QLineEdit *e)
 {
-    return soMascara(e) ? QDate() : relconf::DataDigitada(e->text());
+    return SoMascara(e) ? QDate() : relconf::DataDigitada(e->text());
 }
 
 void rpdMaiusculas(QLineEdit *e)
@@ -103,7 +103,7 @@ void TFRelPADF::FormShow()
 bool TFRelPADF::MEdCFOPExit()
 {
     QLineEdit *e = ui->MEdCFOP;
-    if (soMascara(e))
+    if (SoMascara(e))
         return true;
     db::DataSet *ds = FModuleSif->IBDSCFOP;
     ds->close();
@@ -129,7 +129,7 @@ void TFRelPADF::BtnRelatorioClick()
     f.inicio = rpdData(ui->MEdDtInicial);
     f.fim = rpdData(ui->MEdDtFinal);
     f.operacao = ui->CBoxOperacao->currentText();
-    f.cfop = soMascara(ui->MEdCFOP) ? QString() : ui->MEdCFOP->text().trimmed();
+    f.cfop = SoMascara(ui->MEdCFOP) ? QString() : ui->MEdCFOP->text().trimmed();
     f.cidade = ui->EdCidade->text();
     f.uf = ui->CBoxUF->currentText();
     if (!relpadf::SelecionaPADF(f)) {

@@ -103,10 +103,10 @@ bool OfereceDFConf(const QString &codConf, const QString &codPed)
 
 void FinalizaConfirmacao(const QString &codConf, const QString &codPed)
 {
-    if (!mostra(confirmacao::VerificaPgtoVinc(codConf, codPed, false)))
+    if (!MostraResultado(confirmacao::VerificaPgtoVinc(codConf, codPed, false)))
         return;
     if (!OfereceDFConf(codConf, codPed))
-        mostra(confirmacao::GeraRecVinc(codConf, codPed, false));
+        MostraResultado(confirmacao::GeraRecVinc(codConf, codPed, false));
 }
 
 void ListaConf(const QString &codPed, const QString &codConf)
@@ -136,13 +136,13 @@ const QString nomeEmiteNFe = QStringLiteral("EmiteNFe");
 
 bool EmiteNFe(const QString &numero)
 {
-    const QVariant r = servicos::executa(nomeEmiteNFe, {numero.trimmed()});
+    const QVariant r = servicos::Executa(nomeEmiteNFe, {numero.trimmed()});
     return r.isValid() && r.toBool();
 }
 
 void RegistraEmiteNFe(EmissaoNFe f)
 {
-    servicos::registra(nomeEmiteNFe, [f = std::move(f)](const QVariantList &a) { return QVariant(f(a.value(0).toString())); });
+    servicos::RegistraServico(nomeEmiteNFe, [f = std::move(f)](const QVariantList &a) { return QVariant(f(a.value(0).toString())); });
 }
 
 } // namespace vx::df

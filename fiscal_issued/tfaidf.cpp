@@ -121,7 +121,7 @@ void TFAIDF::BtnGerarClick()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     BtnGerar->setEnabled(true);
-    if (!mostra(r)) {
+    if (!MostraResultado(r)) {
         const std::pair<const char *, QLineEdit *> campos[] = {
             {"número do AIDF", EdAIDFNum},         {"ano do AIDF", EdAIDFAno},
             {"número inicial do documento fiscal", EdInicial}, {"número final do documento fiscal", EdFinal},

@@ -33,7 +33,7 @@ namespace {
 
 QString semMascara(const QLineEdit *e)
 {
-    return soMascara(e) ? QString() : e->text().trimmed();
+    return SoMascara(e) ? QString() : e->text().trimmed();
 }
 
 const char *const MascaraCPF = "999.999.999-99;_";
@@ -66,8 +66,8 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     for (QLineEdit *e : {ui->MEdCFOP1, ui->MEdCFOP2, ui->MEdCFOP3, ui->MEdCFOP4})
         acaoSaida(e, [this, e] { return regraCFOP(e); });
     for (QLineEdit *e : {ui->MEdDtEmissao, ui->MEdDtSaida})
-        regraSaida(e, [e] { return soMascara(e) || ValidaData(e->text(), true); });
-    regraSaida(ui->MEdHsSaida, [this] { return soMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });
+        regraSaida(e, [e] { return SoMascara(e) || ValidaData(e->text(), true); });
+    regraSaida(ui->MEdHsSaida, [this] { return SoMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });
     for (QLineEdit *e : {ui->IEdQtParc, ui->IEdParcP, ui->IEdParcR, ui->IEdQtVol})
         regraSaida(e, [e] { return SoDigitos(e->text(), true); });
     for (QLineEdit *e : {ui->REdJrMes, ui->REdVrFrete, ui->REdVrSeguro, ui->REdVrOutras, ui->REdDescont, ui->REdVrDescont})
@@ -78,9 +78,9 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     // its kind, the city only from the municipalities.
     regraSaida(ui->EdTrIdent, [this] {
         const int t = indiceRadio(ui->RGrpTrTipo);
-        if (t == 1 && !soMascara(ui->EdTrIdent))
+        if (t == 1 && !SoMascara(ui->EdTrIdent))
             return ValidaCNPJ(ui->EdTrIdent->text(), true);
-        if (t == 2 && !soMascara(ui->EdTrIdent))
+        if (t == 2 && !SoMascara(ui->EdTrIdent))
             return ValidaCPF(ui->EdTrIdent->text(), true);
         return true;
     });
@@ -119,7 +119,7 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     defineBotaoGravar(BtnGravar);
     ignoraMudanca(EdCodigo);
     connect(ui->CBoxOperacao, &QComboBox::currentTextChanged, this, [this](const QString &t) {
-        if (!Controle::sim(QStringLiteral("CFOPDESCR")))
+        if (!Controle::SimDoControle(QStringLiteral("CFOPDESCR")))
             ui->EdCFOPDescr->setText(t.mid(5));
     });
     // The discount is typed as a percentage or as a value, the other one is computed.
@@ -174,18 +174,18 @@ void TFPADFConf::FormShow()
             r->setChecked(true);
     ui->MemoObs->clear();
     ui->CBoxOperacao->setCurrentIndex(1);
-    if (!Controle::sim(QStringLiteral("CFOPDESCR")))
+    if (!Controle::SimDoControle(QStringLiteral("CFOPDESCR")))
         ui->EdCFOPDescr->setText(ui->CBoxOperacao->currentText().mid(5));
-    const QDate hoje = hojeLocal();
+    const QDate hoje = HojeLocal();
     ui->MEdDtEmissao->setText(hoje.toString(QStringLiteral("dd/MM/yy")));
     ui->MEdDtSaida->setText(hoje.toString(QStringLiteral("dd/MM/yy")));
     ui->MEdHsSaida->setText(AgoraLocal().time().toString(QStringLiteral("hh:mm")));
     ui->REdPesoBruto->setText(QStringLiteral("0,000"));
     ui->REdPesoLiq->setText(QStringLiteral("0,000"));
-    ui->IEdQtParc->setText(QString::number(Controle::inteiro(QStringLiteral("QTPARC"))));
-    ui->IEdParcP->setText(QString::number(Controle::inteiro(QStringLiteral("PARCP"))));
-    ui->IEdParcR->setText(QString::number(Controle::inteiro(QStringLiteral("PARCR"))));
-    ui->REdJrMes->setText(Controle::decimal(QStringLiteral("TXPERM")).paraTexto(2));
+    ui->IEdQtParc->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("QTPARC"))));
+    ui->IEdParcP->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("PARCP"))));
+    ui->IEdParcR->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("PARCR"))));
+    ui->REdJrMes->setText(Controle::DecimalDoControle(QStringLiteral("TXPERM")).paraTexto(2));
     EdCodigo->setText(df::ProximoNumero());
     PagCtrl->setCurrentIndex(0);
     BtnAnt->setEnabled(false);
@@ -196,7 +196,7 @@ void TFPADFConf::FormShow()
 
 bool TFPADFConf::regraCFOP(QLineEdit *e)
 {
-    if (soMascara(e) && e != ui->MEdCFOP1)
+    if (SoMascara(e) && e != ui->MEdCFOP1)
         return true;
     db::DataSet *ds = FModuleSif->IBDSCFOP;
     ds->close();
@@ -211,7 +211,7 @@ bool TFPADFConf::regraCFOP(QLineEdit *e)
             return false;
         e->setText(ds->campo(QStringLiteral("CODIGO")).asString().trimmed());
     }
-    if (e == ui->MEdCFOP1 && Controle::sim(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
+    if (e == ui->MEdCFOP1 && Controle::SimDoControle(QStringLiteral("CFOPDESCR")) && ui->EdCFOPDescr->text().trimmed().isEmpty())
         ui->EdCFOPDescr->setText(ds->campo(QStringLiteral("DESCR")).asString().left(100));
     return true;
 }
@@ -305,7 +305,7 @@ void TFPADFConf::BtnGravarClick()
     df::Falha falha;
     const QString proposto = df::PreencheNumero(d.numero);
     const ResultadoRegra r = df::GravaDFConf(d, CodPed, CodConf, &falha, pedeSimples);
-    const bool gravado = mostra(r);
+    const bool gravado = MostraResultado(r);
     EdCodigo->setText(d.numero);
     if (gravado) {
         numeroGravado_ = d.numero;

@@ -55,10 +55,10 @@ void TFPADFParc::showEvent(QShowEvent *e)
 
 void TFPADFParc::FormShow()
 {
-    IEdQtParc->setText(QString::number(Controle::inteiro(QStringLiteral("QTPARC"))));
-    IEdParcP->setText(QString::number(Controle::inteiro(QStringLiteral("PARCP"))));
-    IEdParcR->setText(QString::number(Controle::inteiro(QStringLiteral("PARCR"))));
-    REdJrMes->setText(Controle::decimal(QStringLiteral("TXPERM")).paraTexto(2));
+    IEdQtParc->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("QTPARC"))));
+    IEdParcP->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("PARCP"))));
+    IEdParcR->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("PARCR"))));
+    REdJrMes->setText(Controle::DecimalDoControle(QStringLiteral("TXPERM")).paraTexto(2));
     IEdQtParc->setFocus();
 }
 
@@ -77,7 +77,7 @@ void TFPADFParc::BtnGerarClick()
     d.prazo1 = IEdParcP->text().trimmed().toInt();
     d.prazoRest = IEdParcR->text().trimmed().toInt();
     d.jrMes = Fixo::deTexto(REdJrMes->text());
-    if (!mostra(df::GeraParcelas(d))) {
+    if (!MostraResultado(df::GeraParcelas(d))) {
         IEdQtParc->setFocus();
         return;
     }

@@ -158,7 +158,7 @@ nfe::TQUELTANFe &TFPADFPrint::troca()
 
 void TFPADFPrint::FormCreate()
 {
-    usaNFe_ = Controle::sim(QStringLiteral("NFe_Use"));
+    usaNFe_ = Controle::SimDoControle(QStringLiteral("NFe_Use"));
     if (usaNFe_)
         troca();
     dec_ = df::Decimais();
@@ -213,7 +213,7 @@ void TFPADFPrint::FormShow()
                        static_cast<QWidget *>(ui->RGrpDescAliq), static_cast<QWidget *>(ui->RGrpFrete),
                        static_cast<QWidget *>(ui->RGrpTrTipo)})
         prtMarcaRadio(g, 0);
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    const QString hoje = HojeLocal().toString(QStringLiteral("dd/MM/yy"));
     ui->MEdDtEmissao->setText(hoje);
     ui->MEdDtSaida->setText(hoje);
     ui->MEdHsSaida->setText(AgoraLocal().time().toString(QStringLiteral("hh:mm")));

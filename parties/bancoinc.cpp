@@ -25,7 +25,7 @@ TFBancoInc::TFBancoInc(QWidget *pai)
     BtnGravar = ui->BtnGravar;
     BtnExcluir = ui->BtnExcluir;
     BtnAbandonar = ui->BtnAbandonar;
-    fornecfunc::maiusculas(EdBanco);
+    fornecfunc::Maiusculas(EdBanco);
     defineBotaoAbandonar(BtnAbandonar);
     // The bank number is made of digits only (a sign would give no bank number), shown
     // with three; leaving it loads the bank.
@@ -59,7 +59,7 @@ void TFBancoInc::showEvent(QShowEvent *evento)
 
 bool TFBancoInc::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == EdCodigo && fornecfunc::entradaDoUsuario(evento))
+    if (objeto == EdCodigo && fornecfunc::EntradaDoUsuario(evento))
         EdCodigoEnter();
     return FormBase::eventFilter(objeto, evento);
 }

@@ -26,7 +26,7 @@ void CadastroNomes::configura(QLineEdit *nome)
     DBGrid1 = findChild<QTableView *>(QStringLiteral("DBGrid1"));
     BtnGravar = findChild<QPushButton *>(QStringLiteral("BtnGravar"));
     BtnAbandonar = findChild<QPushButton *>(QStringLiteral("BtnAbandonar"));
-    fornecfunc::maiusculas(EdNome);
+    fornecfunc::Maiusculas(EdNome);
     grade_ = GradeConjunto::liga(DBGrid1, ds_, {{def_.coluna, def_.titulo}});
     DBGrid1->installEventFilter(this);
     defineBotaoAbandonar(BtnAbandonar);

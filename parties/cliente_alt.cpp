@@ -79,7 +79,7 @@ void ClienteAlt::focoMudou(QWidget *antigo, QWidget *novo)
         return;
     }
     QLineEdit *doc = campoDocumento();
-    if (antigo == doc && novo == BtnAbandonar && !soMascara(doc)) {
+    if (antigo == doc && novo == BtnAbandonar && !SoMascara(doc)) {
         // Here the check digits are verified even on the way to "&Abandonar" (Esc still
         // leaves the form).
         const bool valido = pessoaJuridica() ? ValidaCNPJ(doc->text(), true) : ValidaCPF(doc->text(), true);
@@ -120,7 +120,7 @@ void ClienteAlt::reabreCliente()
     ds->close();
     ds->setSql(QStringList{QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
                            QStringLiteral("and PJ = :PJ"), QStringLiteral("and Codigo = :CODIGO")});
-    ds->setParametro(QStringLiteral("PJ"), cliente::textoPJ(pessoaJuridica()));
+    ds->setParametro(QStringLiteral("PJ"), cliente::TextoPJ(pessoaJuridica()));
     ds->setParametro(QStringLiteral("CODIGO"), LeInteiro(EdCodigo->text().trimmed()));
 }
 

@@ -30,7 +30,7 @@ QString texto(db::DataSet &ds, const char *coluna)
 
 } // namespace
 
-QString simNao(bool sim)
+QString SimNao(bool sim)
 {
     return sim ? QStringLiteral("Sim") : QStringLiteral("Não");
 }
@@ -64,7 +64,7 @@ bool AbreDuplicado(bool pj, const QString &numero)
                            pj ? QStringLiteral("and CNPJ = :NUMERO") : QStringLiteral("and CPF = :NUMERO"),
                            QStringLiteral("and PJ = :PJ")});
     ds->setParametro(QStringLiteral("NUMERO"), numero);
-    ds->setParametro(QStringLiteral("PJ"), textoPJ(pj));
+    ds->setParametro(QStringLiteral("PJ"), TextoPJ(pj));
     ds->open();
     return !ds->isEmpty();
 }
@@ -111,13 +111,13 @@ bool AbreCliente(const QString &codigo, Tipo tipo)
     sql << QStringLiteral("and Codigo = :CODIGO");
     ds->setSql(sql);
     if (tipo != Tipo::Ambos)
-        ds->setParametro(QStringLiteral("PJ"), textoPJ(tipo == Tipo::Juridica));
+        ds->setParametro(QStringLiteral("PJ"), TextoPJ(tipo == Tipo::Juridica));
     ds->setParametro(QStringLiteral("CODIGO"), LeInteiro(codigo));
     ds->open();
     return !ds->isEmpty();
 }
 
-TFClLoc &listaClientes(QWidget *pai)
+TFClLoc &ListaClientesDoPrograma(QWidget *pai)
 {
     if (!FClLoc)
         FClLoc = new TFClLoc(pai);
@@ -126,7 +126,7 @@ TFClLoc &listaClientes(QWidget *pai)
 
 bool EscolheCliente(bool pj, QWidget *pai)
 {
-    TFClLoc &lista = listaClientes(pai);
+    TFClLoc &lista = ListaClientesDoPrograma(pai);
     lista.PessoaJuridica = pj;
     return ExecutaModal(lista) == FormLoc::Escolhido;
 }

@@ -28,9 +28,9 @@ class DataSet;
 namespace vx::cliente {
 
 // "Sim" or "Não".
-QString simNao(bool sim);
+QString SimNao(bool sim);
 // The PJ value of a kind: "Sim" for legal persons, "Não" for natural persons.
-inline QString textoPJ(bool pj) { return simNao(pj); }
+inline QString TextoPJ(bool pj) { return SimNao(pj); }
 
 // The marital statuses a natural person may have, in the order the forms offer them.
 QStringList EstadosCivis();
@@ -61,7 +61,7 @@ bool AbreCliente(const QString &codigo, Tipo tipo);
 
 // The run's lookup lists, made on first use (children of pai) when the start-up did not
 // make them.
-TFClLoc &listaClientes(QWidget *pai = nullptr);
+TFClLoc &ListaClientesDoPrograma(QWidget *pai = nullptr);
 
 // Shows the client list of the kind; true when a client was chosen (IBDSCliente stays
 // on it).

@@ -245,7 +245,7 @@ void ClienteForm::LimpaCampos()
 bool ClienteForm::MEdCNPJExit()
 {
     QLineEdit *doc = campoDocumento();
-    if (soMascara(doc))
+    if (SoMascara(doc))
         return true;
     const bool valido = pj_ ? ValidaCNPJ(doc->text(), true) : ValidaCPF(doc->text(), true);
     if (!valido)
@@ -255,7 +255,7 @@ bool ClienteForm::MEdCNPJExit()
 
 bool ClienteForm::MEdDtNascExit()
 {
-    if (soMascara(MEdDtNasc))
+    if (SoMascara(MEdDtNasc))
         return true;
     return !DataFutura(MEdDtNasc->text(), true);
 }
@@ -364,12 +364,12 @@ void ClienteForm::gravaColunas(db::DataSet &ds)
     texto("VEND", EdVend->text());
     gravaCodigo(ds, "CODTABELA", EdCodTabela);
     ds.campo(QStringLiteral("LIMITE")).setAsString(FormataValor(2, LeReal(EdLimite->text())));
-    texto("PJ", cliente::textoPJ(pj_));
+    texto("PJ", cliente::TextoPJ(pj_));
     if (pj_) {
         texto("FANT", EdFant->text());
         texto("CNPJ", fornecfunc::TextoMascara(MEdCNPJ));
         texto("SUFRAMA", EdSUFRAMA->text());
-        texto("SIMPLES", cliente::simNao(ChBoxSimples->isChecked()));
+        texto("SIMPLES", cliente::SimNao(ChBoxSimples->isChecked()));
         texto("CONT2", EdCont2->text());
     } else {
         texto("ESTCIVIL", CBoxEstCivil->currentText());
@@ -380,7 +380,7 @@ void ClienteForm::gravaColunas(db::DataSet &ds)
         texto("NUF", EdNUF->text());
         db::Campo &nasc = ds.campo(QStringLiteral("DTNASC"));
         // A two-digit year is placed in 1930..2029, as the date check reads it.
-        const QDate data = soMascara(MEdDtNasc) ? QDate() : LeData(FormataData(MEdDtNasc->text(), 1, 0));
+        const QDate data = SoMascara(MEdDtNasc) ? QDate() : LeData(FormataData(MEdDtNasc->text(), 1, 0));
         if (data.isValid())
             nasc.setAsDate(data);
         else

@@ -60,7 +60,7 @@ void ClienteInc::BtnGravarClick()
                                QStringLiteral("and Nome = :NOME"), QStringLiteral("and PJ = :PJ"),
                                QStringLiteral("order by Codigo desc")});
         ds->setParametro(QStringLiteral("NOME"), nome);
-        ds->setParametro(QStringLiteral("PJ"), cliente::textoPJ(pessoaJuridica()));
+        ds->setParametro(QStringLiteral("PJ"), cliente::TextoPJ(pessoaJuridica()));
         ds->open();
     }
     if (!ds->isEmpty())

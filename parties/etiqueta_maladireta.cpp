@@ -180,7 +180,7 @@ void TFClMDir::RGrpAllClick()
 bool TFClMDir::EdCodigoExit()
 {
     const bool pj = CBoxPJ->isChecked();
-    cliente::listaClientes(this).PessoaJuridica = pj;
+    cliente::ListaClientesDoPrograma(this).PessoaJuridica = pj;
     return cliente::InformaCliente(pj, EdCodigo, EdNome, this);
 }
 
@@ -228,8 +228,8 @@ void TFClMDir::BtnElClick()
 
 bool TFClMDir::carregaLayout()
 {
-    const QString impressao = QStringLiteral("MDir") + Controle::texto(QStringLiteral("MDIRMOD"));
-    const QString impressora = Controle::texto(QStringLiteral("IMPRESSORA"));
+    const QString impressao = QStringLiteral("MDir") + Controle::TextoDoControle(QStringLiteral("MDIRMOD"));
+    const QString impressora = Controle::TextoDoControle(QStringLiteral("IMPRESSORA"));
     db::DataSet *ds = FModule->IBDSListagem;
     ds->close();
     ds->setSql(QStringList{QStringLiteral("select * from Listagem"), QStringLiteral("where Impressao = :IMPRESSAO"),
@@ -240,7 +240,7 @@ bool TFClMDir::carregaLayout()
     layout_.clear();
     if (ds->isEmpty()) {
         ds->close();
-        MsgErro(QStringLiteral("Impressão : MDir") + Controle::texto(QStringLiteral("MDIRMOD")) + QStringLiteral("\r")
+        MsgErro(QStringLiteral("Impressão : MDir") + Controle::TextoDoControle(QStringLiteral("MDIRMOD")) + QStringLiteral("\r")
                 + QStringLiteral("Impressora Padrão do ") + QLatin1Char('"') + QCoreApplication::applicationName()
                 + QLatin1Char('"') + QStringLiteral(" : ") + impressora + QStringLiteral("\r")
                 + QStringLiteral("Não localizado informações para essa listagem.") + QStringLiteral("\r\r")
@@ -303,9 +303,9 @@ void TFClMDir::BtnListarClick()
         return;
     }
     FimImpressao fim{destino, BtnListar};
-    FolhaEtiquetas folha(*tela, Controle::inteiro(QStringLiteral("MDIRQTCOL")),
-                         Controle::inteiro(QStringLiteral("MDIRQTLIN")), Controle::inteiro(QStringLiteral("MDIRX2COL")),
-                         Controle::inteiro(QStringLiteral("MDIRY2LIN")), SpEdLin->value(), SpEdCol->value());
+    FolhaEtiquetas folha(*tela, Controle::InteiroDoControle(QStringLiteral("MDIRQTCOL")),
+                         Controle::InteiroDoControle(QStringLiteral("MDIRQTLIN")), Controle::InteiroDoControle(QStringLiteral("MDIRX2COL")),
+                         Controle::InteiroDoControle(QStringLiteral("MDIRY2LIN")), SpEdLin->value(), SpEdCol->value());
     folha_ = &folha;
     struct Solta {
         FolhaEtiquetas *&f;

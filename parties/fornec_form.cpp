@@ -47,7 +47,7 @@ db::DataSet *FormFornec::dataSet() const
 
 QString FormFornec::textoPJ() const
 {
-    return simNao(juridica_);
+    return SimNao(juridica_);
 }
 
 QWidget *FormFornec::primeiroCampo() const
@@ -60,39 +60,39 @@ QWidget *FormFornec::primeiroCampo() const
 void FormFornec::configura()
 {
     const bool pj = juridica_;
-    EdCodigo = filho<QLineEdit>(this, "EdCodigo", FormaFornec, alteracao_);
-    PnlDados = filho<QWidget>(this, "PnlDados", FormaFornec, true);
-    MEdCNPJ = filho<QLineEdit>(this, "MEdCNPJ", FormaFornec, pj);
-    EdCGF = filho<QLineEdit>(this, "EdCGF", FormaFornec, pj);
-    EdSUFRAMA = filho<QLineEdit>(this, "EdSUFRAMA", FormaFornec, pj);
-    EdFant = filho<QLineEdit>(this, "EdFant", FormaFornec, pj);
-    MEdCPF = filho<QLineEdit>(this, "MEdCPF", FormaFornec, !pj);
-    EdIdent = filho<QLineEdit>(this, "EdIdent", FormaFornec, !pj);
-    EdCel = filho<QLineEdit>(this, "EdCel", FormaFornec, !pj);
-    EdNome = filho<QLineEdit>(this, "EdNome", FormaFornec, true);
-    EdEnder = filho<QLineEdit>(this, "EdEnder", FormaFornec, true);
-    EdComp = filho<QLineEdit>(this, "EdComp", FormaFornec, true);
-    EdBairro = filho<QLineEdit>(this, "EdBairro", FormaFornec, true);
-    EdCidade = filho<QLineEdit>(this, "EdCidade", FormaFornec, true);
-    EdUF = filho<QLineEdit>(this, "EdUF", FormaFornec, true);
-    MEdCEP = filho<QLineEdit>(this, "MEdCEP", FormaFornec, true);
-    CkBoxParceiro = filho<QCheckBox>(this, "CkBoxParceiro", FormaFornec, true);
-    EdFone = filho<QLineEdit>(this, "EdFone", FormaFornec, true);
-    EdFax = filho<QLineEdit>(this, "EdFax", FormaFornec, true);
-    EdEmail = filho<QLineEdit>(this, "EdEmail", FormaFornec, true);
-    EdHP = filho<QLineEdit>(this, "EdHP", FormaFornec, true);
-    EdCont1 = filho<QLineEdit>(this, "EdCont1", FormaFornec, true);
-    EdCont2 = filho<QLineEdit>(this, "EdCont2", FormaFornec, true);
-    EdObs = filho<QLineEdit>(this, "EdObs", FormaFornec, true);
-    BtnGravar = filho<QPushButton>(this, "BtnGravar", FormaFornec, true);
-    BtnExcluir = filho<QPushButton>(this, "BtnExcluir", FormaFornec, alteracao_);
-    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", FormaFornec, true);
+    EdCodigo = Filho<QLineEdit>(this, "EdCodigo", FormaFornec, alteracao_);
+    PnlDados = Filho<QWidget>(this, "PnlDados", FormaFornec, true);
+    MEdCNPJ = Filho<QLineEdit>(this, "MEdCNPJ", FormaFornec, pj);
+    EdCGF = Filho<QLineEdit>(this, "EdCGF", FormaFornec, pj);
+    EdSUFRAMA = Filho<QLineEdit>(this, "EdSUFRAMA", FormaFornec, pj);
+    EdFant = Filho<QLineEdit>(this, "EdFant", FormaFornec, pj);
+    MEdCPF = Filho<QLineEdit>(this, "MEdCPF", FormaFornec, !pj);
+    EdIdent = Filho<QLineEdit>(this, "EdIdent", FormaFornec, !pj);
+    EdCel = Filho<QLineEdit>(this, "EdCel", FormaFornec, !pj);
+    EdNome = Filho<QLineEdit>(this, "EdNome", FormaFornec, true);
+    EdEnder = Filho<QLineEdit>(this, "EdEnder", FormaFornec, true);
+    EdComp = Filho<QLineEdit>(this, "EdComp", FormaFornec, true);
+    EdBairro = Filho<QLineEdit>(this, "EdBairro", FormaFornec, true);
+    EdCidade = Filho<QLineEdit>(this, "EdCidade", FormaFornec, true);
+    EdUF = Filho<QLineEdit>(this, "EdUF", FormaFornec, true);
+    MEdCEP = Filho<QLineEdit>(this, "MEdCEP", FormaFornec, true);
+    CkBoxParceiro = Filho<QCheckBox>(this, "CkBoxParceiro", FormaFornec, true);
+    EdFone = Filho<QLineEdit>(this, "EdFone", FormaFornec, true);
+    EdFax = Filho<QLineEdit>(this, "EdFax", FormaFornec, true);
+    EdEmail = Filho<QLineEdit>(this, "EdEmail", FormaFornec, true);
+    EdHP = Filho<QLineEdit>(this, "EdHP", FormaFornec, true);
+    EdCont1 = Filho<QLineEdit>(this, "EdCont1", FormaFornec, true);
+    EdCont2 = Filho<QLineEdit>(this, "EdCont2", FormaFornec, true);
+    EdObs = Filho<QLineEdit>(this, "EdObs", FormaFornec, true);
+    BtnGravar = Filho<QPushButton>(this, "BtnGravar", FormaFornec, true);
+    BtnExcluir = Filho<QPushButton>(this, "BtnExcluir", FormaFornec, alteracao_);
+    BtnAbandonar = Filho<QPushButton>(this, "BtnAbandonar", FormaFornec, true);
 
     for (QLineEdit *e : {EdCGF, EdFant, EdNome, EdEnder, EdComp, EdBairro, EdCont1, EdCont2, EdObs})
         if (e)
-            maiusculas(e);
-    minusculas(EdEmail);
-    minusculas(EdHP);
+            Maiusculas(e);
+    Minusculas(EdEmail);
+    Minusculas(EdHP);
 
     if (EdCodigo) {
         ignoraMudanca(EdCodigo);
@@ -137,7 +137,7 @@ void FormFornec::focoMudou(QWidget *antigo, QWidget *novo)
     if (antigo->window() != this || novo->window() != this || QApplication::focusWidget() != novo)
         return;
     QLineEdit *doc = campoDocumento();
-    if (antigo != doc || novo != BtnAbandonar || soMascara(doc))
+    if (antigo != doc || novo != BtnAbandonar || SoMascara(doc))
         return;
     const bool valido = juridica_ ? ValidaCNPJ(doc->text(), true) : ValidaCPF(doc->text(), true);
     if (!valido)
@@ -154,7 +154,7 @@ bool FormFornec::eventFilter(QObject *objeto, QEvent *evento)
 {
     ExcluirSegueGravar(objeto, evento, BtnGravar, BtnExcluir);
     // The user coming back to the code starts afresh.
-    if (objeto == EdCodigo && entradaDoUsuario(evento))
+    if (objeto == EdCodigo && EntradaDoUsuario(evento))
         EdCodigoEnter();
     return FormBase::eventFilter(objeto, evento);
 }
@@ -192,7 +192,7 @@ void FormFornec::LimpaCampos()
 
 bool FormFornec::MEdCNPJExit()
 {
-    if (soMascara(MEdCNPJ))
+    if (SoMascara(MEdCNPJ))
         return true;
     if (!ValidaCNPJ(MEdCNPJ->text(), true))
         return false;
@@ -201,7 +201,7 @@ bool FormFornec::MEdCNPJExit()
 
 bool FormFornec::MEdCPFExit()
 {
-    if (soMascara(MEdCPF))
+    if (SoMascara(MEdCPF))
         return true;
     if (!ValidaCPF(MEdCPF->text(), true))
         return false;
@@ -310,7 +310,7 @@ void FormFornec::preencheCampos()
     EdCidade->setText(col("CIDADE"));
     EdUF->setText(col("UF"));
     MEdCEP->setText(col("CEP"));
-    CkBoxParceiro->setChecked(ehSim(col("PARTNER")));
+    CkBoxParceiro->setChecked(EhSim(col("PARTNER")));
     EdFone->setText(col("FONE"));
     EdFax->setText(col("FAX"));
     EdEmail->setText(col("EMAIL"));
@@ -335,7 +335,7 @@ void FormFornec::gravaCampos()
     poe("CIDADE", EdCidade->text());
     poe("UF", EdUF->text());
     poe("CEP", TextoMascara(MEdCEP));
-    poe("PARTNER", simNao(CkBoxParceiro->isChecked()));
+    poe("PARTNER", SimNao(CkBoxParceiro->isChecked()));
     if (juridica_) {
         poe("CNPJ", TextoMascara(MEdCNPJ));
         poe("CGF", EdCGF->text());

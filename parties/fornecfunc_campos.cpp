@@ -30,7 +30,7 @@ void forcaCaixa(QLineEdit *campo, bool maiuscula)
 
 } // namespace
 
-bool entradaDoUsuario(const QEvent *evento)
+bool EntradaDoUsuario(const QEvent *evento)
 {
     if (evento->type() != QEvent::FocusIn)
         return false;
@@ -45,22 +45,22 @@ void ExcluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton
         excluir->setEnabled(true);
 }
 
-void maiusculas(QLineEdit *campo)
+void Maiusculas(QLineEdit *campo)
 {
     forcaCaixa(campo, true);
 }
 
-void minusculas(QLineEdit *campo)
+void Minusculas(QLineEdit *campo)
 {
     forcaCaixa(campo, false);
 }
 
-QString simNao(bool sim)
+QString SimNao(bool sim)
 {
     return sim ? QStringLiteral("Sim") : QStringLiteral("Não");
 }
 
-bool ehSim(const QString &texto)
+bool EhSim(const QString &texto)
 {
     return texto.trimmed() == QLatin1String("Sim");
 }

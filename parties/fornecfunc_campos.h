@@ -17,13 +17,13 @@ class FormBase;
 namespace vx::fornecfunc {
 
 // Typed or pasted text becomes upper (lower) case, the cursor staying where it was.
-void maiusculas(QLineEdit *campo);
-void minusculas(QLineEdit *campo);
+void Maiusculas(QLineEdit *campo);
+void Minusculas(QLineEdit *campo);
 
 // "Sim" or "Não".
-QString simNao(bool sim);
+QString SimNao(bool sim);
 // True for a stored "Sim" (blanks around ignored).
-bool ehSim(const QString &texto);
+bool EhSim(const QString &texto);
 
 // The text of a masked edit as it is stored: with its punctuation, or empty when the edit
 // holds only its mask (or the form has no such edit).
@@ -31,7 +31,7 @@ QString TextoMascara(const QLineEdit *campo);
 
 // A focus-in event of the user's own doing: not the window coming back to the front nor a
 // popup closing over the field.
-bool entradaDoUsuario(const QEvent *evento);
+bool EntradaDoUsuario(const QEvent *evento);
 
 // In the alteration forms "Excluir" follows "Gravar": any change enables both.  Called from
 // the event filter the form installed on gravar; does nothing without excluir.

@@ -94,62 +94,62 @@ QList<QLineEdit *> FormFunc::inteiros() const
 
 void FormFunc::configura()
 {
-    EdCodigo = filho<QLineEdit>(this, "EdCodigo", FormaFunc, alteracao_);
-    PagCtrl = filho<QTabWidget>(this, "PagCtrl", FormaFunc);
-    EdNome = filho<QLineEdit>(this, "EdNome", FormaFunc);
-    CBoxEstCivil = filho<QComboBox>(this, "CBoxEstCivil", FormaFunc);
-    EdConjuge = filho<QLineEdit>(this, "EdConjuge", FormaFunc);
-    EdEnder = filho<QLineEdit>(this, "EdEnder", FormaFunc);
-    EdComp = filho<QLineEdit>(this, "EdComp", FormaFunc);
-    EdBairro = filho<QLineEdit>(this, "EdBairro", FormaFunc);
-    EdCidade = filho<QLineEdit>(this, "EdCidade", FormaFunc);
-    EdUF = filho<QLineEdit>(this, "EdUF", FormaFunc);
-    MEdCEP = filho<QLineEdit>(this, "MEdCEP", FormaFunc);
-    EdFone = filho<QLineEdit>(this, "EdFone", FormaFunc);
-    EdCel = filho<QLineEdit>(this, "EdCel", FormaFunc);
-    MEdDtNasc = filho<QLineEdit>(this, "MEdDtNasc", FormaFunc);
-    EdNCidade = filho<QLineEdit>(this, "EdNCidade", FormaFunc);
-    EdNUF = filho<QLineEdit>(this, "EdNUF", FormaFunc);
-    MEdCPF = filho<QLineEdit>(this, "MEdCPF", FormaFunc);
-    EdIdent = filho<QLineEdit>(this, "EdIdent", FormaFunc);
-    EdEmissor = filho<QLineEdit>(this, "EdEmissor", FormaFunc);
-    EdMae = filho<QLineEdit>(this, "EdMae", FormaFunc);
-    EdPai = filho<QLineEdit>(this, "EdPai", FormaFunc);
-    EdReduz = filho<QLineEdit>(this, "EdReduz", FormaFunc);
-    CBoxCargo = filho<QComboBox>(this, "CBoxCargo", FormaFunc);
-    EdCTPSNum = filho<QLineEdit>(this, "EdCTPSNum", FormaFunc);
-    EdCTPSSerie = filho<QLineEdit>(this, "EdCTPSSerie", FormaFunc);
-    CBoxCTPSUF = filho<QComboBox>(this, "CBoxCTPSUF", FormaFunc);
-    MEdPIS = filho<QLineEdit>(this, "MEdPIS", FormaFunc);
-    EdSalario = filho<QLineEdit>(this, "EdSalario", FormaFunc);
-    EdComiss1 = filho<QLineEdit>(this, "EdComiss1", FormaFunc);
-    EdComiss2 = filho<QLineEdit>(this, "EdComiss2", FormaFunc);
-    RBtnHora = filho<QRadioButton>(this, "RBtnHora", FormaFunc);
-    RBtnDiaria = filho<QRadioButton>(this, "RBtnDiaria", FormaFunc);
-    RBtnSemanal = filho<QRadioButton>(this, "RBtnSemanal", FormaFunc);
-    RBtnQuinzenal = filho<QRadioButton>(this, "RBtnQuinzenal", FormaFunc);
-    RBtnMensal = filho<QRadioButton>(this, "RBtnMensal", FormaFunc);
-    LblHsMes = filho<QLabel>(this, "LblHsMes", FormaFunc);
-    EdHsMes = filho<QLineEdit>(this, "EdHsMes", FormaFunc);
-    MEdCBO = filho<QLineEdit>(this, "MEdCBO", FormaFunc);
-    RBtnSindicSim = filho<QRadioButton>(this, "RBtnSindicSim", FormaFunc);
-    RBtnSindicNao = filho<QRadioButton>(this, "RBtnSindicNao", FormaFunc);
-    RBtnINSSSim = filho<QRadioButton>(this, "RBtnINSSSim", FormaFunc);
-    RBtnINSSNao = filho<QRadioButton>(this, "RBtnINSSNao", FormaFunc);
-    EdVrINSS = filho<QLineEdit>(this, "EdVrINSS", FormaFunc);
-    RBtnPericSim = filho<QRadioButton>(this, "RBtnPericSim", FormaFunc);
-    RBtnPericNao = filho<QRadioButton>(this, "RBtnPericNao", FormaFunc);
-    EdInsalub = filho<QLineEdit>(this, "EdInsalub", FormaFunc);
-    MEdDtAdm = filho<QLineEdit>(this, "MEdDtAdm", FormaFunc);
-    EdQtFilho = filho<QLineEdit>(this, "EdQtFilho", FormaFunc);
-    EdDepend = filho<QLineEdit>(this, "EdDepend", FormaFunc);
-    EdObs = filho<QLineEdit>(this, "EdObs", FormaFunc);
-    BtnGravar = filho<QPushButton>(this, "BtnGravar", FormaFunc);
-    BtnExcluir = filho<QPushButton>(this, "BtnExcluir", FormaFunc, alteracao_);
-    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", FormaFunc);
+    EdCodigo = Filho<QLineEdit>(this, "EdCodigo", FormaFunc, alteracao_);
+    PagCtrl = Filho<QTabWidget>(this, "PagCtrl", FormaFunc);
+    EdNome = Filho<QLineEdit>(this, "EdNome", FormaFunc);
+    CBoxEstCivil = Filho<QComboBox>(this, "CBoxEstCivil", FormaFunc);
+    EdConjuge = Filho<QLineEdit>(this, "EdConjuge", FormaFunc);
+    EdEnder = Filho<QLineEdit>(this, "EdEnder", FormaFunc);
+    EdComp = Filho<QLineEdit>(this, "EdComp", FormaFunc);
+    EdBairro = Filho<QLineEdit>(this, "EdBairro", FormaFunc);
+    EdCidade = Filho<QLineEdit>(this, "EdCidade", FormaFunc);
+    EdUF = Filho<QLineEdit>(this, "EdUF", FormaFunc);
+    MEdCEP = Filho<QLineEdit>(this, "MEdCEP", FormaFunc);
+    EdFone = Filho<QLineEdit>(this, "EdFone", FormaFunc);
+    EdCel = Filho<QLineEdit>(this, "EdCel", FormaFunc);
+    MEdDtNasc = Filho<QLineEdit>(this, "MEdDtNasc", FormaFunc);
+    EdNCidade = Filho<QLineEdit>(this, "EdNCidade", FormaFunc);
+    EdNUF = Filho<QLineEdit>(this, "EdNUF", FormaFunc);
+    MEdCPF = Filho<QLineEdit>(this, "MEdCPF", FormaFunc);
+    EdIdent = Filho<QLineEdit>(this, "EdIdent", FormaFunc);
+    EdEmissor = Filho<QLineEdit>(this, "EdEmissor", FormaFunc);
+    EdMae = Filho<QLineEdit>(this, "EdMae", FormaFunc);
+    EdPai = Filho<QLineEdit>(this, "EdPai", FormaFunc);
+    EdReduz = Filho<QLineEdit>(this, "EdReduz", FormaFunc);
+    CBoxCargo = Filho<QComboBox>(this, "CBoxCargo", FormaFunc);
+    EdCTPSNum = Filho<QLineEdit>(this, "EdCTPSNum", FormaFunc);
+    EdCTPSSerie = Filho<QLineEdit>(this, "EdCTPSSerie", FormaFunc);
+    CBoxCTPSUF = Filho<QComboBox>(this, "CBoxCTPSUF", FormaFunc);
+    MEdPIS = Filho<QLineEdit>(this, "MEdPIS", FormaFunc);
+    EdSalario = Filho<QLineEdit>(this, "EdSalario", FormaFunc);
+    EdComiss1 = Filho<QLineEdit>(this, "EdComiss1", FormaFunc);
+    EdComiss2 = Filho<QLineEdit>(this, "EdComiss2", FormaFunc);
+    RBtnHora = Filho<QRadioButton>(this, "RBtnHora", FormaFunc);
+    RBtnDiaria = Filho<QRadioButton>(this, "RBtnDiaria", FormaFunc);
+    RBtnSemanal = Filho<QRadioButton>(this, "RBtnSemanal", FormaFunc);
+    RBtnQuinzenal = Filho<QRadioButton>(this, "RBtnQuinzenal", FormaFunc);
+    RBtnMensal = Filho<QRadioButton>(this, "RBtnMensal", FormaFunc);
+    LblHsMes = Filho<QLabel>(this, "LblHsMes", FormaFunc);
+    EdHsMes = Filho<QLineEdit>(this, "EdHsMes", FormaFunc);
+    MEdCBO = Filho<QLineEdit>(this, "MEdCBO", FormaFunc);
+    RBtnSindicSim = Filho<QRadioButton>(this, "RBtnSindicSim", FormaFunc);
+    RBtnSindicNao = Filho<QRadioButton>(this, "RBtnSindicNao", FormaFunc);
+    RBtnINSSSim = Filho<QRadioButton>(this, "RBtnINSSSim", FormaFunc);
+    RBtnINSSNao = Filho<QRadioButton>(this, "RBtnINSSNao", FormaFunc);
+    EdVrINSS = Filho<QLineEdit>(this, "EdVrINSS", FormaFunc);
+    RBtnPericSim = Filho<QRadioButton>(this, "RBtnPericSim", FormaFunc);
+    RBtnPericNao = Filho<QRadioButton>(this, "RBtnPericNao", FormaFunc);
+    EdInsalub = Filho<QLineEdit>(this, "EdInsalub", FormaFunc);
+    MEdDtAdm = Filho<QLineEdit>(this, "MEdDtAdm", FormaFunc);
+    EdQtFilho = Filho<QLineEdit>(this, "EdQtFilho", FormaFunc);
+    EdDepend = Filho<QLineEdit>(this, "EdDepend", FormaFunc);
+    EdObs = Filho<QLineEdit>(this, "EdObs", FormaFunc);
+    BtnGravar = Filho<QPushButton>(this, "BtnGravar", FormaFunc);
+    BtnExcluir = Filho<QPushButton>(this, "BtnExcluir", FormaFunc, alteracao_);
+    BtnAbandonar = Filho<QPushButton>(this, "BtnAbandonar", FormaFunc);
 
     for (QLineEdit *e : {EdNome, EdConjuge, EdEnder, EdComp, EdBairro, EdEmissor, EdMae, EdPai, EdReduz, EdObs})
-        maiusculas(e);
+        Maiusculas(e);
     // A typed "," or "." is the decimal separator; only digits and one separator.
     for (QLineEdit *e : reais())
         e->setValidator(new ValidadorNumerico(e));
@@ -212,14 +212,14 @@ bool FormFunc::eventFilter(QObject *objeto, QEvent *evento)
 {
     ExcluirSegueGravar(objeto, evento, BtnGravar, BtnExcluir);
     // The user coming back to the code starts afresh.
-    if (objeto == EdCodigo && entradaDoUsuario(evento))
+    if (objeto == EdCodigo && EntradaDoUsuario(evento))
         EdCodigoEnter();
     return FormBase::eventFilter(objeto, evento);
 }
 
 void FormFunc::FormShow()
 {
-    segundaComissao_ = SegundaComissao(Controle::texto(QStringLiteral("TIPOCOMISS")));
+    segundaComissao_ = SegundaComissao(Controle::TextoDoControle(QStringLiteral("TIPOCOMISS")));
     EdComiss2->setVisible(segundaComissao_);
     LimpaCampos();
     CarregaCargos();
@@ -368,14 +368,14 @@ bool FormFunc::EdQtFilhoExit(QLineEdit *campo)
 
 bool FormFunc::MEdDtNascExit(QLineEdit *campo)
 {
-    if (soMascara(campo))
+    if (SoMascara(campo))
         return true;
     return !DataFutura(campo->text(), true);
 }
 
 bool FormFunc::MEdCPFExit()
 {
-    if (soMascara(MEdCPF))
+    if (SoMascara(MEdCPF))
         return true;
     return ValidaCPF(MEdCPF->text(), true);
 }
@@ -424,7 +424,7 @@ void FormFunc::preencheCampos()
         const QDate d = ds->campo(QString::fromLatin1(c)).asDate();
         return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
     };
-    auto sim = [&](const char *c, QRadioButton *s, QRadioButton *n) { (ehSim(col(c)) ? s : n)->setChecked(true); };
+    auto sim = [&](const char *c, QRadioButton *s, QRadioButton *n) { (EhSim(col(c)) ? s : n)->setChecked(true); };
 
     EdCodigo->setText(col("CODIGO"));
     EdNome->setText(col("NOME"));
@@ -535,10 +535,10 @@ void FormFunc::gravaCampos()
     poe("BASE", radioBase()->text().remove(QLatin1Char('&')));
     poe("HSMES", EdHsMes->text());
     poe("CBO", TextoMascara(MEdCBO));
-    poe("SINDIC", simNao(RBtnSindicSim->isChecked()));
-    poe("INSS", simNao(RBtnINSSSim->isChecked()));
+    poe("SINDIC", SimNao(RBtnSindicSim->isChecked()));
+    poe("INSS", SimNao(RBtnINSSSim->isChecked()));
     poe("VRINSS", EdVrINSS->text());
-    poe("PERIC", simNao(RBtnPericSim->isChecked()));
+    poe("PERIC", SimNao(RBtnPericSim->isChecked()));
     // The column holds three characters of the percentage as shown.
     poe("INSALUB", EdInsalub->text().left(3));
     poeData("DTADM", MEdDtAdm);

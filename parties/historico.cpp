@@ -52,16 +52,16 @@ HistoricoDialogo::~HistoricoDialogo()
 
 void HistoricoDialogo::ligaHistorico()
 {
-    EdCodigo = filho<QLineEdit>(this, "EdCodigo", FormaHistorico);
-    EdNome = filho<QLineEdit>(this, "EdNome", FormaHistorico);
-    MEdDtInicial = filho<QLineEdit>(this, "MEdDtInicial", FormaHistorico);
-    MEdDtFinal = filho<QLineEdit>(this, "MEdDtFinal", FormaHistorico);
-    ChBoxRec = filho<QCheckBox>(this, "ChBoxRec", FormaHistorico);
-    ChBoxRecBaixa = filho<QCheckBox>(this, "ChBoxRecBaixa", FormaHistorico);
-    ChBoxRCh = filho<QCheckBox>(this, "ChBoxRCh", FormaHistorico);
-    ChBoxRChBaixa = filho<QCheckBox>(this, "ChBoxRChBaixa", FormaHistorico);
-    BtnRelatorio = filho<QPushButton>(this, "BtnRelatorio", FormaHistorico);
-    BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar", FormaHistorico);
+    EdCodigo = Filho<QLineEdit>(this, "EdCodigo", FormaHistorico);
+    EdNome = Filho<QLineEdit>(this, "EdNome", FormaHistorico);
+    MEdDtInicial = Filho<QLineEdit>(this, "MEdDtInicial", FormaHistorico);
+    MEdDtFinal = Filho<QLineEdit>(this, "MEdDtFinal", FormaHistorico);
+    ChBoxRec = Filho<QCheckBox>(this, "ChBoxRec", FormaHistorico);
+    ChBoxRecBaixa = Filho<QCheckBox>(this, "ChBoxRecBaixa", FormaHistorico);
+    ChBoxRCh = Filho<QCheckBox>(this, "ChBoxRCh", FormaHistorico);
+    ChBoxRChBaixa = Filho<QCheckBox>(this, "ChBoxRChBaixa", FormaHistorico);
+    BtnRelatorio = Filho<QPushButton>(this, "BtnRelatorio", FormaHistorico);
+    BtnAbandonar = Filho<QPushButton>(this, "BtnAbandonar", FormaHistorico);
 
     defineBotaoAbandonar(BtnAbandonar);
     regraSaida(EdCodigo, [this] { return InteiroOuVazio(EdCodigo); });
@@ -84,7 +84,7 @@ void HistoricoDialogo::FormShow()
 {
     EdCodigo->clear();
     EdNome->clear();
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    const QString hoje = HojeLocal().toString(QStringLiteral("dd/MM/yy"));
     MEdDtInicial->setText(hoje);
     MEdDtFinal->setText(hoje);
 }
@@ -103,7 +103,7 @@ void HistoricoDialogo::done(int resultado)
 
 bool HistoricoDialogo::MEdDtInicialExit(QLineEdit *campo)
 {
-    if (soMascara(campo))
+    if (SoMascara(campo))
         return true;
     return !DataFutura(campo->text(), true);
 }
@@ -129,8 +129,8 @@ void HistoricoDialogo::ChBoxRChClick()
 
 QString HistoricoDialogo::linhaPeriodo() const
 {
-    const QString inicio = soMascara(MEdDtInicial) ? QStringLiteral("Inicial") : MEdDtInicial->text();
-    const QString fim = soMascara(MEdDtFinal) ? QStringLiteral("Final") : MEdDtFinal->text();
+    const QString inicio = SoMascara(MEdDtInicial) ? QStringLiteral("Inicial") : MEdDtInicial->text();
+    const QString fim = SoMascara(MEdDtFinal) ? QStringLiteral("Final") : MEdDtFinal->text();
     return QStringLiteral("Período : ") + inicio + QStringLiteral(" à ") + fim;
 }
 
@@ -225,7 +225,7 @@ void TFRelClHist::FormShow()
 
 void TFRelClHist::ChBoxPJClick()
 {
-    cliente::listaClientes(this).PessoaJuridica = ChBoxPJ->isChecked();
+    cliente::ListaClientesDoPrograma(this).PessoaJuridica = ChBoxPJ->isChecked();
 }
 
 bool TFRelClHist::EdCodigoExit()

@@ -175,7 +175,7 @@ void HistoricoRelatorio::criaSecoesDocumentos(bool chequeCompleto)
     CampoBanda(d, EstiloHistorico, QStringLiteral("QRDBTxtRecVrPgto"), 454, 0, 64, rec, QStringLiteral("VRPGTO"),
                Moeda, dir);
     ExpressaoBanda(d, EstiloHistorico, QStringLiteral("QRExprRecAtraso"), 520, 0, 38, [rec] {
-        return atraso(hojeLocal(), baixado(rec), rec->campo(QStringLiteral("DTVENC")).asDate(),
+        return atraso(HojeLocal(), baixado(rec), rec->campo(QStringLiteral("DTVENC")).asDate(),
                       rec->campo(QStringLiteral("DTPGTO")).asDate());
     }, dir);
     CampoBanda(d, EstiloHistorico, QStringLiteral("QRDBTxtRecVrConta"), 560, 0, 73, rec, QStringLiteral("VRCONTA"),

@@ -20,21 +20,21 @@ namespace vx {
 
 void RegistraFormulariosFornecFunc()
 {
-    registraFormComo<TFFornecInc>("TFFornecInc");
-    registraFormComo<TFFornecFInc>("TFFornecFInc");
-    registraFormComo<TFFornecAlt>("TFFornecAlt");
-    registraFormComo<TFFornecFAlt>("TFFornecFAlt");
-    registraFormComo<TFFuncInc>("TFFuncInc");
-    registraFormComo<TFFuncAlt>("TFFuncAlt");
-    registraFormComo<TFCargo>("TFCargo");
-    registraFormComo<TFBancoInc>("TFBancoInc");
-    registraFormComo<TFTipDoc>("TFTipDoc");
-    registraFormComo<TFRelFunc>("TFRelFunc");
-    registraFormComo<TFRelCargo>("TFRelCargo");
-    registraFormComo<TFRelBanco>("TFRelBanco");
-    registraFormComo<TFRelFornecPJ>("TFRelFornecPJ");
-    registraFormComo<TFRelFornecPF>("TFRelFornecPF");
-    registraFormComo<TFRelFornecRef>("TFRelFornecRef");
+    RegistraFormComo<TFFornecInc>("TFFornecInc");
+    RegistraFormComo<TFFornecFInc>("TFFornecFInc");
+    RegistraFormComo<TFFornecAlt>("TFFornecAlt");
+    RegistraFormComo<TFFornecFAlt>("TFFornecFAlt");
+    RegistraFormComo<TFFuncInc>("TFFuncInc");
+    RegistraFormComo<TFFuncAlt>("TFFuncAlt");
+    RegistraFormComo<TFCargo>("TFCargo");
+    RegistraFormComo<TFBancoInc>("TFBancoInc");
+    RegistraFormComo<TFTipDoc>("TFTipDoc");
+    RegistraFormComo<TFRelFunc>("TFRelFunc");
+    RegistraFormComo<TFRelCargo>("TFRelCargo");
+    RegistraFormComo<TFRelBanco>("TFRelBanco");
+    RegistraFormComo<TFRelFornecPJ>("TFRelFornecPJ");
+    RegistraFormComo<TFRelFornecPF>("TFRelFornecPF");
+    RegistraFormComo<TFRelFornecRef>("TFRelFornecRef");
     RegistraRelatoriosPartes();
 }
 

@@ -18,23 +18,23 @@ void RegistraFormulariosParties()
 {
     RegistraFormulariosFornecFunc();
 
-    registraFormComo<TFCLPJInc>("TFCLPJInc");
-    registraFormComo<TFClPFInc>("TFClPFInc");
-    registraFormComo<TFCLPJAlt>("TFCLPJAlt");
-    registraFormComo<TFClPFAlt>("TFClPFAlt");
-    registraFormComo<TFClTipo>("TFClTipo");
-    registraFormComo<TFRelCJ>("TFRelCJ");
-    registraFormComo<TFRelCF>("TFRelCF");
-    registraFormComo<TFRelCliente>("TFRelCliente");
-    registraFormComo<TFRelClHist>("TFRelClHist");
-    registraFormComo<TFRelFuncHist>("TFRelFuncHist");
-    registraFormComo<TFClMDir>("TFClMDir");
+    RegistraFormComo<TFCLPJInc>("TFCLPJInc");
+    RegistraFormComo<TFClPFInc>("TFClPFInc");
+    RegistraFormComo<TFCLPJAlt>("TFCLPJAlt");
+    RegistraFormComo<TFClPFAlt>("TFClPFAlt");
+    RegistraFormComo<TFClTipo>("TFClTipo");
+    RegistraFormComo<TFRelCJ>("TFRelCJ");
+    RegistraFormComo<TFRelCF>("TFRelCF");
+    RegistraFormComo<TFRelCliente>("TFRelCliente");
+    RegistraFormComo<TFRelClHist>("TFRelClHist");
+    RegistraFormComo<TFRelFuncHist>("TFRelFuncHist");
+    RegistraFormComo<TFClMDir>("TFClMDir");
 
-    rel::registraRelatorio<TFRCJ>(QStringLiteral("TFRCJ"));
-    rel::registraRelatorio<TFRCF>(QStringLiteral("TFRCF"));
-    rel::registraRelatorio<TFRCliente>(QStringLiteral("TFRCliente"));
-    rel::registraRelatorio<TFRClHist>(QStringLiteral("TFRClHist"));
-    rel::registraRelatorio<TFRFuncHist>(QStringLiteral("TFRFuncHist"));
+    rel::RegistraRelatorio<TFRCJ>(QStringLiteral("TFRCJ"));
+    rel::RegistraRelatorio<TFRCF>(QStringLiteral("TFRCF"));
+    rel::RegistraRelatorio<TFRCliente>(QStringLiteral("TFRCliente"));
+    rel::RegistraRelatorio<TFRClHist>(QStringLiteral("TFRClHist"));
+    rel::RegistraRelatorio<TFRFuncHist>(QStringLiteral("TFRFuncHist"));
 }
 
 } // namespace vx

@@ -153,7 +153,7 @@ bool RelClienteDialogo::EdInicialExit(QLineEdit *campo)
 
 bool RelClienteDialogo::MEdInicialExit(QLineEdit *campo)
 {
-    if (!ordem().cpf || soMascara(campo))
+    if (!ordem().cpf || SoMascara(campo))
         return true;
     return ValidaCPF(campo->text(), true);
 }

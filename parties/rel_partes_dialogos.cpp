@@ -65,8 +65,8 @@ void DialogoFaixa::configuraFaixa()
     EdInicial = findChild<QLineEdit *>(QStringLiteral("EdInicial"));
     EdFinal = findChild<QLineEdit *>(QStringLiteral("EdFinal"));
     BtnAbandonar = findChild<QPushButton *>(QStringLiteral("BtnAbandonar"));
-    fornecfunc::maiusculas(EdInicial);
-    fornecfunc::maiusculas(EdFinal);
+    fornecfunc::Maiusculas(EdInicial);
+    fornecfunc::Maiusculas(EdFinal);
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }

@@ -292,12 +292,12 @@ TFRFornecRef::TFRFornecRef(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("F
 
 void RegistraRelatoriosPartes()
 {
-    registraRelatorio<TFRFunc>(QStringLiteral("TFRFunc"));
-    registraRelatorio<TFRCargo>(QStringLiteral("TFRCargo"));
-    registraRelatorio<TFRBanco>(QStringLiteral("TFRBanco"));
-    registraRelatorio<TFRFornecPJ>(QStringLiteral("TFRFornecPJ"));
-    registraRelatorio<TFRFornecPF>(QStringLiteral("TFRFornecPF"));
-    registraRelatorio<TFRFornecRef>(QStringLiteral("TFRFornecRef"));
+    RegistraRelatorio<TFRFunc>(QStringLiteral("TFRFunc"));
+    RegistraRelatorio<TFRCargo>(QStringLiteral("TFRCargo"));
+    RegistraRelatorio<TFRBanco>(QStringLiteral("TFRBanco"));
+    RegistraRelatorio<TFRFornecPJ>(QStringLiteral("TFRFornecPJ"));
+    RegistraRelatorio<TFRFornecPF>(QStringLiteral("TFRFornecPF"));
+    RegistraRelatorio<TFRFornecRef>(QStringLiteral("TFRFornecRef"));
 }
 
 } // namespace vx

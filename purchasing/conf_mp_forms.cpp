@@ -95,7 +95,7 @@ void TFMPConfT::Reinicia()
 {
     limpaEdicoes();
     pedido_.reset();
-    ui->MEdData->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdData->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     ui->PrgBarVerif->setValue(0);
     ui->PrgBarEntrada->setValue(0);
     ui->BtnConf->setEnabled(false);
@@ -153,11 +153,11 @@ void TFMPConfT::BtnConfClick()
     confmp::DadosConfTotal d;
     d.codPed = p.codigo;
     d.codFornec = p.codFornec;
-    d.dia = hojeLocal();
+    d.dia = HojeLocal();
     d.verificado = [this](int i) { ui->PrgBarVerif->setValue(i); };
     d.gravado = [this](int i) { ui->PrgBarEntrada->setValue(i); };
     const ResultadoRegraCom<int> r = confmp::ConfirmaTotal(d);
-    if (vx::mostra(r) && MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))
+    if (vx::MostraResultado(r) && MsgSimNao(QStringLiteral("Deseja listar a confirmação?")))
         ImprimeConfirmacao(p.codigo, p.codFornec);
     emConfirmacao_ = false;
     Reinicia();
@@ -283,7 +283,7 @@ void TFMPConfP::LimpaCampos()
     ui->BtnAcresc->setEnabled(false);
     ui->BtnEliminar->setEnabled(false);
     ui->BtnListar->setEnabled(false);
-    ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     ui->PnlDesc2->setEnabled(false);
     pedido_.reset();
     itensPed_.clear();
@@ -540,7 +540,7 @@ confmp::ItemParcial TFMPConfP::itemDaTela() const
             it.qt[size_t(i)] = Numero(slot(i)->text());
     else
         it.qt[0] = Numero(ui->IEdQt->text()).value_or(Fixo());
-    it.dia = hojeLocal();
+    it.dia = HojeLocal();
     return it;
 }
 
@@ -556,7 +556,7 @@ void TFMPConfP::BtnAcrescClick()
         return (void)falta(ui->EdCodCor, QStringLiteral("cor"));
     if (ui->EdCodTipo->text().trimmed().isEmpty())
         return (void)falta(ui->EdCodTipo, QStringLiteral("tipo"));
-    if (vx::mostra(confmp::GravaItemParcial(itemDaTela())))
+    if (vx::MostraResultado(confmp::GravaItemParcial(itemDaTela())))
         confNova_ = false;
     ListaItens();
     LimpaItem();
@@ -579,7 +579,7 @@ void TFMPConfP::BtnEliminarClick()
     it.codCor = c.codCor;
     it.codTipo = c.codTipo;
     it.nova = false;
-    vx::mostra(confmp::EliminaItemParcial(it));
+    vx::MostraResultado(confmp::EliminaItemParcial(it));
     ListaItens();
     LimpaItem();
 }

@@ -108,7 +108,7 @@ EstadoEstoque posta(db::GravacaoConjunta &g, db::DataSet *est, const Postagem &p
     ent->campo(QStringLiteral("GRADE")).setAsString(p.grade);
     for (int s = 1; s <= QtSlots; ++s)
         if (!p.qt[size_t(s - 1)].ehZero())
-            estoque::somaSlot(ent, s, p.qt[size_t(s - 1)]);
+            estoque::SomaSlot(ent, s, p.qt[size_t(s - 1)]);
     g.grava(ent);
 
     EstadoEstoque e;
@@ -117,7 +117,7 @@ EstadoEstoque posta(db::GravacaoConjunta &g, db::DataSet *est, const Postagem &p
     est->edit();
     for (int s = 1; s <= QtSlots; ++s)
         if (!p.qt[size_t(s - 1)].ehZero())
-            estoque::somaSlot(est, s, p.qt[size_t(s - 1)]);
+            estoque::SomaSlot(est, s, p.qt[size_t(s - 1)]);
     g.grava(est);
     e.existe = true;
     e.total = estoque::TotalSlots(est);
@@ -215,7 +215,7 @@ Quantidades quantidadesDe(db::DataSet *ds)
 {
     Quantidades q{};
     for (int s = 1; s <= QtSlots; ++s)
-        q[size_t(s - 1)] = estoque::valorSlot(ds, s);
+        q[size_t(s - 1)] = estoque::ValorSlot(ds, s);
     return q;
 }
 
@@ -223,7 +223,7 @@ Quantidades quantidadesDe(db::DataSet *ds)
 
 bool BaixaEstoque()
 {
-    return Controle::texto(QStringLiteral("MPConfBaixa")).trimmed() == QLatin1String("Sim");
+    return Controle::TextoDoControle(QStringLiteral("MPConfBaixa")).trimmed() == QLatin1String("Sim");
 }
 
 QString UltimaConfirmacao(const QString &codPed, int codFornec)
@@ -314,7 +314,7 @@ ResultadoRegraCom<int> ConfirmaTotal(const DadosConfTotal &d, db::Conexao *conex
         const QString fornec = txtConf(ped, "FORNEC");
         const QString pj = txtConf(ped, "PJ").trimmed();
         db::DataSet *conf = g->conjunto(FModuleMP->IBDSMPPedItemC);
-        db::abreVazio(conf, sqlItensDe(QStringLiteral("MPPedItemC")));
+        db::AbreVazio(conf, sqlItensDe(QStringLiteral("MPPedItemC")));
         int i = 0;
         for (itens->first(); !itens->eof(); itens->next()) {
             ++i;

@@ -213,7 +213,7 @@ void TFContaConsumo::limpa(bool doPainel)
     for (QRadioButton *r : {RGrpFatura0, RGrpFrete0})
         if (r)
             r->setChecked(true);
-    const QDate hoje = hojeLocal();
+    const QDate hoje = HojeLocal();
     MEdDtEmissao->setText(dataCurtaCC(hoje));
     if (MEdDtCont)
         MEdDtCont->setText(dataCurtaCC(hoje));
@@ -381,7 +381,7 @@ bool TFContaConsumo::MEdCFOPExit()
 {
     db::DataSet *ds = FModuleSif->IBDSCFOP;
     bool achou = false;
-    if (!soMascara(MEdCFOP)) {
+    if (!SoMascara(MEdCFOP)) {
         ds->close();
         ds->limpaParametros();
         ds->setSql(QStringList{QStringLiteral("select * from CFOP"), QStringLiteral("where Flag <> 3"),
@@ -528,7 +528,7 @@ void TFContaConsumo::BtnGravarClick()
         tela.linha = LinhaCarregada::nenhuma();
     const ResultadoRegra r =
         contas::Grava(conta_, codigo, cnpj, colunas(), tela, [](const QString &pergunta) { return MsgSimNao(pergunta); });
-    if (!mostra(r) && r == ResultadoRegra::Recusado)
+    if (!MostraResultado(r) && r == ResultadoRegra::Recusado)
         return;
     FormShow();
 }
@@ -550,7 +550,7 @@ void TFContaConsumo::BtnExcluirClick()
                           valor + QStringLiteral("\r\rConfirma Exclusão ?");
     if (!MsgSimNao(texto))
         return;
-    mostra(contas::Exclui(conta_, codigo, cnpj, tela_.linha));
+    MostraResultado(contas::Exclui(conta_, codigo, cnpj, tela_.linha));
     FormShow();
 }
 

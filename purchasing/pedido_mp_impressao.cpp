@@ -140,8 +140,8 @@ void RelPedidoMP::antesImprimir(bool &imprime)
 
 void RegistraRelatoriosPedidoMP()
 {
-    rel::registraRelatorio<TFRMPPed>(QStringLiteral("TFRMPPed"));
-    rel::registraRelatorio<TFRMPPedC>(QStringLiteral("TFRMPPedC"));
+    rel::RegistraRelatorio<TFRMPPed>(QStringLiteral("TFRMPPed"));
+    rel::RegistraRelatorio<TFRMPPedC>(QStringLiteral("TFRMPPedC"));
 }
 
 void InstalaSaidaPedidoMP(std::function<void(Relatorio &)> imprime)

@@ -172,7 +172,7 @@ void TFMPPedInc::LimpaCampos()
     ui->BtnAcresc->setEnabled(false);
     ui->BtnEliminar->setEnabled(false);
     ui->BtnListar->setEnabled(false);
-    ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    ui->MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     ui->PnlDesc2->setEnabled(false);
     precoDoItem_.clear();
     itens_.clear();
@@ -266,7 +266,7 @@ bool TFMPPedInc::MEdDtPedidoExit()
 
 bool TFMPPedInc::REdDescExit(QLineEdit *campo)
 {
-    if (!vx::mostra(ConfereDesconto(campo->text())))
+    if (!vx::MostraResultado(ConfereDesconto(campo->text())))
         return false;
     campo->setText(TextoDesconto(LeDesconto(campo->text())));
     if (campo == ui->REdDesc1 && !LeDesconto(campo->text()).ehZero()) {
@@ -300,7 +300,7 @@ bool TFMPPedInc::EdCodProdExit()
     const QString t = ui->EdCodProd->text().trimmed();
     bool achou = false;
     if (!t.isEmpty()) {
-        estoque::abreProduto(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, t);
+        estoque::AbreProduto(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, t);
         achou = !ds->isEmpty();
     }
     if (!achou) {
@@ -350,7 +350,7 @@ bool TFMPPedInc::REdVrUnitEnter(QLineEdit *campo)
     const estoque::ChaveItem k{ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
                                ui->EdCodTipo->text().trimmed()};
     if (!estoque::EstaNoItem(ds, estoque::Material::MateriaPrima, k))
-        estoque::abreItem(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, k);
+        estoque::AbreItem(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, k);
     if (ds->isEmpty()) {
         MsgErro(QStringLiteral("Produto não localizado no estoque."));
         LimpaItem();
@@ -428,7 +428,7 @@ void TFMPPedInc::BtnAcrescClick()
         return (void)falta(ui->REdVrUnit, QStringLiteral("valor"));
     // The discounts are checked again: a box never left keeps what was typed.
     for (QLineEdit *d : {ui->REdDesc1, ui->REdDesc2})
-        if (!vx::mostra(ConfereDesconto(d->text()))) {
+        if (!vx::MostraResultado(ConfereDesconto(d->text()))) {
             d->setFocus();
             return;
         }
@@ -455,7 +455,7 @@ void TFMPPedInc::BtnAcrescClick()
         it.qt[0] = Numero(ui->IEdQt->text());
     }
     const ResultadoRegra r = GravaItem(c, it);
-    vx::mostra(r);
+    vx::MostraResultado(r);
     if (r == ResultadoRegra::Recusado) {
         LimpaCampos();
         return;
@@ -474,7 +474,7 @@ void TFMPPedInc::BtnEliminarClick()
                   + ZeroEsquerda(QString::number(it.codCor), 2) + QStringLiteral(" - ") + it.cor
                   + QStringLiteral("\rTipo : ") + QString::number(it.codTipo) + QStringLiteral(" - ") + it.tipo
                   + QStringLiteral("\r\rConfirma Exclusão ?")))
-        vx::mostra(EliminaItem(ui->EdCodPedido->text().trimmed(), codFornec(), it.codProd, it.codCor, it.codTipo));
+        vx::MostraResultado(EliminaItem(ui->EdCodPedido->text().trimmed(), codFornec(), it.codProd, it.codCor, it.codTipo));
     ListaItens();
 }
 
@@ -614,7 +614,7 @@ void TFMPPedExc::RGrpPedidoClick()
     ui->MEdDtPedido->setVisible(data);
     ui->EdExc->clear();
     if (data) {
-        ui->MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+        ui->MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
         ui->MEdDtPedido->setFocus();
     } else {
         ui->EdExc->setFocus();
@@ -667,7 +667,7 @@ void TFMPPedExc::BtnExcluirClick()
                    + QString::number(p.codFornec) + QStringLiteral(" - ") + p.fornec + QStringLiteral("\rDt. Pedido : ")
                    + p.data.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\rConfirma Exclusão ?")))
         return;
-    vx::mostra(ExcluiPedido(p.codigo, p.codFornec));
+    vx::MostraResultado(ExcluiPedido(p.codigo, p.codFornec));
     RGrpPedidoClick();
 }
 

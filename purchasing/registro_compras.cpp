@@ -17,20 +17,20 @@ namespace vx {
 void RegistraFormulariosCompras()
 {
     recebido::InstalaCalculados();
-    registraFormComo<TFMPDFInc>("TFMPDFInc");
-    registraFormComo<TFMDDFInc>("TFMDDFInc");
+    RegistraFormComo<TFMPDFInc>("TFMPDFInc");
+    RegistraFormComo<TFMDDFInc>("TFMDDFInc");
 
     // Energy, telecom and transport bills.
     contas::InstalaCalculados();
-    registraFormComo<TFEletInc>("TFEletInc");
-    registraFormComo<TFTelecInc>("TFTelecInc");
-    registraFormComo<TFTranspInc>("TFTranspInc");
+    RegistraFormComo<TFEletInc>("TFEletInc");
+    RegistraFormComo<TFTelecInc>("TFTelecInc");
+    RegistraFormComo<TFTranspInc>("TFTranspInc");
     // Raw-material purchase orders and their confirmations.
     RegistraRelatoriosPedidoMP();
-    registraFormComo<TFMPPedInc>("TFMPPedInc", AceitaGrade, [](TFMPPedInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFMPPedExc>("TFMPPedExc", AceitaGrade, [](TFMPPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFMPConfT>("TFMPConfT", AceitaGrade, [](TFMPConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFMPConfP>("TFMPConfP", AceitaGrade, [](TFMPConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFMPPedInc>("TFMPPedInc", AceitaGrade, [](TFMPPedInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFMPPedExc>("TFMPPedExc", AceitaGrade, [](TFMPPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFMPConfT>("TFMPConfT", AceitaGrade, [](TFMPConfT &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFMPConfP>("TFMPConfP", AceitaGrade, [](TFMPConfP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     RegistraRelatoriosDFRecebido();
     // Bill reports and received-document histories.
     RegistraRelatoriosContasConsumo();

@@ -26,7 +26,7 @@ QString MascaraMoeda()
 
 void DatasDeHoje(QLineEdit *inicial, QLineEdit *final_)
 {
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    const QString hoje = HojeLocal().toString(QStringLiteral("dd/MM/yy"));
     inicial->setText(hoje);
     final_->setText(hoje);
 }

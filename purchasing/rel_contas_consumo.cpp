@@ -365,15 +365,15 @@ TFRelTransp::TFRelTransp(QWidget *pai) : TFRelContas(Conta::Transporte, pai)
 
 void RegistraRelatoriosContasConsumo()
 {
-    registraFormComo<TFRelElet>("TFRelElet");
-    registraFormComo<TFRelTelec>("TFRelTelec");
-    registraFormComo<TFRelTransp>("TFRelTransp");
-    registraRelatorio<TFRElet>(QStringLiteral("TFRElet"));
-    registraRelatorio<TFRTelec>(QStringLiteral("TFRTelec"));
-    registraRelatorio<TFRTransp>(QStringLiteral("TFRTransp"));
-    registraRelatorio<TFRElet2>(QStringLiteral("TFRElet2"));
-    registraRelatorio<TFRTelec2>(QStringLiteral("TFRTelec2"));
-    registraRelatorio<TFRTransp2>(QStringLiteral("TFRTransp2"));
+    RegistraFormComo<TFRelElet>("TFRelElet");
+    RegistraFormComo<TFRelTelec>("TFRelTelec");
+    RegistraFormComo<TFRelTransp>("TFRelTransp");
+    RegistraRelatorio<TFRElet>(QStringLiteral("TFRElet"));
+    RegistraRelatorio<TFRTelec>(QStringLiteral("TFRTelec"));
+    RegistraRelatorio<TFRTransp>(QStringLiteral("TFRTransp"));
+    RegistraRelatorio<TFRElet2>(QStringLiteral("TFRElet2"));
+    RegistraRelatorio<TFRTelec2>(QStringLiteral("TFRTelec2"));
+    RegistraRelatorio<TFRTransp2>(QStringLiteral("TFRTransp2"));
 }
 
 } // namespace vx

@@ -109,7 +109,7 @@ void AbreItensDoDocumento(Tipo tipo)
     QStringList sql{QStringLiteral("select * from ") + (mp ? QStringLiteral("MPDFItem") : QStringLiteral("MDDFItem")),
                     QStringLiteral("where Flag <> 3")};
     if (!doc->active() || doc->isEmpty()) {
-        db::abreVazio(it, sql);
+        db::AbreVazio(it, sql);
         return;
     }
     // The document's own items: its number and supplier (and model for raw material), so
@@ -653,15 +653,15 @@ TFRelMDDFFornec::TFRelMDDFFornec(QWidget *pai) : TFRelDFRecFornec(Tipo::Material
 
 void RegistraRelatoriosDFRecebido()
 {
-    registraFormComo<TFRelMPDF>("TFRelMPDF");
-    registraFormComo<TFRelMDDF>("TFRelMDDF");
-    registraFormComo<TFRelMPDFFornec>("TFRelMPDFFornec");
-    registraFormComo<TFRelMDDFFornec>("TFRelMDDFFornec");
-    registraRelatorio<TFRMDDF>(QStringLiteral("TFRMDDF"));
-    registraRelatorio<TFRMPDFFornec>(QStringLiteral("TFRMPDFFornec"));
-    registraRelatorio<TFRMDDFFornec>(QStringLiteral("TFRMDDFFornec"));
-    registraRelatorio<TFRMPDFFornec2>(QStringLiteral("TFRMPDFFornec2"));
-    registraRelatorio<TFRMDDFFornec2>(QStringLiteral("TFRMDDFFornec2"));
+    RegistraFormComo<TFRelMPDF>("TFRelMPDF");
+    RegistraFormComo<TFRelMDDF>("TFRelMDDF");
+    RegistraFormComo<TFRelMPDFFornec>("TFRelMPDFFornec");
+    RegistraFormComo<TFRelMDDFFornec>("TFRelMDDFFornec");
+    RegistraRelatorio<TFRMDDF>(QStringLiteral("TFRMDDF"));
+    RegistraRelatorio<TFRMPDFFornec>(QStringLiteral("TFRMPDFFornec"));
+    RegistraRelatorio<TFRMDDFFornec>(QStringLiteral("TFRMDDFFornec"));
+    RegistraRelatorio<TFRMPDFFornec2>(QStringLiteral("TFRMPDFFornec2"));
+    RegistraRelatorio<TFRMDDFFornec2>(QStringLiteral("TFRMDDFFornec2"));
 }
 
 } // namespace vx

@@ -558,11 +558,11 @@ TFRelMPDFProd::TFRelMPDFProd(QWidget *pai) : TFRelHistDF(true, pai)
 
 void RegistraRelatoriosHistoricoDF()
 {
-    registraFormComo<TFRelMPDFHist>("TFRelMPDFHist");
-    registraFormComo<TFRelMPDFProd>("TFRelMPDFProd");
-    registraRelatorio<TFRMPDFHist>(QStringLiteral("TFRMPDFHist"));
-    registraRelatorio<TFRMPDFProd>(QStringLiteral("TFRMPDFProd"));
-    registraRelatorio<TFRMPDFProd2>(QStringLiteral("TFRMPDFProd2"));
+    RegistraFormComo<TFRelMPDFHist>("TFRelMPDFHist");
+    RegistraFormComo<TFRelMPDFProd>("TFRelMPDFProd");
+    RegistraRelatorio<TFRMPDFHist>(QStringLiteral("TFRMPDFHist"));
+    RegistraRelatorio<TFRMPDFProd>(QStringLiteral("TFRMPDFProd"));
+    RegistraRelatorio<TFRMPDFProd2>(QStringLiteral("TFRMPDFProd2"));
 }
 
 } // namespace vx

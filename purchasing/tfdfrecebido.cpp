@@ -468,7 +468,7 @@ bool TFDFRecebido::nomeCorTipo(QLineEdit *codigo, QLineEdit *nome, bool cor)
     QString achado;
     bool ok = false;
     t.toInt(&ok);
-    if (ok && (cor ? composicao::leNomeCorMP(t, achado) : composicao::leNomeTipoMP(t, achado))) {
+    if (ok && (cor ? composicao::LeNomeCorMP(t, achado) : composicao::LeNomeTipoMP(t, achado))) {
         nome->setText(achado);
         return true;
     }
@@ -491,7 +491,7 @@ bool TFDFRecebido::EdCodProdExit(QWidget *destino)
     db::DataSet *ds = mpDoc ? FModuleMP->IBDSMPEstoque : FModuleMD->IBDSMDEstoque;
     if (!codigo.isEmpty()) {
         if (mpDoc) {
-            estoque::abreProduto(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, codigo);
+            estoque::AbreProduto(ds, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, codigo);
         } else {
             ds->close();
             ds->limpaParametros();
@@ -536,12 +536,12 @@ bool TFDFRecebido::EdCodProdExit(QWidget *destino)
 
 bool TFDFRecebido::EdCodCorExit()
 {
-    return estoque::confereCodigoMP(EdCodCor, EdCor, true);
+    return estoque::ConfereCodigoMP(EdCodCor, EdCor, true);
 }
 
 bool TFDFRecebido::EdCodTipoExit()
 {
-    return estoque::confereCodigoMP(EdCodTipo, EdTipo, false);
+    return estoque::ConfereCodigoMP(EdCodTipo, EdTipo, false);
 }
 
 bool TFDFRecebido::MEdCFOPDFExit(QLineEdit *campo)
@@ -766,7 +766,7 @@ void TFDFRecebido::reset(bool total)
         MEdCNPJ_CPF->setText(cnpj);
         FEdCEP->setText(cep);
     }
-    const QDate hoje = hojeLocal();
+    const QDate hoje = HojeLocal();
     MEdDtEmissao->setText(dataCurtaDF(hoje));
     MEdDtEnt->setText(dataCurtaDF(hoje));
     MEdHsEnt->setText(AgoraLocal().time().toString(QStringLiteral("HH:mm")));
@@ -840,12 +840,12 @@ bool TFDFRecebido::PnlDFExit()
                                         "(%1 item(ns), %2 duplicata(s)).\r\rDeseja excluí-los ?")
                              .arg(s.itens)
                              .arg(s.duplicatas))) {
-            vx::mostra(recebido::ExcluiDocumento(c));
+            vx::MostraResultado(recebido::ExcluiDocumento(c));
         }
     }
     identificado_ = true;
     EdCodigoPag->setText(c.codigo + QStringLiteral("/"));
-    MEdDtVenc->setText(dataCurtaDF(hojeLocal()));
+    MEdDtVenc->setText(dataCurtaDF(HojeLocal()));
     PnQtDec->show();
     SpEdQtDec->setFocus();
     return true;
@@ -899,7 +899,7 @@ void TFDFRecebido::PnQtDecExit()
         carregaDuplicatas();
         SomaItens();
         EdCodigoPag->setText(EdCodigo->text().trimmed() + QStringLiteral("/"));
-        MEdDtVenc->setText(dataCurtaDF(hojeLocal()));
+        MEdDtVenc->setText(dataCurtaDF(HojeLocal()));
         reiniciaEdicao();
         return;
     }
@@ -1069,7 +1069,7 @@ void TFDFRecebido::BtnPAcrescClick()
         EdCodProd->setFocus();
         return;
     }
-    if (vx::mostra(recebido::AcrescentaItem(chave(), itemDaTela(), decimais())))
+    if (vx::MostraResultado(recebido::AcrescentaItem(chave(), itemDaTela(), decimais())))
         LimpaItem();
 }
 
@@ -1084,7 +1084,7 @@ void TFDFRecebido::BtnPElimClick()
         texto += QStringLiteral("\rCor : ") + QString::number(i.codCor) + QStringLiteral("\rTipo : ")
                  + QString::number(i.codTipo);
     if (MsgSimNao(texto + QStringLiteral("\r\rConfirma Exclusão ?")))
-        vx::mostra(recebido::EliminaItem(chave(), i.codProd, i.codCor, i.codTipo));
+        vx::MostraResultado(recebido::EliminaItem(chave(), i.codProd, i.codCor, i.codTipo));
     LimpaItem();
 }
 
@@ -1173,7 +1173,7 @@ void TFDFRecebido::BtnDAcrescClick()
     d.dtVenc = LeData(MEdDtVenc->text());
     d.valor = lerDF(REdValorPag);
     d.jrMes = lerDF(REdJrMes);
-    if (vx::mostra(recebido::AcrescentaDuplicata(chave(), d, decimais())))
+    if (vx::MostraResultado(recebido::AcrescentaDuplicata(chave(), d, decimais())))
         LimpaDuplicata();
 }
 
@@ -1188,14 +1188,14 @@ void TFDFRecebido::BtnDElimClick()
                           + QStringLiteral("     Dt. Venc. : ") + dataCurtaDF(d.dtVenc)
                           + QStringLiteral("\r\rConfirma Exclusão ?");
     if (MsgSimNao(texto))
-        vx::mostra(recebido::EliminaDuplicata(chave(), d.codigo));
+        vx::MostraResultado(recebido::EliminaDuplicata(chave(), d.codigo));
     LimpaDuplicata();
 }
 
 void TFDFRecebido::LimpaDuplicata()
 {
     EdCodigoPag->setText(EdCodigo->text().trimmed() + QStringLiteral("/"));
-    MEdDtVenc->setText(dataCurtaDF(hojeLocal()));
+    MEdDtVenc->setText(dataCurtaDF(HojeLocal()));
     for (QLineEdit *e : {REdValorPag, REdJrMes, REdVrJuro})
         e->setText(fmt(Fixo()));
     carregaDuplicatas();
@@ -1386,7 +1386,7 @@ bool TFDFRecebido::CancelaDocumento(bool excluir)
         CBoxCondFornec->setFocus();
         return false;
     }
-    return vx::mostra(recebido::ExcluiDocumento(chave()));
+    return vx::MostraResultado(recebido::ExcluiDocumento(chave()));
 }
 
 void TFDFRecebido::BtnNovoClick()

@@ -320,7 +320,7 @@ void TFRPadrao::SBtnExportClick()
         arquivo += QLatin1Char('.') + QLatin1String(entrada.extensao);
     }
     QString erro;
-    if (!exporta(relatorio_->documento(), entrada.formato, arquivo, &erro))
+    if (!Exporta(relatorio_->documento(), entrada.formato, arquivo, &erro))
         MsgErro(erro);
 }
 

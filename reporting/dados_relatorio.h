@@ -10,13 +10,13 @@ namespace vx::rel {
 inline bool FonteAtiva(const db::FonteDados *f) { return f && f->ativa(); }
 inline void VaiPrimeiro(db::FonteDados *f) { f->primeiro(); }
 inline void VaiProximo(db::FonteDados *f) { f->proximo(); }
-inline bool noFim(const db::FonteDados *f) { return f->fimDados(); }
+inline bool NoFim(const db::FonteDados *f) { return f->fimDados(); }
 // Values of the current row; null / empty when the source is closed or past its rows.
-inline QVariant valorDe(const db::FonteDados *f, const QString &campo)
+inline QVariant ValorDoCampoDe(const db::FonteDados *f, const QString &campo)
 {
     return FonteAtiva(f) && !f->fimDados() ? f->valorCampo(campo) : QVariant();
 }
-inline QString textoDe(const db::FonteDados *f, const QString &campo)
+inline QString TextoDoCampoDe(const db::FonteDados *f, const QString &campo)
 {
     return FonteAtiva(f) && !f->fimDados() ? f->textoCampo(campo) : QString();
 }

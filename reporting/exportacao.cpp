@@ -221,7 +221,7 @@ QByteArray exportacao(const Documento &documento, FormatoExportacao formato)
 
 } // namespace
 
-bool exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo, QString *erro)
+bool Exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo, QString *erro)
 {
     QSaveFile f(arquivo);
     const QByteArray dados = exportacao(documento, formato);

@@ -30,7 +30,7 @@ QByteArray ExportaCsv(const Documento &documento, QChar separador = QLatin1Char(
 QByteArray ExportaHtml(const Documento &documento);
 
 // Writes the export to the file; on failure false with the reason in erro.
-bool exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo,
+bool Exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo,
              QString *erro = nullptr);
 
 // The format that a file name's extension stands for (txt, csv, doc, xls, htm, html, any

@@ -215,7 +215,7 @@ QStringList MedidaFonte::quebra(const QString &texto, double largura) const
     return linhas;
 }
 
-std::shared_ptr<const MedidaFonte> medidaFonte(const QFont &f)
+std::shared_ptr<const MedidaFonte> MedidaDaFonte(const QFont &f)
 {
     static std::mutex mutex;
     // Never destroyed: fonts must not outlive the application's font system at exit.

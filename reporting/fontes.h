@@ -63,7 +63,7 @@ private:
 };
 
 // The measures of a font, made once for the process and shared (thread-safe).
-std::shared_ptr<const MedidaFonte> medidaFonte(const QFont &fonte);
+std::shared_ptr<const MedidaFonte> MedidaDaFonte(const QFont &fonte);
 
 // A font as the report asks for it: family, size in points, styles.
 QFont FonteRelatorio(const QString &familia, double pontos, bool negrito = false,

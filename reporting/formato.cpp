@@ -127,7 +127,7 @@ QString AplicaFormato(const QVariant &valor, const QString &formato)
     case QMetaType::UShort:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return vx::formataNumero(valor.toLongLong() < 0,
+        return vx::FormataNumero(valor.toLongLong() < 0,
                                  QString::number(qAbs(valor.toLongLong())), 0, formato);
     case QMetaType::Double:
     case QMetaType::Float:

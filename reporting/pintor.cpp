@@ -70,7 +70,7 @@ public:
             const double pontos = original.pointSizeF() > 0 ? original.pointSizeF() : 10.0;
             QFont medida = original;
             medida.setPointSizeF(pontos);
-            f->medida = medidaFonte(medida);
+            f->medida = MedidaDaFonte(medida);
             QFont semKerning = medida;
             semKerning.setKerning(false);
             semKerning.setStyleStrategy(QFont::StyleStrategy(semKerning.styleStrategy() | QFont::PreferNoShaping));
@@ -260,12 +260,12 @@ QImage ImagemPagina(const Pagina &pagina, double zoom)
     return img;
 }
 
-bool gravaPdf(const Documento &documento, const QString &arquivo, QString *erro)
+bool GravaPdf(const Documento &documento, const QString &arquivo, QString *erro)
 {
     return EscrevePdf(documento, arquivo, erro);
 }
 
-bool imprimeDocumento(const Documento &documento, QPrinter &impressora)
+bool ImprimeDocumento(const Documento &documento, QPrinter &impressora)
 {
     if (documento.vazio())
         return false;

@@ -20,10 +20,10 @@ void PintaPagina(QPainter &painter, const Pagina &pagina, double resolucao, QPoi
 QImage ImagemPagina(const Pagina &pagina, double zoom = 1.0);
 
 // Every page into a PDF file (written with libharu, see pdf.h).
-bool gravaPdf(const Documento &documento, const QString &arquivo, QString *erro = nullptr);
+bool GravaPdf(const Documento &documento, const QString &arquivo, QString *erro = nullptr);
 
 // Prints the pages in the printer's page range (all when none), each page on the paper
 // from its top-left corner, with the printer's copy count.
-bool imprimeDocumento(const Documento &documento, QPrinter &impressora);
+bool ImprimeDocumento(const Documento &documento, QPrinter &impressora);
 
 } // namespace vx::rel

@@ -152,7 +152,7 @@ bool Motor::executa()
         bool vazio = !FonteAtiva(fonte);
         if (!vazio) {
             VaiPrimeiro(fonte);
-            vazio = noFim(fonte);
+            vazio = NoFim(fonte);
         }
         if (vazio) {
             r_.depoisImprimir();
@@ -428,7 +428,7 @@ void Motor::imprimeNivel(SubDetalhe *s)
         temLinhas = FonteAtiva(fonte);
         if (temLinhas) {
             VaiPrimeiro(fonte);
-            temLinhas = !noFim(fonte);
+            temLinhas = !NoFim(fonte);
         }
     }
     if (s && !temLinhas && (!s->imprimeSeVazio() || !FonteAtiva(fonte)))
@@ -442,7 +442,7 @@ void Motor::imprimeNivel(SubDetalhe *s)
         std::vector<std::vector<QVariant>> chaves(grupos.size());
         if (!grupos.isEmpty()) {
             if (fonte) {
-                for (; !noFim(fonte); VaiProximo(fonte))
+                for (; !NoFim(fonte); VaiProximo(fonte))
                     for (int g = 0; g < grupos.size(); ++g)
                         chaves[g].push_back(grupos[g]->valorExpressao());
                 VaiPrimeiro(fonte);
@@ -461,7 +461,7 @@ void Motor::imprimeNivel(SubDetalhe *s)
         };
 
         for (size_t pos = 0; !parar(); ++pos) {
-            if (fonte && noFim(fonte))
+            if (fonte && NoFim(fonte))
                 break;
             const bool temChave = pos < linhas;
             const int inicio = pos == 0 || !temChave ? 0 : quebra(pos - 1, pos);
@@ -691,7 +691,7 @@ bool Relatorio::imprime()
     QPrinter &p = impressora();
     p.setDocName(titulo_);
     erroImpressao_ = motivoAntesDeImprimir(p, documento_);
-    if (erroImpressao_.isEmpty() && imprimeDocumento(documento_, p))
+    if (erroImpressao_.isEmpty() && ImprimeDocumento(documento_, p))
         return true;
     if (erroImpressao_.isEmpty()) {
         erroImpressao_ = p.outputFormat() == QPrinter::PdfFormat
@@ -736,7 +736,7 @@ bool Relatorio::gravaPdf(const QString &arquivo, QString *erro)
             *erro = QStringLiteral("A preparação do relatório foi interrompida.");
         return false;
     }
-    return vx::rel::gravaPdf(documento_, arquivo, erro);
+    return vx::rel::GravaPdf(documento_, arquivo, erro);
 }
 
 } // namespace vx::rel

@@ -14,7 +14,7 @@ namespace vx::rel {
 
 std::shared_ptr<const MedidaFonte> MedidaGuardada::medidaFonte(const QFont &f)
 {
-    return rel::medidaFonte(f);
+    return rel::MedidaDaFonte(f);
 }
 
 // ----------------------------------------------------------------------------------------
@@ -244,8 +244,8 @@ CampoBD::CampoBD(Banda *banda, const QString &nome, const QRectF &geometria, db:
 QString CampoBD::texto() const
 {
     if (formato_.isEmpty())
-        return textoDe(fonteDados_, campo_);
-    return AplicaFormato(valorDe(fonteDados_, campo_), formato_);
+        return TextoDoCampoDe(fonteDados_, campo_);
+    return AplicaFormato(ValorDoCampoDe(fonteDados_, campo_), formato_);
 }
 
 Expressao::Expressao(Banda *banda, const QString &nome, const QRectF &geometria,
@@ -347,7 +347,7 @@ void Imagem::dispoe(ContextoDisposicao &, Disposicao &d)
 {
     QImage img = imagem_;
     if (fonteDados_) {
-        const QVariant v = valorDe(fonteDados_, campo_);
+        const QVariant v = ValorDoCampoDe(fonteDados_, campo_);
         img = v.typeId() == QMetaType::QImage ? v.value<QImage>() : QImage::fromData(v.toByteArray());
     }
     const QRectF g = geometria();
@@ -471,7 +471,7 @@ BandaGrupo::BandaGrupo(Relatorio *relatorio, const QString &nome, double altura,
 
 void BandaGrupo::defineCampo(db::FonteDados *fonte, const QString &campo)
 {
-    expressao_ = [fonte, campo] { return valorDe(fonte, campo); };
+    expressao_ = [fonte, campo] { return ValorDoCampoDe(fonte, campo); };
 }
 
 Banda *BandaGrupo::criaRodape(const QString &nome, double altura)

@@ -143,10 +143,10 @@ void TFFPgto::NovaFPgto()
 {
     EdDescr->clear();
     EdComiss->setText(QStringLiteral("0,00"));
-    EdTxFinanc->setText(Controle::decimal(QStringLiteral("TxPerm")).paraTexto(2));
-    EdQtParc->setText(QString::number(Controle::inteiro(QStringLiteral("QtParc"))));
-    EdParcP->setText(QString::number(Controle::inteiro(QStringLiteral("ParcP"))));
-    EdParcR->setText(QString::number(Controle::inteiro(QStringLiteral("ParcR"))));
+    EdTxFinanc->setText(Controle::DecimalDoControle(QStringLiteral("TxPerm")).paraTexto(2));
+    EdQtParc->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("QtParc"))));
+    EdParcP->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("ParcP"))));
+    EdParcR->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("ParcR"))));
     BtnGravar->setEnabled(false);
     EdDescr->setFocus();
 }

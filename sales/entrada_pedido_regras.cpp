@@ -122,8 +122,8 @@ void moveParaSaida(GravacaoConjunta &g, db::DataSet *est, const QVariantMap &k, 
         const Fixo q = qtSlot(n);
         if (q.ehZero())
             continue;
-        estoque::somaSlot(saida, n, q);
-        estoque::somaSlot(est, n, -q);
+        estoque::SomaSlot(saida, n, q);
+        estoque::SomaSlot(est, n, -q);
     }
     g.grava(saida);
     g.grava(est);
@@ -180,8 +180,8 @@ Totais somaItens(db::DataSet *itens)
     Totais t;
     for (itens->first(); !itens->eof(); itens->next()) {
         const Fixo qt = estoque::TotalSlots(itens);
-        t.bruto += calculos::multiplicaPar(fixo(itens, "VRBRUTO"), qt);
-        t.liq += calculos::multiplicaPar(fixo(itens, "VRLIQ"), qt);
+        t.bruto += calculos::MultiplicaPar(fixo(itens, "VRBRUTO"), qt);
+        t.liq += calculos::MultiplicaPar(fixo(itens, "VRLIQ"), qt);
         ++t.itens;
     }
     return t;
@@ -262,11 +262,11 @@ QString recusaEstoque(db::DataSet *est, const ItemPedido &item, const ContextoAc
     if (ctx.comGrade) {
         for (int n = 1; n <= SlotsPedido; ++n) {
             const Fixo q = item.qt[size_t(n - 1)];
-            if (!q.ehZero() && q > estoque::valorSlot(est, n))
-                return msgEstoqueGrade(ctx.nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q);
+            if (!q.ehZero() && q > estoque::ValorSlot(est, n))
+                return msgEstoqueGrade(ctx.nomesTamanho.value(n - 1), estoque::ValorSlot(est, n), q);
         }
-    } else if (vezes(ctx.fator, item.quant) > estoque::valorSlot(est, 1)) {
-        return msgEstoqueSemGrade(estoque::valorSlot(est, 1), ctx.unidEstoque, item.quant, item.unid);
+    } else if (vezes(ctx.fator, item.quant) > estoque::ValorSlot(est, 1)) {
+        return msgEstoqueSemGrade(estoque::ValorSlot(est, 1), ctx.unidEstoque, item.quant, item.unid);
     }
     return QString();
 }
@@ -275,7 +275,7 @@ QString recusaEstoque(db::DataSet *est, const ItemPedido &item, const ContextoAc
 
 bool PedidoBaixaEstoque()
 {
-    return Controle::sim(QStringLiteral("PAConfBaixa")) && Controle::sim(QStringLiteral("PAPedBaixaEst"));
+    return Controle::SimDoControle(QStringLiteral("PAConfBaixa")) && Controle::SimDoControle(QStringLiteral("PAPedBaixaEst"));
 }
 
 QString TagLiberacao(int itensDoPedido)
@@ -430,7 +430,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             const bool existe = !it->isEmpty();
             if (existe) {
                 for (int n = 1; n <= SlotsPedido; ++n)
-                    velho[size_t(n - 1)] = estoque::valorSlot(it, n);
+                    velho[size_t(n - 1)] = estoque::ValorSlot(it, n);
                 it->edit();
             } else if (ctx.loteTravado) {
                 return recusa(QStringLiteral("Lote : ") + ctx.lote + QStringLiteral("\rPedido já tem lote registrado.")
@@ -488,7 +488,7 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
                 cnt->setParametro(QStringLiteral("CODPED"), codPed);
                 cnt->open();
                 db::DataSet *lib = g->conjunto(FModulePA->IBDSVLiberar);
-                db::abreVazio(lib, {QStringLiteral("select * from VLiberar")});
+                db::AbreVazio(lib, {QStringLiteral("select * from VLiberar")});
                 lib->append();
                 lib->campo(QStringLiteral("CODVENDA")).setAsString(codPed);
                 lib->campo(QStringLiteral("DTVENDA")).setValor(ctx.hoje);
@@ -534,13 +534,13 @@ void devolveEstoque(GravacaoConjunta &g, db::DataSet *item, bool comGrade, const
     if (temSaida)
         saida->edit();
     for (int n = 1; n <= SlotsPedido; ++n) {
-        const Fixo q = vezes(comGrade ? Exato(1) : fator, estoque::valorSlot(item, n));
+        const Fixo q = vezes(comGrade ? Exato(1) : fator, estoque::ValorSlot(item, n));
         if (q.ehZero())
             continue;
         if (temEst)
-            estoque::somaSlot(est, n, q);
+            estoque::SomaSlot(est, n, q);
         if (temSaida)
-            estoque::somaSlot(saida, n, -q);
+            estoque::SomaSlot(saida, n, -q);
     }
     if (temSaida)
         g.grava(saida);
@@ -839,7 +839,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
 
         const QString novo = novoNumero(*g);
         db::DataSet *cab = g->conjunto(FModulePA->IBDSPAPed);
-        db::abreVazio(cab, {QStringLiteral("select * from PAPed")});
+        db::AbreVazio(cab, {QStringLiteral("select * from PAPed")});
         cab->append();
         cab->campo(QStringLiteral("CODIGO")).setAsString(novo);
         cab->campo(QStringLiteral("DTPEDIDO")).setValor(dtPedido);
@@ -849,7 +849,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
         g->grava(cab);
 
         db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
-        db::abreVazio(it, {QStringLiteral("select * from PAPedItem")});
+        db::AbreVazio(it, {QStringLiteral("select * from PAPedItem")});
         for (its->first(); !its->eof(); its->next()) {
             if (baixa) {
                 const QVariantMap k =
@@ -861,15 +861,15 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
                 if (!estoque::BloqueiaEstoquePA(*g, est, k))
                     return recusa(QString::fromUtf8(MsgSemEstoque));
                 for (int n = 1; n <= SlotsPedido; ++n) {
-                    const Fixo q = estoque::valorSlot(its, n);
+                    const Fixo q = estoque::ValorSlot(its, n);
                     if (q.ehZero())
                         continue;
-                    if (vezes(f, q) > estoque::valorSlot(est, n))
-                        return recusa(comGrade ? msgEstoqueGrade(nomesTamanho.value(n - 1), estoque::valorSlot(est, n), q)
-                                               : msgEstoqueSemGrade(estoque::valorSlot(est, n), txt(est, "UNID"), q, txt(its, "UNID")));
+                    if (vezes(f, q) > estoque::ValorSlot(est, n))
+                        return recusa(comGrade ? msgEstoqueGrade(nomesTamanho.value(n - 1), estoque::ValorSlot(est, n), q)
+                                               : msgEstoqueSemGrade(estoque::ValorSlot(est, n), txt(est, "UNID"), q, txt(its, "UNID")));
                 }
                 moveParaSaida(*g, est, k, dtPedido, comGrade, txt(est, "PROD"),
-                              [&](int n) { return vezes(f, estoque::valorSlot(its, n)); });
+                              [&](int n) { return vezes(f, estoque::ValorSlot(its, n)); });
             }
             it->append();
             it->campo(QStringLiteral("CODPED")).setAsString(novo);
@@ -908,11 +908,11 @@ ResultadoRegra ExcluiDocsVinculados(const QString &codPed, bool cheques, db::Con
         db::DataSet *rch = g->conjunto(FModuleDoc->IBDSRCh);
         // Only the kind asked for is read; the other is opened empty.
         if (cheques) {
-            db::abreVazio(rec, {QStringLiteral("select * from Rec")});
+            db::AbreVazio(rec, {QStringLiteral("select * from Rec")});
             abre(rch, SelRCh, {{QStringLiteral("CODVINC"), vinc}});
         } else {
             abre(rec, SelRec, {{QStringLiteral("CODVINC"), vinc}});
-            db::abreVazio(rch, {QStringLiteral("select * from RCh")});
+            db::AbreVazio(rch, {QStringLiteral("select * from RCh")});
         }
         QString bloqueio = bloqueioEm(rec, rch);
         if (!bloqueio.isEmpty()) {

@@ -118,19 +118,19 @@ void ListaPedido(bool Grade, const QString &CodPed)
 {
     if (!abrePedido(CodPed))
         return;
-    const QString codigo = Controle::texto(Grade ? QStringLiteral("TipoPAPedCG") : QStringLiteral("TipoPAPedSG"));
+    const QString codigo = Controle::TextoDoControle(Grade ? QStringLiteral("TipoPAPedCG") : QStringLiteral("TipoPAPedSG"));
     const QString codVinc = CodPed.trimmed() + QStringLiteral("-PD");
     abreDocumentos(FModuleDoc->IBDSRec, "Rec", "Codigo", codVinc);
     abreDocumentos(FModuleDoc->IBDSRCh, "RCh", "Data", codVinc);
 
-    if (Controle::texto(QStringLiteral("PAPedBob")) == QLatin1String("Sim")) {
+    if (Controle::TextoDoControle(QStringLiteral("PAPedBob")) == QLatin1String("Sim")) {
         imprimeTexto();
         return;
     }
 
     const bool mostraValores = MsgSimNao(QStringLiteral("Deseja mostrar o valores de venda?"));
     const vendas::LayoutPedido layout = vendas::EscolheLayoutPedido(
-        codigo, Controle::texto(QStringLiteral("PAPedGroupTipo")), Controle::texto(QStringLiteral("TipoPAPedGroupTipo")));
+        codigo, Controle::TextoDoControle(QStringLiteral("PAPedGroupTipo")), Controle::TextoDoControle(QStringLiteral("TipoPAPedGroupTipo")));
     switch (layout) {
     case vendas::LayoutPedido::Ped5:
         vendas::PreencheItensPedido(vendas::CDSPAPedItem(), *FModulePA->IBDSPAPedItem, vendas::Agrupamento::PorProduto);

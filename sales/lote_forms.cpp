@@ -108,7 +108,7 @@ void TFPALotGerar::BtnGerarClick()
         respira(PrgBarLote2, ++passos % 101);
     });
     BtnAband->setEnabled(true);
-    vx::mostra(r);
+    vx::MostraResultado(r);
     PrgBarLote1->setValue(100);
     memo_ = r.valor.memo;
     MmAviso->mostra(memo_.size(), [this](int i) { return memo_.value(i); });
@@ -123,7 +123,7 @@ QStringList TFPALotGerar::linhasMemo() const
 
 void TFPALotGerar::ImprimeMemo()
 {
-    const AmbienteLPT amb = ambienteLPT();
+    const AmbienteLPT amb = AmbienteLPTAtual();
     vendas::ImprimeMemoLote(linhasMemo(), amb.impressora ? *amb.impressora : PRNLPT(), amb.arquivoIni, amb.portaPadrao);
 }
 
@@ -208,7 +208,7 @@ void TFPALotCanc::BtnCancClick()
     Respiro respira;
     BtnAband->setEnabled(false);
     const ResultadoRegra r = vendas::CancelaLote(numero, motivo, [&] { respira(PrgBarItem, ++passos % 101); });
-    mostra(r);
+    MostraResultado(r);
     BtnAband->setEnabled(true);
     FormShow();
 }

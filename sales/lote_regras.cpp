@@ -443,7 +443,7 @@ Fixo gravaPedidoLote(db::GravacaoConjunta &g, db::DataSet *ped, db::DataSet *itl
         if (passo)
             passo();
     }
-    db::abreVazio(itl, {QStringLiteral("select * from PAPedItemL")});
+    db::AbreVazio(itl, {QStringLiteral("select * from PAPedItemL")});
     Fixo total;
     for (const LinhaLote &l : linhas) {
         const Fixo t = l.total();
@@ -490,7 +490,7 @@ void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const
     constexpr size_t LinhasPorAbertura = 1000;
     for (size_t i = 0; i < pedidos.size(); ++i) {
         if (i % LinhasPorAbertura == 0)
-            db::abreVazio(lp, {QStringLiteral("select * from PALotePed")});
+            db::AbreVazio(lp, {QStringLiteral("select * from PALotePed")});
         lp->append();
         lp->campo(QStringLiteral("ID_LOTE")).setAsInteger(lote);
         lp->campo(QStringLiteral("CODPED")).setAsString(pedidos.codPed(i));
@@ -500,7 +500,7 @@ void gravaLote(db::GravacaoConjunta &g, int lote, const ParametrosLote &p, const
 
     const QDateTime fim = AgoraLocal();
     db::DataSet *lt = g.conjunto(FModulePA->IBDSPALote);
-    db::abreVazio(lt, {QStringLiteral("select * from PALote")});
+    db::AbreVazio(lt, {QStringLiteral("select * from PALote")});
     lt->append();
     lt->campo(QStringLiteral("ID")).setAsInteger(lote);
     lt->campo(QStringLiteral("DTINICIAL")).setAsDate(inicio.date());

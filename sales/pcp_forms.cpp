@@ -258,7 +258,7 @@ void TFPAPedPCPInc::LimpaPedido(bool foco)
     modeloItens_->atualiza();
     numero_.clear();
     const ResultadoRegraCom<QString> ultimo = vendas::UltimoPedidoPCP();
-    PnlUltPed->setText(QStringLiteral("Último Pedido : ") + (mostra(ultimo) ? ultimo.valor : QString()));
+    PnlUltPed->setText(QStringLiteral("Último Pedido : ") + (MostraResultado(ultimo) ? ultimo.valor : QString()));
     PnlItens->setText(QStringLiteral("Itens : 000"));
     for (QLineEdit *e : {EdCodPedido, EdNumOrdem, EdObservacao, EdCodProd, EdProd, EdCodCor, EdTipoCor, EdCodTipo, EdTipo})
         e->clear();
@@ -270,7 +270,7 @@ void TFPAPedPCPInc::LimpaPedido(bool foco)
     BtnAcresc->setEnabled(false);
     BtnEliminar->setEnabled(false);
     BtnListar->setEnabled(false);
-    MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     grade_ = vendas::GradePCP();
     if (foco)
         EdCodPedido->setFocus();
@@ -505,7 +505,7 @@ bool TFPAPedPCPInc::PnlQtVrEnter(bool listaGrade)
         return false;
     }
     CarregaUnidades(est[0][1].toString().trimmed());
-    if (Controle::sim(QStringLiteral("PACONFBAIXA")) && Controle::sim(QStringLiteral("PAPEDSHOWEST"))) {
+    if (Controle::SimDoControle(QStringLiteral("PACONFBAIXA")) && Controle::SimDoControle(QStringLiteral("PAPEDSHOWEST"))) {
         Fixo total;
         for (int i = 2; i < 17; ++i)
             total += est[0][i].isNull() ? Fixo() : est[0][i].value<Fixo>();
@@ -616,7 +616,7 @@ bool TFPAPedPCPInc::IEdQtExit()
     }
     // A typed quantity is a number of whole grids; the slots follow it.
     const Fixo T = grade_.total();
-    return T.ehZero() || vx::mostra(vendas::ValidaMultiploGrade(T, q));
+    return T.ehZero() || vx::MostraResultado(vendas::ValidaMultiploGrade(T, q));
 }
 
 void TFPAPedPCPInc::PnlQuantEnter()
@@ -658,7 +658,7 @@ void TFPAPedPCPInc::BtnAcrescClick()
     for (QLineEdit *e : EdQt)
         item.qts << e->text();
     const vendas::AcrescimoPCP r = vendas::AcrescentaItemPCP(cab, item);
-    if (!vx::mostra(r.resultado)) {
+    if (!vx::MostraResultado(r.resultado)) {
         if (!cab.dtPedido.isValid())
             MEdDtPedido->setFocus();
         else
@@ -689,7 +689,7 @@ void TFPAPedPCPInc::BtnEliminarClick()
         pergunta += QStringLiteral("Grade : ") + texto(it, "GRADE") + QStringLiteral("\r");
     pergunta += QStringLiteral("\rConfirma Exclusão ?");
     if (MsgSimNao(pergunta))
-        vx::mostra(vendas::EliminaItemPCP(numero_, texto(it, "CODPROD"), texto(it, "CODCOR"), texto(it, "CODTIPO"),
+        vx::MostraResultado(vendas::EliminaItemPCP(numero_, texto(it, "CODPROD"), texto(it, "CODCOR"), texto(it, "CODTIPO"),
                                           texto(it, "GRADE"), ComGrade));
     AtualizaItens();
     BtnEliminar->setEnabled(!it->isEmpty());

@@ -170,7 +170,7 @@ void TFRPAPedPCP::ChildBand1BeforePrint()
 
 void RegistraRelatorioPedidoPCP()
 {
-    registraRelatorio<TFRPAPedPCP>(QStringLiteral("TFRPAPedPCP"));
+    RegistraRelatorio<TFRPAPedPCP>(QStringLiteral("TFRPAPedPCP"));
 }
 
 void InstalaSaidaPedidoPCP(SaidaPedido s)

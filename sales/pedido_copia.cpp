@@ -79,7 +79,7 @@ void TFPAPedCopia::FormShow()
         ->setText(QStringLiteral("Último Pedido : ") + BuscaMaiorValor(QStringLiteral("Codigo"), QStringLiteral("PAPed"), QStringLiteral("Flag <> 3"), false, false));
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->setText(e->objectName().startsWith(QLatin1String("REd")) ? QStringLiteral("0,00") : QString());
-    findChild<QLineEdit *>(QStringLiteral("MEdDtPedido"))->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    findChild<QLineEdit *>(QStringLiteral("MEdDtPedido"))->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     findChild<QRadioButton *>(QStringLiteral("RBtnPJ"))->setChecked(true);
     BtnCopiar->setEnabled(false);
     origem_.clear();
@@ -170,8 +170,8 @@ void TFPAPedCopia::AbreItens(const QString &codPed)
             total += q;
             DBGrdItem->setItem(i, 8 + n, new QTableWidgetItem(q.ehZero() ? QString() : q.paraTexto()));
         }
-        const Fixo vt = calculos::multiplicaPar(total, FixoDe(r[24]));
-        bruto += calculos::multiplicaPar(total, FixoDe(r[23]));
+        const Fixo vt = calculos::MultiplicaPar(total, FixoDe(r[24]));
+        bruto += calculos::MultiplicaPar(total, FixoDe(r[23]));
         liq += vt;
         DBGrdItem->setItem(i, 23, new QTableWidgetItem(total.paraTexto()));
         DBGrdItem->setItem(i, 24, new QTableWidgetItem(FixoDe(r[23]).paraTexto(2)));
@@ -201,8 +201,8 @@ void TFPAPedCopia::BtnCopiarClick()
                 fatores.insert(r[0].toInt(), FModuleSif->FatorKg(cliente, r[1].toString(), r[2].toString(),
                                                                  r[3].toString().trimmed(), r[4].toString().trimmed()));
     }
-    const vendas::Copia c = vendas::CopiaPedido(origem_, ComGrade, hojeLocal(), fatores, vendas::NomesTamanhoEstoque());
-    if (!vx::mostra(c.resultado)) {
+    const vendas::Copia c = vendas::CopiaPedido(origem_, ComGrade, HojeLocal(), fatores, vendas::NomesTamanhoEstoque());
+    if (!vx::MostraResultado(c.resultado)) {
         BtnCopiar->setEnabled(true);
         return;
     }

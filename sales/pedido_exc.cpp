@@ -133,7 +133,7 @@ void TFPAPedExc::RGrpPedidoClick(Busca b)
     EdExc->setVisible(b != Busca::Data);
     MEdDtPedido->setVisible(b == Busca::Data);
     EdExc->clear();
-    MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     BtnExcluir->setEnabled(!pedidos_.empty());
 }
 
@@ -202,7 +202,7 @@ void TFPAPedExc::abreItens()
         DBGrdItem->setItem(i, 24, new QTableWidgetItem(qtTexto(r[23])));
         DBGrdItem->setItem(i, 25, new QTableWidgetItem(qtTexto(r[24])));
         // The line's value as order entry shows it: quantity x net price, to four decimals.
-        DBGrdItem->setItem(i, 26, new QTableWidgetItem(calculos::multiplicaPar(total, FixoDe(r[24])).paraTexto(4)));
+        DBGrdItem->setItem(i, 26, new QTableWidgetItem(calculos::MultiplicaPar(total, FixoDe(r[24])).paraTexto(4)));
         ++i;
     }
 }
@@ -247,7 +247,7 @@ void TFPAPedExc::BtnExcluirClick()
                                                        : FModuleSif->FatorKg(QString::number(p.codCliente), r[1].toString(),
                                                                              r[2].toString(), r[3].toString().trimmed(),
                                                                              r[4].toString().trimmed()));
-    vx::mostra(vendas::ExcluiPedido(p.codigo, ComGrade, fatores, hojeLocal()));
+    vx::MostraResultado(vendas::ExcluiPedido(p.codigo, ComGrade, fatores, HojeLocal()));
     RGrpPedidoClick(busca_);
 }
 

@@ -263,7 +263,7 @@ void TFPAPedInc::FormShow()
     const bool comissItem = TipoComiss == QLatin1String("105");
     w<QWidget>("PnlComissItem")->setVisible(comissItem);
     w<QWidget>("PnlComiss")->setVisible(comissItem || TipoComiss == QLatin1String("104"));
-    w<QWidget>("PnlTabela")->setVisible(!Controle::sim(QStringLiteral("PATabelaCl")));
+    w<QWidget>("PnlTabela")->setVisible(!Controle::SimDoControle(QStringLiteral("PATabelaCl")));
     PnlQuant->setVisible(ComGrade);
     w<QWidget>("PnlGrade")->setVisible(ComGrade);
     w<QWidget>("PnlUnid")->setVisible(!ComGrade);
@@ -333,7 +333,7 @@ void TFPAPedInc::LimpaPedido(bool comFoco)
     BtnAcresc->setEnabled(false);
     BtnEliminar->setEnabled(false);
     BtnListar->setEnabled(false);
-    MEdDtPedido->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+    MEdDtPedido->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
     RBtnPJ->setChecked(true);
     codPgtoGravado_ = -1;
     pgtoGravado_.clear();
@@ -646,7 +646,7 @@ bool TFPAPedInc::carregaPedido(const QString &codPed)
                    + QStringLiteral("itens já cadastrados serão negadas!"));
         PnlQt->setEnabled(false);
     }
-    if (Controle::sim(QStringLiteral("PAPedGerarDoc"))) {
+    if (Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"))) {
         const QString m = vendas::DocVinculadoBloqueado(codPed);
         if (!m.isEmpty()) {
             if (MsgSimNao(m))
@@ -690,7 +690,7 @@ void TFPAPedInc::AbreItens(const QString &codPed)
         DBGrdItem->setItem(i, c++, new QTableWidgetItem(l.qtTotal().paraTexto()));
         DBGrdItem->setItem(i, c++, new QTableWidgetItem(t2(l.vrBruto)));
         DBGrdItem->setItem(i, c++, new QTableWidgetItem(l.vrLiq.paraTexto(4)));
-        DBGrdItem->setItem(i, c++, new QTableWidgetItem(calculos::multiplicaPar(l.qtTotal(), l.vrLiq).paraTexto(4)));
+        DBGrdItem->setItem(i, c++, new QTableWidgetItem(calculos::MultiplicaPar(l.qtTotal(), l.vrLiq).paraTexto(4)));
         itens_.push_back(l);
         ++i;
     }
@@ -764,7 +764,7 @@ bool TFPAPedInc::EdCodCorExit()
             t = ZeroEsquerda(QString::number(t.toInt()), 3);
         }
         EdCodCor->setText(t);
-        if (const std::optional<QString> nome = vendas::NomeDaCor(t, ComGrade && Controle::sim(QStringLiteral("Lote")))) {
+        if (const std::optional<QString> nome = vendas::NomeDaCor(t, ComGrade && Controle::SimDoControle(QStringLiteral("Lote")))) {
             EdTipoCor->setText(*nome);
             return true;
         }
@@ -856,7 +856,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
         return false;
     }
     unidEstoque_ = r ? r->unid.trimmed() : QString();
-    Fixo preco = Controle::sim(QStringLiteral("PATabelaCl"))
+    Fixo preco = Controle::SimDoControle(QStringLiteral("PATabelaCl"))
                      ? FModulePA2->PrecoCliente(EdCodCliente->text().trimmed(), prod, cor, tipo)
                      : FModulePA2->PrecoTabela(EdCodTabela->text().trimmed(), prod, cor, tipo);
     if (preco.ehZero() && r)
@@ -869,7 +869,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
     precoRegistrado_ = REdVrUnit->text();
     REdVrUnitExit();
     CarregaUnidades(unidEstoque_);
-    if (!recalculo && vendas::PedidoBaixaEstoque() && Controle::sim(QStringLiteral("PAPedShowEst")) && r) {
+    if (!recalculo && vendas::PedidoBaixaEstoque() && Controle::SimDoControle(QStringLiteral("PAPedShowEst")) && r) {
         const Fixo est = vendas::EstoqueAtualDoItem(prod, cor, tipo);
         MsgInformacao(QStringLiteral("Estoque atual : ") + est.paraTexto());
     }
@@ -985,7 +985,7 @@ bool TFPAPedInc::IEdQtExit(bool reencheSlots)
         for (const Fixo &p : qtPadrao_)
             total += p;
         if (!total.ehZero()) {
-            if (!vx::mostra(vendas::ValidaMultiploGrade(total, q)))
+            if (!vx::MostraResultado(vendas::ValidaMultiploGrade(total, q)))
                 return false;
             const Fixo grades = (q / total).arredonda(4, Arredondamento::Par);
             IEdQtTotal->setText(grades.paraTexto());
@@ -1106,12 +1106,12 @@ void TFPAPedInc::BtnAcrescClick()
 
     vendas::ContextoAcrescimo ctx;
     ctx.comGrade = ComGrade;
-    ctx.hoje = hojeLocal();
+    ctx.hoje = HojeLocal();
     ctx.agora = AgoraLocal().time();
     ctx.nomesTamanho = nomesTamanho_;
     ctx.loteTravado = !PnlQt->isEnabled();
     ctx.lote = lote_;
-    if (!Controle::sim(QStringLiteral("PAPedAltVrUnit")) && REdVrUnit->text() != precoRegistrado_) {
+    if (!Controle::SimDoControle(QStringLiteral("PAPedAltVrUnit")) && REdVrUnit->text() != precoRegistrado_) {
         const QString u = LiberaVenda();
         if (u == QLatin1String(VendaCancelada)) {
             REdVrUnit->setFocus();
@@ -1147,7 +1147,7 @@ void TFPAPedInc::BtnAcrescClick()
         for (int n = 0; n < 15; ++n)
             it.qt[size_t(n)] = fx(EdQt[n]->text());
     // The stock first, then the grid multiple.
-    if (!vx::mostra(vendas::EstoqueCobreItem(it, ctx))) {
+    if (!vx::MostraResultado(vendas::EstoqueCobreItem(it, ctx))) {
         LimpaItem();
         return;
     }
@@ -1159,14 +1159,14 @@ void TFPAPedInc::BtnAcrescClick()
             Fixo total;
             for (const Fixo &p : qtPadrao_)
                 total += p;
-            if (!total.ehZero() && !vx::mostra(vendas::ValidaMultiploGrade(total, soma))) {
+            if (!total.ehZero() && !vx::MostraResultado(vendas::ValidaMultiploGrade(total, soma))) {
                 EdCodCor->setFocus();
                 return;
             }
         }
     }
     const vendas::Acrescimo a = vendas::AcrescentaItem(cabecalho(), it, ctx);
-    if (vx::mostra(a.resultado)) {
+    if (vx::MostraResultado(a.resultado)) {
         EdCodPedido->setText(a.codPed);
         AbreItens(a.codPed);
     } else if (!numeroPedido().isEmpty()) {
@@ -1180,13 +1180,13 @@ void TFPAPedInc::BtnAcrescClick()
 
 bool TFPAPedInc::VerificaDocVinc()
 {
-    if (!Controle::sim(QStringLiteral("PAPedGerarDoc")) || numeroPedido().isEmpty())
+    if (!Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")) || numeroPedido().isEmpty())
         return true;
     const QString cod = numeroPedido();
     if (vendas::ContaDocsVinculados(cod, false) > 0) {
         if (!MsgSimNao(QStringLiteral("Pedido já possui recebimento(s) vinculado(s).\rPara alterar o mesmo é necessário excluir "
                                       "o(s) recebimento(s) vinculado(s).\r\rDeseja excluir o(s) recebimento(s) vinculado(s)?"))
-            || !vx::mostra(vendas::ExcluiDocsVinculados(cod, false))) {
+            || !vx::MostraResultado(vendas::ExcluiDocsVinculados(cod, false))) {
             LimpaPedido(true);
             return false;
         }
@@ -1194,7 +1194,7 @@ bool TFPAPedInc::VerificaDocVinc()
     if (vendas::ContaDocsVinculados(cod, true) > 0) {
         if (!MsgSimNao(QStringLiteral("Pedido já possui cheque(s) vinculado(s).\rPara alterar o mesmo é necessário excluir "
                                       "o(s) cheque(s) vinculado(s).\r\rDeseja excluir o(s) cheque(s) vinculado(s)?"))
-            || !vx::mostra(vendas::ExcluiDocsVinculados(cod, true))) {
+            || !vx::MostraResultado(vendas::ExcluiDocsVinculados(cod, true))) {
             LimpaPedido(true);
             return false;
         }
@@ -1234,7 +1234,7 @@ void TFPAPedInc::BtnEliminarClick()
             return;
         }
     }
-    vx::mostra(vendas::ExcluiItem(numeroPedido(), l.codigo, ComGrade, fator, hojeLocal()));
+    vx::MostraResultado(vendas::ExcluiItem(numeroPedido(), l.codigo, ComGrade, fator, HojeLocal()));
     AbreItens(numeroPedido());
     LimpaItem();
 }
@@ -1245,7 +1245,7 @@ void TFPAPedInc::AtualizaTotais()
     vendas::Totais t;
     if (!cod.isEmpty()) {
         t = vendas::TotaisPedido(cod);
-        vx::mostra(vendas::GravaTotais(cod));
+        vx::MostraResultado(vendas::GravaTotais(cod));
     }
     PnlItens->setText(QStringLiteral("Itens : ") + ZeroEsquerda(QString::number(t.itens), 3));
     REdTBrPed->setText(t2(t.bruto));
@@ -1256,7 +1256,7 @@ void TFPAPedInc::AplicaTxFinanc()
 {
     if (numeroPedido().isEmpty())
         return;
-    if (vx::mostra(vendas::AplicaTxFinanc(numeroPedido(), codPgto(), DBLkupCBoxFPgto->currentText(), taxaFinanc()))) {
+    if (vx::MostraResultado(vendas::AplicaTxFinanc(numeroPedido(), codPgto(), DBLkupCBoxFPgto->currentText(), taxaFinanc()))) {
         codPgtoGravado_ = codPgto();
         pgtoGravado_ = DBLkupCBoxFPgto->currentText();
     }
@@ -1285,7 +1285,7 @@ void TFPAPedInc::RecalculaItens()
         }
         precos.insert(l.codigo, {fx(REdVrUnit->text()), fx(REdVrLiq->text())});
     }
-    vx::mostra(vendas::RecalculaItens(cod, EdCodTabela->text().trimmed(), precos));
+    vx::MostraResultado(vendas::RecalculaItens(cod, EdCodTabela->text().trimmed(), precos));
     AbreItens(cod);
     AplicaTxFinanc();
     LimpaItem();
@@ -1314,7 +1314,7 @@ void TFPAPedInc::FechaComPagamento()
 {
     // Only where payments belong to orders; the totals refreshed first, as every closing does.
     AtualizaTotais();
-    if (!Controle::sim(QStringLiteral("PAPedGerarDoc")) || numeroPedido().isEmpty() || !temItens())
+    if (!Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")) || numeroPedido().isEmpty() || !temItens())
         return;
     pagamento();
     LimpaPedido(true);
@@ -1346,7 +1346,7 @@ void TFPAPedInc::done(int r)
     if (!fechando_) {
         AtualizaTotais();
         const QString cod = numeroPedido();
-        if (Controle::sim(QStringLiteral("PAPedGerarDoc")) && !cod.isEmpty() && temItens()
+        if (Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")) && !cod.isEmpty() && temItens()
             && vendas::ContaDocsVinculados(cod, false) == 0 && vendas::ContaDocsVinculados(cod, true) == 0) {
             if (MsgSimNao(QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\rDeseja efetuar o pagamento agora?"))) {
                 pagamento();

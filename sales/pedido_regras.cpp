@@ -11,7 +11,7 @@
 
 namespace vx::vendas {
 
-using calculos::multiplicaPar;
+using calculos::MultiplicaPar;
 
 // ---------------------------------------------------------------------------------------
 // Order numbers
@@ -197,7 +197,7 @@ void CalculaItemMemoria(db::TabelaMemoria &t)
     const QString total[2] = {QStringLiteral("VrTotal1"), QStringLiteral("VrTotal2")};
     for (int s = 0; s < 2; ++s) {
         db::Campo &soma = t.campo(SomaLiq[s]);
-        t.campo(total[s]).setAsFixo(soma.isNull() ? multiplicaPar(t.campo(VrLiq[s]).asFixo(), serie[s]) : soma.asFixo());
+        t.campo(total[s]).setAsFixo(soma.isNull() ? MultiplicaPar(t.campo(VrLiq[s]).asFixo(), serie[s]) : soma.asFixo());
     }
 }
 
@@ -245,8 +245,8 @@ void PreencheItensPedido(db::TabelaMemoria &t, db::DataSet &itens, Agrupamento a
         if (!jaTemSerie)
             mistura = false;
         t.campo(Mistura[s]).setAsBoolean(mistura);
-        const Fixo somaLiq = t.campo(SomaLiq[s]).asFixo() + multiplicaPar(qtItem, liq);
-        const Fixo somaBruto = t.campo(SomaBruto[s]).asFixo() + multiplicaPar(qtItem, bruto);
+        const Fixo somaLiq = t.campo(SomaLiq[s]).asFixo() + MultiplicaPar(qtItem, liq);
+        const Fixo somaBruto = t.campo(SomaBruto[s]).asFixo() + MultiplicaPar(qtItem, bruto);
         t.campo(SomaLiq[s]).setAsFixo(somaLiq);
         t.campo(SomaBruto[s]).setAsFixo(somaBruto);
         const Fixo qtSerie = antes + qtItem;

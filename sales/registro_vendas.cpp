@@ -17,19 +17,19 @@ namespace vx {
 
 void RegistraFormulariosVendas()
 {
-    registraFormComo<TFFPgto>("TFFPgto");
-    registraFormComo<TFPAPedTipo>("TFPAPedTipo");
+    RegistraFormComo<TFFPgto>("TFFPgto");
+    RegistraFormComo<TFPAPedTipo>("TFPAPedTipo");
     RegistraRelatoriosPedido();
     // Order entry, deletion and copy, with the grid flag of the menu item.
-    registraFormComo<TFPAPedInc>("TFPAPedInc", AceitaGrade | AceitaTipoComiss, [](TFPAPedInc &f, const AjustesAbertura &a) {
+    RegistraFormComo<TFPAPedInc>("TFPAPedInc", AceitaGrade | AceitaTipoComiss, [](TFPAPedInc &f, const AjustesAbertura &a) {
         f.ComGrade = a.Grade;
         f.TipoComiss = a.TipoComiss;
     });
-    registraFormComo<TFPAPedExc>("TFPAPedExc", AceitaGrade, [](TFPAPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFPAPedCopia>("TFPAPedCopia", AceitaGrade, [](TFPAPedCopia &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraForm<TFPALotGerar>(AceitaGrade, [](TFPALotGerar &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraForm<TFPALotCanc>();
-    registraForm<TFPAPedPCPInc>(AceitaGrade, [](TFPAPedPCPInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFPAPedExc>("TFPAPedExc", AceitaGrade, [](TFPAPedExc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFPAPedCopia>("TFPAPedCopia", AceitaGrade, [](TFPAPedCopia &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraForm<TFPALotGerar>(AceitaGrade, [](TFPALotGerar &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraForm<TFPALotCanc>();
+    RegistraForm<TFPAPedPCPInc>(AceitaGrade, [](TFPAPedPCPInc &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     RegistraRelatorioPedidoPCP();
     // Production line, order and sales follow-up reports (dialogs and layouts).
     RegistraDialogosLP();

@@ -36,7 +36,7 @@ TFRelPAAcomp::TFRelPAAcomp(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAAcom
     for (QRadioButton *r : RGrpTipo + RGrpTipoRel)
         connect(r, &QRadioButton::clicked, this, [this] { RGrpTipoClick(); });
     for (QLineEdit *e : {ui->MEdDtInicial, ui->MEdDtFinal})
-        regraSaida(e, [e] { return soMascara(e) || !DataFutura(e->text().trimmed(), true); });
+        regraSaida(e, [e] { return SoMascara(e) || !DataFutura(e->text().trimmed(), true); });
     regraSaida(ui->EdCodCor, [this] { return CodCorFiltroValido(ui->EdCodCor); });
     acaoSaida(ui->EdCodCor, [this] { return exitCor(); });
     regraSaida(ui->EdCodTipo, [this] { return vendas::RelConfereTipCalc(ui->EdCodTipo); });
@@ -90,7 +90,7 @@ void TFRelPAAcomp::FormShow()
     ui->PBarProd->setValue(0);
     for (QLineEdit *e : findChildren<QLineEdit *>())
         e->clear();
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    const QString hoje = HojeLocal().toString(QStringLiteral("dd/MM/yy"));
     ui->MEdDtInicial->setText(hoje);
     ui->MEdDtFinal->setText(hoje);
     ui->RBtnProduto->setChecked(true);
@@ -166,8 +166,8 @@ void TFRelPAAcomp::BtnRelatorioClick()
     const vendas::Acompanhamento res = acumulador.resultado();
     ui->PBarProd->setValue(itens);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const QString ini = soMascara(ui->MEdDtInicial) ? QStringLiteral("Inicial") : ui->MEdDtInicial->text();
-    const QString fim = soMascara(ui->MEdDtFinal) ? QStringLiteral("Final") : ui->MEdDtFinal->text();
+    const QString ini = SoMascara(ui->MEdDtInicial) ? QStringLiteral("Inicial") : ui->MEdDtInicial->text();
+    const QString fim = SoMascara(ui->MEdDtFinal) ? QStringLiteral("Final") : ui->MEdDtFinal->text();
     std::unique_ptr<vendas::RelAcomp> rel;
     if (res.tipo == vendas::TipoAcomp::Analitico)
         rel.reset(new vendas::TFRPAAcomp2());
@@ -184,7 +184,7 @@ void TFRelPAAcomp::BtnRelatorioClick()
 
 void RegistraDialogoAcomp()
 {
-    registraFormComo<TFRelPAAcomp>("TFRelPAAcomp");
+    RegistraFormComo<TFRelPAAcomp>("TFRelPAAcomp");
     vendas::RegistraRelatoriosAcomp();
 }
 

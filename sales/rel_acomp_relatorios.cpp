@@ -447,8 +447,8 @@ void TFRPAAcomp2::antesImprimir(bool &imprime)
 
 void RegistraRelatoriosAcomp()
 {
-    registraRelatorio<TFRPAAcomp1>(QStringLiteral("TFRPAAcomp1"));
-    registraRelatorio<TFRPAAcomp2>(QStringLiteral("TFRPAAcomp2"));
+    RegistraRelatorio<TFRPAAcomp1>(QStringLiteral("TFRPAAcomp1"));
+    RegistraRelatorio<TFRPAAcomp2>(QStringLiteral("TFRPAAcomp2"));
 }
 
 } // namespace vx::vendas

@@ -20,7 +20,7 @@ namespace vx::vendas {
 // The date typed in a masked field; a null date when the field is empty or not a date.
 inline QDate RelDataDoCampo(QLineEdit *e)
 {
-    if (soMascara(e) || !ValidaData(e->text().trimmed(), false))
+    if (SoMascara(e) || !ValidaData(e->text().trimmed(), false))
         return QDate();
     return QDate::fromString(FormataData(e->text().trimmed(), 1, 0), QStringLiteral("dd/MM/yyyy"));
 }

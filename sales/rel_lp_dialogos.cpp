@@ -66,9 +66,9 @@ bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quanto
             b->setValue(0);
         }
     vendas::ConfigLP cfg;
-    cfg.agrupaTipo = Controle::sim(QStringLiteral("PALPGroupTipo"));
-    cfg.estoque = Controle::sim(QStringLiteral("RelPALPEst"));
-    cfg.estoqueMin = Controle::sim(QStringLiteral("RelPALPEstMin"));
+    cfg.agrupaTipo = Controle::SimDoControle(QStringLiteral("PALPGroupTipo"));
+    cfg.estoque = Controle::SimDoControle(QStringLiteral("RelPALPEst"));
+    cfg.estoqueMin = Controle::SimDoControle(QStringLiteral("RelPALPEstMin"));
     vendas::OpcoesLP op;
     op.comGrade = comGrade;
     op.leConfirmacoes = true;
@@ -80,8 +80,8 @@ bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quanto
     const ResultadoRegraCom<vendas::LinhasLP> gerado =
         vendas::GeraLinhaProducaoDe(fonte.emBlocos(itens, op.condicao), fonte, cfg, op);
     for (const ResultadoRegra &a : gerado.valor.avisos)
-        vx::mostra(a);
-    if (!vx::mostra(gerado))
+        vx::MostraResultado(a);
+    if (!vx::MostraResultado(gerado))
         return false;
     const vendas::LinhasLP &res = gerado.valor;
     std::unique_ptr<vendas::RelLinhaProducao> rel;
@@ -175,7 +175,7 @@ TFRelPALP2::TFRelPALP2(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP2)
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
     for (QLineEdit *e : {ui->MEdInicial, ui->MEdFinal})
-        regraSaida(e, [e] { return soMascara(e) || ValidaData(e->text().trimmed(), true); });
+        regraSaida(e, [e] { return SoMascara(e) || ValidaData(e->text().trimmed(), true); });
     for (QLineEdit *e : {ui->EdInicial, ui->EdFinal})
         regraSaida(e, [e] { return e->text().trimmed().isEmpty() || ValidaInteiro(e->text().trimmed(), true); });
 }
@@ -196,7 +196,7 @@ void TFRelPALP2::FormShow()
     ui->BtnRel->setEnabled(true);
     for (QProgressBar *b : {ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3})
         b->setValue(0);
-    const QString hoje = hojeLocal().toString(QStringLiteral("dd/MM/yy"));
+    const QString hoje = HojeLocal().toString(QStringLiteral("dd/MM/yy"));
     ui->MEdInicial->setText(hoje);
     ui->MEdFinal->setText(hoje);
     ui->EdInicial->clear();
@@ -209,7 +209,7 @@ void TFRelPALP2::BtnRelClick()
     if (!ui->BtnRel->isEnabled() || !confereRegras())
         return;
     ui->BtnRel->setEnabled(false);
-    const auto origem = Controle::sim(QStringLiteral("PAPedPCP")) ? vendas::OrigemLP::PedidosPCP : vendas::OrigemLP::Pedidos;
+    const auto origem = Controle::SimDoControle(QStringLiteral("PAPedPCP")) ? vendas::OrigemLP::PedidosPCP : vendas::OrigemLP::Pedidos;
     const QString ini = ui->EdInicial->text(), fim = ui->EdFinal->text();
     const QDate dtIni = vendas::RelDataDoCampo(ui->MEdInicial), dtFim = vendas::RelDataDoCampo(ui->MEdFinal);
     // The items of a range are read as the computation goes, never kept.  The first bar
@@ -245,8 +245,8 @@ void TFRelPALP2::BtnRelClick()
 
 void RegistraDialogosLP()
 {
-    registraFormComo<TFRelPALP>("TFRelPALP", AceitaGrade, [](TFRelPALP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
-    registraFormComo<TFRelPALP2>("TFRelPALP2", AceitaGrade, [](TFRelPALP2 &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFRelPALP>("TFRelPALP", AceitaGrade, [](TFRelPALP &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFRelPALP2>("TFRelPALP2", AceitaGrade, [](TFRelPALP2 &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     vendas::RegistraRelatoriosLP();
 }
 

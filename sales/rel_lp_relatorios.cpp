@@ -563,9 +563,9 @@ void TFRPALPGroupTipo::antesImprimir(bool &imprime)
 
 void RegistraRelatoriosLP()
 {
-    registraRelatorio<TFRPALP>(QStringLiteral("TFRPALP"));
-    registraRelatorio<TFRPALPGroupTipo>(QStringLiteral("TFRPALPGroupTipo"));
-    registraRelatorio<TFRPALPGroupTipo2>(QStringLiteral("TFRPALPGroupTipo2"));
+    RegistraRelatorio<TFRPALP>(QStringLiteral("TFRPALP"));
+    RegistraRelatorio<TFRPALPGroupTipo>(QStringLiteral("TFRPALPGroupTipo"));
+    RegistraRelatorio<TFRPALPGroupTipo2>(QStringLiteral("TFRPALPGroupTipo2"));
 }
 
 } // namespace vx::vendas

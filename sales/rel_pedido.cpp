@@ -628,13 +628,13 @@ RelPedido *CriaLayoutPedido(LayoutPedido layout, QObject *dono)
 
 void RegistraRelatoriosPedido()
 {
-    registraRelatorio<TFRPAPed>(QStringLiteral("TFRPAPed"));
-    registraRelatorio<TFRPAPed2>(QStringLiteral("TFRPAPed2"));
-    registraRelatorio<TFRPAPed3>(QStringLiteral("TFRPAPed3"));
-    registraRelatorio<TFRPAPed4>(QStringLiteral("TFRPAPed4"));
-    registraRelatorio<TFRPAPed5>(QStringLiteral("TFRPAPed5"));
-    registraRelatorio<TFRPAPedGroupTipo>(QStringLiteral("TFRPAPedGroupTipo"));
-    registraRelatorio<TFRPAPedGroupTipo2>(QStringLiteral("TFRPAPedGroupTipo2"));
+    RegistraRelatorio<TFRPAPed>(QStringLiteral("TFRPAPed"));
+    RegistraRelatorio<TFRPAPed2>(QStringLiteral("TFRPAPed2"));
+    RegistraRelatorio<TFRPAPed3>(QStringLiteral("TFRPAPed3"));
+    RegistraRelatorio<TFRPAPed4>(QStringLiteral("TFRPAPed4"));
+    RegistraRelatorio<TFRPAPed5>(QStringLiteral("TFRPAPed5"));
+    RegistraRelatorio<TFRPAPedGroupTipo>(QStringLiteral("TFRPAPedGroupTipo"));
+    RegistraRelatorio<TFRPAPedGroupTipo2>(QStringLiteral("TFRPAPedGroupTipo2"));
 }
 
 } // namespace vx

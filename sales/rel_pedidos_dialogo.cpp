@@ -26,7 +26,7 @@ TFRelPAPed::TFRelPAPed(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPAPed)
     connect(ui->ChBoxGroupItem, &QCheckBox::toggled, this, [this] { ChBoxGroupItemClick(); });
     connect(ui->ChBoxComItens, &QCheckBox::toggled, this, [this] { ChBoxGroupItemClick(); });
     for (QLineEdit *e : {ui->MEdInicial, ui->MEdFinal})
-        regraSaida(e, [e] { return soMascara(e) || !DataFutura(e->text().trimmed(), true); });
+        regraSaida(e, [e] { return SoMascara(e) || !DataFutura(e->text().trimmed(), true); });
     for (QLineEdit *e : {ui->EdInicial, ui->EdFinal})
         regraSaida(e, [this, e] {
             return tipo() == 2 || tipo() == 4 || e->text().trimmed().isEmpty() || ValidaInteiro(e->text().trimmed(), true);
@@ -126,7 +126,7 @@ void TFRelPAPed::BtnRelClick()
 
 void RegistraDialogoPedidos()
 {
-    registraFormComo<TFRelPAPed>("TFRelPAPed", AceitaGrade, [](TFRelPAPed &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<TFRelPAPed>("TFRelPAPed", AceitaGrade, [](TFRelPAPed &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
     vendas::RegistraRelatoriosPedidos();
 }
 

@@ -93,7 +93,7 @@ void rpdAcrescentaItem(db::TabelaMemoria &t, const QVariantList &l, const QStrin
         total += q;
     }
     t.campo(QStringLiteral("QtTotal")).setAsFixo(total);
-    t.campo(QStringLiteral("VrTotal")).setAsFixo(calculos::multiplicaPar(total, vrLiq));
+    t.campo(QStringLiteral("VrTotal")).setAsFixo(calculos::MultiplicaPar(total, vrLiq));
     t.post();
 }
 
@@ -145,7 +145,7 @@ void rpdPoeTamanhos(Relatorio &r, bool comGrade)
 void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
 {
     t.esvazia();
-    const bool comExp = !Controle::sim(QStringLiteral("PAPedGerarDoc"));
+    const bool comExp = !Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"));
     db::Conexao *con = FModule->conexao();
     // One snapshot for the orders and their showcases.
     db::Transacao leitura(con);
@@ -208,7 +208,7 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
         }
         if (comExp && !l.value(Exp0).isNull()) {
             const Fixo q(l.value(Exp0 + 1).toInt());
-            const Fixo e = calculos::multiplicaPar(q, FixoDe(l.value(Exp0 + 2)));
+            const Fixo e = calculos::MultiplicaPar(q, FixoDe(l.value(Exp0 + 2)));
             exp.qt += q;
             exp.ttl += e;
             exp.fin += FixoDe(l.value(Exp0 + 3)) + e;
@@ -342,7 +342,7 @@ void TFRPAPeds2::antesImprimir(bool &imprime)
         f = Fixo();
     CDSPed->first();
     // With the payment on the order there are no display stands: the third rows go.
-    semExp_ = Controle::sim(QStringLiteral("PAPedGerarDoc"));
+    semExp_ = Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"));
     for (const char *e : {"QRLblQtExp", "QRLblVrExpTtl", "QRLblVrFinal", "QRExprQtExp", "QRExprVrExpTtl", "QRExprVrFinal",
                           "QRExprTtlQtExp", "QRExprTtlVrExpTtl", "QRExprTtlVrFinal"})
         componente<Elemento>(QLatin1String(e))->defineHabilitado(!semExp_);
@@ -468,7 +468,7 @@ void TFRPAPeds::antesImprimir(bool &imprime)
     TFRPadraoRel::antesImprimir(imprime);
     CDSPed->first();
     bandaDetalhe()->defineForcaNovaPagina(NovaPagina);
-    semExp_ = Controle::sim(QStringLiteral("PAPedGerarDoc"));
+    semExp_ = Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"));
     for (const char *e : {"QRLblVrExp", "QRExprVrExp", "QRLblVrFinal", "QRExprVrFinal"})
         componente<Elemento>(QLatin1String(e))->defineHabilitado(!semExp_);
     bandaCabecalhoColuna()->defineAltura(ComGrade ? 65 : 25);
@@ -584,9 +584,9 @@ void TFRPAPedsItem::antesImprimir(bool &imprime)
 
 void RegistraRelatoriosPedidos()
 {
-    registraRelatorio<TFRPAPeds2>(QStringLiteral("TFRPAPeds2"));
-    registraRelatorio<TFRPAPeds>(QStringLiteral("TFRPAPeds"));
-    registraRelatorio<TFRPAPedsItem>(QStringLiteral("TFRPAPedsItem"));
+    RegistraRelatorio<TFRPAPeds2>(QStringLiteral("TFRPAPeds2"));
+    RegistraRelatorio<TFRPAPeds>(QStringLiteral("TFRPAPeds"));
+    RegistraRelatorio<TFRPAPedsItem>(QStringLiteral("TFRPAPedsItem"));
 }
 
 } // namespace vx::vendas

@@ -14,26 +14,26 @@ const QString nomeDescMetaCliente = QStringLiteral("DescMetaCliente");
 
 bool VerificaPgtoVinc(const QString &cod, const QString &codPed, bool ladoPedido)
 {
-    const QVariant r = executa(nomeVerificaPgtoVinc, {cod, codPed, ladoPedido});
+    const QVariant r = Executa(nomeVerificaPgtoVinc, {cod, codPed, ladoPedido});
     return r.isValid() && r.toBool();
 }
 
 void RegistraVerificaPgtoVinc(VerificacaoPgtoVinc f)
 {
-    registra(nomeVerificaPgtoVinc, [f = std::move(f)](const QVariantList &a) {
+    RegistraServico(nomeVerificaPgtoVinc, [f = std::move(f)](const QVariantList &a) {
         return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
     });
 }
 
 bool GeraRecVinc(const QString &cod, const QString &codPed, bool ladoPedido)
 {
-    const QVariant r = executa(nomeGeraRecVinc, {cod, codPed, ladoPedido});
+    const QVariant r = Executa(nomeGeraRecVinc, {cod, codPed, ladoPedido});
     return r.isValid() && r.toBool();
 }
 
 void RegistraGeraRecVinc(GeracaoRecVinc f)
 {
-    registra(nomeGeraRecVinc, [f = std::move(f)](const QVariantList &a) {
+    RegistraServico(nomeGeraRecVinc, [f = std::move(f)](const QVariantList &a) {
         return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toBool()));
     });
 }
@@ -42,7 +42,7 @@ void RegistraGeraRecVinc(GeracaoRecVinc f)
 // read it.
 std::optional<Fixo> DescMetaCliente(const QString &tipoComiss, const QString &codCliente, const QString &data, Fixo valor)
 {
-    const QVariant r = executa(nomeDescMetaCliente, {tipoComiss, codCliente, data, valor.paraTexto()});
+    const QVariant r = Executa(nomeDescMetaCliente, {tipoComiss, codCliente, data, valor.paraTexto()});
     if (!r.isValid())
         return std::nullopt;
     const QString t = r.toString().trimmed();
@@ -51,7 +51,7 @@ std::optional<Fixo> DescMetaCliente(const QString &tipoComiss, const QString &co
 
 void RegistraDescMetaCliente(DescontoMetaCliente f)
 {
-    registra(nomeDescMetaCliente, [f = std::move(f)](const QVariantList &a) {
+    RegistraServico(nomeDescMetaCliente, [f = std::move(f)](const QVariantList &a) {
         return QVariant(f(a.value(0).toString(), a.value(1).toString(), a.value(2).toString(),
                           Fixo::deTexto(a.value(3).toString()))
                             .paraTexto(2));

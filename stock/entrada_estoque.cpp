@@ -32,7 +32,7 @@
 namespace vx {
 
 using estoque::Familia;
-using estoque::texto;
+using estoque::TextoDaColuna;
 
 namespace {
 
@@ -77,7 +77,7 @@ void EntradaEstoque::inicia()
     if (QLineEdit *minimo = w("IEdEstMin"))
         acaoSaida(minimo, [this, minimo] {
             QLineEdit *maximo = w("IEdEstMax");
-            if (maximo && estoque::numero(maximo).ehZero())
+            if (maximo && estoque::NumeroDoCampo(maximo).ehZero())
                 maximo->setText(minimo->text());
             return true;
         });
@@ -177,10 +177,10 @@ bool EntradaEstoque::REdVrCustoExit(QLineEdit *campo)
     const QString nome = campo->objectName();
     if (nome == QLatin1String("IEdQt") || nome == QLatin1String("IEdQuant"))
         return true;
-    campo->setText(estoque::mostra(estoque::numero(campo), duasCasas(nome) ? 2 : 3));
+    campo->setText(estoque::TextoDoNumero(estoque::NumeroDoCampo(campo), duasCasas(nome) ? 2 : 3));
     QLineEdit *minimo = w("IEdEstMin");
     QLineEdit *maximo = w("IEdEstMax");
-    if (campo == maximo && minimo && estoque::numero(minimo) > estoque::numero(maximo)) {
+    if (campo == maximo && minimo && estoque::NumeroDoCampo(minimo) > estoque::NumeroDoCampo(maximo)) {
         MsgErro(QStringLiteral("Estoque Máximo não pode ser inferior ao Estoque Mínimo."));
         return false;
     }
@@ -222,15 +222,15 @@ void EntradaEstoque::PnlDadosEnter()
     }
     if (!confereGrade(ds))
         return;
-    EdCodProd->setText(texto(ds, "CODPROD"));
-    estoque::ConfereDescricao(EdProd, texto(ds, "PROD"));
+    EdCodProd->setText(TextoDaColuna(ds, "CODPROD"));
+    estoque::ConfereDescricao(EdProd, TextoDaColuna(ds, "PROD"));
     if (md) {
-        ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
-        EdCodFornec->setText(texto(ds, "CODFORNEC"));
-        EdFornec->setText(texto(ds, "FORNEC"));
+        ChBoxPJ->setChecked(TextoDaColuna(ds, "PJ") == QLatin1String("Sim"));
+        EdCodFornec->setText(TextoDaColuna(ds, "CODFORNEC"));
+        EdFornec->setText(TextoDaColuna(ds, "FORNEC"));
     } else {
-        EdCodCor->setText(texto(ds, "CODCOR"));
-        EdCodTipo->setText(texto(ds, "CODTIPO"));
+        EdCodCor->setText(TextoDaColuna(ds, "CODCOR"));
+        EdCodTipo->setText(TextoDaColuna(ds, "CODTIPO"));
     }
     carregaDados(ds);
     mostraNomes();
@@ -240,9 +240,9 @@ void EntradaEstoque::carregaDados(db::DataSet *ds)
 {
     estoque::MostraEstoque(this, familia_, ds);
     if (familia_ == Familia::MP) {
-        w<QCheckBox>("ChBoxLPIndiv")->setChecked(texto(ds, "LPINDIV") == QLatin1String("Sim"));
+        w<QCheckBox>("ChBoxLPIndiv")->setChecked(TextoDaColuna(ds, "LPINDIV") == QLatin1String("Sim"));
         ChBoxLPIndivClick();
-        w<QCheckBox>("ChBoxLPPA")->setChecked(texto(ds, "LPPA") == QLatin1String("Sim"));
+        w<QCheckBox>("ChBoxLPPA")->setChecked(TextoDaColuna(ds, "LPPA") == QLatin1String("Sim"));
     }
 }
 
@@ -253,10 +253,10 @@ estoque::Entrada EntradaEstoque::entrada() const
 {
     estoque::Entrada e;
     e.item = itemDigitado();
-    e.dia = estoque::dataDigitada(MEdDtLanc);
+    e.dia = estoque::DataDigitadaEm(MEdDtLanc);
     e.prod = EdProd->text().trimmed();
     e.quant = quantDigitada();
-    auto num = [this](const char *campo) { return QVariant::fromValue(estoque::numero(w(campo))); };
+    auto num = [this](const char *campo) { return QVariant::fromValue(estoque::NumeroDoCampo(w(campo))); };
     auto txt = [this](const char *campo) { return QVariant(w(campo)->text().trimmed()); };
     auto lista = [this](const char *campo) { return QVariant(estoque::CodigoInicio(w<QComboBox>(campo), 2)); };
     const QString unid = w<QComboBox>("CBoxUnid")->currentIndex() >= 0 ? w<QComboBox>("CBoxUnid")->currentText()
@@ -325,7 +325,7 @@ void EntradaEstoque::BtnGravarClick()
             return;
         }
     const ResultadoRegra r = estoque::GravaEntrada(familia_, entrada());
-    mostra(r);
+    MostraResultado(r);
     if (r == ResultadoRegra::Conflito)
         return;   // the fields stay: the user may save again
     if (r == ResultadoRegra::Recusado && r.campo == QLatin1String("quantidade")) {

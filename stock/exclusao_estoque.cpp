@@ -30,7 +30,7 @@
 namespace vx {
 
 using estoque::Familia;
-using estoque::texto;
+using estoque::TextoDaColuna;
 
 namespace {
 
@@ -43,7 +43,7 @@ QString dataTexto(db::DataSet *ds)
 // no series names.
 QStringList titulosSlots()
 {
-    const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+    const catalogo::NomesTamanho nomes = catalogo::LeNomesDosTamanhos();
     QStringList r;
     for (int n = 0; n < estoque::QtSlots; ++n)
         r << estoque::NomeTamanhoSlot(nomes.serie1.value(n), nomes.serie2.value(n));
@@ -221,7 +221,7 @@ void ExclusaoMovimento::RGrpTipoClick()
     texto_->setVisible(!porData_->isChecked());
     painel_->setFixedWidth(porData_->isChecked() ? 96 : 256);
     if (porData_->isChecked())
-        data_->setText(estoque::textoData(hojeLocal()));
+        data_->setText(estoque::TextoData(HojeLocal()));
     else
         texto_->clear();
     ds->open();
@@ -232,7 +232,7 @@ void ExclusaoMovimento::RGrpTipoClick()
 bool ExclusaoMovimento::MEdExcExit()
 {
     db::DataSet *ds = dataSet();
-    const QDate d = estoque::dataDigitada(data_);
+    const QDate d = estoque::DataDigitadaEm(data_);
     const int indice = ds->indiceCampo(QStringLiteral("DTLANC"));
     for (int i = 0; ds->active() && i < ds->recordCount(); ++i)
         if (ds->valorEm(i, indice).toDate() == d) {
@@ -253,12 +253,12 @@ void ExclusaoMovimento::BtnExcluirClick()
     if (!BtnExcluir->isEnabled() || !ds->active() || ds->isEmpty())
         return;
     QString msg = QStringLiteral("Dt. Lançamento : ") + dataTexto(ds) + QStringLiteral("\rProduto : ")
-                  + texto(ds, "CODPROD") + QStringLiteral(" - ") + texto(ds, "PROD");
+                  + TextoDaColuna(ds, "CODPROD") + QStringLiteral(" - ") + TextoDaColuna(ds, "PROD");
     if (familia_ == Familia::MD || (familia_ == Familia::MP && entrada_))
-        msg += QStringLiteral("\rFornecedor : ") + texto(ds, "CODFORNEC") + QStringLiteral(" - ") + texto(ds, "FORNEC");
+        msg += QStringLiteral("\rFornecedor : ") + TextoDaColuna(ds, "CODFORNEC") + QStringLiteral(" - ") + TextoDaColuna(ds, "FORNEC");
     if (familia_ != Familia::MD)
-        msg += QStringLiteral("\rCor : ") + texto(ds, "CODCOR") + QStringLiteral(" - ") + texto(ds, "COR")
-               + QStringLiteral("\rTipo : ") + texto(ds, "CODTIPO") + QStringLiteral(" - ") + texto(ds, "TIPO");
+        msg += QStringLiteral("\rCor : ") + TextoDaColuna(ds, "CODCOR") + QStringLiteral(" - ") + TextoDaColuna(ds, "COR")
+               + QStringLiteral("\rTipo : ") + TextoDaColuna(ds, "CODTIPO") + QStringLiteral(" - ") + TextoDaColuna(ds, "TIPO");
     msg += QStringLiteral("\r\rConfirma Exclusão ?");
     if (!MsgSimNao(msg)) {
         buscaEmUso()->setFocus();
@@ -267,9 +267,9 @@ void ExclusaoMovimento::BtnExcluirClick()
     const int codigo = ds->campo(QStringLiteral("CODIGO")).asInteger();
     const int linha = ds->recNo();
     if (entrada_)
-        mostra(estoque::excluiEntrada(familia_, codigo, ComGrade, titulosSlots_));
+        MostraResultado(estoque::ExcluiEntrada(familia_, codigo, ComGrade, titulosSlots_));
     else
-        mostra(estoque::ExcluiSaida(familia_, codigo));
+        MostraResultado(estoque::ExcluiSaida(familia_, codigo));
     reabre(ds, linha);
     habilita();
     buscaEmUso()->setFocus();
@@ -374,16 +374,16 @@ void ExclusaoEstoque::BtnExcluirClick()
     if (!BtnExcluir->isEnabled() || !ds->active() || ds->isEmpty())
         return;
     estoque::ItemEstoque it;
-    it.codProd = texto(ds, "CODPROD");
-    QString item = QStringLiteral("Produto : ") + texto(ds, "CODPROD") + QStringLiteral(" - ") + texto(ds, "PROD");
+    it.codProd = TextoDaColuna(ds, "CODPROD");
+    QString item = QStringLiteral("Produto : ") + TextoDaColuna(ds, "CODPROD") + QStringLiteral(" - ") + TextoDaColuna(ds, "PROD");
     if (familia_ == Familia::MD) {
-        it.codFornec = texto(ds, "CODFORNEC");
-        item += QStringLiteral("\rFornecedor : ") + texto(ds, "CODFORNEC") + QStringLiteral(" - ") + texto(ds, "FORNEC");
+        it.codFornec = TextoDaColuna(ds, "CODFORNEC");
+        item += QStringLiteral("\rFornecedor : ") + TextoDaColuna(ds, "CODFORNEC") + QStringLiteral(" - ") + TextoDaColuna(ds, "FORNEC");
     } else {
-        it.codCor = texto(ds, "CODCOR");
-        it.codTipo = texto(ds, "CODTIPO");
-        item += QStringLiteral("\rCor : ") + texto(ds, "CODCOR") + QStringLiteral(" - ") + texto(ds, "COR")
-                + QStringLiteral("\rTipo : ") + texto(ds, "CODTIPO") + QStringLiteral(" - ") + texto(ds, "TIPO");
+        it.codCor = TextoDaColuna(ds, "CODCOR");
+        it.codTipo = TextoDaColuna(ds, "CODTIPO");
+        item += QStringLiteral("\rCor : ") + TextoDaColuna(ds, "CODCOR") + QStringLiteral(" - ") + TextoDaColuna(ds, "COR")
+                + QStringLiteral("\rTipo : ") + TextoDaColuna(ds, "CODTIPO") + QStringLiteral(" - ") + TextoDaColuna(ds, "TIPO");
     }
     if (MsgSimNao(item + QStringLiteral("\r\rConfirma Exclusão ?"))
         && MsgSimNao(QStringLiteral("Atenção!!!\r\rVocê está preste a excluir definitivamente do estoque o produto "
@@ -391,7 +391,7 @@ void ExclusaoEstoque::BtnExcluirClick()
                          + item + QStringLiteral("\r\rDeseja continuar?"),
                      TipoMsg::Cuidado)) {
         const int linha = ds->recNo();
-        mostra(estoque::ExcluiEstoque(familia_, it));
+        MostraResultado(estoque::ExcluiEstoque(familia_, it));
         reabre(ds, linha);
         habilita();
     }

@@ -118,7 +118,7 @@ void PreencheListas(QWidget *form)
     QStringList itens{QStringLiteral("UN"), QStringLiteral("KG"), QStringLiteral("LT"), QStringLiteral("MT"),
                       QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("PR")};
     db::DataSet *ds = FModuleSif->IBDSUnid;
-    catalogo::abre(ds, {QStringLiteral("select * from Unid"), QStringLiteral("where Flag <> 3"),
+    catalogo::AbreConsulta(ds, {QStringLiteral("select * from Unid"), QStringLiteral("where Flag <> 3"),
                         QStringLiteral("order by Unid")});
     for (int i = 1; i <= ds->recordCount(); ++i) {
         ds->setRecNo(i);
@@ -219,7 +219,7 @@ QList<QLineEdit *> EdicoesSlots(QWidget *form)
 
 QStringList MontaSlots(QWidget *form, QWidget *painel)
 {
-    const catalogo::NomesTamanho nomes = catalogo::leNomesTamanho();
+    const catalogo::NomesTamanho nomes = catalogo::LeNomesDosTamanhos();
     QStringList r;
     int visiveis = 0;
     for (int n = 1; n <= QtSlots; ++n) {
@@ -239,23 +239,23 @@ QStringList MontaSlots(QWidget *form, QWidget *painel)
     return r;
 }
 
-QDate dataDigitada(const QLineEdit *ed)
+QDate DataDigitadaEm(const QLineEdit *ed)
 {
     const QString t = FormataData(ed->text(), 1, 2);
     return t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("yyyyMMdd"));
 }
 
-QString textoData(const QDate &d)
+QString TextoData(const QDate &d)
 {
     return d.toString(QStringLiteral("dd/MM/yy"));
 }
 
-Fixo numero(const QLineEdit *ed)
+Fixo NumeroDoCampo(const QLineEdit *ed)
 {
     return NumeroDigitado(ed->text()).value_or(Fixo());
 }
 
-QString mostra(Fixo v, int casas)
+QString TextoDoNumero(Fixo v, int casas)
 {
     return FormataValor(casas, v.paraDouble());
 }
@@ -282,7 +282,7 @@ void AoEntrarPaineis(FormBase *form, const QList<QWidget *> &paineis, std::funct
     });
 }
 
-void limpaCampos(FormBase *form, QWidget *gravar)
+void LimpaCamposEstoque(FormBase *form, QWidget *gravar)
 {
     form->limpaEdicoes();
     for (QComboBox *cb : form->findChildren<QComboBox *>())
@@ -292,7 +292,7 @@ void limpaCampos(FormBase *form, QWidget *gravar)
             ed->setText(QStringLiteral("0,000"));
     auto *data = form->findChild<QLineEdit *>(QStringLiteral("MEdDtLanc"));
     if (data)
-        data->setText(textoData(hojeLocal()));
+        data->setText(TextoData(HojeLocal()));
     form->reiniciaEdicao();
     if (gravar)
         gravar->setEnabled(false);
@@ -340,7 +340,7 @@ bool ConfereFornecedor(QLineEdit *codigo, QLineEdit *nome, bool pj)
     return true;
 }
 
-bool confereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor)
+bool ConfereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor)
 {
     const QString t = codigo->text().trimmed();
     if (!t.isEmpty()) {
@@ -348,7 +348,7 @@ bool confereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor)
             return false;
         const QString normal = cor ? ZeroEsquerda(t, 2) : t;
         QString achado;
-        const bool achou = cor ? composicao::leNomeCorMP(normal, achado) : composicao::leNomeTipoMP(normal, achado);
+        const bool achou = cor ? composicao::LeNomeCorMP(normal, achado) : composicao::LeNomeTipoMP(normal, achado);
         if (achou) {
             codigo->setText(normal);
             nome->setText(achado);
@@ -398,7 +398,7 @@ void MostraEstoque(QWidget *form, Familia familia_, db::DataSet *ds)
     escolheUnidade(cb("CBoxUnid"), textoCol(ds, "UNID"));
     auto poe = [w, ds](const char *campo, const char *coluna, int casas) {
         if (QLineEdit *ed = w(campo))
-            ed->setText(casas < 0 ? textoCol(ds, coluna) : mostra(valorCol(ds, coluna), casas));
+            ed->setText(casas < 0 ? textoCol(ds, coluna) : TextoDoNumero(valorCol(ds, coluna), casas));
     };
     if (familia_ == Familia::PA) {
         QString descr;
@@ -424,7 +424,7 @@ void MostraEstoque(QWidget *form, Familia familia_, db::DataSet *ds)
     poe("EdPesoBruto", "PESOBRUTO", 3);
     poe("EdPesoLiq", "PESOLIQ", 3);
     const Fixo atual = familia_ == Familia::MD ? valorCol(ds, "QUANT") : TotalSlots(ds);
-    w("IEdEstAtual")->setText(mostra(atual, 3));
+    w("IEdEstAtual")->setText(TextoDoNumero(atual, 3));
     EscolheInicio(cb("CBoxATipoICMS"), textoCol(ds, "ATIPOICMS"), 2);
     EscolheInicio(cb("CBoxCodICMS"), textoCol(ds, "CODICMS"), 2);
     EscolheInicio(cb("CBoxCodIPI"), textoCol(ds, "CODIPI"), 2);

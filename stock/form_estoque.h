@@ -54,13 +54,13 @@ QStringList MontaSlots(QWidget *form, QWidget *painel);
 QList<QLineEdit *> EdicoesSlots(QWidget *form);
 
 // The launch date typed ("dd/mm/yy"); invalid when it is not a date.
-QDate dataDigitada(const QLineEdit *ed);
-QString textoData(const QDate &d);   // "dd/mm/yy"
+QDate DataDigitadaEm(const QLineEdit *ed);
+QString TextoData(const QDate &d);   // "dd/mm/yy"
 
 // A typed number (empty counts 0).
-Fixo numero(const QLineEdit *ed);
+Fixo NumeroDoCampo(const QLineEdit *ed);
 // A stored number as the forms show it ("12,50").
-QString mostra(Fixo v, int casas);
+QString TextoDoNumero(Fixo v, int casas);
 
 // Runs acao when the focus moves into one of paineis from another control of the form
 // outside them (moves inside them, and the focus coming back from another window, are
@@ -70,7 +70,7 @@ void AoEntrarPaineis(FormBase *form, const QList<QWidget *> &paineis, std::funct
 // The reset after each movement: IEd edits "0", REd "0,00", other edits emptied (masked
 // ones keep their mask), lists with nothing chosen, the weights "0,000", the date today,
 // "Gravar" disabled, the focus on the date.
-void limpaCampos(FormBase *form, QWidget *gravar);
+void LimpaCamposEstoque(FormBase *form, QWidget *gravar);
 
 // "Tem que ser informado <nome>" with the focus on the first empty field; false then.
 struct Exigido {
@@ -86,7 +86,7 @@ bool ConfereFornecedor(QLineEdit *codigo, QLineEdit *nome, bool pj);
 
 // A raw-material colour (cor) or type code: the list when empty or not found; a colour is
 // written with two digits.
-bool confereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor);
+bool ConfereCodigoMP(QLineEdit *codigo, QLineEdit *nome, bool cor);
 
 // The stock row's master data shown in the form's fields (the fields the form has), with
 // the current stock.

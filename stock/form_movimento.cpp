@@ -25,8 +25,8 @@
 namespace vx {
 
 using estoque::Familia;
-using estoque::texto;
-using estoque::materialDe;
+using estoque::TextoDaColuna;
+using estoque::MaterialDe;
 
 MovimentoEstoque::MovimentoEstoque(Familia f, QWidget *pai) : FormBase(pai), familia_(f) {}
 
@@ -120,7 +120,7 @@ void MovimentoEstoque::FormShow()
 
 void MovimentoEstoque::LimpaCampos()
 {
-    estoque::limpaCampos(this, BtnGravar);
+    estoque::LimpaCamposEstoque(this, BtnGravar);
     BtnGravar->setEnabled(false);
 }
 
@@ -149,10 +149,10 @@ void MovimentoEstoque::mostraNomes()
     if (familia_ == Familia::MD)
         return;
     const bool pa = familia_ == Familia::PA;
-    catalogo::MostraNome(EdCodCor, EdNomeCor, pa ? composicao::leNomeCor : composicao::leNomeCorMP);
+    catalogo::MostraNome(EdCodCor, EdNomeCor, pa ? composicao::LeNomeCor : composicao::LeNomeCorMP);
     if (!EdCodCor->text().trimmed().isEmpty() && EdNomeCor->text().isEmpty())
         return;   // the colour names nothing: the focus is on it
-    catalogo::MostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::leNomeTipo : composicao::leNomeTipoMP);
+    catalogo::MostraNome(EdCodTipo, EdNomeTipo, pa ? composicao::LeNomeTipo : composicao::LeNomeTipoMP);
 }
 
 bool MovimentoEstoque::codigoCorValido()
@@ -169,14 +169,14 @@ bool MovimentoEstoque::EdCodCorExit()
 {
     if (familia_ == Familia::PA)
         return ConfereCodCor(EdCodCor, EdNomeCor, ComGrade);
-    return estoque::confereCodigoMP(EdCodCor, EdNomeCor, true);
+    return estoque::ConfereCodigoMP(EdCodCor, EdNomeCor, true);
 }
 
 bool MovimentoEstoque::EdCodTipoExit()
 {
     if (familia_ == Familia::PA)
         return ConfereCodTipo(EdCodTipo, EdNomeTipo);
-    return estoque::confereCodigoMP(EdCodTipo, EdNomeTipo, false);
+    return estoque::ConfereCodigoMP(EdCodTipo, EdNomeTipo, false);
 }
 
 bool MovimentoEstoque::EdCodFornecExit()
@@ -200,20 +200,20 @@ void MovimentoEstoque::abreProduto(db::DataSet *ds, const QString &codProd)
         ds->setParametro(QStringLiteral("CODPROD"), codProd);
         ds->open();
     } else {
-        estoque::abreProduto(ds, estoque::TabelaEstoque(familia_), materialDe(familia_), codProd);
+        estoque::AbreProduto(ds, estoque::TabelaEstoque(familia_), MaterialDe(familia_), codProd);
     }
 }
 
 bool MovimentoEstoque::mostraProduto(db::DataSet *ds, bool escolhido)
 {
-    EdCodProd->setText(texto(ds, "CODPROD"));
-    EdProd->setText(texto(ds, "PROD"));
+    EdCodProd->setText(TextoDaColuna(ds, "CODPROD"));
+    EdProd->setText(TextoDaColuna(ds, "PROD"));
     const bool umaLinha = ds->recordCount() == 1;
     if (familia_ == Familia::MD) {
         if (umaLinha) {
-            ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
-            EdCodFornec->setText(texto(ds, "CODFORNEC"));
-            EdFornec->setText(texto(ds, "FORNEC"));
+            ChBoxPJ->setChecked(TextoDaColuna(ds, "PJ") == QLatin1String("Sim"));
+            EdCodFornec->setText(TextoDaColuna(ds, "CODFORNEC"));
+            EdFornec->setText(TextoDaColuna(ds, "FORNEC"));
         } else {
             ChBoxPJ->setChecked(true);
             EdCodFornec->clear();
@@ -223,8 +223,8 @@ bool MovimentoEstoque::mostraProduto(db::DataSet *ds, bool escolhido)
         return false;
     }
     if (escolhido || umaLinha) {
-        EdCodCor->setText(texto(ds, "CODCOR"));
-        EdCodTipo->setText(texto(ds, "CODTIPO"));
+        EdCodCor->setText(TextoDaColuna(ds, "CODCOR"));
+        EdCodTipo->setText(TextoDaColuna(ds, "CODTIPO"));
     } else {
         EdCodCor->clear();
         EdCodTipo->clear();
@@ -251,9 +251,9 @@ bool MovimentoEstoque::noItem(db::DataSet *ds) const
 {
     const estoque::ItemEstoque it = itemDigitado();
     if (familia_ != Familia::MD)
-        return estoque::EstaNoItem(ds, materialDe(familia_), {it.codProd, it.codCor, it.codTipo});
-    return ds->active() && !ds->isEmpty() && texto(ds, "CODPROD").trimmed() == it.codProd
-           && texto(ds, "CODFORNEC").trimmed() == it.codFornec;
+        return estoque::EstaNoItem(ds, MaterialDe(familia_), {it.codProd, it.codCor, it.codTipo});
+    return ds->active() && !ds->isEmpty() && TextoDaColuna(ds, "CODPROD").trimmed() == it.codProd
+           && TextoDaColuna(ds, "CODFORNEC").trimmed() == it.codFornec;
 }
 
 void MovimentoEstoque::abreItemDigitado(db::DataSet *ds)
@@ -271,7 +271,7 @@ void MovimentoEstoque::abreItemDigitado(db::DataSet *ds)
         ds->setParametro(QStringLiteral("CODFORNEC"), it.codFornec.toLongLong());
         ds->open();
     } else {
-        estoque::abreItem(ds, estoque::TabelaEstoque(familia_), materialDe(familia_),
+        estoque::AbreItem(ds, estoque::TabelaEstoque(familia_), MaterialDe(familia_),
                           {it.codProd, it.codCor, it.codTipo});
     }
 }
@@ -280,7 +280,7 @@ bool MovimentoEstoque::confereGrade(db::DataSet *ds)
 {
     if (familia_ == Familia::MD)
         return true;
-    const bool comGradeLinha = texto(ds, "GRADE") == QLatin1String("Sim");
+    const bool comGradeLinha = TextoDaColuna(ds, "GRADE") == QLatin1String("Sim");
     if (comGradeLinha == ComGrade)
         return true;
     MsgCuidado(ComGrade ? QStringLiteral("Produto já lançado sem grade.")
@@ -300,7 +300,7 @@ estoque::QuantMovimento MovimentoEstoque::quantDigitada() const
                 q.textoPorTamanho[size_t(n)] = slots_[n]->text().trimmed();
             }
     } else {
-        q.unica = estoque::numero(IEdQt);
+        q.unica = estoque::NumeroDoCampo(IEdQt);
         q.textoUnica = IEdQt->text().trimmed();
     }
     return q;

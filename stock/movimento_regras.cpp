@@ -97,12 +97,12 @@ void abreDoItem(db::DataSet *ds, Familia f, const QString &tabela, const ItemEst
 {
     const bool md = f == Familia::MD;
     QStringList sql = md ? QStringList{QStringLiteral("select * from ") + tabela, QStringLiteral("where Flag <> 3")}
-                         : SelectComNomes(tabela, materialDe(f));
+                         : SelectComNomes(tabela, MaterialDe(f));
     const QString alias = md ? QString() : QStringLiteral("a.");
     QVariantMap params;
     if (!condicoesItem(f, it, porFornecedor, alias, sql, params)) {
         // No row can match: opened empty, without reading the table.
-        db::abreVazio(ds, sql);
+        db::AbreVazio(ds, sql);
         return;
     }
     if (dia.isValid()) {
@@ -121,7 +121,7 @@ void abreMovimento(db::DataSet *ds, Familia f, const QString &tabela, int codigo
     QStringList sql = f == Familia::MD
                           ? QStringList{QStringLiteral("select * from ") + tabela, QStringLiteral("where Flag <> 3"),
                                         QStringLiteral("and Codigo = :CODIGO")}
-                          : SelectComNomes(tabela, materialDe(f)) << QStringLiteral("and a.Codigo = :CODIGO");
+                          : SelectComNomes(tabela, MaterialDe(f)) << QStringLiteral("and a.Codigo = :CODIGO");
     abreComParametros(ds, sql, {{QStringLiteral("CODIGO"), codigo}});
 }
 
@@ -178,7 +178,7 @@ Fixo totalDe(Familia f, db::DataSet *ds)
 
 bool gradeSim(db::DataSet *ds)
 {
-    return texto(ds, "GRADE").trimmed() == QLatin1String("Sim");
+    return TextoDaColuna(ds, "GRADE").trimmed() == QLatin1String("Sim");
 }
 
 // The item's key columns into a new or edited row.
@@ -215,10 +215,10 @@ void somaQuant(Familia f, db::DataSet *ds, const QuantMovimento &q, int sinal)
         for (int n = 1; n <= QtSlots; ++n) {
             const std::optional<Fixo> &v = q.porTamanho[size_t(n - 1)];
             if (v && !v->ehZero())
-                somaSlot(ds, n, sinal < 0 ? -*v : *v);
+                SomaSlot(ds, n, sinal < 0 ? -*v : *v);
         }
     } else {
-        somaSlot(ds, 1, sinal < 0 ? -q.unica : q.unica);
+        SomaSlot(ds, 1, sinal < 0 ? -q.unica : q.unica);
     }
 }
 
@@ -393,7 +393,7 @@ ResultadoRegra GravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const
             }
             // The check, on the locked row.
             if (md || !s.quant.comGrade) {
-                const Fixo atual = md ? valor(est, "QUANT") : valorSlot(est, 1);
+                const Fixo atual = md ? valor(est, "QUANT") : ValorSlot(est, 1);
                 if (s.quant.unica > atual) {
                     g->desfaz();
                     return ResultadoRegra::recusa(QStringLiteral("Estoque atual : ") + NumeroMsg(atual)
@@ -404,9 +404,9 @@ ResultadoRegra GravaSaida(Familia f, const Saida &s, db::Conexao *conexao, const
             } else {
                 for (int n = 1; n <= QtSlots; ++n) {
                     const std::optional<Fixo> &q = s.quant.porTamanho[size_t(n - 1)];
-                    if (!q || !(*q > valorSlot(est, n)))
+                    if (!q || !(*q > ValorSlot(est, n)))
                         continue;
-                    const Fixo atual = valorSlot(est, n);
+                    const Fixo atual = ValorSlot(est, n);
                     g->desfaz();
                     return ResultadoRegra::recusa(QStringLiteral("Estoque atual no tamanho ") + s.nomesSlots.value(n - 1)
                                                   + QStringLiteral(" : ") + NumeroMsg(atual)
@@ -450,19 +450,19 @@ namespace {
 ItemEstoque itemDaLinha(Familia f, db::DataSet *ds)
 {
     ItemEstoque it;
-    it.codProd = texto(ds, "CODPROD");
+    it.codProd = TextoDaColuna(ds, "CODPROD");
     if (f == Familia::MD) {
-        it.codFornec = texto(ds, "CODFORNEC");
+        it.codFornec = TextoDaColuna(ds, "CODFORNEC");
     } else {
-        it.codCor = texto(ds, "CODCOR");
-        it.codTipo = texto(ds, "CODTIPO");
+        it.codCor = TextoDaColuna(ds, "CODCOR");
+        it.codTipo = TextoDaColuna(ds, "CODTIPO");
     }
     return it;
 }
 
 } // namespace
 
-ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList &titulosSlots, db::Conexao *conexao,
+ResultadoRegra ExcluiEntrada(Familia f, int codigo, bool comGrade, const QStringList &titulosSlots, db::Conexao *conexao,
                              const Ganchos &ganchos)
 {
     const bool md = f == Familia::MD;
@@ -486,17 +486,17 @@ ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QString
             if (existe) {
                 QString falta;
                 if (md || !comGrade) {
-                    const Fixo atual = md ? valor(est, "QUANT") : valorSlot(est, 1);
-                    const Fixo entrada = md ? valor(ent, "QUANT") : valorSlot(ent, 1);
+                    const Fixo atual = md ? valor(est, "QUANT") : ValorSlot(est, 1);
+                    const Fixo entrada = md ? valor(ent, "QUANT") : ValorSlot(ent, 1);
                     if (atual < entrada)
                         falta = QStringLiteral("Estoque atual : ") + NumeroMsg(atual)
                                 + QStringLiteral("\rQuantidade informada : ") + NumeroMsg(entrada);
                 } else {
                     for (int n = 1; n <= QtSlots && falta.isEmpty(); ++n)
-                        if (valorSlot(est, n) < valorSlot(ent, n))
+                        if (ValorSlot(est, n) < ValorSlot(ent, n))
                             falta = QStringLiteral("Estoque atual no tamanho ") + titulosSlots.value(n - 1)
-                                    + QStringLiteral(" : ") + NumeroMsg(valorSlot(est, n))
-                                    + QStringLiteral("\rQuantidade informada : ") + NumeroMsg(valorSlot(ent, n));
+                                    + QStringLiteral(" : ") + NumeroMsg(ValorSlot(est, n))
+                                    + QStringLiteral("\rQuantidade informada : ") + NumeroMsg(ValorSlot(ent, n));
                 }
                 if (!falta.isEmpty()) {
                     g->desfaz();
@@ -513,11 +513,11 @@ ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QString
                     db::Campo &q = est->campo(QStringLiteral("QUANT"));
                     q.setAsFixo(q.asFixo() - valor(ent, "QUANT"));
                 } else if (!comGrade) {
-                    somaSlot(est, 1, -valorSlot(ent, 1));
+                    SomaSlot(est, 1, -ValorSlot(ent, 1));
                 } else {
                     for (int n = 1; n <= QtSlots; ++n)
-                        if (!valorSlot(ent, n).ehZero() && valorSlot(est, n) > Fixo())
-                            somaSlot(est, n, -valorSlot(ent, n));
+                        if (!ValorSlot(ent, n).ehZero() && ValorSlot(est, n) > Fixo())
+                            SomaSlot(est, n, -ValorSlot(ent, n));
                 }
                 g->grava(est);
                 restante = totalDe(f, est);
@@ -565,8 +565,8 @@ ResultadoRegra ExcluiSaida(Familia f, int codigo, db::Conexao *conexao, const Ga
                 q.setAsFixo(q.asFixo() + valor(sai, "QUANT"));
             } else {
                 for (int n = 1; n <= QtSlots; ++n)
-                    if (!valorSlot(sai, n).ehZero())
-                        somaSlot(est, n, valorSlot(sai, n));
+                    if (!ValorSlot(sai, n).ehZero())
+                        SomaSlot(est, n, ValorSlot(sai, n));
             }
             g->grava(est);
         }
@@ -600,7 +600,7 @@ ResultadoRegra ExcluiEstoque(Familia f, const ItemEstoque &item, db::Conexao *co
     return ResultadoRegra();
 }
 
-QString texto(db::DataSet *ds, const char *coluna)
+QString TextoDaColuna(db::DataSet *ds, const char *coluna)
 {
     return ds->campo(QLatin1String(coluna)).asString();
 }

@@ -41,13 +41,13 @@ enum class Familia { PA, MP, MD };
 
 // The material a family's items are looked up as: raw material for MP, else finished
 // product.
-inline Material materialDe(Familia f)
+inline Material MaterialDe(Familia f)
 {
     return f == Familia::MP ? Material::MateriaPrima : Material::ProdutoAcabado;
 }
 
 // The text of a column of the dataset's current row.
-QString texto(db::DataSet *ds, const char *coluna);
+QString TextoDaColuna(db::DataSet *ds, const char *coluna);
 
 // The item a movement names.  MD: codProd and codFornec; the others: product, colour and
 // type (codFornec of a raw-material entry is the supplier of that entry).
@@ -124,7 +124,7 @@ ResultadoRegra GravaSaida(Familia f, const Saida &s, db::Conexao *conexao = null
 // Deletes the live entry row CODIGO and takes its quantities out of its item's stock row
 // (refused, naming the first short slot by its title in titulosSlots, when the stock is
 // smaller).  comGrade: the slots are checked one by one (else slot 1 alone).
-ResultadoRegra excluiEntrada(Familia f, int codigo, bool comGrade, const QStringList &titulosSlots,
+ResultadoRegra ExcluiEntrada(Familia f, int codigo, bool comGrade, const QStringList &titulosSlots,
                              db::Conexao *conexao = nullptr, const Ganchos &g = {});
 
 // Deletes the live exit row CODIGO and gives its quantities back to the stock row.

@@ -16,52 +16,52 @@ namespace {
 template <class F>
 void comGrade(const char *classe)
 {
-    registraFormComo<F>(classe, AceitaGrade, [](F &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
+    RegistraFormComo<F>(classe, AceitaGrade, [](F &f, const AjustesAbertura &a) { f.ComGrade = a.Grade; });
 }
 
 } // namespace
 
 void RegistraFormulariosEstoque()
 {
-    registraForm(QStringLiteral("TFMPCor"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFMPCor(pai); });
-    registraForm(QStringLiteral("TFMPTipo"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFMPTipo(pai); });
+    RegistraForm(QStringLiteral("TFMPCor"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFMPCor(pai); });
+    RegistraForm(QStringLiteral("TFMPTipo"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFMPTipo(pai); });
 
     comGrade<TFPAEntInc>("TFPAEntInc");
     comGrade<TFMPEntInc>("TFMPEntInc");
-    registraFormComo<TFMDEntInc>("TFMDEntInc");
+    RegistraFormComo<TFMDEntInc>("TFMDEntInc");
     comGrade<TFPASaidaInc>("TFPASaidaInc");
     comGrade<TFMPSaidaInc>("TFMPSaidaInc");
-    registraFormComo<TFMDSaidaInc>("TFMDSaidaInc");
+    RegistraFormComo<TFMDSaidaInc>("TFMDSaidaInc");
     comGrade<TFPAEntExc>("TFPAEntExc");
     comGrade<TFMPEntExc>("TFMPEntExc");
-    registraFormComo<TFMDEntExc>("TFMDEntExc");
+    RegistraFormComo<TFMDEntExc>("TFMDEntExc");
     comGrade<TFPASaidaExc>("TFPASaidaExc");
     comGrade<TFMPSaidaExc>("TFMPSaidaExc");
-    registraFormComo<TFMDSaidaExc>("TFMDSaidaExc");
+    RegistraFormComo<TFMDSaidaExc>("TFMDSaidaExc");
     comGrade<TFPAEstExc>("TFPAEstExc");
     comGrade<TFMPEstExc>("TFMPEstExc");
-    registraFormComo<TFMDEstExc>("TFMDEstExc");
+    RegistraFormComo<TFMDEstExc>("TFMDEstExc");
 
     using namespace estoque;
-    registraFormComo<TFRelPAEst>("TFRelPAEst");
-    registraFormComo<TFRelMPEst>("TFRelMPEst");
-    registraFormComo<TFRelMDEst>("TFRelMDEst");
-    registraFormComo<TFRelPAEnt>("TFRelPAEnt");
-    registraFormComo<TFRelPASaida>("TFRelPASaida");
-    registraFormComo<TFRelMPEnt>("TFRelMPEnt");
-    registraFormComo<TFRelMPSaida>("TFRelMPSaida");
-    registraFormComo<TFRelMDEnt>("TFRelMDEnt");
-    registraFormComo<TFRelMDSaida>("TFRelMDSaida");
-    registraFormComo<TFPAInventCria>("TFPAInventCria");
-    registraFormComo<TFMPInventCria>("TFMPInventCria");
-    registraFormComo<TFMDInventCria>("TFMDInventCria");
-    registraFormComo<TFPAInventEst>("TFPAInventEst");
-    registraFormComo<TFMPInventEst>("TFMPInventEst");
-    registraFormComo<TFMDInventEst>("TFMDInventEst");
-    registraFormComo<TFRelPAInvent>("TFRelPAInvent");
-    registraFormComo<TFRelMPInvent>("TFRelMPInvent");
-    registraFormComo<TFRelMDInvent>("TFRelMDInvent");
-    registraFormComo<TFRelInvent>("TFRelInvent");
+    RegistraFormComo<TFRelPAEst>("TFRelPAEst");
+    RegistraFormComo<TFRelMPEst>("TFRelMPEst");
+    RegistraFormComo<TFRelMDEst>("TFRelMDEst");
+    RegistraFormComo<TFRelPAEnt>("TFRelPAEnt");
+    RegistraFormComo<TFRelPASaida>("TFRelPASaida");
+    RegistraFormComo<TFRelMPEnt>("TFRelMPEnt");
+    RegistraFormComo<TFRelMPSaida>("TFRelMPSaida");
+    RegistraFormComo<TFRelMDEnt>("TFRelMDEnt");
+    RegistraFormComo<TFRelMDSaida>("TFRelMDSaida");
+    RegistraFormComo<TFPAInventCria>("TFPAInventCria");
+    RegistraFormComo<TFMPInventCria>("TFMPInventCria");
+    RegistraFormComo<TFMDInventCria>("TFMDInventCria");
+    RegistraFormComo<TFPAInventEst>("TFPAInventEst");
+    RegistraFormComo<TFMPInventEst>("TFMPInventEst");
+    RegistraFormComo<TFMDInventEst>("TFMDInventEst");
+    RegistraFormComo<TFRelPAInvent>("TFRelPAInvent");
+    RegistraFormComo<TFRelMPInvent>("TFRelMPInvent");
+    RegistraFormComo<TFRelMDInvent>("TFRelMDInvent");
+    RegistraFormComo<TFRelInvent>("TFRelInvent");
 
     // The report layouts, for the layout designer; the minimum-stock lists straight from
     // their menu items (the menu selected the rows already).

@@ -450,7 +450,7 @@ LayoutMovimento::LayoutMovimento(QObject *dono, const QString &classe)
         Expressao *eU = det->criaExpressao(QStringLiteral("QRExprVrUnit"), QRectF(), [this] { return vrUnit_; });
         Rotulo *lT = det->criaRotulo(QStringLiteral("QRLblVrTotal"), QRectF(), QStringLiteral("Vr. Total"));
         Expressao *eT = det->criaExpressao(QStringLiteral("QRExprVrTotal"), QRectF(),
-                                           [this] { return MostraValores ? dinheiro(vrTotal_) : QString(); });
+                                           [this] { return MostraValores ? TextoDinheiro(vrTotal_) : QString(); });
         for (Rotulo *l : {lU, lT})
             l->defineFonte(fonteRotulo());
         for (Expressao *e : {eU, eT}) {
@@ -663,7 +663,7 @@ TFRPadraoRel *CriaLayout(const QString &classe, QObject *dono, db::DataSet *linh
 void RegistraRelatoriosEstoque()
 {
     for (const QString &c : ClassesLayout())
-        registraRelatorio(c, [c](QObject *dono) { return CriaLayout(c, dono); });
+        RegistraRelatorio(c, [c](QObject *dono) { return CriaLayout(c, dono); });
 }
 
 } // namespace vx::estoque

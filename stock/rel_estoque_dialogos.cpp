@@ -114,8 +114,8 @@ DialogoEstoque::DialogoEstoque(QWidget *pai, Tipo tipo) : FormBase(pai), ui(new 
         RGrpTipo2 << r;
     }
     ui->GBoxFornec->setVisible(tipo == Tipo::MD);
-    fornecfunc::maiusculas(ui->EdInicial);
-    fornecfunc::maiusculas(ui->EdFinal);
+    fornecfunc::Maiusculas(ui->EdInicial);
+    fornecfunc::Maiusculas(ui->EdFinal);
     if (tipo == Tipo::MD)
         regraFornecedor(this, ui->EdCodFornec, ui->EdFornec, ui->ChBoxPJ);
     defineBotaoAbandonar(ui->BtnAband);
@@ -209,8 +209,8 @@ DialogoMovimento::DialogoMovimento(QWidget *pai, Tipo tipo, bool entrada)
     ui->GBoxFornec->setVisible(fornecedor_);
     ui->RGrpValor->setVisible(tipo != Tipo::PA);
     ui->RGrpOrdem->setVisible(tipo != Tipo::PA);
-    fornecfunc::maiusculas(ui->EdInicial);
-    fornecfunc::maiusculas(ui->EdFinal);
+    fornecfunc::Maiusculas(ui->EdInicial);
+    fornecfunc::Maiusculas(ui->EdFinal);
     if (fornecedor_)
         regraFornecedor(this, ui->EdCodFornec, ui->EdFornec, ui->ChBoxPJ);
     for (QLineEdit *e : {ui->MEdInicial, ui->MEdFinal})
@@ -235,7 +235,7 @@ void DialogoMovimento::showEvent(QShowEvent *e)
 
 void DialogoMovimento::FormShow()
 {
-    const QString hoje = textoData(hojeLocal());
+    const QString hoje = TextoData(HojeLocal());
     ui->MEdInicial->setText(hoje);
     ui->MEdFinal->setText(hoje);
     ui->RBtnCodigo->setChecked(true);
@@ -278,8 +278,8 @@ void DialogoMovimento::BtnRelatorioClick()
         }
         s.igual(a + QStringLiteral("CodFornec"), ui->EdCodFornec->text().trimmed().toInt(), QStringLiteral("CODFORNEC"));
     }
-    s.faixaData(a + QStringLiteral("DtLanc"), dataVazia(ui->MEdInicial) ? QDate() : dataDigitada(ui->MEdInicial),
-                dataVazia(ui->MEdFinal) ? QDate() : dataDigitada(ui->MEdFinal), QStringLiteral("DT"));
+    s.faixaData(a + QStringLiteral("DtLanc"), dataVazia(ui->MEdInicial) ? QDate() : DataDigitadaEm(ui->MEdInicial),
+                dataVazia(ui->MEdFinal) ? QDate() : DataDigitadaEm(ui->MEdFinal), QStringLiteral("DT"));
 
     QString ordem;
     if (tipo_ == Tipo::PA)
@@ -344,7 +344,7 @@ void DialogoInventCria::showEvent(QShowEvent *e)
 
 void DialogoInventCria::FormShow()
 {
-    ui->MEdPeriodo->setText(PeriodoPadrao(hojeLocal()));
+    ui->MEdPeriodo->setText(PeriodoPadrao(HojeLocal()));
     ui->RBtnTodo->setChecked(true);
     ui->PBarEstoque->setValue(0);
     ui->BtnCriar->setEnabled(true);
@@ -362,7 +362,7 @@ void DialogoInventCria::BtnCriarClick()
     };
     const QString digitado = ui->MEdPeriodo->text();
     QString periodo;
-    if (!vx::mostra(ConfirmaPeriodo(digitado, &periodo)))
+    if (!vx::MostraResultado(ConfirmaPeriodo(digitado, &periodo)))
         return para();
     if (LinhasInventario(tipo_, periodo) > 0) {
         if (!MsgSimNao(QStringLiteral("Já existe estoque referente a competência ") + digitado +
@@ -379,7 +379,7 @@ void DialogoInventCria::BtnCriarClick()
             ui->PBarEstoque->setValue(feitos);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    if (!vx::mostra(criado))
+    if (!vx::MostraResultado(criado))
         return para();
     const Criacao &r = criado.valor;
     if (r.lidos == 0) {
@@ -402,7 +402,7 @@ DialogoInventEst::DialogoInventEst(QWidget *pai, Tipo tipo)
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Estoque para inventário de mercadorias - ") + nomeTipo(tipo));
-    fornecfunc::maiusculas(ui->EdLoc);
+    fornecfunc::Maiusculas(ui->EdLoc);
     fechaComEsc();
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] {
@@ -488,7 +488,7 @@ void DialogoInventEst::showEvent(QShowEvent *e)
 void DialogoInventEst::FormShow()
 {
     ui->EdLoc->clear();
-    ui->MEdPeriodo->setText(PeriodoPadrao(hojeLocal()));
+    ui->MEdPeriodo->setText(PeriodoPadrao(HojeLocal()));
     ui->PnlPeriodo->show();
     // The search, the edit boxes and the grid stay in use while the period is asked for:
     // Enter or Tab from the period, or a click into any of them, leaves the period, which
@@ -501,7 +501,7 @@ bool DialogoInventEst::PnlPeriodoExit()
     if (!ui->PnlPeriodo->isVisible())
         return true;
     QString periodo;
-    if (!vx::mostra(ConfirmaPeriodo(ui->MEdPeriodo->text(), &periodo)))
+    if (!vx::MostraResultado(ConfirmaPeriodo(ui->MEdPeriodo->text(), &periodo)))
         return false;
     ds_->close();
     ds_->limpaParametros();
@@ -650,9 +650,9 @@ void DialogoLivro::showEvent(QShowEvent *e)
 
 void DialogoLivro::FormShow()
 {
-    const QDate hoje = hojeLocal();
+    const QDate hoje = HojeLocal();
     const QDate ultimo = QDate(hoje.year(), hoje.month(), 1).addDays(-1);
-    ui->MEdDtInvent->setText(textoData(ultimo));
+    ui->MEdDtInvent->setText(TextoData(ultimo));
     ui->MEdPeriodo->setText(PeriodoPadrao(hoje));
     ui->EdCabec->setText(windowTitle());
     ui->EdResp->clear();
@@ -667,7 +667,7 @@ void DialogoLivro::BtnRelClick()
         return;
     }
     QString periodo;
-    if (!vx::mostra(ConfirmaPeriodo(ui->MEdPeriodo->text(), &periodo))) {
+    if (!vx::MostraResultado(ConfirmaPeriodo(ui->MEdPeriodo->text(), &periodo))) {
         ui->MEdPeriodo->setFocus();
         return;
     }
@@ -709,9 +709,9 @@ void DialogoLivro::BtnRelClick()
         empresa->open();
     empresa->first();
     auto col = [empresa](const char *c) { return empresa->isEmpty() ? QString() : empresa->campo(QLatin1String(c)).asString(); };
-    const ResultadoRegraCom<TextosLivro> textos = textosLivro(ui->EdCabec->text(), ui->MEdDtInvent->text(), total,
+    const ResultadoRegraCom<TextosLivro> textos = MontaTextosLivro(ui->EdCabec->text(), ui->MEdDtInvent->text(), total,
                                                               col("CNPJ"), col("CGF"), col("CIDADE"), col("UF"), ui->EdResp->text());
-    vx::mostra(textos);   // a total too large for words: told, and the book still shown
+    vx::MostraResultado(textos);   // a total too large for words: told, and the book still shown
     const TextosLivro &t = textos.valor;
     const QString classe = geral_ ? QStringLiteral("TFRInvent") : QStringLiteral("TFR") + letras(tipo_) + QStringLiteral("Invent");
     mostraLayout(

@@ -278,7 +278,7 @@ QStringList SqlInventarioGeral(bool pa, bool mp, bool md)
             partes.join(QStringLiteral(" union all ")), QStringLiteral(") order by Ordem, Prod, CodProd")};
 }
 
-QString dinheiro(Fixo v)
+QString TextoDinheiro(Fixo v)
 {
     return v.formata(QStringLiteral("###,###,##0.00"));
 }
@@ -291,7 +291,7 @@ Fixo TotalLivro(db::DataSet *ds)
     return total;
 }
 
-ResultadoRegraCom<TextosLivro> textosLivro(const QString &cabecalho, const QString &dataDigitada, Fixo total,
+ResultadoRegraCom<TextosLivro> MontaTextosLivro(const QString &cabecalho, const QString &dataDigitada, Fixo total,
                                            const QString &cnpj, const QString &cgf, const QString &cidade, const QString &uf,
                                            const QString &responsavel)
 {
@@ -302,7 +302,7 @@ ResultadoRegraCom<TextosLivro> textosLivro(const QString &cabecalho, const QStri
     const QString mes = NomeMes(data);
     const QString ano = ymd.left(4);
     const QString quando = dia + QStringLiteral(" de ") + mes + QStringLiteral(" de ") + ano + QStringLiteral(".");
-    const QString valor = dinheiro(total.arredonda(2));
+    const QString valor = TextoDinheiro(total.arredonda(2));
     const ResultadoRegraCom<QString> extenso = ExtensoDoValor(valor, 1);
     t.cabecalho = cabecalho + QStringLiteral(", em ") + quando;
     t.cnpjCgf = QStringLiteral("CNPJ : ") + cnpj + QString(20, QLatin1Char(' ')) + QStringLiteral("C.G.F. : ") + cgf;

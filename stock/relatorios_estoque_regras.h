@@ -105,7 +105,7 @@ struct TextosLivro {
 };
 // dataDigitada: the inventory date as typed ("dd/mm/yy").  Done; with an error notice for
 // the user (the words reading "Zero") when the total is too large to write in words.
-ResultadoRegraCom<TextosLivro> textosLivro(const QString &cabecalho, const QString &dataDigitada, Fixo total,
+ResultadoRegraCom<TextosLivro> MontaTextosLivro(const QString &cabecalho, const QString &dataDigitada, Fixo total,
                                            const QString &cnpj, const QString &cgf, const QString &cidade,
                                            const QString &uf, const QString &responsavel);
 
@@ -113,6 +113,6 @@ ResultadoRegraCom<TextosLivro> textosLivro(const QString &cabecalho, const QStri
 Fixo TotalLivro(db::DataSet *ds);
 
 // Money with thousands separator and two decimals ("1.234,56").
-QString dinheiro(Fixo v);
+QString TextoDinheiro(Fixo v);
 
 } // namespace vx::estoque

@@ -32,7 +32,7 @@
 namespace vx {
 
 using estoque::Familia;
-using estoque::texto;
+using estoque::TextoDaColuna;
 
 SaidaEstoque::SaidaEstoque(Familia f, QWidget *pai) : MovimentoEstoque(f, pai) {}
 
@@ -117,7 +117,7 @@ bool SaidaEstoque::EdQt1Exit(QLineEdit *campo)
         return true;
     if (!ValidaReal(t, true))
         return false;
-    if (estoque::numero(campo) < Fixo()) {
+    if (estoque::NumeroDoCampo(campo) < Fixo()) {
         MsgErro(QStringLiteral("Quantidade informada não pode ser negativa."));
         return false;
     }
@@ -128,7 +128,7 @@ bool SaidaEstoque::IEdQtExit()
 {
     if (!ValidaReal(IEdQt->text().trimmed(), true))
         return false;
-    if (estoque::numero(IEdQt) < Fixo()) {
+    if (estoque::NumeroDoCampo(IEdQt) < Fixo()) {
         MsgErro(QStringLiteral("Quantidade informada não pode ser negativa."));
         return false;
     }
@@ -155,15 +155,15 @@ void SaidaEstoque::PnlQuantEnter()
     if (!confereGrade(ds))
         return;
     if (!md) {
-        EdCodCor->setText(texto(ds, "CODCOR"));
-        EdCodTipo->setText(texto(ds, "CODTIPO"));
+        EdCodCor->setText(TextoDaColuna(ds, "CODCOR"));
+        EdCodTipo->setText(TextoDaColuna(ds, "CODTIPO"));
     } else {
-        ChBoxPJ->setChecked(texto(ds, "PJ") == QLatin1String("Sim"));
-        EdCodFornec->setText(texto(ds, "CODFORNEC"));
-        EdFornec->setText(texto(ds, "FORNEC"));
+        ChBoxPJ->setChecked(TextoDaColuna(ds, "PJ") == QLatin1String("Sim"));
+        EdCodFornec->setText(TextoDaColuna(ds, "CODFORNEC"));
+        EdFornec->setText(TextoDaColuna(ds, "FORNEC"));
     }
-    EdCodProd->setText(texto(ds, "CODPROD"));
-    EdProd->setText(texto(ds, "PROD"));
+    EdCodProd->setText(TextoDaColuna(ds, "CODPROD"));
+    EdProd->setText(TextoDaColuna(ds, "PROD"));
     estoque::MostraEstoque(this, familia_, ds);
     mostraNomes();
 }
@@ -196,7 +196,7 @@ void SaidaEstoque::BtnGravarClick()
     }
     estoque::Saida s;
     s.item = itemDigitado();
-    s.dia = estoque::dataDigitada(MEdDtLanc);
+    s.dia = estoque::DataDigitadaEm(MEdDtLanc);
     s.prod = EdProd->text().trimmed();
     s.quant = quantDigitada();
     if (s.quant.comGrade)
@@ -204,7 +204,7 @@ void SaidaEstoque::BtnGravarClick()
     if (md)
         s.linhaDia = {{QStringLiteral("PJ"), ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não")},
                       {QStringLiteral("FORNEC"), EdFornec->text()}};
-    mostra(estoque::GravaSaida(familia_, s));
+    MostraResultado(estoque::GravaSaida(familia_, s));
     // Written or refused, the next exit starts afresh on the stock as it stands now.
     estoque()->close();
     LimpaCampos();

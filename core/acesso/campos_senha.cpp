@@ -20,7 +20,7 @@ void entraSenha(const CamposSenha &c, QLineEdit *campo)
 
 } // namespace
 
-void focoMudou(const QWidget *form, const CamposSenha &campos, QWidget *antigo, QWidget *novo)
+void FocoMudou(const QWidget *form, const CamposSenha &campos, QWidget *antigo, QWidget *novo)
 {
     if (!form->isVisible() || !antigo || !novo || antigo->window() != form)
         return;

@@ -19,6 +19,6 @@ struct CamposSenha {
 // The application's focus moving from antigo to novo inside the form: entering a password
 // field sends the focus back to the name, or from the confirmation to the password, while
 // the earlier field is empty.  Heading for the abandon button leaves the focus alone.
-void focoMudou(const QWidget *form, const CamposSenha &campos, QWidget *antigo, QWidget *novo);
+void FocoMudou(const QWidget *form, const CamposSenha &campos, QWidget *antigo, QWidget *novo);
 
 } // namespace vx::acesso

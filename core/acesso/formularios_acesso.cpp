@@ -58,7 +58,7 @@ void DestroiFormulariosAcesso()
 void RegistraFormulariosAcesso()
 {
     // By the name the menu items give (the meta-object's name carries the namespace).
-    registraForm(QStringLiteral("TFUsuarioLib"),
+    RegistraForm(QStringLiteral("TFUsuarioLib"),
                  [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFUsuarioLib(pai); });
     RegistraFormUnico(QStringLiteral("TFUsuario"), []() -> QDialog * { return FUsuario; });
     RegistraFormUnico(QStringLiteral("TFEmpresa"), []() -> QDialog * { return FEmpresa; });

@@ -62,7 +62,7 @@ bool localizaCifrado(const QString &cifrado)
 // ---------------------------------------------------------------------------------------
 // Maintenance access switch
 
-bool acessoManutencaoLigado()
+bool AcessoManutencaoLigado()
 {
     if (!FModule || !FModule->conexao() || !FModule->conexao()->conectado())
         return false;
@@ -349,7 +349,7 @@ bool TFSenhaAcesso::MaskEdit1Exit()
     } else {
         // The day's code admits only while the maintenance access is switched on; off, it is
         // refused as a wrong code is (without a word: nothing tells an outsider why).
-        aceita = senha == CodigoManutencao(hojeLocal()) && acessoManutencaoLigado();
+        aceita = senha == CodigoManutencao(HojeLocal()) && AcessoManutencaoLigado();
         total = true;
     }
     if (!aceita) {

@@ -40,7 +40,7 @@ namespace vx {
 // The maintenance access switch, CONTROLE.MANUTENCAO ("Sim" on, anything else off; off in a
 // new database).  Read from the database at each login, so a switch made at another station
 // counts at once; a database without the column counts as off.
-bool acessoManutencaoLigado();
+bool AcessoManutencaoLigado();
 // Switches it (the users form): only a full-access user may, otherwise a message and false.
 // Writes that one column, nothing else of the settings row.
 bool DefineAcessoManutencao(bool ligado);

@@ -136,7 +136,7 @@ void TFUsuario::FormShow()
     Marcando = true;
     ui->CheckListBox1->clear();
     ui->CheckListBox2->clear();
-    const ListaItensMenu lista = listaItensMenu();
+    const ListaItensMenu lista = LeListaItensMenu();
     for (int i = 0; i < lista.linhas.size(); ++i) {
         auto *it = new QListWidgetItem(lista.linhas[i], ui->CheckListBox1);
         it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -144,7 +144,7 @@ void TFUsuario::FormShow()
         ui->CheckListBox2->addItem(lista.nomes[i]);
     }
     Marcando = antes;
-    ui->ChBoxManutencao->setChecked(acessoManutencaoLigado());
+    ui->ChBoxManutencao->setChecked(AcessoManutencaoLigado());
     ui->ChBoxManutencao->setEnabled(Administrador);
     LimpaCampos();
 }
@@ -210,7 +210,7 @@ void TFUsuario::CarregaAcessos()
 
 void TFUsuario::focoMudou(QWidget *antigo, QWidget *novo)
 {
-    acesso::focoMudou(this, {ui->Edit1, ui->MaskEdit1, ui->MaskEdit2, ui->BotaoAbandonar}, antigo, novo);
+    acesso::FocoMudou(this, {ui->Edit1, ui->MaskEdit1, ui->MaskEdit2, ui->BotaoAbandonar}, antigo, novo);
 }
 
 void TFUsuario::CheckBox1Click()
@@ -224,7 +224,7 @@ void TFUsuario::ChBoxManutencaoClick()
 {
     const bool pedido = ui->ChBoxManutencao->isChecked();
     if (!DefineAcessoManutencao(pedido))
-        ui->ChBoxManutencao->setChecked(acessoManutencaoLigado());
+        ui->ChBoxManutencao->setChecked(AcessoManutencaoLigado());
 }
 
 void TFUsuario::CheckListBox1Click()

@@ -98,7 +98,7 @@ bool TFUsuarioLib::Edit1Exit()
 
 void TFUsuarioLib::focoMudou(QWidget *antigo, QWidget *novo)
 {
-    acesso::focoMudou(this, {ui->Edit1, ui->MaskEdit1, ui->MaskEdit2, ui->BotaoAbandonar}, antigo, novo);
+    acesso::FocoMudou(this, {ui->Edit1, ui->MaskEdit1, ui->MaskEdit2, ui->BotaoAbandonar}, antigo, novo);
 }
 
 void TFUsuarioLib::BotaoGravarClick()

@@ -20,7 +20,7 @@ QString NomeBackup(const QDateTime &momento, const QString &extensao)
     return QLatin1String("Backup_") + data + QLatin1Char('_') + hora + extensao;
 }
 
-QString pastaDoArquivo(const QString &arquivo)
+QString PastaDeArquivo(const QString &arquivo)
 {
     const int barra = std::max(arquivo.lastIndexOf(QLatin1Char('\\')), arquivo.lastIndexOf(QLatin1Char('/')));
     if (barra < 0)
@@ -81,7 +81,7 @@ void GravaDtBackup()
     controle->close();
     controle->open();
     controle->edit();
-    controle->campo(QStringLiteral("DtBackup")).setAsDate(hojeLocal());
+    controle->campo(QStringLiteral("DtBackup")).setAsDate(HojeLocal());
     controle->post();
 }
 

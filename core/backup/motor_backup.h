@@ -16,7 +16,7 @@ QString NomeBackup(const QDateTime &momento, const QString &extensao);
 
 // The folder of a file name: the name up to and including its last "\" or "/"; the whole
 // name when it has neither.
-QString pastaDoArquivo(const QString &arquivo);
+QString PastaDeArquivo(const QString &arquivo);
 
 // The INI files of a folder (".INI" in any letter case), in name order, full names.
 QStringList ArquivosIni(const QString &pasta);

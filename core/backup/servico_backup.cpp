@@ -80,11 +80,11 @@ void ServicoBanco::Attach()
     if (local)
         db::PreparaPastaTravas();
 
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     IXpbBuilder *spb = nullptr;
     IProvider *prov = nullptr;
     try {
-        spb = util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        spb = Util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
         spb->insertString(&st, isc_spb_user_name, usuario.toUtf8().constData());
         spb->insertString(&st, isc_spb_password, senha.toUtf8().constData());
         spb->insertTag(&st, isc_spb_utf8_filename);
@@ -92,16 +92,16 @@ void ServicoBanco::Attach()
         // opens it, never by a server that may run on this machine.
         if (local)
             spb->insertString(&st, isc_spb_config, "Providers=Engine12");
-        prov = mestre()->getDispatcher();
+        prov = Mestre()->getDispatcher();
         const QByteArray nome = servico.toUtf8();
         m_servico = prov->attachServiceManager(&st, nome.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
     } catch (const FbException &e) {
-        solta(prov);
+        SoltaInterface(prov);
         if (spb)
             spb->dispose();
-        lanca(e);
+        Lanca(e);
     }
-    solta(prov);
+    SoltaInterface(prov);
     spb->dispose();
 }
 
@@ -112,10 +112,10 @@ void ServicoBanco::Detach() noexcept
     if (!m_servico)
         return;
     try {
-        m_servico->detach(&status());
+        m_servico->detach(&StatusDaThread());
         m_servico = nullptr;
     } catch (...) {
-        solta(m_servico);
+        SoltaInterface(m_servico);
     }
     m_fim = true;
     m_pendente.clear();
@@ -125,10 +125,10 @@ void ServicoBanco::ServiceStart()
 {
     if (!Active())
         throw db::ErroBanco(QStringLiteral("O serviço do banco de dados não está conectado."));
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     IXpbBuilder *pedido = nullptr;
     try {
-        pedido = util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        pedido = Util()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
         m_arquivoRecebido.clear();
         montaPedido(pedido, m_nomeNoServidor);
         if (Verbose && m_arquivoRecebido.isEmpty())
@@ -158,7 +158,7 @@ void ServicoBanco::ServiceStart()
         abandonaRecebido();
         if (pedido)
             pedido->dispose();
-        lanca(e);
+        Lanca(e);
     } catch (...) {
         m_fim = true;
         if (pedido)
@@ -189,12 +189,12 @@ bool ServicoBanco::recebeBloco(QString &linha)
     const unsigned char pedido[] = {isc_info_svc_to_eof};
     std::vector<unsigned char> resposta(32768);
     try {
-        m_servico->query(&status(), sizeof envio, envio, sizeof pedido, pedido, unsigned(resposta.size()),
+        m_servico->query(&StatusDaThread(), sizeof envio, envio, sizeof pedido, pedido, unsigned(resposta.size()),
                          resposta.data());
     } catch (const FbException &e) {
         m_fim = true;
         abandonaRecebido();
-        lanca(e);
+        Lanca(e);
     }
 
     bool maisDepois = false;
@@ -265,11 +265,11 @@ bool ServicoBanco::GetNextLine(QString &linha)
     const unsigned char pedido[] = {isc_info_svc_line};
     unsigned char resposta[TamanhoResposta];
     try {
-        m_servico->query(&status(), sizeof envio, envio, sizeof pedido, pedido, sizeof resposta, resposta);
+        m_servico->query(&StatusDaThread(), sizeof envio, envio, sizeof pedido, pedido, sizeof resposta, resposta);
     } catch (const FbException &e) {
         m_fim = true;
         saidaAbandonada();
-        lanca(e);
+        Lanca(e);
     }
 
     // The answer: the line item (possibly a part of a line when the wait ran out), then a
@@ -318,7 +318,7 @@ bool ServicoBanco::GetNextLine(QString &linha)
 
 void ServicoBackup::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)
 {
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     pedido->insertTag(&st, isc_action_svc_backup);
     pedido->insertString(&st, isc_spb_dbname, nomeNoServidor.toUtf8().constData());
     if (!ArquivoLocal.isEmpty()) {
@@ -348,7 +348,7 @@ ServicoRestauracao::~ServicoRestauracao()
 
 void ServicoRestauracao::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)
 {
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     pedido->insertTag(&st, isc_action_svc_restore);
     for (const QString &arquivo : BackupFile)
         pedido->insertString(&st, isc_spb_bkp_file, arquivo.toUtf8().constData());

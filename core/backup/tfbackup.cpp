@@ -184,7 +184,7 @@ void TFBackup::BtnGerarClick()
                    + e.mensagem());
     } catch (const std::exception &e) {
         Executando = false;
-        relataErro(QStringLiteral("O backup não foi feito.\r\r") + mensagemDe(e));
+        relataErro(QStringLiteral("O backup não foi feito.\r\r") + MensagemDe(e));
     }
     Executando = false;
 }
@@ -321,7 +321,7 @@ void TFBackup::executaBackup()
     repinta();
 
     backup::RegistraMovBck(zip);
-    PastaZip = comSeparador(backup::pastaDoArquivo(zip));
+    PastaZip = comSeparador(backup::PastaDeArquivo(zip));
     if (!ini.gravaTexto(SecaoBackup, QStringLiteral("PathBck"), PastaZip))
         throw std::runtime_error(ini.erro().toStdString());
     backup::GravaDtBackup();
@@ -452,7 +452,7 @@ void RegistraFormularioBackup()
 {
     // The program folder is the main form's, as for the database location dialog: the
     // settings file read and the backup folder are those of the running program.
-    registraForm(QStringLiteral("TFBackup"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * {
+    RegistraForm(QStringLiteral("TFBackup"), [](QWidget *pai, const AjustesAbertura &) -> QDialog * {
         return new TFBackup(pai, FPrincipal ? FPrincipal->PastaPrograma : QString());
     });
 }

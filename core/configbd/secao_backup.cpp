@@ -8,7 +8,7 @@ namespace {
 const QString Secao = QStringLiteral("Backup");
 }
 
-QString servidorDoBanco(const QString &caminho)
+QString ServidorDoCaminho(const QString &caminho)
 {
     // "host:path" (the host at least two characters: "C:\..." is a drive letter).
     const int doisPontos = caminho.indexOf(QLatin1Char(':'));
@@ -21,7 +21,7 @@ bool GravaSecaoBackup(ArquivoIni &ini, const QString &caminho)
 {
     if (ini.existeChave(Secao, QStringLiteral("ServerName")) || ini.existeChave(Secao, QStringLiteral("DatabaseName")))
         return true;
-    return ini.gravaTexto(Secao, QStringLiteral("ServerName"), servidorDoBanco(caminho))
+    return ini.gravaTexto(Secao, QStringLiteral("ServerName"), ServidorDoCaminho(caminho))
            && ini.gravaTexto(Secao, QStringLiteral("DatabaseName"), caminho)
            && (ini.existeChave(Secao, QStringLiteral("Dias")) || ini.gravaInteiro(Secao, QStringLiteral("Dias"), 7))
            && (ini.existeChave(Secao, QStringLiteral("Ativo")) || ini.gravaInteiro(Secao, QStringLiteral("Ativo"), 1));

@@ -18,7 +18,7 @@ class ArquivoIni;
 namespace configbd {
 
 // The "ServerName" for a database location.
-QString servidorDoBanco(const QString &caminho);
+QString ServidorDoCaminho(const QString &caminho);
 
 // Writes the entries above unless the section already has "ServerName" or
 // "DatabaseName" (settings the user made are kept).  False when the file could not be

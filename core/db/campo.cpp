@@ -133,7 +133,7 @@ QVariant Converte(const QVariant &v, TipoCampo t, int tamanho)
     switch (t) {
     case TipoCampo::Texto:
     case TipoCampo::Memo: {
-        QString s = texto ? v.toString() : textoDe(v, TipoCampo::Texto);
+        QString s = texto ? v.toString() : ValorComoTexto(v, TipoCampo::Texto);
         if (tamanho > 0 && s.size() > tamanho)
             s.truncate(tamanho);
         return s;
@@ -237,7 +237,7 @@ QVariant Converte(const QVariant &v, TipoCampo t, int tamanho)
     return v;
 }
 
-QString textoDe(const QVariant &v, TipoCampo t)
+QString ValorComoTexto(const QVariant &v, TipoCampo t)
 {
     if (!v.isValid() || v.isNull())
         return QString();
@@ -360,7 +360,7 @@ QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato)
             return d.toString(d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yy hh:mm:ss"));
         }
         default:
-            return textoDe(v, t);
+            return ValorComoTexto(v, t);
         }
     }
     const int id = v.typeId();
@@ -371,7 +371,7 @@ QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato)
     case QMetaType::LongLong:
     case QMetaType::Short: {
         const qlonglong n = v.toLongLong();
-        return formataNumero(n < 0, QString::number(n < 0 ? -n : n), 0, formato);
+        return FormataNumero(n < 0, QString::number(n < 0 ? -n : n), 0, formato);
     }
     case QMetaType::Double:
         return FormataDouble(v.toDouble(), formato);
@@ -382,7 +382,7 @@ QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato)
     case QMetaType::QDateTime:
         return FormataDataHora(v.toDateTime(), formato);
     default:
-        return textoDe(v, t);
+        return ValorComoTexto(v, t);
     }
 }
 
@@ -453,7 +453,7 @@ QVariant Campo::valorAntigo() const { return m_dono->valorAntigoDef(m_def); }
 void Campo::setValor(const QVariant &v) { m_dono->defineDef(m_def, v); }
 bool Campo::isNull() const { return valor().isNull(); }
 void Campo::clear() { setValor(QVariant()); }
-QString Campo::asString() const { return textoDe(valor(), tipo()); }
+QString Campo::asString() const { return ValorComoTexto(valor(), tipo()); }
 void Campo::setAsString(const QString &s) { setValor(s); }
 
 int Campo::asInteger() const

@@ -41,7 +41,7 @@ QVariant Converte(const QVariant &v, TipoCampo t, int tamanho = 0);
 
 // The text of a value as the field's AsString gives it: "1234,5", "31/12/2024",
 // "31/12/2024 10:20:30", "" for null.
-QString textoDe(const QVariant &v, TipoCampo t);
+QString ValorComoTexto(const QVariant &v, TipoCampo t);
 // The text shown for a value: with the display pattern when there is one (numbers:
 // "###,###,##0.00"; dates and times: "dd/mm/yyyy", "hh:nn"), else textoDe.
 QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato);

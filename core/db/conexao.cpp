@@ -32,8 +32,8 @@ bool gravavel(const QString &pasta)
 // Connection parameters common to attach and create.
 IXpbBuilder *parametros(const QString &caminho, const QString &usuario, const QString &senha)
 {
-    ThrowStatusWrapper &st = status();
-    IXpbBuilder *dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    ThrowStatusWrapper &st = StatusDaThread();
+    IXpbBuilder *dpb = Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, usuario.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
@@ -92,7 +92,7 @@ std::vector<Conexao *> &vivas()
 
 } // namespace
 
-void verificaConexoes()
+void VerificaConexoes()
 {
     for (Conexao *c : std::vector<Conexao *>(vivas()))
         if (c->conectado())
@@ -156,20 +156,20 @@ void peloDispatcher(const QString &caminho, const QString &usuario, const QStrin
 {
     if (Conexao::caminhoLocal(caminho))
         PreparaPastaTravas();
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     IXpbBuilder *dpb = nullptr;
     IProvider *prov = nullptr;
     try {
         dpb = parametros(caminho, usuario, senha);
-        prov = mestre()->getDispatcher();
+        prov = Mestre()->getDispatcher();
         usa(st, dpb, prov, caminho.toUtf8());
     } catch (const FbException &e) {
-        solta(prov);
+        SoltaInterface(prov);
         if (dpb)
             dpb->dispose();
-        lanca(e, falha);
+        Lanca(e, falha);
     }
-    solta(prov);
+    SoltaInterface(prov);
     dpb->dispose();
 }
 
@@ -244,7 +244,7 @@ void Conexao::desconecta()
         ds->conexaoEncerrada();
     encerraLeitura();
     soltaPreparados();
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     m_perdida = false;
     try {
         m_anexo->detach(&st);   // releases the interface on success
@@ -253,7 +253,7 @@ void Conexao::desconecta()
         m_anexo->release();
         m_anexo = nullptr;
         if (!perdida)
-            lanca(e);
+            Lanca(e);
     }
 }
 
@@ -270,7 +270,7 @@ bool Conexao::confere()
     if (!conectado())
         return false;
     try {
-        m_anexo->ping(&status());
+        m_anexo->ping(&StatusDaThread());
         return true;
     } catch (const FbException &) {
         marcaPerdida();
@@ -323,12 +323,12 @@ ITransaction *transacaoAvulsa(IAttachment *anexo)
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
                                  isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
                                  static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0};
-    return anexo->startTransaction(&status(), sizeof tpb, tpb);
+    return anexo->startTransaction(&StatusDaThread(), sizeof tpb, tpb);
 }
 
 void desfaz(ITransaction *tr, IResultSet *rs)
 {
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     if (rs)
         rs->release();
     if (tr) {
@@ -380,7 +380,7 @@ ITransaction *Conexao::transacaoLeitura()
     if (!m_leitura) {
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                      isc_tpb_nowait};
-        m_leitura = m_anexo->startTransaction(&status(), sizeof tpb, tpb);
+        m_leitura = m_anexo->startTransaction(&StatusDaThread(), sizeof tpb, tpb);
     }
     return m_leitura;
 }
@@ -390,7 +390,7 @@ void Conexao::encerraLeitura()
     if (!m_leitura)
         return;
     try {
-        m_leitura->commit(&status());   // releases the interface on success
+        m_leitura->commit(&StatusDaThread());   // releases the interface on success
     } catch (const FbException &) {
         m_leitura->release();
     }
@@ -406,7 +406,7 @@ int Conexao::roda(const QString &sql, const QVariantList &params, const std::fun
 {
     exigeConexao(*this);
     AntesDoComando();
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     ITransaction *propria = nullptr;
     IResultSet *rs = nullptr;
     std::unique_ptr<interno::Preparado> p;
@@ -475,7 +475,7 @@ int Conexao::roda(const QString &sql, const QVariantList &params, const std::fun
         desfaz(propria, rs);
         if (p && p->consulta())
             devolvePreparado(std::move(p));
-        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+        Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     } catch (...) {
         desfaz(propria, rs);
         if (p && p->consulta())
@@ -490,13 +490,13 @@ QString Conexao::plano(const QString &sql)
     std::unique_ptr<interno::Preparado> p;
     try {
         p = tomaPreparado(transacaoLeitura(), sql);
-        const char *texto = p->stmt->getPlan(&status(), false);
+        const char *texto = p->stmt->getPlan(&StatusDaThread(), false);
         const QString r = QString::fromUtf8(texto ? texto : "").trimmed();
         devolvePreparado(std::move(p));
         return r;
     } catch (const FbException &e) {
         devolvePreparado(std::move(p));
-        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+        Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
 }
 
@@ -564,7 +564,7 @@ int Conexao::executaCada(Transacao &tr, const QString &sql, const std::vector<QV
         return 0;
     AntesDoComando();
     ITransaction *t = transacaoDe(*this, tr);
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     int afetadas = 0;
     try {
         // Prepared for this run only: a write statement kept would hold its table against
@@ -585,7 +585,7 @@ int Conexao::executaCada(Transacao &tr, const QString &sql, const std::vector<QV
             afetadas += int(p->stmt->getAffectedRecords(&st));
         }
     } catch (const FbException &e) {
-        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+        Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
     return afetadas;
 }

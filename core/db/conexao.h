@@ -136,7 +136,7 @@ public:
 
 private:
     void marcaPerdida();
-    friend void verificaConexoes();
+    friend void VerificaConexoes();
     // The reading transaction of valor / linhas / percorre, started when missing.
     Firebird::ITransaction *transacaoLeitura();
     void encerraLeitura();
@@ -162,7 +162,7 @@ QString PreparaPastaTravas();
 
 // A statement failed with a lost-connection error: every live connection that no longer
 // answers is marked lost.  Called by the data-access layer.
-void verificaConexoes();
+void VerificaConexoes();
 
 // Called before every statement, cursor and commit the data layer sends to the engine
 // (tests and benches: a server that dies at a chosen moment of an action).  Empty in the

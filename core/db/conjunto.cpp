@@ -573,7 +573,7 @@ int Conjunto::localiza(const QStringList &campos, const QVariantList &valores, i
         const QVariant bruto = i < valores.size() ? valores[i] : QVariant();
         Criterio c{def.slot, def.tipo, QVariant(), EhTextual(def.tipo), def.calculado};
         if (c.texto) {
-            c.valor = bruto.isNull() ? QVariant() : QVariant(textoDe(bruto, TipoCampo::Texto));
+            c.valor = bruto.isNull() ? QVariant() : QVariant(ValorComoTexto(bruto, TipoCampo::Texto));
         } else {
             try {
                 c.valor = Converte(bruto, def.tipo);

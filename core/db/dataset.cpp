@@ -486,11 +486,11 @@ void DataSet::carrega(int lote)
     m_linhas.shrink_to_fit();
     d->lote = lote;
     AntesDoComando();
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     try {
         d->cursor = c.p->stmt->openCursor(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), c.p->saida.metadados(), 0);
     } catch (const FbException &e) {
-        lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
+        Lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
     }
     try {
         le(lote);
@@ -510,7 +510,7 @@ int DataSet::le(int quantos)
     valores.resize(size_t(quantidadeSlots()));
     for (int s = nCols; s < quantidadeSlots(); ++s)
         valores[size_t(s)] = NuloDe(def(m_ordem[size_t(s)]).tipo);
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     int lidas = 0;
     try {
         unsigned char *buf = c.p->saida.buffer();
@@ -527,7 +527,7 @@ int DataSet::le(int quantos)
         }
     } catch (const FbException &e) {
         soltaCursor();
-        lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
+        Lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
     } catch (...) {
         soltaCursor();
         throw;
@@ -662,7 +662,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
     ligaParametros(c);
     ITransaction *tr = d->transacao->handle();
     const bool temSaida = c.p->saida.contagem() > 0;
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     try {
         c.p->stmt->execute(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), temSaida ? c.p->saida.metadados() : nullptr,
                         temSaida ? c.p->saida.buffer() : nullptr);
@@ -676,7 +676,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
             d->emUso = ehTravado(e.getStatus());
             return;
         }
-        lanca(e, QStringLiteral("%1: falha na %2.").arg(nome(), oque));
+        Lanca(e, QStringLiteral("%1: falha na %2.").arg(nome(), oque));
     }
     if (temSaida && d->afetadas > 0)
         copiaSaida(c);   // RETURNING
@@ -689,7 +689,7 @@ bool DataSet::releLinha()
         return false;
     ligaParametros(r);
     ITransaction *tr = d->transacao->handle();
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     IResultSet *rs = nullptr;
     try {
         rs = r.p->stmt->openCursor(&st, tr, r.p->entrada.metadados(), r.p->entrada.buffer(), r.p->saida.metadados(), 0);
@@ -701,7 +701,7 @@ bool DataSet::releLinha()
     } catch (const FbException &e) {
         if (rs)
             rs->release();
-        lanca(e, QStringLiteral("%1: falha ao reler o registro gravado.").arg(nome()));
+        Lanca(e, QStringLiteral("%1: falha ao reler o registro gravado.").arg(nome()));
     }
     return true;
 }
@@ -748,7 +748,7 @@ void DataSet::gravaExclusao()
     executaEscrita(comandoGuardado(d->exclui, d->excluiSemVersao), QStringLiteral("exclusão"));
 }
 
-void abreVazio(DataSet *ds, const QStringList &sql)
+void AbreVazio(DataSet *ds, const QStringList &sql)
 {
     ds->close();
     ds->limpaParametros();

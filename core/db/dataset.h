@@ -152,7 +152,7 @@ private:
 
 // Closes ds and opens it empty on the select given (its parameters cleared), to append
 // rows to it: see DataSet::abreVazio.
-void abreVazio(DataSet *ds, const QStringList &sql);
+void AbreVazio(DataSet *ds, const QStringList &sql);
 // Opens ds on the select given with those parameters (the others cleared); when it is open
 // on that select already, only runs it again with them (DataSet::reconsulta: the same
 // transaction, no open or close events), so that a detail opened once per row of a report

@@ -16,24 +16,24 @@ using namespace Firebird;
 
 namespace vx::db::interno {
 
-IMaster *mestre()
+IMaster *Mestre()
 {
     static IMaster *m = fb_get_master_interface();
     return m;
 }
 
-IUtil *util()
+IUtil *Util()
 {
-    static IUtil *u = mestre()->getUtilInterface();
+    static IUtil *u = Mestre()->getUtilInterface();
     return u;
 }
 
-ThrowStatusWrapper &status()
+ThrowStatusWrapper &StatusDaThread()
 {
     // Each thread keeps its own status object; the wrapper is cleared by every call.
     struct Porta
     {
-        ThrowStatusWrapper st{mestre()->getStatus()};
+        ThrowStatusWrapper st{Mestre()->getStatus()};
         ~Porta() { st.dispose(); }
     };
     thread_local Porta p;
@@ -44,7 +44,7 @@ ErroBanco ErroDe(const IStatus *stc, const QString &prefixo)
 {
     IStatus *st = const_cast<IStatus *>(stc);
     char buf[2048];
-    unsigned n = util()->formatStatus(buf, sizeof buf, st);
+    unsigned n = Util()->formatStatus(buf, sizeof buf, st);
     const QString motor = QString::fromUtf8(buf, int(std::min<unsigned>(n, sizeof buf - 1))).trimmed();
     const ISC_STATUS *v = st->getErrors();
     int sqlcode = 0;
@@ -74,7 +74,7 @@ ErroBanco ErroDe(const IStatus *stc, const QString &prefixo)
         texto = prefixo + QLatin1Char('\n') + texto;
     // The two failures every path may meet open with what the user should know.
     if (base.conexaoPerdida()) {
-        verificaConexoes();
+        VerificaConexoes();
         texto = MsgConexaoPerdida() + QLatin1Char('\n') + texto;
     } else if (base.registroEmUso()) {
         texto = MsgRegistroEmUsoNoBanco() + QLatin1Char('\n') + texto;
@@ -82,7 +82,7 @@ ErroBanco ErroDe(const IStatus *stc, const QString &prefixo)
     return ErroBanco(texto, sqlcode, codigos, erroSistema, textoSistema, argumentos, motor);
 }
 
-void lanca(const FbException &e, const QString &prefixo)
+void Lanca(const FbException &e, const QString &prefixo)
 {
     throw ErroDe(e.getStatus(), prefixo);
 }
@@ -137,7 +137,7 @@ Mensagem::~Mensagem()
 
 void Mensagem::limpa()
 {
-    solta(m_meta);
+    SoltaInterface(m_meta);
     m_buf.clear();
     m_colunas.clear();
 }
@@ -146,7 +146,7 @@ void Mensagem::prepara(IMessageMetadata *meta, bool entrada)
 {
     limpa();
     m_meta = nullptr;
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     try {
         unsigned n = meta->getCount(&st);
         bool trocar = false;
@@ -184,7 +184,7 @@ void Mensagem::prepara(IMessageMetadata *meta, bool entrada)
         unsigned tam = m_meta->getMessageLength(&st);
         m_buf.assign((tam + 7) / 8 + 1, 0);
     } catch (const FbException &e) {
-        lanca(e);
+        Lanca(e);
     }
 }
 
@@ -471,7 +471,7 @@ void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction
     case SQL_BLOB: {
         const QByteArray s = paraBytes(v, c.subtipo != 1);
         ISC_QUAD id;
-        ThrowStatusWrapper &st = status();
+        ThrowStatusWrapper &st = StatusDaThread();
         try {
             IBlob *blob = anexo->createBlob(&st, tr, &id, 0, nullptr);
             try {
@@ -488,7 +488,7 @@ void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction
                 throw;
             }
         } catch (const FbException &e) {
-            lanca(e);
+            Lanca(e);
         }
         std::memcpy(p, &id, sizeof id);
         break;
@@ -561,7 +561,7 @@ QVariant Mensagem::le(int i, IAttachment *anexo, ITransaction *tr) const
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
         QByteArray dados;
-        ThrowStatusWrapper &st = status();
+        ThrowStatusWrapper &st = StatusDaThread();
         try {
             IBlob *blob = anexo->openBlob(&st, tr, &id, 0, nullptr);
             try {
@@ -580,7 +580,7 @@ QVariant Mensagem::le(int i, IAttachment *anexo, ITransaction *tr) const
                 throw;
             }
         } catch (const FbException &e) {
-            lanca(e);
+            Lanca(e);
         }
         if (c.subtipo == 1)
             return QString::fromUtf8(dados);
@@ -591,15 +591,15 @@ QVariant Mensagem::le(int i, IAttachment *anexo, ITransaction *tr) const
     }
 }
 
-IStatement *prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
+IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
 {
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     const QByteArray texto = sql.toUtf8();
     try {
         return anexo->prepare(&st, tr, unsigned(texto.size()), texto.constData(), 3,
                               IStatement::PREPARE_PREFETCH_METADATA);
     } catch (const FbException &e) {
-        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+        Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
 }
 
@@ -620,8 +620,8 @@ std::unique_ptr<Preparado> PreparaDescrito(IAttachment *anexo, ITransaction *tr,
 {
     auto p = std::make_unique<Preparado>();
     p->sql = sql;
-    p->stmt = prepara(anexo, tr, sql);
-    ThrowStatusWrapper &st = status();
+    p->stmt = Prepara(anexo, tr, sql);
+    ThrowStatusWrapper &st = StatusDaThread();
     try {
         p->tipo = p->stmt->getType(&st);
         static const QRegularExpression trava(
@@ -631,7 +631,7 @@ std::unique_ptr<Preparado> PreparaDescrito(IAttachment *anexo, ITransaction *tr,
         p->entrada.prepara(p->stmt->getInputMetadata(&st), true);
         p->saida.prepara(p->stmt->getOutputMetadata(&st), false);
     } catch (const FbException &e) {
-        lanca(e, QStringLiteral("Comando: %1").arg(sql));
+        Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
     return p;
 }

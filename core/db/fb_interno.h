@@ -12,17 +12,17 @@
 
 namespace vx::db::interno {
 
-Firebird::IMaster *mestre();
-Firebird::IUtil *util();
+Firebird::IMaster *Mestre();
+Firebird::IUtil *Util();
 // A status wrapper that throws Firebird::FbException; one per thread, reused.
-Firebird::ThrowStatusWrapper &status();
+Firebird::ThrowStatusWrapper &StatusDaThread();
 
 // Turns a failed status into ErroBanco (message text, SQL code and GDS code).
 ErroBanco ErroDe(const Firebird::IStatus *st, const QString &prefixo = QString());
-[[noreturn]] void lanca(const Firebird::FbException &e, const QString &prefixo = QString());
+[[noreturn]] void Lanca(const Firebird::FbException &e, const QString &prefixo = QString());
 
 // Releases an interface reference (null safe).
-template <class T> void solta(T *&p)
+template <class T> void SoltaInterface(T *&p)
 {
     if (p) {
         p->release();
@@ -85,7 +85,7 @@ private:
 };
 
 // Prepares `sql` (dialect 3) in `tr`.  Throws ErroBanco with the statement in the message.
-Firebird::IStatement *prepara(Firebird::IAttachment *anexo, Firebird::ITransaction *tr, const QString &sql);
+Firebird::IStatement *Prepara(Firebird::IAttachment *anexo, Firebird::ITransaction *tr, const QString &sql);
 
 // A statement prepared once with its kind and its input and output messages: what a
 // connection keeps between uses (Conexao::tomaPreparado / devolvePreparado) and a dataset's

@@ -446,7 +446,7 @@ QString Fixo::formata(const QString &padrao) const
     if (padrao.isEmpty())
         return paraTexto();
     qint64 a = m_bruto < 0 ? -m_bruto : m_bruto;
-    return formataNumero(m_bruto < 0, QString::number(a), CASAS, padrao);
+    return FormataNumero(m_bruto < 0, QString::number(a), CASAS, padrao);
 }
 
 namespace {
@@ -610,7 +610,7 @@ const PadraoAnalisado &analisaPadrao(const QString &padrao)
 
 } // namespace
 
-QString formataNumero(bool negativo, const QString &digitosEntrada, int casasEntrada, const QString &padrao)
+QString FormataNumero(bool negativo, const QString &digitosEntrada, int casasEntrada, const QString &padrao)
 {
     QString digitos = digitosEntrada;
     int casas = casasEntrada;
@@ -725,7 +725,7 @@ QString FormataDouble(double v, const QString &padrao)
     digitos.truncate(fim);
     if (digitos.isEmpty())
         digitos = QStringLiteral("0");
-    return formataNumero(negativo, digitos, casas, padrao);
+    return FormataNumero(negativo, digitos, casas, padrao);
 }
 
 Fixo FixoDe(const QVariant &v, bool *ok)

@@ -243,7 +243,7 @@ Fixo FixoDe(const QVariant &v, bool *ok = nullptr);
 //   An empty pattern gives the plain text.
 // `digitos` are the decimal digits of |value| without separators, `casas` of them after
 // the decimal point.
-QString formataNumero(bool negativo, const QString &digitos, int casas, const QString &padrao);
+QString FormataNumero(bool negativo, const QString &digitos, int casas, const QString &padrao);
 // The same for a double (its 15 significant digits).
 QString FormataDouble(double v, const QString &padrao);
 

@@ -56,7 +56,7 @@ db::DataSet *GravacaoConjunta::conjunto(db::DataSet *modelo)
     ds->setColunaVersao(modelo->colunaVersao());
     if (const vx::schema::Tabela *t = ModuloDados::tabelaDe(modelo)) {
         for (const vx::schema::Coluna &c : t->calculadas)
-            ds->adicionaCalculado(c.nome, vx::tipoCampoDe(c), c.tamanho);
+            ds->adicionaCalculado(c.nome, vx::TipoCampoDe(c), c.tamanho);
         if (t->carimbada) {
             ds->afterInsert = [](db::DataSet &d) { UDHUM(&d, 1); };
             ds->afterEdit = [](db::DataSet &d) { UDHUM(&d, 2); };

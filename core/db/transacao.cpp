@@ -91,12 +91,12 @@ void Transacao::comeca(bool leitura) const
             tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
                                    static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0});
     }
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     try {
         m_tr = m_conexao->anexo()->startTransaction(&st, unsigned(tpb.size()), tpb.data());
         m_leitura = leitura;
     } catch (const FbException &e) {
-        lanca(e);
+        Lanca(e);
     }
 }
 
@@ -117,7 +117,7 @@ void Transacao::preparaEscrita()
     if (!m_leitura)
         return;
     // Nothing was written in the read-only part: ending it loses nothing.
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     try {
         m_tr->commit(&st);
         m_tr = nullptr;
@@ -125,7 +125,7 @@ void Transacao::preparaEscrita()
         m_tr->release();
         m_tr = nullptr;
         fechaDataSets();
-        lanca(e);
+        Lanca(e);
     }
     try {
         comeca(false);
@@ -150,12 +150,12 @@ void Transacao::commit()
         return;
     }
     AntesDoComando();
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     try {
         m_tr->commit(&st);   // releases the interface on success
         m_tr = nullptr;
     } catch (const FbException &e) {
-        lanca(e);   // still active: the datasets keep their rows
+        Lanca(e);   // still active: the datasets keep their rows
     }
     fechaDataSets();
 }
@@ -164,7 +164,7 @@ void Transacao::commitRetaining()
 {
     exigeAtiva("CommitRetaining");
     AntesDoComando();
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     if (m_isolamento == Isolamento::LeituraLeve) {
         if (m_leituraAdiada || m_leitura)
             return;   // nothing written
@@ -173,7 +173,7 @@ void Transacao::commitRetaining()
             m_tr->commit(&st);
             m_tr = nullptr;
         } catch (const FbException &e) {
-            lanca(e);   // still active: the caller may roll back
+            Lanca(e);   // still active: the caller may roll back
         }
         voltaALer();
         return;
@@ -181,7 +181,7 @@ void Transacao::commitRetaining()
     try {
         m_tr->commitRetaining(&st);
     } catch (const FbException &e) {
-        lanca(e);
+        Lanca(e);
     }
 }
 
@@ -193,7 +193,7 @@ void Transacao::rollback()
         fechaDataSets();
         return;
     }
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     try {
         m_tr->rollback(&st);
         m_tr = nullptr;
@@ -216,7 +216,7 @@ void Transacao::rollback()
 void Transacao::rollbackRetaining()
 {
     exigeAtiva("RollbackRetaining");
-    ThrowStatusWrapper &st = status();
+    ThrowStatusWrapper &st = StatusDaThread();
     if (m_isolamento == Isolamento::LeituraLeve) {
         if (m_leituraAdiada || m_leitura)
             return;
@@ -227,7 +227,7 @@ void Transacao::rollbackRetaining()
             m_tr->release();
             m_tr = nullptr;
             fechaDataSets();
-            lanca(e);
+            Lanca(e);
         }
         voltaALer();
         return;
@@ -235,7 +235,7 @@ void Transacao::rollbackRetaining()
     try {
         m_tr->rollbackRetaining(&st);
     } catch (const FbException &e) {
-        lanca(e);
+        Lanca(e);
     }
 }
 

@@ -32,7 +32,7 @@ bool ConfereAcessoForm(const QString &classe);
 
 // The name the menus give a form class: its meta-object's name without the namespace.
 template <class F>
-QString classeDoForm()
+QString ClasseDoForm()
 {
     return QString::fromLatin1(F::staticMetaObject.className()).section(QStringLiteral("::"), -1);
 }
@@ -48,7 +48,7 @@ template <class F, class... Args>
 int AbreFormDeOutro(Args &&...args)
 {
     int resultado = 0;
-    AbreFormDeOutro(classeDoForm<F>(), [&] {
+    AbreFormDeOutro(ClasseDoForm<F>(), [&] {
         F form(std::forward<Args>(args)...);
         resultado = ExecutaModal(form);
     });

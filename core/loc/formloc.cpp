@@ -72,7 +72,7 @@ void FormLoc::configuraLista(db::DataSet *ds, const ConsultaLoc &consulta, const
 QString FormLoc::colunasBusca() const
 {
     const QString todas = QStringLiteral("*");
-    const schema::Tabela *t = schema::tabela(consulta_.tabela);
+    const schema::Tabela *t = schema::TabelaDoCatalogo(consulta_.tabela);
     if (!t || t->chave.isEmpty() || !dataSet_)
         return todas;
     // Computed fields and handlers of the dataset may read any column.
@@ -169,7 +169,7 @@ void FormLoc::BtnBuscaClick()
 
 bool FormLoc::releEscolhida()
 {
-    const schema::Tabela *t = schema::tabela(consulta_.tabela);
+    const schema::Tabela *t = schema::TabelaDoCatalogo(consulta_.tabela);
     db::DataSet *ds = dataSet_;
     QStringList condicoes = consulta_.condicoes + condicoesExtras();
     QVariantList chave;

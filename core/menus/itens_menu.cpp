@@ -531,7 +531,7 @@ const DefinicaoMenu *DefinicoesMenus()
     return definicoes;
 }
 
-const ItemMenu *itemMenu(const QString &nome)
+const ItemMenu *ItemMenuDe(const QString &nome)
 {
     static const QHash<QString, const ItemMenu *> porNome = [] {
         QHash<QString, const ItemMenu *> h;

@@ -62,6 +62,6 @@ const DefinicaoMenu *DefinicoesMenus();
 inline constexpr int QuantidadeMenus = 4;
 
 // The item of that name in any of the four menus, or nullptr.
-const ItemMenu *itemMenu(const QString &nome);
+const ItemMenu *ItemMenuDe(const QString &nome);
 
 } // namespace vx

@@ -44,12 +44,12 @@ GanchosMenu GanchosDosModulos()
 ConfigMenu LeConfigMenu()
 {
     ConfigMenu c;
-    c.Grade = Controle::texto(QStringLiteral("GRADE"));
-    c.NFe_Use = Controle::texto(QStringLiteral("NFE_USE"));
-    c.TipoComiss = Controle::texto(QStringLiteral("TIPOCOMISS"));
-    c.Lote = Controle::texto(QStringLiteral("LOTE"));
-    c.PAPedBaixaEst = Controle::texto(QStringLiteral("PAPEDBAIXAEST"));
-    c.PAPedPCP = Controle::texto(QStringLiteral("PAPEDPCP"));
+    c.Grade = Controle::TextoDoControle(QStringLiteral("GRADE"));
+    c.NFe_Use = Controle::TextoDoControle(QStringLiteral("NFE_USE"));
+    c.TipoComiss = Controle::TextoDoControle(QStringLiteral("TIPOCOMISS"));
+    c.Lote = Controle::TextoDoControle(QStringLiteral("LOTE"));
+    c.PAPedBaixaEst = Controle::TextoDoControle(QStringLiteral("PAPEDBAIXAEST"));
+    c.PAPedPCP = Controle::TextoDoControle(QStringLiteral("PAPEDPCP"));
     return c;
 }
 

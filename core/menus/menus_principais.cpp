@@ -85,7 +85,7 @@ QStringList ItensSempreLiberados()
     return itens;
 }
 
-ListaItensMenu listaItensMenu()
+ListaItensMenu LeListaItensMenu()
 {
     ListaItensMenu lista;
     const DefinicaoMenu *defs = DefinicoesMenus();
@@ -132,7 +132,7 @@ QStringList RegistrosIncompletos()
                 continue;
             for (const char *c : {it.classe, it.classeLote}) {
                 const QString classe = texto(c);
-                if (classe.isEmpty() || tipoRegistro(classe) != TipoRegistro::Form)
+                if (classe.isEmpty() || TipoRegistroDoForm(classe) != TipoRegistro::Form)
                     continue;
                 if ((AjustesAceitos(classe) & pede) != pede)
                     r << texto(it.nome) + QStringLiteral(": ") + classe;
@@ -448,11 +448,11 @@ bool MenusPrincipais::habilitado(const ItemMenu &item) const
     case AcaoMenu::Topicos:
         return true;
     case AcaoMenu::LinhaProducao:
-        return formRegistrado(texto(config_.Lote == Sim ? item.classeLote : item.classe));
+        return FormRegistrado(texto(config_.Lote == Sim ? item.classeLote : item.classe));
     case AcaoMenu::EstoqueMinimo:
-        return formRegistrado(texto(item.classe)) && bool(ganchos_.estoque);
+        return FormRegistrado(texto(item.classe)) && bool(ganchos_.estoque);
     default:
-        return formRegistrado(texto(item.classe));
+        return FormRegistrado(texto(item.classe));
     }
 }
 
@@ -540,9 +540,9 @@ bool MenusPrincipais::confereAdministrador() const
 void MenusPrincipais::executaForm(const QString &classe, const AjustesAbertura &ajustes,
                                   const std::function<void(QDialog &)> &prepara, bool mostrar)
 {
-    switch (tipoRegistro(classe)) {
+    switch (TipoRegistroDoForm(classe)) {
     case TipoRegistro::Form: {
-        const FabricaForm fabrica = fabricaForm(classe);
+        const FabricaForm fabrica = FabricaDoForm(classe);
         FormTemporario f{fabrica(janela(), ajustes)};
         if (!f.form)
             return;
@@ -553,7 +553,7 @@ void MenusPrincipais::executaForm(const QString &classe, const AjustesAbertura &
         break;
     }
     case TipoRegistro::Unico: {
-        const InstanciaForm instancia = instanciaForm(classe);
+        const InstanciaForm instancia = InstanciaDoForm(classe);
         QDialog *f = instancia();
         if (f && mostrar)
             ExecutaModal(*f);
@@ -561,7 +561,7 @@ void MenusPrincipais::executaForm(const QString &classe, const AjustesAbertura &
     }
     case TipoRegistro::Execucao:
         if (mostrar) {
-            const ExecucaoForm executa = execucaoForm(classe);
+            const ExecucaoForm executa = ExecucaoDoForm(classe);
             executa(janela(), ajustes);
         }
         break;

@@ -96,7 +96,7 @@ struct ListaItensMenu {
     QStringList linhas;
     QStringList nomes;
 };
-ListaItensMenu listaItensMenu();
+ListaItensMenu LeListaItensMenu();
 
 // The items whose registered form does not take a setting the item gives it (the grid
 // flag of a twin, the commission type, the print mode), as "item: class" texts; a

@@ -43,7 +43,7 @@ const RegistroForm *procura(const QString &classe)
 
 } // namespace
 
-void registraForm(const QString &classe, FabricaForm fabrica, unsigned aceitos)
+void RegistraForm(const QString &classe, FabricaForm fabrica, unsigned aceitos)
 {
     RegistroForm r;
     r.tipo = fabrica ? TipoRegistro::Form : TipoRegistro::Nenhum;
@@ -85,15 +85,15 @@ void RemoveRegistroForm(const QString &classe)
         ++versao();
 }
 
-TipoRegistro tipoRegistro(const QString &classe)
+TipoRegistro TipoRegistroDoForm(const QString &classe)
 {
     const RegistroForm *r = procura(classe);
     return r ? r->tipo : TipoRegistro::Nenhum;
 }
 
-bool formRegistrado(const QString &classe)
+bool FormRegistrado(const QString &classe)
 {
-    return tipoRegistro(classe) != TipoRegistro::Nenhum;
+    return TipoRegistroDoForm(classe) != TipoRegistro::Nenhum;
 }
 
 unsigned AjustesAceitos(const QString &classe)
@@ -114,19 +114,19 @@ int VersaoRegistro()
     return versao();
 }
 
-FabricaForm fabricaForm(const QString &classe)
+FabricaForm FabricaDoForm(const QString &classe)
 {
     const RegistroForm *r = procura(classe);
     return r ? r->fabrica : FabricaForm();
 }
 
-InstanciaForm instanciaForm(const QString &classe)
+InstanciaForm InstanciaDoForm(const QString &classe)
 {
     const RegistroForm *r = procura(classe);
     return r ? r->instancia : InstanciaForm();
 }
 
-ExecucaoForm execucaoForm(const QString &classe)
+ExecucaoForm ExecucaoDoForm(const QString &classe)
 {
     const RegistroForm *r = procura(classe);
     return r ? r->execucao : ExecucaoForm();

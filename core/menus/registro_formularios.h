@@ -60,17 +60,17 @@ using FabricaForm = std::function<QDialog *(QWidget *pai, const AjustesAbertura 
 using InstanciaForm = std::function<QDialog *()>;
 using ExecucaoForm = std::function<void(QWidget *pai, const AjustesAbertura &ajustes)>;
 
-void registraForm(const QString &classe, FabricaForm fabrica, unsigned aceitos = 0);
+void RegistraForm(const QString &classe, FabricaForm fabrica, unsigned aceitos = 0);
 void RegistraFormUnico(const QString &classe, InstanciaForm instancia);
 void RegistraExecucao(const QString &classe, ExecucaoForm executa);
 
 // Convenience: F made with `new F(pai)`, then aplica(form, ajustes) when given.  The
 // class name is F's meta-object name without its namespace, as the menu items name it.
 template <class F>
-void registraForm(unsigned aceitos = 0,
+void RegistraForm(unsigned aceitos = 0,
                   std::function<void(F &, const AjustesAbertura &)> aplica = {})
 {
-    registraForm(QString::fromLatin1(F::staticMetaObject.className()).section(QStringLiteral("::"), -1),
+    RegistraForm(QString::fromLatin1(F::staticMetaObject.className()).section(QStringLiteral("::"), -1),
                  [aplica](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
                      auto *f = new F(pai);
                      if (aplica)
@@ -84,10 +84,10 @@ void registraForm(unsigned aceitos = 0,
 // without its namespace, which the meta-object's name carries.  aplica(form, ajustes), when
 // given, hands the form the settings it accepts.
 template <class F>
-void registraFormComo(const char *classe, unsigned aceitos = 0,
+void RegistraFormComo(const char *classe, unsigned aceitos = 0,
                       std::function<void(F &, const AjustesAbertura &)> aplica = {})
 {
-    registraForm(
+    RegistraForm(
         QString::fromLatin1(classe),
         [aplica](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
             auto *f = new F(pai);
@@ -100,8 +100,8 @@ void registraFormComo(const char *classe, unsigned aceitos = 0,
 
 void RemoveRegistroForm(const QString &classe);
 
-TipoRegistro tipoRegistro(const QString &classe);
-bool formRegistrado(const QString &classe);
+TipoRegistro TipoRegistroDoForm(const QString &classe);
+bool FormRegistrado(const QString &classe);
 unsigned AjustesAceitos(const QString &classe);
 QStringList FormsRegistrados();
 
@@ -110,9 +110,9 @@ QStringList FormsRegistrados();
 int VersaoRegistro();
 
 // The registered ways of opening a class (empty functions when not registered that way).
-FabricaForm fabricaForm(const QString &classe);
-InstanciaForm instanciaForm(const QString &classe);
-ExecucaoForm execucaoForm(const QString &classe);
+FabricaForm FabricaDoForm(const QString &classe);
+InstanciaForm InstanciaDoForm(const QString &classe);
+ExecucaoForm ExecucaoDoForm(const QString &classe);
 
 // For tests: keeps the registration of a class as it was and leaves the class
 // unregistered; the test registers what it needs; the destructor puts the earlier

@@ -57,7 +57,7 @@ bool baixado(db::DataSet &ds)
 
 } // namespace
 
-Fixo multiplicaPar(Fixo a, Fixo b)
+Fixo MultiplicaPar(Fixo a, Fixo b)
 {
     return (a * b).arredonda(4, Arredondamento::Par);
 }
@@ -83,12 +83,12 @@ QString ColunasQtSql(const QString &prefixo)
     return partes.join(QStringLiteral(", "));
 }
 
-void itemPedido(db::DataSet &ds, bool valor, bool cor)
+void CalculaItemPedido(db::DataSet &ds, bool valor, bool cor)
 {
     const Fixo qt = somaQt(ds);
     defineFixo(ds, "QtTotal", qt);
     if (valor)
-        defineFixo(ds, "VrTotal", multiplicaPar(qt, fixo(ds, "VrLiq")));
+        defineFixo(ds, "VrTotal", MultiplicaPar(qt, fixo(ds, "VrLiq")));
     if (cor) {
         const QString corTipo = texto(ds, "CorTipo");
         define(ds, "Cor", corTipo.trimmed().isEmpty() ? texto(ds, "CorGrade") : corTipo);
@@ -102,28 +102,28 @@ void PedidoConfirmado(db::DataSet &ds)
     defineFixo(ds, "VrFinal", fixo(ds, "VrLiq") + expedicao);
 }
 
-void composicao(db::DataSet &ds)
+void CalculaComposicao(db::DataSet &ds)
 {
     defineFixo(ds, "VrTotal", (fixo(ds, "Quant") * fixo(ds, "VrUnit")).arredonda(4));
 }
 
-void competencia(db::DataSet &ds, const char *destino, const char *origem)
+void CalculaCompetencia(db::DataSet &ds, const char *destino, const char *origem)
 {
     const QString c = texto(ds, origem);
     define(ds, destino, c.isEmpty() ? QString() : c.mid(4, 2) + QLatin1Char('/') + c.left(4));
 }
 
-void inventario(db::DataSet &ds)
+void CalculaInventario(db::DataSet &ds)
 {
-    competencia(ds, "Compet", "Periodo");
+    CalculaCompetencia(ds, "Compet", "Periodo");
     defineFixo(ds, "VrTotal", (fixo(ds, "Quant") * fixo(ds, "Valor")).arredonda(2));
 }
 
-void documento(db::DataSet &ds, bool receber)
+void CalculaDocumento(db::DataSet &ds, bool receber)
 {
     const bool pago = baixado(ds);
     const QDate venc = data(ds, "DtVenc");
-    const QDate hoje = hojeLocal();
+    const QDate hoje = HojeLocal();
     if (!pago && venc.isValid() && hoje > venc)
         define(ds, "Atraso", int(venc.daysTo(hoje)));
 

@@ -10,7 +10,7 @@ namespace vx::calculos {
 
 // a x b rounded to four decimals with an exact half going to the even neighbour, as order
 // values are (2,00005 gives 2,0000; 2,00015 gives 2,0002).
-Fixo multiplicaPar(Fixo a, Fixo b);
+Fixo MultiplicaPar(Fixo a, Fixo b);
 
 // QtTotal = Qt1 + ... + Qt15.
 void QuantidadeTotal(db::DataSet &ds);
@@ -22,20 +22,20 @@ QString SomaQtSql(const QString &prefixo = QString());
 QString ColunasQtSql(const QString &prefixo = QString());
 // Order items: QtTotal; with valor, VrTotal = QtTotal x VrLiq (multiplicaPar); with cor, Cor = CorTipo
 // when it is not blank after trimming, else CorGrade.
-void itemPedido(db::DataSet &ds, bool valor, bool cor);
+void CalculaItemPedido(db::DataSet &ds, bool valor, bool cor);
 // Confirmations: VrExpTtl = QtExp x VrExp; VrFinal = VrLiq + QtExp x VrExp.
 void PedidoConfirmado(db::DataSet &ds);
 // Bills of raw material: VrTotal = Quant x VrUnit.
-void composicao(db::DataSet &ds);
+void CalculaComposicao(db::DataSet &ds);
 // Destino = characters 5-6 of Origem + "/" + characters 1-4 (a yyyymm competence shown as
 // mm/yyyy); empty when Origem is empty.
-void competencia(db::DataSet &ds, const char *destino, const char *origem);
+void CalculaCompetencia(db::DataSet &ds, const char *destino, const char *origem);
 // Inventories: Compet from Periodo; VrTotal = Quant x Valor rounded to two decimals.
-void inventario(db::DataSet &ds);
+void CalculaInventario(db::DataSet &ds);
 // Receivables (receber) and payables: Atraso, the days since DtVenc when Baixa is not
 // "Sim" and today is after DtVenc (else empty); SDtVenc (receivables), DtVenc as shown
 // when it differs from DtDoc, else "C/Apres"; VrRestCalc, Valor - VrConta with two
 // decimals when Baixa is not "Sim", else 0 (receivables) or empty (payables).
-void documento(db::DataSet &ds, bool receber);
+void CalculaDocumento(db::DataSet &ds, bool receber);
 
 } // namespace vx::calculos

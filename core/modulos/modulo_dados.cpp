@@ -36,7 +36,7 @@ QString comVersaoDevolvida(const schema::Tabela &t, QString sql)
 {
     if (sql.isEmpty())
         return sql;
-    if (const schema::Coluna *v = schema::versaoDaLinha(t))
+    if (const schema::Coluna *v = schema::ColunaVersaoDaLinha(t))
         sql += QStringLiteral("\nreturning ") + v->nome;
     return sql;
 }
@@ -74,7 +74,7 @@ struct Marca
 
 } // namespace
 
-db::TipoCampo tipoCampoDe(const schema::Coluna &c)
+db::TipoCampo TipoCampoDe(const schema::Coluna &c)
 {
     using schema::TipoColuna;
     switch (c.tipo) {
@@ -126,7 +126,7 @@ ModuloDados::ModuloDados(const QString &instancia, db::Conexao *conexao, QObject
     : QObject(parent), m_instancia(instancia), m_conexao(conexao)
 {
     setObjectName(instancia);
-    for (const schema::Tabela &t : schema::tabelas()) {
+    for (const schema::Tabela &t : schema::TabelasDoCatalogo()) {
         if (t.modulo != instancia || t.dataset.isEmpty())
             continue;
         db::Transacao *trans = transacao(t.transacao);
@@ -138,7 +138,7 @@ ModuloDados::ModuloDados(const QString &instancia, db::Conexao *conexao, QObject
             d->setSql(t.selectPadrao);
         d->setInsertSql(comCodigoDoBanco(t, schema::SqlInsert(t)));
         d->setModifySql(comVersaoDevolvida(t, guardaNula(schema::SqlModify(t))));
-        if (const schema::Coluna *v = schema::versaoDaLinha(t))
+        if (const schema::Coluna *v = schema::ColunaVersaoDaLinha(t))
             d->setColunaVersao(v->nome);
         d->setDeleteSql(guardaNula(schema::SqlDelete(t)));
         d->setRefreshSql(schema::SqlRefresh(t));
@@ -147,7 +147,7 @@ ModuloDados::ModuloDados(const QString &instancia, db::Conexao *conexao, QObject
         for (const schema::Coluna &c : t.juntadas)
             aplicaRotuloEFormato(*d, c);
         for (const schema::Coluna &c : t.calculadas) {
-            d->adicionaCalculado(c.nome, tipoCampoDe(c), c.tamanho);
+            d->adicionaCalculado(c.nome, TipoCampoDe(c), c.tamanho);
             aplicaRotuloEFormato(*d, c);
         }
     }
@@ -164,7 +164,7 @@ std::unique_ptr<db::DataSet> ModuloDados::copiaParaLeitura(const db::DataSet *mo
         for (const schema::Coluna &c : t->juntadas)
             aplicaRotuloEFormato(*ds, c);
         for (const schema::Coluna &c : t->calculadas) {
-            ds->adicionaCalculado(c.nome, tipoCampoDe(c), c.tamanho);
+            ds->adicionaCalculado(c.nome, TipoCampoDe(c), c.tamanho);
             aplicaRotuloEFormato(*ds, c);
         }
     }

@@ -50,7 +50,7 @@ QString MsgRegistroEmUsoExclusao();      // delete not done
 
 // The field type a column of the schema catalogue gets in a dataset (calculated fields
 // included): the same for the modules' datasets and for the copies made from them.
-db::TipoCampo tipoCampoDe(const schema::Coluna &c);
+db::TipoCampo TipoCampoDe(const schema::Coluna &c);
 
 class ModuloDados : public QObject
 {

@@ -59,7 +59,7 @@ void TFModuleDoc::IBDSTipDocAfterInsert(db::DataSet &DataSet) { depoisDeIncluir(
 void TFModuleDoc::IBDSTipDocAfterEdit(db::DataSet &DataSet) { depoisDeEditar(DataSet); }
 void TFModuleDoc::IBDSTipDocBeforeDelete(db::DataSet &DataSet) { antesDeExcluir(DataSet); }
 
-void TFModuleDoc::IBDSRecCalcFields(db::DataSet &DataSet) { calculos::documento(DataSet, true); }
-void TFModuleDoc::IBDSPagCalcFields(db::DataSet &DataSet) { calculos::documento(DataSet, false); }
+void TFModuleDoc::IBDSRecCalcFields(db::DataSet &DataSet) { calculos::CalculaDocumento(DataSet, true); }
+void TFModuleDoc::IBDSPagCalcFields(db::DataSet &DataSet) { calculos::CalculaDocumento(DataSet, false); }
 
 } // namespace vx

@@ -35,6 +35,6 @@ void TFModuleMD::IBDSMDEstoqueAfterInsert(db::DataSet &DataSet) { depoisDeInclui
 void TFModuleMD::IBDSMDEstoqueAfterEdit(db::DataSet &DataSet) { depoisDeEditar(DataSet); }
 void TFModuleMD::IBDSMDEstoqueBeforeDelete(db::DataSet &DataSet) { antesDeExcluir(DataSet); }
 
-void TFModuleMD::IBDSMDInventCalcFields(db::DataSet &DataSet) { calculos::inventario(DataSet); }
+void TFModuleMD::IBDSMDInventCalcFields(db::DataSet &DataSet) { calculos::CalculaInventario(DataSet); }
 
 } // namespace vx

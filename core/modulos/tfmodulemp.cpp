@@ -52,8 +52,8 @@ void TFModuleMP::IBDSMPCorAfterInsert(db::DataSet &DataSet) { depoisDeIncluir(Da
 void TFModuleMP::IBDSMPCorAfterEdit(db::DataSet &DataSet) { depoisDeEditar(DataSet); }
 void TFModuleMP::IBDSMPCorBeforeDelete(db::DataSet &DataSet) { antesDeExcluir(DataSet); }
 
-void TFModuleMP::IBDSMPPedItemCalcFields(db::DataSet &DataSet) { calculos::itemPedido(DataSet, true, false); }
+void TFModuleMP::IBDSMPPedItemCalcFields(db::DataSet &DataSet) { calculos::CalculaItemPedido(DataSet, true, false); }
 void TFModuleMP::IBDSMPEstoqueCalcFields(db::DataSet &DataSet) { calculos::QuantidadeTotal(DataSet); }
-void TFModuleMP::IBDSMPInventCalcFields(db::DataSet &DataSet) { calculos::inventario(DataSet); }
+void TFModuleMP::IBDSMPInventCalcFields(db::DataSet &DataSet) { calculos::CalculaInventario(DataSet); }
 
 } // namespace vx

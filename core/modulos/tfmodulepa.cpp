@@ -89,8 +89,8 @@ void TFModulePA::IBDSClienteAfterEdit(db::DataSet &DataSet) { depoisDeEditar(Dat
 void TFModulePA::IBDSClienteBeforeDelete(db::DataSet &DataSet) { antesDeExcluir(DataSet); }
 
 void TFModulePA::IBDSGradeCalcFields(db::DataSet &DataSet) { calculos::QuantidadeTotal(DataSet); }
-void TFModulePA::IBDSPAPedItemCalcFields(db::DataSet &DataSet) { calculos::itemPedido(DataSet, true, true); }
+void TFModulePA::IBDSPAPedItemCalcFields(db::DataSet &DataSet) { calculos::CalculaItemPedido(DataSet, true, true); }
 void TFModulePA::IBDSPAPedCCalcFields(db::DataSet &DataSet) { calculos::PedidoConfirmado(DataSet); }
-void TFModulePA::IBDSPAInventCalcFields(db::DataSet &DataSet) { calculos::inventario(DataSet); }
+void TFModulePA::IBDSPAInventCalcFields(db::DataSet &DataSet) { calculos::CalculaInventario(DataSet); }
 
 } // namespace vx

@@ -73,10 +73,10 @@ void TFModulePA2::IBDSPAComposAfterInsert(db::DataSet &DataSet) { depoisDeInclui
 void TFModulePA2::IBDSPAComposAfterEdit(db::DataSet &DataSet) { depoisDeEditar(DataSet); }
 void TFModulePA2::IBDSPAComposBeforeDelete(db::DataSet &DataSet) { antesDeExcluir(DataSet); }
 
-void TFModulePA2::IBDSPAPedItemDCalcFields(db::DataSet &DataSet) { calculos::itemPedido(DataSet, true, true); }
-void TFModulePA2::IBDSPAPedItemPCPCalcFields(db::DataSet &DataSet) { calculos::itemPedido(DataSet, false, true); }
-void TFModulePA2::IBDSPAComposCalcFields(db::DataSet &DataSet) { calculos::composicao(DataSet); }
-void TFModulePA2::IBDSMetaClienteCalcFields(db::DataSet &DataSet) { calculos::competencia(DataSet, "SCompet", "Compet"); }
+void TFModulePA2::IBDSPAPedItemDCalcFields(db::DataSet &DataSet) { calculos::CalculaItemPedido(DataSet, true, true); }
+void TFModulePA2::IBDSPAPedItemPCPCalcFields(db::DataSet &DataSet) { calculos::CalculaItemPedido(DataSet, false, true); }
+void TFModulePA2::IBDSPAComposCalcFields(db::DataSet &DataSet) { calculos::CalculaComposicao(DataSet); }
+void TFModulePA2::IBDSMetaClienteCalcFields(db::DataSet &DataSet) { calculos::CalculaCompetencia(DataSet, "SCompet", "Compet"); }
 
 namespace {
 

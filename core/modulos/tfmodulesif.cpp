@@ -266,7 +266,7 @@ Exato TFModuleSif::FatorKg(const QString &CodCliente, const QString &CodProd, co
                             const QString &UnidPedido, const QString &UnidEstoque)
 {
     const ResultadoRegraCom<Exato> r = CalculaFatorKg(CodCliente, CodProd, CodTipo, UnidPedido, UnidEstoque);
-    mostra(r);
+    MostraResultado(r);
     return r.feito() ? r.valor : Exato();
 }
 

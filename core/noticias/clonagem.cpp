@@ -41,7 +41,7 @@ QWidget *novoDaClasse(const QWidget *fonte, QWidget *pai)
 
 } // namespace
 
-void defineAlinhamento(QWidget *w, Alinhamento a)
+void DefineAlinhamento(QWidget *w, Alinhamento a)
 {
     w->setProperty(PropAlinhamento, int(a));
     if (auto *p = qobject_cast<PainelAlinhado *>(w->parentWidget()))

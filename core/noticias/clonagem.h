@@ -18,7 +18,7 @@ enum class Alinhamento {
     Cliente     // fills what is left
 };
 
-void defineAlinhamento(QWidget *w, Alinhamento a);
+void DefineAlinhamento(QWidget *w, Alinhamento a);
 
 // A panel that places its visible children by their alignment whenever it or one of them
 // changes size or visibility.

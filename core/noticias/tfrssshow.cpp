@@ -50,7 +50,7 @@ QLabel *rotulo(QWidget *pai, const char *nome, Alinhamento a, int altura, const 
     l->setTextFormat(Qt::PlainText);   // feed texts are never markup
     l->setFont(f);
     l->resize(l->width(), altura);
-    defineAlinhamento(l, a);
+    DefineAlinhamento(l, a);
     return l;
 }
 
@@ -109,7 +109,7 @@ void TFRSSShow::montaModelo()
     PnlItem->setFrameShadow(QFrame::Raised);
     PnlItem->setLineWidth(1);
     PnlItem->resize(Largura, 100);
-    defineAlinhamento(PnlItem, Alinhamento::Topo);
+    DefineAlinhamento(PnlItem, Alinhamento::Topo);
     PnlItem->hide();
 
     QLabel *titulo = rotulo(PnlItem, "Lbl_title", Alinhamento::Topo, 18, fonte(QStringLiteral("Ariel"), 15, true));
@@ -123,7 +123,7 @@ void TFRSSShow::montaModelo()
     extra->setObjectName(QStringLiteral("PnlItemExtra"));
     extra->setFrameShape(QFrame::NoFrame);
     extra->resize(Largura, 17);
-    defineAlinhamento(extra, Alinhamento::Topo);
+    DefineAlinhamento(extra, Alinhamento::Topo);
     rotulo(extra, "Lbl_type", Alinhamento::Esquerda, 17, fonte(QStringLiteral("Arial"), 12));
     QLabel *data = rotulo(extra, "Lbl_pubDate", Alinhamento::Direita, 17, fonte(QStringLiteral("Arial"), 12));
     QPalette pd = data->palette();
@@ -176,7 +176,7 @@ QList<QWidget *> TFRSSShow::paineis() const
 int TFRSSShow::mostraItens(const QList<ItemRSS> &itens)
 {
     limpaItens();
-    const QDate hoje = hojeLocal();
+    const QDate hoje = HojeLocal();
     int k = 0;
     int topo = 0;
     for (const ItemRSS &item : itens) {
@@ -315,7 +315,7 @@ void TFRSSShow::abrePopup(QWidget *painel)
         auto *quadro = static_cast<QFrame *>(copia);
         quadro->setFrameShape(QFrame::Panel);
         quadro->setFrameShadow(QFrame::Sunken);
-        defineAlinhamento(copia, Alinhamento::Cliente);
+        DefineAlinhamento(copia, Alinhamento::Cliente);
         copia->show();
         form->alinhaFilhos();
 

@@ -47,7 +47,7 @@ void TrataExcecao(const QString &mensagem)
     } catch (const std::exception &e) {
         emTratamento = false;
         ShowMessage(mensagem);
-        ShowMessage(mensagemDe(e));
+        ShowMessage(MensagemDe(e));
         return;
     } catch (...) {
         emTratamento = false;
@@ -57,7 +57,7 @@ void TrataExcecao(const QString &mensagem)
     emTratamento = false;
 }
 
-QString mensagemDe(const std::exception &e)
+QString MensagemDe(const std::exception &e)
 {
     if (auto *b = dynamic_cast<const db::ErroBanco *>(&e))
         return b->mensagem();
@@ -75,7 +75,7 @@ bool ExecutaProtegido(const std::function<bool()> &corpo)
         // set of writes rolled back); the user is told, nothing goes to the error log.
         MsgErro(e.mensagem());
     } catch (const std::exception &e) {
-        TrataExcecao(mensagemDe(e));
+        TrataExcecao(MensagemDe(e));
     } catch (...) {
         TrataExcecao(QStringLiteral("Erro desconhecido."));
     }

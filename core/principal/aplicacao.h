@@ -25,7 +25,7 @@ TratadorExcecao InstalaTratadorExcecao(TratadorExcecao tratador);
 void TrataExcecao(const QString &mensagem);
 
 // The text of an exception (the data layer's, the news reader's, any std::exception).
-QString mensagemDe(const std::exception &e);
+QString MensagemDe(const std::exception &e);
 
 // Runs corpo; an exception escaping it goes to the handler and false is returned.  An
 // overflow (ErroEstouro) is shown to the user as an error message instead.

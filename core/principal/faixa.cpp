@@ -12,13 +12,13 @@ QString marca() { return QStringLiteral("QUELTA"); }
 
 } // namespace
 
-QString empresa() { return QStringLiteral("Quelta Sistemas e Automação Comercial Ltda"); }
+QString EmpresaDaFaixa() { return QStringLiteral("Quelta Sistemas e Automação Comercial Ltda"); }
 QString EnderecoWeb() { return QStringLiteral("www.quelta.com.br"); }
 
-QString texto()
+QString TextoDaFaixa()
 {
     const auto brancos = [](int n) { return QString(n, QLatin1Char(' ')); };
-    return brancos(11) + marca() + brancos(13) + empresa() + brancos(12) + EnderecoWeb() + brancos(13) + empresa();
+    return brancos(11) + marca() + brancos(13) + EmpresaDaFaixa() + brancos(12) + EnderecoWeb() + brancos(13) + EmpresaDaFaixa();
 }
 
 QString Gira(const QString &texto)
@@ -33,7 +33,7 @@ bool EmPausa(const QString &texto)
     return texto.mid(11, 6) == marca() || texto.left(17) == EnderecoWeb();
 }
 
-bool passo(QString &texto, QDateTime &referencia, const QDateTime &agora)
+bool AvancaFaixa(QString &texto, QDateTime &referencia, const QDateTime &agora)
 {
     if (referencia.msecsTo(agora) <= PausaMs)
         return false;

@@ -12,12 +12,12 @@
 namespace vx::faixa {
 
 // The maker's company name and web address as the banner shows them.
-QString empresa();      // 42 characters
+QString EmpresaDaFaixa();      // 42 characters
 QString EnderecoWeb();  // 17 characters
 
 // 11 blanks, the trademark, 13 blanks, the company name, 12 blanks, the web address, 13
 // blanks, the company name again.
-QString texto();
+QString TextoDaFaixa();
 
 // The text turned left by one character (the first goes to the end).
 QString Gira(const QString &texto);
@@ -33,7 +33,7 @@ constexpr qint64 PausaMs = 10000;
 // (and referencia becomes agora when it reaches a resting place); otherwise nothing
 // changes.  True when the text turned.  The reference is a full date and time, so that a
 // pause begun before midnight ends ten seconds later as any other.
-bool passo(QString &texto, QDateTime &referencia, const QDateTime &agora);
+bool AvancaFaixa(QString &texto, QDateTime &referencia, const QDateTime &agora);
 
 // The state of the lock keys as the fourth panel shows it: "Num Lock - Caps Lock",
 // "Caps Lock", "Num Lock" or empty.

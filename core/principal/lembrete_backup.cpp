@@ -29,10 +29,10 @@ void AvisaBackup(int iniAtivo, int iniDias)
     SituacaoBackup s;
     s.iniDias = iniDias;
     s.iniAtivo = iniAtivo;
-    s.dtBackup = Controle::data(QStringLiteral("DTBACKUP"));
+    s.dtBackup = Controle::DataDoControle(QStringLiteral("DTBACKUP"));
     if (s.iniAtivo == 1)
-        s.ativoBackup = Controle::inteiro(QStringLiteral("ATIVOBACKUP"));
-    const QString aviso = LembreteBackup(s, hojeLocal());
+        s.ativoBackup = Controle::InteiroDoControle(QStringLiteral("ATIVOBACKUP"));
+    const QString aviso = LembreteBackup(s, HojeLocal());
     if (!aviso.isEmpty())
         MsgCuidado(aviso);
 }

@@ -115,7 +115,7 @@ TFPrincipal::TFPrincipal(QWidget *pai)
         paineis_[i] = p;
     }
 
-    DataInicio = hojeLocal();
+    DataInicio = HojeLocal();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -260,7 +260,7 @@ bool TFPrincipal::sequencia()
 
     // 8 - 10. Status bar and caption.
     paineis_[1]->setText(QStringLiteral(" ") + UsuarioAtual);
-    paineis_[2]->setText(textoData(hojeLocal()));
+    paineis_[2]->setText(textoData(HojeLocal()));
     setWindowTitle(Menus->tituloArea(0));
 
     // 11. The user's rights, then the settings.
@@ -268,7 +268,7 @@ bool TFPrincipal::sequencia()
 
     // 12. The banner starts resting now.
     ReferenciaFaixa = AgoraLocal();
-    paineis_[0]->setText(faixa::texto());
+    paineis_[0]->setText(faixa::TextoDaFaixa());
     Timer1->start();
 
     // 13. The window is painted before any reminder.
@@ -289,7 +289,7 @@ bool TFPrincipal::conectaBanco(const QString &caminho, const QString &caminhoIni
 {
     try {
         FModule->Conecta(caminho, TFModule::UsuarioBanco(caminhoIni), TFModule::SenhaBanco(caminhoIni));
-        if (schema::VersaoDoBanco(*FModule->IBDbMaster) < schema::versaoAtual()) {
+        if (schema::VersaoDoBanco(*FModule->IBDbMaster) < schema::VersaoAtual()) {
             FModule->IBDbMaster->desconecta();
             MsgErro(schema::MensagemBancoAntigo(caminho));
             EncerraPrograma();
@@ -406,7 +406,7 @@ void TFPrincipal::Timer1Timer()
         paineis_[2]->setText(textoData(agora.date()));
 
     QString texto = paineis_[0]->text();
-    if (faixa::passo(texto, ReferenciaFaixa, agora))
+    if (faixa::AvancaFaixa(texto, ReferenciaFaixa, agora))
         paineis_[0]->setText(texto);
 }
 

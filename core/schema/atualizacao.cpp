@@ -212,11 +212,11 @@ int VersaoDoBanco(db::Conexao &con)
     return v.isNull() ? 1 : std::max(1, v.toInt());
 }
 
-ResultadoAtualizacao atualizaBanco(db::Conexao &con)
+ResultadoAtualizacao AtualizaEsquemaDoBanco(db::Conexao &con)
 {
     ResultadoAtualizacao r;
     r.versaoAntes = VersaoDoBanco(con);
-    r.versaoDepois = versaoAtual();
+    r.versaoDepois = VersaoAtual();
     if (r.versaoAntes > r.versaoDepois)
         throw db::ErroBanco(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
                                            "programa (%2): atualize o programa.")
@@ -229,10 +229,10 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     QList<Conversao> conversoes;
     QList<Conversao> preenchidas;   // filled by the database, absent from the stored version
     QSet<QString> tabelasMexidas;
-    for (const QString &g : geradores())
+    for (const QString &g : Geradores())
         if (!m.geradores.contains(g))
             estrutura << QStringLiteral("CREATE SEQUENCE ") + g;
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         if (!m.tabelas.contains(t.nome)) {
             QStringList defs;
             for (const Coluna &c : t.colunas)
@@ -266,14 +266,14 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         dados << sqlNumeraNaOrdemGuardada(*cv.tabela, *cv.coluna);
     // A one-row table that came after the database's version gets its row, also when an
     // upgrade that stopped halfway left it empty (the version row has its own).
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         if (!t.umaLinha || t.versao <= r.versaoAntes || t.nome == QLatin1String("ESQUEMA"))
             continue;
         if (!m.tabelas.contains(t.nome) || con.valor(QStringLiteral("select count(*) from %1").arg(t.nome)).toInt() == 0)
             dados << QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.nome);
     }
     // A table of names made now gets the names its table already has.
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : TabelasDoCatalogo())
         if (!t.nomesDeTabela.isEmpty() && !m.tabelas.contains(t.nome))
             dados << SqlPreencheNomes(t);
     executaJuntos(con, dados, {}, r.comandos);
@@ -291,7 +291,7 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         conclusao << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3")
                          .arg(cv.tabela->nome, nomeProvisorio(*cv.coluna), cv.coluna->nome);
     }
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         if (!m.tabelas.contains(t.nome))
             continue;
         // A table already in order keeps its positions; one that got columns, or whose
@@ -308,12 +308,12 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
         for (int i = 0; i < t.colunas.size(); ++i)
             conclusao << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(t.nome, t.colunas[i].nome).arg(i + 1);
     }
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : TabelasDoCatalogo())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && !m.gatilhos.contains(GatilhoDaColuna(t, c)))
                 conclusao << DdlGatilho(t, c);
-    for (const Tabela &t : tabelas()) {
-        if (versaoDaLinha(t) && !m.gatilhos.contains(GatilhoVersaoLinha(t)))
+    for (const Tabela &t : TabelasDoCatalogo()) {
+        if (ColunaVersaoDaLinha(t) && !m.gatilhos.contains(GatilhoVersaoLinha(t)))
             conclusao << DdlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(GatilhoDeNomes(t)))
             conclusao << DdlGatilhoNomes(t);
@@ -330,7 +330,7 @@ ResultadoAtualizacao atualizaBanco(db::Conexao &con)
     // Items numbered by an earlier upgrade sorted on the record key get the order they were
     // stored in; with the version stamp, so a stopped run leaves them as they were.
     if (r.versaoAntes < VersaoOrdemDosItens)
-        for (const Tabela &t : tabelas())
+        for (const Tabela &t : TabelasDoCatalogo())
             for (const Coluna &c : t.colunas)
                 if (c.atribuidaPeloBanco && c.versao > 1 && c.versao <= r.versaoAntes && m.tabelas.contains(t.nome)
                     && m.colunas.value(t.nome).contains(c.nome))

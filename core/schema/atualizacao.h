@@ -56,7 +56,7 @@ struct ResultadoAtualizacao {
 // Brings the database up to this program's schema as described above.  Refuses, with
 // nothing changed, a database of a later version than the program's.  Throws
 // vx::db::ErroBanco (the transaction that failed rolled back; those before it stand).
-ResultadoAtualizacao atualizaBanco(vx::db::Conexao &con);
+ResultadoAtualizacao AtualizaEsquemaDoBanco(vx::db::Conexao &con);
 
 // What the program says when the database it opened is of an earlier version: the command
 // that upgrades it, with the program's folder, on a line of its own that the box keeps whole.

@@ -65,7 +65,7 @@ void CriaBancoNovo(const QString &caminho, const QString &senha,
             // statement, and each kind uses only objects of the kinds before it, committed
             // by then.  The indexes come after the seed rows, built once from them (as a
             // restore builds them) instead of kept row by row.
-            const QStringList comandos = ddl();
+            const QStringList comandos = Ddl();
             QStringList indices, outros;
             for (const QString &c : comandos)
                 (tipoComando(c) == QLatin1String("INDEX") ? indices : outros) << c;

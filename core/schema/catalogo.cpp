@@ -386,7 +386,7 @@ QString condicao(const Tabela &t, bool valoresAntigos)
     if (valoresAntigos && t.guarda) {
         termos << QStringLiteral("UDHUM = :OLD_UDHUM");
         termos << QStringLiteral("FLAG = :OLD_FLAG");
-        if (const Coluna *v = versaoDaLinha(t))
+        if (const Coluna *v = ColunaVersaoDaLinha(t))
             termos << v->nome + QStringLiteral(" = :OLD_") + v->nome;
     }
     return termos.join(QStringLiteral(" and "));
@@ -402,12 +402,12 @@ const Coluna *Tabela::coluna(const QString &nomeColuna) const
     return nullptr;
 }
 
-const QList<Tabela> &tabelas()
+const QList<Tabela> &TabelasDoCatalogo()
 {
     return catalogo().tabelas;
 }
 
-const Tabela *tabela(const QString &nome)
+const Tabela *TabelaDoCatalogo(const QString &nome)
 {
     const Catalogo &cat = catalogo();
     auto it = cat.porNome.find(nome.trimmed().toUpper());
@@ -418,7 +418,7 @@ const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna)
 {
     const QString t = tabela.trimmed().toUpper();
     const QString c = coluna.trimmed().toUpper();
-    for (const Tabela &n : tabelas())
+    for (const Tabela &n : TabelasDoCatalogo())
         if (n.nomesDeTabela == t && n.nomesDeColuna == c)
             return &n;
     return nullptr;
@@ -454,7 +454,7 @@ QString SqlPreencheNomes(const Tabela &nomes)
 QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
                              const QString &condicao)
 {
-    const Tabela *t = schema::tabela(tabela);
+    const Tabela *t = schema::TabelaDoCatalogo(tabela);
     const Tabela *nomes = TabelaDeNomes(tabela, coluna);
     if (!t || !nomes)
         return {};
@@ -504,7 +504,7 @@ QString GeradorVersaoLinha()
     return ColunaVersaoLinha().isEmpty() ? QString() : QStringLiteral("GEN_") + ColunaVersaoLinha();
 }
 
-const Coluna *versaoDaLinha(const Tabela &t)
+const Coluna *ColunaVersaoDaLinha(const Tabela &t)
 {
     for (const Coluna &c : t.colunas)
         if (c.versaoDaLinha)
@@ -522,7 +522,7 @@ QString GatilhoVersaoLinha(const Tabela &t)
 // written again under the same key never takes a version an old screen still holds.
 QString DdlGatilhoVersaoLinha(const Tabela &t)
 {
-    const Coluna *v = versaoDaLinha(t);
+    const Coluna *v = ColunaVersaoDaLinha(t);
     if (!v)
         return {};
     return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT OR UPDATE POSITION 32000\nAS\n"
@@ -530,12 +530,12 @@ QString DdlGatilhoVersaoLinha(const Tabela &t)
         .arg(GatilhoVersaoLinha(t), t.nome, v->nome, GeradorVersaoLinha());
 }
 
-QStringList geradores()
+QStringList Geradores()
 {
     QStringList r = catalogo().geradoresDoPrograma;
     if (!catalogo().colunaVersao.isEmpty())
         r << GeradorVersaoLinha();
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : TabelasDoCatalogo())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco)
                 r << GeradorDaColuna(t, c);
@@ -576,7 +576,7 @@ QString SqlRefresh(const Tabela &t)
     if (!(t.comandos & Atualizar))
         return {};
     QStringList lidas = nomesColunas(t, QString());
-    if (const Coluna *v = versaoDaLinha(t))
+    if (const Coluna *v = ColunaVersaoDaLinha(t))
         lidas << v->nome;
     QString sql = QStringLiteral("select\n  %1\nfrom %2")
                       .arg(lidas.join(QStringLiteral(", ")), t.nome);
@@ -652,7 +652,7 @@ QString DdlGatilho(const Tabela &t, const Coluna &c)
 }
 
 
-int versaoAtual()
+int VersaoAtual()
 {
     return catalogo().versaoAtual;
 }
@@ -679,12 +679,12 @@ QString IndiceEsquema::sql() const
 QList<IndiceEsquema> IndicesDoEsquema(int versao)
 {
     if (versao <= 0)
-        versao = versaoAtual();
+        versao = VersaoAtual();
     // Row keys are indexed but never unique: a deleted row stays beside the live row that
     // may later take the same key.  An index keeps the name of its place among the table's
     // lines whatever the version, so a later index never renames an earlier one.
     QList<IndiceEsquema> r;
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         if (t.versao > versao)
             continue;
         if (t.indiceChave && !t.chave.isEmpty())
@@ -705,27 +705,27 @@ QList<IndiceEsquema> IndicesDoEsquema(int versao)
     return r;
 }
 
-QStringList ddl()
+QStringList Ddl()
 {
-    return ddl(versaoAtual());
+    return Ddl(VersaoAtual());
 }
 
-QStringList ddl(int versao)
+QStringList Ddl(int versao)
 {
     QStringList r;
     for (const QString &g : catalogo().geradoresDoPrograma)
         r << QStringLiteral("CREATE SEQUENCE ") + g;
     bool comVersao = false;
-    for (const Tabela &t : tabelas())
-        if (const Coluna *v = versaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
+    for (const Tabela &t : TabelasDoCatalogo())
+        if (const Coluna *v = ColunaVersaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
             comVersao = true;
     if (comVersao)
         r << QStringLiteral("CREATE SEQUENCE ") + GeradorVersaoLinha();
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : TabelasDoCatalogo())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && c.versao <= versao)
                 r << QStringLiteral("CREATE SEQUENCE ") + GeradorDaColuna(t, c);
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         if (t.versao > versao)
             continue;
         QStringList defs;
@@ -734,12 +734,12 @@ QStringList ddl(int versao)
                 defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + TipoSql(ColunaNaVersao(c, versao));
         r << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
     }
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : TabelasDoCatalogo())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && c.versao <= versao)
                 r << DdlGatilho(t, c);
-    for (const Tabela &t : tabelas()) {
-        if (const Coluna *v = versaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
+    for (const Tabela &t : TabelasDoCatalogo()) {
+        if (const Coluna *v = ColunaVersaoDaLinha(t); v && v->versao <= versao && t.versao <= versao)
             r << DdlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && t.versao <= versao)
             r << DdlGatilhoNomes(t);
@@ -791,7 +791,7 @@ QString ExpressaoOrdem(const Tabela &t, const QString &ordem)
 
 QString ExpressaoNumero(const QString &tabela)
 {
-    const Tabela *t = schema::tabela(tabela);
+    const Tabela *t = schema::TabelaDoCatalogo(tabela);
     if (!t || t->colunaNumero.isEmpty())
         return QString();
     const Coluna *c = t->coluna(t->colunaNumero);
@@ -802,7 +802,7 @@ QString ExpressaoNumero(const QString &tabela)
 
 QString OrdemIndexada(const QString &tabela, const QString &ordem)
 {
-    const Tabela *t = schema::tabela(tabela);
+    const Tabela *t = schema::TabelaDoCatalogo(tabela);
     if (!t || t->ordens.isEmpty())
         return ordem;
     const QString normal = normalizaOrdem(ordem);

@@ -80,14 +80,14 @@ struct Tabela {
 };
 
 // Every table of the schema, in catalogue order.
-const QList<Tabela> &tabelas();
+const QList<Tabela> &TabelasDoCatalogo();
 // A table by name (case-insensitive); nullptr when absent.
-const Tabela *tabela(const QString &nome);
+const Tabela *TabelaDoCatalogo(const QString &nome);
 // A table by its dataset name (case-insensitive, "IBDSCliente"); nullptr when absent.
 const Tabela *TabelaDoDataset(const QString &dataset);
 // The database generators used through IncGerador ("GEN_PAPED", ...), plus the ones behind
 // codes assigned by the database.
-QStringList geradores();
+QStringList Geradores();
 
 // Statements of a table's dataset, with :COLUMN and :OLD_COLUMN parameters; empty when the
 // dataset has no such statement.
@@ -97,11 +97,11 @@ QString SqlDelete(const Tabela &t);
 QString SqlRefresh(const Tabela &t);
 
 // DDL for a new database: tables, generators, triggers, indexes, in executable order.
-QStringList ddl();
+QStringList Ddl();
 // The DDL of the schema as it stood in an earlier version (tables, columns and indexes of
 // later versions left out, changed columns and indexes as they were): what a database made
 // by that version of the program has.
-QStringList ddl(int versao);
+QStringList Ddl(int versao);
 
 // The row-version column every guarded table has ("VERSAOREG"; empty when the catalogue
 // names none), the generator its trigger draws from and that trigger, by table.
@@ -110,11 +110,11 @@ QString GeradorVersaoLinha();
 QString GatilhoVersaoLinha(const Tabela &t);
 QString DdlGatilhoVersaoLinha(const Tabela &t);
 // The table's row-version column (nullptr when it has none).
-const Coluna *versaoDaLinha(const Tabela &t);
+const Coluna *ColunaVersaoDaLinha(const Tabela &t);
 
 // The schema version of this program: the highest version the catalogue names.  A database
 // stores the version it is in (table ESQUEMA, core/schema/atualizacao.h).
-int versaoAtual();
+int VersaoAtual();
 // A column as it stood in `versao` (its earlier type before it changed).
 Coluna ColunaNaVersao(const Coluna &c, int versao);
 
@@ -154,7 +154,7 @@ const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna);
 QString GatilhoDeNomes(const Tabela &nomes);
 QString DdlGatilhoNomes(const Tabela &nomes);
 QString SqlPreencheNomes(const Tabela &nomes);
-// A search of `coluna` of `tabela` in the order `ordem` (as a lookup list writes them) by a
+// A search of `coluna` of `TabelaDoCatalogo` in the order `ordem` (as a lookup list writes them) by a
 // condition on the column, written with %1 for the column ("upper(%1) like :BUSCA"): when
 // the column has a table of names and the order begins with it, two conditions that bound
 // the rows to those between the first and the last name meeting the condition, in the

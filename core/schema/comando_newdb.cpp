@@ -38,7 +38,7 @@ void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
                          .arg(outras.size())
                          .arg(QStringLiteral("  ") + outras.join(QStringLiteral("\n  ")))};
     }
-    const ResultadoAtualizacao r = atualizaBanco(con);
+    const ResultadoAtualizacao r = AtualizaEsquemaDoBanco(con);
     const QList<ConfiguracaoNoPadrao> noPadrao =
         r.comandos.isEmpty() ? QList<ConfiguracaoNoPadrao>() : ConfiguracoesNoPadrao(con);
     con.desconecta();

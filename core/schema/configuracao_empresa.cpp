@@ -39,7 +39,7 @@ const QString SecaoFpgto = QStringLiteral("FPGTO");
 
 const Tabela &tabelaConfig(const QString &nome)
 {
-    const Tabela *t = tabela(nome);
+    const Tabela *t = TabelaDoCatalogo(nome);
     if (!t)
         throw vx::db::ErroBanco(QStringLiteral("Tabela %1 fora do catálogo.").arg(nome));
     return *t;

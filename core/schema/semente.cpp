@@ -103,7 +103,7 @@ namespace {
 
 const Tabela &tabelaSemente(const QString &nome)
 {
-    const Tabela *t = tabela(nome);
+    const Tabela *t = TabelaDoCatalogo(nome);
     if (!t)
         falhaSemente(QStringLiteral("tabela desconhecida ") + nome);
     return *t;
@@ -203,7 +203,7 @@ void insereControle(vx::db::Conexao &con, vx::db::Transacao &tr, int versao)
 
 ArquivoSemente LeArquivoSemente(const QString &arquivo)
 {
-    tabelas();  // the seed files travel in the catalogue's resource
+    TabelasDoCatalogo();  // the seed files travel in the catalogue's resource
     QFile f(QStringLiteral(":/schema/dados/") + arquivo);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         falhaSemente(QStringLiteral("arquivo ausente ") + arquivo);
@@ -236,7 +236,7 @@ QString CarimboSemente()
 void Semeia(vx::db::Conexao &con, int versao)
 {
     if (versao <= 0)
-        versao = versaoAtual();
+        versao = VersaoAtual();
     const QString carimbo = CarimboSemente();
     // Every row in one transaction: a commit costs more than a block of rows, and a seed
     // that fails leaves no rows behind.

@@ -18,7 +18,7 @@
 
 namespace vx {
 
-TipoCampo tipoCampo(const QWidget *campo)
+TipoCampo TipoDoCampo(const QWidget *campo)
 {
     if (!campo || !qobject_cast<const QLineEdit *>(campo))
         return TipoCampo::Comum;
@@ -75,7 +75,7 @@ bool VazioRecusado(const QLineEdit *campo)
 
 void AjustaCampoNumerico(QLineEdit *campo)
 {
-    switch (tipoCampo(campo)) {
+    switch (TipoDoCampo(campo)) {
     case TipoCampo::Quantidade:
         if (campo->text().trimmed().isEmpty() && !VazioRecusado(campo))
             campo->setText(QStringLiteral("0"));
@@ -96,7 +96,7 @@ void AjustaCampoNumerico(QLineEdit *campo)
     }
 }
 
-bool cabeNaColuna(const QString &texto, FaixaColuna faixa)
+bool NumeroCabeNaColuna(const QString &texto, FaixaColuna faixa)
 {
     if (Fixo::excedeFaixa(texto))
         return false;
@@ -121,7 +121,7 @@ QString nomeCampo(QString rotulo)
 
 } // namespace
 
-QString nomeCampo(const QWidget *campo)
+QString NomeCampo(const QWidget *campo)
 {
     if (!campo)
         return QString();
@@ -169,10 +169,10 @@ QString nomeCampo(const QWidget *campo)
 
 QString MsgForaDaFaixa(const QWidget *campo)
 {
-    return QStringLiteral("Valor informado em \"%1\" excede o limite permitido.").arg(nomeCampo(campo));
+    return QStringLiteral("Valor informado em \"%1\" excede o limite permitido.").arg(NomeCampo(campo));
 }
 
-bool soMascara(const QLineEdit *campo)
+bool SoMascara(const QLineEdit *campo)
 {
     if (campo->inputMask().isEmpty())
         return campo->text().trimmed().isEmpty();
@@ -239,7 +239,7 @@ public:
                 voltaAoPrimeiroBranco(campo_);
         });
         connect(campo, &QLineEdit::textChanged, this, [this] {
-            if (campo_->hasFocus() && !campo_->isModified() && soMascara(campo_))
+            if (campo_->hasFocus() && !campo_->isModified() && SoMascara(campo_))
                 voltaAoPrimeiroBranco(campo_);
         });
     }
@@ -313,7 +313,7 @@ void PassaSeSomenteLeitura(QLineEdit *campo)
     new PassaSomenteLeitura(campo);
 }
 
-void guiaCursorMascara(QLineEdit *campo)
+void GuiaCursorNaMascara(QLineEdit *campo)
 {
     if (campo->findChild<GuiaCursorMascara *>(QStringLiteral("vx_guiaCursorMascara"), Qt::FindDirectChildrenOnly))
         return;
@@ -337,7 +337,7 @@ QString TextoMaisLargo(const QLineEdit *campo)
             r.remove(0, 1);
         return r;
     };
-    switch (tipoCampo(campo)) {
+    switch (TipoDoCampo(campo)) {
     case TipoCampo::Valor:
         return ate(QStringLiteral("9.999.999,99"));
     case TipoCampo::Quantidade:

@@ -29,7 +29,7 @@ enum class TipoCampo { Comum, Quantidade, Valor, Mascara };
 
 // By the object name: "IEd" Quantidade, "REd" Valor, "MEd" Mascara (each only for a
 // QLineEdit), anything else Comum.
-TipoCampo tipoCampo(const QWidget *campo);
+TipoCampo TipoDoCampo(const QWidget *campo);
 
 class ValidadorNumerico : public QValidator {
     Q_OBJECT
@@ -83,18 +83,18 @@ void RecusaVazio(QLineEdit *campo, bool sim = true);
 bool VazioRecusado(const QLineEdit *campo);
 // False only for a number (as Fixo::deTexto reads it) beyond the column's values; an empty
 // or unreadable text is left to the field's other checks.
-bool cabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);
+bool NumeroCabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);
 // The field's name for messages: the text of the label whose buddy it is, without "&" and
 // a final ":"; else of the label named after it ("Lbl" and its name, with or without its
 // kind: "LblREdComiss", "LblComiss"); else of the label before it in its row; else its name
 // without its kind.  Never the widget's own name ("REdQuant").
-QString nomeCampo(const QWidget *campo);
+QString NomeCampo(const QWidget *campo);
 // The message for a number that does not fit the field's column.
 QString MsgForaDaFaixa(const QWidget *campo);
 
 // True when the edit holds nothing (with an input mask: nothing but the mask's literal
 // characters and blanks).
-bool soMascara(const QLineEdit *campo);
+bool SoMascara(const QLineEdit *campo);
 
 // The position of a masked edit's first blank, where the next typed character goes; -1
 // when every position is filled or the edit has no mask.
@@ -107,7 +107,7 @@ int PrimeiraPosicaoLivre(const QLineEdit *campo);
 // cursor past it before the user has typed in the field.  A click among typed characters, a
 // selection or a filled field is left alone.  Once per edit; the mask may be
 // set or changed later.
-void guiaCursorMascara(QLineEdit *campo);
+void GuiaCursorNaMascara(QLineEdit *campo);
 
 // A read-only edit (a name shown beside its code, a total) is no stop of Tab and Enter: it
 // takes the focus only by a click, and again by Tab once it becomes editable.  Once per edit.

@@ -15,7 +15,7 @@ namespace vx {
 // variant of the form leaves out), else std::logic_error "<forma> without <nome>" (forma:
 // "supplier form").
 template <class W>
-W *filho(QWidget *form, const char *nome, const char *forma, bool exigido = true)
+W *Filho(QWidget *form, const char *nome, const char *forma, bool exigido = true)
 {
     W *w = form->findChild<W *>(QString::fromLatin1(nome));
     if (!w && exigido)

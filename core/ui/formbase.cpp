@@ -240,7 +240,7 @@ protected:
             return false;
         if (evento->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-            if ((antes_.isNull() || campo_->text() != antes_) && !campo_->hasSelectedText() && !soMascara(campo_))
+            if ((antes_.isNull() || campo_->text() != antes_) && !campo_->hasSelectedText() && !SoMascara(campo_))
                 campo_->selectAll();
             deleteLater();
             campo_->removeEventFilter(this);
@@ -292,10 +292,10 @@ void FormBase::configuraCampos()
     const auto edits = findChildren<QLineEdit *>();
     for (QLineEdit *ed : edits) {
         if (campoProprio(ed, this)) {
-            guiaCursorMascara(ed);
+            GuiaCursorNaMascara(ed);
             PassaSeSomenteLeitura(ed);
         }
-        const TipoCampo tipo = tipoCampo(ed);
+        const TipoCampo tipo = TipoDoCampo(ed);
         AjustaLarguraCampo(ed);
         if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
             continue;
@@ -404,7 +404,7 @@ bool FormBase::confereFaixa(QWidget *campo)
             faixa = f.second;
         }
     numerico = numerico || numericos_.contains(ed);
-    if (!numerico || cabeNaColuna(ed->text(), faixa))
+    if (!numerico || NumeroCabeNaColuna(ed->text(), faixa))
         return true;
     {
         Contador c(emRegra_);
@@ -436,7 +436,7 @@ void FormBase::limpaEdicoes(QWidget *raiz)
     for (QLineEdit *ed : edits) {
         if (!campoProprio(ed, this))
             continue;
-        switch (tipoCampo(ed)) {
+        switch (TipoDoCampo(ed)) {
         case TipoCampo::Quantidade: ed->setText(QStringLiteral("0")); break;
         case TipoCampo::Valor: ed->setText(QStringLiteral("0,00")); break;
         case TipoCampo::Comum:
@@ -525,7 +525,7 @@ bool FormBase::isento(QWidget *destino) const
 
 void FormBase::selecionaParaDigitar(QLineEdit *campo)
 {
-    if (!campo || campo->isReadOnly() || soMascara(campo))
+    if (!campo || campo->isReadOnly() || SoMascara(campo))
         return;
     if (focoPorClique()) {
         if (auto *pedido = campo->findChild<SelecionaAoSoltar *>(QStringLiteral("vx_selecionaAoSoltar"),

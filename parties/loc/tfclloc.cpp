@@ -52,16 +52,16 @@ void TFClLoc::showEvent(QShowEvent *e)
 {
     // The insertion forms come with the clients' register; until it is there the button
     // does nothing and says so by being disabled.
-    BtnIncluir->setEnabled(formRegistrado(classeInclusao()));
+    BtnIncluir->setEnabled(FormRegistrado(classeInclusao()));
     FormLoc::showEvent(e);
 }
 
 void TFClLoc::incluir()
 {
     const QString classe = classeInclusao();
-    switch (tipoRegistro(classe)) {
+    switch (TipoRegistroDoForm(classe)) {
     case TipoRegistro::Form: {
-        QPointer<QDialog> f = fabricaForm(classe)(this, AjustesAbertura{});
+        QPointer<QDialog> f = FabricaDoForm(classe)(this, AjustesAbertura{});
         if (!f)
             return;
         struct Libera {
@@ -72,11 +72,11 @@ void TFClLoc::incluir()
         break;
     }
     case TipoRegistro::Unico:
-        if (QDialog *f = instanciaForm(classe)())
+        if (QDialog *f = InstanciaDoForm(classe)())
             ExecutaModal(*f);
         break;
     case TipoRegistro::Execucao:
-        execucaoForm(classe)(this, AjustesAbertura{});
+        ExecucaoDoForm(classe)(this, AjustesAbertura{});
         break;
     case TipoRegistro::Nenhum:
         break;

@@ -225,7 +225,7 @@ void TFRPadraoRel::AplicaLayout()
     LayoutRelatorio layout = layouts[indice];
     LeObjetos(layout);
     // The report as designed, to tell what the program has set on this one since.
-    std::unique_ptr<TFRPadraoRel> desenho(criaRelatorio(QLatin1Char('T') + objectName()));
+    std::unique_ptr<TFRPadraoRel> desenho(CriaRelatorio(QLatin1Char('T') + objectName()));
     const EstadoDesenho estado = desenho ? EstadoDesenho::de(*desenho) : EstadoDesenho();
     AplicaLayoutRelatorio(*this, layout, &estado);
     sufixoLayout_ = QStringLiteral("-M") + QString::number(layout.codigo);

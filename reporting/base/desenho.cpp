@@ -46,7 +46,7 @@ void adicionaNivel(const Relatorio &r, QList<Banda *> &lista, SubDetalhe *nivel)
 
 } // namespace
 
-ClasseComponente classeComponente(const QObject *o)
+ClasseComponente ClasseDoComponente(const QObject *o)
 {
     if (!o)
         return ClasseComponente::Nenhuma;
@@ -67,7 +67,7 @@ ClasseComponente classeComponente(const QObject *o)
     return ClasseComponente::Nenhuma;
 }
 
-bool ehTexto(ClasseComponente c)
+bool EhTexto(ClasseComponente c)
 {
     return c == ClasseComponente::Rotulo || c == ClasseComponente::CampoBD || c == ClasseComponente::Expressao
            || c == ClasseComponente::DadoSistema;
@@ -90,7 +90,7 @@ QList<Banda *> BandasEmOrdem(const Relatorio &r)
     return lista;
 }
 
-double larguraBanda(const Banda *b)
+double LarguraBanda(const Banda *b)
 {
     const Relatorio *r = b ? b->relatorio() : nullptr;
     if (!r)
@@ -106,7 +106,7 @@ double larguraBanda(const Banda *b)
     }
 }
 
-double alturaUtil(const Relatorio &r)
+double AlturaUtil(const Relatorio &r)
 {
     const Margens m = r.margens();
     return r.tamanhoPagina().height() - MmParaUnidades(m.superior + m.inferior);
@@ -123,7 +123,7 @@ QRectF GeometriaDesenho(const Banda *b)
             break;
         topo += std::max(0.0, x->altura());
     }
-    return QRectF(0, topo, larguraBanda(b), b->altura());
+    return QRectF(0, topo, LarguraBanda(b), b->altura());
 }
 
 int MargemMaxima(const Relatorio &r, bool horizontal)
@@ -152,8 +152,8 @@ QRectF LimitaGeometria(const Elemento *e, const QRectF &g)
     const Relatorio *r = b ? b->relatorio() : nullptr;
     if (!r)
         return g;
-    const double largura = std::max(1.0, std::floor(larguraBanda(b)));
-    const double altura = std::max(1.0, std::floor(alturaUtil(*r)));
+    const double largura = std::max(1.0, std::floor(LarguraBanda(b)));
+    const double altura = std::max(1.0, std::floor(AlturaUtil(*r)));
     QRectF l;
     l.setWidth(std::clamp(g.width(), 1.0, largura));
     l.setHeight(std::clamp(g.height(), 1.0, altura));
@@ -167,7 +167,7 @@ double LimitaAlturaBanda(const Banda *b, double altura)
     const Relatorio *r = b ? b->relatorio() : nullptr;
     if (!r)
         return std::max(0.0, altura);
-    return std::clamp(altura, 0.0, std::max(0.0, std::floor(alturaUtil(*r))));
+    return std::clamp(altura, 0.0, std::max(0.0, std::floor(AlturaUtil(*r))));
 }
 
 int LimitaTamanhoFonte(int pontos)

@@ -23,19 +23,19 @@ enum class ClasseComponente {
     Forma
 };
 
-ClasseComponente classeComponente(const QObject *componente);
+ClasseComponente ClasseDoComponente(const QObject *componente);
 // Labels, fields, expressions and system data: they have a font, an alignment and an
 // auto-size switch.
-bool ehTexto(ClasseComponente c);
+bool EhTexto(ClasseComponente c);
 
 // The bands in design order.
 QList<Banda *> BandasEmOrdem(const Relatorio &r);
 
 // The width the band prints at: the column width for the bands of the detail level, the
 // useful width of the page for the others.
-double larguraBanda(const Banda *b);
+double LarguraBanda(const Banda *b);
 // The height of the page between the top and bottom margins.
-double alturaUtil(const Relatorio &r);
+double AlturaUtil(const Relatorio &r);
 
 // Where a band stands on the design: left 0, its top below the bands before it, the width
 // it prints at and its height.

@@ -225,30 +225,30 @@ void escreveObjeto(db::DataSet &ds, int codigo, const ObjetoLayout &o)
     ds.campo(QStringLiteral("CODNEWLAYOUT")).setAsInteger(codigo);
     ds.campo(QStringLiteral("NOME")).setAsString(o.nome);
     ds.campo(QStringLiteral("CAPTION")).setAsString(o.caption);
-    ds.campo(QStringLiteral("ENABLED")).setAsString(simNao(o.habilitado));
+    ds.campo(QStringLiteral("ENABLED")).setAsString(SimNao(o.habilitado));
     ds.campo(QStringLiteral("FONTNAME")).setAsString(o.fonte);
-    ds.campo(QStringLiteral("FONTBOLD")).setAsString(simNao(o.negrito));
-    ds.campo(QStringLiteral("FONTITALIC")).setAsString(simNao(o.italico));
-    ds.campo(QStringLiteral("FONTUNDERLINE")).setAsString(simNao(o.sublinhado));
-    ds.campo(QStringLiteral("FONTSTRIKEOUT")).setAsString(simNao(o.tachado));
+    ds.campo(QStringLiteral("FONTBOLD")).setAsString(SimNao(o.negrito));
+    ds.campo(QStringLiteral("FONTITALIC")).setAsString(SimNao(o.italico));
+    ds.campo(QStringLiteral("FONTUNDERLINE")).setAsString(SimNao(o.sublinhado));
+    ds.campo(QStringLiteral("FONTSTRIKEOUT")).setAsString(SimNao(o.tachado));
     ds.campo(QStringLiteral("FONTSIZE")).setAsInteger(o.tamanhoFonte);
     ds.campo(QStringLiteral("ALIGNMENT")).setAsString(o.alinhamento);
-    ds.campo(QStringLiteral("ALIGNTOBAND")).setAsString(simNao(o.alinhaNaBanda));
+    ds.campo(QStringLiteral("ALIGNTOBAND")).setAsString(SimNao(o.alinhaNaBanda));
     ds.campo(QStringLiteral("POSLEFT")).setAsInteger(o.esquerda);
     ds.campo(QStringLiteral("POSTOP")).setAsInteger(o.topo);
     ds.campo(QStringLiteral("HEIGHT")).setAsInteger(o.altura);
     ds.campo(QStringLiteral("WIDTH")).setAsInteger(o.largura);
-    ds.campo(QStringLiteral("AUTOSIZE")).setAsString(simNao(o.autoTamanho));
+    ds.campo(QStringLiteral("AUTOSIZE")).setAsString(SimNao(o.autoTamanho));
 }
 
 } // namespace
 
-QString simNao(bool s)
+QString SimNao(bool s)
 {
     return s ? SIM : NAO;
 }
 
-bool captionEditavel(const QObject *c)
+bool CaptionEditavel(const QObject *c)
 {
     return qobject_cast<const Rotulo *>(c) && c->objectName().compare(TITULO, Qt::CaseInsensitive) != 0
            && c->objectName().compare(FONE_FAX, Qt::CaseInsensitive) != 0;
@@ -316,7 +316,7 @@ EstadoDesenho EstadoDesenho::de(const Relatorio &r)
 
 void AplicaObjetoLayout(QObject *componente, const ObjetoLayout &o, const EstadoDesenho *desenho)
 {
-    const ClasseComponente classe = classeComponente(componente);
+    const ClasseComponente classe = ClasseDoComponente(componente);
     if (classe == ClasseComponente::Nenhuma)
         return;
     const EstadoDesenho::Item *projeto = nullptr;
@@ -339,7 +339,7 @@ void AplicaObjetoLayout(QObject *componente, const ObjetoLayout &o, const Estado
     }
 
     auto *e = static_cast<Elemento *>(componente);
-    if (ehTexto(classe)) {
+    if (EhTexto(classe)) {
         auto *t = static_cast<ElementoTexto *>(e);
         QFont f = t->fonte();
         if (!o.fonte.trimmed().isEmpty())
@@ -355,11 +355,11 @@ void AplicaObjetoLayout(QObject *componente, const ObjetoLayout &o, const Estado
         t->defineAlinhaNaBanda(o.alinhaNaBanda);
     }
     e->defineGeometria(LimitaGeometria(e, QRectF(o.esquerda, o.topo, o.largura, o.altura)));
-    if (ehTexto(classe))
+    if (EhTexto(classe))
         static_cast<ElementoTexto *>(e)->defineAutoTamanho(o.autoTamanho);
     if (livre(e->habilitado(), projeto ? projeto->habilitado : true))
         e->defineHabilitado(o.habilitado);
-    if (classe == ClasseComponente::Rotulo && captionEditavel(e)) {
+    if (classe == ClasseComponente::Rotulo && CaptionEditavel(e)) {
         auto *l = static_cast<Rotulo *>(e);
         if (livre(l->caption(), projeto ? projeto->caption : QString()))
             l->defineCaption(o.caption);
@@ -397,7 +397,7 @@ ObjetoLayout CapturaObjeto(const QObject *componente)
 {
     ObjetoLayout o;
     o.nome = componente->objectName();
-    const ClasseComponente classe = classeComponente(componente);
+    const ClasseComponente classe = ClasseDoComponente(componente);
     if (classe == ClasseComponente::Banda) {
         auto *b = static_cast<const Banda *>(componente);
         const QRectF g = GeometriaDesenho(b);
@@ -417,7 +417,7 @@ ObjetoLayout CapturaObjeto(const QObject *componente)
     o.largura = int(std::lround(g.width()));
     o.altura = int(std::lround(g.height()));
     o.habilitado = e->habilitado();
-    if (ehTexto(classe)) {
+    if (EhTexto(classe)) {
         auto *t = static_cast<const ElementoTexto *>(e);
         const QFont f = t->fonte();
         o.fonte = f.family();
@@ -429,7 +429,7 @@ ObjetoLayout CapturaObjeto(const QObject *componente)
         o.alinhamento = textoAlinhamento(t->alinhamento());
         o.alinhaNaBanda = t->alinhaNaBanda();
         o.autoTamanho = t->autoTamanho();
-        if (captionEditavel(componente))
+        if (CaptionEditavel(componente))
             o.caption = static_cast<const Rotulo *>(e)->caption();
     }
     return o;
@@ -460,7 +460,7 @@ bool GravaLayout(LayoutRelatorio &layout, QString *erro)
                 lay.append();
             lay.campo(QStringLiteral("PADRAO")).setAsString(layout.padrao);
             lay.campo(QStringLiteral("NOME")).setAsString(layout.nome);
-            lay.campo(QStringLiteral("LAYOUTDEFAULT")).setAsString(simNao(layout.layoutDefault));
+            lay.campo(QStringLiteral("LAYOUTDEFAULT")).setAsString(SimNao(layout.layoutDefault));
             lay.campo(QStringLiteral("FONTNAME")).setAsString(layout.fonte);
             lay.campo(QStringLiteral("MARGINTOP")).setAsInteger(layout.margemSuperior);
             lay.campo(QStringLiteral("MARGINBOTTOM")).setAsInteger(layout.margemInferior);

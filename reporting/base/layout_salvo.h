@@ -56,11 +56,11 @@ struct LayoutRelatorio {
 };
 
 // "Sim" for true, "Não" for false.
-QString simNao(bool s);
+QString SimNao(bool s);
 
 // Labels whose caption the report base writes at every printing: a stored layout and the
 // designer leave their captions alone.
-bool captionEditavel(const QObject *componente);
+bool CaptionEditavel(const QObject *componente);
 
 // --- Reading (through the main data module's layout datasets, closed afterwards)
 // The layouts of a report, without their objects, in name order.

@@ -23,7 +23,7 @@ QHash<QString, Registro> &registros()
 
 } // namespace
 
-void registraRelatorio(const QString &classe, FabricaRelatorio fabrica)
+void RegistraRelatorio(const QString &classe, FabricaRelatorio fabrica)
 {
     if (classe.trimmed().isEmpty() || !fabrica)
         return;
@@ -49,7 +49,7 @@ QStringList RelatoriosRegistrados()
     return r;
 }
 
-TFRPadraoRel *criaRelatorio(const QString &classe, QObject *dono)
+TFRPadraoRel *CriaRelatorio(const QString &classe, QObject *dono)
 {
     const auto it = registros().constFind(classe.trimmed().toUpper());
     if (it == registros().constEnd())

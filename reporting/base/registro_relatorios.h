@@ -29,11 +29,11 @@ class TFRPadraoRel;
 // Makes the report form with its owner (which deletes it when it goes).
 using FabricaRelatorio = std::function<TFRPadraoRel *(QObject *dono)>;
 
-void registraRelatorio(const QString &classe, FabricaRelatorio fabrica);
+void RegistraRelatorio(const QString &classe, FabricaRelatorio fabrica);
 template <class R>
-void registraRelatorio(const QString &classe)
+void RegistraRelatorio(const QString &classe)
 {
-    registraRelatorio(classe, [](QObject *dono) -> TFRPadraoRel * { return new R(dono); });
+    RegistraRelatorio(classe, [](QObject *dono) -> TFRPadraoRel * { return new R(dono); });
 }
 void RemoveRegistroRelatorio(const QString &classe);
 bool RelatorioRegistrado(const QString &classe);
@@ -42,6 +42,6 @@ QStringList RelatoriosRegistrados();
 // A new report form of the class; nullptr when the class is not registered or making it
 // failed.  A form made without a name gets the class name less its leading "T"
 // ("TFRBanco" -> "FRBanco"), the name its footer code and stored layouts are keyed on.
-TFRPadraoRel *criaRelatorio(const QString &classe, QObject *dono = nullptr);
+TFRPadraoRel *CriaRelatorio(const QString &classe, QObject *dono = nullptr);
 
 } // namespace vx::rel

@@ -187,7 +187,7 @@ bool TBemaDP32::Imprimir()
 
 bool TBemaDP32::Imprimir(const std::function<bool()> &posicionado)
 {
-    return mostra(Imprime(posicionado));
+    return MostraResultado(Imprime(posicionado));
 }
 
 ResultadoRegra TBemaDP32::Imprime(const std::function<bool()> &posicionado)

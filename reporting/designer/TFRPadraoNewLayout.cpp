@@ -186,7 +186,7 @@ void TFRPadraoNewLayout::BtnBuscarClick()
 
     liberaRelatorio();
     TFRPadraoRel *relatorio = codigo.situacao == CodigoLido::Valido
-                                  ? criaRelatorio(QLatin1Char('T') + codigo.nomeForm, this)
+                                  ? CriaRelatorio(QLatin1Char('T') + codigo.nomeForm, this)
                                   : nullptr;
     if (!relatorio) {
         MsgErro(MSG_NAO_LOCALIZADO);
@@ -251,7 +251,7 @@ void TFRPadraoNewLayout::montaPasseio()
         passeio_ << QPointer<QObject>(b);
         QList<Elemento *> elementos;
         for (Elemento *e : b->elementos())
-            if (classeComponente(e) != ClasseComponente::Nenhuma)
+            if (ClasseDoComponente(e) != ClasseComponente::Nenhuma)
                 elementos << e;
         std::stable_sort(elementos.begin(), elementos.end(), [](const Elemento *a, const Elemento *z) {
             if (a->topo() != z->topo())

@@ -134,8 +134,8 @@ void TFRPadraoNewLayout::CarregaObjeto()
     EditorAtivo = false;
     ui->LblObjectName->clear();
     QObject *o = selecionado();
-    const ClasseComponente classe = classeComponente(o);
-    const bool texto = ehTexto(classe);
+    const ClasseComponente classe = ClasseDoComponente(o);
+    const bool texto = EhTexto(classe);
     const bool banda = classe == ClasseComponente::Banda;
 
     ui->ChBoxObjectAutoSize->setEnabled(texto);
@@ -145,7 +145,7 @@ void TFRPadraoNewLayout::CarregaObjeto()
                        static_cast<QWidget *>(ui->ChBoxObjectStrikeOut), static_cast<QWidget *>(ui->SEdObjectSize),
                        static_cast<QWidget *>(ui->CBoxAlignment), static_cast<QWidget *>(ui->ChBoxAlignToBand)})
         w->setEnabled(texto);
-    const bool editavel = captionEditavel(o);
+    const bool editavel = CaptionEditavel(o);
     ui->EdObjectCaption->setEnabled(editavel);
     if (!editavel)
         ui->EdObjectCaption->setText(TEXTO_SEM_CAPTION);
@@ -163,7 +163,7 @@ void TFRPadraoNewLayout::CarregaObjeto()
     if (banda) {
         auto *b = static_cast<Banda *>(o);
         const QRectF g = GeometriaDesenho(b);
-        const int alturaPagina = int(std::floor(alturaUtil(*b->relatorio())));
+        const int alturaPagina = int(std::floor(AlturaUtil(*b->relatorio())));
         defineSpin(ui->SEdObjectLeft, 0, 9999, inteiro(g.left()));
         defineSpin(ui->SEdObjectTop, 0, 9999, inteiro(g.top()));
         defineSpin(ui->SEdObjectWidth, 0, 9999, inteiro(g.width()));
@@ -171,8 +171,8 @@ void TFRPadraoNewLayout::CarregaObjeto()
         ui->ChBoxObjectEnabled->setChecked(b->habilitada());
     } else if (auto *e = qobject_cast<Elemento *>(o)) {
         const QRectF g = e->geometria();
-        const int largura = int(std::floor(larguraBanda(e->banda())));
-        const int altura = int(std::floor(alturaUtil(*e->relatorio())));
+        const int largura = int(std::floor(LarguraBanda(e->banda())));
+        const int altura = int(std::floor(AlturaUtil(*e->relatorio())));
         const int w = inteiro(g.width());
         const int h = inteiro(g.height());
         defineSpin(ui->SEdObjectWidth, 1, largura, w);
@@ -208,7 +208,7 @@ void TFRPadraoNewLayout::AplicaObjeto(int Posicao)
     if (!EditorAtivo || !formRelatorio_)
         return;
     QObject *o = selecionado();
-    const ClasseComponente classe = classeComponente(o);
+    const ClasseComponente classe = ClasseDoComponente(o);
     if (classe == ClasseComponente::Nenhuma)
         return;
 
@@ -218,7 +218,7 @@ void TFRPadraoNewLayout::AplicaObjeto(int Posicao)
         b->defineHabilitada(ui->ChBoxObjectEnabled->isChecked());
     } else {
         auto *e = static_cast<Elemento *>(o);
-        const bool texto = ehTexto(classe);
+        const bool texto = EhTexto(classe);
         if (texto) {
             auto *t = static_cast<ElementoTexto *>(e);
             QFont f = t->fonte();
@@ -242,7 +242,7 @@ void TFRPadraoNewLayout::AplicaObjeto(int Posicao)
         QRectF g = e->geometria();
         g.moveLeft(ui->SEdObjectLeft->value());
         g.moveTop(ui->SEdObjectTop->value());
-        const double largura = larguraBanda(e->banda());
+        const double largura = LarguraBanda(e->banda());
         const double altura = e->banda()->altura();
         switch (Posicao) {
         case 1: g.moveLeft(0); break;

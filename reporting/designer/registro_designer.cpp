@@ -7,7 +7,7 @@ namespace vx::rel {
 
 void RegistraFormulariosLayout()
 {
-    registraForm(QStringLiteral("TFRPadraoNewLayout"),
+    RegistraForm(QStringLiteral("TFRPadraoNewLayout"),
                  [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFRPadraoNewLayout(pai); });
 }
 

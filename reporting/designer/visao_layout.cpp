@@ -109,7 +109,7 @@ QSize VisaoLayout::sizeHint() const
         if (b == omitida_)
             continue;
         altura += std::max(2.0, b->altura());
-        largura = std::max(largura, larguraBanda(b));
+        largura = std::max(largura, LarguraBanda(b));
     }
     return QSize(int(std::ceil(largura)) + 2 * MARGEM, int(std::ceil(altura)) + 2 * MARGEM);
 }
@@ -128,7 +128,7 @@ void VisaoLayout::paintEvent(QPaintEvent *)
     for (Banda *b : BandasEmOrdem(*relatorio_)) {
         if (b == omitida_)
             continue;
-        const double largura = larguraBanda(b);
+        const double largura = LarguraBanda(b);
         const double altura = std::max(2.0, b->altura());
         const QRectF ret(MARGEM, y, largura, altura);
         p.save();

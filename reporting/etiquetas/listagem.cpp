@@ -130,13 +130,13 @@ bool CarregaListagem(const QString &Impressao)
 
 // ---------------------------------------------------------------------------------------
 
-AjustesFolha ajustesFolha(const QString &prefixo)
+AjustesFolha LeAjustesFolha(const QString &prefixo)
 {
     AjustesFolha a;
-    a.qtCol = Controle::inteiro(prefixo + QStringLiteral("QtCol"));
-    a.qtLin = Controle::inteiro(prefixo + QStringLiteral("QtLin"));
-    a.x2Col = Controle::inteiro(prefixo + QStringLiteral("X2Col"));
-    a.y2Lin = Controle::inteiro(prefixo + QStringLiteral("Y2Lin"));
+    a.qtCol = Controle::InteiroDoControle(prefixo + QStringLiteral("QtCol"));
+    a.qtLin = Controle::InteiroDoControle(prefixo + QStringLiteral("QtLin"));
+    a.x2Col = Controle::InteiroDoControle(prefixo + QStringLiteral("X2Col"));
+    a.y2Lin = Controle::InteiroDoControle(prefixo + QStringLiteral("Y2Lin"));
     return a;
 }
 

@@ -102,7 +102,7 @@ struct AjustesFolha
     int x2Col = 0;
     int y2Lin = 0;
 };
-AjustesFolha ajustesFolha(const QString &prefixo);
+AjustesFolha LeAjustesFolha(const QString &prefixo);
 
 // The sheet walk: the current cell (column and row from 1) of a sheet of qtCol labels per
 // row and qtLin rows, the cells x2Col and y2Lin units apart.

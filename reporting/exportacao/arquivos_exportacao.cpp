@@ -281,7 +281,7 @@ QString EmUmaLinha(const QString &texto)
     return r;
 }
 
-QByteArray textoFixo(db::Conjunto &dados)
+QByteArray TextoFixo(db::Conjunto &dados)
 {
     const std::vector<Coluna> cols = colunas(dados);
     std::vector<int> larguras;
@@ -334,7 +334,7 @@ QString NomeElementoXml(const QString &rotulo)
     return r;
 }
 
-QByteArray xml(db::Conjunto &dados)
+QByteArray TabelaXml(db::Conjunto &dados)
 {
     const std::vector<Coluna> cols = colunas(dados);
     QStringList nomes;
@@ -356,7 +356,7 @@ QByteArray xml(db::Conjunto &dados)
     return b;
 }
 
-QByteArray html(db::Conjunto &dados, const QString &titulo)
+QByteArray TabelaHtml(db::Conjunto &dados, const QString &titulo)
 {
     const std::vector<Coluna> cols = colunas(dados);
     QString h = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
@@ -790,7 +790,7 @@ bool GravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
     return pacote.conclui(erro);
 }
 
-void abreArquivo(const QString &caminho)
+void AbreNoSistema(const QString &caminho)
 {
     if (abridor())
         abridor()(caminho);

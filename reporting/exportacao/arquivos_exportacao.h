@@ -29,7 +29,7 @@ int LarguraExibicao(const db::Campo &campo);
 // padded with blanks on the right and never cut (a longer text shifts the rest of its
 // line); the first line holds the labels.  A line break or tab inside a text (a memo, an
 // address typed on two lines) becomes one blank, so each record stays on one line.
-QByteArray textoFixo(db::Conjunto &dados);
+QByteArray TextoFixo(db::Conjunto &dados);
 // The text with each line break (CR LF, CR, LF and the Unicode ones), tab, vertical tab and
 // form feed replaced by one blank.
 QString EmUmaLinha(const QString &texto);
@@ -39,9 +39,9 @@ QString EmUmaLinha(const QString &texto);
 QByteArray TextoSeparado(db::Conjunto &dados);
 // <TableExport><row><LABEL>text</LABEL>...</row>...</TableExport>; labels that are not
 // valid element names are mended (see nomeElementoXml).
-QByteArray xml(db::Conjunto &dados);
+QByteArray TabelaXml(db::Conjunto &dados);
 // One HTML table with border 1: a header row of labels and a row per record.
-QByteArray html(db::Conjunto &dados, const QString &titulo = QString());
+QByteArray TabelaHtml(db::Conjunto &dados, const QString &titulo = QString());
 // Word document: one table, the first row the field names, then a row per record.
 bool GravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro = nullptr);
 // Excel workbook: sheet "Plan1", row 1 the field names, then a row per record.
@@ -53,7 +53,7 @@ bool GravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro = null
 QString NomeElementoXml(const QString &rotulo);
 
 // Opens a file with the desktop's handler for its type.  Tests install their own.
-void abreArquivo(const QString &caminho);
+void AbreNoSistema(const QString &caminho);
 void InstalaAbridorArquivos(std::function<void(const QString &)> abridor);
 
 } // namespace vx::exportacao

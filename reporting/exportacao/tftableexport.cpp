@@ -739,9 +739,9 @@ std::function<bool(const QString &, QString *)> gravaBytes(std::function<QByteAr
 void TFTableExport::SBtnTXT1Click()
 {
     QString arquivo;
-    auto grava = gravaBytes([this] { return exportacao::textoFixo(*IBDSTableExport); });
+    auto grava = gravaBytes([this] { return exportacao::TextoFixo(*IBDSTableExport); });
     if (exporta(QStringLiteral(".txt"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
-        exportacao::abreArquivo(arquivo);
+        exportacao::AbreNoSistema(arquivo);
 }
 
 void TFTableExport::SBtnTXT2Click()
@@ -749,20 +749,20 @@ void TFTableExport::SBtnTXT2Click()
     QString arquivo;
     auto grava = gravaBytes([this] { return exportacao::TextoSeparado(*IBDSTableExport); });
     if (exporta(QStringLiteral(".txt"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
-        exportacao::abreArquivo(arquivo);
+        exportacao::AbreNoSistema(arquivo);
 }
 
 void TFTableExport::SBtnXMLClick()
 {
-    exporta(QStringLiteral(".xml"), gravaBytes([this] { return exportacao::xml(*IBDSTableExport); }));
+    exporta(QStringLiteral(".xml"), gravaBytes([this] { return exportacao::TabelaXml(*IBDSTableExport); }));
 }
 
 void TFTableExport::SBtnHTMClick()
 {
     QString arquivo;
-    auto grava = gravaBytes([this] { return exportacao::html(*IBDSTableExport, tabela(0)); });
+    auto grava = gravaBytes([this] { return exportacao::TabelaHtml(*IBDSTableExport, tabela(0)); });
     if (exporta(QStringLiteral(".html"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
-        exportacao::abreArquivo(arquivo);
+        exportacao::AbreNoSistema(arquivo);
 }
 
 void TFTableExport::SBtnDOCClick()
@@ -772,7 +772,7 @@ void TFTableExport::SBtnDOCClick()
             arquivo = c;
             return exportacao::GravaDocx(*IBDSTableExport, c, e);
         }))
-        exportacao::abreArquivo(arquivo);
+        exportacao::AbreNoSistema(arquivo);
 }
 
 void TFTableExport::SBtnXLSClick()
@@ -782,7 +782,7 @@ void TFTableExport::SBtnXLSClick()
             arquivo = c;
             return exportacao::GravaXlsx(*IBDSTableExport, c, e);
         }))
-        exportacao::abreArquivo(arquivo);
+        exportacao::AbreNoSistema(arquivo);
 }
 
 } // namespace vx

@@ -137,8 +137,8 @@ AmbienteLPT AmbienteLPTPrograma()
     AmbienteLPT a;
     a.layouts = FModule ? FModule->IBDSPRNLPT : nullptr;
     if (FModule) {
-        a.empresa = Controle::texto(QStringLiteral("EMPRESA"));
-        a.portaPadrao = Controle::texto(QStringLiteral("PRNLPT"));
+        a.empresa = Controle::TextoDoControle(QStringLiteral("EMPRESA"));
+        a.portaPadrao = Controle::TextoDoControle(QStringLiteral("PRNLPT"));
     }
     a.impressora = &PRNLPT();
     a.arquivoIni = ArquivoIniPrograma();
@@ -150,7 +150,7 @@ void InstalaAmbienteLPT(std::function<AmbienteLPT()> fornecedor)
     fornecedorAmbiente() = std::move(fornecedor);
 }
 
-AmbienteLPT ambienteLPT()
+AmbienteLPT AmbienteLPTAtual()
 {
     if (fornecedorAmbiente())
         return fornecedorAmbiente()();
@@ -162,7 +162,7 @@ bool ImprimePRNLPT(db::Conjunto &DataSet, const QString &Bloco, const QString &I
                    const QString &TabelaLayout, const QString &Porta, bool EjetaPagina,
                    bool Finaliza, bool TodosRegistros)
 {
-    MotorPRNLPT motor(ambienteLPT());
+    MotorPRNLPT motor(AmbienteLPTAtual());
     return motor.imprime(DataSet, Bloco, Impressao, MostraErro, ImprimeLinhaBranca, Condicao,
                          TabelaLayout, Porta, EjetaPagina, Finaliza, TodosRegistros);
 }

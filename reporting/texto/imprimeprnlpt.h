@@ -45,7 +45,7 @@ AmbienteLPT AmbienteLPTPrograma();
 // Replaces the environment the routine ImprimePRNLPT works in (an empty function puts the
 // program's back).
 void InstalaAmbienteLPT(std::function<AmbienteLPT()> fornecedor);
-AmbienteLPT ambienteLPT();
+AmbienteLPT AmbienteLPTAtual();
 
 // One row of a layout, as the engine reads it.
 struct ItemLayout

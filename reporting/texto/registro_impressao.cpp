@@ -10,11 +10,11 @@ namespace vx {
 void RegistraFormulariosImpressao()
 {
     // The menus name the classes without their namespace.
-    registraForm(QStringLiteral("TFPRNLPT"),
+    RegistraForm(QStringLiteral("TFPRNLPT"),
                  [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFPRNLPT(pai); });
-    registraForm(QStringLiteral("TFArqPRNLPT"),
+    RegistraForm(QStringLiteral("TFArqPRNLPT"),
                  [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFArqPRNLPT(pai); });
-    registraForm(QStringLiteral("TFTableExport"),
+    RegistraForm(QStringLiteral("TFTableExport"),
                  [](QWidget *pai, const AjustesAbertura &) -> QDialog * { return new TFTableExport(pai); });
 }
 

@@ -375,13 +375,13 @@ private:
         }
         passoAtual_ = passos_.takeFirst();
         outroAberto_ = false;
-        if (!formRegistrado(passoAtual_.classe)) {
+        if (!FormRegistrado(passoAtual_.classe)) {
             std::fprintf(stderr, "formulário não registrado: %s\n", qPrintable(passoAtual_.classe));
             ++falhas;
             QTimer::singleShot(0, this, &Roteiro::proximoForm);
             return;
         }
-        QDialog *f = fabricaForm(passoAtual_.classe)(principal_, passoAtual_.ajustes);
+        QDialog *f = FabricaDoForm(passoAtual_.classe)(principal_, passoAtual_.ajustes);
         form_ = f;
         if (passoAtual_.prepara)
             passoAtual_.prepara(*f);

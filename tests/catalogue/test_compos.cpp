@@ -16,7 +16,7 @@
 
 using namespace vx;
 using vx::teste::DialogosTeste;
-using vx::teste::fx;
+using vx::teste::Fx;
 
 // The cost formula on values whose rounding shows: item values and the unit cost go to
 // four decimals with a half going to the even digit; shown with two, halves away from zero.
@@ -30,12 +30,12 @@ TEST(ComposCusto, CalculadoAMaoEmPontoFixo)
         const char *soma, *total, *unitario, *mostrado;
     } casos[] = {
         // 2 x 3,50 + 0,5 x 10,00 = 12; + 1 + 4 = 17; 17 / 3 = 5,66666.. -> 5,6667 -> "5,67".
-        {"worked example", {{fx("2"), fx("3,5")}, {fx("0,5"), fx("10")}}, "1", "4", "0", "3", "12", "17", "5,6667", "5,67"},
+        {"worked example", {{Fx("2"), Fx("3,5")}, {Fx("0,5"), Fx("10")}}, "1", "4", "0", "3", "12", "17", "5,6667", "5,67"},
         // 0,0001 x 0,5 = 0,00005 -> 0 (even); 0,0003 x 0,5 = 0,00015 -> 0,0002 (even).
-        {"item halves to even", {{fx("0,0001"), fx("0,5")}, {fx("0,0003"), fx("0,5")}}, "0", "0", "0", "1", "0,0002",
+        {"item halves to even", {{Fx("0,0001"), Fx("0,5")}, {Fx("0,0003"), Fx("0,5")}}, "0", "0", "0", "1", "0,0002",
          "0,0002", "0,0002", "0,00"},
         // 1,2345 x 3,3333 = 4,11495885 -> 4,1150.
-        {"item above the half", {{fx("1,2345"), fx("3,3333")}}, "0", "0", "0", "1", "4,115", "4,115", "4,115", "4,12"},
+        {"item above the half", {{Fx("1,2345"), Fx("3,3333")}}, "0", "0", "0", "1", "4,115", "4,115", "4,115", "4,12"},
         // 0,0005 / 2 = 0,00025 -> 0,0002 (even); shown 0,00.
         {"unit cost halves to even", {}, "0,0005", "0", "0", "2", "0", "0,0005", "0,0002", "0,00"},
         // 0,0007 / 2 = 0,00035 -> 0,0004; 2,345 shown as 2,35 (half away from zero).
@@ -46,11 +46,11 @@ TEST(ComposCusto, CalculadoAMaoEmPontoFixo)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.descricao);
-        const composicao::Custo r = composicao::CalculaCusto(c.itens, fx(c.elet), fx(c.mao), fx(c.outros), fx(c.quant));
-        EXPECT_EQ(r.somaItens, fx(c.soma));
-        EXPECT_EQ(r.total, fx(c.total));
-        EXPECT_EQ(r.unitario, fx(c.unitario));
-        EXPECT_EQ(composicao::duasCasas(r.unitario), QString::fromLatin1(c.mostrado));
+        const composicao::Custo r = composicao::CalculaCusto(c.itens, Fx(c.elet), Fx(c.mao), Fx(c.outros), Fx(c.quant));
+        EXPECT_EQ(r.somaItens, Fx(c.soma));
+        EXPECT_EQ(r.total, Fx(c.total));
+        EXPECT_EQ(r.unitario, Fx(c.unitario));
+        EXPECT_EQ(composicao::DuasCasas(r.unitario), QString::fromLatin1(c.mostrado));
     }
 }
 
@@ -370,8 +370,8 @@ TEST_F(Compos, RelatorioNoModeloDePagina)
                              4, 0, 5.67);
     item(c, QStringLiteral("MP1"), QStringLiteral("COURO"), QStringLiteral("01"), QString::number(liso), 2, 3.5);
     item(c, QStringLiteral("MP2"), QStringLiteral("SOLA"), QStringLiteral("01"), QString::number(liso), 0.5, 1234.5);
-    composicao::abreCabecalho(FModulePA2->IBDSPACompos, {QStringLiteral("P1"), QStringLiteral("001"), tipo});
-    composicao::abreItens(FModulePA2->IBDSPAComposItem, c);
+    composicao::AbreCabecalho(FModulePA2->IBDSPACompos, {QStringLiteral("P1"), QStringLiteral("001"), tipo});
+    composicao::AbreItensComposicao(FModulePA2->IBDSPAComposItem, c);
 
     TFRPACompos r;
     ASSERT_TRUE(r.prepara());
@@ -446,18 +446,18 @@ TEST_F(Compos, ListarMostraORelatorioEPerguntaSeContinua)
 TEST_F(Compos, ListagemComValoresLongosCabeNaPagina)
 {
     namespace longo = vx::teste::longo;
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     const QString codigo = QStringLiteral("SND-12345-PRT");
-    corPA(QStringLiteral("999"), longo::texto(15));
-    const QString t = tipoPA(longo::texto(15, 1));
-    const int cor = corMP(longo::texto(15, 2)), tp = tipoMP(longo::texto(15, 3));
-    estoquePA(codigo, longo::texto(40, 4), QStringLiteral("999"), t);
-    const int c = composicao(codigo, longo::texto(40, 4), QStringLiteral("999"), t, 1, 33.33, 33.33, 33.33, 9999999.99);
+    corPA(QStringLiteral("999"), longo::TextoLongo(15));
+    const QString t = tipoPA(longo::TextoLongo(15, 1));
+    const int cor = corMP(longo::TextoLongo(15, 2)), tp = tipoMP(longo::TextoLongo(15, 3));
+    estoquePA(codigo, longo::TextoLongo(40, 4), QStringLiteral("999"), t);
+    const int c = composicao(codigo, longo::TextoLongo(40, 4), QStringLiteral("999"), t, 1, 33.33, 33.33, 33.33, 9999999.99);
     QStringList inteiros{codigo};
     for (int k = 0; k < 2; ++k) {
         const QString mp = QStringLiteral("MP-123456%1-CO").arg(k);
-        estoqueMP(mp, longo::texto(40, 5 + k), cor, tp, QStringLiteral("Não"), 999.99, {100});
-        item(c, mp, longo::texto(40, 5 + k), QString::number(cor), QString::number(tp), k ? 1 : 9999, 999.99);
+        estoqueMP(mp, longo::TextoLongo(40, 5 + k), cor, tp, QStringLiteral("Não"), 999.99, {100});
+        item(c, mp, longo::TextoLongo(40, 5 + k), QString::number(cor), QString::number(tp), k ? 1 : 9999, 999.99);
         inteiros << mp;
     }
     TFPACompos f;
@@ -466,7 +466,7 @@ TEST_F(Compos, ListagemComValoresLongosCabeNaPagina)
     f.mostraRelatorio = [&](rel::TFRPadraoRel &r, bool) {
         ASSERT_TRUE(r.prepara());
         docs << r.documento();
-        problemas << vx::teste::ConferePagina(r).problemas(r.documento()) + longo::cortados(r.documento(), inteiros);
+        problemas << vx::teste::ConferePagina(r).problemas(r.documento()) + longo::Cortados(r.documento(), inteiros);
     };
     abre(f, [&] {
         produto(f, codigo, QStringLiteral("999"), t, QString());

@@ -54,9 +54,9 @@ protected:
     bool copiaComoFormulario(const copia::Pedido &p, const std::function<void(int, int)> &progresso = {})
     {
         const ResultadoRegraCom<QList<ResultadoRegra>> r = copia::CopiaProduto(p, progresso);
-        if (mostra(r))
+        if (MostraResultado(r))
             for (const ResultadoRegra &m : r.valor)
-                mostra(m);
+                MostraResultado(m);
         return r.feito();
     }
     copia::Pedido pedido(const QStringList &cores, const QStringList &tipos, bool produto, bool comp)

@@ -72,7 +72,7 @@ protected:
         executa(QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, FLAG) values (?, ?, ?, 1)"),
                 {codigo, nome, pj ? QStringLiteral("Sim") : QStringLiteral("Não")});
     }
-    void lotes(bool sim) { Controle::grava(QStringLiteral("Lote"), sim ? QStringLiteral("Sim") : QStringLiteral("Não")); }
+    void lotes(bool sim) { Controle::GravaNoControle(QStringLiteral("Lote"), sim ? QStringLiteral("Sim") : QStringLiteral("Não")); }
 
     // Values of a column of the rows a select gives (another station's view).
     QStringList coluna(const QString &sql, const QVariantList &params = {})

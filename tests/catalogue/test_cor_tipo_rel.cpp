@@ -105,11 +105,11 @@ TEST_F(ListasCorTipo, TiposEmDuasColunasENadaSemLinhas)
 TEST_F(ListasCorTipo, NomesLongosCabemNaPagina)
 {
     namespace longo = vx::teste::longo;
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     for (int k = 0; k < 2; ++k) {
-        cor(QStringLiteral("99%1").arg(k), longo::texto(15, k));
-        corComposta(QStringLiteral("E9%1").arg(k), longo::texto(15, 2 + k), longo::texto(6, 4 + k));
-        tipo(longo::texto(15, 6 + k));
+        cor(QStringLiteral("99%1").arg(k), longo::TextoLongo(15, k));
+        corComposta(QStringLiteral("E9%1").arg(k), longo::TextoLongo(15, 2 + k), longo::TextoLongo(6, 4 + k));
+        tipo(longo::TextoLongo(15, 6 + k));
     }
     for (bool lote : {true, false}) {
         SCOPED_TRACE(lote);
@@ -127,7 +127,7 @@ TEST_F(ListasCorTipo, NomesLongosCabemNaPagina)
         TFRPACor margens;
         for (const rel::Documento &d : previa.documentos) {
             const QStringList problemas = vx::teste::ConferePagina(margens).problemas(d)
-                                          + longo::cortados(d, {QStringLiteral("990"), QStringLiteral("991"),
+                                          + longo::Cortados(d, {QStringLiteral("990"), QStringLiteral("991"),
                                                                 QStringLiteral("E90"), QStringLiteral("E91")});
             EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
         }

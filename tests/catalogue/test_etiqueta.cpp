@@ -47,14 +47,14 @@ protected:
         tipo = tipoPA(QStringLiteral("SAPATO"));
         insere(QStringLiteral("PAESTOQUE"), {"CODPROD", "PROD", "CODCOR", "CODTIPO", "VRVENDA", "GRADE", "FLAG"},
                {"P1", "SAPATO SOCIAL", "001", tipo, 1234.5, "Não", 1});
-        Controle::grava(QStringLiteral("Empresa"), QStringLiteral("EMP1"));
-        Controle::grava(QStringLiteral("Impressora"), QStringLiteral("HP"));
-        Controle::grava(QStringLiteral("PAEtiqQtCol"), 3);
-        Controle::grava(QStringLiteral("PAEtiqQtLin"), 2);
-        Controle::grava(QStringLiteral("PAEtiqX2Col"), 100);
-        Controle::grava(QStringLiteral("PAEtiqY2Lin"), 50);
+        Controle::GravaNoControle(QStringLiteral("Empresa"), QStringLiteral("EMP1"));
+        Controle::GravaNoControle(QStringLiteral("Impressora"), QStringLiteral("HP"));
+        Controle::GravaNoControle(QStringLiteral("PAEtiqQtCol"), 3);
+        Controle::GravaNoControle(QStringLiteral("PAEtiqQtLin"), 2);
+        Controle::GravaNoControle(QStringLiteral("PAEtiqX2Col"), 100);
+        Controle::GravaNoControle(QStringLiteral("PAEtiqY2Lin"), 50);
     }
-    void modelo(const QString &m) { Controle::grava(QStringLiteral("PAEtiqMod"), m); }
+    void modelo(const QString &m) { Controle::GravaNoControle(QStringLiteral("PAEtiqMod"), m); }
     void itemLayout(const QString &impressao, const QString &tabela, const QString &campo, const QString &tp, int x,
                     int y, int l)
     {

@@ -167,7 +167,7 @@ TEST_F(FormulariosVisiveis, TodoFormularioRegistradoMostraTudoNoSeuTamanho)
 {
     QStringList vistos;
     for (const QString &classe : FormsRegistrados()) {
-        if (tipoRegistro(classe) != TipoRegistro::Form)
+        if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
             continue;
         SCOPED_TRACE(classe.toStdString());
         // Whatever a form asks when it shows (a question, a lookup) is answered by refusing.
@@ -175,7 +175,7 @@ TEST_F(FormulariosVisiveis, TodoFormularioRegistradoMostraTudoNoSeuTamanho)
         std::unique_ptr<QDialog> f;
         QStringList problemas;
         try {
-            f.reset(fabricaForm(classe)(nullptr, AjustesAbertura{}));
+            f.reset(FabricaDoForm(classe)(nullptr, AjustesAbertura{}));
             if (!f)
                 continue;
             f->show();

@@ -29,7 +29,7 @@ protected:
     static void carrega(TFFornecTam &f, const char *codigo)
     {
         // (Back from a list, the form is active again before the focus moves.)
-        ASSERT_TRUE(vx::teste::ativaJanela(&f));
+        ASSERT_TRUE(vx::teste::AtivaJanela(&f));
         f.EdCodFornec->setFocus(Qt::TabFocusReason);
         digita(f.EdCodFornec, QString::fromLatin1(codigo));
         sai(f.EdCodFornec, f.EdITam[0]);

@@ -29,7 +29,7 @@ struct LeituraGrade {
 };
 
 // A value written as the user types it ("0,75").
-inline Fixo fx(const char *t)
+inline Fixo Fx(const char *t)
 {
     return Fixo::deTexto(QString::fromLatin1(t));
 }

@@ -13,21 +13,21 @@
 
 using namespace vx;
 using vx::teste::DialogosTeste;
-using vx::teste::fx;
+using vx::teste::Fx;
 
 TEST(ProducaoConsumo, ProporcaoPorTamanhoEUnica)
 {
     producao::Quantidades q;
     q.comGrade = true;
-    q.porTamanho[2] = fx("4");
-    q.porTamanho[4] = fx("8");
-    q.porTamanho[6] = fx("0");
+    q.porTamanho[2] = Fx("4");
+    q.porTamanho[4] = Fx("8");
+    q.porTamanho[6] = Fx("0");
     // 4 x 0,75 / 12 = 0,25; 8 x 0,75 / 12 = 0,5; the zero slot consumes nothing.
-    const auto c = producao::ConsumoPorSlot(q, fx("0,75"), fx("12"), true);
-    EXPECT_EQ(c[2], fx("0,25"));
-    EXPECT_EQ(c[4], fx("0,5"));
+    const auto c = producao::ConsumoPorSlot(q, Fx("0,75"), Fx("12"), true);
+    EXPECT_EQ(c[2], Fx("0,25"));
+    EXPECT_EQ(c[4], Fx("0,5"));
     EXPECT_EQ(c[6], Fixo());
-    EXPECT_EQ(q.total(), fx("12"));
+    EXPECT_EQ(q.total(), Fx("12"));
     struct Caso {
         const char *item, *produzido, *composicao, *esperado;
     } casos[] = {
@@ -39,13 +39,13 @@ TEST(ProducaoConsumo, ProporcaoPorTamanhoEUnica)
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.item);
-        EXPECT_EQ(producao::ConsumoUnico(fx(k.item), fx(k.produzido), fx(k.composicao)), fx(k.esperado));
+        EXPECT_EQ(producao::ConsumoUnico(Fx(k.item), Fx(k.produzido), Fx(k.composicao)), Fx(k.esperado));
     }
     // Per slot a half goes away from zero: 1 x 0,0001 / 2 = 0,00005 -> 0,0001.
     producao::Quantidades u;
     u.comGrade = true;
-    u.porTamanho[0] = fx("1");
-    EXPECT_EQ(producao::ConsumoPorSlot(u, fx("0,0001"), fx("2"), false)[0], fx("0,0001"));
+    u.porTamanho[0] = Fx("1");
+    EXPECT_EQ(producao::ConsumoPorSlot(u, Fx("0,0001"), Fx("2"), false)[0], Fx("0,0001"));
     EXPECT_EQ(producao::NomeTamanho(QStringLiteral("19"), QStringLiteral("34")), QStringLiteral("19/34"));
     EXPECT_EQ(producao::NomeTamanho(QString(), QStringLiteral("34")), QStringLiteral("34"));
 }
@@ -91,9 +91,9 @@ protected:
     producao::Resposta lanca(const producao::Lancamento &l, const std::function<void(int, int)> &progresso = {})
     {
         const producao::Resposta r = producao::LancaProducao(l, progresso);
-        if (mostra(r))
+        if (MostraResultado(r))
             for (const ResultadoRegra &m : r.valor)
-                mostra(m);
+                MostraResultado(m);
         return r;
     }
     producao::Lancamento simples(const char *quant)
@@ -101,7 +101,7 @@ protected:
         producao::Lancamento l;
         l.produto = {QStringLiteral("P1"), QStringLiteral("001"), tipo};
         l.descricao = QStringLiteral("SAPATO SOCIAL");
-        l.quantidades.unica = fx(quant);
+        l.quantidades.unica = Fx(quant);
         return l;
     }
 
@@ -168,9 +168,9 @@ TEST_F(Producao, ComGradeConsomePorTamanhoSoOQueTemGrade)
 
     producao::Lancamento l = simples("0");
     l.quantidades.comGrade = true;
-    l.quantidades.porTamanho[2] = fx("4");
-    l.quantidades.porTamanho[4] = fx("8");
-    l.quantidades.porTamanho[6] = fx("0");   // typed 0: nothing moved there
+    l.quantidades.porTamanho[2] = Fx("4");
+    l.quantidades.porTamanho[4] = Fx("8");
+    l.quantidades.porTamanho[6] = Fx("0");   // typed 0: nothing moved there
     EXPECT_EQ(fimDoLancamento(lanca(l)), FimLancamento::Gravado);
 
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, QT1, QT3, QT5, QT7 from MPESTOQUE order by CODPROD")),
@@ -218,8 +218,8 @@ TEST_F(Producao, FaltaNoTamanhoNomeiaOTamanhoNasDuasSeries)
     item(c, QStringLiteral("A"), QStringLiteral("COURO"), QString::number(cor), QString::number(tp), 0.75, 1);
     producao::Lancamento l = simples("0");
     l.quantidades.comGrade = true;
-    l.quantidades.porTamanho[2] = fx("4");
-    l.quantidades.porTamanho[4] = fx("8");
+    l.quantidades.porTamanho[2] = Fx("4");
+    l.quantidades.porTamanho[4] = Fx("8");
     const QStringList antes = fotografia();
     EXPECT_EQ(fimDoLancamento(lanca(l)), FimLancamento::RecusadoLimpa);
     // Slot 5 is named 21 in the first series and 36 in the second.
@@ -277,7 +277,7 @@ TEST_F(Producao, RecusasNaoGravamNada)
         l.produto.codProd = QString::fromLatin1(c.produto);
         l.quantidades.comGrade = c.grade;
         if (c.grade)
-            l.quantidades.porTamanho[0] = fx(c.quant);
+            l.quantidades.porTamanho[0] = Fx(c.quant);
         EXPECT_EQ(fimDoLancamento(lanca(l)), c.resultado);
         EXPECT_EQ(msgs.textos(), QStringList{c.mensagem});
     }
@@ -330,7 +330,7 @@ TEST_F(Producao, FormularioSemGradeLancaEReinicia)
         auto *gravar = campo<QPushButton>(&f, "BtnGravar");
         ASSERT_TRUE(gravar->isEnabled());
         vai(gravar);
-        EXPECT_EQ(f.QuantidadeProduzida(), fx("20"));
+        EXPECT_EQ(f.QuantidadeProduzida(), Fx("20"));
         gravar->click();
         // Reset for the next entry.
         EXPECT_EQ(campo(&f, "EdCodProd")->text(), QString());
@@ -374,10 +374,10 @@ TEST_F(Producao, FormularioComGradeMostraOsTamanhosESomaTodasAsCasas)
         vai(campo(&f, "EdQt2"));
         digita(campo(&f, "EdQt2"), QStringLiteral("8"));
         vai(campo(&f, "EdQt3"));
-        EXPECT_EQ(f.QuantidadeProduzida(), fx("12"));
+        EXPECT_EQ(f.QuantidadeProduzida(), Fx("12"));
         // The last slot left empty still counts the others.
         vai(campo<QPushButton>(&f, "BtnGravar"));
-        EXPECT_EQ(f.QuantidadeProduzida(), fx("12"));
+        EXPECT_EQ(f.QuantidadeProduzida(), Fx("12"));
         campo<QPushButton>(&f, "BtnGravar")->click();
     });
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3 from PAESTOQUE")), QStringList{"4|8|<null>"});

@@ -15,7 +15,7 @@ TEST(RegistroCatalogo, FormulariosERelatorios)
     for (const char *classe : {"TFCor", "TFTipCalc", "TFTamanho", "TFGrade", "TFCorGrade", "TFUnid", "TFClM2toKg",
                                "TFClUntoKg", "TFPATabela", "TFFornecTam", "TFRelPACor", "TFRelPATipo", "TFEnfCorInc",
                                "TFEnfTipo"})
-        EXPECT_EQ(tipoRegistro(QString::fromLatin1(classe)), TipoRegistro::Form) << classe;
+        EXPECT_EQ(TipoRegistroDoForm(QString::fromLatin1(classe)), TipoRegistro::Form) << classe;
     for (const char *classe : {"TFRPACor", "TFRPATipo", "TFRPATabela"})
         EXPECT_TRUE(rel::RelatorioRegistrado(QString::fromLatin1(classe))) << classe;
 }

@@ -109,7 +109,7 @@ QVariant valorDe(const schema::Coluna &c, int linha)
 QStringList preencheTabelas(db::Conexao &c)
 {
     QStringList falhas;
-    for (const schema::Tabela &t : schema::tabelas()) {
+    for (const schema::Tabela &t : schema::TabelasDoCatalogo()) {
         if (c.valor(QStringLiteral("select count(*) from ") + t.nome).toInt() > 0)
             continue;
         QStringList nomes, marcas;
@@ -172,7 +172,7 @@ TEST_F(RelatoriosPagina, TodoRelatorioRegistradoCabeNaPaginaSemSobreposicao)
     ASSERT_GE(nomes.size(), 14);
     for (const QString &nome : nomes) {
         SCOPED_TRACE(nome.toStdString());
-        std::unique_ptr<rel::TFRPadraoRel> r(rel::criaRelatorio(nome));
+        std::unique_ptr<rel::TFRPadraoRel> r(rel::CriaRelatorio(nome));
         ASSERT_NE(r, nullptr);
         abreFontes(*r);
         r->prepara();

@@ -169,7 +169,7 @@ TEST_F(TabelasDeVenda, CarregaRenomeiaEliminaEExclui)
          // A code not found: the list (abandoned), the focus stays.
          digita(f.EdCodigo, QStringLiteral("999"));
          sai(f.EdCodigo, f.EdDescr);
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          EXPECT_TRUE(QTest::qWaitFor([&] { return f.EdCodigo->hasFocus(); }, 2000));
          // The table's code: its description and items.
          digita(f.EdCodigo, codigo);
@@ -294,18 +294,18 @@ TEST_F(TabelasDeVenda, ListagemComOuSemCorETipo)
 TEST_F(TabelasDeVenda, ListagemComValoresLongosCabeNaPagina)
 {
     namespace longo = vx::teste::longo;
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
-    executa(QStringLiteral("insert into PATABELA (DESCR, FLAG) values (?, 1)"), {longo::texto(20, 3)});
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
+    executa(QStringLiteral("insert into PATABELA (DESCR, FLAG) values (?, 1)"), {longo::TextoLongo(20, 3)});
     const QString codigo = valorNoBanco(QStringLiteral("select max(CODIGO) from PATABELA")).toString();
     QStringList inteiros{codigo};
     for (int k = 0; k < 2; ++k) {
         const QString prod = QStringLiteral("SND-123456%1-PRT").arg(k);
-        cor(QStringLiteral("99%1").arg(k), longo::texto(15, k));
-        const QString t = tipo(longo::texto(15, 2 + k));
-        produto(prod, longo::texto(40, 4 + k), QStringLiteral("99%1").arg(k), t);
+        cor(QStringLiteral("99%1").arg(k), longo::TextoLongo(15, k));
+        const QString t = tipo(longo::TextoLongo(15, 2 + k));
+        produto(prod, longo::TextoLongo(40, 4 + k), QStringLiteral("99%1").arg(k), t);
         executa(QStringLiteral("insert into PATABELAITEM (CODTABELA, CODPROD, CODCOR, CODTIPO, VRVENDA, FLAG) "
                                "values (?, ?, ?, ?, ?, 1)"),
-                {codigo.toInt(), prod, QStringLiteral("99%1").arg(k), t, longo::quantia()});
+                {codigo.toInt(), prod, QStringLiteral("99%1").arg(k), t, longo::Quantia()});
         inteiros << prod;
     }
     TFPATabela f;
@@ -323,7 +323,7 @@ TEST_F(TabelasDeVenda, ListagemComValoresLongosCabeNaPagina)
     ASSERT_EQ(previa.documentos.size(), 2);
     TFRPATabela margens;
     for (const rel::Documento &doc : previa.documentos) {
-        const QStringList problemas = vx::teste::ConferePagina(margens).problemas(doc) + longo::cortados(doc, inteiros);
+        const QStringList problemas = vx::teste::ConferePagina(margens).problemas(doc) + longo::Cortados(doc, inteiros);
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -131,7 +131,7 @@ TEST_F(Conversoes, UnidadeRecusas)
          // (here abandoned).
          digita(f.EdCodCliente, QStringLiteral("11"));
          sai(f.EdCodCliente, f.EdCodProd);
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          EXPECT_TRUE(QTest::qWaitFor([&] { return f.EdCodCliente->hasFocus(); }, 2000));
          // Back to the box to untick it (no list on the way); then it is found.
          f.ChBoxCliente->setFocus(Qt::TabFocusReason);

@@ -18,15 +18,15 @@ namespace vx::teste {
 
 // A form's widget by its component name (fails the test when missing).
 template <class W = QLineEdit>
-W *w(QObject &form, const char *nome)
+W *WidgetDe(QObject &form, const char *nome)
 {
     W *x = form.findChild<W *>(QLatin1String(nome));
     EXPECT_NE(x, nullptr) << nome;
     return x;
 }
-inline QPushButton *bt(QObject &form, const char *nome)
+inline QPushButton *BotaoDe(QObject &form, const char *nome)
 {
-    return w<QPushButton>(form, nome);
+    return WidgetDe<QPushButton>(form, nome);
 }
 
 class ConfComum : public Vendas {
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        servicos::limpa();
+        servicos::LimpaServicos();
         Vendas::TearDown();
     }
     void controle(const QString &coluna, const QString &valor)

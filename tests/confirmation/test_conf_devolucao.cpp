@@ -44,18 +44,18 @@ protected:
         f.ComGrade = true;
         f.configura();
         f.LimpaTela();
-        teste::w(f, "EdCodPedido")->setText(ped_);
+        teste::WidgetDe(f, "EdCodPedido")->setText(ped_);
         ASSERT_TRUE(f.EdCodPedidoExit());
-        EXPECT_EQ(teste::w(f, "EdCodConf")->text(), QStringLiteral("02"));   // the highest code proposed
+        EXPECT_EQ(teste::WidgetDe(f, "EdCodConf")->text(), QStringLiteral("02"));   // the highest code proposed
         ASSERT_TRUE(f.EdCodConfExit());
     }
     void devolve(TFPAPedDev &f, const QString &q3, const QString &q4)
     {
-        teste::w(f, "EdCodProd")->setText(prod_);
+        teste::WidgetDe(f, "EdCodProd")->setText(prod_);
         ASSERT_TRUE(f.EdCodProdExit());
         f.PnlQtEnter();
-        teste::w(f, "EdQt3")->setText(q3);
-        teste::w(f, "EdQt4")->setText(q4);
+        teste::WidgetDe(f, "EdQt3")->setText(q3);
+        teste::WidgetDe(f, "EdQt4")->setText(q4);
         f.BtnDevolverClick();
     }
     Fixo devolvido(int n)
@@ -70,9 +70,9 @@ protected:
     {
         f.ComGrade = true;
         f.Reinicia();
-        teste::w(f, "EdCodPedido")->setText("1520");
+        teste::WidgetDe(f, "EdCodPedido")->setText("1520");
         ASSERT_TRUE(f.EdCodPedidoExit());
-        teste::w(f, "EdCodConf")->setText(cod);
+        teste::WidgetDe(f, "EdCodConf")->setText(cod);
         ASSERT_TRUE(f.EdCodConfExit());
     }
     int vivos(const char *tabela, const QString &cond)
@@ -137,7 +137,7 @@ TEST_F(ConfDevolucao, TotaisRefeitosEPagamentoNovamente)
     abre(f);
     devolve(f, "2", "");
     EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '1520'"), F("100"));
-    EXPECT_EQ(teste::w(f, "REdTLiqPed")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(teste::WidgetDe(f, "REdTLiqPed")->text(), QStringLiteral("100,00"));
     f.reject();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\r"
                                            "Deseja efetuar o pagamento agora?"));
@@ -153,7 +153,7 @@ TEST_F(ConfDevolucao, RecebimentoBaixadoImpedeAEscolha)
     f.ComGrade = true;
     f.configura();
     f.LimpaTela();
-    teste::w(f, "EdCodPedido")->setText("1520");
+    teste::WidgetDe(f, "EdCodPedido")->setText("1520");
     ASSERT_TRUE(f.EdCodPedidoExit());
     EXPECT_TRUE(f.EdCodConfExit());
     // An error, with the due date as the screens show dates.
@@ -174,7 +174,7 @@ TEST_F(ConfDevolucao, ChequeBloqueadoEhAviso)
     f.ComGrade = true;
     f.configura();
     f.LimpaTela();
-    teste::w(f, "EdCodPedido")->setText("1520");
+    teste::WidgetDe(f, "EdCodPedido")->setText("1520");
     ASSERT_TRUE(f.EdCodPedidoExit());
     EXPECT_TRUE(f.EdCodConfExit());
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Banco : 001 - BANCO\rNº Cheque : 000.001\rNº Conta : 123\r\r"
@@ -188,7 +188,7 @@ TEST_F(ConfDevolucao, CancelamentoSemVinculosDevolveOEstoque)
 {
     TFPAPedCanc f;
     abre(f);
-    teste::bt(f, "BtnCanc")->click();
+    teste::BotaoDe(f, "BtnCanc")->click();
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(vivos("PAPedC", "CodPed = '1520'"), 0);
     EXPECT_EQ(vivos("PAPedItemC", "CodPed = '1520'"), 0);
@@ -207,17 +207,17 @@ TEST_F(ConfDevolucao, CancelamentoComDocumentosVinculados)
     msgs.responde(BotaoMsg::Nao);
     TFPAPedCanc f;
     abre(f);
-    teste::bt(f, "BtnCanc")->click();
+    teste::BotaoDe(f, "BtnCanc")->click();
     EXPECT_EQ(msgs.textos(), (QStringList{pergunta, "Documentos vinculados a confirmação do pedido não foram excluídos.  "
                                                     "Rotina cancelada."}));
     EXPECT_EQ(vivos("PAPedC", "CodPed = '1520'"), 1);
-    EXPECT_TRUE(teste::bt(f, "BtnCanc")->isEnabled());
+    EXPECT_TRUE(teste::BotaoDe(f, "BtnCanc")->isEnabled());
 
     // A settled receivable: refused, nothing deleted, not even the open ones.
     rec("R2", "1520-02", "Sim");
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
-    teste::bt(f, "BtnCanc")->click();
+    teste::BotaoDe(f, "BtnCanc")->click();
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Nº do Documento : R2\rTipo : BOLETO\r\rDocumento já foi dado baixa.\r"
                                                    "Alteração no pagamento negada!"));
     EXPECT_EQ(vivos("Rec", "CodVinc = '1520-02'"), 2);
@@ -227,7 +227,7 @@ TEST_F(ConfDevolucao, CancelamentoComDocumentosVinculados)
     executa("update Rec set Baixa = 'Não'");
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
-    teste::bt(f, "BtnCanc")->click();
+    teste::BotaoDe(f, "BtnCanc")->click();
     EXPECT_EQ(msgs.unica(), pergunta);
     EXPECT_EQ(vivos("Rec", "CodVinc = '1520-02'"), 0);
     EXPECT_EQ(vivos("RCh", "CodVinc = '1520-02'"), 0);
@@ -242,7 +242,7 @@ TEST_F(ConfDevolucao, CancelamentoSemEstoqueNaoExcluiNada)
     msgs.responde(BotaoMsg::Sim);
     TFPAPedCanc f;
     abre(f);
-    teste::bt(f, "BtnCanc")->click();
+    teste::BotaoDe(f, "BtnCanc")->click();
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Produto : A - PRODUTO A\rCor : 001 - AZUL\rTipo : 001 - PAR\r\r"
                                                    "Produto não localizado no estoque.  Rotina cancelada."));
     EXPECT_EQ(vivos("Rec", "CodVinc = '1520-02'"), 1);
@@ -262,12 +262,12 @@ TEST_F(ConfDevolucao, CancelamentoComUnidadeSemConversaoNaoExcluiNada)
     TFPAPedCanc f;
     f.ComGrade = false;
     f.Reinicia();
-    teste::w(f, "EdCodPedido")->setText("1530");
+    teste::WidgetDe(f, "EdCodPedido")->setText("1530");
     ASSERT_TRUE(f.EdCodPedidoExit()) << msgs.textos().join('|').toStdString();
-    teste::w(f, "EdCodConf")->setText("02");
+    teste::WidgetDe(f, "EdCodConf")->setText("02");
     ASSERT_TRUE(f.EdCodConfExit()) << msgs.textos().join('|').toStdString();
     msgs.limpa();
-    teste::bt(f, "BtnCanc")->click();
+    teste::BotaoDe(f, "BtnCanc")->click();
     ASSERT_EQ(msgs.textos().size(), 2) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(msgs.textos()[0], QStringLiteral("Unidade : QQ\r\rUnidade informada no estoque não localizada"));
     EXPECT_EQ(msgs.textos()[1], QStringLiteral("Produto : C - PRODUTO C\rCor : 001 - AZUL\rTipo : 001 - PAR\r\rRotina cancelada"));
@@ -283,7 +283,7 @@ TEST_F(ConfDevolucao, ConfirmacaoComDocumentoFiscalNaoSeCancela)
     abre(f);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 1520\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : 77"
                                            "\r\rConfirmação já possui documento fiscal emitido vinculado.\rCancelamento negado!"));
-    EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());
+    EXPECT_TRUE(teste::WidgetDe(f, "EdCodPedido")->text().isEmpty());
 }
 
 TEST_F(ConfDevolucao, EliminarDevolveOItemTodoSemMexerNoEstoqueBaixadoNoPedido)
@@ -293,7 +293,7 @@ TEST_F(ConfDevolucao, EliminarDevolveOItemTodoSemMexerNoEstoqueBaixadoNoPedido)
     TFPAPedDev f;
     abre(f);
     f.selecionaItem(0);
-    teste::bt(f, "BtnEliminar")->click();
+    teste::BotaoDe(f, "BtnEliminar")->click();
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(vivos("PAPedItemC", "CodPed = '1520'"), 0);
     EXPECT_EQ(devolvido(3), F("6"));

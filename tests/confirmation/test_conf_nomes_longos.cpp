@@ -42,7 +42,7 @@ TEST_F(ConfNomesLongos, ConfirmacaoTotalMostraVendedoraEClienteInteiros)
     TFPAConfT f;
     f.show();
     f.Reinicia();
-    QTest::keyClicks(teste::w(f, "EdCodPedido"), "10");
+    QTest::keyClicks(teste::WidgetDe(f, "EdCodPedido"), "10");
     ASSERT_TRUE(f.EdCodPedidoExit());
     EXPECT_EQ(teste::TextosCortados(f, {{"EdVend", Vendedora}, {"EdCliente", Cliente}}), QStringList());
     EXPECT_EQ(teste::TamanhoExcessivo(f), QString());
@@ -59,17 +59,17 @@ TEST_F(ConfNomesLongos, ConfirmacaoParcialMostraVendedoraClienteEProdutoInteiros
         f.Reinicia();
         if (!grade) {
             // The order, a new confirmation and the item's product, as the user leaves each.
-            teste::w(f, "EdCodPedido")->setText("10");
+            teste::WidgetDe(f, "EdCodPedido")->setText("10");
             ASSERT_TRUE(f.EdCodPedidoExit());
-            teste::w(f, "EdCodConf")->setText("");
+            teste::WidgetDe(f, "EdCodConf")->setText("");
             ASSERT_TRUE(f.EdCodConfExit());
-            teste::w(f, "EdCodProd")->setText("A");
+            teste::WidgetDe(f, "EdCodProd")->setText("A");
             ASSERT_TRUE(f.EdCodProdExit());
         } else {
             // The form laid out for a grid shows the same names as wide.
-            teste::w(f, "EdVend")->setText(Vendedora);
-            teste::w(f, "EdCliente")->setText(Cliente);
-            teste::w(f, "EdProd")->setText(Produto);
+            teste::WidgetDe(f, "EdVend")->setText(Vendedora);
+            teste::WidgetDe(f, "EdCliente")->setText(Cliente);
+            teste::WidgetDe(f, "EdProd")->setText(Produto);
         }
         EXPECT_EQ(teste::TextosCortados(f, {{"EdVend", Vendedora}, {"EdCliente", Cliente}, {"EdProd", Produto}}),
                   QStringList());

@@ -53,22 +53,22 @@ protected:
         f.ComGrade = grade;
         f.configura();
         f.Reinicia();
-        teste::w(f, "EdCodPedido")->setText(ped);
+        teste::WidgetDe(f, "EdCodPedido")->setText(ped);
         ASSERT_TRUE(f.EdCodPedidoExit());
-        teste::w(f, "EdCodConf")->setText(cod);
+        teste::WidgetDe(f, "EdCodConf")->setText(cod);
         ASSERT_TRUE(f.EdCodConfExit());
     }
     void produto(TFPAConfP &f, const QString &prod)
     {
-        teste::w(f, "EdCodProd")->setText(prod);
+        teste::WidgetDe(f, "EdCodProd")->setText(prod);
         ASSERT_TRUE(f.EdCodProdExit());
         f.PnlQtVrEnter();
     }
-    QString slot(TFPAConfP &f, int n) { return teste::w(f, QStringLiteral("EdQt%1").arg(n).toLatin1())->text(); }
+    QString slot(TFPAConfP &f, int n) { return teste::WidgetDe(f, QStringLiteral("EdQt%1").arg(n).toLatin1())->text(); }
     // Typed over what the field shows.
     void digita(TFPAConfP &f, int n, const QString &q)
     {
-        QLineEdit *e = teste::w(f, QStringLiteral("EdQt%1").arg(n).toLatin1());
+        QLineEdit *e = teste::WidgetDe(f, QStringLiteral("EdQt%1").arg(n).toLatin1());
         e->clear();
         QTest::keyClicks(e, q);
     }
@@ -91,12 +91,12 @@ TEST_F(ConfParcial, CodigoDaConfirmacao)
         f.ComGrade = true;
         f.configura();
         f.Reinicia();
-        teste::w(f, "EdCodPedido")->setText("30");
+        teste::WidgetDe(f, "EdCodPedido")->setText("30");
         ASSERT_TRUE(f.EdCodPedidoExit());
-        EXPECT_EQ(teste::w<QLabel>(f, "PnlUltConf")->text(), QStringLiteral("Últ. Confirmação : 01"));
-        teste::w(f, "EdCodConf")->setText(c.digitado);
+        EXPECT_EQ(teste::WidgetDe<QLabel>(f, "PnlUltConf")->text(), QStringLiteral("Últ. Confirmação : 01"));
+        teste::WidgetDe(f, "EdCodConf")->setText(c.digitado);
         EXPECT_EQ(f.EdCodConfExit(), c.aceito);
-        EXPECT_EQ(teste::w(f, "EdCodConf")->text(), c.mostrado);
+        EXPECT_EQ(teste::WidgetDe(f, "EdCodConf")->text(), c.mostrado);
         if (c.mensagem.isEmpty()) {
             EXPECT_TRUE(msgs.vazio());
         } else {
@@ -113,7 +113,7 @@ TEST_F(ConfParcial, QuantidadeEmAbertoPorTamanho)
     EXPECT_EQ(slot(f, 3), QStringLiteral("6"));
     EXPECT_EQ(slot(f, 1), QString());
     digita(f, 3, "7");
-    teste::bt(f, "BtnAcresc")->click();
+    teste::BotaoDe(f, "BtnAcresc")->click();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Tamanho : 35/3\rQt. Pedido : 10\rQt. Confirmado : 4\rQt. Restante : 6\r\r"
                                            "Quantidade informada na confirmação é maior que a quantidade informada no "
                                            "pedido e já confirmada!"));
@@ -133,7 +133,7 @@ TEST_F(ConfParcial, EstoqueInsuficienteRecusado)
     abre(f, true, "30", "02");
     produto(f, "A");
     digita(f, 3, "6");
-    teste::bt(f, "BtnAcresc")->click();
+    teste::BotaoDe(f, "BtnAcresc")->click();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Estoque atual no tamanho 35/3 : 5\rQuantidade informada : 6\r\r"
                                            "Quantidade informada é maior que estoque atual.  Confirmação cancelada."));
     EXPECT_EQ(itens("02"), 0);
@@ -146,22 +146,22 @@ TEST_F(ConfParcial, AcrescentaReacrescentaERemove)
     abre(f, true, "30", "02");
     produto(f, "A");
     digita(f, 3, "5");
-    teste::w(f, "IEdQtVol")->setText("3");
-    teste::bt(f, "BtnAcresc")->click();
+    teste::WidgetDe(f, "IEdQtVol")->setText("3");
+    teste::BotaoDe(f, "BtnAcresc")->click();
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(itens("02"), 1);
     EXPECT_EQ(estoqueSlot("A", 3), F("45"));
     EXPECT_EQ(saidaSlot("A", QDate(2024, 5, 17), 3), F("5"));
     EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), F("50"));
     EXPECT_EQ(conta("select QtVol from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), 3);
-    EXPECT_EQ(teste::w(f, "REdTLiqPed")->text(), QStringLiteral("50,00"));
+    EXPECT_EQ(teste::WidgetDe(f, "REdTLiqPed")->text(), QStringLiteral("50,00"));
 
     // The same item again: asked, then the old quantity goes back and the new one is debited.
     msgs.responde(BotaoMsg::Sim);
     produto(f, "A");
     EXPECT_EQ(slot(f, 3), QStringLiteral("5"));   // the confirmation's own quantity
     digita(f, 3, "6");
-    teste::bt(f, "BtnAcresc")->click();
+    teste::BotaoDe(f, "BtnAcresc")->click();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Produto : A - PRODUTO A\rCor : 001 - AZUL\rTipo : 001 - PAR\rGrade : G1\r\r"
                                            "Confirmação já tem esse produto lançado.  Para lança-lo novamente o mesmo "
                                            "deverá ser excluido antes.\r\rConfirma Exclusão para Novo Lançamento ?"));
@@ -173,7 +173,7 @@ TEST_F(ConfParcial, AcrescentaReacrescentaERemove)
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
     f.selecionaItem(0);
-    teste::bt(f, "BtnEliminar")->click();
+    teste::BotaoDe(f, "BtnEliminar")->click();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Produto : A - PRODUTO A\rCor : 001 - AZUL\rTipo : 001 - PAR\rGrade : G1\r\r"
                                            "Confirma Exclusão ?"));
     EXPECT_EQ(itens("02"), 0);
@@ -187,14 +187,14 @@ TEST_F(ConfParcial, PrecoLiquidoDaCondicaoDoPedidoEQuantidadeNegativa)
 {
     TFPAConfP f;
     abre(f, false, "40", "");
-    EXPECT_EQ(teste::w(f, "EdCodConf")->text(), QStringLiteral("01"));
+    EXPECT_EQ(teste::WidgetDe(f, "EdCodConf")->text(), QStringLiteral("01"));
     produto(f, "B");
-    teste::w(f, "REdVrUnit")->setText("10,00");
+    teste::WidgetDe(f, "REdVrUnit")->setText("10,00");
     ASSERT_TRUE(f.REdVrUnitExit());
     // 10 x (100 + 3,33) / 100, to four decimals: the order's condition, not the last one read.
-    EXPECT_EQ(teste::w(f, "REdVrliq")->text(), QStringLiteral("10,3330"));
-    teste::w(f, "IEdQt")->setText("-2");
-    teste::bt(f, "BtnAcresc")->click();
+    EXPECT_EQ(teste::WidgetDe(f, "REdVrliq")->text(), QStringLiteral("10,3330"));
+    teste::WidgetDe(f, "IEdQt")->setText("-2");
+    teste::BotaoDe(f, "BtnAcresc")->click();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Quantidade informada não pode ser negativa.  Confirmação cancelada."));
     EXPECT_EQ(estoqueSlot("B", 1), F("100"));
     EXPECT_EQ(conta("select count(*) from PAPedItemC where CodPed = '40'"), 0);
@@ -214,10 +214,10 @@ TEST_F(ConfParcial, PrecoFinanciadoIgualAoDaEntradaDoPedido)
     TFPAConfP f;
     abre(f, false, "40", "");
     produto(f, "B");
-    teste::w(f, "REdVrUnit")->setText("10,0020");
+    teste::WidgetDe(f, "REdVrUnit")->setText("10,0020");
     ASSERT_TRUE(f.REdVrUnitExit());
-    EXPECT_EQ(teste::w(f, "REdVrliq")->text(), QStringLiteral("10,2520"));
-    EXPECT_EQ(Fixo::deTexto(teste::w(f, "REdVrliq")->text()), doPedido);
+    EXPECT_EQ(teste::WidgetDe(f, "REdVrliq")->text(), QStringLiteral("10,2520"));
+    EXPECT_EQ(Fixo::deTexto(teste::WidgetDe(f, "REdVrliq")->text()), doPedido);
 }
 
 // The net price the form shows on leaving the price: the price increased by the financing
@@ -238,12 +238,12 @@ TEST_F(ConfParcial, PrecoFinanciadoTabela)
         TFPAConfP f;
         abre(f, false, "40", "");
         produto(f, "B");
-        QLineEdit *preco = teste::w(f, "REdVrUnit");
+        QLineEdit *preco = teste::WidgetDe(f, "REdVrUnit");
         preco->clear();
         QTest::keyClicks(preco, QString::fromUtf8(c.preco));
         ASSERT_TRUE(f.REdVrUnitExit());
-        EXPECT_EQ(teste::w(f, "REdVrliq")->text(), QString::fromUtf8(c.liquido));
-        EXPECT_EQ(Fixo::deTexto(teste::w(f, "REdVrliq")->text()),
+        EXPECT_EQ(teste::WidgetDe(f, "REdVrliq")->text(), QString::fromUtf8(c.liquido));
+        EXPECT_EQ(Fixo::deTexto(teste::WidgetDe(f, "REdVrliq")->text()),
                   vendas::PrecoFinanciado(Fixo::deTexto(QString::fromUtf8(c.preco)), Fixo::deTexto(QString::fromUtf8(c.taxa))));
     }
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join("|").toStdString();
@@ -258,8 +258,8 @@ TEST_F(ConfParcial, SemGradeAcimaDoAbertoPergunta)
     TFPAConfP f;
     abre(f, false, "40", "02");
     produto(f, "B");
-    teste::w(f, "IEdQt")->setText("5");
-    teste::bt(f, "BtnAcresc")->click();
+    teste::WidgetDe(f, "IEdQt")->setText("5");
+    teste::BotaoDe(f, "BtnAcresc")->click();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Qt. Pedido : 12\rQt. Confirmado : 10\rQt. Restante : 2\r\r"
                                            "Quantidade informada na confirmação é maior que a quantidade informada no "
                                            "pedido e já confirmada!\r\rDeseja continuar ?"));
@@ -278,15 +278,15 @@ TEST_F(ConfParcial, ReaberturaExaminaTodosOsVinculadosAntesDeExcluir)
     f.ComGrade = true;
     f.configura();
     f.Reinicia();
-    teste::w(f, "EdCodPedido")->setText("30");
+    teste::WidgetDe(f, "EdCodPedido")->setText("30");
     ASSERT_TRUE(f.EdCodPedidoExit());
-    teste::w(f, "EdCodConf")->setText("01");
+    teste::WidgetDe(f, "EdCodConf")->setText("01");
     EXPECT_TRUE(f.EdCodConfExit());
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Banco : 001 - BANCO\rNº Cheque : 000.001\rNº Conta : 123\r\r"
                                                    "Cheque devolvido e não acertado com o cliente.\r\rAlteração negada!"));
     EXPECT_EQ(conta("select count(*) from Rec where Flag <> 3 and CodVinc = '30-01'"), 1);
     EXPECT_EQ(conta("select count(*) from RCh where Flag <> 3 and CodVinc = '30-01'"), 1);
-    EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());   // reset
+    EXPECT_TRUE(teste::WidgetDe(f, "EdCodPedido")->text().isEmpty());   // reset
 
     // All open: both deleted, and the confirmation is reopened.
     executa("update RCh set Devol = 'Não'");
@@ -308,7 +308,7 @@ TEST_F(ConfParcial, FecharSemPagamentoPergunta)
                                            "Deseja efetuar o pagamento agora?"));
     EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30", "AbrePAPgto 01 30"}));
     EXPECT_EQ(f.result(), 0);
-    EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());
+    EXPECT_TRUE(teste::WidgetDe(f, "EdCodPedido")->text().isEmpty());
     // Paid by a receivable: closing no longer asks.
     abre(f, true, "30", "01");
     rec("R1", "30-01");
@@ -333,7 +333,7 @@ TEST_F(ConfParcial, DuasEstacoesNoUltimoParAbertoSoUmaConfirma)
     EXPECT_EQ(confirmacao::AcrescentaItemParcial(ic, true, QDate(2024, 5, 17), false, {}, std::nullopt, Exato(1), &outra()),
               ResultadoRegra::Feito);
     digita(f, 3, "6");
-    teste::bt(f, "BtnAcresc")->click();
+    teste::BotaoDe(f, "BtnAcresc")->click();
     EXPECT_EQ(msgs.mensagens().size(), 1);
     EXPECT_EQ(itens("02"), 0);
     EXPECT_EQ(noBanco("select sum(Qt3) from PAPedItemC where Flag <> 3 and CodPed = '30'"), F("10"));
@@ -355,12 +355,12 @@ TEST_F(ConfParcial, PedidoEscolhidoNaListaQuandoVazio)
     f.configura();
     f.Reinicia();
     EXPECT_TRUE(f.EdCodPedidoExit());
-    EXPECT_EQ(teste::w(f, "EdCodPedido")->text(), QStringLiteral("30"));
+    EXPECT_EQ(teste::WidgetDe(f, "EdCodPedido")->text(), QStringLiteral("30"));
     f.ComGrade = false;
-    teste::w(f, "EdCodPedido")->clear();
+    teste::WidgetDe(f, "EdCodPedido")->clear();
     EXPECT_FALSE(f.EdCodPedidoExit());   // the list abandoned: the focus stays
     confirmacao::DefineEscolhaPedido({});
-    teste::w(f, "EdCodPedido")->setText("999");
+    teste::WidgetDe(f, "EdCodPedido")->setText("999");
     EXPECT_FALSE(f.EdCodPedidoExit());   // not found and no list
     EXPECT_EQ(msgs.unica(), QStringLiteral("Número do Pedido : 999\rPedido não localizado."));
 }
@@ -369,14 +369,14 @@ TEST_F(ConfParcial, ListarFinalizaEImprime)
 {
     TFPAConfP f;
     abre(f, true, "30", "01");
-    ASSERT_TRUE(teste::bt(f, "BtnListar")->isEnabled());
-    teste::bt(f, "BtnListar")->click();
+    ASSERT_TRUE(teste::BotaoDe(f, "BtnListar")->isEnabled());
+    teste::BotaoDe(f, "BtnListar")->click();
     EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30", "AbrePAPgto 01 30", "ListaConf 30 01"}));
     // A document issued now: no payment form.
     chamadas.clear();
     emiteDF = true;
     abre(f, true, "30", "01");
-    teste::bt(f, "BtnNovo")->click();
+    teste::BotaoDe(f, "BtnNovo")->click();
     EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf 01 30"}));
     EXPECT_TRUE(msgs.vazio());
 }
@@ -385,13 +385,13 @@ TEST_F(ConfParcial, CorETipoDigitadosSaoCompletados)
 {
     TFPAConfP f;
     abre(f, false, "40", "01");
-    teste::w(f, "EdCodCor")->setText("1");
+    teste::WidgetDe(f, "EdCodCor")->setText("1");
     EXPECT_TRUE(f.EdCodCorExit());
-    EXPECT_EQ(teste::w(f, "EdCodCor")->text(), QStringLiteral("001"));
-    EXPECT_EQ(teste::w(f, "EdTipoCor")->text(), QStringLiteral("AZUL"));
-    teste::w(f, "EdCodTipo")->setText("001");
+    EXPECT_EQ(teste::WidgetDe(f, "EdCodCor")->text(), QStringLiteral("001"));
+    EXPECT_EQ(teste::WidgetDe(f, "EdTipoCor")->text(), QStringLiteral("AZUL"));
+    teste::WidgetDe(f, "EdCodTipo")->setText("001");
     EXPECT_TRUE(f.EdCodTipoExit());
-    EXPECT_EQ(teste::w(f, "EdTipo")->text(), QStringLiteral("PAR"));
+    EXPECT_EQ(teste::WidgetDe(f, "EdTipo")->text(), QStringLiteral("PAR"));
 }
 
 
@@ -425,12 +425,12 @@ void confirmaNaTela(TFPAConfP &f, bool grade, const QString &ped, const QString 
     f.ComGrade = grade;
     teste::DialogosTeste d;
     d.espera([&](QDialog &) {
-        teste::DigitaNoCampo(teste::w(f, "EdCodPedido"), ped);
-        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodPedido")));
-        teste::DigitaNoCampo(teste::w(f, "EdCodConf"), cod);
-        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodConf")));
-        teste::DigitaNoCampo(teste::w(f, "EdCodProd"), prod);
-        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodProd")));
+        teste::DigitaNoCampo(teste::WidgetDe(f, "EdCodPedido"), ped);
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodPedido")));
+        teste::DigitaNoCampo(teste::WidgetDe(f, "EdCodConf"), cod);
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodConf")));
+        teste::DigitaNoCampo(teste::WidgetDe(f, "EdCodProd"), prod);
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodProd")));
         passo();
         if (f.isVisible())
             f.done(0);
@@ -447,15 +447,15 @@ TEST_F(ConfParcial, SemGradeMostraOAbertoETabChegaAoAcrescentar)
     itemConf("40", "01", 8, "B", "", {"10"});
     TFPAConfP f;
     confirmaNaTela(f, false, "40", "02", "B", [&] {
-        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodCor")));
-        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodTipo")));
-        ASSERT_EQ(QApplication::focusWidget(), teste::w(f, "IEdQt"));
-        EXPECT_EQ(teste::w(f, "IEdQt")->text(), QStringLiteral("2"));
-        EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
-        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "IEdQt")));
-        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "REdVrUnit")));
-        ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "REdPesoReal")));
-        ASSERT_EQ(QApplication::focusWidget(), teste::bt(f, "BtnAcresc"));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodCor")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodTipo")));
+        ASSERT_EQ(QApplication::focusWidget(), teste::WidgetDe(f, "IEdQt"));
+        EXPECT_EQ(teste::WidgetDe(f, "IEdQt")->text(), QStringLiteral("2"));
+        EXPECT_EQ(teste::WidgetDe(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "IEdQt")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "REdVrUnit")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "REdPesoReal")));
+        ASSERT_EQ(QApplication::focusWidget(), teste::BotaoDe(f, "BtnAcresc"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
@@ -478,16 +478,16 @@ TEST_F(ConfParcial, CliqueDiretoNoTamanhoTrazOPrecoEGuardaODigitado)
         msgs.limpa();
         TFPAConfP f;
         confirmaNaTela(f, true, "30", "02", "A", [&] {
-            EXPECT_EQ(teste::w<QComboBox>(f, "CBoxGrade")->currentText(), QStringLiteral("G1"));
-            QTest::mouseClick(teste::w(f, primeiro), Qt::LeftButton);
-            EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
-            EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("6"));
-            QTest::mouseClick(teste::w(f, "EdQt3"), Qt::LeftButton);
-            teste::DigitaNoCampo(teste::w(f, "EdQt3"), "5");
-            ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdQt3")));
-            ASSERT_EQ(QApplication::focusWidget(), teste::w(f, "REdVrUnit"));
-            EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("5"));
-            QPushButton *acresc = teste::bt(f, "BtnAcresc");
+            EXPECT_EQ(teste::WidgetDe<QComboBox>(f, "CBoxGrade")->currentText(), QStringLiteral("G1"));
+            QTest::mouseClick(teste::WidgetDe(f, primeiro), Qt::LeftButton);
+            EXPECT_EQ(teste::WidgetDe(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
+            EXPECT_EQ(teste::WidgetDe(f, "EdQt3")->text(), QStringLiteral("6"));
+            QTest::mouseClick(teste::WidgetDe(f, "EdQt3"), Qt::LeftButton);
+            teste::DigitaNoCampo(teste::WidgetDe(f, "EdQt3"), "5");
+            ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdQt3")));
+            ASSERT_EQ(QApplication::focusWidget(), teste::WidgetDe(f, "REdVrUnit"));
+            EXPECT_EQ(teste::WidgetDe(f, "EdQt3")->text(), QStringLiteral("5"));
+            QPushButton *acresc = teste::BotaoDe(f, "BtnAcresc");
             ASSERT_TRUE(acresc->isEnabled());
             QTest::mouseClick(acresc, Qt::LeftButton);
         });
@@ -515,12 +515,12 @@ TEST_F(ConfParcial, GradeEscolhidaNaListaECliqueNoTamanhoTrazOPasso)
         TFPAConfP f;
         confirmaNaTela(f, true, "30", "02", "A", [&] {
             // Two items of "A": colour, type and grid are the user's.
-            EXPECT_EQ(teste::w(f, "EdCodCor")->text(), QString());
-            teste::DigitaNoCampo(teste::w(f, "EdCodCor"), "001");
-            ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodCor")));
-            teste::DigitaNoCampo(teste::w(f, "EdCodTipo"), "001");
-            auto *cb = teste::w<QComboBox>(f, "CBoxGrade");
-            ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodTipo"), cb));
+            EXPECT_EQ(teste::WidgetDe(f, "EdCodCor")->text(), QString());
+            teste::DigitaNoCampo(teste::WidgetDe(f, "EdCodCor"), "001");
+            ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodCor")));
+            teste::DigitaNoCampo(teste::WidgetDe(f, "EdCodTipo"), "001");
+            auto *cb = teste::WidgetDe<QComboBox>(f, "CBoxGrade");
+            ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodTipo"), cb));
             // The drop-down opened by a click, G2 clicked in its list.
             QTest::mouseClick(cb, Qt::LeftButton);
             QAbstractItemView *lista = cb->view();
@@ -536,12 +536,12 @@ TEST_F(ConfParcial, GradeEscolhidaNaListaECliqueNoTamanhoTrazOPasso)
                 QTest::qWait(50);
                 ASSERT_EQ(cb->currentText(), QStringLiteral("G2"));
             }
-            QTest::mouseClick(teste::w(f, "EdQt3"), Qt::LeftButton);
+            QTest::mouseClick(teste::WidgetDe(f, "EdQt3"), Qt::LeftButton);
             EXPECT_EQ(cb->currentText(), QStringLiteral("G2"));
-            EXPECT_EQ(teste::w(f, "REdVrUnit")->text(), QStringLiteral("12,00"));
-            EXPECT_EQ(teste::w(f, "EdQt3")->text(), QStringLiteral("8"));
-            teste::DigitaNoCampo(teste::w(f, "EdQt3"), "6");
-            QTest::mouseClick(teste::bt(f, "BtnAcresc"), Qt::LeftButton);
+            EXPECT_EQ(teste::WidgetDe(f, "REdVrUnit")->text(), QStringLiteral("12,00"));
+            EXPECT_EQ(teste::WidgetDe(f, "EdQt3")->text(), QStringLiteral("8"));
+            teste::DigitaNoCampo(teste::WidgetDe(f, "EdQt3"), "6");
+            QTest::mouseClick(teste::BotaoDe(f, "BtnAcresc"), Qt::LeftButton);
         });
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
         msgs.limpa();
@@ -573,15 +573,15 @@ TEST_F(ConfParcial, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra)
             TFPAConfP f;
             confirmaNaTela(f, p.grade, p.ped, "02", p.prod, [&] {
                 if (!p.grade) {
-                    ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodCor")));
-                    ASSERT_TRUE(teste::SaiDoCampo(teste::w(f, "EdCodTipo")));
+                    ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodCor")));
+                    ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodTipo")));
                 }
-                QTest::mouseClick(teste::w(f, p.qtCampo), Qt::LeftButton);
-                teste::DigitaNoCampo(teste::w(f, p.qtCampo), p.qt);
-                QLineEdit *preco = teste::w(f, "REdVrUnit");
+                QTest::mouseClick(teste::WidgetDe(f, p.qtCampo), Qt::LeftButton);
+                teste::DigitaNoCampo(teste::WidgetDe(f, p.qtCampo), p.qt);
+                QLineEdit *preco = teste::WidgetDe(f, "REdVrUnit");
                 teste::DigitaNoCampo(preco, "12");
                 ASSERT_EQ(QApplication::focusWidget(), preco);
-                teste::pressiona(teste::bt(f, "BtnAcresc"), m.modo);
+                teste::Pressiona(teste::BotaoDe(f, "BtnAcresc"), m.modo);
             });
             EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
             const QString onde = QStringLiteral(" from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '%1'").arg(p.ped);

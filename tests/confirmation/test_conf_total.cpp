@@ -35,7 +35,7 @@ protected:
     void escolhe(TFPAConfT &f, const QString &ped)
     {
         f.Reinicia();
-        QTest::keyClicks(teste::w(f, "EdCodPedido"), ped);
+        QTest::keyClicks(teste::WidgetDe(f, "EdCodPedido"), ped);
         ASSERT_TRUE(f.EdCodPedidoExit());
     }
     int itensConfirmados() { return conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed = '10'"); }
@@ -47,10 +47,10 @@ TEST_F(ConfTotal, ConfirmaComTotaisBaixaEPagamento)
     msgs.responde(BotaoMsg::Sim);   // "Deseja listar a confirmação?"
     TFPAConfT f;
     escolhe(f, "010");
-    EXPECT_EQ(teste::w(f, "EdCodPedido")->text(), QStringLiteral("10"));   // leading zero dropped
-    EXPECT_EQ(teste::w(f, "REdTBrPed")->text(), QStringLiteral("114,25"));
-    teste::w(f, "IEdQtVol")->setText("2");
-    teste::bt(f, "BtnConf")->click();
+    EXPECT_EQ(teste::WidgetDe(f, "EdCodPedido")->text(), QStringLiteral("10"));   // leading zero dropped
+    EXPECT_EQ(teste::WidgetDe(f, "REdTBrPed")->text(), QStringLiteral("114,25"));
+    teste::WidgetDe(f, "IEdQtVol")->setText("2");
+    teste::BotaoDe(f, "BtnConf")->click();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Deseja listar a confirmação?"));
     // Gross 8 x 12,50 + 2 x 7,125; net 8 x 11,3333 + 2 x 7,125 = 104,9164, kept as shown.
     EXPECT_EQ(noBanco("select VrBruto from PAPedC where Flag <> 3 and Codigo = 'CT' and CodPed = '10'"), F("114.25"));
@@ -64,7 +64,7 @@ TEST_F(ConfTotal, ConfirmaComTotaisBaixaEPagamento)
     EXPECT_EQ(estoqueSlot("B", 1), F("18"));
     EXPECT_EQ(saidaSlot("A", QDate(2024, 5, 17), 2), F("3"));
     EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf CT 10", "AbrePAPgto CT 10", "ListaConf 10 CT"}));
-    EXPECT_FALSE(teste::bt(f, "BtnConf")->isEnabled());   // back to idle
+    EXPECT_FALSE(teste::BotaoDe(f, "BtnConf")->isEnabled());   // back to idle
 }
 
 TEST_F(ConfTotal, DocumentoEmitidoNaoAbrePagamento)
@@ -73,7 +73,7 @@ TEST_F(ConfTotal, DocumentoEmitidoNaoAbrePagamento)
     msgs.responde(BotaoMsg::Nao);
     TFPAConfT f;
     escolhe(f, "10");
-    teste::bt(f, "BtnConf")->click();
+    teste::BotaoDe(f, "BtnConf")->click();
     EXPECT_EQ(chamadas, (QStringList{"OfereceDFConf CT 10"}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(ConfTotal, RecusasNaoGravamNada)
         msgs.limpa();
         TFPAConfT f;
         escolhe(f, ped);
-        teste::bt(f, "BtnConf")->click();
+        teste::BotaoDe(f, "BtnConf")->click();
         EXPECT_EQ(msgs.unica(), c.mensagem);
         EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and Codigo = 'CT'"), 0);
         EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodConf = 'CT'"), 0);
@@ -139,7 +139,7 @@ TEST_F(ConfTotal, UnidadeSemConversaoMostraOMotivoEDepoisARecusa)
     msgs.limpa();
     TFPAConfT f;
     escolhe(f, "30");
-    teste::bt(f, "BtnConf")->click();
+    teste::BotaoDe(f, "BtnConf")->click();
     ASSERT_EQ(msgs.textos().size(), 2) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(msgs.textos()[0], QStringLiteral("Unidade : QQ\r\rUnidade informada no estoque não localizada"));
     EXPECT_TRUE(msgs.textos()[1].startsWith(QStringLiteral("Produto : C - PRODUTO C\r"))) << msgs.textos()[1].toStdString();
@@ -156,13 +156,13 @@ TEST_F(ConfTotal, ComDocumentoFiscalRecusaNovaMasOfereceListar)
     msgs.responde(BotaoMsg::Sim);
     TFPAConfT f;
     f.Reinicia();
-    QTest::keyClicks(teste::w(f, "EdCodPedido"), "10");
+    QTest::keyClicks(teste::WidgetDe(f, "EdCodPedido"), "10");
     EXPECT_TRUE(f.EdCodPedidoExit());
     EXPECT_EQ(msgs.textos(), (QStringList{"Pedido já teve confirmação total e documento fiscal emitido.\r\r"
                                           "Nova confirmação total ou documento fiscal vinculado negada!",
                                           "Deseja listar a confirmação?"}));
     EXPECT_EQ(chamadas, (QStringList{"ListaConf 10 CT"}));
-    EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());   // reset
+    EXPECT_TRUE(teste::WidgetDe(f, "EdCodPedido")->text().isEmpty());   // reset
 }
 
 TEST_F(ConfTotal, DoisCliquesUmaConfirmacao)
@@ -170,8 +170,8 @@ TEST_F(ConfTotal, DoisCliquesUmaConfirmacao)
     msgs.responde(BotaoMsg::Nao);
     TFPAConfT f;
     escolhe(f, "10");
-    teste::bt(f, "BtnConf")->click();
-    teste::bt(f, "BtnConf")->click();   // the button is disabled: nothing happens
+    teste::BotaoDe(f, "BtnConf")->click();
+    teste::BotaoDe(f, "BtnConf")->click();   // the button is disabled: nothing happens
     f.BtnConfClick();
     EXPECT_EQ(conta("select count(*) from PAPedC where Flag <> 3 and CodPed = '10'"), 1);
     EXPECT_EQ(itensConfirmados(), 2);
@@ -395,11 +395,11 @@ TEST_F(ConfTotal, PedidoRecusadoAoEscolher)
         TFPAConfT f;
         f.ComGrade = c.comGrade;
         f.Reinicia();
-        QTest::keyClicks(teste::w(f, "EdCodPedido"), "10");
+        QTest::keyClicks(teste::WidgetDe(f, "EdCodPedido"), "10");
         EXPECT_TRUE(f.EdCodPedidoExit());
         EXPECT_EQ(msgs.unica(), c.mensagem);
-        EXPECT_TRUE(teste::w(f, "EdCodPedido")->text().isEmpty());   // reset
-        EXPECT_FALSE(teste::bt(f, "BtnConf")->isEnabled());
+        EXPECT_TRUE(teste::WidgetDe(f, "EdCodPedido")->text().isEmpty());   // reset
+        EXPECT_FALSE(teste::BotaoDe(f, "BtnConf")->isEnabled());
     }
 }
 

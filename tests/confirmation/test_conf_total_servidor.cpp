@@ -45,11 +45,11 @@ protected:
         msgs.responde(BotaoMsg::Nao);
         return ExecutaProtegido([&] {
             f.Reinicia();
-            QTest::keyClicks(teste::w(f, "EdCodPedido"), ped);
+            QTest::keyClicks(teste::WidgetDe(f, "EdCodPedido"), ped);
             if (!f.EdCodPedidoExit())
                 return false;
-            teste::w(f, "IEdQtVol")->setText("1");
-            teste::bt(f, "BtnConf")->click();
+            teste::WidgetDe(f, "IEdQtVol")->setText("1");
+            teste::BotaoDe(f, "BtnConf")->click();
             return true;
         });
     }

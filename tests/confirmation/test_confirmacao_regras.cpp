@@ -19,7 +19,7 @@ class Confirmacao : public teste::Vendas {
 protected:
     void TearDown() override
     {
-        servicos::limpa();
+        servicos::LimpaServicos();
         Vendas::TearDown();
     }
     void conf(const QString &ped, const QString &codigo, int id, int flag = 1, const QString &coddf = QString())

@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         InstalaSaidaConf({});
-        servicos::limpa();
+        servicos::LimpaServicos();
         Vendas::TearDown();
     }
     void itemConf(const char *prod, const char *cor, const char *grade, const QStringList &qts, const char *bruto,
@@ -90,7 +90,7 @@ protected:
     // Prints with the layout code, answering No to the second copy.
     void imprime(const char *tipo)
     {
-        Controle::grava("TipoPAPedC", QString::fromLatin1(tipo));
+        Controle::GravaNoControle("TipoPAPedC", QString::fromLatin1(tipo));
         documentos.clear();
         problemas.clear();
         msgs.responde(BotaoMsg::Nao);
@@ -235,7 +235,7 @@ TEST_F(ListaConfTeste, PivoSeparaAsSeriesEFundeCores)
 TEST_F(ListaConfTeste, ServicoRegistrado)
 {
     RegistraFormulariosConfirmacao();
-    Controle::grava("TipoPAPedC", QStringLiteral("004"));
+    Controle::GravaNoControle("TipoPAPedC", QStringLiteral("004"));
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});   // a second copy, not a third
     servicos::ListaConf(QStringLiteral("10"), QStringLiteral("01"));
     EXPECT_EQ(documentos.size(), 2);
@@ -250,10 +250,10 @@ TEST_F(ListaConfTeste, SetimoLayoutRegistradoComDezColunas)
 {
     RegistraRelatoriosConf();
     ASSERT_TRUE(rel::RelatorioRegistrado(QStringLiteral("TFRPAPedC")));
-    Controle::grava("TipoPAPedC", QStringLiteral("PedC"));
+    Controle::GravaNoControle("TipoPAPedC", QStringLiteral("PedC"));
     EXPECT_EQ(LayoutConfDe(QStringLiteral("PedC")), LayoutConf::Padrao);
     imprime("");   // the data as the print service leaves it
-    std::unique_ptr<rel::TFRPadraoRel> r(rel::criaRelatorio(QStringLiteral("TFRPAPedC")));
+    std::unique_ptr<rel::TFRPadraoRel> r(rel::CriaRelatorio(QStringLiteral("TFRPAPedC")));
     ASSERT_TRUE(r);
     r->prepara();
     const rel::Documento doc = r->documento();
@@ -285,28 +285,28 @@ TEST_F(ListaConfTeste, SetimoLayoutRegistradoComDezColunas)
 TEST_F(ListaConfTeste, ValoresLongosEmTodosOsLayouts)
 {
     namespace longo = teste::longo;
-    executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
+    executa("update EMPRESA set RAZAOSOC = ?", {longo::EmpresaLonga()});
     insere("CLIENTE", {"CODIGO", "NOME", "PJ", "CPF", "CNPJ", "CIDADE", "UF", "ENDER", "BAIRRO", "CEP", "FLAG"},
-           {1234567, longo::texto(50), "Sim", "", "11.222.333/0001-81", longo::texto(40, 4), "CE", longo::texto(40, 2),
-            longo::texto(30, 3), "60160-230", 1});
+           {1234567, longo::TextoLongo(50), "Sim", "", "11.222.333/0001-81", longo::TextoLongo(40, 4), "CE", longo::TextoLongo(40, 2),
+            longo::TextoLongo(30, 3), "60160-230", 1});
     insere("PAPED", {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "VRBRUTO", "VRLIQ", "OBS", "PGTO", "FLAG"},
-           {"1234567", longo::data(), "Sim", 1234567, longo::texto(50), longo::quantia(), longo::quantia(),
-            longo::texto(250, 5), "À VISTA", 1});
+           {"1234567", longo::DataDoTeste(), "Sim", 1234567, longo::TextoLongo(50), longo::Quantia(), longo::Quantia(),
+            longo::TextoLongo(250, 5), "À VISTA", 1});
     insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "QTEXP", "VREXP", "FLAG"},
-           {200, "01", "1234567", longo::data(), longo::quantia(), longo::quantia(), 0, 0, 1});
+           {200, "01", "1234567", longo::DataDoTeste(), longo::Quantia(), longo::Quantia(), 0, 0, 1});
     const QString codProd = QStringLiteral("SND-1234567-PRT");   // 15 characters
     for (int k = 0; k < 2; ++k) {
         QStringList cols{"ID_CONF", "CODCONF", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID",
                          "VRBRUTO", "VRLIQ", "QTGRADE", "FLAG", "QT1", "QT2", "QT15"};
         insere("PAPEDITEMC", cols,
-               {200, "01", "1234567", k ? QStringLiteral("SND-7654321-PRT") : codProd, longo::texto(40, k), "001", "001",
-                "G1", "PR", longo::quantia(), longo::quantia(), 1, 1, "1", k ? "0" : "1", "0"});
+               {200, "01", "1234567", k ? QStringLiteral("SND-7654321-PRT") : codProd, longo::TextoLongo(40, k), "001", "001",
+                "G1", "PR", longo::Quantia(), longo::Quantia(), 1, 1, "1", k ? "0" : "1", "0"});
     }
     insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTDOC", "DTVENC", "VALOR", "BAIXA", "FLAG"},
-           {"1234567-01/1", "1234567-01", "DUPLICATA", longo::data(), longo::data(30), longo::quantia(), "Não", 1});
+           {"1234567-01/1", "1234567-01", "DUPLICATA", longo::DataDoTeste(), longo::DataDoTeste(30), longo::Quantia(), "Não", 1});
     for (const char *tipo : {"", "002", "003", "004", "005", "006"}) {
         SCOPED_TRACE(tipo);
-        Controle::grava("TipoPAPedC", QString::fromLatin1(tipo));
+        Controle::GravaNoControle("TipoPAPedC", QString::fromLatin1(tipo));
         documentos.clear();
         problemas.clear();
         msgs.limpa();
@@ -328,21 +328,21 @@ TEST_F(ListaConfTeste, ValoresLongosEmTodosOsLayouts)
 TEST_F(ListaConfTeste, NomesLongosInteirosNoPapelEmCadaLayout)
 {
     namespace longo = teste::longo;
-    const QString cliente = longo::texto(50, 7);
-    const QString vendedor = longo::texto(40, 9);
-    const QStringList produtos{longo::texto(40, 10), longo::texto(40, 13)};
+    const QString cliente = longo::TextoLongo(50, 7);
+    const QString vendedor = longo::TextoLongo(40, 9);
+    const QStringList produtos{longo::TextoLongo(40, 10), longo::TextoLongo(40, 13)};
     ASSERT_EQ(cliente.size(), 50);
     ASSERT_EQ(vendedor.size(), 40);
-    const QString ender = longo::texto(40, 12), comp = longo::texto(40, 5), bairro = longo::texto(30, 3),
-                  cidade = longo::texto(40, 4);
+    const QString ender = longo::TextoLongo(40, 12), comp = longo::TextoLongo(40, 5), bairro = longo::TextoLongo(30, 3),
+                  cidade = longo::TextoLongo(40, 4);
     insere("CLIENTE", {"CODIGO", "NOME", "PJ", "CPF", "CNPJ", "ENDER", "COMP", "BAIRRO", "CIDADE", "UF", "CEP", "FLAG"},
            {1234567, cliente, "Sim", "", "11.222.333/0001-81", ender, comp, bairro, cidade, "CE", "60160-230", 1});
     insere("PAPED", {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "NUMORDEM", "VRBRUTO",
                      "VRLIQ", "PGTO", "FLAG"},
-           {"1234567", longo::data(), "Sim", 1234567, cliente, 1234567, vendedor, 1234567, longo::quantia(),
-            longo::quantia(), longo::texto(20, 2), 1});
+           {"1234567", longo::DataDoTeste(), "Sim", 1234567, cliente, 1234567, vendedor, 1234567, longo::Quantia(),
+            longo::Quantia(), longo::TextoLongo(20, 2), 1});
     insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "QTEXP", "VREXP", "FLAG"},
-           {200, "01", "1234567", longo::data(), longo::quantia(), longo::quantia(), 0, 0, 1});
+           {200, "01", "1234567", longo::DataDoTeste(), longo::Quantia(), longo::Quantia(), 0, 0, 1});
     for (int k = 0; k < 2; ++k)
         insere("PAPEDITEMC",
                {"ID_CONF", "CODCONF", "CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "VRBRUTO",
@@ -372,7 +372,7 @@ TEST_F(ListaConfTeste, NomesLongosInteirosNoPapelEmCadaLayout)
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string("layout \"") + c.tipo + "\"");
         arquivo = pasta.filePath(QStringLiteral("conf%1.pdf").arg(QLatin1String(c.tipo)));
-        Controle::grava("TipoPAPedC", QString::fromLatin1(c.tipo));
+        Controle::GravaNoControle("TipoPAPedC", QString::fromLatin1(c.tipo));
         documentos.clear();
         problemas.clear();
         msgs.limpa();

@@ -94,7 +94,7 @@ TEST_F(MetaClienteGravar, ListaAbandonadaNaoPerdeAMetaDoMes)
             teste::DigitaNoCampo(f.EdCodigo, QString::fromLatin1(primeiro));
             teste::SaiDoCampo(f.EdCodigo);
             // The window below the list active again, as the window system leaves it.
-            ASSERT_TRUE(teste::ativaJanela(&f));
+            ASSERT_TRUE(teste::AtivaJanela(&f));
             EXPECT_EQ(QApplication::focusWidget(), f.EdCodigo);
             teste::DigitaNoCampo(f.EdCodigo, QStringLiteral("5"));
             ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));

@@ -135,11 +135,11 @@ TEST_F(Metas, LinhaMudadaEmOutraEstacaoNaoESobrescritaNemExcluida)
         // ...and neither the save nor the delete of this station goes over it.
         Meta nova = m;
         nova.taxa = F("5");
-        EXPECT_EQ(teste::mostrado(GravaMeta(nova, vista)), ResultadoRegra::Conflito);
+        EXPECT_EQ(teste::Mostrado(GravaMeta(nova, vista)), ResultadoRegra::Conflito);
         EXPECT_EQ(msgs.mensagens().size(), 1);
         msgs.limpa();
         SelecionaMetas(m);
-        EXPECT_EQ(teste::mostrado(ExcluiMeta(t, codigo, vista)), ResultadoRegra::Conflito);
+        EXPECT_EQ(teste::Mostrado(ExcluiMeta(t, codigo, vista)), ResultadoRegra::Conflito);
         EXPECT_EQ(msgs.mensagens().size(), 1);
         msgs.limpa();
         EXPECT_EQ(valorNoBanco(QStringLiteral("select %1 || '/' || Flag from %2").arg(QLatin1String(coluna), QLatin1String(tabela)))

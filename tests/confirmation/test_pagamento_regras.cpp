@@ -7,7 +7,7 @@
 #include "finance/financeiro_regras.h"
 #include "sales/test_vendas_comum.h"
 
-using vx::teste::mostrado;
+using vx::teste::Mostrado;
 
 namespace vx::pagamento {
 namespace {
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(Pagamento, TresParcelasDeMil)
 {
-    ASSERT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 3, QDate(), Fixo(), F("1000"), Fixo(), 30, 30)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 3, QDate(), Fixo(), F("1000"), Fixo(), 30, 30)), ResultadoRegra::Feito);
     const auto d = documentos();
     ASSERT_EQ(d.size(), 3u);
     const Linha esperadas[] = {{"1520/02-1", QDate(2008, 4, 9), "333,34"},
@@ -65,7 +65,7 @@ TEST_F(Pagamento, TresParcelasDeMil)
 TEST_F(Pagamento, PorContaMaisDuasParcelas)
 {
     // 100,00 on account: the rest of 900,00 in two instalments.
-    ASSERT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 2, QDate(), Fixo(), F("900"), F("100"), 30, 30)),
+    ASSERT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 2, QDate(), Fixo(), F("900"), F("100"), 30, 30)),
               ResultadoRegra::Feito);
     const auto d = documentos();
     ASSERT_EQ(d.size(), 3u);
@@ -81,7 +81,7 @@ TEST_F(Pagamento, CodigoDeOutraVendaRecusadoNadaGravado)
 {
     insere("REC", {"CODIGO", "CODVINC", "TIPO", "CLIENTE", "VALOR", "VRCONTA", "BAIXA", "FLAG"},
            {"1520/02-2", "1520-01", "BOLETO", "OUTRO", "50", "0", "Não", 1});
-    EXPECT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 3, QDate(), Fixo(), F("1000"), Fixo(), 30, 30)),
+    EXPECT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 3, QDate(), Fixo(), F("1000"), Fixo(), 30, 30)),
               ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Nº do Documento : 1520/02-2\rCliente : OUTRO\rValor : 50,00\r\r"
                                            "Documento informado já tem acerto vinculado !"));
@@ -90,9 +90,9 @@ TEST_F(Pagamento, CodigoDeOutraVendaRecusadoNadaGravado)
 
 TEST_F(Pagamento, ParcelasExistentesNuncaSobrescritas)
 {
-    ASSERT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 2, QDate(), Fixo(), F("600"), Fixo(), 30, 30)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 2, QDate(), Fixo(), F("600"), Fixo(), 30, 30)), ResultadoRegra::Feito);
     // Rest 400,00 split again under the same code: refused, the 300,00 documents stay.
-    EXPECT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 2, QDate(), Fixo(), F("400"), Fixo(), 30, 30)),
+    EXPECT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 2, QDate(), Fixo(), F("400"), Fixo(), 30, 30)),
               ResultadoRegra::Recusado);
     EXPECT_TRUE(msgs.unica().startsWith("Nº do Documento : 1520/02-1"));
     const auto d = documentos();
@@ -100,25 +100,25 @@ TEST_F(Pagamento, ParcelasExistentesNuncaSobrescritas)
     EXPECT_EQ(d[0].valor, QStringLiteral("300,00"));
     // Another code adds up to the open amount.
     msgs.limpa();
-    ASSERT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/B", 2, QDate(), Fixo(), F("400"), Fixo(), 30, 30)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/B", 2, QDate(), Fixo(), F("400"), Fixo(), 30, 30)), ResultadoRegra::Feito);
     EXPECT_EQ(TotalDocumentos(venda), F("1000"));
 }
 
 TEST_F(Pagamento, UmDocumentoAlteradoPeloCodigo)
 {
-    ASSERT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 1, QDate(2008, 4, 1), F("400"), Fixo(), Fixo(), 0, 0)),
+    ASSERT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 1, QDate(2008, 4, 1), F("400"), Fixo(), Fixo(), 0, 0)),
               ResultadoRegra::Feito);
-    ASSERT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 1, QDate(2008, 4, 2), F("1000"), Fixo(), Fixo(), 0, 0)),
+    ASSERT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 1, QDate(2008, 4, 2), F("1000"), Fixo(), Fixo(), 0, 0)),
               ResultadoRegra::Feito);
     const auto d = documentos();
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].valor, QStringLiteral("1000,00"));
     EXPECT_EQ(d[0].venc, QDate(2008, 4, 2));
     // A zero value and a missing type are refused.
-    EXPECT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "X", 1, QDate(2008, 4, 2), Fixo(), Fixo(), Fixo(), 0, 0)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "X", 1, QDate(2008, 4, 2), Fixo(), Fixo(), Fixo(), 0, 0)), ResultadoRegra::Recusado);
     DadosDoc semTipo = dados;
     semTipo.tipo.clear();
-    EXPECT_EQ(mostrado(AcrescentaDocumentos(venda, semTipo, "X", 1, QDate(2008, 4, 2), F("1"), Fixo(), Fixo(), 0, 0)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(AcrescentaDocumentos(venda, semTipo, "X", 1, QDate(2008, 4, 2), F("1"), Fixo(), Fixo(), 0, 0)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), (QStringList{"Tem que ser informado valor do documento", "Tem que ser informado o tipo de documento"}));
 }
 
@@ -131,35 +131,35 @@ TEST_F(Pagamento, ChequesDeQuinhentosAcertamMil)
     c.cheque = "000.045";
     c.data = QDate(2008, 3, 10);
     c.valor = F("500");
-    ASSERT_EQ(mostrado(AcrescentaCheque(venda, c)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(AcrescentaCheque(venda, c)), ResultadoRegra::Feito);
     c.cheque = "000.046";
-    ASSERT_EQ(mostrado(AcrescentaCheque(venda, c)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(AcrescentaCheque(venda, c)), ResultadoRegra::Feito);
     EXPECT_EQ(TotalCheques(venda), F("1000"));
     // Zero refused; the same cheque for another sale refused.
     c.valor = Fixo();
-    EXPECT_EQ(mostrado(AcrescentaCheque(venda, c)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(AcrescentaCheque(venda, c)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
     msgs.limpa();
     insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "FLAG"}, {2, "03", "1520", QDate(2008, 3, 10), 1});
     c.valor = F("5");
-    EXPECT_EQ(mostrado(AcrescentaCheque(Venda{false, "03", "1520"}, c)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(AcrescentaCheque(Venda{false, "03", "1520"}, c)), ResultadoRegra::Recusado);
     EXPECT_TRUE(msgs.unica().endsWith("Cheque informado já tem acerto vinculado !"));
     EXPECT_EQ(TotalCheques(venda), F("1000"));
 }
 
 TEST_F(Pagamento, CancelarApagaTudoOuNada)
 {
-    ASSERT_EQ(mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 2, QDate(), Fixo(), F("1000"), Fixo(), 30, 30)), ResultadoRegra::Feito);
-    ASSERT_EQ(mostrado(FechaPagamento(venda, F("0"), QStringLiteral("Documento"))), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(AcrescentaDocumentos(venda, dados, "1520/02", 2, QDate(), Fixo(), F("1000"), Fixo(), 30, 30)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(FechaPagamento(venda, F("0"), QStringLiteral("Documento"))), ResultadoRegra::Feito);
     insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"1520/02-2", QDate(2008, 4, 1), "1", "0", "Dinheiro", 1});
     executa("update Rec set VrConta = 1 where Codigo = '1520/02-2'");
     // One document was partly paid: nothing is deleted.
-    EXPECT_EQ(mostrado(CancelaLancamentos(venda)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(CancelaLancamentos(venda)), ResultadoRegra::Recusado);
     EXPECT_EQ(documentos().size(), 2u);
     EXPECT_TRUE(msgs.unica().endsWith("Documento já recebeu valor por conta.  Exclusão negada."));
 
     executa("update Rec set VrConta = 0 where Codigo = '1520/02-2'");
-    ASSERT_EQ(mostrado(CancelaLancamentos(venda)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(CancelaLancamentos(venda)), ResultadoRegra::Feito);
     EXPECT_TRUE(documentos().empty());
     EXPECT_EQ(valorNoBanco("select count(*) from RecPC where Flag <> 3").toInt(), 0);
     EXPECT_TRUE(valorNoBanco("select VrPC from PAPedC where Codigo = '02'").isNull());

@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        servicos::limpa();
+        servicos::LimpaServicos();
         Vendas::TearDown();
     }
     template <class T> static T *w(QWidget &f, const char *nome) { return f.findChild<T *>(QLatin1String(nome)); }
@@ -126,7 +126,7 @@ TEST_F(DialogosConf, FormulariosRegistradosAbremOsItensDoMenu)
     RegistraFormulariosConfirmacao();
     for (const char *classe : {"TFRelPAPedConf", "TFRelPAPedDev", "TFRelFuncComiss", "TFRelFuncComiss2", "TFRelMetaCliente",
                                "TFMetaCliente", "TFMetaComiss", "TFMetaVend", "TFMetaVend2"})
-        EXPECT_TRUE(formRegistrado(QLatin1String(classe))) << classe;
+        EXPECT_TRUE(FormRegistrado(QLatin1String(classe))) << classe;
     EXPECT_EQ(AjustesAceitos("TFRelPAPedConf"), unsigned(AceitaGrade));
     EXPECT_EQ(AjustesAceitos("TFRelFuncComiss"), unsigned(AceitaTipoComiss));
     for (const char *r : {"TFRPAConfP004", "TFRPAPedConfA", "TFRPAPedD2", "TFRFuncComiss_2", "TFRMetaCliente"})

@@ -40,11 +40,11 @@ protected:
     {
         Vendas::SetUp();
         InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
-        executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
-        longo::insere(outra(), QStringLiteral("FUNCION"),
+        executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
+        longo::Insere(outra(), QStringLiteral("FUNCION"),
                       {{"CODIGO", 9999999}, {"CARGO", QStringLiteral("Vendedor(a)")}, {"COMISS1", "99.99"}, {"COMISS2", "99.99"}});
-        longo::insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
-        longo::insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
+        longo::Insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
+        longo::Insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
         // Two orders of two clients, 9.000.000,00 and 999.999,99: every total is 9.999.999,99.
         // The first order's item has 666.666 pairs in each size, the second's 9 in the first.
         const char *const valores[] = {"9000000", "999999.99"};
@@ -52,12 +52,12 @@ protected:
             const QString valor = QString::fromLatin1(valores[k]);
             const QString pedido = QStringLiteral("123456%1").arg(k);
             const int cliente = 9999998 + k;
-            longo::insere(outra(), QStringLiteral("CLIENTE"),
+            longo::Insere(outra(), QStringLiteral("CLIENTE"),
                           {{"CODIGO", cliente}, {"PJ", "Sim"}, {"CODVEND", 9999999}, {"LIMITE", valor}}, k);
-            longo::insere(outra(), QStringLiteral("PAPED"),
+            longo::Insere(outra(), QStringLiteral("PAPED"),
                           {{"CODIGO", pedido}, {"CODCLIENTE", cliente}, {"CODVEND", 9999999}, {"PJ", "Sim"},
                            {"GRADE", "Sim"}, {"VRBRUTO", valor}, {"VRLIQ", valor}, {"COMISS", "99.99"}, {"LOTE", 9999999},
-                           {"VRPC", "0"}, {"DTPEDIDO", longo::data(1 + k)}},
+                           {"VRPC", "0"}, {"DTPEDIDO", longo::DataDoTeste(1 + k)}},
                           k);
             // Unit prices that bring each item to its order's value: 9.999.990 x 0,90 and 9 x 111.111,11.
             const char *const unitario = k ? "111111.11" : "0.9";
@@ -66,32 +66,32 @@ protected:
                              {"VRLIQ", unitario}, {"QTGRADE", 1}};
             for (int i = 1; i <= 15; ++i)
                 item[QStringLiteral("QT%1").arg(i)] = k ? (i == 1 ? 9 : 0) : 666666;
-            longo::insere(outra(), QStringLiteral("PAPEDITEM"), juntaConf(item, {{"COMISS", "99.99"}}), k);
-            longo::insere(outra(), QStringLiteral("PAPEDC"),
+            longo::Insere(outra(), QStringLiteral("PAPEDITEM"), juntaConf(item, {{"COMISS", "99.99"}}), k);
+            longo::Insere(outra(), QStringLiteral("PAPEDC"),
                           {{"ID", 9999998 + k}, {"CODIGO", "99"}, {"CODPED", pedido}, {"CODDF", "1234567890"},
                            {"VRBRUTO", valor}, {"VRLIQ", valor}, {"VRPC", "0"}, {"PESOREAL", 99999.99}, {"QTVOL", 9999},
-                           {"QTEXP", 9999}, {"VREXP", "999.99"}, {"DTCONF", longo::data(10 + k)}},
+                           {"QTEXP", 9999}, {"VREXP", "999.99"}, {"DTCONF", longo::DataDoTeste(10 + k)}},
                           k);
-            longo::insere(outra(), QStringLiteral("PAPEDITEMC"),
+            longo::Insere(outra(), QStringLiteral("PAPEDITEMC"),
                           juntaConf(item, {{"ID_CONF", 9999998 + k}, {"CODCONF", "99"}, {"PESOREAL", 99999.99}}), k);
-            longo::insere(outra(), QStringLiteral("PAPEDITEMD"),
+            longo::Insere(outra(), QStringLiteral("PAPEDITEMD"),
                           juntaConf(item, {{"CODCONF", "99"}, {"PESOREAL", 99999.99}}), k);
             // Paid in December: a receivable and a cleared cheque.
-            longo::insere(outra(), QStringLiteral("REC"),
+            longo::Insere(outra(), QStringLiteral("REC"),
                           {{"CODIGO", QStringLiteral("1234567890123456789%1").arg(k)}, {"TIPO", "DUPLICATA"},
                            {"CODVEND", 9999999}, {"PJ", "Sim"}, {"CODCLIENTE", cliente}, {"BAIXA", "Sim"},
                            {"VALOR", valor}, {"VRPGTO", valor}, {"VRLIQ", valor}, {"VRCONTA", "0"}, {"MULTA", "0"},
                            {"VRMULTA", "0"}, {"JRMES", "0"}, {"VRJURO", "0"}, {"VRJRPGTO", "0"}, {"DESCONT", "0"},
                            {"VRDESC", "0"},
-                           {"DTDOC", longo::data(1 + k)}, {"DTPGTO", longo::data(20 + k)}},
+                           {"DTDOC", longo::DataDoTeste(1 + k)}, {"DTPGTO", longo::DataDoTeste(20 + k)}},
                           k);
-            longo::insere(outra(), QStringLiteral("RCH"),
+            longo::Insere(outra(), QStringLiteral("RCH"),
                           {{"CHEQUE", QStringLiteral("765432%1").arg(k)}, {"CODBANCO", "001"}, {"VALOR", valor},
                            {"CODVEND", 9999999}, {"CODCLIENTE", cliente}, {"PJ", "Sim"}, {"TPJ", "Sim"}, {"BAIXA", "Sim"},
-                           {"DEVOL", "Não"}, {"REP", "Não"}, {"DTCAD", longo::data(1 + k)},
-                           {"DTCOMP1", longo::data(20 + k)}, {"DTCOMP2", QVariant()}},
+                           {"DEVOL", "Não"}, {"REP", "Não"}, {"DTCAD", longo::DataDoTeste(1 + k)},
+                           {"DTCOMP1", longo::DataDoTeste(20 + k)}, {"DTCOMP2", QVariant()}},
                           k);
-            longo::insere(outra(), QStringLiteral("METACLIENTE"),
+            longo::Insere(outra(), QStringLiteral("METACLIENTE"),
                           {{"CODCLIENTE", cliente}, {"COMPET", "202512"}, {"META", valor}, {"DESCONT", "99.99"}}, k);
         }
     }
@@ -114,7 +114,7 @@ protected:
             for (int i = 0; i < c.previas; ++i) {
                 const QStringList problemas =
                     teste::ConferePagina(margens).problemas(captura.documentos[i])
-                    + longo::cortados(captura.documentos[i],
+                    + longo::Cortados(captura.documentos[i],
                                       {QStringLiteral("SND-1234560-PRT"), QStringLiteral("SND-1234561-PRT"),
                                        QStringLiteral("1234560"), QStringLiteral("1234561"), QStringLiteral("9999998"),
                                        QStringLiteral("9999999"), QStringLiteral("12345678901234567890"),

@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        servicos::limpa();
+        servicos::LimpaServicos();
         Vendas::TearDown();
     }
     QString forma() { return valorNoBanco("select FormaPgto from PAPedC where Codigo = '02'").toString(); }

@@ -16,8 +16,8 @@
 
 using namespace vx;
 using vx::teste::DialogosTeste;
-using vx::teste::digita;
-using vx::teste::enter;
+using vx::teste::Digita;
+using vx::teste::TeclaEnter;
 
 namespace {
 
@@ -48,10 +48,10 @@ protected:
     // Name, Enter, password, Enter: the focus ends on "Ok" when both are accepted.
     static void preenche(TFSenhaAcesso &f, const QString &nome, const QString &senha)
     {
-        digita(f.Edit1(), nome);
-        enter();
-        digita(f.MaskEdit1(), senha);
-        enter();
+        Digita(f.Edit1(), nome);
+        TeclaEnter();
+        Digita(f.MaskEdit1(), senha);
+        TeclaEnter();
     }
     static void confirma(TFSenhaAcesso &f)
     {
@@ -115,10 +115,10 @@ TEST_F(Login, PrimeiroUsuarioRecebeCodigo1EAcessoTotalEDepoisEntraNormalmente)
         EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from SENHA")).toInt(), 0);
 
         msgs.limpa();
-        digita(f.Edit1(), QStringLiteral("jose"));
+        Digita(f.Edit1(), QStringLiteral("jose"));
         EXPECT_EQ(f.Edit1()->text(), QStringLiteral("JOSE"));
-        digita(f.MaskEdit1(), QStringLiteral("Segredo"));
-        digita(f.MaskEdit2(), QStringLiteral("Segredo"));
+        Digita(f.MaskEdit1(), QStringLiteral("Segredo"));
+        Digita(f.MaskEdit2(), QStringLiteral("Segredo"));
         f.BtnGravar()->click();
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -149,7 +149,7 @@ TEST_F(Login, PrimeiroUsuarioAbandonadoNegaOAcessoEEncerra)
 {
     DialogosTeste d;
     d.espera<TFFirstLogin>([](TFFirstLogin &f) {
-        digita(f.Edit1(), QStringLiteral("jose"));
+        Digita(f.Edit1(), QStringLiteral("jose"));
         f.BtnAband()->click();
         EXPECT_EQ(f.result(), TFFirstLogin::ResultadoAbortar);
     });
@@ -217,13 +217,13 @@ TEST_F(Login, NomeOuSenhaRecusadosMantemOFocoNoCampo)
         SCOPED_TRACE(c.nome);
         msgs.limpa();
         entra([&](TFSenhaAcesso &f) {
-            digita(f.Edit1(), QString::fromUtf8(c.nome));
-            enter();
+            Digita(f.Edit1(), QString::fromUtf8(c.nome));
+            TeclaEnter();
             if (c.noNome) {
                 EXPECT_EQ(QApplication::focusWidget(), f.Edit1());
             } else {
-                digita(f.MaskEdit1(), QString::fromUtf8(c.senha));
-                enter();
+                Digita(f.MaskEdit1(), QString::fromUtf8(c.senha));
+                TeclaEnter();
                 EXPECT_EQ(QApplication::focusWidget(), f.MaskEdit1());
             }
             EXPECT_FALSE(f.BotaoOk()->isEnabled());
@@ -231,8 +231,8 @@ TEST_F(Login, NomeOuSenhaRecusadosMantemOFocoNoCampo)
             EXPECT_FALSE(f.programaEncerrado());
             // Yesterday's maintenance code is refused the same way, without a message.
             if (QString::fromUtf8(c.nome) == QLatin1String("supervisor")) {
-                digita(f.MaskEdit1(), ontem);
-                enter();
+                Digita(f.MaskEdit1(), ontem);
+                TeclaEnter();
                 EXPECT_FALSE(f.BotaoOk()->isEnabled());
                 EXPECT_EQ(QApplication::focusWidget(), f.MaskEdit1());
             }
@@ -285,10 +285,10 @@ TEST_F(Login, CodigoDoDiaSoEntraComOAcessoDeManutencaoLigado)
         Administrador = false;
         outra().executa(QStringLiteral("update CONTROLE set MANUTENCAO = ?"), {c.valor});
         const int r = entra([&](TFSenhaAcesso &f) {
-            digita(f.Edit1(), QStringLiteral("supervisor"));
-            enter();
-            digita(f.MaskEdit1(), CodigoManutencao(QDate(2024, 5, 17)));
-            enter();
+            Digita(f.Edit1(), QStringLiteral("supervisor"));
+            TeclaEnter();
+            Digita(f.MaskEdit1(), CodigoManutencao(QDate(2024, 5, 17)));
+            TeclaEnter();
             EXPECT_EQ(f.BotaoOk()->isEnabled(), c.entra);
             if (c.entra) {
                 confirma(f);
@@ -318,8 +318,8 @@ TEST_F(Login, CadaFalhaEncerraOPrograma)
         QDateTime servidor;
         QString mensagem;
     } casos[] = {
-        {"nome vazio", [](TFSenhaAcesso &f) { digita(f.Edit1(), QString()); enter(); }, {}, {}},
-        {"abandonar", [](TFSenhaAcesso &f) { digita(f.Edit1(), QStringLiteral("jose")); f.BotaoAbandonar()->click(); }, {}, {}},
+        {"nome vazio", [](TFSenhaAcesso &f) { Digita(f.Edit1(), QString()); TeclaEnter(); }, {}, {}},
+        {"abandonar", [](TFSenhaAcesso &f) { Digita(f.Edit1(), QStringLiteral("jose")); f.BotaoAbandonar()->click(); }, {}, {}},
         {"Esc depois da senha aceita",
          [](TFSenhaAcesso &f) {
              preenche(f, QStringLiteral("jose"), QStringLiteral("abc"));
@@ -373,16 +373,16 @@ TEST_F(Login, MudarONomeDepoisDaSenhaPedeASenhaDeNovo)
     EXPECT_EQ(entra([](TFSenhaAcesso &f) {
                   preenche(f, QStringLiteral("jose"), QStringLiteral("abc"));
                   ASSERT_TRUE(f.BotaoOk()->isEnabled());
-                  digita(f.Edit1(), QStringLiteral("maria"));
+                  Digita(f.Edit1(), QStringLiteral("maria"));
                   EXPECT_FALSE(f.BotaoOk()->isEnabled());
                   EXPECT_TRUE(f.MaskEdit1()->text().isEmpty());
                   // José's password does not open Maria's account.
-                  enter();
-                  digita(f.MaskEdit1(), QStringLiteral("abc"));
-                  enter();
+                  TeclaEnter();
+                  Digita(f.MaskEdit1(), QStringLiteral("abc"));
+                  TeclaEnter();
                   EXPECT_FALSE(f.BotaoOk()->isEnabled());
-                  digita(f.MaskEdit1(), QStringLiteral("xyz"));
-                  enter();
+                  Digita(f.MaskEdit1(), QStringLiteral("xyz"));
+                  TeclaEnter();
                   confirma(f);
               }),
               QDialog::Accepted);

@@ -59,7 +59,7 @@ protected:
 
 // Types into a field as a user: the field takes the focus (an exit of the field that had
 // it) and gets the keys.
-inline void digita(QLineEdit *campo, const QString &texto)
+inline void Digita(QLineEdit *campo, const QString &texto)
 {
     if (!campo->hasFocus())
         campo->setFocus(Qt::TabFocusReason);
@@ -71,7 +71,7 @@ inline void digita(QLineEdit *campo, const QString &texto)
 }
 
 // Enter in the focused field: the form moves to the next control.
-inline void enter()
+inline void TeclaEnter()
 {
     QWidget *foco = QApplication::focusWidget();
     if (foco)

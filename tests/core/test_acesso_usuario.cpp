@@ -20,10 +20,10 @@
 #include <memory>
 
 using namespace vx;
-using vx::teste::ativaJanela;
+using vx::teste::AtivaJanela;
 using vx::teste::DialogosTeste;
-using vx::teste::digita;
-using vx::teste::enter;
+using vx::teste::Digita;
+using vx::teste::TeclaEnter;
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
         entraComoJose();
         form = std::make_unique<TFUsuario>();
         form->show();
-        ASSERT_TRUE(ativaJanela(form.get()));
+        ASSERT_TRUE(AtivaJanela(form.get()));
     }
     void TearDown() override
     {
@@ -95,13 +95,13 @@ protected:
     }
     void carrega(const QString &nome)
     {
-        digita(form->Edit1(), nome);
-        enter();
+        Digita(form->Edit1(), nome);
+        TeclaEnter();
     }
     void senhas(const QString &senha, const QString &confirmacao)
     {
-        digita(form->MaskEdit1(), senha);
-        digita(form->MaskEdit2(), confirmacao);
+        Digita(form->MaskEdit1(), senha);
+        Digita(form->MaskEdit2(), confirmacao);
     }
     QString acessoDe(const QString &nome)
     {
@@ -114,7 +114,7 @@ protected:
 
 TEST_F(Usuario, ListaTodosOsItensDosQuatroMenusSemSeparadoresEComecaLimpo)
 {
-    const ListaItensMenu lista = listaItensMenu();
+    const ListaItensMenu lista = LeListaItensMenu();
     ASSERT_EQ(form->CheckListBox1()->count(), lista.linhas.size());
     ASSERT_EQ(form->CheckListBox2()->count(), lista.nomes.size());
     EXPECT_FALSE(form->CheckListBox2()->isVisible());
@@ -192,10 +192,10 @@ TEST_F(Usuario, DireitosGravadosPorItemValemNoProximoLogin)
     auto entra = [&](const QString &nome) {
         DialogosTeste d;
         d.espera<TFSenhaAcesso>([&](TFSenhaAcesso &f) {
-            digita(f.Edit1(), nome);
-            enter();
-            digita(f.MaskEdit1(), QStringLiteral("Pw1"));
-            enter();
+            Digita(f.Edit1(), nome);
+            TeclaEnter();
+            Digita(f.MaskEdit1(), QStringLiteral("Pw1"));
+            TeclaEnter();
             f.BotaoOk()->click();
         });
         ASSERT_EQ(ExecutaModal(login), QDialog::Accepted);
@@ -335,7 +335,7 @@ TEST_F(Usuario, NomeAparadoAoDigitarRecusadoOuVazio)
 
     // A new name refused: back to the name, nothing loaded.
     msgs.responde(BotaoMsg::Nao);
-    enter();
+    TeclaEnter();
     EXPECT_EQ(QApplication::focusWidget(), form->Edit1());
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("O Usuário ainda não foi cadastrado.  Incluir novo Usuário ?")});
 
@@ -348,11 +348,11 @@ TEST_F(Usuario, NomeAparadoAoDigitarRecusadoOuVazio)
     EXPECT_TRUE(msgs.vazio());
 
     // Leaving the name empty closes the form; leaving it for "&Abandonar" runs nothing.
-    digita(form->Edit1(), QStringLiteral("paulo"));
+    Digita(form->Edit1(), QStringLiteral("paulo"));
     form->BotaoAbandonar()->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(msgs.vazio());
-    digita(form->Edit1(), QString());
-    enter();
+    Digita(form->Edit1(), QString());
+    TeclaEnter();
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -369,7 +369,7 @@ protected:
         Administrador = true;
         form = std::make_unique<TFUsuarioLib>();
         form->show();
-        ASSERT_TRUE(ativaJanela(form.get()));
+        ASSERT_TRUE(AtivaJanela(form.get()));
     }
     void TearDown() override
     {
@@ -385,10 +385,10 @@ protected:
     {
         if (novo)
             msgs.responde(BotaoMsg::Sim);
-        digita(form->Edit1(), nome);
-        enter();
-        digita(form->MaskEdit1(), senha);
-        digita(form->MaskEdit2(), senha);
+        Digita(form->Edit1(), nome);
+        TeclaEnter();
+        Digita(form->MaskEdit1(), senha);
+        Digita(form->MaskEdit2(), senha);
         form->BotaoGravar()->click();
     }
 
@@ -488,8 +488,8 @@ TEST_F(Liberacao, RecusasNadaGravam)
     // Refusing the question keeps the focus in the name; the answer No deletes nothing.
     msgs.limpa();
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Nao});
-    digita(form->Edit1(), QStringLiteral("caio"));
-    enter();
+    Digita(form->Edit1(), QStringLiteral("caio"));
+    TeclaEnter();
     EXPECT_EQ(QApplication::focusWidget(), form->Edit1());
     form->Edit1()->setText(QStringLiteral("BIA"));
     form->BotaoExcluir()->click();
@@ -498,8 +498,8 @@ TEST_F(Liberacao, RecusasNadaGravam)
     EXPECT_EQ(l[0].value(3).toInt(), 1);
 
     // Leaving the name empty closes the form.
-    digita(form->Edit1(), QString());
-    enter();
+    Digita(form->Edit1(), QString());
+    TeclaEnter();
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -516,8 +516,8 @@ TEST_F(Usuario, MenusAbremOsFormsDoAcesso)
     form.reset();
     CriaFormulariosAcesso();
     RegistraFormulariosAcesso();
-    EXPECT_EQ(tipoRegistro(QStringLiteral("TFUsuarioLib")), TipoRegistro::Form);
-    EXPECT_EQ(tipoRegistro(QStringLiteral("TFUsuario")), TipoRegistro::Unico);
+    EXPECT_EQ(TipoRegistroDoForm(QStringLiteral("TFUsuarioLib")), TipoRegistro::Form);
+    EXPECT_EQ(TipoRegistroDoForm(QStringLiteral("TFUsuario")), TipoRegistro::Unico);
     for (const QString &i : RegistrosIncompletos())
         EXPECT_FALSE(classes.contains(i.section(QStringLiteral(": "), 1))) << i.toStdString();
 
@@ -555,7 +555,7 @@ TEST_F(Usuario, AcessoDeManutencaoSoLigadoPorUsuarioDeAcessoGeral)
 
     caixa->click();
     EXPECT_EQ(guardado(), QStringLiteral("Sim"));
-    EXPECT_TRUE(acessoManutencaoLigado());
+    EXPECT_TRUE(AcessoManutencaoLigado());
     caixa->click();
     EXPECT_EQ(guardado(), QStringLiteral("Não"));
     caixa->click();

@@ -247,7 +247,7 @@ TEST(BackupNomes, PastaDoArquivo)
         {"/x.zip", "/"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(backup::pastaDoArquivo(QString::fromLatin1(c.arquivo)), QString::fromLatin1(c.pasta)) << c.arquivo;
+        EXPECT_EQ(backup::PastaDeArquivo(QString::fromLatin1(c.arquivo)), QString::fromLatin1(c.pasta)) << c.arquivo;
 }
 
 TEST(BackupNomes, ServicoDoBanco)
@@ -948,8 +948,8 @@ TEST_F(BackupForm, RegistradoParaOMenu)
 {
     SubstituiRegistroForm guarda(QStringLiteral("TFBackup"));
     RegistraFormularioBackup();
-    ASSERT_EQ(tipoRegistro(QStringLiteral("TFBackup")), TipoRegistro::Form);
-    std::unique_ptr<QDialog> d(fabricaForm(QStringLiteral("TFBackup"))(nullptr, AjustesAbertura{}));
+    ASSERT_EQ(TipoRegistroDoForm(QStringLiteral("TFBackup")), TipoRegistro::Form);
+    std::unique_ptr<QDialog> d(FabricaDoForm(QStringLiteral("TFBackup"))(nullptr, AjustesAbertura{}));
     EXPECT_NE(dynamic_cast<TFBackup *>(d.get()), nullptr);
 }
 

@@ -268,7 +268,7 @@ TEST(ConfigBDBackup, ServidorDoBanco)
         {"dados/BASE.FDB", "localhost"},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(servidorDoBanco(QString::fromUtf8(c.banco)), QString::fromUtf8(c.servidor)) << c.banco;
+        EXPECT_EQ(ServidorDoCaminho(QString::fromUtf8(c.banco)), QString::fromUtf8(c.servidor)) << c.banco;
 }
 
 TEST_F(ConfigBD, NovoIniGanhaASecaoBackupDoBancoEscolhido)

@@ -79,7 +79,7 @@ TEST(ConfiguracaoEmpresa, ArquivoDaDocumentacaoEOGeradoECobreCadaColuna)
     const QString gerado = TextoEmpresaNova();
     EXPECT_EQ(le(teste::PastaFontes() + QStringLiteral("/docs/configuracao-empresa.ini")), gerado)
         << "regenerate it: build/bin/vorelix-config --modelo docs/configuracao-empresa.ini";
-    const Tabela *t = tabela(QStringLiteral("CONTROLE"));
+    const Tabela *t = TabelaDoCatalogo(QStringLiteral("CONTROLE"));
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(DescricoesControle().size(), size_t(t->colunas.size()));
     for (const Coluna &c : t->colunas) {

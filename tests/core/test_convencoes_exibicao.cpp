@@ -36,7 +36,7 @@ TEST(ConvencoesExibicao, DatasSemPadraoNoFormatoCurto)
     for (const Caso &c : casos)
         EXPECT_EQ(db::TextoExibido(c.valor, c.tipo, c.formato), c.esperado) << c.titulo;
     // The text form, read back by the program, keeps the whole year.
-    EXPECT_EQ(db::textoDe(QVariant(d), db::TipoCampo::Data), QStringLiteral("17/05/2024"));
+    EXPECT_EQ(db::ValorComoTexto(QVariant(d), db::TipoCampo::Data), QStringLiteral("17/05/2024"));
 }
 
 TEST(ConvencoesExibicao, MascarasComSublinhado)

@@ -753,7 +753,7 @@ TEST_F(DbDataSet, AbertoVazioParaIncluirNaoRodaOSelect)
 {
     ds->close();
     ds->setSql(QStringLiteral("select a.*, 1 / 0 as ERRO from CLIENTE a"));
-    db::abreVazio(ds.get(), {QStringLiteral("select a.*, 1 / 0 as ERRO from CLIENTE a")});
+    db::AbreVazio(ds.get(), {QStringLiteral("select a.*, 1 / 0 as ERRO from CLIENTE a")});
     ASSERT_TRUE(ds->active());
     EXPECT_TRUE(ds->isEmpty());
     EXPECT_EQ(ds->recordCount(), 0);

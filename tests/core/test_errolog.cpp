@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace vx;
-using vx::teste::ativaJanela;
+using vx::teste::AtivaJanela;
 
 namespace {
 
@@ -184,7 +184,7 @@ TEST_F(ErroLog, PrimeiroErroCriaOCabecalhoEOsSeguintesSoAcrescentam)
     ativo->setChecked(true);
     ativo->setEnabled(false);
     janela.show();
-    ASSERT_TRUE(ativaJanela(&janela));
+    ASSERT_TRUE(AtivaJanela(&janela));
     cidade->setFocus();
 
     GravaErro(QStringLiteral("Conversão inválida: 'abc'"));
@@ -258,7 +258,7 @@ TEST_F(ErroLog, CadaTipoDeControleDaJanelaAtiva)
     novo<QToolButton>(janela, "SBtnPath")->setVisible(false);
     novo<QLabel>(janela, "Label1");
     janela.show();
-    ASSERT_TRUE(ativaJanela(&janela));
+    ASSERT_TRUE(AtivaJanela(&janela));
 
     GravaErro(QStringLiteral("x"));
     const QList<Registro> rs = leLog(arquivo);

@@ -202,7 +202,7 @@ TEST_F(Loc, IncluirAbreOFormularioDoTipoEFechaSemEscolha)
     SubstituiRegistroForm pj(QStringLiteral("TFCLPJInc"));
     QStringList abertos;
     for (const QString &classe : {QStringLiteral("TFClPFInc"), QStringLiteral("TFCLPJInc")})
-        registraForm(classe, [&abertos, classe](QWidget *pai, const AjustesAbertura &) -> QDialog * {
+        RegistraForm(classe, [&abertos, classe](QWidget *pai, const AjustesAbertura &) -> QDialog * {
             abertos << classe;
             auto *f = new QDialog(pai);
             f->setObjectName(classe);
@@ -348,7 +348,7 @@ TEST_F(Loc, CampoDeCodigoUsaAListaENaoAChamaAoSairParaAbandonar)
          EXPECT_EQ(f.EdNomeCli->text(), QStringLiteral("MARIA SILVANA"));
 
          // The list abandoned: the focus goes back to the code.
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          f.EdCodCli->setFocus(Qt::TabFocusReason);
          f.EdCodCli->clear();
          f.EdNomeCli->setFocus(Qt::TabFocusReason);
@@ -624,7 +624,7 @@ TEST_F(Loc, IncluirSemDireitoAoFormularioAvisaENaoOAbre)
     SubstituiRegistroForm pj(QStringLiteral("TFCLPJInc"));
     QStringList abertos;
     for (const QString &classe : {QStringLiteral("TFClPFInc"), QStringLiteral("TFCLPJInc")})
-        registraForm(classe, [&abertos, classe](QWidget *pai, const AjustesAbertura &) -> QDialog * {
+        RegistraForm(classe, [&abertos, classe](QWidget *pai, const AjustesAbertura &) -> QDialog * {
             abertos << classe;
             auto *f = new QDialog(pai);
             f->setObjectName(classe);

@@ -43,7 +43,7 @@ TEST(Mensagens, OutcomeShowsEarlierMessagesFirst)
                                  .depoisDe(fator);
     EXPECT_EQ(r.mensagem, QStringLiteral("Rotina cancelada"));
     GravadorMensagens g;
-    EXPECT_FALSE(mostra(r));
+    EXPECT_FALSE(MostraResultado(r));
     // Each depoisDe puts the outcome it is given in front of what was there.
     EXPECT_EQ(g.textos(), (QStringList{QStringLiteral("Unidade não localizada"), QStringLiteral("Arquivo não localizado"),
                                        QStringLiteral("Porta fechada"), QStringLiteral("Rotina cancelada")}));
@@ -52,7 +52,7 @@ TEST(Mensagens, OutcomeShowsEarlierMessagesFirst)
     EXPECT_EQ(g.mensagens()[3].tipo, TipoMsg::Erro);
 
     g.limpa();
-    EXPECT_TRUE(mostra(ResultadoRegra().depoisDe(ResultadoRegra())));
+    EXPECT_TRUE(MostraResultado(ResultadoRegra().depoisDe(ResultadoRegra())));
     EXPECT_TRUE(g.vazio());
 }
 
@@ -96,7 +96,7 @@ TEST(Mensagens, CaixaCentradaNaJanela)
         QDialog janela;
         janela.setWindowTitle(QStringLiteral("Formulário"));
         janela.setGeometry(c.janela);
-        ASSERT_TRUE(vx::teste::ativaJanela(&janela));
+        ASSERT_TRUE(vx::teste::AtivaJanela(&janela));
         if (c.semFoco) {
             QApplication::setActiveWindow(nullptr);
             ASSERT_EQ(QApplication::activeWindow(), nullptr);

@@ -188,7 +188,7 @@ TEST(MenuArvore, ItemSemFormRegistradoFicaDesabilitado)
     EXPECT_EQ(feitos, 0);
 
     // Registering the form enables the item, without rebuilding the menus.
-    registraForm(QStringLiteral("TFCLPJInc"), [&feitos](QWidget *, const AjustesAbertura &) -> QDialog * {
+    RegistraForm(QStringLiteral("TFCLPJInc"), [&feitos](QWidget *, const AjustesAbertura &) -> QDialog * {
         ++feitos;
         return nullptr;
     });
@@ -226,7 +226,7 @@ TEST(MenuArvore, SubmenuSemItemHabilitadoFicaDesabilitado)
     EXPECT_FALSE(habilitado("MenuPACliente"));
 
     // One form under a nested submenu enables it and every submenu above it, nothing else.
-    registraForm(QStringLiteral("TFCLPJAlt"), nenhum);
+    RegistraForm(QStringLiteral("TFCLPJAlt"), nenhum);
     menus.atualizaHabilitados();
     EXPECT_TRUE(habilitado("MenuPAClientePJ"));
     EXPECT_TRUE(habilitado("MenuPACliente"));
@@ -242,7 +242,7 @@ TEST(MenuArvore, SubmenuSemItemHabilitadoFicaDesabilitado)
     EXPECT_FALSE(habilitado("MenuPACliente"));
 
     // A form registered later enables its submenus when a menu opens, as items are.
-    registraForm(QStringLiteral("TFCLPJInc"), nenhum);
+    RegistraForm(QStringLiteral("TFCLPJInc"), nenhum);
     menus.escolhe(QStringLiteral("MenuArquivo"));
     EXPECT_TRUE(habilitado("MenuPAClientePJ"));
     EXPECT_TRUE(habilitado("MenuPACliente"));
@@ -251,22 +251,22 @@ TEST(MenuArvore, SubmenuSemItemHabilitadoFicaDesabilitado)
 TEST(MenuArvore, RegistroSubstituidoVoltaAoAnterior)
 {
     int anterior = 0;
-    registraForm(QStringLiteral("TFTesteRegistro"), [&anterior](QWidget *, const AjustesAbertura &) -> QDialog * {
+    RegistraForm(QStringLiteral("TFTesteRegistro"), [&anterior](QWidget *, const AjustesAbertura &) -> QDialog * {
         ++anterior;
         return nullptr;
     }, AceitaGrade);
     {
         SubstituiRegistroForm s(QStringLiteral("TFTesteRegistro"));
-        EXPECT_FALSE(formRegistrado(QStringLiteral("TFTesteRegistro")));
+        EXPECT_FALSE(FormRegistrado(QStringLiteral("TFTesteRegistro")));
         RegistraExecucao(QStringLiteral("TFTesteRegistro"), [](QWidget *, const AjustesAbertura &) {});
-        EXPECT_EQ(tipoRegistro(QStringLiteral("TFTesteRegistro")), TipoRegistro::Execucao);
+        EXPECT_EQ(TipoRegistroDoForm(QStringLiteral("TFTesteRegistro")), TipoRegistro::Execucao);
     }
-    EXPECT_EQ(tipoRegistro(QStringLiteral("TFTesteRegistro")), TipoRegistro::Form);
+    EXPECT_EQ(TipoRegistroDoForm(QStringLiteral("TFTesteRegistro")), TipoRegistro::Form);
     EXPECT_EQ(AjustesAceitos(QStringLiteral("TFTesteRegistro")), unsigned(AceitaGrade));
-    fabricaForm(QStringLiteral("TFTesteRegistro"))(nullptr, {});
+    FabricaDoForm(QStringLiteral("TFTesteRegistro"))(nullptr, {});
     EXPECT_EQ(anterior, 1);
     RemoveRegistroForm(QStringLiteral("TFTesteRegistro"));
-    EXPECT_FALSE(formRegistrado(QStringLiteral("TFTesteRegistro")));
+    EXPECT_FALSE(FormRegistrado(QStringLiteral("TFTesteRegistro")));
 }
 
 TEST(MenuArvore, RegistroQueNaoAceitaOAjusteDoItem)
@@ -284,20 +284,20 @@ TEST(MenuArvore, RegistroQueNaoAceitaOAjusteDoItem)
         return r;
     };
     // Order entry is a grid twin that also takes the commission type.
-    registraForm(QStringLiteral("TFPAPedInc"), nada, AceitaGrade);
-    registraForm(QStringLiteral("TFPADFPrint"), nada, AceitaModoImpressao);
-    registraForm(QStringLiteral("TFCLPJInc"), nada);
+    RegistraForm(QStringLiteral("TFPAPedInc"), nada, AceitaGrade);
+    RegistraForm(QStringLiteral("TFPADFPrint"), nada, AceitaModoImpressao);
+    RegistraForm(QStringLiteral("TFCLPJInc"), nada);
     EXPECT_EQ(incompletos(), (QStringList{"MenuPAPedidoInc: TFPAPedInc", "MenuPAPedidoCGInc: TFPAPedInc",
                                           "MenuPAPedidoSGInc: TFPAPedInc"}));
-    registraForm(QStringLiteral("TFPAPedInc"), nada, AceitaGrade | AceitaTipoComiss);
-    registraForm(QStringLiteral("TFPADFPrint"), nada, AceitaGrade);
+    RegistraForm(QStringLiteral("TFPAPedInc"), nada, AceitaGrade | AceitaTipoComiss);
+    RegistraForm(QStringLiteral("TFPADFPrint"), nada, AceitaGrade);
     EXPECT_EQ(incompletos(), (QStringList{"MenuOutrosDFEPrint: TFPADFPrint", "MenuPAOutrosCancNFe: TFPADFPrint",
                                           "MenuPAOutrosNFe_eMail: TFPADFPrint"}));
 }
 
 TEST(MenuListaItens, LinhasIndentadasENomesParalelos)
 {
-    const ListaItensMenu lista = listaItensMenu();
+    const ListaItensMenu lista = LeListaItensMenu();
     ASSERT_EQ(lista.linhas.size(), lista.nomes.size());
     // Every item but the 48 separators, the four menus in order.
     EXPECT_EQ(lista.linhas.size(), 71 + 201 + 97 + 55 - 48);

@@ -77,7 +77,7 @@ public:
                 instancias_[c] = std::make_unique<FormFalso>(nullptr, c);
                 RegistraFormUnico(c, [this, c] { return instancias_[c].get(); });
             } else {
-                registraForm(c, [this, c](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
+                RegistraForm(c, [this, c](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
                     feitos << c;
                     ajustesFeitos << a;
                     auto *f = new FormFalso(pai, c);
@@ -550,7 +550,7 @@ TEST(MenuAbertura, TrocaDeAreaPeloMenuEPelosAtalhos)
     janela.setMenuWidget(menus->painel());
     janela.resize(800, 600);
     janela.show();
-    ASSERT_TRUE(vx::teste::ativaJanela(&janela));
+    ASSERT_TRUE(vx::teste::AtivaJanela(&janela));
 
     EXPECT_EQ(menus->menuAtual(), menus->MenuPrincipal());
     QTest::keyClick(&janela, Qt::Key_M, Qt::ControlModifier);

@@ -106,7 +106,7 @@ TEST_F(MenuModulos, FormDoMenuFechaAsTransacoesEAreaMudaOTitulo)
 
     SubstituiRegistroForm s(QStringLiteral("TFBancoInc"));
     bool transacaoAbertaNoForm = false;
-    registraForm(QStringLiteral("TFBancoInc"), [&](QWidget *pai, const AjustesAbertura &) -> QDialog * {
+    RegistraForm(QStringLiteral("TFBancoInc"), [&](QWidget *pai, const AjustesAbertura &) -> QDialog * {
         transacaoAbertaNoForm = FModulePA->IBDSPAEstoque->transacao()->ativa();
         return new QDialog(pai);
     });

@@ -29,7 +29,7 @@ QString nulaSegura(QString sql)
 TEST_F(ModulosBanco, CadaDataSetDoCatalogoEstaNoSeuModuloComSuaTransacaoEAbreComOSelectPadrao)
 {
     std::map<QString, int> porModulo;
-    for (const schema::Tabela &t : schema::tabelas()) {
+    for (const schema::Tabela &t : schema::TabelasDoCatalogo()) {
         if (t.modulo.isEmpty())
             continue;
         SCOPED_TRACE(t.dataset.toStdString());
@@ -53,7 +53,7 @@ TEST_F(ModulosBanco, CadaDataSetDoCatalogoEstaNoSeuModuloComSuaTransacaoEAbreCom
                                                                : "\nreturning " + devolvidas.join(", ")));
         EXPECT_EQ(ds->refreshSql(), schema::SqlRefresh(t));
         // The modify gives back the row's new version.
-        const schema::Coluna *versao = schema::versaoDaLinha(t);
+        const schema::Coluna *versao = schema::ColunaVersaoDaLinha(t);
         EXPECT_EQ(ds->modifySql(), nulaSegura(schema::SqlModify(t))
                                        + (versao && !schema::SqlModify(t).isEmpty() ? "\nreturning " + versao->nome : QString()));
         EXPECT_EQ(ds->colunaVersao(), versao ? versao->nome : QString());

@@ -25,29 +25,29 @@ TEST_F(ModulosBanco, LeitoresDaConfiguracao)
         outra().executa("update CONTROLE set LOTE = ?, GRADE = ?",
                         {c.valor ? QVariant(QString::fromUtf8(c.valor)) : QVariant(), c.valor ? QVariant(QString::fromUtf8(c.valor)) : QVariant()});
         FModule->IBDSControle->close();   // the values are those read when it opened
-        EXPECT_EQ(Controle::sim("LOTE"), c.sim);
-        EXPECT_EQ(Controle::texto("Grade"), c.valor ? QString::fromUtf8(c.valor) : QString());
+        EXPECT_EQ(Controle::SimDoControle("LOTE"), c.sim);
+        EXPECT_EQ(Controle::TextoDoControle("Grade"), c.valor ? QString::fromUtf8(c.valor) : QString());
     }
     EXPECT_TRUE(FModule->IBDSControle->active());   // a reader opens it
 
     outra().executa("update CONTROLE set DFECODIGO = null, TXPERM = null, DTBACKUP = null, TIPOCOMISS = null");
     FModule->IBDSControle->close();
-    EXPECT_EQ(Controle::inteiro("DFECODIGO"), 0);
-    EXPECT_EQ(Controle::decimal("TXPERM"), Fixo());
-    EXPECT_FALSE(Controle::data("DTBACKUP").isValid());
-    EXPECT_EQ(Controle::texto("TIPOCOMISS"), QString());
+    EXPECT_EQ(Controle::InteiroDoControle("DFECODIGO"), 0);
+    EXPECT_EQ(Controle::DecimalDoControle("TXPERM"), Fixo());
+    EXPECT_FALSE(Controle::DataDoControle("DTBACKUP").isValid());
+    EXPECT_EQ(Controle::TextoDoControle("TIPOCOMISS"), QString());
 
     outra().executa("update CONTROLE set DFECODIGO = 6, TXPERM = 2.5, DTBACKUP = '2024-05-01', TIPOCOMISS = '402'");
-    EXPECT_EQ(Controle::inteiro("DFECODIGO"), 0);   // still the values read at the opening
+    EXPECT_EQ(Controle::InteiroDoControle("DFECODIGO"), 0);   // still the values read at the opening
     FModule->IBDSControle->close();
-    EXPECT_EQ(Controle::inteiro("DFECODIGO"), 6);
-    EXPECT_EQ(Controle::decimal("TXPERM"), Fixo::deTexto("2,5"));
-    EXPECT_EQ(Controle::data("DTBACKUP"), QDate(2024, 5, 1));
-    EXPECT_EQ(Controle::texto("TIPOCOMISS"), "402");
+    EXPECT_EQ(Controle::InteiroDoControle("DFECODIGO"), 6);
+    EXPECT_EQ(Controle::DecimalDoControle("TXPERM"), Fixo::deTexto("2,5"));
+    EXPECT_EQ(Controle::DataDoControle("DTBACKUP"), QDate(2024, 5, 1));
+    EXPECT_EQ(Controle::TextoDoControle("TIPOCOMISS"), "402");
 
     // The next fiscal-document number with the settings' width.
     outra().executa("insert into PADF (CODIGO, FLAG) values ('000041', 1)");
-    EXPECT_EQ(BuscaMaiorValor("Codigo", "PADF", "Flag <> 3", false, true, Controle::inteiro("DFECODIGO")), "000042");
+    EXPECT_EQ(BuscaMaiorValor("Codigo", "PADF", "Flag <> 3", false, true, Controle::InteiroDoControle("DFECODIGO")), "000042");
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 }
 
@@ -75,18 +75,18 @@ TEST_F(ModulosBanco, EscritoresDaConfiguracao)
         EXPECT_EQ(valorNoBanco(QStringLiteral("select %1 from CONTROLE").arg(c.coluna)), c.esperado);
         EXPECT_TRUE(FModule->IBDSControle->active());
         EXPECT_EQ(FModule->IBDSControle->estado(), Estado::Navegacao);
-        EXPECT_EQ(Controle::texto(c.coluna), textoDe(c.esperado, c.esperado.typeId() == QMetaType::QDate ? TipoCampo::Data : TipoCampo::Texto));
+        EXPECT_EQ(Controle::TextoDoControle(c.coluna), ValorComoTexto(c.esperado, c.esperado.typeId() == QMetaType::QDate ? TipoCampo::Data : TipoCampo::Texto));
     }
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 
     // Another station changed a setting after this one read the row: the write keeps it.
-    EXPECT_NE(Controle::texto("GRADE"), "Two");
+    EXPECT_NE(Controle::TextoDoControle("GRADE"), "Two");
     outra().executa("update CONTROLE set GRADE = 'Two'");
     Controle::GravaDtBackup(QDate(2024, 5, 17));
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(valorNoBanco("select GRADE from CONTROLE").toString(), "Two");
     EXPECT_EQ(valorNoBanco("select DTBACKUP from CONTROLE").toDate(), QDate(2024, 5, 17));
-    EXPECT_EQ(Controle::texto("GRADE"), "Two");
+    EXPECT_EQ(Controle::TextoDoControle("GRADE"), "Two");
 }
 
 TEST(ModulosIni, SenhaDoBancoNoArquivoIni)

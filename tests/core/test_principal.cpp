@@ -26,9 +26,9 @@ using vx::teste::GravadorMensagens;
 
 TEST(PrincipalFaixa, TextoEPosicoesDePausa)
 {
-    const QString t = faixa::texto();
+    const QString t = faixa::TextoDaFaixa();
     ASSERT_EQ(t.size(), 156);
-    EXPECT_EQ(faixa::empresa().size(), 42);
+    EXPECT_EQ(faixa::EmpresaDaFaixa().size(), 42);
     EXPECT_EQ(faixa::EnderecoWeb().size(), 17);
     EXPECT_EQ(t.mid(11, 6), QStringLiteral("QUELTA"));
     EXPECT_EQ(t.mid(84, 17), faixa::EnderecoWeb());
@@ -67,7 +67,7 @@ protected:
         p->estadoTeclas = [this] { return teclas; };
         // As the start-up leaves it.
         p->ReferenciaFaixa = agora;
-        p->Painel(0)->setText(faixa::texto());
+        p->Painel(0)->setText(faixa::TextoDaFaixa());
     }
     void TearDown() override
     {
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(PrincipalTimer, FaixaParaDezSegundosAnda1PorTiqueEParaNoEnderecoENoInicio)
 {
-    const QString inicio = faixa::texto();
+    const QString inicio = faixa::TextoDaFaixa();
     // Still for the first ten seconds.
     for (int i = 0; i < 100; ++i)
         tique();
@@ -128,9 +128,9 @@ TEST_F(PrincipalTimer, PausaComecadaAntesDaMeiaNoiteTerminaDezSegundosDepois)
     agora = QDateTime(QDate(2024, 5, 17), QTime(23, 59, 55));
     p->ReferenciaFaixa = agora;
     tique(5000);  // 00:00:00
-    EXPECT_EQ(faixa(), faixa::texto());
+    EXPECT_EQ(faixa(), faixa::TextoDaFaixa());
     tique(5100);  // 00:00:05.1
-    EXPECT_EQ(faixa(), faixa::Gira(faixa::texto()));
+    EXPECT_EQ(faixa(), faixa::Gira(faixa::TextoDaFaixa()));
 }
 
 TEST_F(PrincipalTimer, TeclasEDataNoTique)

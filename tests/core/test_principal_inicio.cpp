@@ -190,7 +190,7 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
 {
     // A database the previous version made: refused before the login, with the command.
     const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
-    teste::CopiaBancoNaVersao(schema::versaoAtual() - 1, antigo);
+    teste::CopiaBancoNaVersao(schema::VersaoAtual() - 1, antigo);
     {
         db::Conexao c;
         c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
@@ -208,7 +208,7 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
                                                            .filePath(QStringLiteral("vorelix-newdb --atualiza ")))
                             + antigo;
     EXPECT_TRUE(msgs.unica().split(QLatin1Char('\r')).contains(comando)) << msgs.unica().toStdString();
-    const CorpoMensagem corpo = corpoMensagem(msgs.unica());
+    const CorpoMensagem corpo = MontaCorpoMensagem(msgs.unica());
     EXPECT_TRUE(corpo.ricoTexto);
     EXPECT_TRUE(corpo.texto.contains(QStringLiteral("<span style=\"white-space:pre\">") + comando.toHtmlEscaped()
                                      + QStringLiteral("</span>")))
@@ -248,7 +248,7 @@ TEST_F(Inicio, SequenciaCompletaPreencheBarraTituloMenusENoticias)
     EXPECT_EQ(encerrou, 0);
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(PrefixoTitulo, QStringLiteral("Vorelix 4.0 Summit - "));
-    EXPECT_EQ(p->textoPainel(0), faixa::texto());
+    EXPECT_EQ(p->textoPainel(0), faixa::TextoDaFaixa());
     EXPECT_EQ(p->textoPainel(1), QStringLiteral(" JOSE"));
     EXPECT_EQ(p->textoPainel(2), QStringLiteral("Data : 17/05/24"));
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Vorelix 4.0 Summit - CALÇADOS ÁGUIA"));
@@ -482,10 +482,10 @@ TEST_F(Inicio, LoginDeVerdadeAplicaOsDireitosDoUsuarioOuEncerra)
     {
         DialogosTeste d;
         d.espera<TFSenhaAcesso>([](TFSenhaAcesso &f) {
-            teste::digita(f.Edit1(), QStringLiteral("maria"));
-            teste::enter();
-            teste::digita(f.MaskEdit1(), QStringLiteral("abc"));
-            teste::enter();
+            teste::Digita(f.Edit1(), QStringLiteral("maria"));
+            teste::TeclaEnter();
+            teste::Digita(f.MaskEdit1(), QStringLiteral("abc"));
+            teste::TeclaEnter();
             ASSERT_TRUE(f.BotaoOk()->isEnabled());
             f.BotaoOk()->click();
         });
@@ -527,16 +527,16 @@ TEST_F(Inicio, PrimeiraExecucaoPedeOPrimeiroUsuarioEEntra)
 
     DialogosTeste d;
     d.espera<TFFirstLogin>([](TFFirstLogin &f) {
-         teste::digita(f.Edit1(), QStringLiteral("ana"));
-         teste::digita(f.MaskEdit1(), QStringLiteral("s3nha"));
-         teste::digita(f.MaskEdit2(), QStringLiteral("s3nha"));
+         teste::Digita(f.Edit1(), QStringLiteral("ana"));
+         teste::Digita(f.MaskEdit1(), QStringLiteral("s3nha"));
+         teste::Digita(f.MaskEdit2(), QStringLiteral("s3nha"));
          f.BtnGravar()->click();
      })
         .espera<TFSenhaAcesso>([](TFSenhaAcesso &f) {
-            teste::digita(f.Edit1(), QStringLiteral("ana"));
-            teste::enter();
-            teste::digita(f.MaskEdit1(), QStringLiteral("s3nha"));
-            teste::enter();
+            teste::Digita(f.Edit1(), QStringLiteral("ana"));
+            teste::TeclaEnter();
+            teste::Digita(f.MaskEdit1(), QStringLiteral("s3nha"));
+            teste::TeclaEnter();
             f.BotaoOk()->click();
         });
     p->FormShow();

@@ -81,13 +81,13 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
     for (const TabelaEsperada &e : tabelasEsperadas) {
         SCOPED_TRACE(e.nome);
         esperadas.insert(QString::fromLatin1(e.nome));
-        const Tabela *t = tabela(QString::fromLatin1(e.nome).toLower());
+        const Tabela *t = TabelaDoCatalogo(QString::fromLatin1(e.nome).toLower());
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
     EXPECT_EQ(esperadas.size(), 109);
     QSet<QString> catalogo;
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : TabelasDoCatalogo())
         catalogo.insert(t.nome);
     EXPECT_EQ(catalogo - esperadas, QSet<QString>());
     EXPECT_EQ(esperadas - catalogo, QSet<QString>());
@@ -96,7 +96,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
 TEST(SchemaCatalogo, FlagUdhumEGuardaSeguemARegraDasTabelas)
 {
     int comFlag = 0;
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         SCOPED_TRACE(t.nome.toStdString());
         const bool temFlag = !semFlag.contains(t.nome);
         comFlag += temFlag;
@@ -121,10 +121,10 @@ TEST(SchemaCatalogo, DatasetsTransacoesEColunasEspeciais)
     EXPECT_EQ(TabelaDoDataset("IBDSTabela")->nome, "PATABELA");
     EXPECT_EQ(TabelaDoDataset("IBDSPRNPADF")->nome, "PRNPADF");
     EXPECT_EQ(TabelaDoDataset("IBDSNaoExiste"), nullptr);
-    EXPECT_EQ(tabela("NAOEXISTE"), nullptr);
+    EXPECT_EQ(TabelaDoCatalogo("NAOEXISTE"), nullptr);
     // Clients and employees share one transaction.
-    EXPECT_EQ(tabela("CLIENTE")->transacao, "IBTrFuncion");
-    EXPECT_EQ(tabela("FUNCION")->transacao, "IBTrFuncion");
+    EXPECT_EQ(TabelaDoCatalogo("CLIENTE")->transacao, "IBTrFuncion");
+    EXPECT_EQ(TabelaDoCatalogo("FUNCION")->transacao, "IBTrFuncion");
 
     struct Caso {
         const char *tabela, *coluna;
@@ -150,7 +150,7 @@ TEST(SchemaCatalogo, DatasetsTransacoesEColunasEspeciais)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.tabela) + "." + c.coluna);
-        const Tabela *t = tabela(c.tabela);
+        const Tabela *t = TabelaDoCatalogo(c.tabela);
         ASSERT_NE(t, nullptr);
         const Coluna *col = t->coluna(QString::fromLatin1(c.coluna).toLower());
         ASSERT_NE(col, nullptr);
@@ -160,9 +160,9 @@ TEST(SchemaCatalogo, DatasetsTransacoesEColunasEspeciais)
         EXPECT_EQ(col->escala, c.escala);
         EXPECT_EQ(col->atribuidaPeloBanco, c.banco);
     }
-    EXPECT_EQ(tabela("PAPED")->coluna("CODIGO")->gerador, "GEN_PAPED");
+    EXPECT_EQ(TabelaDoCatalogo("PAPED")->coluna("CODIGO")->gerador, "GEN_PAPED");
     // The rest of the program's generators all exist.
-    const QStringList g = geradores();
+    const QStringList g = Geradores();
     for (const char *n : {"GEN_PAPED", "GEN_PAPEDC", "GEN_PALOTEGERAR", "GEN_PAPEDPCP", "GEN_TROCA", "GEN_RECTROCA",
                           "GEN_CLIENTE_CODIGO", "GEN_CORGRADE_ID"})
         EXPECT_TRUE(g.contains(QString::fromLatin1(n))) << n;
@@ -194,7 +194,7 @@ TEST(SchemaComandos, NomeiamALinhaPelaChaveEPelaGuarda)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tabela);
-        const Tabela &t = *tabela(c.tabela);
+        const Tabela &t = *TabelaDoCatalogo(c.tabela);
         const QString mod = SqlModify(t);
         if (!c.condicaoModificar) {
             EXPECT_TRUE(mod.isEmpty());
@@ -217,16 +217,16 @@ TEST(SchemaComandos, NomeiamALinhaPelaChaveEPelaGuarda)
             EXPECT_TRUE(atu.endsWith(QStringLiteral("where\n  ") + c.condicaoAtualizar)) << atu.toStdString();
     }
     // Statements a dataset does not have are empty.
-    EXPECT_TRUE(SqlInsert(*tabela("CONTROLE")).isEmpty());
-    EXPECT_TRUE(SqlDelete(*tabela("CONTROLE")).isEmpty());
-    EXPECT_TRUE(SqlDelete(*tabela("TAMANHO")).isEmpty());
-    EXPECT_TRUE(SqlModify(*tabela("MOVBCK")).isEmpty());
-    EXPECT_FALSE(SqlInsert(*tabela("MOVBCK")).isEmpty());
+    EXPECT_TRUE(SqlInsert(*TabelaDoCatalogo("CONTROLE")).isEmpty());
+    EXPECT_TRUE(SqlDelete(*TabelaDoCatalogo("CONTROLE")).isEmpty());
+    EXPECT_TRUE(SqlDelete(*TabelaDoCatalogo("TAMANHO")).isEmpty());
+    EXPECT_TRUE(SqlModify(*TabelaDoCatalogo("MOVBCK")).isEmpty());
+    EXPECT_FALSE(SqlInsert(*TabelaDoCatalogo("MOVBCK")).isEmpty());
 }
 
 TEST(SchemaComandos, ModificarGravaTodasAsColunasMenosAsForaDosComandos)
 {
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         SCOPED_TRACE(t.nome.toStdString());
         const QString ins = SqlInsert(t);
         const QString mod = SqlModify(t);
@@ -253,8 +253,8 @@ TEST(SchemaComandos, ModificarGravaTodasAsColunasMenosAsForaDosComandos)
     // Receivables and cheques given back in an exchange keep their reconfirmation columns
     // out of every statement.
     for (const char *t : {"RECTROCA", "RCHTROCA"}) {
-        EXPECT_TRUE(tabela(t)->coluna("DTRECONF")->foraDosComandos);
-        EXPECT_FALSE(SqlModify(*tabela(t)).contains("USERRECONF"));
+        EXPECT_TRUE(TabelaDoCatalogo(t)->coluna("DTRECONF")->foraDosComandos);
+        EXPECT_FALSE(SqlModify(*TabelaDoCatalogo(t)).contains("USERRECONF"));
     }
 }
 
@@ -319,7 +319,7 @@ TEST(SchemaBanco, TabelasEColunasDoBancoSaoAsDoCatalogo)
         "select rdb$relation_name from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null "
         "order by 1")));
     QStringList noCatalogo;
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : TabelasDoCatalogo())
         noCatalogo << t.nome;
     noCatalogo.sort();
     EXPECT_EQ(noBanco, noCatalogo);
@@ -347,7 +347,7 @@ TEST(SchemaBanco, TabelasEColunasDoBancoSaoAsDoCatalogo)
             c.precisao = 0;  // the engine fills a precision for plain integers too
         porTabela[l[0].toString().trimmed()].append(c);
     }
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         SCOPED_TRACE(t.nome.toStdString());
         const QList<ColunaBanco> doBanco = porTabela.value(t.nome);
         ASSERT_EQ(doBanco.size(), t.colunas.size());
@@ -362,19 +362,19 @@ TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
     auto &con = banco.conexao();
     QStringList gens = nomes(con.linhas(QStringLiteral(
         "select rdb$generator_name from rdb$generators where coalesce(rdb$system_flag, 0) = 0 order by 1")));
-    QStringList esperados = geradores();
+    QStringList esperados = Geradores();
     esperados.sort();
     EXPECT_EQ(gens, esperados);
 
     QStringList gatilhos = nomes(con.linhas(QStringLiteral(
         "select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1")));
     QStringList gatilhosEsperados;
-    for (const Tabela &t : tabelas())
+    for (const Tabela &t : TabelasDoCatalogo())
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco)
                 gatilhosEsperados << GatilhoDaColuna(t, c);
-    for (const Tabela &t : tabelas()) {
-        if (versaoDaLinha(t))
+    for (const Tabela &t : TabelasDoCatalogo()) {
+        if (ColunaVersaoDaLinha(t))
             gatilhosEsperados << GatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty())
             gatilhosEsperados << GatilhoDeNomes(t);
@@ -393,7 +393,7 @@ TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
                                        "and rdb$unique_flag = 1")).toInt(),
               0);
     // Every row key has its index, on the key's columns in order.
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         if (t.chave.isEmpty() || !t.indiceChave)
             continue;
         SCOPED_TRACE(t.nome.toStdString());
@@ -411,7 +411,7 @@ TEST(SchemaBanco, CadaComandoDoCatalogoRodaNoBanco)
     BancoTeste banco;
     auto &con = banco.conexao();
     int comandos = 0;
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         SCOPED_TRACE(t.nome.toStdString());
         // All parameters null: the insert adds an empty row (the codes the database assigns
         // still come), the others name no row.
@@ -437,7 +437,7 @@ TEST(SchemaBanco, CodigosAtribuidosPeloBancoSoCrescem)
     BancoTeste banco;
     auto &con = banco.conexao();
     int colunas = 0;
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         for (const Coluna &c : t.colunas) {
             if (!c.atribuidaPeloBanco)
                 continue;
@@ -481,7 +481,7 @@ TEST(SchemaBanco, NomeComApostrofoPassaPelosComandosEAGuardaBarraAlteracaoVelha)
 {
     BancoTeste banco;
     auto &con = banco.conexao();
-    const Tabela &cli = *tabela("CLIENTE");
+    const Tabela &cli = *TabelaDoCatalogo("CLIENTE");
     QVariantMap v{{"NOME", QStringLiteral("D'ÁVILA CALÇADOS")},
                   {"CIDADE", QStringLiteral("Olho d'Água das Flores")},
                   {"OBS", QStringLiteral("it's \"quoted\"; -- not a comment")},
@@ -561,7 +561,7 @@ TEST(SchemaBanco, OrdemDeclaradaLidaPeloIndiceNaMesmaOrdem)
         con.executa(QStringLiteral("insert into PAPED (CODIGO, CLIENTE, DTPEDIDO, FLAG) values (?, ?, ?, 1)"),
                     {QString::fromLatin1(p.codigo), p.cliente, p.data});
     int ordens = 0;
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         for (const QString &o : t.ordens) {
             SCOPED_TRACE((t.nome + " " + o).toStdString());
             ++ordens;

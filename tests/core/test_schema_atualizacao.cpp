@@ -57,7 +57,7 @@ QStringList esquemaDe(const QString &caminho)
 // template itself is never opened: other test programs copy it meanwhile).
 const QStringList &esquemaNovo()
 {
-    static const QStringList r = esquemaDe(teste::copiaBancoModelo());
+    static const QStringList r = esquemaDe(teste::CopiaBancoModelo());
     return r;
 }
 
@@ -71,7 +71,7 @@ protected:
     {
         teste::CopiaBancoNaVersao(versao, caminho);
         con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        teste::preencheTabelas(con, versao, 2);
+        teste::PreencheTabelas(con, versao, 2);
         if (mexe)
             mexe(con);
         dadosAntes = teste::RetratoDados(con, versao);
@@ -87,13 +87,13 @@ protected:
         EXPECT_TRUE(s.out.startsWith(QStringLiteral("Banco %1 atualizado da versão ").arg(caminho))) << s.out.toStdString();
 
         con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        EXPECT_EQ(VersaoDoBanco(con), versaoAtual());
+        EXPECT_EQ(VersaoDoBanco(con), VersaoAtual());
         EXPECT_EQ(con.valor(QStringLiteral("select count(*) from ESQUEMA")).toInt(), 1);
         EXPECT_EQ(teste::RetratoEsquema(con), esquemaNovo());
         EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosAntes);
         // A one-row table that came after the database's version has its row, as in a new
         // database.
-        for (const Tabela &t : tabelas()) {
+        for (const Tabela &t : TabelasDoCatalogo()) {
             if (t.umaLinha && t.versao > versaoDados && t.nome != QLatin1String("ESQUEMA")) {
                 EXPECT_EQ(con.valor(QStringLiteral("select count(*) from %1").arg(t.nome)).toInt(), 1) << t.nome.toStdString();
             }
@@ -102,7 +102,7 @@ protected:
         // Again: nothing to do, nothing changed.
         const Saida outra = newdb({QStringLiteral("--atualiza"), caminho});
         ASSERT_EQ(outra.status, 0) << outra.err.toStdString();
-        EXPECT_EQ(outra.out, QStringLiteral("O banco %1 já está atualizado (esquema versão %2).\n").arg(caminho).arg(versaoAtual()));
+        EXPECT_EQ(outra.out, QStringLiteral("O banco %1 já está atualizado (esquema versão %2).\n").arg(caminho).arg(VersaoAtual()));
         EXPECT_EQ(esquemaDe(caminho), esquemaNovo());
     }
 
@@ -119,8 +119,8 @@ class AtualizaDaVersao : public AtualizaBanco, public ::testing::WithParamInterf
 // previous one (a database the last landed program made: only the version table missing).
 TEST_P(AtualizaDaVersao, FicaIgualAUmBancoNovoComOsMesmosDados)
 {
-    const int versao = GetParam() > 0 ? GetParam() : versaoAtual() + GetParam();
-    ASSERT_LT(versao, versaoAtual());
+    const int versao = GetParam() > 0 ? GetParam() : VersaoAtual() + GetParam();
+    ASSERT_LT(versao, VersaoAtual());
     criaAntigo(versao);
     EXPECT_NE(esquemaDe(caminho), esquemaNovo());
     atualizaEConfere();
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Versoes, AtualizaDaVersao, ::testing::Values(1, 5, -1))
 // it has gone, the upgrade runs.
 TEST_F(AtualizaBanco, RecusaEnquantoOutraEstacaoEstaLigadaENomeiaAEstacao)
 {
-    criaAntigo(versaoAtual() - 1);
+    criaAntigo(VersaoAtual() - 1);
     const QStringList antes = esquemaDe(caminho);
     {
         db::Conexao estacao;
@@ -153,7 +153,7 @@ TEST_F(AtualizaBanco, RecusaEnquantoOutraEstacaoEstaLigadaENomeiaAEstacao)
                                          .arg(caminho)))
             << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QStringLiteral("Feche o sistema em todas as estações"))) << s.err.toStdString();
-        EXPECT_EQ(VersaoDoBanco(estacao), versaoAtual() - 1);
+        EXPECT_EQ(VersaoDoBanco(estacao), VersaoAtual() - 1);
     }
     EXPECT_EQ(esquemaDe(caminho), antes);
     atualizaEConfere();
@@ -288,7 +288,7 @@ TEST_F(AtualizaBanco, ItensNumeradosNaOrdemDaChavePorUmaAtualizacaoAnteriorVolta
     const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
     ASSERT_EQ(s.status, 0) << s.err.toStdString();
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    EXPECT_EQ(VersaoDoBanco(con), versaoAtual());
+    EXPECT_EQ(VersaoDoBanco(con), VersaoAtual());
     for (const TabelaDeItens &t : tabelasDeItens) {
         SCOPED_TRACE(t.tabela);
         EXPECT_EQ(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), esperada[t.tabela]);
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         // Up to date but for the stored number: upgraded by hand all the way, the version
         // table made by hand with an old number (on a database of the version before it).
-        Mexida{"AtualizadoAMaoComVersaoAntiga", tabela(QStringLiteral("ESQUEMA"))->versao - 1,
+        Mexida{"AtualizadoAMaoComVersaoAntiga", TabelaDoCatalogo(QStringLiteral("ESQUEMA"))->versao - 1,
                [](db::Conexao &c) {
                    c.executa(QStringLiteral("CREATE TABLE ESQUEMA (VERSAO INTEGER)"));
                    c.executa(QStringLiteral("INSERT INTO ESQUEMA (VERSAO) VALUES (1)"));
@@ -359,7 +359,7 @@ TEST_F(AtualizaBanco, CadaComandoDoCatalogoRodaNoBancoAtualizado)
     criaAntigo(1);
     ASSERT_EQ(newdb({QStringLiteral("--atualiza"), caminho}).status, 0);
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         SCOPED_TRACE(t.nome.toStdString());
         for (const QString &sql : {SqlInsert(t), SqlModify(t), SqlRefresh(t), SqlDelete(t)}) {
             if (sql.isEmpty())
@@ -376,9 +376,9 @@ TEST_F(AtualizaBanco, CadaComandoDoCatalogoRodaNoBancoAtualizado)
 
 TEST_F(AtualizaBanco, BancoDeVersaoPosteriorERecusadoSemMudanca)
 {
-    teste::CopiaBancoNaVersao(versaoAtual(), caminho);
+    teste::CopiaBancoNaVersao(VersaoAtual(), caminho);
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    con.executa(QStringLiteral("update ESQUEMA set VERSAO = ?"), {versaoAtual() + 1});
+    con.executa(QStringLiteral("update ESQUEMA set VERSAO = ?"), {VersaoAtual() + 1});
     con.executa(QStringLiteral("drop index IX_CLIENTE_1"));
     const QStringList antes = teste::RetratoEsquema(con);
     con.desconecta();
@@ -387,8 +387,8 @@ TEST_F(AtualizaBanco, BancoDeVersaoPosteriorERecusadoSemMudanca)
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.err, QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste programa (%2): "
                                     "atualize o programa.\n")
-                         .arg(versaoAtual() + 1)
-                         .arg(versaoAtual()));
+                         .arg(VersaoAtual() + 1)
+                         .arg(VersaoAtual()));
     EXPECT_EQ(esquemaDe(caminho), antes);
 }
 
@@ -408,20 +408,20 @@ TEST(CatalogoVersoes, CadaVersaoTemODdlDoQueJaExistia)
 {
     // The first schema lacks what came later, has the amounts as they were, and the
     // changed indexes with their old columns; this version's DDL is the new database's.
-    const QStringList v1 = ddl(1);
-    EXPECT_EQ(ddl(versaoAtual()), ddl());
+    const QStringList v1 = Ddl(1);
+    EXPECT_EQ(Ddl(VersaoAtual()), Ddl());
     EXPECT_FALSE(v1.join('\n').contains(QStringLiteral("MANUTENCAO")));
     EXPECT_FALSE(v1.join('\n').contains(QStringLiteral("ESQUEMA")));
     EXPECT_TRUE(v1.contains(QStringLiteral("CREATE INDEX IX_PAPEDITEM_1 ON PAPEDITEM (CODPED)")));
-    EXPECT_TRUE(ddl().contains(QStringLiteral("CREATE INDEX IX_PAPEDITEM_1 ON PAPEDITEM (CODPED, CODIGO)")));
+    EXPECT_TRUE(Ddl().contains(QStringLiteral("CREATE INDEX IX_PAPEDITEM_1 ON PAPEDITEM (CODPED, CODIGO)")));
     const auto papedc = std::find_if(v1.begin(), v1.end(),
                                      [](const QString &c) { return c.startsWith(QLatin1String("CREATE TABLE PAPEDC ")); });
     ASSERT_NE(papedc, v1.end());
     EXPECT_TRUE(papedc->contains(QStringLiteral("VREXP DOUBLE PRECISION"))) << papedc->toStdString();
     // An index of a later version comes after the table's others, which keep their names.
-    EXPECT_TRUE(ddl(5).contains(QStringLiteral("CREATE INDEX IX_PAPEDC_2 ON PAPEDC (CODPED)")));
-    EXPECT_FALSE(ddl(5).join('\n').contains(QStringLiteral("IX_PAPEDC_3")));
-    EXPECT_TRUE(ddl().contains(QStringLiteral("CREATE INDEX IX_PAPEDC_3 ON PAPEDC (DTCONF)")));
+    EXPECT_TRUE(Ddl(5).contains(QStringLiteral("CREATE INDEX IX_PAPEDC_2 ON PAPEDC (CODPED)")));
+    EXPECT_FALSE(Ddl(5).join('\n').contains(QStringLiteral("IX_PAPEDC_3")));
+    EXPECT_TRUE(Ddl().contains(QStringLiteral("CREATE INDEX IX_PAPEDC_3 ON PAPEDC (DTCONF)")));
 }
 
 // The upgrade killed at any moment of its run (it runs in several transactions): what it
@@ -467,7 +467,7 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
             c.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
             // Anything short of the whole upgrade still reads as an older version; a kill
             // that came after the last commit leaves it whole.
-            completa = VersaoDoBanco(c) == versaoAtual();
+            completa = VersaoDoBanco(c) == VersaoAtual();
             if (completa) {
                 EXPECT_EQ(teste::RetratoEsquema(c), esquemaNovo());
                 EXPECT_EQ(teste::RetratoDados(c, versaoDados), dadosAntes);

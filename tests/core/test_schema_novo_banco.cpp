@@ -98,8 +98,8 @@ TEST(NovoBanco, FalhaNaCriacaoNaoDeixaArquivo)
 
 TEST(NovoBanco, CopiasDoModeloSaoIndependentes)
 {
-    const QString a = vx::teste::copiaBancoModelo();
-    const QString b = vx::teste::copiaBancoModelo();
+    const QString a = vx::teste::CopiaBancoModelo();
+    const QString b = vx::teste::CopiaBancoModelo();
     ASSERT_NE(a, b);
     {
         vx::db::Conexao con;

@@ -44,7 +44,7 @@ TEST_F(SementeBanco, LinhasUnicasDeConfiguracaoEmpresaETamanhos)
     EXPECT_EQ(c[0][6].toString(), "000");
     // Every setting of the table is given a value or left empty on purpose in the seed file.
     const ArquivoSemente cfg = LeArquivoSemente("controle.csv");
-    EXPECT_EQ(int(cfg.linhas.size()), tabela("CONTROLE")->colunas.size());
+    EXPECT_EQ(int(cfg.linhas.size()), TabelaDoCatalogo("CONTROLE")->colunas.size());
     EXPECT_EQ(con().valor("select UF from EMPRESA").toString(), "CE");
     EXPECT_EQ(con().valor("select ITAM1 from TAMANHO").toString(), "17");
     EXPECT_EQ(con().valor("select FLAG from TAMANHO").toInt(), 1);
@@ -148,7 +148,7 @@ TEST(SementeBanco2, CfopSemeadoPodeSerMarcadoEmUsoPeloRegistro)
     // and flag must name the row, or the row could never be put in use.
     BancoTeste banco;
     auto &con = banco.conexao();
-    const Tabela &t = *tabela("CFOP");
+    const Tabela &t = *TabelaDoCatalogo("CFOP");
     const auto linha = vx::teste::LinhasNomeadas(con, SqlRefresh(t), {{"CODIGO", QStringLiteral("5.101")}});
     ASSERT_EQ(linha.size(), 1u);
     QVariantMap v;

@@ -21,7 +21,7 @@
 #include <functional>
 
 using namespace vx;
-using vx::teste::ativaJanela;
+using vx::teste::AtivaJanela;
 using vx::teste::GravadorMensagens;
 
 namespace {
@@ -145,7 +145,7 @@ protected:
     void SetUp() override
     {
         form.show();
-        ASSERT_TRUE(ativaJanela(&form));
+        ASSERT_TRUE(AtivaJanela(&form));
     }
     GravadorMensagens msgs;
     FormItem form;

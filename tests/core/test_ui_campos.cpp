@@ -83,10 +83,10 @@ TEST(UiCampos, AjusteAoSairPeloPrefixoDoNome)
     }
     QLineEdit semTexto;
     semTexto.setObjectName(QStringLiteral("IEdQuant"));
-    EXPECT_EQ(tipoCampo(&semTexto), vx::TipoCampo::Quantidade);
+    EXPECT_EQ(TipoDoCampo(&semTexto), vx::TipoCampo::Quantidade);
     QWidget naoEdit;
     naoEdit.setObjectName(QStringLiteral("REdValor"));
-    EXPECT_EQ(tipoCampo(&naoEdit), vx::TipoCampo::Comum);
+    EXPECT_EQ(TipoDoCampo(&naoEdit), vx::TipoCampo::Comum);
 }
 
 TEST(UiCampos, EditComMascaraVazioQuandoSoTemAMascara)
@@ -94,24 +94,24 @@ TEST(UiCampos, EditComMascaraVazioQuandoSoTemAMascara)
     QLineEdit cnpj;
     cnpj.setObjectName(QStringLiteral("MEdCNPJ"));
     cnpj.setInputMask(QStringLiteral("99.999.999/9999-99"));
-    EXPECT_TRUE(soMascara(&cnpj));
+    EXPECT_TRUE(SoMascara(&cnpj));
     cnpj.setCursorPosition(0);
     QTest::keyClicks(&cnpj, QStringLiteral("1"));
-    EXPECT_FALSE(soMascara(&cnpj));
+    EXPECT_FALSE(SoMascara(&cnpj));
     cnpj.setText(QStringLiteral("11222333000181"));
     EXPECT_EQ(cnpj.text(), QStringLiteral("11.222.333/0001-81"));
-    EXPECT_FALSE(soMascara(&cnpj));
+    EXPECT_FALSE(SoMascara(&cnpj));
     cnpj.clear();
-    EXPECT_TRUE(soMascara(&cnpj));
+    EXPECT_TRUE(SoMascara(&cnpj));
 
     QLineEdit data;
     data.setInputMask(QStringLiteral("99/99/99;_"));
     EXPECT_EQ(data.displayText(), QStringLiteral("__/__/__"));
-    EXPECT_TRUE(soMascara(&data));
+    EXPECT_TRUE(SoMascara(&data));
 
     QLineEdit comum;
     comum.setText(QStringLiteral("   "));
-    EXPECT_TRUE(soMascara(&comum));
+    EXPECT_TRUE(SoMascara(&comum));
     comum.setText(QStringLiteral("-"));
-    EXPECT_FALSE(soMascara(&comum));
+    EXPECT_FALSE(SoMascara(&comum));
 }

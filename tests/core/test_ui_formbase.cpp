@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace vx;
-using vx::teste::ativaJanela;
+using vx::teste::AtivaJanela;
 using vx::teste::GravadorMensagens;
 
 namespace {
@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         form.show();
-        ASSERT_TRUE(ativaJanela(&form));
+        ASSERT_TRUE(AtivaJanela(&form));
     }
 
     // Puts the focus on w (the window being active, this is a focus change the form sees).
@@ -184,7 +184,7 @@ TEST(UiFormEsc, SemBotaoEscNadaFazSalvoSeOFormPedir)
     auto *btn = new QPushButton(&form);
     form.defineBotaoAbandonar(btn, false);
     form.show();
-    ASSERT_TRUE(ativaJanela(&form));
+    ASSERT_TRUE(AtivaJanela(&form));
     ed->setFocus();
     QTest::keyClick(ed, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
@@ -286,9 +286,9 @@ TEST_F(UiForm, FocoQueVaiParaOutraJanelaNaoESaida)
     QWidget outra;
     auto *ed = new QLineEdit(&outra);
     outra.show();
-    ASSERT_TRUE(ativaJanela(&outra));
+    ASSERT_TRUE(AtivaJanela(&outra));
     ed->setFocus();
-    ASSERT_TRUE(ativaJanela(&form));
+    ASSERT_TRUE(AtivaJanela(&form));
     EXPECT_EQ(QApplication::focusWidget(), form.CBoxTipo);
     EXPECT_EQ(vezes, 0);
     EXPECT_TRUE(g.vazio());
@@ -316,11 +316,11 @@ public:
         auto *ok = new QPushButton(QStringLiteral("OK"), &caixa);
         caixa.show();
         ok->setFocus();
-        roubou = ativaJanela(&caixa) && QApplication::focusWidget() == ok;
+        roubou = AtivaJanela(&caixa) && QApplication::focusWidget() == ok;
         caixa.hide();
         form_->activateWindow();
         if (esperaVoltar_)
-            voltou = ativaJanela(form_);
+            voltou = AtivaJanela(form_);
         return BotaoMsg::Ok;
     }
 
@@ -339,7 +339,7 @@ TEST_F(UiForm, CaixaDeMensagemQueRoubaOFocoNaoDisparaOutraRegra)
 {
     for (bool esperaVoltar : {true, false}) {
         SCOPED_TRACE(esperaVoltar ? "form active again before the rule ends" : "form active again later");
-        ASSERT_TRUE(ativaJanela(&form));
+        ASSERT_TRUE(AtivaJanela(&form));
         CaixaQueRoubaOFoco caixa(&form, esperaVoltar);
         int vezesCodVend = 0, vezesObs = 0;
         bool recusaCodVend = true, recusaObs = true;
@@ -353,7 +353,7 @@ TEST_F(UiForm, CaixaDeMensagemQueRoubaOFocoNaoDisparaOutraRegra)
         });
         foca(form.EdCodVend);
         QTest::keyClick(form.EdCodVend, Qt::Key_Tab);
-        ASSERT_TRUE(ativaJanela(&form));
+        ASSERT_TRUE(AtivaJanela(&form));
         // Whatever the activation left queued runs before the counts are read.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -391,14 +391,14 @@ TEST_F(UiForm, RegraQueAbreListaDeConsultaSemEscolhaDevolveOFoco)
     EXPECT_EQ(vezes, 1);
     EXPECT_EQ(outras, 0);
     EXPECT_EQ(form.focusWidget(), form.EdCodVend);
-    ASSERT_TRUE(ativaJanela(&form));
+    ASSERT_TRUE(AtivaJanela(&form));
     EXPECT_EQ(QApplication::focusWidget(), form.EdCodVend);
     EXPECT_EQ(vezes, 1);
 
     // Chosen this time: the focus goes on to where the user was going.
     dialogos.fecha(1);
     QTest::keyClick(form.EdCodVend, Qt::Key_Tab);
-    ASSERT_TRUE(ativaJanela(&form));
+    ASSERT_TRUE(AtivaJanela(&form));
     EXPECT_EQ(vezes, 2);
     EXPECT_EQ(QApplication::focusWidget(), form.MmObs);
     EXPECT_EQ(outras, 0);
@@ -605,7 +605,7 @@ TEST_F(UiForm, ConfiguraCamposSozinhoAoMostrar)
     ed->setObjectName(QStringLiteral("REdTotal"));
     new QLineEdit(&outro);
     outro.show();
-    ASSERT_TRUE(ativaJanela(&outro));
+    ASSERT_TRUE(AtivaJanela(&outro));
     ed->setFocus();
     QTest::keyClicks(ed, QStringLiteral("7.5x"));
     QTest::keyClick(ed, Qt::Key_Tab);
@@ -665,7 +665,7 @@ TEST_F(UiForm, LimpaEdicoesComOsPadroesNumericos)
     form.REdValor->setText(QStringLiteral("3,50"));
     form.SEdDias->setValue(4);
     form.limpaEdicoes();
-    EXPECT_TRUE(soMascara(form.MEdCNPJ));
+    EXPECT_TRUE(SoMascara(form.MEdCNPJ));
     EXPECT_EQ(form.MEdCNPJ->inputMask(), QStringLiteral("99.999.999/9999-99"));
     EXPECT_EQ(form.EdNome->text(), QString());
     EXPECT_EQ(form.IEdQuant->text(), QStringLiteral("0"));
@@ -684,7 +684,7 @@ TEST(UiFormGrade, TabSaiDaGradeSomenteDeLeitura)
     for (QWidget *w : {static_cast<QWidget *>(ed), static_cast<QWidget *>(grade), static_cast<QWidget *>(btn)})
         layout->addWidget(w);
     form.show();
-    ASSERT_TRUE(ativaJanela(&form));
+    ASSERT_TRUE(AtivaJanela(&form));
     grade->setFocus(Qt::TabFocusReason);
     grade->setCurrentCell(0, 0);
     QTest::keyClick(grade, Qt::Key_Tab);
@@ -823,7 +823,7 @@ TEST(UiFormPainel, EntrarNoPainelPorQualquerCampoCorreOPasso)
         return true;
     });
     form.show();
-    ASSERT_TRUE(ativaJanela(&form));
+    ASSERT_TRUE(AtivaJanela(&form));
 
     // A click from the account straight into the second field of the panel: the account's
     // check and action first, then the panel's step, which sends the user to the missing code.
@@ -879,7 +879,7 @@ TEST(UiFormSomenteLeitura, CampoSomenteLeituraNaoParaOTab)
     for (QWidget *w : {static_cast<QWidget *>(codigo), static_cast<QWidget *>(nome), static_cast<QWidget *>(proximo)})
         layout->addWidget(w);
     form.show();
-    ASSERT_TRUE(ativaJanela(&form));
+    ASSERT_TRUE(AtivaJanela(&form));
     codigo->setFocus(Qt::TabFocusReason);
     QTest::keyClick(codigo, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), proximo);
@@ -913,7 +913,7 @@ TEST(UiFormPaginas, PaginaTrazidaPeloBotaoTomaOFoco)
     layout->addWidget(proximo);
     QObject::connect(proximo, &QPushButton::clicked, &form, [paginas] { paginas->setCurrentIndex(1); });
     form.show();
-    ASSERT_TRUE(ativaJanela(&form));
+    ASSERT_TRUE(AtivaJanela(&form));
     proximo->setFocus(Qt::TabFocusReason);
     QTest::keyClick(proximo, Qt::Key_Return);
     QCoreApplication::processEvents();

@@ -114,7 +114,7 @@ TEST(ModalSeam, DialogoAbertoDeDentroDeOutroSegueAOrdemDoRoteiro)
             DialogoNome segundo(&externo);
             interno = ExecutaModal(segundo);
             // Back in the first dialog once the second is gone.
-            EXPECT_TRUE(teste::ativaJanela(&externo));
+            EXPECT_TRUE(teste::AtivaJanela(&externo));
             externo.accept();
         })
         .espera<DialogoNome>([](DialogoNome &segundo) { segundo.done(1); });

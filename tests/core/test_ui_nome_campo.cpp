@@ -50,8 +50,8 @@ TEST(UiNomeCampo, RotuloPorParceiroPorNomeOuPelaPosicao)
         {semRotulo, "Outro"},           // no label at all: never "REdOutro"
     };
     for (const auto &c : casos)
-        EXPECT_EQ(nomeCampo(c.campo), QString::fromUtf8(c.nome)) << c.campo->objectName().toStdString();
+        EXPECT_EQ(NomeCampo(c.campo), QString::fromUtf8(c.nome)) << c.campo->objectName().toStdString();
     // "LblREdQuant" does not name IEdQuant; the label before it in the row does.
-    EXPECT_EQ(nomeCampo(quant), QStringLiteral("Quant."));
+    EXPECT_EQ(NomeCampo(quant), QStringLiteral("Quant."));
     EXPECT_EQ(MsgForaDaFaixa(comiss), QStringLiteral("Valor informado em \"Comissão (%)\" excede o limite permitido."));
 }

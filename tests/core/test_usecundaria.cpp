@@ -622,27 +622,27 @@ TEST(RotinasDocumento, DigitosDeCNPJeCPF)
 // codes, expected from the tests' own calculator; the same messages as the numeric one.
 TEST(RotinasDocumento, CNPJAlfanumerico)
 {
-    using teste::cnpjTeste;
-    using teste::cnpjTesteErrado;
-    using teste::cnpjTesteMascarado;
+    using teste::CnpjTeste;
+    using teste::CnpjTesteErrado;
+    using teste::CnpjTesteMascarado;
     // The calculator agrees with the published example.
-    ASSERT_EQ(cnpjTeste(QStringLiteral("12ABC34501DE")), QStringLiteral("12ABC34501DE35"));
+    ASSERT_EQ(CnpjTeste(QStringLiteral("12ABC34501DE")), QStringLiteral("12ABC34501DE35"));
 
     const QString incompleto = QStringLiteral("CNPJ incompleto. Digite novamente.");
     const QString invalido = QStringLiteral("CNPJ inválido.");
     const QString base = QStringLiteral("12ABC34501DE");
-    const QString certo = cnpjTeste(base);
+    const QString certo = CnpjTeste(base);
     struct Caso {
         QString numero;
         QString mensagem;   // empty: valid
     } casos[] = {
-        {cnpjTesteMascarado(base), {}},
+        {CnpjTesteMascarado(base), {}},
         {certo, {}},
         {certo.toLower(), {}},                                        // typed in lower case
-        {cnpjTesteMascarado(QStringLiteral("ABCDEFGHIJKL")), {}},     // no digit before the check digits
-        {cnpjTeste(QStringLiteral("ZZZZZZZZZZZZ")), {}},
-        {cnpjTesteMascarado(QStringLiteral("A1B2C3D40001")), {}},
-        {cnpjTesteErrado(base), invalido},                            // second digit wrong
+        {CnpjTesteMascarado(QStringLiteral("ABCDEFGHIJKL")), {}},     // no digit before the check digits
+        {CnpjTeste(QStringLiteral("ZZZZZZZZZZZZ")), {}},
+        {CnpjTesteMascarado(QStringLiteral("A1B2C3D40001")), {}},
+        {CnpjTesteErrado(base), invalido},                            // second digit wrong
         {certo.left(12) + QString::number((certo.at(12).digitValue() + 1) % 10) + certo.right(1), invalido},
         {QStringLiteral("12BAC34501DE35"), invalido},                 // two letters swapped
         {certo.left(13) + QLatin1Char('A'), invalido},                // a letter among the check digits
@@ -674,7 +674,7 @@ TEST(RotinasDocumento, CNPJAlfanumerico)
         for (char letra = 'A'; letra <= 'Z'; ++letra) {
             QString b = QStringLiteral("11222333000181").left(12);
             b[pos] = QLatin1Char(letra);
-            const QString n = cnpjTeste(b);
+            const QString n = CnpjTeste(b);
             SCOPED_TRACE(n.toStdString());
             digitoZero += n.at(12) == QLatin1Char('0') ? 1 : 0;
             EXPECT_TRUE(ValidaCNPJ(n, false));

@@ -43,11 +43,11 @@ TEST(VersaoLinha, TodaTabelaGuardadaTemAVersaoNaGuardaENoGatilho)
 {
     const QString v = schema::ColunaVersaoLinha();
     ASSERT_EQ(v, QStringLiteral("VERSAOREG"));
-    const QStringList ddl = schema::ddl();
+    const QStringList ddl = schema::Ddl();
     EXPECT_TRUE(ddl.contains(QStringLiteral("CREATE SEQUENCE ") + schema::GeradorVersaoLinha()));
-    for (const schema::Tabela &t : schema::tabelas()) {
+    for (const schema::Tabela &t : schema::TabelasDoCatalogo()) {
         SCOPED_TRACE(t.nome.toStdString());
-        const schema::Coluna *c = schema::versaoDaLinha(t);
+        const schema::Coluna *c = schema::ColunaVersaoDaLinha(t);
         EXPECT_EQ(c != nullptr, t.guarda);
         if (!c)
             continue;

@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     bool ok = args.size() == 2 || args.size() == 3;
     const int versao = !ok                                        ? 0
-                       : args[1] == QLatin1String("anterior") ? vx::schema::versaoAtual() - 1
+                       : args[1] == QLatin1String("anterior") ? vx::schema::VersaoAtual() - 1
                                                               : args[1].toInt(&ok);
     const int linhas = ok && args.size() == 3 ? args[2].toInt(&ok) : 0;
     if (!ok || versao < 1 || linhas < 0) {
@@ -32,7 +32,7 @@ int main(int argc, char **argv)
         vx::teste::CriaBancoNaVersao(args[0], versao);
         vx::db::Conexao con;
         con.conecta(args[0], QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        vx::teste::preencheTabelas(con, versao, linhas);
+        vx::teste::PreencheTabelas(con, versao, linhas);
     } catch (const vx::db::ErroBanco &e) {
         err << e.mensagem() << "\n";
         return 1;

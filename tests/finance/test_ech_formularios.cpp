@@ -69,7 +69,7 @@ protected:
 
 TEST_F(EChForms, ChequeGravadoEImpressoNaImpressoraDeCheques)
 {
-    Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
     msgs.responde(BotaoMsg::Sim);   // "Deseja imprimir cheque ?"
     TFEChInc form;
     DialogosTeste d;
@@ -117,7 +117,7 @@ TEST_F(EChForms, BaixaNoFormularioDeCompensacao)
 {
     cheques::DadosECh dados{"001", "BANCO UM", "0042", "EMPRESA", "500", "000.007", QDate(2024, 5, 2), Fixo(80), false, 0,
                             "OUTRO FAVORECIDO", false, QString()};
-    ASSERT_EQ(teste::mostrado(cheques::GravaECh(dados)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(cheques::GravaECh(dados)), ResultadoRegra::Feito);
     TFEChBaixa form;
     DialogosTeste d;
     d.espera<TFEChBaixa>([&](TFEChBaixa &f) {
@@ -145,11 +145,11 @@ TEST_F(EChForms, BaixaNoFormularioDeCompensacao)
 
 TEST_F(EChForms, RunComFalhaNaSequenciaRecusado)
 {
-    Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
     for (const char *n : {"000.001", "000.003"}) {
         cheques::DadosECh dados{"001", "BANCO UM", "0042", "EMPRESA", "500", QString::fromLatin1(n), QDate(2024, 5, 2), Fixo(80),
                                 false, 0, "X", false, QString()};
-        ASSERT_EQ(teste::mostrado(cheques::GravaECh(dados)), ResultadoRegra::Feito);
+        ASSERT_EQ(teste::Mostrado(cheques::GravaECh(dados)), ResultadoRegra::Feito);
     }
     TFEChPrint form;
     DialogosTeste d;
@@ -204,7 +204,7 @@ TEST_F(EChForms, ContaComCodigoDoBancoCompletado)
 TEST_F(EChForms, RelatoriosComValoresLongosCabemNaPagina)
 {
     namespace longo = teste::longo;
-    executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
+    executa("update EMPRESA set RAZAOSOC = ?", {longo::EmpresaLonga()});
     auto insereLongo = [this](const char *tabela, const QVariantMap &dados, int variante) {
         const longo::Linha l = longo::LinhaLonga(QString::fromLatin1(tabela), dados, variante);
         insere(QString::fromLatin1(tabela), l.colunas, l.valores);

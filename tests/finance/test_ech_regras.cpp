@@ -61,7 +61,7 @@ protected:
     }
     void novo(const QString &banco, const QString &conta, const QString &cheque, const char *valor = "100,00")
     {
-        ASSERT_EQ(teste::mostrado(GravaECh(dados(banco, conta, cheque, valor))), ResultadoRegra::Feito) << msgs.textos().join('|').toStdString();
+        ASSERT_EQ(teste::Mostrado(GravaECh(dados(banco, conta, cheque, valor))), ResultadoRegra::Feito) << msgs.textos().join('|').toStdString();
     }
     QVariantList linha(const QString &banco, const QString &conta, const QString &cheque, const QString &cols)
     {
@@ -149,31 +149,31 @@ TEST_F(Cheques, ValorTemQueSerMaiorQueZeroEChequeCompensadoNaoMuda)
                        {"-5,00", "Valor do cheque tem que ser maior que \"0,00\""}};
     for (const Caso &c : casos) {
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(GravaECh(dados("001", "1", "000.001", c.valor))), ResultadoRegra::Recusado) << c.valor;
+        EXPECT_EQ(teste::Mostrado(GravaECh(dados("001", "1", "000.001", c.valor))), ResultadoRegra::Recusado) << c.valor;
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
     }
     EXPECT_TRUE(linha("001", "1", "000.001", "Valor").isEmpty());
 
     novo("001", "1", "000.001");
-    ASSERT_EQ(teste::mostrado(BaixaECh("001", "1", "000.001", QDate(2024, 5, 17), "ok")), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(BaixaECh("001", "1", "000.001", QDate(2024, 5, 17), "ok")), ResultadoRegra::Feito);
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(GravaECh(dados("001", "1", "000.001", "999,00"))), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(GravaECh(dados("001", "1", "000.001", "999,00"))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi dado baixa.  Alteração negada."));
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(ExcluiECh("001", "1", "000.001")), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(ExcluiECh("001", "1", "000.001")), ResultadoRegra::Recusado);
     QVariantList l = linha("001", "1", "000.001", "Valor, Baixa, DtComp, Obs");
     EXPECT_EQ(l.value(1).toString().trimmed(), QStringLiteral("Sim"));
     EXPECT_EQ(l.value(2).toDate(), QDate(2024, 5, 17));
     EXPECT_EQ(l.value(3).toString(), QStringLiteral("OK"));
     // Out of clearing: the remark stays.
-    ASSERT_EQ(teste::mostrado(BaixaECh("001", "1", "000.001", std::nullopt, "outra")), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(BaixaECh("001", "1", "000.001", std::nullopt, "outra")), ResultadoRegra::Feito);
     l = linha("001", "1", "000.001", "Baixa, DtComp, Obs");
     EXPECT_EQ(l.value(0).toString().trimmed(), QStringLiteral("Não"));
     EXPECT_TRUE(l.value(1).isNull());
     EXPECT_EQ(l.value(2).toString(), QStringLiteral("OK"));
     // Gone: the clearing's failure message.
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(BaixaECh("001", "1", "000.999", QDate(2024, 5, 17), "")), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(BaixaECh("001", "1", "000.999", QDate(2024, 5, 17), "")), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Falha na tentativa de gravação. Tente novamente."));
 }
 
@@ -181,14 +181,14 @@ TEST_F(Cheques, MesmoNumeroEmDoisBancosSaoDoisCheques)
 {
     novo("001", "77", "000.005", "10,00");
     novo("237", "77", "000.005", "20,00");
-    ASSERT_EQ(teste::mostrado(ExcluiECh("237", "77", "000.005")), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(ExcluiECh("237", "77", "000.005")), ResultadoRegra::Feito);
     EXPECT_EQ(FixoDe(linha("001", "77", "000.005", "Valor").value(0)), Fixo(10));
     EXPECT_TRUE(linha("237", "77", "000.005", "Valor").isEmpty());
 }
 
 TEST_F(Cheques, RunNaImpressoraDeChequesSoDoBancoPedido)
 {
-    Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
     for (const char *n : {"000.120", "000.121", "000.122"}) {
         novo("001", "500", QString::fromLatin1(n));
         novo("237", "500", QString::fromLatin1(n));
@@ -210,7 +210,7 @@ TEST_F(Cheques, RunNaImpressoraDeChequesSoDoBancoPedido)
 // each cheque and show or ask nothing themselves; giving up ends the run.
 TEST_F(Cheques, PosicaoDoChequeRespondidaPeloFormulario)
 {
-    Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
     for (const char *n : {"000.120", "000.121", "000.122"})
         novo("001", "500", QString::fromLatin1(n));
     msgs.limpa();
@@ -233,10 +233,10 @@ TEST_F(Cheques, PosicaoDoChequeRespondidaPeloFormulario)
 // form reads why (the words would have read "Zero").
 TEST_F(Cheques, ValorSemExtensoNaoImprime)
 {
-    Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
     novo("001", "500", "000.130", "1000000000,00");
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(ImprimeCheque("001", "500", "000.130", [] { return true; })), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(ImprimeCheque("001", "500", "000.130", [] { return true; })), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Valor máximo válido \"999.999.999,99\""));
     EXPECT_TRUE(impressora->recebidos.empty());
 }
@@ -245,14 +245,14 @@ TEST_F(Cheques, RunRecusadoOuInterrompido)
 {
     for (const char *n : {"000.120", "000.121", "000.123", "000.124"})
         novo("001", "500", QString::fromLatin1(n));
-    ASSERT_EQ(teste::mostrado(BaixaECh("001", "500", "000.124", QDate(2024, 5, 17), "")), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(BaixaECh("001", "500", "000.124", QDate(2024, 5, 17), "")), ResultadoRegra::Feito);
     msgs.limpa();
 
     // Text layout without the bank's layout: nothing starts.
-    EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", "120", "121")), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(ImprimeRun("001", "500", "120", "121")), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi possível encontrar um modo de impressão solicitado."));
 
-    Controle::grava(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("DP20PLUSECH"), QStringLiteral("Sim"));
     struct Caso {
         const char *ini, *fim, *msg;
     } const casos[] = {
@@ -263,7 +263,7 @@ TEST_F(Cheques, RunRecusadoOuInterrompido)
     };
     for (const Caso &c : casos) {
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(ImprimeRun("001", "500", QString::fromLatin1(c.ini), QString::fromLatin1(c.fim))),
+        EXPECT_EQ(teste::Mostrado(ImprimeRun("001", "500", QString::fromLatin1(c.ini), QString::fromLatin1(c.fim))),
                   ResultadoRegra::Recusado)
             << c.ini << "-" << c.fim;
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg)) << c.ini << "-" << c.fim;
@@ -301,7 +301,7 @@ TEST_F(Cheques, RunNoLayoutDeTextoParaNaPrimeiraFalha)
     } restaura;
     msgs.limpa();
     const ResultadoRegraCom<RunImpresso> r = ImprimeRun("001", "500", "120", "122");
-    teste::mostrado(r);
+    teste::Mostrado(r);
     EXPECT_TRUE(r.valor.interrompido);
     EXPECT_EQ(r.valor.impressos, 0);
     ASSERT_EQ(msgs.textos().size(), 1) << msgs.textos().join(" | ").toStdString();
@@ -310,14 +310,14 @@ TEST_F(Cheques, RunNoLayoutDeTextoParaNaPrimeiraFalha)
 
 TEST_F(Cheques, ContaGravadaPeloNumeroEExcluidaPelaChaveInteira)
 {
-    ASSERT_EQ(teste::mostrado(GravaCC({"12-x", "001", "BANCO UM", "ag1", "fulano"})), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(GravaCC({"12-x", "001", "BANCO UM", "ag1", "fulano"})), ResultadoRegra::Feito);
     // The same number again moves the account (the form names an account by number).
-    ASSERT_EQ(teste::mostrado(GravaCC({"12-X", "237", "BANCO DOIS", "AG2", "FULANO"})), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(GravaCC({"12-X", "237", "BANCO DOIS", "AG2", "FULANO"})), ResultadoRegra::Feito);
     auto l = outra().linhas("select CodBanco, Agencia, Titular from CC where Flag <> 3 and Conta = '12-X'");
     ASSERT_EQ(l.size(), 1u);
     EXPECT_EQ(l[0].value(0).toString(), QStringLiteral("237"));
     novo("237", "12-X", "000.001");
-    ASSERT_EQ(teste::mostrado(ExcluiCC("12-X", "237")), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(ExcluiCC("12-X", "237")), ResultadoRegra::Feito);
     EXPECT_EQ(valorNoBanco("select count(*) from CC where Flag <> 3").toInt(), 0);
     // Its cheques keep their copied bank data.
     EXPECT_EQ(linha("237", "12-X", "000.001", "Banco").value(0).toString(), QStringLiteral("BANCO 237"));

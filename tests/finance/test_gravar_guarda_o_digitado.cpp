@@ -67,7 +67,7 @@ TEST_F(GravarGuarda, BaixaDePagamentoGuardaOValorPagoDigitado)
     insere("TIPDOC", {"TIPO", "FLAG"}, {"DUPLICATA", 1});
     insere("PAG", {"CODIGO", "CODFORNEC", "FORNEC", "PJ", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRJURO", "VRLIQ", "VRCONTA",
                    "BAIXA", "FLAG"},
-           {"NF1", 5, "CURTUME BOA VISTA", "Sim", "DUPLICATA", QDate(2024, 4, 1), hojeLocal().addDays(-10), "1000", "1", "1000",
+           {"NF1", 5, "CURTUME BOA VISTA", "Sim", "DUPLICATA", QDate(2024, 4, 1), HojeLocal().addDays(-10), "1000", "1", "1000",
             "0", "Não", 1});
     TFPagBaixa form;
     DialogosTeste d;
@@ -156,7 +156,7 @@ TEST_F(GravarGuarda, ContaEscolhidaNaListaFicaComOBancoEscolhido)
 {
     cheques::DadosECh primeiro{"001", "BANCO UM", "0042", "EMPRESA UM", "500", "000.007", QDate(2024, 5, 2), Fixo(80), false, 0,
                                "OUTRO", false, QString()};
-    ASSERT_EQ(teste::mostrado(cheques::GravaECh(primeiro)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(cheques::GravaECh(primeiro)), ResultadoRegra::Feito);
     {
         TFEChInc form;
         DialogosTeste d;

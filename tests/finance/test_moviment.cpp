@@ -202,7 +202,7 @@ TEST_F(Moviment, MensagensDoDialogo)
                                     recusa, &foco))
             << c.msg;
         EXPECT_TRUE(msgs.vazio()) << c.msg << ": the check shows nothing itself";
-        teste::mostrado(recusa);
+        teste::Mostrado(recusa);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
         EXPECT_EQ(foco, c.foco) << c.msg;
     }
@@ -217,7 +217,7 @@ TEST_F(Moviment, MensagensDoDialogo)
     executa("update Funcion set Cargo = 'Gerente'");
     msgs.limpa();
     EXPECT_FALSE(ConfereEntrada("  /  /  ", "", Modo::AnaliticoVendedor, std::nullopt, false, recusa, &foco));
-    teste::mostrado(recusa);
+    teste::Mostrado(recusa);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Não existe funcionário(a) cadastrado(a) como \"Vendedor(a)\""));
     EXPECT_EQ(foco, Foco::TipoVenda);
 }
@@ -241,7 +241,7 @@ QStringList textos(rel::Relatorio &r)
 
 TEST_F(Moviment, RelatoriosDosQuatroModos)
 {
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     const Filtro f = maio();
     {
         d.totais = Totais();
@@ -296,7 +296,7 @@ TEST_F(Moviment, RelatoriosDosQuatroModos)
 // totals are the same, not counted twice.
 TEST_F(Moviment, TotaisDaListagemSaoOsDasLinhasImpressas)
 {
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     d.totais = Totais();
     d.monta(maio(), Modo::Analitico);
     rec("R9", 1, "ANA", "40");
@@ -320,7 +320,7 @@ TEST_F(Moviment, TotaisDaListagemSaoOsDasLinhasImpressas)
 // prints each salesperson's rows of the full listing.
 TEST_F(Moviment, ListagensRefeitasACadaExecucao)
 {
-    DadosMoviment &d = dadosMoviment();
+    DadosMoviment &d = DadosDoMoviment();
     const Filtro f = maio();
     auto campos = [](rel::Relatorio &r, bool soEntradas) {
         EXPECT_TRUE(r.prepara());
@@ -381,18 +381,18 @@ protected:
     {
         Vendas::SetUp();
         namespace longo = teste::longo;
-        executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
-        insere("FUNCION", {"CODIGO", "NOME", "CARGO", "FLAG"}, {1234567, longo::texto(40, 9), "Vendedor(a)", 1});
+        executa("update EMPRESA set RAZAOSOC = ?", {longo::EmpresaLonga()});
+        insere("FUNCION", {"CODIGO", "NOME", "CARGO", "FLAG"}, {1234567, longo::TextoLongo(40, 9), "Vendedor(a)", 1});
         insere("PAPED", {"CODIGO", "DTPEDIDO", "CODVEND", "VEND", "CLIENTE", "VRBRUTO", "VRLIQ", "FORMAPGTO", "FLAG"},
-               {"1234567", longo::data(), 1234567, longo::texto(40, 9), longo::texto(50), longo::quantia(),
-                longo::quantia(), "Duplicata", 1});
+               {"1234567", longo::DataDoTeste(), 1234567, longo::TextoLongo(40, 9), longo::TextoLongo(50), longo::Quantia(),
+                longo::Quantia(), "Duplicata", 1});
         insere("PAPEDC", {"CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FORMAPGTO", "FLAG"},
-               {"01", "1234567", longo::data(), longo::quantia(), longo::quantia(), "Duplicata", 1});
-        insere("FORNEC", {"CODIGO", "NOME", "PJ", "FLAG"}, {1234567, longo::texto(50, 6), "Sim", 1});
+               {"01", "1234567", longo::DataDoTeste(), longo::Quantia(), longo::Quantia(), "Duplicata", 1});
+        insere("FORNEC", {"CODIGO", "NOME", "PJ", "FLAG"}, {1234567, longo::TextoLongo(50, 6), "Sim", 1});
         insere("PAG", {"CODIGO", "CODFORNEC", "FORNEC", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "DTPGTO", "VRPGTO",
                        "BAIXA", "FLAG"},
-               {"1234567-PAG/12", 1234567, longo::texto(50, 6), "DUPLICATA", longo::data(20), longo::data(),
-                longo::quantia(), longo::quantia(), longo::data(), longo::quantia(), "Sim", 1});
+               {"1234567-PAG/12", 1234567, longo::TextoLongo(50, 6), "DUPLICATA", longo::DataDoTeste(20), longo::DataDoTeste(),
+                longo::Quantia(), longo::Quantia(), longo::DataDoTeste(), longo::Quantia(), "Sim", 1});
     }
 };
 

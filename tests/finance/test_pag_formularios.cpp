@@ -185,7 +185,7 @@ TEST_F(PagForms, TeclasDigitadasAposONumeroChegamInteirasALista)
         TFPagBaixa form;
         DialogosTeste d;
         d.espera<TFPagBaixa>([&](TFPagBaixa &f) {
-             ativaJanela(&f);
+             AtivaJanela(&f);
              f.EdCodigo->setFocus(Qt::TabFocusReason);
              {
                  // The lookups as slow as on a busy server: several keys are struck meanwhile.
@@ -293,7 +293,7 @@ TEST_F(PagForms, RelatorioComValoresLongosCabeNaPagina)
     pag("X", 5, "Não", "9999999.99", "9999999.99");
     executa("update Pag set FORNEC = ?, OBS = ?, VRDESC = 9999999.99, VRJURO = 9999999.99, VRMULTA = 9999999.99, "
             "VRJRPGTO = 9999999.99, VRPGTO = 9999999.99, DESCONT = 100, JRMES = 100, MULTA = 100, DTPGTO = ?",
-            {teste::longo::texto(40), teste::longo::texto(52, 3), QDate(2025, 12, 28)});
+            {teste::longo::TextoLongo(40), teste::longo::TextoLongo(52, 3), QDate(2025, 12, 28)});
     db::DataSet *ds = FModuleDoc->IBDSPag;
     ds->close();
     ds->setSql(QStringList{"select * from Pag", "where Flag <> 3", "order by Codigo, CodFornec"});

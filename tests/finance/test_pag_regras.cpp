@@ -32,7 +32,7 @@ protected:
     }
     void novo(const QString &codigo, int fornec, const char *valor = "1000,00")
     {
-        ASSERT_EQ(teste::mostrado(GravaPag(dados(codigo, fornec, valor))), ResultadoRegra::Feito) << msgs.textos().join('|').toStdString();
+        ASSERT_EQ(teste::Mostrado(GravaPag(dados(codigo, fornec, valor))), ResultadoRegra::Feito) << msgs.textos().join('|').toStdString();
     }
     QVariantList linha(const QString &codigo, int fornec, const QString &cols)
     {
@@ -101,11 +101,11 @@ TEST_F(Pagar, UmNumeroDeDoisFornecedoresSaoDuasContasEExcluirUmaGuardaAOutra)
     novo("NF 100", 1);
     novo("NF 100", 2, "700,00");
     EXPECT_EQ(vivos("Pag", "Codigo = 'NF 100'", {}), 2);
-    ASSERT_EQ(teste::mostrado(AcrescentaParcial("NF 100", 2, QDate(2024, 5, 12), Fixo(100), perguntaBaixa)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaParcial("NF 100", 2, QDate(2024, 5, 12), Fixo(100), perguntaBaixa)), ResultadoRegra::Feito);
     msgs.limpa();
 
     // Supplier 1's payable goes with nothing of supplier 2's.
-    ASSERT_EQ(teste::mostrado(ExcluiPag("NF 100", 1)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(ExcluiPag("NF 100", 1)), ResultadoRegra::Feito);
     EXPECT_TRUE(linha("NF 100", 1, "Valor").isEmpty());
     EXPECT_EQ(FixoDe(linha("NF 100", 2, "Valor").value(0)), Fixo(700));
     EXPECT_EQ(vivos("PagPC", "CodDoc = 'NF 100' and CodFornec = 2", {}), 1);
@@ -116,8 +116,8 @@ TEST_F(Pagar, ContaPagaOuComValorPorContaNaoEGravadaDeNovoAbertaNemExcluida)
 {
     novo("A1", 1);
     novo("B1", 1);
-    ASSERT_EQ(teste::mostrado(BaixaPag("A1", 1, true, QDate(2024, 5, 15), Fixo(5), Fixo(1005))), ResultadoRegra::Feito);
-    ASSERT_EQ(teste::mostrado(AcrescentaParcial("B1", 1, QDate(2024, 5, 12), Fixo(100), perguntaBaixa)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(BaixaPag("A1", 1, true, QDate(2024, 5, 15), Fixo(5), Fixo(1005))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaParcial("B1", 1, QDate(2024, 5, 12), Fixo(100), perguntaBaixa)), ResultadoRegra::Feito);
     msgs.limpa();
 
     struct Caso {
@@ -125,10 +125,10 @@ TEST_F(Pagar, ContaPagaOuComValorPorContaNaoEGravadaDeNovoAbertaNemExcluida)
     } const casos[] = {{"A1", "Documento já foi dado baixa.  "}, {"B1", "Documento já recebeu valor por conta.  "}};
     for (const Caso &c : casos) {
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(GravaPag(dados(c.codigo, 1, "999,00"))), ResultadoRegra::Recusado) << c.codigo;
+        EXPECT_EQ(teste::Mostrado(GravaPag(dados(c.codigo, 1, "999,00"))), ResultadoRegra::Recusado) << c.codigo;
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.motivo) + QStringLiteral("Alteração negada."));
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(ExcluiPag(c.codigo, 1)), ResultadoRegra::Recusado) << c.codigo;
+        EXPECT_EQ(teste::Mostrado(ExcluiPag(c.codigo, 1)), ResultadoRegra::Recusado) << c.codigo;
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.motivo) + QStringLiteral("Exclusão negada."));
         EXPECT_EQ(FixoDe(linha(c.codigo, 1, "Valor").value(0)), Fixo(1000)) << c.codigo;
     }
@@ -147,7 +147,7 @@ TEST_F(Pagar, GravacaoSobreLinhaMudadaEmOutraEstacaoEConflito)
     const QString carimbo = linha("C1", 3, "UdHum").value(0).toString();
     executa("update Pag set Obs = 'OUTRA', UdHum = 'X' where Codigo = 'C1' and CodFornec = 3");
     DadosPag d = dados("C1", 3, "50,00");
-    EXPECT_EQ(teste::mostrado(GravaPag(d, carimbo)), ResultadoRegra::Conflito);
+    EXPECT_EQ(teste::Mostrado(GravaPag(d, carimbo)), ResultadoRegra::Conflito);
     EXPECT_EQ(FixoDe(linha("C1", 3, "Valor").value(0)), Fixo(1000));
     EXPECT_EQ(linha("C1", 3, "Obs").value(0).toString(), QStringLiteral("OUTRA"));
 }
@@ -155,12 +155,12 @@ TEST_F(Pagar, GravacaoSobreLinhaMudadaEmOutraEstacaoEConflito)
 TEST_F(Pagar, EntradaRecusaSemTipoEValorZero)
 {
     DadosPag d = dados("D1", 1, "0");
-    EXPECT_EQ(teste::mostrado(GravaPag(d)), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(GravaPag(d)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Valor do documento tem que ser diferente de \"0,00\""));
     msgs.limpa();
     d = dados("D1", 1);
     d.tipo.clear();
-    EXPECT_EQ(teste::mostrado(GravaPag(d)), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(GravaPag(d)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado o tipo de documento."));
     EXPECT_EQ(vivos("Pag", "Codigo = 'D1'", {}), 0);
     // A negative value is a payable like the others.
@@ -172,8 +172,8 @@ TEST_F(Pagar, EntradaRecusaSemTipoEValorZero)
 TEST_F(Pagar, DuasParciaisNoMesmoDiaSomamNaLinhaDoDia)
 {
     novo("E1", 1);
-    ASSERT_EQ(teste::mostrado(AcrescentaParcial("E1", 1, QDate(2024, 5, 12), Fixo(100), perguntaBaixa)), ResultadoRegra::Feito);
-    ASSERT_EQ(teste::mostrado(AcrescentaParcial("E1", 1, QDate(2024, 5, 12), Fixo(150), perguntaBaixa)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaParcial("E1", 1, QDate(2024, 5, 12), Fixo(100), perguntaBaixa)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaParcial("E1", 1, QDate(2024, 5, 12), Fixo(150), perguntaBaixa)), ResultadoRegra::Feito);
     const std::vector<Parcial> p = Parciais("E1", 1);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].valor, Fixo(250));
@@ -199,9 +199,9 @@ TEST_F(Pagar, ParciaisQueAtingemOuPassamOValor)
     for (const Caso &c : casos) {
         novo(c.codigo, 1);
         msgs.limpa();
-        ASSERT_EQ(teste::mostrado(AcrescentaParcial(c.codigo, 1, QDate(2024, 5, 11), Fixo(c.valores[0]), perguntaBaixa)), ResultadoRegra::Feito);
+        ASSERT_EQ(teste::Mostrado(AcrescentaParcial(c.codigo, 1, QDate(2024, 5, 11), Fixo(c.valores[0]), perguntaBaixa)), ResultadoRegra::Feito);
         msgs.responde(c.resposta);
-        ASSERT_EQ(teste::mostrado(AcrescentaParcial(c.codigo, 1, QDate(2024, 5, 12), Fixo(c.valores[1]), perguntaBaixa)), ResultadoRegra::Feito);
+        ASSERT_EQ(teste::Mostrado(AcrescentaParcial(c.codigo, 1, QDate(2024, 5, 12), Fixo(c.valores[1]), perguntaBaixa)), ResultadoRegra::Feito);
         EXPECT_TRUE(msgs.textos().contains(QString::fromUtf8(MsgPergBaixaParcial))) << c.codigo;
         const QVariantList l = linha(c.codigo, 1, "Baixa, VrConta, VrPgto, VrJrPgto, DtPgto");
         EXPECT_EQ(l.value(0).toString().trimmed(), QString::fromUtf8(c.baixa)) << c.codigo;
@@ -218,9 +218,9 @@ TEST_F(Pagar, ParciaisQueAtingemOuPassamOValor)
 TEST_F(Pagar, RemoverAUltimaParcialVoltaATudoEmAberto)
 {
     novo("G1", 1);
-    ASSERT_EQ(teste::mostrado(AcrescentaParcial("G1", 1, QDate(2024, 5, 12), Fixo(300), perguntaBaixa)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaParcial("G1", 1, QDate(2024, 5, 12), Fixo(300), perguntaBaixa)), ResultadoRegra::Feito);
     msgs.limpa();
-    ASSERT_EQ(teste::mostrado(EliminaParcial("G1", 1, QDate(2024, 5, 12), perguntaBaixa)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(EliminaParcial("G1", 1, QDate(2024, 5, 12), perguntaBaixa)), ResultadoRegra::Feito);
     EXPECT_EQ(FixoDe(linha("G1", 1, "VrConta").value(0)), Fixo());
     EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("Vr. Bruto Restante : 1.000,00")));
     EXPECT_EQ(vivos("PagPC", "CodDoc = 'G1'", {}), 0);
@@ -231,28 +231,28 @@ TEST_F(Pagar, BaixaInteiraRecusadaComParciaisEReabertaDepois)
 {
     novo("H1", 1);
     novo("H1", 2);
-    ASSERT_EQ(teste::mostrado(AcrescentaParcial("H1", 2, QDate(2024, 5, 12), Fixo(100), perguntaBaixa)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaParcial("H1", 2, QDate(2024, 5, 12), Fixo(100), perguntaBaixa)), ResultadoRegra::Feito);
     msgs.limpa();
     // Supplier 2's partial payment locks only its own payable.
-    EXPECT_EQ(teste::mostrado(BaixaPag("H1", 2, true, QDate(2024, 5, 15), Fixo(), Fixo(900))), ResultadoRegra::Conflito);
+    EXPECT_EQ(teste::Mostrado(BaixaPag("H1", 2, true, QDate(2024, 5, 15), Fixo(), Fixo(900))), ResultadoRegra::Conflito);
     EXPECT_EQ(linha("H1", 2, "Baixa").value(0).toString().trimmed(), QStringLiteral("Não"));
     msgs.limpa();
-    ASSERT_EQ(teste::mostrado(BaixaPag("H1", 1, false, QDate(2024, 5, 15), Fixo(10), Fixo(1010))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(BaixaPag("H1", 1, false, QDate(2024, 5, 15), Fixo(10), Fixo(1010))), ResultadoRegra::Feito);
     QVariantList l = linha("H1", 1, "Baixa, PJ, VrPgto, VrJrPgto, DtPgto");
     EXPECT_EQ(l.value(0).toString().trimmed(), QStringLiteral("Sim"));
     EXPECT_EQ(l.value(1).toString().trimmed(), QStringLiteral("Não"));
     EXPECT_EQ(FixoDe(l.value(2)), Fixo(1010));
     EXPECT_EQ(l.value(4).toDate(), QDate(2024, 5, 15));
     // A settled payable takes no partial payment until it is opened again.
-    EXPECT_EQ(teste::mostrado(AcrescentaParcial("H1", 1, QDate(2024, 5, 16), Fixo(10), perguntaBaixa)), ResultadoRegra::Recusado);
-    ASSERT_EQ(teste::mostrado(ReabreBaixa("H1", 1)), ResultadoRegra::Feito);
+    EXPECT_EQ(teste::Mostrado(AcrescentaParcial("H1", 1, QDate(2024, 5, 16), Fixo(10), perguntaBaixa)), ResultadoRegra::Recusado);
+    ASSERT_EQ(teste::Mostrado(ReabreBaixa("H1", 1)), ResultadoRegra::Feito);
     l = linha("H1", 1, "Baixa, VrPgto, DtPgto");
     EXPECT_EQ(l.value(0).toString().trimmed(), QStringLiteral("Não"));
     EXPECT_TRUE(l.value(1).isNull());
     EXPECT_TRUE(l.value(2).isNull());
     // Gone meanwhile: the record routine's failure, nothing written.
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(BaixaPag("NAO HA", 1, true, QDate(2024, 5, 15), Fixo(), Fixo(1))), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(BaixaPag("NAO HA", 1, true, QDate(2024, 5, 15), Fixo(), Fixo(1))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Falha na tentativa de atualização"));
 }
 

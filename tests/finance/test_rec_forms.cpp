@@ -639,26 +639,26 @@ TEST_F(FormsRec, RelatorioLeUmaSoFotografiaDasChavesAoUltimoBloco)
 TEST_F(FormsRec, RelatoriosComValoresLongosCabemNaPagina)
 {
     namespace longo = teste::longo;
-    executa("update EMPRESA set RAZAOSOC = ?", {longo::empresa()});
-    const QString q = longo::quantia();
+    executa("update EMPRESA set RAZAOSOC = ?", {longo::EmpresaLonga()});
+    const QString q = longo::Quantia();
     for (const char *baixa : {"Não", "Sim"}) {
         const bool pago = QLatin1String(baixa) == QLatin1String("Sim");
         const QString codigo = pago ? QStringLiteral("1234567-01/12") : QStringLiteral("1234567-01/11");
         insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTDOC", "CODVEND", "VEND", "PJ", "CODCLIENTE", "CLIENTE", "DTVENC",
                        "VALOR", "MULTA", "VRMULTA", "JRMES", "VRJURO", "VRCONTA", "DTPGTO", "VRJRPGTO", "VRPGTO", "BAIXA",
                        "DESCONT", "VRDESC", "VRLIQ", "FLAG"},
-               {codigo, "1234567-01", "Duplicata", longo::data(1), 1234567, longo::texto(40, 9), "Sim", 1234567,
-                longo::texto(50), longo::data(), q, "100", q, "100", q, pago ? QStringLiteral("0") : q,
-                pago ? QVariant(longo::data(29)) : QVariant(), q, pago ? q : QStringLiteral("0"), baixa, "100", q, q, 1});
+               {codigo, "1234567-01", "Duplicata", longo::DataDoTeste(1), 1234567, longo::TextoLongo(40, 9), "Sim", 1234567,
+                longo::TextoLongo(50), longo::DataDoTeste(), q, "100", q, "100", q, pago ? QStringLiteral("0") : q,
+                pago ? QVariant(longo::DataDoTeste(29)) : QVariant(), q, pago ? q : QStringLiteral("0"), baixa, "100", q, q, 1});
         if (!pago)
             insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"},
-                   {codigo, longo::data(20), q, q, "Duplicata", 1});
+                   {codigo, longo::DataDoTeste(20), q, q, "Duplicata", 1});
         insere("RCH", {"CODVINC", "CODBANCO", "BANCO", "AGENCIA", "CONTA", "CHEQUE", "DATA", "VALOR", "CODVEND", "VEND",
                        "TITULAR", "TPJ", "CNPJ_CPF", "CODCLIENTE", "CLIENTE", "PJ", "DTCOMP1", "OBS", "DEVOL", "BAIXA", "REP",
                        "FLAG"},
-               {"1234567-01", "001", longo::texto(50, 2), "1234-5", "123456789012345", pago ? "1234567" : "7654321",
-                longo::data(), q, 1234567, longo::texto(40, 9), longo::texto(50, 4), "Sim", "11.222.333/0001-81",
-                1234567, longo::texto(50), "Sim", longo::data(), longo::texto(50, 6), "Não", baixa, "Não", 1});
+               {"1234567-01", "001", longo::TextoLongo(50, 2), "1234-5", "123456789012345", pago ? "1234567" : "7654321",
+                longo::DataDoTeste(), q, 1234567, longo::TextoLongo(40, 9), longo::TextoLongo(50, 4), "Sim", "11.222.333/0001-81",
+                1234567, longo::TextoLongo(50), "Sim", longo::DataDoTeste(), longo::TextoLongo(50, 6), "Não", baixa, "Não", 1});
     }
     teste::CapturaPrevia previa;
     TFRelRec rec;

@@ -112,7 +112,7 @@ TEST(BaixaRec, DialogoDeChequeSoFechaComValorAcertado)
 TEST_F(Recebimentos, BaixaGravaOsValoresERecusaReconfirmada)
 {
     rec("D1");
-    ASSERT_EQ(teste::mostrado(BaixaRec(carregado("D1"), QDate(2024, 5, 11), Fixo(1), Fixo(1021))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(BaixaRec(carregado("D1"), QDate(2024, 5, 11), Fixo(1), Fixo(1021))), ResultadoRegra::Feito);
     EXPECT_EQ(col("BAIXA").toString(), QStringLiteral("Sim"));
     EXPECT_EQ(col("DTPGTO").toDate(), QDate(2024, 5, 11));
     EXPECT_EQ(FixoDe(col("VRPGTO")), Fixo(1021));
@@ -122,8 +122,8 @@ TEST_F(Recebimentos, BaixaGravaOsValoresERecusaReconfirmada)
     executa("update Rec set DtReconf = ?, UserReconf = 'X' where Codigo = 'D1'", {QDate(2024, 5, 12)});
     for (int i = 0; i < 2; ++i) {
         msgs.limpa();
-        const ResultadoRegra r = i == 0 ? teste::mostrado(BaixaRec(carregado("D1"), QDate(2024, 5, 12), Fixo(2), Fixo(1022)))
-                                   : teste::mostrado(ReabreBaixa(carregado("D1")));
+        const ResultadoRegra r = i == 0 ? teste::Mostrado(BaixaRec(carregado("D1"), QDate(2024, 5, 12), Fixo(2), Fixo(1022)))
+                                   : teste::Mostrado(ReabreBaixa(carregado("D1")));
         EXPECT_EQ(r, ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(MsgBaixaReconfirmada));
     }
@@ -136,7 +136,7 @@ TEST_F(Recebimentos, BaixaDeLinhaAlteradaPorOutraEstacaoNaoGrava)
     rec("D1");
     const RecCarregado lido = carregado("D1");
     executa("update Rec set Valor = 1200, UDHUM = 'S2' where Codigo = 'D1'");
-    EXPECT_EQ(teste::mostrado(BaixaRec(lido, DtVenc, Fixo(), Fixo(950))), ResultadoRegra::Conflito);
+    EXPECT_EQ(teste::Mostrado(BaixaRec(lido, DtVenc, Fixo(), Fixo(950))), ResultadoRegra::Conflito);
     EXPECT_EQ(col("BAIXA").toString().trimmed(), QStringLiteral("Não"));
 }
 
@@ -144,21 +144,21 @@ TEST_F(Recebimentos, PagamentosPorContaEDarBaixaAgora)
 {
     rec("D1");
     PagamentoConta p{QDate(2024, 5, 2), Fixo(500), QStringLiteral("Dinheiro"), Fixo(), {}};
-    ASSERT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), p, Fixo(), false)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), p, Fixo(), false)), ResultadoRegra::Feito);
     EXPECT_EQ(FixoDe(col("VRCONTA")), Fixo(500));
     // A second cash payment on the same date is a row of its own.
     p.valor = Fixo(100);
-    ASSERT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), p, Fixo(500), false)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), p, Fixo(500), false)), ResultadoRegra::Feito);
     EXPECT_EQ(PagamentosConta("D1").size(), 2u);
     // Paid on account before the total the user saw: another station paid meanwhile.
-    EXPECT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), p, Fixo(500), false)), ResultadoRegra::Conflito);
+    EXPECT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), p, Fixo(500), false)), ResultadoRegra::Conflito);
     EXPECT_EQ(TotalConta("D1"), Fixo(600));
 
     // The payments reach the net value and the user settles now.
     p.data = QDate(2024, 5, 9);
     p.valor = Fixo(350);
     ASSERT_TRUE(AtingeLiquido(F("950"), Fixo(600) + p.valor));
-    ASSERT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), p, Fixo(600), true)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), p, Fixo(600), true)), ResultadoRegra::Feito);
     EXPECT_EQ(col("BAIXA").toString(), QStringLiteral("Sim"));
     EXPECT_EQ(FixoDe(col("VRCONTA")), Fixo());
     EXPECT_EQ(col("DTPGTO").toDate(), QDate(2024, 5, 9));
@@ -174,9 +174,9 @@ TEST_F(Recebimentos, SegundoPagamentoEmChequeNaMesmaDataSomaNaLinhaDaData)
     rec("D1");
     const QDate dia(2024, 5, 3);
     PagamentoConta p{dia, Fixo(300), QStringLiteral("Cheque"), Fixo(), {cheque("000.001", "300")}};
-    ASSERT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), p, Fixo(), false)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), p, Fixo(), false)), ResultadoRegra::Feito);
     p = {dia, Fixo(250), QStringLiteral("Cheque"), Fixo(50), {cheque("000.002", "200")}};
-    ASSERT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), p, Fixo(300), false)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), p, Fixo(300), false)), ResultadoRegra::Feito);
 
     const auto pcs = PagamentosConta("D1");
     ASSERT_EQ(pcs.size(), 1u);
@@ -189,18 +189,18 @@ TEST_F(Recebimentos, SegundoPagamentoEmChequeNaMesmaDataSomaNaLinhaDaData)
 
     // Cash on a date whose cheque payment holds cheques is refused.
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), {dia, Fixo(10), QStringLiteral("Dinheiro"), Fixo(), {}}, Fixo(550), false)),
+    EXPECT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), {dia, Fixo(10), QStringLiteral("Dinheiro"), Fixo(), {}}, Fixo(550), false)),
               ResultadoRegra::Recusado);
     EXPECT_TRUE(msgs.unica().startsWith(QStringLiteral("Existe(m) cheque(s) vinculado(s)")));
     // A cheque already linked is refused, nothing written.
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), {QDate(2024, 5, 4), Fixo(300), QStringLiteral("Cheque"), Fixo(), {cheque("000.001", "300")}},
+    EXPECT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), {QDate(2024, 5, 4), Fixo(300), QStringLiteral("Cheque"), Fixo(), {cheque("000.001", "300")}},
                            Fixo(550), false)),
               ResultadoRegra::Recusado);
     EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("Cheque informado já tem acerto vinculado !")));
     EXPECT_EQ(TotalConta("D1"), Fixo(550));
     // Cheques that do not add up to the amount are refused.
-    EXPECT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), {QDate(2024, 5, 4), Fixo(300), QStringLiteral("Cheque"), Fixo(), {cheque("000.003", "299")}},
+    EXPECT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), {QDate(2024, 5, 4), Fixo(300), QStringLiteral("Cheque"), Fixo(), {cheque("000.003", "299")}},
                            Fixo(550), false)),
               ResultadoRegra::Recusado);
 }
@@ -209,18 +209,18 @@ TEST_F(Recebimentos, EliminarPagamentoEmChequeApagaSoOsChequesDaData)
 {
     rec("D1");
     const QDate d1(2024, 5, 3), d2(2024, 5, 4);
-    ASSERT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), {d1, Fixo(300), QStringLiteral("Cheque"), Fixo(), {cheque("000.001", "300")}}, Fixo(), false)),
+    ASSERT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), {d1, Fixo(300), QStringLiteral("Cheque"), Fixo(), {cheque("000.001", "300")}}, Fixo(), false)),
               ResultadoRegra::Feito);
-    ASSERT_EQ(teste::mostrado(AcrescentaPC(carregado("D1"), {d2, Fixo(200), QStringLiteral("Cheque"), Fixo(), {cheque("000.002", "200")}}, Fixo(300), false)),
+    ASSERT_EQ(teste::Mostrado(AcrescentaPC(carregado("D1"), {d2, Fixo(200), QStringLiteral("Cheque"), Fixo(), {cheque("000.002", "200")}}, Fixo(300), false)),
               ResultadoRegra::Feito);
     // A cleared cheque of the date keeps its payment.
     executa("update RCh set Baixa = 'Sim' where Cheque = '000.001'");
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(EliminaPC(carregado("D1"), {d1, Fixo(300), Fixo(), QStringLiteral("Cheque")}, Fixo(500), false)), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(EliminaPC(carregado("D1"), {d1, Fixo(300), Fixo(), QStringLiteral("Cheque")}, Fixo(500), false)), ResultadoRegra::Recusado);
     EXPECT_EQ(TotalConta("D1"), Fixo(500));
     executa("update RCh set Baixa = 'Não' where Cheque = '000.001'");
 
-    ASSERT_EQ(teste::mostrado(EliminaPC(carregado("D1"), {d1, Fixo(300), Fixo(), QStringLiteral("Cheque")}, Fixo(500), false)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(EliminaPC(carregado("D1"), {d1, Fixo(300), Fixo(), QStringLiteral("Cheque")}, Fixo(500), false)), ResultadoRegra::Feito);
     EXPECT_EQ(valorNoBanco("select Flag from RCh where Cheque = '000.001'").toInt(), 3);
     EXPECT_EQ(valorNoBanco("select Flag from RCh where Cheque = '000.002'").toInt(), 1);
     EXPECT_EQ(TotalConta("D1"), Fixo(200));
@@ -245,10 +245,10 @@ TEST_F(Recebimentos, EntradaRecusaDocumentoVinculadoBaixadoOuPorConta)
         DadosRec d{cod, QStringLiteral("Boleto"), DtDoc, DtVenc, {}, {}, true, 7, QStringLiteral("CLIENTE SETE"),
                    Fixo(2000), {}, {}, {}, {}, {}, {}, {}};
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(GravaRec(d, carregado(cod))), ResultadoRegra::Recusado);
+        EXPECT_EQ(teste::Mostrado(GravaRec(d, carregado(cod))), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.inicio) + QStringLiteral("  Alteração negada."));
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(ExcluiRec(carregado(cod))), ResultadoRegra::Recusado);
+        EXPECT_EQ(teste::Mostrado(ExcluiRec(carregado(cod))), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.inicio) + QStringLiteral("  Exclusão negada."));
         EXPECT_EQ(FixoDe(col("VALOR", cod)), Fixo(1000));
     }
@@ -258,18 +258,18 @@ TEST_F(Recebimentos, EntradaGravaAlteraEExclui)
 {
     DadosRec d{QStringLiteral("nf-9"), QStringLiteral("Boleto"), DtDoc, DtVenc, 3, QStringLiteral("VENDEDORA"), false, 7,
                QStringLiteral("CLIENTE SETE"), F("100"), F("3"), F("0,1"), F("2"), F("2"), F("5"), F("5"), F("95")};
-    ASSERT_EQ(teste::mostrado(GravaRec(d, std::nullopt)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(GravaRec(d, std::nullopt)), ResultadoRegra::Feito);
     EXPECT_EQ(col("PJ", "NF-9").toString(), QStringLiteral("Não"));
     EXPECT_EQ(col("DTCAD", "NF-9").toDate(), QDate(2024, 5, 17));
     EXPECT_EQ(col("BAIXA", "NF-9").toString(), QStringLiteral("Não"));
     // The same number again as a new document is refused.
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(GravaRec(d, std::nullopt)), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(GravaRec(d, std::nullopt)), ResultadoRegra::Recusado);
     EXPECT_EQ(valorNoBanco("select count(*) from Rec where Codigo = 'NF-9'").toInt(), 1);
 
     executa("update Rec set DtCad = ? where Codigo = 'NF-9'", {QDate(2024, 1, 2)});
     d.valor = F("200");
-    ASSERT_EQ(teste::mostrado(GravaRec(d, carregado("NF-9"))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(GravaRec(d, carregado("NF-9"))), ResultadoRegra::Feito);
     EXPECT_EQ(FixoDe(col("VALOR", "NF-9")), Fixo(200));
     EXPECT_EQ(col("DTCAD", "NF-9").toDate(), QDate(2024, 1, 2));   // kept
 
@@ -277,11 +277,11 @@ TEST_F(Recebimentos, EntradaGravaAlteraEExclui)
     const RecCarregado lido = carregado("NF-9");
     executa("update Rec set Valor = 300, UDHUM = 'OUTRA' where Codigo = 'NF-9'");
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(GravaRec(d, lido)), ResultadoRegra::Conflito);
-    EXPECT_EQ(teste::mostrado(ExcluiRec(lido)), ResultadoRegra::Conflito);
+    EXPECT_EQ(teste::Mostrado(GravaRec(d, lido)), ResultadoRegra::Conflito);
+    EXPECT_EQ(teste::Mostrado(ExcluiRec(lido)), ResultadoRegra::Conflito);
     EXPECT_EQ(FixoDe(col("VALOR", "NF-9")), Fixo(300));
 
-    ASSERT_EQ(teste::mostrado(ExcluiRec(carregado("NF-9"))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(ExcluiRec(carregado("NF-9"))), ResultadoRegra::Feito);
     EXPECT_EQ(valorNoBanco("select Flag from Rec where Codigo = 'NF-9'").toInt(), 3);
 }
 
@@ -317,7 +317,7 @@ TEST_F(Recebimentos, EntradaRecusaOQueOFormularioRecusa)
         msgs.limpa();
         const ResultadoRegra r = GravaRec(d, std::nullopt);
         EXPECT_TRUE(msgs.vazio()) << "the rule shows nothing itself";
-        EXPECT_EQ(teste::mostrado(r), ResultadoRegra::Recusado);
+        EXPECT_EQ(teste::Mostrado(r), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), c.msg);
         EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
         EXPECT_EQ(valorNoBanco("select count(*) from Rec").toInt(), 0);
@@ -325,7 +325,7 @@ TEST_F(Recebimentos, EntradaRecusaOQueOFormularioRecusa)
     // 20 characters are what the field holds.
     DadosRec d = base;
     d.codigo = QString(20, QLatin1Char('9'));
-    EXPECT_EQ(teste::mostrado(GravaRec(d, std::nullopt)), ResultadoRegra::Feito);
+    EXPECT_EQ(teste::Mostrado(GravaRec(d, std::nullopt)), ResultadoRegra::Feito);
 }
 
 // A receivable held at another station (its write not yet committed) is reported as in
@@ -344,14 +344,14 @@ TEST_F(Recebimentos, LinhaEmUsoNoutraEstacaoEAlteradaSaoDitasAssim)
                                         {}),
                   1);
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(GravaRec(d, carregado(QStringLiteral("D1")))), ResultadoRegra::Conflito);
+        EXPECT_EQ(teste::Mostrado(GravaRec(d, carregado(QStringLiteral("D1")))), ResultadoRegra::Conflito);
         EXPECT_EQ(msgs.unica(), QStringLiteral("Registro em uso por outro usuário.\r\rA alteração não foi gravada."));
     }
     db::Transacao::setEsperaTrava(5);
     const RecCarregado lido = carregado(QStringLiteral("D1"));
     executa("update Rec set Valor = 300, UDHUM = 'OUTRA' where Codigo = 'D1'");
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(GravaRec(d, lido)), ResultadoRegra::Conflito);
+    EXPECT_EQ(teste::Mostrado(GravaRec(d, lido)), ResultadoRegra::Conflito);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Registro alterado ou excluído por outro usuário.\r\rA alteração não foi gravada."));
     EXPECT_EQ(FixoDe(col("VALOR", "D1")), Fixo(300));
 }
@@ -372,27 +372,27 @@ TEST_F(Recebimentos, MesmoUsuarioNoMesmoMinutoTelaVelhaERecusada)
     } casos[] = {
         {"dá baixa e reabre",
          [&] {
-             ASSERT_EQ(teste::mostrado(BaixaRec(carregado("D1"), DtVenc, Fixo(), Fixo(950))), ResultadoRegra::Feito);
-             ASSERT_EQ(teste::mostrado(ReabreBaixa(carregado("D1"))), ResultadoRegra::Feito);
+             ASSERT_EQ(teste::Mostrado(BaixaRec(carregado("D1"), DtVenc, Fixo(), Fixo(950))), ResultadoRegra::Feito);
+             ASSERT_EQ(teste::Mostrado(ReabreBaixa(carregado("D1"))), ResultadoRegra::Feito);
          }},
         {"grava a entrada com os mesmos valores",
-         [&] { ASSERT_EQ(teste::mostrado(GravaRec(dados("1000"), carregado("D1"))), ResultadoRegra::Feito); }},
+         [&] { ASSERT_EQ(teste::Mostrado(GravaRec(dados("1000"), carregado("D1"))), ResultadoRegra::Feito); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         executa("delete from Rec");
         rec("D1");
         // The first station's change: from now on the row carries this user's stamp.
-        ASSERT_EQ(teste::mostrado(GravaRec(dados("1000"), carregado("D1"))), ResultadoRegra::Feito);
+        ASSERT_EQ(teste::Mostrado(GravaRec(dados("1000"), carregado("D1"))), ResultadoRegra::Feito);
         const RecCarregado telaDaSegunda = carregado("D1");
         c.estacaoA();
         ASSERT_EQ(carregado("D1").udhum, telaDaSegunda.udhum);   // the stamp cannot tell them apart
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(GravaRec(dados("55,55"), telaDaSegunda, &outra())), ResultadoRegra::Conflito);
+        EXPECT_EQ(teste::Mostrado(GravaRec(dados("55,55"), telaDaSegunda, &outra())), ResultadoRegra::Conflito);
         EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
         EXPECT_EQ(FixoDe(col("VALOR", "D1")), Fixo(1000));
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(BaixaRec(telaDaSegunda, DtVenc, Fixo(), Fixo(55), &outra())), ResultadoRegra::Conflito);
+        EXPECT_EQ(teste::Mostrado(BaixaRec(telaDaSegunda, DtVenc, Fixo(), Fixo(55), &outra())), ResultadoRegra::Conflito);
         EXPECT_EQ(col("BAIXA").toString().trimmed(), QStringLiteral("Não"));
     }
 }

@@ -319,7 +319,7 @@ TEST_F(RelatoriosTroca, DialogoSelecionaPorFaixaETipo)
         EXPECT_FALSE(d.confereRegra(d.EdInicial));
         msgs.limpa();
         // A date later than today is refused; an empty one passes.
-        d.MEdDTFinal->setText(hojeLocal().addDays(40).toString(QStringLiteral("dd/MM/yy")));
+        d.MEdDTFinal->setText(HojeLocal().addDays(40).toString(QStringLiteral("dd/MM/yy")));
         EXPECT_FALSE(d.confereRegra(d.MEdDTFinal));
         EXPECT_EQ(msgs.mensagens().size(), 1);
         msgs.limpa();
@@ -403,13 +403,13 @@ TEST_F(RelatoriosTroca, ValoresLongosCabemNaPagina)
 {
     namespace longo = vx::teste::longo;
     InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     const QString tipos[] = {troca::TipoDocumento, troca::TipoCheque, troca::TipoDocCheque};
     const char *const valores[] = {"9000000", "999999.99"};
     for (int t = 0; t < 3; ++t) {
         const int codigo = 9999997 + t;
         const QString vinculo = QStringLiteral("T%1").arg(codigo);
-        longo::insere(outra(), QStringLiteral("TROCA"),
+        longo::Insere(outra(), QStringLiteral("TROCA"),
                       {{"CODIGO", codigo}, {"TIPO", tipos[t]}, {"PJ", "Sim"}, {"CODCLIENTE", 9999999}, {"VRPC", "0"},
                        {"VRDESC", "0"}},
                       t);
@@ -418,37 +418,37 @@ TEST_F(RelatoriosTroca, ValoresLongosCabemNaPagina)
             const QString doc = QStringLiteral("123456789012345678%1%2").arg(t).arg(k);
             const QString cheque = QStringLiteral("76543%1%2").arg(t).arg(k);
             if (t != 1) {
-                longo::insere(outra(), QStringLiteral("REC"),
+                longo::Insere(outra(), QStringLiteral("REC"),
                               {{"CODIGO", doc}, {"CODVINC", vinculo}, {"TIPO", "DUPLICATA"}, {"PJ", "Sim"},
                                {"CODCLIENTE", 9999999}, {"BAIXA", "Não"}, {"VALOR", valor}, {"VRLIQ", valor},
                                {"VRCONTA", "0"}, {"VRPGTO", "0"}, {"MULTA", "0"}, {"VRMULTA", "0"}, {"JRMES", "0"},
                                {"VRJURO", "0"}, {"VRJRPGTO", "0"}, {"DESCONT", "0"}, {"VRDESC", "0"}},
                               k);
-                longo::insere(outra(), QStringLiteral("TROCADOC"),
+                longo::Insere(outra(), QStringLiteral("TROCADOC"),
                               {{"CODTROCA", codigo}, {"CODREC", doc}, {"CODBANCO", QVariant()}, {"BANCO", QVariant()},
                                {"CONTA", QVariant()}, {"CHEQUE", QVariant()}},
                               k);
             }
             if (t != 0) {
-                longo::insere(outra(), QStringLiteral("RCH"),
+                longo::Insere(outra(), QStringLiteral("RCH"),
                               {{"CHEQUE", cheque}, {"CODBANCO", "001"}, {"CODVINC", vinculo}, {"VALOR", valor},
                                {"CODCLIENTE", 9999999}, {"PJ", "Sim"}, {"TPJ", "Sim"}, {"BAIXA", "Não"}, {"DEVOL", "Não"},
                                {"REP", "Não"}},
                               k);
-                longo::insere(outra(), QStringLiteral("TROCADOC"),
+                longo::Insere(outra(), QStringLiteral("TROCADOC"),
                               {{"CODTROCA", codigo}, {"CODREC", QVariant()}, {"CODBANCO", "001"}, {"CHEQUE", cheque}},
                               k);
             }
             // What was traded in: the same amounts.
             if (t != 1)
-                longo::insere(outra(), QStringLiteral("RECTROCA"),
+                longo::Insere(outra(), QStringLiteral("RECTROCA"),
                               {{"CODTROCA", codigo}, {"CODIGO", doc}, {"TIPO", "DUPLICATA"}, {"PJ", "Sim"},
                                {"CODCLIENTE", 9999999}, {"VALOR", valor}, {"VRLIQ", valor}, {"VRCONTA", "0"},
                                {"MULTA", "0"}, {"VRMULTA", "0"}, {"JRMES", "0"}, {"VRJURO", "0"}, {"DESCONT", "0"},
                                {"VRDESC", "0"}},
                               k);
             if (t != 0)
-                longo::insere(outra(), QStringLiteral("RCHTROCA"),
+                longo::Insere(outra(), QStringLiteral("RCHTROCA"),
                               {{"CODTROCA", codigo}, {"CHEQUE", cheque}, {"CODBANCO", "001"}, {"VALOR", valor},
                                {"CODCLIENTE", 9999999}, {"PJ", "Sim"}, {"TPJ", "Sim"}},
                               k);
@@ -510,7 +510,7 @@ TEST_F(RelatoriosTroca, ValoresLongosCabemNaPagina)
     for (const SaidaCapturada &s : saidas) {
         SCOPED_TRACE(s.classe.toStdString());
         EXPECT_EQ(s.problemas, QStringList());
-        EXPECT_EQ(longo::cortados(s.doc, inteiros), QStringList());
+        EXPECT_EQ(longo::Cortados(s.doc, inteiros), QStringList());
         for (const QString &status : s.textos(QStringLiteral("QRLblStatus")))
             EXPECT_EQ(status, QStringLiteral("Status : Ok"));
     }
@@ -522,12 +522,12 @@ TEST_F(RelatoriosTroca, DialogosEMenusRegistrados)
     RegistraFormulariosTroca();
     for (const char *f : {"TFRelRecTroca", "TFRelRChTroca", "TFRelRecRChTroca", "TFRecTroca", "TFRChTroca", "TFRecRChTroca"}) {
         SCOPED_TRACE(f);
-        EXPECT_TRUE(formRegistrado(QLatin1String(f)));
+        EXPECT_TRUE(FormRegistrado(QLatin1String(f)));
     }
     for (const char *r : {"TFRRecTroca", "TFRRecTroca1", "TFRRecTroca2", "TFRRChTroca", "TFRRChTroca1", "TFRRChTroca2",
                           "TFRRecRChTroca", "TFRRecRChTroca1", "TFRRecRChTroca2"}) {
         SCOPED_TRACE(r);
-        std::unique_ptr<rel::TFRPadraoRel> rel(rel::criaRelatorio(QLatin1String(r)));
+        std::unique_ptr<rel::TFRPadraoRel> rel(rel::CriaRelatorio(QLatin1String(r)));
         ASSERT_NE(rel, nullptr);
         EXPECT_EQ(rel->objectName(), QLatin1String(r).mid(1));
     }

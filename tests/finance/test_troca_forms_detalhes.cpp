@@ -72,7 +72,7 @@ TEST_F(FormsTrocaDetalhes, DataPassadaSoComConfirmacao)
             EXPECT_TRUE(f.confereRegra(c.campo));
             // Today or later asks nothing.
             msgs.limpa();
-            c.campo->setText(hojeLocal().addDays(30).toString(QStringLiteral("dd/MM/yy")));
+            c.campo->setText(HojeLocal().addDays(30).toString(QStringLiteral("dd/MM/yy")));
             EXPECT_TRUE(f.confereRegra(c.campo));
             EXPECT_TRUE(msgs.mensagens().isEmpty());
         }

@@ -63,7 +63,7 @@ protected:
     {
         CabecalhoTroca c = cab(tipo);
         NovoRecebimento r = novo("100");
-        EXPECT_EQ(teste::mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
+        EXPECT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
         return c.codigo.toInt();
     }
     int conta(const QString &sql, const QVariantList &p = {}) { return valorNoBanco(sql, p).toInt(); }
@@ -74,7 +74,7 @@ TEST_F(Trocas, NovoRecebimentoNumeraTrocaEDocumentoNoPrimeiroAcrescimo)
 {
     CabecalhoTroca c = cab();
     NovoRecebimento r = novo("500");
-    ASSERT_EQ(teste::mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
     ASSERT_FALSE(c.codigo.isEmpty());
     ASSERT_FALSE(r.numero.isEmpty());
     const QString codigo = QStringLiteral("TR/") + r.numero;
@@ -86,10 +86,10 @@ TEST_F(Trocas, NovoRecebimentoNumeraTrocaEDocumentoNoPrimeiroAcrescimo)
 
     // A second one reuses the exchange; the first altered writes no second link row.
     NovoRecebimento r2 = novo("500");
-    ASSERT_EQ(teste::mostrado(AcrescentaRecebimento(c, r2)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r2)), ResultadoRegra::Feito);
     EXPECT_NE(r2.numero, r.numero);
     NovoRecebimento alt = novo("450", r.numero.toLatin1().constData());
-    ASSERT_EQ(teste::mostrado(AcrescentaRecebimento(c, alt)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaRecebimento(c, alt)), ResultadoRegra::Feito);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from TrocaDoc where Flag <> 3 and CodTroca = ?"), {c.codigo.toInt()}), 2);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Troca where Flag <> 3")), 1);
     EXPECT_EQ(FixoDe(valorNoBanco(QStringLiteral("select Valor from Rec where Flag <> 3 and Codigo = ?"), {codigo})),
@@ -105,10 +105,10 @@ TEST_F(Trocas, TotaisDoFormularioComPagamentoPorConta)
         NovoRecebimento r = novo("500");
         r.vrDesc = F("50");
         r.vrLiq = F("450");   // the gross value counts in the form's totals
-        ASSERT_EQ(teste::mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
+        ASSERT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
     }
     rec("VELHO", "1500", 7, "Não", "400");
-    ASSERT_EQ(teste::mostrado(TomaRecebimento(c.codigo.toInt(), QStringLiteral("velho"))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(TomaRecebimento(c.codigo.toInt(), QStringLiteral("velho"))), ResultadoRegra::Feito);
     const TotaisTroca t = TotalizaTroca(c.codigo.toInt(), c.vrPC, c.vrDesc);
     EXPECT_EQ(t.lancado, F("1100"));
     EXPECT_EQ(t.lancado.formata(QStringLiteral("0.00")), QStringLiteral("1100,00"));
@@ -131,7 +131,7 @@ TEST_F(Trocas, NumeroJaUsadoForaDaTrocaRecusadoSemGravar)
         CabecalhoTroca c = cab();
         NovoRecebimento r = novo("100", "55");
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Recusado);
+        EXPECT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Recusado);
         EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("Documento informado já foi lançado mas não está vinculado a essa troca")));
         EXPECT_TRUE(c.codigo.isEmpty());
         EXPECT_EQ(conta(QStringLiteral("select count(*) from Troca")), antes);
@@ -145,21 +145,21 @@ TEST_F(Trocas, TomadaDeRecebimento)
     rec("PAGO", "100", 7, "Sim");
     rec("OUTRO", "200", 9, "Não", "50");
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(TomaRecebimento(t, QStringLiteral("PAGO"))), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(TomaRecebimento(t, QStringLiteral("PAGO"))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Documento já foi dado baixa.  Troca cancelada."));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Rec where Flag <> 3 and Codigo = 'PAGO'")), 1);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from RecTroca")), 0);
 
     // Another client's document is taken in with its own client; copy and delete together.
-    ASSERT_EQ(teste::mostrado(TomaRecebimento(t, QStringLiteral("OUTRO"))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(TomaRecebimento(t, QStringLiteral("OUTRO"))), ResultadoRegra::Feito);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Rec where Flag <> 3 and Codigo = 'OUTRO'")), 0);
     EXPECT_EQ(conta(QStringLiteral("select CodCliente from RecTroca where Flag <> 3 and Codigo = 'OUTRO'")), 9);
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(TomaRecebimento(t, QStringLiteral("OUTRO"))), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(TomaRecebimento(t, QStringLiteral("OUTRO"))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Documento não Localizado.\r\rTente novamente."));
 
     // Restore: the same row comes back open, keeping what was paid on account.
-    ASSERT_EQ(teste::mostrado(RestauraRecebimento(t, QStringLiteral("OUTRO"), QDate(2024, 4, 1))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(RestauraRecebimento(t, QStringLiteral("OUTRO"), QDate(2024, 4, 1))), ResultadoRegra::Feito);
     const auto l = outra().linhas(QStringLiteral("select CodVinc, Valor, VrConta, Baixa, CodCliente, DtVenc from Rec "
                                                  "where Flag <> 3 and Codigo = 'OUTRO'"));
     ASSERT_EQ(l.size(), 1u);
@@ -172,7 +172,7 @@ TEST_F(Trocas, TomadaDeRecebimento)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from RecTroca where Flag <> 3")), 0);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Rec where Flag = 3 and Codigo = 'OUTRO'")), 1);
     // Taken in again into the same exchange.
-    EXPECT_EQ(teste::mostrado(TomaRecebimento(t, QStringLiteral("OUTRO"))), ResultadoRegra::Feito);
+    EXPECT_EQ(teste::Mostrado(TomaRecebimento(t, QStringLiteral("OUTRO"))), ResultadoRegra::Feito);
 }
 
 TEST_F(Trocas, TomadaDeChequePorEstado)
@@ -192,7 +192,7 @@ TEST_F(Trocas, TomadaDeChequePorEstado)
         SCOPED_TRACE(c.numero);
         cheque(c.numero, c.baixa, c.devol, c.rep);
         msgs.limpa();
-        const ResultadoRegra res = teste::mostrado(TomaCheque(t, k(c.numero)));
+        const ResultadoRegra res = teste::Mostrado(TomaCheque(t, k(c.numero)));
         const int vivos = conta(QStringLiteral("select count(*) from RCh where Flag <> 3 and Cheque = ?"), {c.numero});
         const int copias = conta(QStringLiteral("select count(*) from RChTroca where Flag <> 3 and Cheque = ?"), {c.numero});
         if (c.recusa) {
@@ -212,8 +212,8 @@ TEST_F(Trocas, ChequeRestauradoVoltaComSeuEstado)
 {
     const int t = trocaCom();
     cheque("000.002", "Sim", "Sim", "Não");
-    ASSERT_EQ(teste::mostrado(TomaCheque(t, k("000.002"))), ResultadoRegra::Feito);
-    ASSERT_EQ(teste::mostrado(RestauraCheque(t, k("000.002"))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(TomaCheque(t, k("000.002"))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(RestauraCheque(t, k("000.002"))), ResultadoRegra::Feito);
     const auto l = outra().linhas(QStringLiteral("select Baixa, Devol, Rep, DtComp1, Valor, Titular, DtCad from RCh "
                                                  "where Flag <> 3 and Cheque = '000.002'"));
     ASSERT_EQ(l.size(), 1u);
@@ -231,10 +231,10 @@ TEST_F(Trocas, RestauracaoRecusadaQuandoJaExisteEmAberto)
 {
     const int t = trocaCom();
     cheque("000.007", "Não", "Não", "Não");
-    ASSERT_EQ(teste::mostrado(TomaCheque(t, k("000.007"))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(TomaCheque(t, k("000.007"))), ResultadoRegra::Feito);
     cheque("000.007", "Não", "Não", "Não");   // entered again meanwhile
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(RestauraCheque(t, k("000.007"))), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(RestauraCheque(t, k("000.007"))), ResultadoRegra::Recusado);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from RChTroca where Flag <> 3")), 1);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from RCh where Flag <> 3 and Cheque = '000.007'")), 1);
 }
@@ -249,7 +249,7 @@ TEST_F(Trocas, NovoChequeEEliminacao)
     d.cheque = financeiro::FormataCheque(QStringLiteral("123"));
     d.data = QDate(2024, 6, 1);
     d.valor = F("300");
-    ASSERT_EQ(teste::mostrado(AcrescentaCheque(c, d)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaCheque(c, d)), ResultadoRegra::Feito);
     const int t = c.codigo.toInt();
     EXPECT_EQ(texto(QStringLiteral("select Tipo from Troca where Codigo = ?"), {t}), QStringLiteral("Cheque"));
     EXPECT_EQ(texto(QStringLiteral("select CodVinc from RCh where Flag <> 3 and Cheque = '000.123'")), QStringLiteral("T%1").arg(t));
@@ -262,7 +262,7 @@ TEST_F(Trocas, NovoChequeEEliminacao)
     fora.conta = QStringLiteral("C1");
     fora.cheque = QStringLiteral("000.009");
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(AcrescentaCheque(c, fora)), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(AcrescentaCheque(c, fora)), ResultadoRegra::Recusado);
     EXPECT_TRUE(msgs.unica().startsWith(QStringLiteral("Banco : 001 - BANCO UM\rNº Cheque : 000.009")));
     EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("Cheque informado já foi lançado mas não está vinculado a essa troca")));
 
@@ -270,10 +270,10 @@ TEST_F(Trocas, NovoChequeEEliminacao)
     const ChaveCheque kn{QStringLiteral("001"), QStringLiteral("000.123"), QStringLiteral("A1")};
     executa(QStringLiteral("update RCh set Baixa = 'Sim' where Cheque = '000.123'"));
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(EliminaCheque(t, kn)), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(EliminaCheque(t, kn)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Cheque foi dado baixa.  Exclusão negada."));
     executa(QStringLiteral("update RCh set Baixa = 'Não' where Cheque = '000.123'"));
-    EXPECT_EQ(teste::mostrado(EliminaCheque(t, kn)), ResultadoRegra::Feito);
+    EXPECT_EQ(teste::Mostrado(EliminaCheque(t, kn)), ResultadoRegra::Feito);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from RCh where Flag <> 3 and Cheque = '000.123'")), 0);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from TrocaDoc where Flag <> 3 and CodTroca = ?"), {t}), 0);
 }
@@ -289,19 +289,19 @@ TEST_F(Trocas, EliminacaoDeRecebimentoMovimentadoRecusada)
         SCOPED_TRACE(cs.msg);
         CabecalhoTroca c = cab();
         NovoRecebimento r = novo("100");
-        ASSERT_EQ(teste::mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
+        ASSERT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
         const QString codigo = QStringLiteral("TR/") + r.numero;
         executa(QString::fromLatin1(cs.sql) + QStringLiteral(" where Codigo = ?"), {codigo});
         msgs.limpa();
-        EXPECT_EQ(teste::mostrado(EliminaRecebimento(c.codigo.toInt(), codigo)), ResultadoRegra::Recusado);
+        EXPECT_EQ(teste::Mostrado(EliminaRecebimento(c.codigo.toInt(), codigo)), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(cs.msg));
         EXPECT_EQ(conta(QStringLiteral("select count(*) from Rec where Flag <> 3 and Codigo = ?"), {codigo}), 1);
         EXPECT_EQ(conta(QStringLiteral("select count(*) from TrocaDoc where Flag <> 3 and CodRec = ?"), {codigo}), 1);
     }
     CabecalhoTroca c = cab();
     NovoRecebimento r = novo("100");
-    ASSERT_EQ(teste::mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
-    EXPECT_EQ(teste::mostrado(EliminaRecebimento(c.codigo.toInt(), QStringLiteral("TR/") + r.numero)), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
+    EXPECT_EQ(teste::Mostrado(EliminaRecebimento(c.codigo.toInt(), QStringLiteral("TR/") + r.numero)), ResultadoRegra::Feito);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from TrocaDoc where Flag <> 3 and CodRec = ?"), {QStringLiteral("TR/") + r.numero}), 0);
 }
 
@@ -316,7 +316,7 @@ TEST_F(Trocas, TrocaDeOutroTipoRecusada)
     d.cheque = QStringLiteral("000.001");
     d.valor = F("10");
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(AcrescentaCheque(c, d)), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(AcrescentaCheque(c, d)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), QStringLiteral("Essa troca não foi realizada com cheque"));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from RCh")), 0);
     EXPECT_EQ(MotivoTipoTroca(TipoCheque, TipoDocCheque), QStringLiteral("Essa troca não foi realizada com documento e cheque"));
@@ -330,7 +330,7 @@ TEST_F(Trocas, FalhaDoGeradorParaOAcrescimo)
     CabecalhoTroca c = cab();
     NovoRecebimento r = novo("100");
     msgs.limpa();
-    EXPECT_EQ(teste::mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Recusado);
     EXPECT_FALSE(msgs.mensagens().isEmpty());
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Rec")), 0);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Troca")), 0);
@@ -364,7 +364,7 @@ TEST_F(Trocas, FalhaDoGeradorVoltaNoResultadoSemMensagem)
         EXPECT_EQ(r, ResultadoRegra::Recusado);
         EXPECT_EQ(r.mensagem, QStringLiteral("Falha na atualização do gerador de ID."));
         EXPECT_EQ(r.tipoMsg, TipoMsg::Erro);
-        teste::mostrado(r);
+        teste::Mostrado(r);
         EXPECT_EQ(msgs.unica(), QStringLiteral("Falha na atualização do gerador de ID."));
     }
     EXPECT_EQ(conta(QStringLiteral("select count(*) from Rec")), 0);
@@ -382,10 +382,10 @@ TEST_F(Trocas, ResumoDoRelatorioComPagamentoPorConta)
         NovoRecebimento r = novo("600");
         r.vrDesc = F("100");
         r.vrLiq = F("500");
-        ASSERT_EQ(teste::mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
+        ASSERT_EQ(teste::Mostrado(AcrescentaRecebimento(c, r)), ResultadoRegra::Feito);
     }
     rec("VELHO", "1100");
-    ASSERT_EQ(teste::mostrado(TomaRecebimento(c.codigo.toInt(), QStringLiteral("VELHO"))), ResultadoRegra::Feito);
+    ASSERT_EQ(teste::Mostrado(TomaRecebimento(c.codigo.toInt(), QStringLiteral("VELHO"))), ResultadoRegra::Feito);
     ResumoTroca r = ResumeTroca(c.codigo.toInt());
     EXPECT_EQ(r.linhasStatus(), (QStringList{QStringLiteral("Valor Geral Lançado : 1.000,00"),
                                              QStringLiteral("Valor Geral Trocados : 1.100,00"), QStringLiteral("Status : Ok")}));

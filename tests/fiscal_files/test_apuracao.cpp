@@ -43,9 +43,9 @@ ItemLv itemApura(const char *cfop, const char *total, const char *base, const ch
 
 class ApuracaoTabelas : public ::testing::Test {
 protected:
-    void SetUp() override { tabelasFiscais().esvaziaTodas(); }
-    db::TabelaMemoria &ent() { return *tabelasFiscais().CDSLvApuraE; }
-    db::TabelaMemoria &sai() { return *tabelasFiscais().CDSLvApuraS; }
+    void SetUp() override { TabelasFiscaisDaExecucao().esvaziaTodas(); }
+    db::TabelaMemoria &ent() { return *TabelasFiscaisDaExecucao().CDSLvApuraE; }
+    db::TabelaMemoria &sai() { return *TabelasFiscaisDaExecucao().CDSLvApuraS; }
     Fixo v(db::TabelaMemoria &t, const char *c) { return t.campo(QLatin1String(c)).asFixo(); }
     QString s(db::TabelaMemoria &t, const char *c) { return t.campo(QLatin1String(c)).asString(); }
     GravadorMensagens msgs;
@@ -256,7 +256,7 @@ TEST_F(ApuracaoBanco, LivroDoMes)
 // book is cut, runs over its neighbour or leaves the page.
 TEST_F(ApuracaoBanco, ValoresLongosCabemNaPagina)
 {
-    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     padf("000001", "03", "6.101", QDate(2023, 12, 28), "9999999.99", "17");
     padf("000002", "01", "2.102", QDate(2023, 12, 28), "9999999.99", "17");
     padf("000003", "03", "5.102", QDate(2023, 12, 29), "9999999.99", "12");
@@ -271,7 +271,7 @@ TEST_F(ApuracaoBanco, ValoresLongosCabemNaPagina)
     ASSERT_EQ(previa.documentos.size(), 1) << msgs.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblCompet")).value(0), QStringLiteral("Dezembro de 2023"));
-    EXPECT_EQ(previa.textos(QStringLiteral("QRLblEmpRS")).value(0), longo::empresa());
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblEmpRS")).value(0), longo::EmpresaLonga());
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrCPerAnt")), QStringList{"9.999.999,99"});
     EXPECT_TRUE(previa.todos().contains(QStringLiteral("9.999.999,99")));
     TFRLvApura livro;

@@ -389,8 +389,8 @@ std::string diferenca(const QByteArray &a, const QByteArray &b)
 TEST_P(ArquivosDoBancoAtualizado, SaemIguaisAosDeUmBancoNovoComOsMesmosDocumentos)
 {
     const Versao v = GetParam();
-    const int versao = v.versao > 0 ? v.versao : schema::versaoAtual() + v.versao;
-    ASSERT_LT(versao, schema::versaoAtual());
+    const int versao = v.versao > 0 ? v.versao : schema::VersaoAtual() + v.versao;
+    ASSERT_LT(versao, schema::VersaoAtual());
 
     // The database the earlier program kept, and the order it listed the items in.
     const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));

@@ -149,7 +149,7 @@ TEST_F(CnpjAlfanumericoNosArquivos, CadaCampoLevaOsCaracteresEORestoFicaIgual)
     };
     auto semMascara = [](QString t) { return t.remove(QLatin1Char('.')).remove(QLatin1Char('/')).remove(QLatin1Char('-')); };
     for (const Troca &t : trocas) {
-        const QString novo = cnpjTesteMascarado(t.novoBase);
+        const QString novo = CnpjTesteMascarado(t.novoBase);
         ASSERT_TRUE(ValidaCNPJ(novo, false)) << novo.toStdString();
         outra().executa(QStringLiteral("update %1 set %2 = ? where %2 = ?").arg(QLatin1String(t.tabela), QLatin1String(t.coluna)),
                         {novo, QString::fromLatin1(t.antigo)});
@@ -163,7 +163,7 @@ TEST_F(CnpjAlfanumericoNosArquivos, CadaCampoLevaOsCaracteresEORestoFicaIgual)
         // The numeric month's output with each number replaced by the new one, masked and bare.
         QByteArray esperado = it.value();
         for (const Troca &t : trocas) {
-            const QString novo = cnpjTesteMascarado(t.novoBase);
+            const QString novo = CnpjTesteMascarado(t.novoBase);
             esperado.replace(QByteArray(t.antigo), novo.toLatin1());
             esperado.replace(semMascara(QString::fromLatin1(t.antigo)).toLatin1(), semMascara(novo).toLatin1());
         }
@@ -175,8 +175,8 @@ TEST_F(CnpjAlfanumericoNosArquivos, CadaCampoLevaOsCaracteresEORestoFicaIgual)
 
     // Where each one must be: the files' CNPJ fields (14 characters, no mask), the books'
     // company and participants, and the request's client and company, as stored.
-    const QString fornec = cnpjTeste(QStringLiteral("FORNEC0001AB")), cliente = cnpjTeste(QStringLiteral("CL1ENTE2Z0O1")),
-                  transp = cnpjTeste(QStringLiteral("TRANSP000001")), transm = cnpjTeste(QStringLiteral("ABCDEFGHIJKL"));
+    const QString fornec = CnpjTeste(QStringLiteral("FORNEC0001AB")), cliente = CnpjTeste(QStringLiteral("CL1ENTE2Z0O1")),
+                  transp = CnpjTeste(QStringLiteral("TRANSP000001")), transm = CnpjTeste(QStringLiteral("ABCDEFGHIJKL"));
     for (const char *arquivo : {"sisif/SISIF.TXT", "dief/DIEF.TXT"}) {
         SCOPED_TRACE(arquivo);
         const QByteArray a = alfanumerico.value(QString::fromLatin1(arquivo));
@@ -184,13 +184,13 @@ TEST_F(CnpjAlfanumericoNosArquivos, CadaCampoLevaOsCaracteresEORestoFicaIgual)
             EXPECT_TRUE(a.contains(n.toLatin1())) << n.toStdString();
     }
     const QByteArray saidas = alfanumerico.value(QStringLiteral("livro de saídas"));
-    EXPECT_TRUE(saidas.contains(cnpjTesteMascarado(QStringLiteral("12ABC34501DE")).toLatin1()));
+    EXPECT_TRUE(saidas.contains(CnpjTesteMascarado(QStringLiteral("12ABC34501DE")).toLatin1()));
     const QByteArray entradas = alfanumerico.value(QStringLiteral("livro de entradas"));
-    EXPECT_TRUE(entradas.contains(cnpjTesteMascarado(QStringLiteral("TRANSP000001")).toLatin1()));
+    EXPECT_TRUE(entradas.contains(CnpjTesteMascarado(QStringLiteral("TRANSP000001")).toLatin1()));
     const QList<QByteArray> nfe = alfanumerico.value(QStringLiteral("nfe")).split('\n');
-    EXPECT_TRUE(nfe.contains("1200" + cnpjTesteMascarado(QStringLiteral("CL1ENTE2Z0O1")).toLatin1()));
-    EXPECT_EQ(nfe.value(0), "0000" + cnpjTesteMascarado(QStringLiteral("12ABC34501DE")).toLatin1());
-    EXPECT_EQ(nfe.value(nfe.size() - 1), "9999" + cnpjTesteMascarado(QStringLiteral("12ABC34501DE")).toLatin1());
+    EXPECT_TRUE(nfe.contains("1200" + CnpjTesteMascarado(QStringLiteral("CL1ENTE2Z0O1")).toLatin1()));
+    EXPECT_EQ(nfe.value(0), "0000" + CnpjTesteMascarado(QStringLiteral("12ABC34501DE")).toLatin1());
+    EXPECT_EQ(nfe.value(nfe.size() - 1), "9999" + CnpjTesteMascarado(QStringLiteral("12ABC34501DE")).toLatin1());
 }
 
 } // namespace

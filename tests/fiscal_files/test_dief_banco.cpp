@@ -174,7 +174,7 @@ TEST_F(DiefBanco, FormularioGeraEGuardaAPasta)
     f.BtnGerarClick();
     EXPECT_EQ(msgs.unica(), QLatin1Char('"') + QDir::toNativeSeparators(QDir(pasta.path()).filePath("DIEF.TXT")) +
                                 QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
-    EXPECT_EQ(Controle::texto(QStringLiteral("DIEFDest")), pasta.path());
+    EXPECT_EQ(Controle::TextoDoControle(QStringLiteral("DIEFDest")), pasta.path());
     EXPECT_TRUE(f.BtnGerar->isEnabled());
     EXPECT_EQ(tipos(), (QStringList{"EMP", "CTD", "FIM"}));
 }

@@ -123,19 +123,19 @@ TEST_F(GidecBanco, ValoresLongosCabemNaPagina)
 {
     namespace longo = ::vx::teste::longo;
     InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
-    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     const struct {
         const char *operacao, *modelo, *situacao;
     } docs[] = {{"01", "01", "01"}, {"03", "1A", "02"}, {"08", "36", "07"}, {"10", "55", "02"}};
     QStringList numeros;
     for (int k = 0; k < 4; ++k) {
         const QString numero = QStringLiteral("123456789%1").arg(k);
-        longo::insere(outra(), QStringLiteral("PADF"),
+        longo::Insere(outra(), QStringLiteral("PADF"),
                       {{"CODIGO", numero}, {"OPERACAO", docs[k].operacao}, {"MODELO", docs[k].modelo},
-                       {"SITUACAO", docs[k].situacao}, {"DTEMISSAO", longo::data(1 + k)}},
+                       {"SITUACAO", docs[k].situacao}, {"DTEMISSAO", longo::DataDoTeste(1 + k)}},
                       k);
         if (k < 3)
-            longo::insere(outra(), QStringLiteral("AIDF"),
+            longo::Insere(outra(), QStringLiteral("AIDF"),
                           {{"CODDF", numero}, {"AIDFNUM", 9999999}, {"AIDFANO", 2025}, {"SERIE", "UNI"},
                            {"SUBSERIE", "999"}, {"SERIENUM", QStringLiteral("987654321%1").arg(k)}},
                           k);
@@ -150,7 +150,7 @@ TEST_F(GidecBanco, ValoresLongosCabemNaPagina)
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(previa.textos(QStringLiteral("QRDBTxtCodigo")).size(), 4);
     TFRPADFGIDEC r;
-    EXPECT_EQ(ConferePagina(r).problemas(previa.documentos[0]) + longo::cortados(previa.documentos[0], numeros), QStringList());
+    EXPECT_EQ(ConferePagina(r).problemas(previa.documentos[0]) + longo::Cortados(previa.documentos[0], numeros), QStringList());
 }
 
 // Leaving a date: an invalid or future date keeps the focus there.
@@ -192,8 +192,8 @@ namespace {
 TEST(GidecRegistro, FormulariosDosMenus)
 {
     RegistraFormulariosArquivosFiscais();
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFSEFAZ_CE")));
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFRelPADFGIDEC")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFSEFAZ_CE")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFRelPADFGIDEC")));
     EXPECT_TRUE(rel::RelatorioRegistrado(QStringLiteral("TFRPADFGIDEC")));
 }
 

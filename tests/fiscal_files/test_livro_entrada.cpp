@@ -93,10 +93,10 @@ TEST_F(LivroEntradaBanco, MesVazio)
 // wider than their column on two lines), nothing runs over its neighbour or off the page.
 TEST_F(LivroEntradaBanco, ValoresLongosCabemNaPagina)
 {
-    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     mpdf("000010", 2, "X", "22.222.222/0001-22", QDate(2023, 12, 28), "1", "9999999.99");
     outra().executa(QStringLiteral("update MPDF set FORNEC = ?, NBASEICMS = ?, NVRICMS = ?"),
-                    {longo::texto(40), QStringLiteral("9999999.99"), QStringLiteral("999999.99")});
+                    {longo::TextoLongo(40), QStringLiteral("9999999.99"), QStringLiteral("999999.99")});
 
     CapturaPrevia previa;
     TFRelLvEnt f;

@@ -57,11 +57,11 @@ class LivroLinhas : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tabelasFiscais().esvaziaTodas();
+        TabelasFiscaisDaExecucao().esvaziaTodas();
         LvDtIni = QStringLiteral("01/03/2008");
         LvDtFim = QStringLiteral("31/03/2008");
     }
-    db::TabelaMemoria &livro() { return *tabelasFiscais().CDSLvEntSaida; }
+    db::TabelaMemoria &livro() { return *TabelasFiscaisDaExecucao().CDSLvEntSaida; }
     Fixo valor(const char *campo) { return livro().campo(QLatin1String(campo)).asFixo(); }
     QString texto(const char *campo) { return livro().campo(QLatin1String(campo)).asString(); }
     // Moves to the line of the document, tax and CFOP (the first one).
@@ -115,7 +115,7 @@ TEST_F(LivroLinhas, ItensDaMesmaChaveSomamNumaLinhaEIPISoComValor)
         }
     EXPECT_EQ(achadas, 1);
     // The party was added once.
-    EXPECT_EQ(tabelasFiscais().CDSLvPart->recordCount(), 1);
+    EXPECT_EQ(TabelasFiscaisDaExecucao().CDSLvPart->recordCount(), 1);
     EXPECT_TRUE(msgs.vazio());
 }
 
@@ -245,7 +245,7 @@ TEST_F(LivroLinhas, MesmoNumeroDeDuasPartesNaoSeJuntam)
         ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01")));
     }
     EXPECT_EQ(livro().recordCount(), 2);
-    EXPECT_EQ(tabelasFiscais().CDSLvPart->recordCount(), 2);
+    EXPECT_EQ(TabelasFiscaisDaExecucao().CDSLvPart->recordCount(), 2);
     for (livro().first(); !livro().eof(); livro().next())
         EXPECT_EQ(valor("VrContabil"), Fixo(100));
 }
@@ -256,14 +256,14 @@ TEST_F(LivroLinhas, SemCFOPRecusadoComONomeDoDocumento)
 {
     const char *cfops[] = {"", " .   ", "."};
     for (const char *cfop : cfops) {
-        tabelasFiscais().esvaziaTodas();
+        TabelasFiscaisDaExecucao().esvaziaTodas();
         msgs.limpa();
         DocLv d = docLv(OrigemLv::Emitido, "000123", "11.111.111/0001-11");
         d.cfop = QString::fromLatin1(cfop);
         d.itens = {itemLv("5.101", "17", "100", "100", "17"), itemLv(cfop, "17", "100", "100", "17")};
         EXPECT_FALSE(livro::LancaDocumento(d, QStringLiteral("01"))) << cfop;
         EXPECT_EQ(livro().recordCount(), 0) << cfop;
-        EXPECT_EQ(tabelasFiscais().CDSLvPart->recordCount(), 0) << cfop;
+        EXPECT_EQ(TabelasFiscaisDaExecucao().CDSLvPart->recordCount(), 0) << cfop;
         ASSERT_EQ(msgs.textos().size(), 1) << cfop;
         EXPECT_TRUE(msgs.unica().contains(QStringLiteral("000123"))) << cfop;
 

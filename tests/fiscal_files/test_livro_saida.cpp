@@ -56,8 +56,8 @@ TEST(LivroSaidaTextos, ValorComoOPadraoDeDinheiro)
 // another party with the same number and species.
 TEST(LivroSaidaTotais, CadaLinhaIPIContaEPartesSeparam)
 {
-    db::TabelaMemoria &t = *tabelasFiscais().CDSLvEntSaida;
-    tabelasFiscais().esvaziaTodas();
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvEntSaida;
+    TabelasFiscaisDaExecucao().esvaziaTodas();
     t.setIndiceAtivo(QString());   // the order of arrival, as written below
     struct L {
         const char *doc, *cnpj, *imposto, *cod, *contabil, *base, *imp;
@@ -98,7 +98,7 @@ TEST(LivroSaidaTotais, CadaLinhaIPIContaEPartesSeparam)
         }
     }
     t.setIndiceAtivo(QStringLiteral("idxDiaC"));
-    tabelasFiscais().esvaziaTodas();
+    TabelasFiscaisDaExecucao().esvaziaTodas();
 }
 
 class LivroSaidaBanco : public ModulosBanco {
@@ -178,9 +178,9 @@ TEST_F(LivroSaidaBanco, LivroDoMes)
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblVrImpostIPI")), QStringList{"20,00"});
     // The dialog is ready for the next month; the book stays until it closes.
     EXPECT_EQ(f.SEdPag->value(), 1);
-    EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 6);
+    EXPECT_EQ(TabelasFiscaisDaExecucao().CDSLvEntSaida->recordCount(), 6);
     f.BtnAband->click();
-    EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 0);
+    EXPECT_EQ(TabelasFiscaisDaExecucao().CDSLvEntSaida->recordCount(), 0);
 }
 
 // A December with the longest values: the company's name of 60 characters, amounts of
@@ -188,7 +188,7 @@ TEST_F(LivroSaidaBanco, LivroDoMes)
 // neighbour or off the page.
 TEST_F(LivroSaidaBanco, ValoresLongosCabemNaPagina)
 {
-    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    outra().executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     padf("000001", "03", QDate(2023, 12, 28), "11.111.111/0001-11", "9999999.99");
     item("000001", "P1", "5.101", "9999999.99", "17", "10");
 
@@ -196,7 +196,7 @@ TEST_F(LivroSaidaBanco, ValoresLongosCabemNaPagina)
     TFRelLvSaida f;
     ASSERT_TRUE(constroi(f, "12/2023", 1, previa));
     EXPECT_EQ(previa.textos(QStringLiteral("QRLblCompet")).value(0), QStringLiteral("Dezembro de 2023"));
-    EXPECT_EQ(previa.textos(QStringLiteral("QRLblEmpRS")).value(0), longo::empresa());
+    EXPECT_EQ(previa.textos(QStringLiteral("QRLblEmpRS")).value(0), longo::EmpresaLonga());
     EXPECT_EQ(previa.textos(QStringLiteral("QRLabel8")).value(0), QStringLiteral("Destino"));
     TFRLvSaida livro;
     const QStringList problemas = ConferePagina(livro).problemas(previa.documentos[0]);
@@ -226,7 +226,7 @@ TEST_F(LivroSaidaBanco, DocumentoSemCFOPNomeado)
     f.BtnPesquisarClick();
     EXPECT_TRUE(previa.documentos.isEmpty());
     EXPECT_TRUE(msgs.unica().contains(QStringLiteral("000009")));
-    EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 0);
+    EXPECT_EQ(TabelasFiscaisDaExecucao().CDSLvEntSaida->recordCount(), 0);
 }
 
 // The documents are booked as they are read: one without a CFOP after others were booked
@@ -251,7 +251,7 @@ TEST_F(LivroSaidaBanco, SemCFOPDepoisDeOutrosJaLancados)
     f.BtnPesquisarClick();
     EXPECT_TRUE(previa.documentos.isEmpty());
     EXPECT_TRUE(msgs.unica().contains(QStringLiteral("000003")));
-    EXPECT_EQ(tabelasFiscais().CDSLvEntSaida->recordCount(), 0);
+    EXPECT_EQ(TabelasFiscaisDaExecucao().CDSLvEntSaida->recordCount(), 0);
 
     outra().executa(QStringLiteral("update PADFITEM set CFOP = '5.102' where CODDF = '000003'"));
     int barra = 0;

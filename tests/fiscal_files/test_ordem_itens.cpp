@@ -156,7 +156,7 @@ TEST_F(OrdemDosItens, EscritoresNumeramNaOrdemEmQueOsItensChegam)
         it.v.vrBruto = Fixo(10);
         df::LimiteLinhas limite;
         limite.maximo = 50;
-        ASSERT_EQ(mostrado(df::GravaItem(QStringLiteral("000030"), it, limite, true)), ResultadoRegra::Feito) << cod.toStdString();
+        ASSERT_EQ(Mostrado(df::GravaItem(QStringLiteral("000030"), it, limite, true)), ResultadoRegra::Feito) << cod.toStdString();
     }
     QStringList emitidos;
     for (const QVariantList &r : outra().linhas(QStringLiteral("select CodProd from PADFItem where CodDF = '000030' order by Seq")))

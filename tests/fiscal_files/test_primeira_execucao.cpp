@@ -146,7 +146,7 @@ TEST_F(PrimeiraExecucao, BancoFeitoComOArquivoDeConfiguracoesTrabalhaNoPrimeiroD
     {
         DialogosTeste dialogos;   // no dialog expected
         TFPADFInc f;
-        ASSERT_TRUE(ativaJanela(&f));
+        ASSERT_TRUE(AtivaJanela(&f));
         f.EdCodigo->setText(QStringLiteral("000001"));
         ASSERT_TRUE(f.confereRegra(f.EdCodigo));
         campoPE(f, "MEdCFOP1")->setText(QStringLiteral("5.101"));
@@ -213,7 +213,7 @@ TEST_F(SemArquivoDeConfiguracoes, RecusasDizemOQuePreencherEOnde)
         l.done(FormLoc::Abandonado);
     });
     TFPADFInc doc;
-    ASSERT_TRUE(ativaJanela(&doc));
+    ASSERT_TRUE(AtivaJanela(&doc));
     doc.EdCodigo->setText(QStringLiteral("000001"));
     ASSERT_TRUE(doc.confereRegra(doc.EdCodigo));
     campoPE(doc, "MEdCFOP1")->setText(QStringLiteral("5.101"));

@@ -103,7 +103,7 @@ class SefazArquivos : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tabelasFiscais().esvaziaTodas();
+        TabelasFiscaisDaExecucao().esvaziaTodas();
         ASSERT_TRUE(pasta.isValid());
     }
     ResultadoRegraCom<sefaz::GeradosSefaz> gera(int layout, bool inventario)
@@ -270,7 +270,7 @@ TEST_F(SefazArquivos, CodigoDeProdutoLongoDemaisParaSemGravar)
         QStringLiteral("O código do produto \"%1\" tem mais de 30 caracteres e não pode ser incluído.").arg(longo);
     for (const bool noInventario : {false, true}) {
         SCOPED_TRACE(noInventario ? "inventário" : "documento");
-        tabelasFiscais().esvaziaTodas();
+        TabelasFiscaisDaExecucao().esvaziaTodas();
         FonteFixa f;
         if (noInventario)
             f.invent[3].codProd = longo;
@@ -284,7 +284,7 @@ TEST_F(SefazArquivos, CodigoDeProdutoLongoDemaisParaSemGravar)
         msgs.limpa();
         const ResultadoRegraCom<sefaz::GeradosSefaz> r = sefaz::GeraArquivos(f, p);
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
-        EXPECT_FALSE(teste::mostrado(r));
+        EXPECT_FALSE(teste::Mostrado(r));
         EXPECT_EQ(msgs.unica(), mensagem);
         EXPECT_TRUE(r.valor.arquivos.isEmpty());
         EXPECT_EQ(arquivosNaPasta(), QStringList{QStringLiteral("Tabela.txt")});
@@ -313,7 +313,7 @@ TEST_F(SefazArquivos, TabelaDeProdutosENumeros)
     EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("canc")), QStringLiteral("00005"));
     EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("P7")), QStringLiteral("00007"));
     EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("P9")), QStringLiteral("XXXXX"));
-    EXPECT_EQ(tabelasFiscais().CDSDFItem->recordCount(), 6);
+    EXPECT_EQ(TabelasFiscaisDaExecucao().CDSDFItem->recordCount(), 6);
 }
 
 TEST(SefazCampos, NumeroDoDocumentoEmSeisDigitos)

@@ -101,7 +101,7 @@ TEST_F(SefazBanco, GeraDoBancoComInventario)
                                 "00004P7-SOLADO" + pad + "UN 0\r\n");
     EXPECT_EQ(le("Inventario.txt"), QByteArray("0000331032008000000100000000000000004000\r\n"
                                                "0000431032008000000360000000000000000200\r\n"));
-    EXPECT_EQ(Controle::texto(QStringLiteral("SEFAZ_CEDest")), pasta.path());
+    EXPECT_EQ(Controle::TextoDoControle(QStringLiteral("SEFAZ_CEDest")), pasta.path());
     EXPECT_TRUE(f.BtnGerar->isEnabled());
 }
 

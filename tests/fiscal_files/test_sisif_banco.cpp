@@ -184,7 +184,7 @@ TEST_F(SisifBanco, FormularioConfereGeraEGuardaAPasta)
     f.BtnGerarClick();
     EXPECT_EQ(msgs.unica(), QLatin1Char('"') + QDir::toNativeSeparators(QDir(pasta.path()).filePath("SISIF.TXT")) +
                                 QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
-    EXPECT_EQ(Controle::texto(QStringLiteral("SISIFDest")), pasta.path());
+    EXPECT_EQ(Controle::TextoDoControle(QStringLiteral("SISIFDest")), pasta.path());
     EXPECT_TRUE(f.BtnGerar->isEnabled());
     EXPECT_TRUE(f.RBtnMes->isChecked());   // reset for another run
     confereLinhas(arquivo(), 6);

@@ -13,9 +13,9 @@ namespace {
 
 class TabelasTrabalho : public ::testing::Test {
 protected:
-    void SetUp() override { tabelasFiscais().esvaziaTodas(); }
-    db::TabelaMemoria &produtos() { return *tabelasFiscais().CDSDFItem; }
-    db::TabelaMemoria &partes() { return *tabelasFiscais().CDSLvPart; }
+    void SetUp() override { TabelasFiscaisDaExecucao().esvaziaTodas(); }
+    db::TabelaMemoria &produtos() { return *TabelasFiscaisDaExecucao().CDSDFItem; }
+    db::TabelaMemoria &partes() { return *TabelasFiscaisDaExecucao().CDSLvPart; }
     QString produto(const QString &cod, const char *campo)
     {
         EXPECT_TRUE(produtos().locate(QStringLiteral("CodProd"), {cod}, db::LocSemCaixa)) << cod.toStdString();
@@ -98,7 +98,7 @@ TEST_F(TabelasTrabalho, TextoMaiorQueOCampo)
 
     const QString codigo30 = QString(30, QLatin1Char('C'));
     ASSERT_TRUE(IncProdDFItem(codigo30, QStringLiteral("A"), QStringLiteral("UN"), QStringLiteral("01")));
-    EXPECT_FALSE(teste::mostrado(IncProdDFItem(codigo30 + QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("UN"), QStringLiteral("02"))));
+    EXPECT_FALSE(teste::Mostrado(IncProdDFItem(codigo30 + QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("UN"), QStringLiteral("02"))));
     EXPECT_EQ(produtos().recordCount(), 2);
     EXPECT_EQ(produto(codigo30, "Prod"), QStringLiteral("A"));
     EXPECT_EQ(msgs.unica(), QStringLiteral("O código do produto \"%1X\" tem mais de 30 caracteres e não pode ser incluído.").arg(codigo30));
@@ -139,7 +139,7 @@ TEST_F(TabelasTrabalho, OrdemDosIndices)
     EXPECT_EQ(ordem, (QStringList{"C", "A", "B"}));
 
     // Book rows by day, document, then ICMS before IPI.
-    db::TabelaMemoria &l = *tabelasFiscais().CDSLvEntSaida;
+    db::TabelaMemoria &l = *TabelasFiscaisDaExecucao().CDSLvEntSaida;
     const std::tuple<const char *, const char *, const char *> linhas[] = {
         {"05", "10", "IPI"}, {"05", "10", "ICMS"}, {"03", "20", "ICMS"}, {"05", "09", "IPI"}};
     for (const auto &[dia, doc, imposto] : linhas) {

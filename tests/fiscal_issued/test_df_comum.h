@@ -21,7 +21,7 @@ namespace vx::teste {
 enum class Desfecho { Gravado, Parar, Fechar, Conflito };
 inline Desfecho DesfechoDe(const ResultadoRegra &r, const df::Falha &f)
 {
-    mostra(r);
+    MostraResultado(r);
     if (r.feito())
         return Desfecho::Gravado;
     if (r == ResultadoRegra::Conflito)
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        servicos::limpa();
+        servicos::LimpaServicos();
         Vendas::TearDown();
     }
     void cliente(int codigo, const char *simples, const char *suframa = "")

@@ -86,7 +86,7 @@ TEST_F(DFFormularios, RegistroHabilitaOsItensDeMenu)
 {
     RegistraFormulariosFiscalEmitido();
     for (const char *f : {"TFCFOP", "TFAIDF", "TFPADFPrintConf"})
-        EXPECT_TRUE(formRegistrado(QString::fromLatin1(f))) << f;
+        EXPECT_TRUE(FormRegistrado(QString::fromLatin1(f))) << f;
     EXPECT_TRUE(servicos::Registrado("OfereceDFConf"));
     for (const char *f : {"TFCFOP", "TFAIDF", "TFPADFPrintConf"})
         RemoveRegistroForm(QString::fromLatin1(f));
@@ -126,7 +126,7 @@ TEST_F(DFFormularios, FormularioDaConfirmacaoComoOLancamentoManual)
         campo(f, "MEdCFOP1")->setFocus();
         campo(f, "MEdCFOP2")->setFocus();
         EXPECT_EQ(dialogos.vistos().value(1), "vx::TFCFOPLoc");
-        ASSERT_TRUE(ativaJanela(&f));   // back from the list
+        ASSERT_TRUE(AtivaJanela(&f));   // back from the list
         EXPECT_EQ(QApplication::focusWidget(), campo(f, "MEdCFOP1"));
         campo(f, "MEdCFOP1")->setText("5.101");
         EXPECT_TRUE(f.BtnGravar->isEnabled());
@@ -165,7 +165,7 @@ TEST_F(DFFormularios, FormularioDaConfirmacaoComoOLancamentoManual)
         QTest::keyClick(cidade, Qt::Key_X);
         EXPECT_EQ(cidade->text(), "FORTALEZA");
         EXPECT_EQ(campo(f, "EdTrUF")->text(), "CE");
-        ASSERT_TRUE(ativaJanela(&f));
+        ASSERT_TRUE(AtivaJanela(&f));
 
         // Leaving "Observação" goes on to "Gravar".
         f.PagCtrl->setCurrentIndex(f.PagCtrl->count() - 1);

@@ -193,7 +193,7 @@ TEST_F(DFImpressao, CadastroDeCFOP)
 {
     TFCFOP f;
     f.show();
-    ASSERT_TRUE(ativaJanela(&f));
+    ASSERT_TRUE(AtivaJanela(&f));
     f.MEdCodigo->setText("9.999");
     EXPECT_FALSE(teste::SaiDoCampo(f.MEdCodigo));
     EXPECT_EQ(msgs.unica(), "CFOP informado não existe");
@@ -220,7 +220,7 @@ TEST_F(DFImpressao, ListagemConfiguradaPeloFormulario)
 {
     TFPADFPrintConf f;
     f.show();
-    ASSERT_TRUE(ativaJanela(&f));
+    ASSERT_TRUE(AtivaJanela(&f));
     f.EdDocFiscal->setText("1");
     ASSERT_TRUE(f.PnlDocFiscalExit());
     EXPECT_EQ(f.EdDocFiscal->text(), "000001");

@@ -341,7 +341,7 @@ TEST_F(DFNumeracao, EntradaManualEsperaPelaNumeracaoEGrava)
              i.v.quant = Fixo(2);
              i.v.vrBruto = Fixo(50);
              i.v.vrLiq = Fixo(50);
-             return mostrado(df::GravaItem("000001", i, {false, false, 20}, true)) == ResultadoRegra::Feito;
+             return Mostrado(df::GravaItem("000001", i, {false, false, 20}, true)) == ResultadoRegra::Feito;
          },
          "PADFItem"},
         {"primeira duplicata",
@@ -351,7 +351,7 @@ TEST_F(DFNumeracao, EntradaManualEsperaPelaNumeracaoEGrava)
              d.emissao = QDate(2024, 3, 1);
              d.vencimento = QDate(2024, 4, 1);
              d.valor = Fixo(60);
-             return mostrado(df::GravaDuplicata("000001", d, true)) == ResultadoRegra::Feito;
+             return Mostrado(df::GravaDuplicata("000001", d, true)) == ResultadoRegra::Feito;
          },
          "Rec"},
         {"cabeçalho novo",

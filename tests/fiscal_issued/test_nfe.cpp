@@ -551,7 +551,7 @@ TEST_F(NFe, ConfiguraPastas)
     // Não to the first folder brings the dialog back.
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
     EXPECT_EQ(t.GetPasta(1), "/opt/tarvion/Out/");
-    EXPECT_EQ(Controle::texto("NFe_In"), "/opt/tarvion/In/");
+    EXPECT_EQ(Controle::TextoDoControle("NFe_In"), "/opt/tarvion/In/");
     EXPECT_EQ(msgs.textos(), (QStringList{"/opt/velho/\r\rConfirma endereço do Tarvion-MD?",
                                           "/opt/tarvion/\r\rConfirma endereço do Tarvion-MD?"}));
 

@@ -44,7 +44,7 @@ protected:
     std::unique_ptr<TFPADFCC> form()
     {
         auto f = std::make_unique<TFPADFCC>(QStringLiteral("000001"));
-        EXPECT_TRUE(ativaJanela(f.get()));
+        EXPECT_TRUE(AtivaJanela(f.get()));
         return f;
     }
 };
@@ -53,14 +53,14 @@ protected:
 TEST_F(PADFCartaTeste, OitavaCorrecaoERecusadaComOLimiteDeSete)
 {
     for (int i = 1; i <= df::MaxCorrecoes; ++i)
-        ASSERT_EQ(mostrado(df::GravaCorrecao(dados(), i, QStringLiteral("correcao %1").arg(i))), ResultadoRegra::Feito) << i;
+        ASSERT_EQ(Mostrado(df::GravaCorrecao(dados(), i, QStringLiteral("correcao %1").arg(i))), ResultadoRegra::Feito) << i;
     EXPECT_TRUE(msgs.vazio());
-    EXPECT_EQ(mostrado(df::GravaCorrecao(dados(), 8, QStringLiteral("outra"))), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(df::GravaCorrecao(dados(), 8, QStringLiteral("outra"))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), "Atenção!!!\r\rA quantidade máxima de retificação por carta de correção é 7(sete)!\r\r"
                             "Para incluir uma nova retificação favor excluir outra já existente.");
     EXPECT_EQ(conta("PADFCCEspec"), 7);
     EXPECT_EQ(coluna("select CodDF, SerieNum, SerieDt, DtCarta from PADFCC where Flag <> 3"),
-              QStringList{"000001|A|2024-03-01|" + hojeLocal().toString(Qt::ISODate)});
+              QStringList{"000001|A|2024-03-01|" + HojeLocal().toString(Qt::ISODate)});
     // the form does not enable saving by typing once the letter is full
     auto f = form();
     QTest::keyClicks(f->EdObs, "x");
@@ -85,7 +85,7 @@ TEST_F(PADFCartaTeste, CamposExigidosNaOrdemEEspecificacaoLivreSemNome)
         df::DadosCarta d = dados();
         c.muda(d);
         QString campo;
-        EXPECT_EQ(mostrado(df::GravaCorrecao(d, c.espec, QStringLiteral("X"), &campo)), ResultadoRegra::Recusado);
+        EXPECT_EQ(Mostrado(df::GravaCorrecao(d, c.espec, QStringLiteral("X"), &campo)), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(c.msg));
         EXPECT_EQ(campo, c.campo);
     }
@@ -93,11 +93,11 @@ TEST_F(PADFCartaTeste, CamposExigidosNaOrdemEEspecificacaoLivreSemNome)
     // named, 33 is taken; emptying its name afterwards refuses any save
     df::DadosCarta d = dados();
     d.livres[1] = QStringLiteral("cor da caixa");
-    ASSERT_EQ(mostrado(df::GravaCorrecao(d, 33, QStringLiteral("AZUL"))), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaCorrecao(d, 33, QStringLiteral("AZUL"))), ResultadoRegra::Feito);
     EXPECT_EQ(coluna("select Espec33 from PADFCC where Flag <> 3"), QStringList{"COR DA CAIXA"});
     msgs.limpa();
     d.livres[1].clear();
-    EXPECT_EQ(mostrado(df::GravaCorrecao(d, 2, QStringLiteral("RUA B"))), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(df::GravaCorrecao(d, 2, QStringLiteral("RUA B"))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), "Tem que ser informado descrição da especificação 33");
 }
 
@@ -105,20 +105,20 @@ TEST_F(PADFCartaTeste, ExcluirAUltimaCorrecaoExcluiACartaELimpaNomesSemUso)
 {
     df::DadosCarta d = dados();
     d.livres[2] = QStringLiteral("SOLADO");
-    ASSERT_EQ(mostrado(df::GravaCorrecao(d, 34, QStringLiteral("BORRACHA"))), ResultadoRegra::Feito);
-    ASSERT_EQ(mostrado(df::GravaCorrecao(d, 7, QStringLiteral("VENDA"))), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaCorrecao(d, 34, QStringLiteral("BORRACHA"))), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaCorrecao(d, 7, QStringLiteral("VENDA"))), ResultadoRegra::Feito);
     df::CartaDF c = df::LeCarta("000001");
     ASSERT_EQ(c.correcoes.size(), 2u);
     EXPECT_EQ(c.correcoes[0].espec, 7);   // by especificação
     // the only correction of 34 goes: its free name is cleared with it
-    ASSERT_EQ(mostrado(df::ExcluiCorrecao("000001", c.correcoes[1].codigo)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::ExcluiCorrecao("000001", c.correcoes[1].codigo)), ResultadoRegra::Feito);
     EXPECT_EQ(coluna("select coalesce(Espec34, '') from PADFCC where Flag <> 3"), QStringList{""});
     // the last one goes with the letter
-    ASSERT_EQ(mostrado(df::ExcluiCorrecao("000001", c.correcoes[0].codigo)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::ExcluiCorrecao("000001", c.correcoes[0].codigo)), ResultadoRegra::Feito);
     EXPECT_EQ(conta("PADFCC") + conta("PADFCCEspec"), 0);
     EXPECT_FALSE(df::LeCarta("000001").existe);
     // through the form: delete asks, and the letter's buttons follow
-    ASSERT_EQ(mostrado(df::GravaCorrecao(dados(), 1, QStringLiteral("NOME"))), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaCorrecao(dados(), 1, QStringLiteral("NOME"))), ResultadoRegra::Feito);
     auto f = form();
     EXPECT_TRUE(f->BtnExcluir->isEnabled());
     EXPECT_EQ(f->DBGrdCorrecoes->rowCount(), 1);
@@ -155,9 +155,9 @@ TEST_F(PADFCartaTeste, ImpressaoMarcaAsEspecificacoesCorrigidasEmOrdem)
 {
     df::DadosCarta d = dados();
     d.livres[3] = QStringLiteral("FORRO");
-    ASSERT_EQ(mostrado(df::GravaCorrecao(d, 22, QStringLiteral("ALIQUOTA 12"))), ResultadoRegra::Feito);
-    ASSERT_EQ(mostrado(df::GravaCorrecao(d, 35, QStringLiteral("SINTETICO"))), ResultadoRegra::Feito);
-    ASSERT_EQ(mostrado(df::GravaCorrecao(d, 7, QStringLiteral("VENDA"))), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaCorrecao(d, 22, QStringLiteral("ALIQUOTA 12"))), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaCorrecao(d, 35, QStringLiteral("SINTETICO"))), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaCorrecao(d, 7, QStringLiteral("VENDA"))), ResultadoRegra::Feito);
     CapturaPrevia captura;
     auto f = form();
     f->BtnImprimir->click();
@@ -186,7 +186,7 @@ TEST_F(PADFCartaTeste, ImpressaoCabeNaPaginaSemTextosSobrepostos)
         d.livres[i] = QString(25, QLatin1Char('W'));
     const int especs[] = {5, 14, 26, 32, 33, 34, 36};
     for (int e : especs)
-        ASSERT_EQ(mostrado(df::GravaCorrecao(d, e, QString(100, QLatin1Char('M')))), ResultadoRegra::Feito);
+        ASSERT_EQ(Mostrado(df::GravaCorrecao(d, e, QString(100, QLatin1Char('M')))), ResultadoRegra::Feito);
     TFRPADFCC r(QStringLiteral("000001"));
     ASSERT_TRUE(r.prepara());
     EXPECT_EQ(r.documento().paginas.size(), 1);

@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<TFPADFInc> form(const QString &numero = QStringLiteral("000001"))
     {
         auto f = std::make_unique<TFPADFInc>();
-        EXPECT_TRUE(ativaJanela(f.get()));
+        EXPECT_TRUE(AtivaJanela(f.get()));
         f->EdCodigo->setText(numero);
         EXPECT_TRUE(f->confereRegra(f->EdCodigo));
         return f;
@@ -146,14 +146,14 @@ TEST_F(PADFIncTeste, LinhaQueExcedeOLimiteDeLinhasImpressasERecusada)
 {
     linhas("000001", 9, 1);   // 9 lines of 2 printed lines: 18 used
     EXPECT_EQ(df::LinhasUsadas("000001"), 18);
-    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1", QString(60, QLatin1Char('D'))), limite(), true)),
+    EXPECT_EQ(Mostrado(df::GravaItem("000001", itemSimples("P1", QString(60, QLatin1Char('D'))), limite(), true)),
               ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), "Já foram incluidas 18 linhas nos itens.\rO item atual requer mais 3 linha(s).\r\r"
                             " Seu Documento Fiscal está configurado para aceitar apenas 20 linhas para os itens.\r\r"
                             "Inclusão do item atual cancelada.");
     EXPECT_EQ(df::ContaItens("000001"), 9);
     msgs.limpa();
-    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1", QString(40, QLatin1Char('D'))), limite(), true)),
+    EXPECT_EQ(Mostrado(df::GravaItem("000001", itemSimples("P1", QString(40, QLatin1Char('D'))), limite(), true)),
               ResultadoRegra::Feito);
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(df::LinhasUsadas("000001"), 20);
@@ -163,8 +163,8 @@ TEST_F(PADFIncTeste, SuframaComSimplesPedeSeisLinhasAMais)
 {
     linhas("000001", 13);   // 13 lines used
     // 1 + 6 = 7 lines needed: 20 fits; the line itself then uses 1, and 14 + 7 does not
-    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(true, true), true)), ResultadoRegra::Feito);
-    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P2"), limite(true, true), true)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(df::GravaItem("000001", itemSimples("P1"), limite(true, true), true)), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(df::GravaItem("000001", itemSimples("P2"), limite(true, true), true)), ResultadoRegra::Recusado);
     EXPECT_TRUE(msgs.unica().contains("O item atual requer mais 7 linha(s)."));
 }
 
@@ -181,8 +181,8 @@ TEST_F(PADFIncTeste, ImpostoDeValorZeroDeixaBaseEAliquotaVazias)
     comIcms.v.baseIpi = Fixo(100);
     comIcms.v.nIpi = Fixo(10);
     comIcms.codIpi = QStringLiteral("01 - Operações com crédito do imposto");
-    ASSERT_EQ(mostrado(df::GravaItem("000001", semIcms, limite(), true)), ResultadoRegra::Feito);
-    ASSERT_EQ(mostrado(df::GravaItem("000001", comIcms, limite(), true)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaItem("000001", semIcms, limite(), true)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaItem("000001", comIcms, limite(), true)), ResultadoRegra::Feito);
     EXPECT_EQ(coluna("select CodProd, coalesce(cast(NBaseICMS as varchar(20)), 'vazio'), coalesce(cast(NICMS as varchar(20)), 'vazio'), "
                      "coalesce(CodIPI, 'vazio'), coalesce(cast(BaseIPI as varchar(20)), 'vazio'), CST, CodICMS "
                      "from PADFItem where Flag <> 3 order by CodProd"),
@@ -192,12 +192,12 @@ TEST_F(PADFIncTeste, ImpostoDeValorZeroDeixaBaseEAliquotaVazias)
 TEST_F(PADFIncTeste, MesmaChaveSubstituiALinhaContandoSuasLinhasEntreAsUsadas)
 {
     linhas("000001", 8, 1);   // 16 used
-    ASSERT_EQ(mostrado(df::GravaItem("000001", itemSimples("p1", QString(60, QLatin1Char('D'))), limite(), true)),
+    ASSERT_EQ(Mostrado(df::GravaItem("000001", itemSimples("p1", QString(60, QLatin1Char('D'))), limite(), true)),
               ResultadoRegra::Feito);   // 16 + 3 = 19
     // the same product, colour and type (other case) replaces it; its own 3 lines count as used
     df::ItemDF outra = itemSimples("P1", QStringLiteral("CURTA"));
     outra.v.quant = Fixo(5);
-    EXPECT_EQ(mostrado(df::GravaItem("000001", outra, limite(), true)), ResultadoRegra::Recusado);   // 19 + 2 > 20
+    EXPECT_EQ(Mostrado(df::GravaItem("000001", outra, limite(), true)), ResultadoRegra::Recusado);   // 19 + 2 > 20
     EXPECT_EQ(coluna("select Quant from PADFItem where Flag <> 3 and upper(CodProd) = 'P1'"), QStringList{"2,00"});
 }
 
@@ -205,7 +205,7 @@ TEST_F(PADFIncTeste, MesmaChaveSubstituiALinhaContandoSuasLinhasEntreAsUsadas)
 
 TEST_F(PADFIncTeste, NumeroComLinhaGuardadaNaoVaiParaODocumentoDaConfirmacao)
 {
-    ASSERT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), true)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), true)), ResultadoRegra::Feito);
     df::DadosDFConf d = dadosForm(QStringLiteral("000001"));
     EXPECT_EQ(grava(d), Desfecho::Parar);
     EXPECT_EQ(d.numero, "000002");
@@ -215,16 +215,16 @@ TEST_F(PADFIncTeste, NumeroComLinhaGuardadaNaoVaiParaODocumentoDaConfirmacao)
 TEST_F(PADFIncTeste, NumeroTomadoPorOutroDocumentoRecusaLinhaEDuplicata)
 {
     insere("PADF", {"CODIGO", "UTIL", "FLAG"}, {"000001", "Sim", 1});   // another station's document
-    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), true)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), true)), ResultadoRegra::Recusado);
     df::DuplicataDF dup;
     dup.codigo = QStringLiteral("000001/1");
     dup.emissao = dup.vencimento = QDate(2024, 3, 1);
     dup.valor = Fixo(10);
-    EXPECT_EQ(mostrado(df::GravaDuplicata("000001", dup, true)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(df::GravaDuplicata("000001", dup, true)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), (QStringList(2, QString::fromUtf8(df::MsgNumeroTomado))));
     EXPECT_EQ(conta("PADFItem") + conta("Rec"), 0);
     // the document loaded on the form takes them
-    EXPECT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), false)), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), false)), ResultadoRegra::Feito);
 }
 
 // --- Duplicatas -----------------------------------------------------------------------------
@@ -255,8 +255,8 @@ TEST_F(PADFIncTeste, DuplicataQuitadaOuComParcialNuncaEReabertaNemExcluida)
         d.emissao = QDate(2024, 3, 1);
         d.vencimento = QDate(2024, 5, 1);
         d.valor = Fixo(80);
-        EXPECT_EQ(mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Recusado);
-        EXPECT_EQ(mostrado(df::ExcluiDuplicata("000001", "000001/1")), ResultadoRegra::Recusado);
+        EXPECT_EQ(Mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Recusado);
+        EXPECT_EQ(Mostrado(df::ExcluiDuplicata("000001", "000001/1")), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.textos().size(), 2);
         EXPECT_TRUE(msgs.textos().value(0).endsWith("Alteração da duplicata negada!"));
         EXPECT_TRUE(msgs.textos().value(1).endsWith("Exclusão da duplicata negada!"));
@@ -276,16 +276,16 @@ TEST_F(PADFIncTeste, DuplicataAbertaEAlteradaPeloMesmoCodigoEExcluida)
     d.vencimento = QDate(2024, 4, 1);
     d.valor = Fixo(60);
     d.jrMes = Fixo(3);
-    ASSERT_EQ(mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Feito);
     d.codigo = QStringLiteral("a1");
     d.valor = Fixo(90);
-    ASSERT_EQ(mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaDuplicata("000001", d, true)), ResultadoRegra::Feito);
     EXPECT_EQ(coluna("select Codigo, Valor, VrLiq, VrJuro, Baixa from Rec where Flag <> 3"),
               QStringList{"A1|90,00|90,00|0,09|Não"});
     // a code of another document's receivable is refused
     df::DuplicataDF outra = d;
-    EXPECT_EQ(mostrado(df::GravaDuplicata("000002", outra, true)), ResultadoRegra::Recusado);
-    EXPECT_EQ(mostrado(df::ExcluiDuplicata("000001", "A1")), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(df::GravaDuplicata("000002", outra, true)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(df::ExcluiDuplicata("000001", "A1")), ResultadoRegra::Feito);
     EXPECT_EQ(conta("Rec"), 0);
 }
 
@@ -294,7 +294,7 @@ TEST_F(PADFIncTeste, DuplicataAbertaEAlteradaPeloMesmoCodigoEExcluida)
 TEST_F(PADFIncTeste, NumeroForaDoAIDFERecusadoEPropoeOProximo)
 {
     auto f = std::make_unique<TFPADFInc>();
-    ASSERT_TRUE(ativaJanela(f.get()));
+    ASSERT_TRUE(AtivaJanela(f.get()));
     EXPECT_EQ(f->EdCodigo->text(), "000001");
     f->EdCodigo->setText("10");
     EXPECT_FALSE(f->confereRegra(f->EdCodigo));
@@ -416,7 +416,7 @@ TEST_F(PADFIncTeste, NFeEmitidaRecusaAlteracaoEOfereceODANFE)
     relerControle();
     insere("PADF", {"CODIGO", "UTIL", "PRINT", "OPERACAO", "FLAG"}, {"000005", "Sim", "Sim", "03", 1});
     auto f = std::make_unique<TFPADFInc>();
-    ASSERT_TRUE(ativaJanela(f.get()));
+    ASSERT_TRUE(AtivaJanela(f.get()));
     QStringList danfes;
     f->imprimeDANFE = [&danfes](const QString &n) {
         danfes << n;
@@ -541,7 +541,7 @@ TEST_F(PADFIncTeste, PainelDoItemPreenchidoDoEstoqueEDepoisDaLinhaGuardada)
     // the document's own line of that key wins
     df::ItemDF i = itemSimples("P1", QStringLiteral("FORRO"));
     i.v.quant = Fixo(3);
-    ASSERT_EQ(mostrado(df::GravaItem("000001", i, limite(), true)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaItem("000001", i, limite(), true)), ResultadoRegra::Feito);
     ASSERT_TRUE(f->entraPainelItem());
     EXPECT_EQ(ed(*f, "EdDescr")->text(), "FORRO");
     EXPECT_EQ(ed(*f, "REdQuant")->text(), "3,00");
@@ -580,7 +580,7 @@ TEST_F(PADFIncTeste, EliminarItemRespondendoNaoAindaLimpaEPergunta)
 TEST_F(PADFIncTeste, ExcluirECorrecaoDoDocumentoCarregado)
 {
     insere("PADF", {"CODIGO", "UTIL", "OPERACAO", "CLIENTE", "PJ", "FLAG"}, {"000001", "Sim", "03", "CLIENTE", "Sim", 1});
-    ASSERT_EQ(mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), false)), ResultadoRegra::Feito);
+    ASSERT_EQ(Mostrado(df::GravaItem("000001", itemSimples("P1"), limite(), false)), ResultadoRegra::Feito);
     auto f = form();
     ASSERT_TRUE(f->documentoCarregado());
     QStringList cartas;
@@ -602,7 +602,7 @@ TEST_F(PADFIncTeste, ExcluirECorrecaoDoDocumentoCarregado)
 TEST_F(PADFIncTeste, RegistroHabilitaOItemDeMenuDaEntradaManual)
 {
     RegistraFormulariosFiscalEmitido();
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFPADFInc")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFPADFInc")));
 }
 
 TEST_F(PADFIncTeste, DescarteApagaODocumentoDoFormularioNaoONumeroRedigitado)
@@ -804,15 +804,15 @@ TEST_F(PADFIncTeste, TransporteEVolumesGravadosComoDigitados)
 // digits and stored in capitals with its mask.
 TEST_F(PADFIncTeste, CNPJComLetrasDoClienteEDaTransportadora)
 {
-    const QString doCliente = cnpjTesteMascarado(QStringLiteral("CL1ENTE2Z0O1"));
+    const QString doCliente = CnpjTesteMascarado(QStringLiteral("CL1ENTE2Z0O1"));
     executa(QStringLiteral("update CLIENTE set CNPJ = ? where Codigo = 3"), {doCliente});
     const QString base = QStringLiteral("TRANSP000001");
     const struct {
         QString digitado, mensagem, gravado;
     } casos[] = {
-        {cnpjTeste(base).toLower(), {}, cnpjTesteMascarado(base)},
-        {cnpjTeste(QStringLiteral("ABCDEFGHIJKL")), {}, cnpjTesteMascarado(QStringLiteral("ABCDEFGHIJKL"))},
-        {cnpjTesteErrado(base), QStringLiteral("CNPJ inválido."), {}},
+        {CnpjTeste(base).toLower(), {}, CnpjTesteMascarado(base)},
+        {CnpjTeste(QStringLiteral("ABCDEFGHIJKL")), {}, CnpjTesteMascarado(QStringLiteral("ABCDEFGHIJKL"))},
+        {CnpjTesteErrado(base), QStringLiteral("CNPJ inválido."), {}},
         {base.left(10), QStringLiteral("CNPJ incompleto. Digite novamente."), {}},
     };
     int n = 0;

@@ -65,7 +65,7 @@ public:   // the cases' steps use them too
     std::unique_ptr<TFPADFInc> documento(const QString &numero = QStringLiteral("1"))
     {
         auto f = std::make_unique<TFPADFInc>();
-        EXPECT_TRUE(ativaJanela(f.get()));
+        EXPECT_TRUE(AtivaJanela(f.get()));
         digita(*f, "EdCodigo", numero);
         digita(*f, "MEdCFOP1", QStringLiteral("5101"));
         digita(*f, "EdCFOPDescr", QStringLiteral("VENDA"));

@@ -326,18 +326,18 @@ TEST_F(ListagemPADF, ReenvioDeEmail)
 TEST_F(ListagemPADF, MenuDaOModo)
 {
     RegistraFormulariosFiscalEmitido();
-    ASSERT_TRUE(formRegistrado("TFPADFPrint"));
+    ASSERT_TRUE(FormRegistrado("TFPADFPrint"));
     EXPECT_TRUE(AjustesAceitos("TFPADFPrint") & AceitaModoImpressao);
     for (int modo : {0, 1, 2}) {
         AjustesAbertura a;
         a.ModoImpressao = modo;
-        std::unique_ptr<QDialog> d(fabricaForm("TFPADFPrint")(nullptr, a));
+        std::unique_ptr<QDialog> d(FabricaDoForm("TFPADFPrint")(nullptr, a));
         auto *f = dynamic_cast<TFPADFPrint *>(d.get());
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->Modo, modo);
     }
     for (const char *c : {"TFRelPADF", "TFRelPADFCl", "TFRelPADFHist", "TFRelPADFProd"})
-        EXPECT_TRUE(formRegistrado(c)) << c;
+        EXPECT_TRUE(FormRegistrado(c)) << c;
 }
 
 TEST_F(ListagemPADF, RelistagemSemNFePelaImpressoraDeTexto)

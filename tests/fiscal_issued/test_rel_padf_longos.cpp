@@ -32,21 +32,21 @@ protected:
         DocFiscal::SetUp();
         df::InstalaCalculados();
         InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
-        executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
-        longo::insere(outra(), QStringLiteral("CLIENTE"), {{"CODIGO", 9999999}, {"PJ", "Sim"}, {"CODVEND", 9999999}});
+        executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
+        longo::Insere(outra(), QStringLiteral("CLIENTE"), {{"CODIGO", 9999999}, {"PJ", "Sim"}, {"CODVEND", 9999999}});
         // Two documents, 9.000.000,00 and 999.999,99: every total is 9.999.999,99.
         const char *const valores[] = {"9000000", "999999.99"};
         for (int k = 0; k < 2; ++k) {
             const QString numero = QStringLiteral("123456789%1").arg(k);
             const QString valor = QString::fromLatin1(valores[k]);
-            longo::insere(outra(), QStringLiteral("PADF"),
+            longo::Insere(outra(), QStringLiteral("PADF"),
                           semValores("PADF", {{"CODIGO", numero}, {"OPERACAO", "03"}, {"MODELO", "01"}, {"CFOP1", "5.101"},
                                               {"CODCLIENTE", 9999999}, {"UF", "CE"}, {"PJ", "Sim"},
                                               {"CNPJ_CPF", "12.345.678/0001-95"}, {"VALOR", valor}, {"NBASEICMS", valor},
                                               {"NVRICMS", k ? "169999.99" : "1530000"}, {"UTIL", "Sim"}, {"PRINT", "Sim"},
-                                              {"DTEMISSAO", longo::data(1 + k)}, {"DTSAIDA", longo::data(1 + k)}}),
+                                              {"DTEMISSAO", longo::DataDoTeste(1 + k)}, {"DTSAIDA", longo::DataDoTeste(1 + k)}}),
                           k);
-            longo::insere(outra(), QStringLiteral("PADFITEM"),
+            longo::Insere(outra(), QStringLiteral("PADFITEM"),
                           semValores("PADFITEM", {{"CODDF", numero}, {"CODPROD", QStringLiteral("SND-123456%1-PRT").arg(k)},
                                                   {"CODCOR", "999"}, {"CODTIPO", "999"}, {"UNID", "PAR"}, {"QUANT", "1"},
                                                   {"VRBRUTO", valor}, {"VRLIQ", valor}, {"CFOP", "5.101"},
@@ -124,7 +124,7 @@ TEST_F(RelPADFLongos, TodosOsRelatoriosCabemNaPagina)
                                QStringLiteral("12.345.678/0001-95")};
     for (int i = 0; i < captura.documentos.size(); ++i) {
         const QStringList problemas =
-            ConferePagina(margens).problemas(captura.documentos[i]) + longo::cortados(captura.documentos[i], inteiros);
+            ConferePagina(margens).problemas(captura.documentos[i]) + longo::Cortados(captura.documentos[i], inteiros);
         EXPECT_TRUE(problemas.isEmpty()) << "prévia " << i + 1 << ":\n" << problemas.join(QLatin1Char('\n')).toStdString();
     }
 }

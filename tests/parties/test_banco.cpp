@@ -136,7 +136,7 @@ TEST_F(Banco, ListaEscolhidaEExclusao)
          vaiPara(f.EdBanco);
          EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("104"));
          EXPECT_EQ(f.EdBanco->text(), QStringLiteral("CAIXA"));
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          f.BtnExcluir->click();
          EXPECT_EQ(msgs.unica(), QStringLiteral("Banco : CAIXA\r\rConfirma Exclusão ?"));
          EXPECT_TRUE(f.EdCodigo->text().isEmpty());

@@ -111,7 +111,7 @@ protected:
     static void vaiPara(QWidget *destino, Qt::FocusReason motivo = Qt::TabFocusReason)
     {
         if (QApplication::activeWindow() != destino->window())
-            ativaJanela(destino);
+            AtivaJanela(destino);
         destino->setFocus(motivo);
     }
 
@@ -157,7 +157,7 @@ inline QList<rel::Documento> CapturaPrevias(const std::function<void()> &acao)
 }
 
 // The texts of every page, in order.
-inline QStringList textosDe(const rel::Documento &doc)
+inline QStringList TextosDe(const rel::Documento &doc)
 {
     QStringList t;
     for (const rel::Pagina &p : doc.paginas)
@@ -166,7 +166,7 @@ inline QStringList textosDe(const rel::Documento &doc)
 }
 
 // The texts an element printed, over every page, in order.
-inline QStringList valores(const rel::Documento &doc, const QString &origem)
+inline QStringList ValoresDe(const rel::Documento &doc, const QString &origem)
 {
     QStringList r;
     for (const rel::Pagina &p : doc.paginas)
@@ -186,7 +186,7 @@ inline int PaginaDe(const rel::Documento &doc, const QString &origem, const QStr
 }
 
 // The texts of the occurrences of a band (by name), one list per occurrence, in order.
-inline QList<QStringList> bandas(const rel::Documento &doc, const QString &nome)
+inline QList<QStringList> Bandas(const rel::Documento &doc, const QString &nome)
 {
     QList<QStringList> r;
     for (const rel::Pagina &p : doc.paginas)

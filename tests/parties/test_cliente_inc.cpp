@@ -30,7 +30,7 @@ protected:
     static void confereVazio(ClienteForm &f)
     {
         EXPECT_TRUE(f.EdNome->text().isEmpty());
-        EXPECT_TRUE(soMascara(f.campoDocumento()));
+        EXPECT_TRUE(SoMascara(f.campoDocumento()));
         EXPECT_TRUE(f.EdCidade->text().isEmpty());
         EXPECT_TRUE(f.EdUF->text().isEmpty());
         EXPECT_TRUE(f.EdVend->text().isEmpty());
@@ -218,7 +218,7 @@ TEST_F(ClienteInclusao, DocumentoDuplicadoRecusadoAoSairEAoGravarSoEntreOsNaoExc
                                                "Caucaia - CE\r\rCNPJ já cadastrado. Nova inclusão negada"));
         EXPECT_EQ(msgs.mensagens().first().tipo, TipoMsg::Cuidado);
         EXPECT_TRUE(f.EdNome->text().isEmpty());
-        EXPECT_TRUE(soMascara(f.MEdCNPJ));
+        EXPECT_TRUE(SoMascara(f.MEdCNPJ));
         EXPECT_TRUE(focado(f.MEdCNPJ));
         EXPECT_FALSE(f.BtnGravar->isEnabled());
 

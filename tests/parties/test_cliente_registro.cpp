@@ -38,8 +38,8 @@ TEST_F(RegistroClientes, ItensDeMenuDosClientesAbremSeusFormularios)
     };
     for (const auto &c : casos) {
         const QString classe = QString::fromLatin1(c.classe);
-        ASSERT_EQ(tipoRegistro(classe), TipoRegistro::Form) << c.classe;
-        std::unique_ptr<QDialog> f(fabricaForm(classe)(nullptr, AjustesAbertura{}));
+        ASSERT_EQ(TipoRegistroDoForm(classe), TipoRegistro::Form) << c.classe;
+        std::unique_ptr<QDialog> f(FabricaDoForm(classe)(nullptr, AjustesAbertura{}));
         ASSERT_NE(f, nullptr) << c.classe;
         EXPECT_EQ(QString::fromLatin1(f->metaObject()->className()), QStringLiteral("vx::") + classe);
         EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.titulo)) << c.classe;

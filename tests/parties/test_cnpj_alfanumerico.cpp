@@ -32,12 +32,12 @@ QList<CasoCnpj> casosCnpj()
 {
     const QString invalido = QStringLiteral("CNPJ inválido.");
     return {
-        {cnpjTeste(QStringLiteral("AB12CD340001")).toLower(), {}, cnpjTesteMascarado(QStringLiteral("AB12CD340001"))},
-        {cnpjTeste(QStringLiteral("ZZZZZZZZ0001")), {}, cnpjTesteMascarado(QStringLiteral("ZZZZZZZZ0001"))},
-        {cnpjTeste(QStringLiteral("0Q1W2E3R0002")), {}, cnpjTesteMascarado(QStringLiteral("0Q1W2E3R0002"))},
-        {cnpjTeste(QStringLiteral("11222333000A")), {}, cnpjTesteMascarado(QStringLiteral("11222333000A"))},
-        {cnpjTesteErrado(QStringLiteral("AB12CD340001")), invalido, {}},
-        {cnpjTeste(QStringLiteral("AB12CD340001")).left(12) + QStringLiteral("00"), invalido, {}},
+        {CnpjTeste(QStringLiteral("AB12CD340001")).toLower(), {}, CnpjTesteMascarado(QStringLiteral("AB12CD340001"))},
+        {CnpjTeste(QStringLiteral("ZZZZZZZZ0001")), {}, CnpjTesteMascarado(QStringLiteral("ZZZZZZZZ0001"))},
+        {CnpjTeste(QStringLiteral("0Q1W2E3R0002")), {}, CnpjTesteMascarado(QStringLiteral("0Q1W2E3R0002"))},
+        {CnpjTeste(QStringLiteral("11222333000A")), {}, CnpjTesteMascarado(QStringLiteral("11222333000A"))},
+        {CnpjTesteErrado(QStringLiteral("AB12CD340001")), invalido, {}},
+        {CnpjTeste(QStringLiteral("AB12CD340001")).left(12) + QStringLiteral("00"), invalido, {}},
         {QStringLiteral("AB12CD34"), QStringLiteral("CNPJ incompleto. Digite novamente."), {}},
         // Letters where the check digits go are not taken: the number stays incomplete.
         {QStringLiteral("AB12CD340001XY"), QStringLiteral("CNPJ incompleto. Digite novamente."), {}},
@@ -110,7 +110,7 @@ TEST_F(CnpjAlfanumericoClientes, DigitadoConferidoGravadoDuplicadoEImpresso)
     for (const CasoCnpj &c : casos)
         if (c.mensagem.isEmpty())
             esperados << c.gravado;
-    EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtCNPJ")), esperados);
+    EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtCNPJ")), esperados);
 }
 
 class CnpjAlfanumericoFornecedores : public FornecFuncBanco {};

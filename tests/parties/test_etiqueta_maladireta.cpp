@@ -419,11 +419,11 @@ TEST_F(MalaDiretaSemeada, EtiquetasDeValoresLongosNaoSaemDaEtiquetaNemDaPagina)
                           {104, 11, QStringLiteral("88015-600"), QStringLiteral("SC")}};
     QMap<QString, const Caso *> porNome;
     for (const Caso &c : casos) {
-        const QString nome = longo::texto(50, c.variante);
+        const QString nome = longo::TextoLongo(50, c.variante);
         executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, FLAG, ENDER, COMP, BAIRRO, CIDADE, UF, CEP, "
                                "TIPO, LIMITE) values (?, ?, 'Não', ?, 1, ?, ?, ?, ?, ?, ?, 'PADRÃO', 0)"),
-                {c.codigo, nome, CPF_A, longo::texto(40, c.variante + 1), longo::texto(40, c.variante + 2),
-                 longo::texto(30, c.variante + 3), longo::texto(40, c.variante + 4), c.uf, c.cep});
+                {c.codigo, nome, CPF_A, longo::TextoLongo(40, c.variante + 1), longo::TextoLongo(40, c.variante + 2),
+                 longo::TextoLongo(30, c.variante + 3), longo::TextoLongo(40, c.variante + 4), c.uf, c.cep});
         porNome.insert(nome, &c);
     }
 
@@ -447,8 +447,8 @@ TEST_F(MalaDiretaSemeada, EtiquetasDeValoresLongosNaoSaemDaEtiquetaNemDaPagina)
 
     // Each text, on a page model in report units, boxed by the rest of its label within the
     // printable part of the page.
-    const int x2 = Controle::inteiro(QStringLiteral("MDIRX2COL"));
-    const int y2 = Controle::inteiro(QStringLiteral("MDIRY2LIN"));
+    const int x2 = Controle::InteiroDoControle(QStringLiteral("MDIRX2COL"));
+    const int y2 = Controle::InteiroDoControle(QStringLiteral("MDIRY2LIN"));
     const double escala = 96.0 / 600.0;
     rel::Pagina pagina;
     pagina.tamanho = QSizeF(impressora.larguraUtil * escala, impressora.alturaUtil * escala);
@@ -485,7 +485,7 @@ TEST_F(MalaDiretaSemeada, EtiquetasDeValoresLongosNaoSaemDaEtiquetaNemDaPagina)
         textos << t.texto;
     for (int k = 0; k < 4; ++k) {
         const Caso &c = casos[k];
-        const QString nome = longo::texto(50, c.variante);
+        const QString nome = longo::TextoLongo(50, c.variante);
         SCOPED_TRACE(c.codigo);
         EXPECT_TRUE(nome.startsWith(nomes[k]));
         EXPECT_GE(nomes[k].size(), 34);

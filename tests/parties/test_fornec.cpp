@@ -74,7 +74,7 @@ TEST_F(Fornec, InclusaoPessoaJuridicaGravaOsCamposELeOCodigoDoBanco)
          QTest::keyClick(f.EdCidade, Qt::Key_F);
          EXPECT_EQ(f.EdCidade->text(), QStringLiteral("FORTALEZA"));
          EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          digita(f.MEdCEP, QStringLiteral("60000000"));
          f.CkBoxParceiro->setChecked(true);
          digita(f.EdEmail, QStringLiteral("Vendas@Calçados.com"));
@@ -294,7 +294,7 @@ TEST_F(Fornec, RegraDaCidade)
          QTest::keyClick(cid, Qt::Key_S);
          EXPECT_TRUE(cid->text().isEmpty());
          EXPECT_TRUE(f.EdUF->text().isEmpty());
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          EXPECT_TRUE(cid->hasFocus());
          // Chosen in the list.
          QTest::keyClick(cid, Qt::Key_S);
@@ -308,7 +308,7 @@ TEST_F(Fornec, RegraDaCidade)
          EXPECT_TRUE(cid->text().isEmpty());
          EXPECT_TRUE(f.EdUF->text().isEmpty());
          // Leaving an empty city empties the state.
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          f.EdUF->setText(QStringLiteral("XX"));
          vaiPara(f.MEdCEP);
          EXPECT_TRUE(f.EdUF->text().isEmpty());
@@ -456,7 +456,7 @@ TEST_F(Fornec, CodigoDeOutroTipoOuInvalidoNaoCarrega)
          EXPECT_TRUE(f.EdNome->text().isEmpty());
          EXPECT_EQ(f.focusWidget(), f.EdCodigo);
          // Not an integer.
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          digita(f.EdCodigo, QStringLiteral("3x"));
          vaiPara(f.MEdCNPJ);
          EXPECT_EQ(msgs.unica(), QStringLiteral("O número informado não é um inteiro válido."));

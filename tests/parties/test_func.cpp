@@ -75,7 +75,7 @@ TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
          digita(f.EdEnder, QStringLiteral("rua b"));
          f.EdNCidade->setFocus(Qt::TabFocusReason);
          QTest::keyClick(f.EdNCidade, Qt::Key_S);  // the city list
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          EXPECT_EQ(f.EdNCidade->text(), QStringLiteral("SOBRAL"));
          EXPECT_EQ(f.EdNUF->text(), QStringLiteral("CE"));
          digita(f.MEdDtNasc, QStringLiteral("150385"));
@@ -166,7 +166,7 @@ TEST_F(Func, SegundaComissaoSoNosEsquemas000E002)
     } casos[] = {{"000", true}, {"002", true}, {"102", false}, {"001", false}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tipo);
-        Controle::grava(QStringLiteral("TIPOCOMISS"), QString::fromLatin1(c.tipo));
+        Controle::GravaNoControle(QStringLiteral("TIPOCOMISS"), QString::fromLatin1(c.tipo));
         TFFuncInc form;
         DialogosTeste d;
         d.espera<TFFuncInc>([&](TFFuncInc &f) {

@@ -135,50 +135,50 @@ TEST_F(Historico, ClienteComTudoIncluidoLinhasOrdemETotais)
         EXPECT_EQ(f.EdNome->text(), QStringLiteral("ACME"));
         periodo(f, QString(), QString());
         const rel::Documento doc = relatorio(f);
-        EXPECT_EQ(valores(doc, QStringLiteral("QRLblPeriodo")), QStringList{QStringLiteral("Período : Inicial à Final")});
-        EXPECT_TRUE(textosDe(doc).contains(QStringLiteral("Histórico do Cliente")));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtNome")), QStringList{QStringLiteral("ACME")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtVend")), QStringList{QStringLiteral("ANA VENDEDORA")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRLblPeriodo")), QStringList{QStringLiteral("Período : Inicial à Final")});
+        EXPECT_TRUE(TextosDe(doc).contains(QStringLiteral("Histórico do Cliente")));
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtNome")), QStringList{QStringLiteral("ACME")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtVend")), QStringList{QStringLiteral("ANA VENDEDORA")});
 
         // Orders, latest first, each with its items in product order; deleted ones left out.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtPedCodigo")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtPedCodigo")),
                   (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprItemProd")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprItemProd")),
                   (QStringList{QStringLiteral("200-BOTA"), QStringLiteral("100-SAPATO"), QStringLiteral("300-SANDALIA")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprItemQuant")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprItemQuant")),
                   (QStringList{QStringLiteral("2"), QStringLiteral("12"), QStringLiteral("4")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprItemVrTotal")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprItemVrTotal")),
                   (QStringList{QStringLiteral("150,00"), QStringLiteral("300,00"), QStringLiteral("90,00")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprPedQt")), QStringList{QStringLiteral("Total Pedido : 2")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprPedBruto")), QStringList{QStringLiteral("600,00")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprPedLiq")), QStringList{QStringLiteral("540,00")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprPedQt")), QStringList{QStringLiteral("Total Pedido : 2")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprPedBruto")), QStringList{QStringLiteral("600,00")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprPedLiq")), QStringList{QStringLiteral("540,00")});
 
         // Receivables, latest entry first, with delay and remainder.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRecCodigo")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtRecCodigo")),
                   (QStringList{QStringLiteral("1004"), QStringLiteral("1003"), QStringLiteral("1001"),
                                QStringLiteral("1002")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecAtraso")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRecAtraso")),
                   (QStringList{QStringLiteral("-3"), QStringLiteral("-29"), QStringLiteral("10"), QStringLiteral("3")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecRestante")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRecRestante")),
                   (QStringList{QStringLiteral("30,00"), QStringLiteral("50,00"), QStringLiteral("60,00"),
                                QStringLiteral("0,00")}));
         // The partial payments under the receivable they belong to.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRecPCValor")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtRecPCValor")),
                   (QStringList{QStringLiteral("15,00"), QStringLiteral("25,00")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecQt")), QStringList{QStringLiteral("Total Doc. : 4")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecLiq")), QStringList{QStringLiteral("Total Liq. : 380,00")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecPgto")), QStringList{QStringLiteral("Total Pgto. : 200,00")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecConta")), QStringList{QStringLiteral("Total p/Conta : 40,00")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecAberto")), QStringList{QStringLiteral("Total Aberto : 140,00")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRecQt")), QStringList{QStringLiteral("Total Doc. : 4")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRecLiq")), QStringList{QStringLiteral("Total Liq. : 380,00")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRecPgto")), QStringList{QStringLiteral("Total Pgto. : 200,00")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRecConta")), QStringList{QStringLiteral("Total p/Conta : 40,00")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRecAberto")), QStringList{QStringLiteral("Total Aberto : 140,00")});
 
         // Cheques, every one of them.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRChCheque")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtRChCheque")),
                   (QStringList{QStringLiteral("000113"), QStringLiteral("000112"), QStringLiteral("000111")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChQt")), QStringList{QStringLiteral("Total Cheque : 3")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChTotal")), QStringList{QStringLiteral("210,00")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRChQt")), QStringList{QStringLiteral("Total Cheque : 3")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRChTotal")), QStringList{QStringLiteral("210,00")});
 
         // The sections in their order on the page.
-        const QStringList t = textosDe(doc);
+        const QStringList t = TextosDe(doc);
         EXPECT_LT(t.indexOf(QStringLiteral("0000001")), t.indexOf(QStringLiteral("1004")));
         EXPECT_LT(t.indexOf(QStringLiteral("1004")), t.indexOf(QStringLiteral("000113")));
 
@@ -205,15 +205,15 @@ TEST_F(Historico, ClienteSemBaixadosNoPeriodoESinteticoSemSecoes)
         f.ChBoxRChBaixa->setChecked(false);
         periodo(f, QStringLiteral("010524"), QStringLiteral("170524"));
         rel::Documento doc = relatorio(f);
-        EXPECT_EQ(valores(doc, QStringLiteral("QRLblPeriodo")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRLblPeriodo")),
                   QStringList{QStringLiteral("Período : 01/05/24 à 17/05/24")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtPedCodigo")), QStringList{QStringLiteral("0000001")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtPedCodigo")), QStringList{QStringLiteral("0000001")});
         // The settled receivable is left out; one never marked counts as open.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRecCodigo")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtRecCodigo")),
                   (QStringList{QStringLiteral("1004"), QStringLiteral("1003"), QStringLiteral("1001")}));
         // Cleared, returned and passed-on cheques are left out.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtRChCheque")), QStringList{QStringLiteral("000111")});
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChTotal")), QStringList{QStringLiteral("80,00")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtRChCheque")), QStringList{QStringLiteral("000111")});
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRChTotal")), QStringList{QStringLiteral("80,00")});
 
         // Every section unchecked and "Sintético": the client's code and name alone.
         escolhe(f, QStringLiteral("50"));
@@ -223,11 +223,11 @@ TEST_F(Historico, ClienteSemBaixadosNoPeriodoESinteticoSemSecoes)
         EXPECT_FALSE(f.ChBoxRecBaixa->isChecked());
         f.RBtnSintetico->setChecked(true);
         doc = relatorio(f);
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtNome")), QStringList{QStringLiteral("ACME")});
-        EXPECT_TRUE(valores(doc, QStringLiteral("QRDBTxtTipo")).isEmpty());
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtNome")), QStringList{QStringLiteral("ACME")});
+        EXPECT_TRUE(ValoresDe(doc, QStringLiteral("QRDBTxtTipo")).isEmpty());
         for (const char *secao : {"QRDBTxtPedCodigo", "QRDBTxtRecCodigo", "QRDBTxtRChCheque", "QRLblRecCodigo",
                                   "QRExprRecQt", "QRExprPedQt"})
-            EXPECT_TRUE(valores(doc, QString::fromLatin1(secao)).isEmpty()) << secao;
+            EXPECT_TRUE(ValoresDe(doc, QString::fromLatin1(secao)).isEmpty()) << secao;
         // After the report the dialog is back at its start: every box checked, analytic.
         EXPECT_TRUE(f.ChBoxCompras->isChecked());
         EXPECT_TRUE(f.ChBoxRecBaixa->isChecked());
@@ -302,32 +302,32 @@ TEST_F(Historico, VendedorCadaClienteComDocumentosNumaPaginaComSeusTotais)
         periodo(f, QString(), QString());
         const rel::Documento doc = relatorio(f);
         // The company title is off; the page header names the salesperson.
-        EXPECT_TRUE(valores(doc, QStringLiteral("QRDBTxtRazaoSoc")).isEmpty());
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtCodVend")).value(0), QStringLiteral("7"));
-        EXPECT_TRUE(textosDe(doc).contains(QStringLiteral("Histórico do Vendedor")));
+        EXPECT_TRUE(ValoresDe(doc, QStringLiteral("QRDBTxtRazaoSoc")).isEmpty());
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtCodVend")).value(0), QStringLiteral("7"));
+        EXPECT_TRUE(TextosDe(doc).contains(QStringLiteral("Histórico do Vendedor")));
         // ACME and BETA have documents, each on a page of its own; GAMA none.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRDBTxtNome")), (QStringList{QStringLiteral("ACME"), QStringLiteral("BETA")}));
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRDBTxtNome")), (QStringList{QStringLiteral("ACME"), QStringLiteral("BETA")}));
         EXPECT_EQ(PaginaDe(doc, QStringLiteral("QRDBTxtNome"), QStringLiteral("ACME")), 0);
         EXPECT_EQ(PaginaDe(doc, QStringLiteral("QRDBTxtNome"), QStringLiteral("BETA")), 1);
         EXPECT_EQ(doc.quantidadePaginas(), 2);
         // The clients' totals: receivables and cheques together.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChQt")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRChQt")),
                   (QStringList{QStringLiteral("Total Cheque : 3"), QStringLiteral("Total Cheque : 1")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChPgto")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRChPgto")),
                   (QStringList{QStringLiteral("Total Pgto. : 120,00"), QStringLiteral("Total Pgto. : 0,00")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRChAberto")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRChAberto")),
                   (QStringList{QStringLiteral("Total Aberto : 90,00"), QStringLiteral("Total Aberto : 60,00")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprCliQt")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprCliQt")),
                   (QStringList{QStringLiteral("Total Doc. e Cheque : 7"), QStringLiteral("Total Doc. e Cheque : 1")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprCliTotal")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprCliTotal")),
                   (QStringList{QStringLiteral("Total Ger. : 590,00"), QStringLiteral("Total Ger. : 60,00")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprCliPgto")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprCliPgto")),
                   (QStringList{QStringLiteral("Total Pgto. : 320,00"), QStringLiteral("Total Pgto. : 0,00")}));
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprCliAberto")),
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprCliAberto")),
                   (QStringList{QStringLiteral("Total Aberto : 230,00"), QStringLiteral("Total Aberto : 60,00")}));
         // The receivables of each client only.
-        EXPECT_EQ(valores(doc, QStringLiteral("QRExprRecQt")), QStringList{QStringLiteral("Total Doc. : 4")});
-        EXPECT_TRUE(valores(doc, QStringLiteral("QRLblNenhumCliente")).isEmpty());
+        EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRExprRecQt")), QStringList{QStringLiteral("Total Doc. : 4")});
+        EXPECT_TRUE(ValoresDe(doc, QStringLiteral("QRLblNenhumCliente")).isEmpty());
         f.BtnAbandonar->click();
     });
     ExecutaModal(dialogo);
@@ -345,8 +345,8 @@ TEST_F(Historico, VendedorSemDocumentosNoPeriodoSoALinhaDeResumo)
          EXPECT_EQ(f.EdNome->text(), QStringLiteral("BETO GERENTE"));
          periodo(f, QStringLiteral("010124"), QStringLiteral("311223"));
          rel::Documento doc = relatorio(f);
-         EXPECT_TRUE(valores(doc, QStringLiteral("QRDBTxtNome")).isEmpty());
-         EXPECT_EQ(valores(doc, QStringLiteral("QRLblNenhumCliente")),
+         EXPECT_TRUE(ValoresDe(doc, QStringLiteral("QRDBTxtNome")).isEmpty());
+         EXPECT_EQ(ValoresDe(doc, QStringLiteral("QRLblNenhumCliente")),
                    QStringList{QStringLiteral("Não existe cliente com os dados informados na cosulta")});
          // A salesperson with no client: the message, nothing printed.
          executa(QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (9, 'SEM CLIENTE', 'Vendedor(a)', 1)"));
@@ -379,46 +379,46 @@ TEST_F(Historico, ComValoresLongosCabemNaPagina)
 {
     namespace longo = vx::teste::longo;
     InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
-    longo::insere(outra(), QStringLiteral("FUNCION"), {{"CODIGO", 9999999}, {"CARGO", QStringLiteral("Vendedor(a)")}});
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
+    longo::Insere(outra(), QStringLiteral("FUNCION"), {{"CODIGO", 9999999}, {"CARGO", QStringLiteral("Vendedor(a)")}});
     // Each client: orders, receivables and cheques of 9.000.000,00 and 999.999,99, so that
     // every total is 9.999.999,99; the second of each settled.
     const char *const valores[] = {"9000000", "999999.99"};
     for (int k = 0; k < 2; ++k) {
         const int cliente = 9999998 + k;
-        longo::insere(outra(), QStringLiteral("CLIENTE"),
-                      {{"CODIGO", cliente}, {"PJ", QStringLiteral("Sim")}, {"CODVEND", 9999999}, {"LIMITE", longo::quantia()}}, k);
+        longo::Insere(outra(), QStringLiteral("CLIENTE"),
+                      {{"CODIGO", cliente}, {"PJ", QStringLiteral("Sim")}, {"CODVEND", 9999999}, {"LIMITE", longo::Quantia()}}, k);
         for (int p = 0; p < 2; ++p) {
             const QString valor = QString::fromLatin1(valores[p]);
             const QString pedido = QStringLiteral("12345%1%2").arg(k).arg(p);
-            longo::insere(outra(), QStringLiteral("PAPED"),
+            longo::Insere(outra(), QStringLiteral("PAPED"),
                           {{"CODIGO", pedido}, {"CODCLIENTE", cliente}, {"VRBRUTO", valor}, {"VRLIQ", valor}, {"VRPC", "0"},
-                           {"GRADE", "Sim"}, {"DTPEDIDO", longo::data(10 + p)}},
+                           {"GRADE", "Sim"}, {"DTPEDIDO", longo::DataDoTeste(10 + p)}},
                           p);
             QVariantMap item{{"CODPED", pedido}, {"CODPROD", QStringLiteral("SND-1234567-PRT")}, {"CODCOR", "999"},
                              {"CODTIPO", "999"}, {"GRADE", "G1"}, {"QTGRADE", 1}, {"VRBRUTO", valor}, {"VRLIQ", valor},
                              {"COMISS", "0"}};
             for (int i = 1; i <= 15; ++i)
                 item[QStringLiteral("QT%1").arg(i)] = i == 1 ? 1 : 0;
-            longo::insere(outra(), QStringLiteral("PAPEDITEM"), item, p);
+            longo::Insere(outra(), QStringLiteral("PAPEDITEM"), item, p);
             const QString doc = QStringLiteral("1234567890123456789%1").arg(2 * k + p);
-            longo::insere(outra(), QStringLiteral("REC"),
+            longo::Insere(outra(), QStringLiteral("REC"),
                           {{"CODIGO", doc}, {"CODCLIENTE", cliente}, {"CODVEND", 9999999}, {"TIPO", "DUPLICATA"},
                            {"PJ", "Sim"}, {"BAIXA", p ? QStringLiteral("Sim") : QStringLiteral("Não")}, {"VALOR", valor},
                            {"VRLIQ", valor}, {"VRPGTO", p ? valor : QStringLiteral("0")},
                            {"VRCONTA", p ? QStringLiteral("0") : QStringLiteral("999999.99")}, {"MULTA", "0"},
                            {"VRMULTA", "0"}, {"JRMES", "0"}, {"VRJURO", "0"}, {"VRJRPGTO", "0"}, {"DESCONT", "0"},
-                           {"VRDESC", "0"}, {"DTCAD", longo::data(10 + p)}, {"DTDOC", longo::data(10 + p)},
-                           {"DTVENC", longo::data(1)}, {"DTPGTO", p ? QVariant(longo::data(31)) : QVariant()}},
+                           {"VRDESC", "0"}, {"DTCAD", longo::DataDoTeste(10 + p)}, {"DTDOC", longo::DataDoTeste(10 + p)},
+                           {"DTVENC", longo::DataDoTeste(1)}, {"DTPGTO", p ? QVariant(longo::DataDoTeste(31)) : QVariant()}},
                           p);
             if (p == 0)
-                longo::insere(outra(), QStringLiteral("RECPC"),
+                longo::Insere(outra(), QStringLiteral("RECPC"),
                               {{"CODDOC", doc}, {"VALOR", "999999.99"}, {"VRPC", "0"}, {"FORMAPGTO", "Cheque"}}, p);
-            longo::insere(outra(), QStringLiteral("RCH"),
+            longo::Insere(outra(), QStringLiteral("RCH"),
                           {{"CHEQUE", QStringLiteral("765432%1").arg(2 * k + p)}, {"CODBANCO", "001"}, {"CODCLIENTE", cliente},
                            {"CODVEND", 9999999}, {"VALOR", valor}, {"PJ", "Sim"}, {"TPJ", "Sim"},
                            {"BAIXA", p ? QStringLiteral("Sim") : QStringLiteral("Não")}, {"DEVOL", "Não"}, {"REP", "Não"},
-                           {"DTCAD", longo::data(10 + p)}},
+                           {"DTCAD", longo::DataDoTeste(10 + p)}},
                           p);
         }
     }
@@ -465,7 +465,7 @@ TEST_F(Historico, ComValoresLongosCabemNaPagina)
         TFRClHist margens;
         const QStringList problemas =
             vx::teste::ConferePagina(margens).problemas(docs[0])
-            + longo::cortados(docs[0], {QStringLiteral("SND-1234567-PRT"), QStringLiteral("12345678901234567890"),
+            + longo::Cortados(docs[0], {QStringLiteral("SND-1234567-PRT"), QStringLiteral("12345678901234567890"),
                                         QStringLiteral("12345678901234567891"), QStringLiteral("7654320"),
                                         QStringLiteral("7654321")});
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();

@@ -75,13 +75,13 @@ TEST_F(RelCliente, PessoaJuridicaPorFaixaDeNomeCidadeEstadoEFaixasRecusadas)
         // and natural persons are not listed.
         QList<rel::Documento> docs = roda(f, 1, QStringLiteral("A"), QStringLiteral("B"));
         ASSERT_EQ(docs.size(), 1);
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")),
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")),
                   (QStringList{QStringLiteral("ALFA"), QStringLiteral("BRAVO CALCADOS")}));
-        const QStringList textos = textosDe(docs[0]);
+        const QStringList textos = TextosDe(docs[0]);
         EXPECT_TRUE(textos.contains(QStringLiteral("Clientes Pessoa Jurídica")));
         EXPECT_TRUE(textos.contains(QStringLiteral("1.234.567,50")));
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtCNPJ")), (QStringList{CNPJ_B, CNPJ_A}));
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtObs")).value(1), QStringLiteral("primeira\nsegunda"));
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtCNPJ")), (QStringList{CNPJ_B, CNPJ_A}));
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtObs")).value(1), QStringLiteral("primeira\nsegunda"));
         // After a printed report the dialog is back at its start.
         EXPECT_TRUE(f.RGrpTipo.at(0)->isChecked());
         EXPECT_TRUE(f.EdInicial->text().isEmpty());
@@ -89,25 +89,25 @@ TEST_F(RelCliente, PessoaJuridicaPorFaixaDeNomeCidadeEstadoEFaixasRecusadas)
         // Only the end: everything up to it.
         docs = roda(f, 1, QString(), QStringLiteral("B"));
         ASSERT_EQ(docs.size(), 1);
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")).size(), 2);
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")).size(), 2);
 
         // A name with an apostrophe as a bound.
         docs = roda(f, 1, QStringLiteral("D'A"), QStringLiteral("D'A"));
         ASSERT_EQ(docs.size(), 1);
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")), QStringList{QStringLiteral("D'ARC")});
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")), QStringList{QStringLiteral("D'ARC")});
 
         // The state alone filters, in order of city and name.
         docs = roda(f, 3, QString(), QString(), QStringLiteral("CE"));
         ASSERT_EQ(docs.size(), 1);
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")),
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")),
                   (QStringList{QStringLiteral("ALFA"), QStringLiteral("BRAVO CALCADOS"), QStringLiteral("D'ARC")}));
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtUF")),
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtUF")),
                   (QStringList{QStringLiteral("CE"), QStringLiteral("CE"), QStringLiteral("CE")}));
 
         // Salesperson code order.
         docs = roda(f, 4, QStringLiteral("7"), QStringLiteral("7"));
         ASSERT_EQ(docs.size(), 1);
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")),
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")),
                   (QStringList{QStringLiteral("BRAVO CALCADOS"), QStringLiteral("CHARLIE")}));
 
         // Nothing in the range: the message, the range kept.
@@ -180,7 +180,7 @@ TEST_F(RelCliente, FaixaDeCidadesComNomesInteirosDoCadastroDeCidades)
             }
             EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
             ASSERT_EQ(docs.size(), 1);
-            EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")), c.nomes);
+            EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")), c.nomes);
         }
         f.BtnAbandonar->click();
     });
@@ -207,10 +207,10 @@ TEST_F(RelCliente, PessoaFisicaPorFaixaDeCPF)
         const QList<rel::Documento> docs = roda(f, 2, QStringLiteral("12345678909"), QStringLiteral("52998224725"));
         ASSERT_EQ(docs.size(), 1);
         // BIA's CPF (111...) is below the range.
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtCPF")), (QStringList{CPF_C, CPF_A}));
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")),
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtCPF")), (QStringList{CPF_C, CPF_A}));
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")),
                   (QStringList{QStringLiteral("CAIO"), QStringLiteral("ABEL")}));
-        EXPECT_TRUE(textosDe(docs[0]).contains(QStringLiteral("Clientes Pessoa Física")));
+        EXPECT_TRUE(TextosDe(docs[0]).contains(QStringLiteral("Clientes Pessoa Física")));
         EXPECT_TRUE(msgs.vazio());
         f.BtnAbandonar->click();
     });
@@ -228,16 +228,16 @@ TEST_F(RelCliente, TodosOsClientesMisturadosNaOrdemEscolhida)
         EXPECT_TRUE(focado(f.EdInicial));
         QList<rel::Documento> docs = roda(f, 1, QString(), QString());
         ASSERT_EQ(docs.size(), 1);
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")),
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")),
                   (QStringList{QStringLiteral("ABEL"), QStringLiteral("ALFA"), QStringLiteral("BIA"),
                                QStringLiteral("BRAVO CALCADOS"), QStringLiteral("CAIO"), QStringLiteral("CHARLIE"),
                                QStringLiteral("D'ARC")}));
-        EXPECT_TRUE(textosDe(docs[0]).contains(QStringLiteral("Cliente - Pessoa Física e Pessoa Jurídica")));
+        EXPECT_TRUE(TextosDe(docs[0]).contains(QStringLiteral("Cliente - Pessoa Física e Pessoa Jurídica")));
 
         // By salesperson's name, then code, name and code.
         docs = roda(f, 3, QStringLiteral("A"), QStringLiteral("BETO"));
         ASSERT_EQ(docs.size(), 1);
-        EXPECT_EQ(valores(docs[0], QStringLiteral("QRDBTxtNome")),
+        EXPECT_EQ(ValoresDe(docs[0], QStringLiteral("QRDBTxtNome")),
                   (QStringList{QStringLiteral("BRAVO CALCADOS"), QStringLiteral("CHARLIE"), QStringLiteral("ABEL"),
                                QStringLiteral("ALFA")}));
         f.BtnAbandonar->click();

@@ -370,7 +370,7 @@ TEST_F(RelPartes, ReferenciasComerciais)
          digita(f.EdCodFornec, QStringLiteral("2"));
          vaiPara(f.BtnAcrescentar);
          EXPECT_TRUE(f.EdNomeFornec->text().isEmpty());
-         ASSERT_TRUE(vx::teste::ativaJanela(&f));
+         ASSERT_TRUE(vx::teste::AtivaJanela(&f));
          f.CkBoxPJ->setChecked(false);
          f.EdCodFornec->setFocus(Qt::TabFocusReason);
          f.EdCodFornec->setText(QStringLiteral("2"));
@@ -423,15 +423,15 @@ TEST_F(RelPartes, FormulariosERelatoriosRegistradosPeloNome)
                                "TFCargo", "TFBancoInc", "TFTipDoc", "TFRelFunc", "TFRelCargo", "TFRelBanco",
                                "TFRelFornecPJ", "TFRelFornecPF", "TFRelFornecRef"}) {
         SCOPED_TRACE(classe);
-        ASSERT_EQ(tipoRegistro(QString::fromLatin1(classe)), TipoRegistro::Form);
-        std::unique_ptr<QDialog> f(fabricaForm(QString::fromLatin1(classe))(nullptr, AjustesAbertura{}));
+        ASSERT_EQ(TipoRegistroDoForm(QString::fromLatin1(classe)), TipoRegistro::Form);
+        std::unique_ptr<QDialog> f(FabricaDoForm(QString::fromLatin1(classe))(nullptr, AjustesAbertura{}));
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(QString::fromLatin1(f->metaObject()->className()), QStringLiteral("vx::") + QString::fromLatin1(classe));
     }
     // The reports by name, for the layout designer.
     for (const char *classe : {"TFRFunc", "TFRCargo", "TFRBanco", "TFRFornecPJ", "TFRFornecPF", "TFRFornecRef"}) {
         SCOPED_TRACE(classe);
-        std::unique_ptr<rel::TFRPadraoRel> r(rel::criaRelatorio(QString::fromLatin1(classe)));
+        std::unique_ptr<rel::TFRPadraoRel> r(rel::CriaRelatorio(QString::fromLatin1(classe)));
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->objectName(), QString::fromLatin1(classe + 1));
     }
@@ -443,7 +443,7 @@ TEST_F(RelPartes, FormulariosERelatoriosRegistradosPeloNome)
 TEST_F(RelPartes, ListasComValoresLongosCabemNaPagina)
 {
     namespace longo = vx::teste::longo;
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     auto insereLongo = [this](const char *tabela, const QVariantMap &dados, int variante) {
         const longo::Linha l = longo::LinhaLonga(QString::fromLatin1(tabela), dados, variante);
         QStringList marcas;

@@ -264,7 +264,7 @@ private:
     {
         if (!d.isVisible() || QApplication::activeWindow() == &d)
             return;
-        if (!ativaJanela(&d) && !ate([&d] { return !d.isVisible() || QApplication::activeWindow() == &d; }))
+        if (!AtivaJanela(&d) && !ate([&d] { return !d.isVisible() || QApplication::activeWindow() == &d; }))
             ADD_FAILURE() << nomeClasse(&d).toStdString() << " never became the active window";
     }
 
@@ -453,7 +453,7 @@ private:
             // holding only its mask is not: the click puts the cursor on its first blank).
             QString digitado = texto;
             digitado.remove(QStringLiteral("{Fica}"));
-            const bool arrasta = !digitado.isEmpty() && (ed->inputMask().isEmpty() ? !ed->text().isEmpty() : !soMascara(ed));
+            const bool arrasta = !digitado.isEmpty() && (ed->inputMask().isEmpty() ? !ed->text().isEmpty() : !SoMascara(ed));
             if (arrasta) {
                 // Selects what is there by dragging across it, to type over it.
                 // From past its end to before its beginning (the ends clamp to the text).
@@ -465,7 +465,7 @@ private:
                 QApplication::sendEvent(ed, &arrasto);
                 QTest::mouseRelease(ed, Qt::LeftButton, {}, ini);
                 // (A press that emptied the field, entering a panel that loads, leaves no text.)
-                if (!soMascara(ed)) {
+                if (!SoMascara(ed)) {
                     EXPECT_EQ(ed->selectedText().size(), ed->displayText().size())
                         << nomeDe(ed).toStdString() << ": dragging did not select";
                 }
@@ -765,7 +765,7 @@ TEST_P(CaminhoPrograma, PorTecladoEPorMouse)
     percorre(*std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
-std::string nomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info)
+std::string NomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info)
 {
     const Caminho &c = *std::get<0>(info.param);
     const char *modo = "Mouse";

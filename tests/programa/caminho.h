@@ -97,6 +97,6 @@ std::vector<const Caminho *> ComBotaoAposDigitar(const std::vector<Caminho> &tab
 
 // Opens the form by its menu item and walks the path in the given mode; failures are
 // reported to GoogleTest.
-void percorre(const Caminho &c, Modo modo);
+void Percorre(const Caminho &c, Modo modo);
 
 } // namespace vx::teste::caminho

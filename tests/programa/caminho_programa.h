@@ -4,7 +4,7 @@
 // right and a fixed clock (17/05/2024 10:30:15).  One test per path and mode:
 //
 //     INSTANTIATE_TEST_SUITE_P(Cadastros, CaminhoPrograma,
-//         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos())), ::testing::ValuesIn(modos())),
+//         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos())), ::testing::ValuesIn(Modos())),
 //         nomeDoCaso);
 
 #include "caminho.h"
@@ -40,8 +40,8 @@ private:
     bool animaCombo_ = false;
 };
 
-inline std::vector<Modo> modos() { return {Modo::Enter, Modo::Tab, Modo::Mouse}; }
+inline std::vector<Modo> Modos() { return {Modo::Enter, Modo::Tab, Modo::Mouse}; }
 std::vector<const Caminho *> Ponteiros(const std::vector<Caminho> &tabela);
-std::string nomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info);
+std::string NomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info);
 
 } // namespace vx::teste::caminho

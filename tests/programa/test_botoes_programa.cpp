@@ -260,7 +260,7 @@ private:
     void exercita(QDialog &form)
     {
         form.show();
-        if (!teste::ativaJanela(&form))
+        if (!teste::AtivaJanela(&form))
             vigia_.falhas << QStringLiteral("a janela não ficou ativa");
         preencheCampos(form);
         QList<QPointer<QAbstractButton>> botoes;
@@ -271,7 +271,7 @@ private:
             if (!b || !form.isVisible() || !b->isVisibleTo(&form) || !b->isEnabled())
                 continue;
             if (QApplication::activeWindow() != &form)
-                teste::ativaJanela(&form);
+                teste::AtivaJanela(&form);
             if (pressao_ == Pressao::AceleradorAposDigitar) {
                 pressionaDoCampo(form, b);
                 continue;
@@ -333,7 +333,7 @@ QStringList BotoesPrograma::varre(Pressao pressao, int &pressionados)
 {
     QStringList falhas;
     for (const QString &classe : FormsRegistrados()) {
-        if (tipoRegistro(classe) != TipoRegistro::Form)
+        if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
             continue;
         QList<AjustesAbertura> ajustes{AjustesAbertura{}};
         if (AjustesAceitos(classe) & AceitaGrade) {
@@ -347,7 +347,7 @@ QStringList BotoesPrograma::varre(Pressao pressao, int &pressionados)
             Vigia vigia;
             PressionaBotoes modal(vigia, pressao);
             try {
-                QPointer<QDialog> form = fabricaForm(classe)(principal_, a);
+                QPointer<QDialog> form = FabricaDoForm(classe)(principal_, a);
                 if (!form)
                     continue;
                 ExecutaModal(*form);

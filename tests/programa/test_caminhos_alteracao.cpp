@@ -78,11 +78,11 @@ const std::vector<Caminho> &caminhosAlteracao()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Alteracao, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosAlteracao())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosAlteracao())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(AlteracaoAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosAlteracao())),
                                             ::testing::Values(Modo::AposDigitar)),
-                         nomeDoCaso);
+                         NomeDoCaso);

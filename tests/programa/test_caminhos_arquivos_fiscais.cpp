@@ -469,5 +469,5 @@ TEST_P(CaminhoArquivosFiscais, PorTecladoEPorMouse)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(ArquivosFiscais, CaminhoArquivosFiscais,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

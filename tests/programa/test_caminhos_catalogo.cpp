@@ -210,10 +210,10 @@ const std::vector<Caminho> &caminhosCliqueNoCarregado()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Catalogo, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosCatalogo())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosCatalogo())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(CliqueNoCarregado, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosCliqueNoCarregado())),
                                             ::testing::Values(Modo::Mouse)),
-                         nomeDoCaso);
+                         NomeDoCaso);

@@ -214,15 +214,15 @@ const std::vector<Caminho> &caminhosMaterialDiverso()
 } // namespace compos_mddf
 
 INSTANTIATE_TEST_SUITE_P(Composicao, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(compos_mddf::caminhosComposicao())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(compos_mddf::caminhosComposicao())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(ComposicaoMouse, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(Ponteiros(compos_mddf::caminhosComposicaoMouse())),
                                             ::testing::Values(Modo::Mouse)),
-                         nomeDoCaso);
+                         NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(MaterialDiverso, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(Ponteiros(compos_mddf::caminhosMaterialDiverso())),
-                                            ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                                            ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

@@ -45,10 +45,10 @@ const std::vector<Caminho> &caminhosCompras()
 
 INSTANTIATE_TEST_SUITE_P(Compras, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosCompras())), ::testing::Values(Modo::Enter, Modo::Tab)),
-                         nomeDoCaso);
+                         NomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(ComprasAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosCompras())),
                                             ::testing::Values(Modo::AposDigitar)),
-                         nomeDoCaso);
+                         NomeDoCaso);

@@ -88,11 +88,11 @@ const std::vector<Caminho> &caminhosPedidosMP()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(PedidosMP, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosPedidosMP())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosPedidosMP())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(PedidosMPAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosPedidosMP())),
                                             ::testing::Values(Modo::AposDigitar)),
-                         nomeDoCaso);
+                         NomeDoCaso);

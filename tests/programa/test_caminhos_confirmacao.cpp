@@ -97,11 +97,11 @@ const std::vector<Caminho> &caminhosConfirmacao()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Confirmacao, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosConfirmacao())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosConfirmacao())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(ConfirmacaoAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosConfirmacao())),
                                             ::testing::Values(Modo::AposDigitar)),
-                         nomeDoCaso);
+                         NomeDoCaso);

@@ -357,14 +357,14 @@ const std::vector<Caminho> &caminhosCopia()
 } // namespace caminhos_estoque2
 
 INSTANTIATE_TEST_SUITE_P(ExclusaoEstoque, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos_estoque2::caminhosExclusao())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos_estoque2::caminhosExclusao())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(Inventario, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos_estoque2::caminhosInventario())),
-                                            ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                                            ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(CopiaEstoque, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos_estoque2::caminhosCopia())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhos_estoque2::caminhosCopia())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

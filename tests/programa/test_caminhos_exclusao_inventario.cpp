@@ -69,5 +69,5 @@ const std::vector<Caminho> &caminhosExclusaoInventario()
 
 INSTANTIATE_TEST_SUITE_P(ExclusaoInventario, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosExclusaoInventario())),
-                                            ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                                            ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

@@ -43,5 +43,5 @@ const std::vector<Caminho> &caminhosFiscal()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Fiscal, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosFiscal())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosFiscal())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

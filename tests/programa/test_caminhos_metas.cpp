@@ -51,5 +51,5 @@ const std::vector<Caminho> &caminhosMetas()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Metas, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosMetas())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosMetas())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

@@ -50,5 +50,5 @@ const std::vector<Caminho> &caminhosArquivos()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(NFeArquivos, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosArquivos())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosArquivos())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

@@ -101,15 +101,15 @@ const std::vector<Caminho> &caminhosPedidoPCP()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Producao, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosProducao())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosProducao())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(ProducaoAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosProducao())),
                                             ::testing::Values(Modo::AposDigitar)),
-                         nomeDoCaso);
+                         NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(PedidoPCP, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosPedidoPCP())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosPedidoPCP())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

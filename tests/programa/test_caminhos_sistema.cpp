@@ -425,5 +425,5 @@ TEST_P(CaminhoSistema, PorTecladoEPorMouse)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Sistema, CaminhoSistema,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosSistema())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosSistema())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

@@ -167,5 +167,5 @@ const std::vector<Caminho> &caminhosTroca()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Troca, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosTroca())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosTroca())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);

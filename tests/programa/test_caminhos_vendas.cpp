@@ -54,11 +54,11 @@ const std::vector<Caminho> &caminhosVendas()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Vendas, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosVendas())), ::testing::ValuesIn(modos())),
-                         nomeDoCaso);
+                         ::testing::Combine(::testing::ValuesIn(Ponteiros(caminhosVendas())), ::testing::ValuesIn(Modos())),
+                         NomeDoCaso);
 
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(VendasAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosVendas())),
                                             ::testing::Values(Modo::AposDigitar)),
-                         nomeDoCaso);
+                         NomeDoCaso);

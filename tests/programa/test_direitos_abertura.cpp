@@ -81,7 +81,7 @@ public:
             return QDialog::Rejected;
         }
         emUso_ = true;
-        teste::ativaJanela(&d);
+        teste::AtivaJanela(&d);
         passo_(d);
         emUso_ = false;
         if (d.isVisible())
@@ -181,7 +181,7 @@ Mostra menu(const char *classe)
 {
     return [classe](std::function<void(QDialog &)> passo) {
         Abertura a(std::move(passo));
-        QDialog *f = fabricaForm(QString::fromLatin1(classe))(nullptr, AjustesAbertura{});
+        QDialog *f = FabricaDoForm(QString::fromLatin1(classe))(nullptr, AjustesAbertura{});
         ExecutaModal(*f);
         delete f;
         return a.abertos;

@@ -118,7 +118,7 @@ TEST_F(FormulariosPrograma, CadaFormularioAbreEFechaSemFalha)
 {
     int abertos = 0;
     for (const QString &classe : FormsRegistrados()) {
-        if (tipoRegistro(classe) != TipoRegistro::Form)
+        if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
             continue;
         for (const AjustesAbertura &ajustes : ajustesDe(classe)) {
             SCOPED_TRACE(classe.toStdString() + (ajustes.Grade ? " (grade)" : "")
@@ -127,7 +127,7 @@ TEST_F(FormulariosPrograma, CadaFormularioAbreEFechaSemFalha)
             FechaTudo modal;
             QDialog *mostrado = nullptr;
             try {
-                QPointer<QDialog> form = fabricaForm(classe)(principal_, ajustes);
+                QPointer<QDialog> form = FabricaDoForm(classe)(principal_, ajustes);
                 ASSERT_TRUE(form);
                 mostrado = form.data();
                 ExecutaModal(*form);
@@ -164,7 +164,7 @@ TEST_F(FormulariosPrograma, CadaItemDeMenuTemSeuFormulario)
             const ItemMenu &it = d.itens[i];
             for (const char *c : {it.classe, it.classeLote}) {
                 const QString classe = QString::fromLatin1(c);
-                if (!classe.isEmpty() && !formRegistrado(classe))
+                if (!classe.isEmpty() && !FormRegistrado(classe))
                     semForm << QString::fromLatin1(it.nome) + QStringLiteral(": ") + classe;
             }
         }

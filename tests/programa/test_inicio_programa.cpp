@@ -104,8 +104,8 @@ TEST_F(InicioPrograma, AteOLoginSoOQueEleUsaDepoisORestoUmaVez)
     EXPECT_NE(FModule, nullptr);
     EXPECT_NE(FSenhaAcesso, nullptr);
     EXPECT_NE(FConfigBD, nullptr);
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFUsuario")));
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFPAPedInc")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFUsuario")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFPAPedInc")));
     EXPECT_EQ(FModulePA, nullptr);
     EXPECT_EQ(FModulePA2, nullptr);
     EXPECT_EQ(FUsuario, nullptr);

@@ -65,16 +65,16 @@ const QList<TipoNome> &tiposNome()
 {
     static const QList<TipoNome> t = {
         {"cliente", QRegularExpression(QStringLiteral("^EdCliente(Tr)?$")), QRegularExpression(),
-         {nome(QStringLiteral("SAPATARIA BOM PASSO LTDA"), 50), teste::longo::texto(50), teste::longo::texto(50, 5)}},
+         {nome(QStringLiteral("SAPATARIA BOM PASSO LTDA"), 50), teste::longo::TextoLongo(50), teste::longo::TextoLongo(50, 5)}},
         {"cliente", QRegularExpression(QStringLiteral("^EdNome$")),
          QRegularExpression(QStringLiteral("^(TFCLPJInc|TFCLPJAlt|TFClPFInc|TFClPFAlt)$")),
-         {nome(QStringLiteral("SAPATARIA BOM PASSO LTDA"), 50), teste::longo::texto(50)}},
+         {nome(QStringLiteral("SAPATARIA BOM PASSO LTDA"), 50), teste::longo::TextoLongo(50)}},
         {"vendedor", QRegularExpression(QStringLiteral("^EdVend(Tr)?$")), QRegularExpression(),
-         {nome(QStringLiteral("MARIA VENDEDORA SILVA"), 40), teste::longo::texto(40, 7)}},
+         {nome(QStringLiteral("MARIA VENDEDORA SILVA"), 40), teste::longo::TextoLongo(40, 7)}},
         {"vendedor", QRegularExpression(QStringLiteral("^EdNome$")), QRegularExpression(QStringLiteral("^(TFFuncInc|TFFuncAlt)$")),
-         {nome(QStringLiteral("MARIA VENDEDORA SILVA"), 40), teste::longo::texto(40, 7)}},
+         {nome(QStringLiteral("MARIA VENDEDORA SILVA"), 40), teste::longo::TextoLongo(40, 7)}},
         {"produto", QRegularExpression(QStringLiteral("^EdProd(PA|MP|Dest)?$")), QRegularExpression(),
-         {nome(QStringLiteral("SANDÁLIA CONFORTO FEMININA"), 40), teste::longo::texto(40, 17)}},
+         {nome(QStringLiteral("SANDÁLIA CONFORTO FEMININA"), 40), teste::longo::TextoLongo(40, 17)}},
     };
     return t;
 }
@@ -156,13 +156,13 @@ TEST_F(NomesLongosPrograma, CadaCampoDeNomeMostraONomeInteiro)
     QStringList vistos;
     int abertos = 0;
     for (const QString &classe : FormsRegistrados()) {
-        if (tipoRegistro(classe) != TipoRegistro::Form)
+        if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
             continue;
         SCOPED_TRACE(classe.toStdString());
         RespondeTudo msgs;
         ConfereNomes modal;
         try {
-            QPointer<QDialog> form = fabricaForm(classe)(principal_, AjustesAbertura{});
+            QPointer<QDialog> form = FabricaDoForm(classe)(principal_, AjustesAbertura{});
             ASSERT_TRUE(form);
             ExecutaModal(*form);
             delete form.data();

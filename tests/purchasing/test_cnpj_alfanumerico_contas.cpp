@@ -52,8 +52,8 @@ protected:
 TEST_F(CnpjAlfanumericoContas, FornecedorAchadoPeloCNPJContaGravadaECarregada)
 {
     const QString transp = QStringLiteral("TR4NSP0RT001"), energia = QStringLiteral("ENERG1ACE002");
-    fornecedor(7, "TRANSPORTADORA LETRAS", cnpjTesteMascarado(transp));
-    fornecedor(8, "ENERGIA LETRAS", cnpjTesteMascarado(energia));
+    fornecedor(7, "TRANSPORTADORA LETRAS", CnpjTesteMascarado(transp));
+    fornecedor(8, "ENERGIA LETRAS", CnpjTesteMascarado(energia));
     // A numeric supplier whose digits are those of the letters' values would be a fault of
     // comparing numbers: it must never be found for the lettered CNPJ.
     fornecedor(9, "OUTRO NUMERICO", QStringLiteral("11.222.333/0001-81"));
@@ -75,7 +75,7 @@ TEST_F(CnpjAlfanumericoContas, FornecedorAchadoPeloCNPJContaGravadaECarregada)
         f.show();
         f.FormShow();
         // The check digits wrong: refused, the focus stays.
-        digita(f.MEdCNPJ_CPF, cnpjTesteErrado(c.base).toLower());
+        digita(f.MEdCNPJ_CPF, CnpjTesteErrado(c.base).toLower());
         EXPECT_FALSE(f.confereRegra(f.MEdCNPJ_CPF));
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("CNPJ inválido.")});
         EXPECT_TRUE(f.FEdFornec->text().isEmpty());
@@ -83,8 +83,8 @@ TEST_F(CnpjAlfanumericoContas, FornecedorAchadoPeloCNPJContaGravadaECarregada)
 
         // Right, in lower case: the supplier of that CNPJ.
         f.MEdCNPJ_CPF->clear();
-        digita(f.MEdCNPJ_CPF, cnpjTeste(c.base).toLower());
-        EXPECT_EQ(f.MEdCNPJ_CPF->text(), cnpjTesteMascarado(c.base));
+        digita(f.MEdCNPJ_CPF, CnpjTeste(c.base).toLower());
+        EXPECT_EQ(f.MEdCNPJ_CPF->text(), CnpjTesteMascarado(c.base));
         EXPECT_TRUE(f.confereRegra(f.MEdCNPJ_CPF));
         ASSERT_TRUE(f.MEdCNPJ_CPFExit());
         EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
@@ -108,10 +108,10 @@ TEST_F(CnpjAlfanumericoContas, FornecedorAchadoPeloCNPJContaGravadaECarregada)
         EXPECT_EQ(noBanco(QStringLiteral("select CNPJ_CPF || '|' || CodFornec from %1 where Codigo = '0000000055'")
                               .arg(QLatin1String(c.tabela)))
                       .toString(),
-                  cnpjTesteMascarado(c.base) + QStringLiteral("|") + QString::number(c.codFornec));
+                  CnpjTesteMascarado(c.base) + QStringLiteral("|") + QString::number(c.codFornec));
 
         // Typed again (capitals this time): the stored bill is loaded.
-        digita(f.MEdCNPJ_CPF, cnpjTeste(c.base));
+        digita(f.MEdCNPJ_CPF, CnpjTeste(c.base));
         ASSERT_TRUE(f.MEdCNPJ_CPFExit());
         f.EdCodigo->setText(QStringLiteral("55"));
         ASSERT_TRUE(f.EdCodigoExit());

@@ -40,9 +40,9 @@ protected:
     template <class F>
     void pedido(F &f, const char *fornec, const char *ped)
     {
-        teste::widgetMP<QLineEdit>(f, "EdCodFornec")->setText(QString::fromLatin1(fornec));
+        teste::WidgetMP<QLineEdit>(f, "EdCodFornec")->setText(QString::fromLatin1(fornec));
         ASSERT_TRUE(f.EdCodFornecExit());
-        teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText(QString::fromLatin1(ped));
+        teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->setText(QString::fromLatin1(ped));
         ASSERT_TRUE(f.EdCodPedidoExit());
     }
     int impressos = 0;
@@ -76,8 +76,8 @@ TEST_F(ConfMPForms, TotalRecusas)
         pedido(f, "1", c.ped);
         EXPECT_EQ(msgs.textos(), c.msgs);
         EXPECT_EQ(impressos, c.impressos);
-        EXPECT_TRUE(teste::widgetMP<QLineEdit>(f, "EdCodPedido")->text().isEmpty());   // reset
-        EXPECT_FALSE(teste::widgetMP<QPushButton>(f, "BtnConf")->isEnabled());
+        EXPECT_TRUE(teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->text().isEmpty());   // reset
+        EXPECT_FALSE(teste::WidgetMP<QPushButton>(f, "BtnConf")->isEnabled());
     }
 }
 
@@ -89,13 +89,13 @@ TEST_F(ConfMPForms, TotalConfirmaEPerguntaListar)
     TFMPConfT f;
     f.Reinicia();
     pedido(f, "1", "007");
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodPedido")->text(), QStringLiteral("7"));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdTLiqPed")->text(), QStringLiteral("40,00"));
-    EXPECT_TRUE(teste::widgetMP<QPushButton>(f, "BtnConf")->isEnabled());
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->text(), QStringLiteral("7"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdTLiqPed")->text(), QStringLiteral("40,00"));
+    EXPECT_TRUE(teste::WidgetMP<QPushButton>(f, "BtnConf")->isEnabled());
     msgs.responde(BotaoMsg::Nao);
     f.BtnConfClick();
     EXPECT_EQ(msgs.textos(), QStringList{"Deseja listar a confirmação?"});
-    EXPECT_EQ(teste::widgetMP<QProgressBar>(f, "PrgBarEntrada")->value(), 0);   // reset after the confirmation
+    EXPECT_EQ(teste::WidgetMP<QProgressBar>(f, "PrgBarEntrada")->value(), 0);   // reset after the confirmation
     EXPECT_EQ(conta("select count(*) from MPPedC where Flag <> 3 and Codigo = 'CT' and DtConf = '2024-05-17'"), 1);
     EXPECT_EQ(num("select Qt1 from MPEstoque where CodProd = 'COURO'"), F("4"));
     EXPECT_EQ(num("select Qt1 from MPEnt where CodProd = 'COURO' and DtLanc = '2024-05-17' and CodFornec = 1"), F("4"));
@@ -110,7 +110,7 @@ TEST_F(ConfMPForms, ParcialCodigoEQuantidadeAberta)
     TFMPConfP f;
     f.FormShow();
     pedido(f, "1", "7");
-    EXPECT_EQ(teste::widgetMP<QLabel>(f, "PnlUltConf")->text(), QStringLiteral("Ult. Confirmação : 01"));
+    EXPECT_EQ(teste::WidgetMP<QLabel>(f, "PnlUltConf")->text(), QStringLiteral("Ult. Confirmação : 01"));
     struct Caso {
         const char *digitado, *codigo;
         bool aceito;
@@ -118,27 +118,27 @@ TEST_F(ConfMPForms, ParcialCodigoEQuantidadeAberta)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);
         msgs.limpa();
-        teste::widgetMP<QLineEdit>(f, "EdCodConf")->setText(QString::fromLatin1(c.digitado));
+        teste::WidgetMP<QLineEdit>(f, "EdCodConf")->setText(QString::fromLatin1(c.digitado));
         EXPECT_EQ(f.EdCodConfExit(), c.aceito);
         if (c.aceito) {
-            EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodConf")->text(), QString::fromLatin1(c.codigo));
+            EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "EdCodConf")->text(), QString::fromLatin1(c.codigo));
         }
         EXPECT_EQ(msgs.textos(), c.aceito ? QStringList{} : QStringList{"Tem que ser informado o número da confirmação"});
     }
     // "02": the quantity still open is offered.
-    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("couro");
+    teste::WidgetMP<QLineEdit>(f, "EdCodProd")->setText("couro");
     EXPECT_TRUE(f.EdCodProdExit());
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodCor")->text(), QStringLiteral("05"));
-    EXPECT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "IEdQt")->text(), QStringLiteral("70"));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "EdCodCor")->text(), QStringLiteral("05"));
+    EXPECT_TRUE(f.REdVrUnitEnter(teste::WidgetMP<QLineEdit>(f, "IEdQt")));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "IEdQt")->text(), QStringLiteral("70"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("10,00"));
     // Reopening "01" offers its own 30.
-    teste::widgetMP<QLineEdit>(f, "EdCodConf")->setText("1");
+    teste::WidgetMP<QLineEdit>(f, "EdCodConf")->setText("1");
     EXPECT_TRUE(f.EdCodConfExit());
-    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    teste::WidgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
     EXPECT_TRUE(f.EdCodProdExit());
-    EXPECT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "IEdQt")->text(), QStringLiteral("30"));
+    EXPECT_TRUE(f.REdVrUnitEnter(teste::WidgetMP<QLineEdit>(f, "IEdQt")));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "IEdQt")->text(), QStringLiteral("30"));
 }
 
 TEST_F(ConfMPForms, ParcialAcrescentaEElimina)
@@ -150,27 +150,27 @@ TEST_F(ConfMPForms, ParcialAcrescentaEElimina)
     TFMPConfP f;
     f.FormShow();
     pedido(f, "1", "7");
-    teste::widgetMP<QLineEdit>(f, "EdCodConf")->clear();
+    teste::WidgetMP<QLineEdit>(f, "EdCodConf")->clear();
     ASSERT_TRUE(f.EdCodConfExit());
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodConf")->text(), QStringLiteral("01"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "EdCodConf")->text(), QStringLiteral("01"));
     // An order item without a stock row cannot be confirmed.
-    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("FIO");
+    teste::WidgetMP<QLineEdit>(f, "EdCodProd")->setText("FIO");
     ASSERT_TRUE(f.EdCodProdExit());
-    ASSERT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
+    ASSERT_TRUE(f.REdVrUnitEnter(teste::WidgetMP<QLineEdit>(f, "IEdQt")));
     f.BtnAcrescClick();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada."));
     EXPECT_EQ(conta("select count(*) from MPPedItemC"), 0);
     msgs.limpa();
-    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    teste::WidgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
     ASSERT_TRUE(f.EdCodProdExit());
-    ASSERT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
-    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("40");
+    ASSERT_TRUE(f.REdVrUnitEnter(teste::WidgetMP<QLineEdit>(f, "IEdQt")));
+    teste::WidgetMP<QLineEdit>(f, "IEdQt")->setText("40");
     f.BtnAcrescClick();
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
     ASSERT_EQ(f.itensConfirmacao().size(), 1u);
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("400,00"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("400,00"));
     EXPECT_EQ(num("select Qt1 from MPEstoque where CodProd = 'COURO'"), F("40"));
-    teste::widgetMP<QTableWidget>(f, "DBGrdItemC")->setCurrentCell(0, 0);
+    teste::WidgetMP<QTableWidget>(f, "DBGrdItemC")->setCurrentCell(0, 0);
     msgs.responde(BotaoMsg::Sim);
     f.BtnEliminarClick();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Produto : COURO - DESC COURO\rCor : 05 - PRETO\rTipo : 1 - LISO\r\rConfirma Exclusão ?"));
@@ -190,12 +190,12 @@ TEST_F(ConfMPForms, ParcialNoEstoqueMaximoGravaEAvisa)
     TFMPConfP f;
     f.FormShow();
     pedido(f, "1", "7");
-    teste::widgetMP<QLineEdit>(f, "EdCodConf")->clear();
+    teste::WidgetMP<QLineEdit>(f, "EdCodConf")->clear();
     ASSERT_TRUE(f.EdCodConfExit());
-    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    teste::WidgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
     ASSERT_TRUE(f.EdCodProdExit());
-    ASSERT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "IEdQt")));
-    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("3");
+    ASSERT_TRUE(f.REdVrUnitEnter(teste::WidgetMP<QLineEdit>(f, "IEdQt")));
+    teste::WidgetMP<QLineEdit>(f, "IEdQt")->setText("3");
     msgs.limpa();
     f.BtnAcrescClick();
     ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
@@ -225,10 +225,10 @@ TEST_F(ConfMPForms, ConfirmacaoComDocumentoFiscalFechada)
     TFMPConfP p;
     p.FormShow();
     pedido(p, "1", "5");
-    teste::widgetMP<QLineEdit>(p, "EdCodConf")->setText("1");
+    teste::WidgetMP<QLineEdit>(p, "EdCodConf")->setText("1");
     EXPECT_TRUE(p.EdCodConfExit());
     EXPECT_EQ(msgs.unica(), confmp::MsgConfirmacaoComDF("5", "01", "56"));
-    EXPECT_TRUE(teste::widgetMP<QLineEdit>(p, "EdCodPedido")->text().isEmpty());   // emptied
+    EXPECT_TRUE(teste::WidgetMP<QLineEdit>(p, "EdCodPedido")->text().isEmpty());   // emptied
 }
 
 // The partial confirmation as the user has it: the quantity and a price typed over the
@@ -249,14 +249,14 @@ TEST_F(ConfMPForms, ParcialPrecoDigitadoEAcrescentarDeQualquerModo)
         d.espera([&](QDialog &) {
             for (const auto &[nome, texto] : {std::pair{"EdCodFornec", "1"}, {"EdCodPedido", "7"}, {"EdCodConf", ""},
                                                {"EdCodProd", "COURO"}}) {
-                teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, nome), QString::fromLatin1(texto));
-                ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, nome))) << nome;
+                teste::DigitaNoCampo(teste::WidgetMP<QLineEdit>(f, nome), QString::fromLatin1(texto));
+                ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetMP<QLineEdit>(f, nome))) << nome;
             }
-            teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "40");
-            QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
+            teste::DigitaNoCampo(teste::WidgetMP<QLineEdit>(f, "IEdQt"), "40");
+            QLineEdit *preco = teste::WidgetMP<QLineEdit>(f, "REdVrUnit");
             teste::DigitaNoCampo(preco, "12");
             ASSERT_EQ(QApplication::focusWidget(), preco);
-            teste::pressiona(teste::widgetMP<QPushButton>(f, "BtnAcresc"), m.modo);
+            teste::Pressiona(teste::WidgetMP<QPushButton>(f, "BtnAcresc"), m.modo);
             if (f.isVisible())
                 f.done(0);
         });

@@ -339,8 +339,8 @@ TEST_F(DFRecForms, CabecalhoSemItemRecusadoETaxaDoCFOP)
 TEST_F(DFRecForms, MenusAbremOsDoisFormularios)
 {
     RegistraFormulariosCompras();
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFMPDFInc")));
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFMDDFInc")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFMPDFInc")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFMDDFInc")));
 }
 
 } // namespace

@@ -263,7 +263,7 @@ TEST_F(DFRecListas, ConferenciasDeSaidaDosCampos)
     DialogosTeste d;
     d.espera<TFMPDFInc>([this](TFMPDFInc &f) {
         identifica(f, QStringLiteral("9"));
-        const QString amanha = hojeLocal().addDays(1).toString(QStringLiteral("dd/MM/yy"));
+        const QString amanha = HojeLocal().addDays(1).toString(QStringLiteral("dd/MM/yy"));
         struct Caso {
             QLineEdit *TFDFRecebido::*campo;
             QString texto;

@@ -14,7 +14,7 @@ namespace vx::teste {
 
 // A control of a form by its name (fails the test when it is missing).
 template <class T>
-T *widgetMP(QWidget &form, const char *nome)
+T *WidgetMP(QWidget &form, const char *nome)
 {
     T *w = form.findChild<T *>(QLatin1String(nome));
     EXPECT_NE(w, nullptr) << nome;

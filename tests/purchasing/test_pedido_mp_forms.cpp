@@ -48,7 +48,7 @@ protected:
     // The form as shown, the supplier typed and left.
     void fornecedor(TFMPPedInc &f, const char *cod)
     {
-        teste::widgetMP<QLineEdit>(f, "EdCodFornec")->setText(QString::fromLatin1(cod));
+        teste::WidgetMP<QLineEdit>(f, "EdCodFornec")->setText(QString::fromLatin1(cod));
         ASSERT_TRUE(f.EdCodFornecExit());
     }
     QStringList impressos;
@@ -62,14 +62,14 @@ TEST_F(PedidoMPForms, NumeroSemZerosEUltimoCodigo)
     TFMPPedInc f;
     f.FormShow();
     fornecedor(f, "2");
-    EXPECT_EQ(teste::widgetMP<QLabel>(f, "PnlUltCod")->text(), QStringLiteral("Últ. Cód. : 0"));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdFornec")->text(), QStringLiteral("CURTUME B"));
+    EXPECT_EQ(teste::WidgetMP<QLabel>(f, "PnlUltCod")->text(), QStringLiteral("Últ. Cód. : 0"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "EdFornec")->text(), QStringLiteral("CURTUME B"));
     fornecedor(f, "1");
-    EXPECT_EQ(teste::widgetMP<QLabel>(f, "PnlUltCod")->text(), QStringLiteral("Últ. Cód. : 12"));
-    teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText("007");
+    EXPECT_EQ(teste::WidgetMP<QLabel>(f, "PnlUltCod")->text(), QStringLiteral("Últ. Cód. : 12"));
+    teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->setText("007");
     EXPECT_TRUE(f.EdCodPedidoExit());
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodPedido")->text(), QStringLiteral("7"));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->text(), QStringLiteral("10/05/24"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->text(), QStringLiteral("7"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "MEdDtPedido")->text(), QStringLiteral("10/05/24"));
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
 }
 
@@ -77,18 +77,18 @@ TEST_F(PedidoMPForms, DescontosDaoPrecoLiquido)
 {
     TFMPPedInc f;
     f.FormShow();
-    teste::widgetMP<QLineEdit>(f, "REdDesc1")->setText("10");
-    EXPECT_TRUE(f.REdDescExit(teste::widgetMP<QLineEdit>(f, "REdDesc1")));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdDesc1")->text(), QStringLiteral("10,00"));
-    EXPECT_TRUE(teste::widgetMP<QWidget>(f, "PnlDesc2")->isEnabled());
-    teste::widgetMP<QLineEdit>(f, "REdDesc2")->setText("5");
-    EXPECT_TRUE(f.REdDescExit(teste::widgetMP<QLineEdit>(f, "REdDesc2")));
-    teste::widgetMP<QLineEdit>(f, "REdVrUnit")->setText("100");
-    EXPECT_TRUE(f.REdVrUnitExit(teste::widgetMP<QLineEdit>(f, "REdVrUnit")));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrliq")->text(), QStringLiteral("85,50"));
+    teste::WidgetMP<QLineEdit>(f, "REdDesc1")->setText("10");
+    EXPECT_TRUE(f.REdDescExit(teste::WidgetMP<QLineEdit>(f, "REdDesc1")));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdDesc1")->text(), QStringLiteral("10,00"));
+    EXPECT_TRUE(teste::WidgetMP<QWidget>(f, "PnlDesc2")->isEnabled());
+    teste::WidgetMP<QLineEdit>(f, "REdDesc2")->setText("5");
+    EXPECT_TRUE(f.REdDescExit(teste::WidgetMP<QLineEdit>(f, "REdDesc2")));
+    teste::WidgetMP<QLineEdit>(f, "REdVrUnit")->setText("100");
+    EXPECT_TRUE(f.REdVrUnitExit(teste::WidgetMP<QLineEdit>(f, "REdVrUnit")));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdVrliq")->text(), QStringLiteral("85,50"));
     // A discount outside 0..100 is refused at the box.
-    teste::widgetMP<QLineEdit>(f, "REdDesc2")->setText("1000");
-    EXPECT_FALSE(f.REdDescExit(teste::widgetMP<QLineEdit>(f, "REdDesc2")));
+    teste::WidgetMP<QLineEdit>(f, "REdDesc2")->setText("1000");
+    EXPECT_FALSE(f.REdDescExit(teste::WidgetMP<QLineEdit>(f, "REdDesc2")));
     EXPECT_EQ(msgs.unica(), QString::fromUtf8(MsgDescontoFaixa));
 }
 
@@ -112,11 +112,11 @@ TEST_F(PedidoMPForms, PedidoRecusadoAoCarregar)
         f.ComGrade = c.comGrade;
         f.FormShow();
         fornecedor(f, "1");
-        teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText(QString::fromLatin1(c.ped));
+        teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->setText(QString::fromLatin1(c.ped));
         f.EdCodPedidoExit();
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.msg));
-        EXPECT_TRUE(teste::widgetMP<QLineEdit>(f, "EdFornec")->text().isEmpty());   // emptied
-        EXPECT_FALSE(teste::widgetMP<QPushButton>(f, "BtnAcresc")->isEnabled());
+        EXPECT_TRUE(teste::WidgetMP<QLineEdit>(f, "EdFornec")->text().isEmpty());   // emptied
+        EXPECT_FALSE(teste::WidgetMP<QPushButton>(f, "BtnAcresc")->isEnabled());
     }
 }
 
@@ -125,37 +125,37 @@ TEST_F(PedidoMPForms, ItensPeloFormularioEQuantidadeZero)
     TFMPPedInc f;
     f.FormShow();
     fornecedor(f, "1");
-    teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText("9");
+    teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->setText("9");
     msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo Pedido?"
     EXPECT_TRUE(f.EdCodPedidoExit());
-    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    teste::WidgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
     EXPECT_TRUE(f.EdCodProdExit());
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdCodCor")->text(), QStringLiteral("05"));   // one stock row: colour and type taken
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "EdTipo")->text(), QStringLiteral("LISO"));
-    EXPECT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "REdVrUnit")));
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("100,00"));   // the stock row's purchase price
-    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("0");
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "EdCodCor")->text(), QStringLiteral("05"));   // one stock row: colour and type taken
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "EdTipo")->text(), QStringLiteral("LISO"));
+    EXPECT_TRUE(f.REdVrUnitEnter(teste::WidgetMP<QLineEdit>(f, "REdVrUnit")));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("100,00"));   // the stock row's purchase price
+    teste::WidgetMP<QLineEdit>(f, "IEdQt")->setText("0");
     msgs.limpa();
     f.BtnAcrescClick();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado quantidade"));
     EXPECT_EQ(conta("select count(*) from MPPed"), 0);
-    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("3");
+    teste::WidgetMP<QLineEdit>(f, "IEdQt")->setText("3");
     msgs.limpa();
     f.BtnAcrescClick();
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
     ASSERT_EQ(f.itens().size(), 1u);
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("300,00"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("300,00"));
     EXPECT_EQ(conta("select count(*) from MPPed where Flag <> 3 and Codigo = '9' and CodFornec = 1 and VrLiq = 300"), 1);
-    EXPECT_TRUE(teste::widgetMP<QPushButton>(f, "BtnListar")->isEnabled());
+    EXPECT_TRUE(teste::WidgetMP<QPushButton>(f, "BtnListar")->isEnabled());
     // Removing it: the question, then the item marked deleted and the totals at 0.
-    teste::widgetMP<QTableWidget>(f, "DBGrdItem")->setCurrentCell(0, 0);
+    teste::WidgetMP<QTableWidget>(f, "DBGrdItem")->setCurrentCell(0, 0);
     msgs.responde(BotaoMsg::Sim);
     f.BtnEliminarClick();
     EXPECT_EQ(msgs.mensagens().last().texto,
               QStringLiteral("Produto : COURO - DESC COURO\rCor : 05 - PRETO\rTipo : 1 - LISO\r\rConfirma Exclusão ?"));
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag = 3"), 1);
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("0,00"));
-    EXPECT_FALSE(teste::widgetMP<QPushButton>(f, "BtnEliminar")->isEnabled());
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdTBrPed")->text(), QStringLiteral("0,00"));
+    EXPECT_FALSE(teste::WidgetMP<QPushButton>(f, "BtnEliminar")->isEnabled());
 }
 
 // The order confirmed totally at another station after the form loaded it: the add is
@@ -167,12 +167,12 @@ TEST_F(PedidoMPForms, ItemRecusadoPorConfirmacaoTotalDeOutraEstacao)
     TFMPPedInc f;
     f.FormShow();
     fornecedor(f, "1");
-    teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText("7");
+    teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->setText("7");
     ASSERT_TRUE(f.EdCodPedidoExit());
-    teste::widgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
+    teste::WidgetMP<QLineEdit>(f, "EdCodProd")->setText("COURO");
     ASSERT_TRUE(f.EdCodProdExit());
-    ASSERT_TRUE(f.REdVrUnitEnter(teste::widgetMP<QLineEdit>(f, "REdVrUnit")));
-    teste::widgetMP<QLineEdit>(f, "IEdQt")->setText("5");
+    ASSERT_TRUE(f.REdVrUnitEnter(teste::WidgetMP<QLineEdit>(f, "REdVrUnit")));
+    teste::WidgetMP<QLineEdit>(f, "IEdQt")->setText("5");
     confMP("CT", "7", 1);
     msgs.limpa();
     f.BtnAcrescClick();
@@ -180,7 +180,7 @@ TEST_F(PedidoMPForms, ItemRecusadoPorConfirmacaoTotalDeOutraEstacao)
     EXPECT_EQ(msgs.mensagens()[0].texto, QString::fromUtf8(MsgAlteracaoNegada));
     EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Cuidado);
     EXPECT_EQ(num("select Qt1 from MPPedItem where Flag <> 3 and CodPed = '7' and CodFornec = 1"), F("2"));
-    EXPECT_TRUE(teste::widgetMP<QLineEdit>(f, "EdFornec")->text().isEmpty());
+    EXPECT_TRUE(teste::WidgetMP<QLineEdit>(f, "EdFornec")->text().isEmpty());
 }
 
 TEST_F(PedidoMPForms, ListarPerguntaCopiasContando)
@@ -190,7 +190,7 @@ TEST_F(PedidoMPForms, ListarPerguntaCopiasContando)
     TFMPPedInc f;
     f.FormShow();
     fornecedor(f, "1");
-    teste::widgetMP<QLineEdit>(f, "EdCodPedido")->setText("7");
+    teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->setText("7");
     ASSERT_TRUE(f.EdCodPedidoExit());
     msgs.limpa();
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim, BotaoMsg::Nao});
@@ -198,7 +198,7 @@ TEST_F(PedidoMPForms, ListarPerguntaCopiasContando)
     EXPECT_EQ(msgs.textos(), (QStringList{"Deseja listar uma 2ª cópia ?", "Deseja listar uma 3ª cópia ?",
                                           "Deseja listar uma 4ª cópia ?"}));
     EXPECT_EQ(impressos, (QStringList{"1", "1", "1"}));
-    EXPECT_TRUE(teste::widgetMP<QLineEdit>(f, "EdCodPedido")->text().isEmpty());
+    EXPECT_TRUE(teste::WidgetMP<QLineEdit>(f, "EdCodPedido")->text().isEmpty());
 }
 
 TEST_F(PedidoMPForms, ImpressaoSemItensNadaImprimeMasPergunta)
@@ -295,22 +295,22 @@ TEST_F(PedidoMPForms, ExclusaoPeloFormulario)
     TFMPPedExc f;
     f.FormShow();
     EXPECT_EQ(f.pedidos().size(), 3u);
-    teste::widgetMP<QRadioButton>(f, "RGrpPedido0")->setChecked(true);
+    teste::WidgetMP<QRadioButton>(f, "RGrpPedido0")->setChecked(true);
     f.RGrpPedidoClick();
-    teste::widgetMP<QLineEdit>(f, "EdExc")->setText("7");
+    teste::WidgetMP<QLineEdit>(f, "EdExc")->setText("7");
     ASSERT_EQ(f.atual(), 0);
-    EXPECT_EQ(teste::widgetMP<QTableWidget>(f, "DBGrdItem")->rowCount(), 3);
+    EXPECT_EQ(teste::WidgetMP<QTableWidget>(f, "DBGrdItem")->rowCount(), 3);
     msgs.responde(BotaoMsg::Sim);
     f.BtnExcluirClick();
     EXPECT_EQ(msgs.textos().first(),
               QStringLiteral("Nº Pedido : 7\rFornecedor : 1 - CURTUME A\rDt. Pedido : 10/05/2024\r\rConfirma Exclusão ?"));
     EXPECT_EQ(conta("select count(*) from MPPedItem where Flag = 3") + conta("select count(*) from MPPed where Flag = 3"), 4);
     // Order 8 of supplier 1 has a confirmation: refused with the message as the users know it.
-    teste::widgetMP<QRadioButton>(f, "RGrpPedido1")->setChecked(true);
+    teste::WidgetMP<QRadioButton>(f, "RGrpPedido1")->setChecked(true);
     f.RGrpPedidoClick();
     for (int i = 0; i < int(f.pedidos().size()); ++i)
         if (f.pedidos()[size_t(i)].codigo == "8" && f.pedidos()[size_t(i)].codFornec == 1)
-            teste::widgetMP<QTableWidget>(f, "DBGrdPed")->setCurrentCell(i, 0);
+            teste::WidgetMP<QTableWidget>(f, "DBGrdPed")->setCurrentCell(i, 0);
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
     f.BtnExcluirClick();
@@ -322,7 +322,7 @@ TEST_F(PedidoMPForms, MenusAbremOsFormularios)
 {
     RegistraFormulariosCompras();
     for (const char *c : {"TFMPPedInc", "TFMPPedExc", "TFMPConfT", "TFMPConfP"}) {
-        EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(FormRegistrado(QString::fromLatin1(c))) << c;
         EXPECT_TRUE(AjustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
     }
 }
@@ -334,19 +334,19 @@ TEST_F(PedidoMPForms, ExclusaoPosicionaPorCodigoEData)
     executa("update MPPed set DtPedido = '2024-05-16' where Codigo = '5'");
     TFMPPedExc f;
     f.FormShow();
-    teste::widgetMP<QRadioButton>(f, "RGrpPedido0")->setChecked(true);
+    teste::WidgetMP<QRadioButton>(f, "RGrpPedido0")->setChecked(true);
     f.RGrpPedidoClick();
-    teste::widgetMP<QLineEdit>(f, "EdExc")->setText("12");   // no order 12: the first beginning with it
+    teste::WidgetMP<QLineEdit>(f, "EdExc")->setText("12");   // no order 12: the first beginning with it
     ASSERT_GE(f.atual(), 0);
     EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("120"));
-    teste::widgetMP<QRadioButton>(f, "RGrpPedido2")->setChecked(true);
+    teste::WidgetMP<QRadioButton>(f, "RGrpPedido2")->setChecked(true);
     f.RGrpPedidoClick();
-    EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->text(), QStringLiteral("17/05/24"));
+    EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "MEdDtPedido")->text(), QStringLiteral("17/05/24"));
     EXPECT_EQ(f.pedidos()[0].codigo, QStringLiteral("5"));   // newest first
-    teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->setText("10/05/24");
+    teste::WidgetMP<QLineEdit>(f, "MEdDtPedido")->setText("10/05/24");
     EXPECT_TRUE(f.MEdDtPedidoExit());
     EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("120"));
-    teste::widgetMP<QLineEdit>(f, "MEdDtPedido")->setText("18/05/24");
+    teste::WidgetMP<QLineEdit>(f, "MEdDtPedido")->setText("18/05/24");
     EXPECT_FALSE(f.MEdDtPedidoExit());   // a future date
 }
 
@@ -360,13 +360,13 @@ void pedidoNaTela(TFMPPedInc &f, bool grade, const QString &prod, teste::Gravado
     f.ComGrade = grade;
     teste::DialogosTeste d;
     d.espera([&](QDialog &) {
-        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodFornec"), "1");
-        ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodFornec")));
-        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodPedido"), "9");
+        teste::DigitaNoCampo(teste::WidgetMP<QLineEdit>(f, "EdCodFornec"), "1");
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetMP<QLineEdit>(f, "EdCodFornec")));
+        teste::DigitaNoCampo(teste::WidgetMP<QLineEdit>(f, "EdCodPedido"), "9");
         msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo Pedido?"
-        ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodPedido")));
-        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd"), prod);
-        ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetMP<QLineEdit>(f, "EdCodPedido")));
+        teste::DigitaNoCampo(teste::WidgetMP<QLineEdit>(f, "EdCodProd"), prod);
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetMP<QLineEdit>(f, "EdCodProd")));
         passo();
         if (f.isVisible())
             f.done(0);
@@ -390,12 +390,12 @@ TEST_F(PedidoMPForms, CliqueDiretoNaQuantidadeTrazOPrecoDeCompra)
         msgs.limpa();
         TFMPPedInc f;
         pedidoNaTela(f, c.grade, c.prod, msgs, [&] {
-            QLineEdit *q = teste::widgetMP<QLineEdit>(f, c.campo);
+            QLineEdit *q = teste::WidgetMP<QLineEdit>(f, c.campo);
             QTest::mouseClick(q, Qt::LeftButton);
             ASSERT_EQ(QApplication::focusWidget(), q);
-            EXPECT_EQ(teste::widgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("100,00"));
+            EXPECT_EQ(teste::WidgetMP<QLineEdit>(f, "REdVrUnit")->text(), QStringLiteral("100,00"));
             teste::DigitaNoCampo(q, "4");
-            QTest::mouseClick(teste::widgetMP<QPushButton>(f, "BtnAcresc"), Qt::LeftButton);
+            QTest::mouseClick(teste::WidgetMP<QPushButton>(f, "BtnAcresc"), Qt::LeftButton);
         });
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Deseja incluir novo Pedido?")});
         EXPECT_EQ(num(QStringLiteral("select %1 from MPPedItem where Flag <> 3 and CodPed = '9'").arg(c.coluna)), F("4"));
@@ -413,13 +413,13 @@ TEST_F(PedidoMPForms, ProdutoTrocadoDepoisDoPrecoNaoLevaOPrecoDoOutro)
     executa("update MPEstoque set VrCompra = 40 where CodProd = 'LONA'");
     TFMPPedInc f;
     pedidoNaTela(f, false, "COURO", msgs, [&] {
-        QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
+        QLineEdit *preco = teste::WidgetMP<QLineEdit>(f, "REdVrUnit");
         teste::DigitaNoCampo(preco, "80");
-        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "3");
-        teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd"), "LONA");
-        ASSERT_TRUE(teste::SaiDoCampo(teste::widgetMP<QLineEdit>(f, "EdCodProd")));
+        teste::DigitaNoCampo(teste::WidgetMP<QLineEdit>(f, "IEdQt"), "3");
+        teste::DigitaNoCampo(teste::WidgetMP<QLineEdit>(f, "EdCodProd"), "LONA");
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetMP<QLineEdit>(f, "EdCodProd")));
         msgs.limpa();
-        QPushButton *acresc = teste::widgetMP<QPushButton>(f, "BtnAcresc");
+        QPushButton *acresc = teste::WidgetMP<QPushButton>(f, "BtnAcresc");
         QTest::mouseClick(acresc, Qt::LeftButton);
         EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado valor"));
         EXPECT_EQ(conta("select count(*) from MPPedItem"), 0);
@@ -445,14 +445,14 @@ TEST_F(PedidoMPForms, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostr
         TFMPPedInc f;
         QString liqNaTela;
         pedidoNaTela(f, false, "COURO", msgs, [&] {
-            QLineEdit *desc = teste::widgetMP<QLineEdit>(f, "REdDesc1");
+            QLineEdit *desc = teste::WidgetMP<QLineEdit>(f, "REdDesc1");
             teste::DigitaNoCampo(desc, "10");
-            teste::DigitaNoCampo(teste::widgetMP<QLineEdit>(f, "IEdQt"), "3");
-            QLineEdit *preco = teste::widgetMP<QLineEdit>(f, "REdVrUnit");
+            teste::DigitaNoCampo(teste::WidgetMP<QLineEdit>(f, "IEdQt"), "3");
+            QLineEdit *preco = teste::WidgetMP<QLineEdit>(f, "REdVrUnit");
             teste::DigitaNoCampo(preco, "120");
             ASSERT_EQ(QApplication::focusWidget(), preco);
-            teste::pressiona(teste::widgetMP<QPushButton>(f, "BtnAcresc"), m.modo);
-            liqNaTela = teste::widgetMP<QLineEdit>(f, "REdVrliq")->text();
+            teste::Pressiona(teste::WidgetMP<QPushButton>(f, "BtnAcresc"), m.modo);
+            liqNaTela = teste::WidgetMP<QLineEdit>(f, "REdVrliq")->text();
         });
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Deseja incluir novo Pedido?")});
         EXPECT_EQ(num("select Qt1 from MPPedItem where Flag <> 3 and CodPed = '9'"), F("3"));

@@ -51,7 +51,7 @@ protected:
         contas::InstalaCalculados();
         InstalaRelogio([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
         executa("update CONTROLE set DIEFREGIME = '01'");
-        executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+        executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     }
     static QVariantMap valores(const char *tabela, const QVariantMap &dados)
     {
@@ -60,19 +60,19 @@ protected:
     // The documents of the received-document tables, with their items.
     void documentos()
     {
-        longo::insere(outra(), QStringLiteral("FORNEC"), {{"CODIGO", 9999999}, {"PJ", "Sim"}});
-        longo::insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999999}});
-        longo::insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999999}}, 1);
+        longo::Insere(outra(), QStringLiteral("FORNEC"), {{"CODIGO", 9999999}, {"PJ", "Sim"}});
+        longo::Insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999999}});
+        longo::Insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999999}}, 1);
         for (const char *t : {"MPDF", "MDDF"})
             for (int k = 0; k < 2; ++k) {
                 const QString codigo = QStringLiteral("123456789%1").arg(k);
                 const QString valor = QString::fromLatin1(ValoresCompras[k]);
-                longo::insere(outra(), QLatin1String(t),
+                longo::Insere(outra(), QLatin1String(t),
                               valores(t, {{"CODIGO", codigo}, {"CODFORNEC", 9999999}, {"MODELO", "01"}, {"OPERACAO", "02"},
                                           {"CFOP", "1.101"}, {"PJ", "Sim"}, {"CNPJ_CPF", "12.345.678/0001-95"},
                                           {"VALOR", valor}, {"NBASEICMS", valor}, {"NVRICMS", k ? "169999.99" : "1530000"},
-                                          {"QTDEC", 2}, {"ITEM", "Sim"}, {"UTIL", "Sim"}, {"DTEMISSAO", longo::data(1 + k)},
-                                          {"DTENT", longo::data(10 + k)}}),
+                                          {"QTDEC", 2}, {"ITEM", "Sim"}, {"UTIL", "Sim"}, {"DTEMISSAO", longo::DataDoTeste(1 + k)},
+                                          {"DTENT", longo::DataDoTeste(10 + k)}}),
                               k);
                 QVariantMap item{{"CODDF", codigo}, {"CODFORNEC", 9999999}, {"CODPROD", QStringLiteral("SND-1234567-PRT")},
                                  {"UNID", "MTS"}, {"QUANT", "1"}, {"VRBRUTO", valor}, {"VRLIQ", valor}, {"CFOP", "1.101"},
@@ -80,7 +80,7 @@ protected:
                 const QString itens = QLatin1String(t) + QStringLiteral("ITEM");
                 if (itens == QLatin1String("MPDFITEM"))
                     item.insert({{"MODELO", "01"}, {"CODCOR", 9999999}, {"CODTIPO", 9999999}});
-                longo::insere(outra(), itens, valores(itens.toLatin1().constData(), item), k);
+                longo::Insere(outra(), itens, valores(itens.toLatin1().constData(), item), k);
             }
     }
 
@@ -101,7 +101,7 @@ protected:
             ASSERT_EQ(captura.documentos.size(), c.previas);
             for (int i = 0; i < c.previas; ++i) {
                 const QStringList problemas = teste::ConferePagina(margens).problemas(captura.documentos[i])
-                                              + longo::cortados(captura.documentos[i], Inteiros);
+                                              + longo::Cortados(captura.documentos[i], Inteiros);
                 EXPECT_TRUE(problemas.isEmpty()) << "prévia " << i + 1 << ":\n" << problemas.join(QLatin1Char('\n')).toStdString();
             }
         }
@@ -189,17 +189,17 @@ TEST_F(RelComprasLongos, ContasDeConsumo)
         for (int k = 0; k < 2; ++k) {
             const QString valor = QString::fromLatin1(ValoresCompras[k]);
             QVariantMap d{{"CODIGO", QStringLiteral("123456789%1").arg(k)}, {"OPERACAO", "02"}, {"CFOP", "1.253"},
-                          {"CODFORNEC", 9999999}, {"CNPJ_CPF", "12.345.678/0001-95"}, {"DTEMISSAO", longo::data(1 + k)},
+                          {"CODFORNEC", 9999999}, {"CNPJ_CPF", "12.345.678/0001-95"}, {"DTEMISSAO", longo::DataDoTeste(1 + k)},
                           {"VALOR", valor}, {"BASEICMS", valor}, {"VRICMS", k ? "169999.99" : "1530000"}};
             if (QByteArray(t) == "TRANSP")
-                d.insert({{"MODELO", "08"}, {"PJ", "Sim"}, {"DTENT", longo::data(10 + k)}});
+                d.insert({{"MODELO", "08"}, {"PJ", "Sim"}, {"DTENT", longo::DataDoTeste(10 + k)}});
             else
-                d.insert({{"DTCONT", longo::data(10 + k)}});
+                d.insert({{"DTCONT", longo::DataDoTeste(10 + k)}});
             if (QByteArray(t) != "ELET")
                 d.insert({{"DESCONT", "12.5"}});
             else
                 d.insert({{"VRCONSUMO", valor}});
-            longo::insere(outra(), QLatin1String(t), valores(t, d), k);
+            longo::Insere(outra(), QLatin1String(t), valores(t, d), k);
         }
     auto ambos = [](TFRelContas &f) {
         for (QRadioButton *r : {f.RGrpTipo0, f.RGrpTipo1}) {
@@ -220,15 +220,15 @@ TEST_F(RelComprasLongos, ContasDeConsumo)
 // 9.999.999,99.  Codes and numbers print whole; a name ends at a whole character.
 TEST_F(RelComprasLongos, PedidoEConfirmacaoDeMateriaPrima)
 {
-    longo::insere(outra(), QStringLiteral("FORNEC"), {{"CODIGO", 9999999}, {"PJ", "Sim"}});
-    longo::insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999999}});
-    longo::insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999999}}, 1);
-    longo::insere(outra(), QStringLiteral("MPPED"),
+    longo::Insere(outra(), QStringLiteral("FORNEC"), {{"CODIGO", 9999999}, {"PJ", "Sim"}});
+    longo::Insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999999}});
+    longo::Insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999999}}, 1);
+    longo::Insere(outra(), QStringLiteral("MPPED"),
                   valores("MPPED", {{"CODIGO", "1234567"}, {"CODFORNEC", 9999999}, {"PJ", "Sim"}, {"GRADE", "Não"},
-                                    {"DESC1", "0"}, {"DESC2", "0"}, {"DTPEDIDO", longo::data(1)}}));
-    longo::insere(outra(), QStringLiteral("MPPEDC"),
+                                    {"DESC1", "0"}, {"DESC2", "0"}, {"DTPEDIDO", longo::DataDoTeste(1)}}));
+    longo::Insere(outra(), QStringLiteral("MPPEDC"),
                   valores("MPPEDC", {{"CODIGO", "99"}, {"CODPED", "1234567"}, {"CODFORNEC", 9999999}, {"CODDF", QVariant()},
-                                     {"DTCONF", longo::data(10)}}));
+                                     {"DTCONF", longo::DataDoTeste(10)}}));
     // 9.999.998 units at nothing and one at 9.999.999,99: both totals as wide as they come.
     const struct {
         const char *codigo, *qt, *valor;
@@ -237,10 +237,10 @@ TEST_F(RelComprasLongos, PedidoEConfirmacaoDeMateriaPrima)
     for (const auto &i : itens) {
         const QVariantMap item{{"CODPED", "1234567"}, {"CODFORNEC", 9999999}, {"CODPROD", i.codigo}, {"CODCOR", 9999999},
                                {"CODTIPO", 9999999}, {"UNID", "MTS"}, {"QT1", i.qt}, {"VRBRUTO", i.valor}, {"VRLIQ", i.valor}};
-        longo::insere(outra(), QStringLiteral("MPPEDITEM"), valores("MPPEDITEM", item), k);
+        longo::Insere(outra(), QStringLiteral("MPPEDITEM"), valores("MPPEDITEM", item), k);
         QVariantMap conf = item;
         conf.insert(QStringLiteral("CODCONF"), QStringLiteral("99"));
-        longo::insere(outra(), QStringLiteral("MPPEDITEMC"), valores("MPPEDITEMC", conf), k++);
+        longo::Insere(outra(), QStringLiteral("MPPEDITEMC"), valores("MPPEDITEMC", conf), k++);
     }
     QList<rel::Documento> impressos;
     InstalaSaidaPedidoMP([&impressos](rel::Relatorio &r) {
@@ -286,7 +286,7 @@ TEST_F(RelComprasLongos, PedidoEConfirmacaoDeMateriaPrima)
         const QStringList textos = impressos[i].paginas[0].textos();
         for (const char *t : {"SND-1234567-PRT", "SND-7654321-PRT", "9999999", "9.999.999,99"})
             EXPECT_TRUE(textos.contains(QLatin1String(t))) << t << ": " << textos.join(QLatin1Char('|')).toStdString();
-        const QStringList problemas = teste::ConferePagina(margens).problemas(impressos[i]) + longo::cortados(impressos[i], inteiros);
+        const QStringList problemas = teste::ConferePagina(margens).problemas(impressos[i]) + longo::Cortados(impressos[i], inteiros);
         EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -137,7 +137,7 @@ TEST_F(RelContasConsumo, QuatroTotaisDaConferenciaSeguemORegime)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.regime) + " " + std::to_string(int(c.conta)));
-        Controle::grava(QStringLiteral("DIEFREGIME"), QString::fromLatin1(c.regime));
+        Controle::GravaNoControle(QStringLiteral("DIEFREGIME"), QString::fromLatin1(c.regime));
         ASSERT_TRUE(relcontas::Seleciona({c.conta, maio1, maio31, {}}));
         int passos = 0;
         const relcontas::Totais t = relcontas::Soma(c.conta, [&] { ++passos; });
@@ -191,7 +191,7 @@ TEST_F(RelContasConsumo, DialogoRecusaInicioDepoisDoFimComAMensagem)
     DialogosTeste d;
     d.espera<TFRelElet>([this](TFRelElet &f) {
         EXPECT_TRUE(f.RGrpTipo0->isChecked());
-        EXPECT_EQ(f.MEdInicial->text(), hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+        EXPECT_EQ(f.MEdInicial->text(), HojeLocal().toString(QStringLiteral("dd/MM/yy")));
         f.MEdInicial->setText(QStringLiteral("10/05/24"));
         f.MEdFinal->setText(QStringLiteral("01/05/24"));
         f.BtnRelatorio->click();
@@ -218,7 +218,7 @@ TEST_F(RelContasConsumo, MenusDosRelatoriosDeContas)
 {
     RegistraFormulariosCompras();
     for (const char *n : {"TFRelElet", "TFRelTelec", "TFRelTransp"})
-        EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
+        EXPECT_TRUE(FormRegistrado(QString::fromLatin1(n))) << n;
 }
 
 } // namespace

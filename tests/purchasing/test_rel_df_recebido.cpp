@@ -245,14 +245,14 @@ TEST_F(RelDFRec, DialogoDoPeriodoComMensagemSemRegistros)
     DialogosTeste d;
     d.espera<TFRelMPDF>([this](TFRelMPDF &f) {
         EXPECT_TRUE(f.RGrpTipo0->isChecked());
-        EXPECT_EQ(f.MEdInicial->text(), hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+        EXPECT_EQ(f.MEdInicial->text(), HojeLocal().toString(QStringLiteral("dd/MM/yy")));
         f.MEdInicial->setText(QStringLiteral("01/01/20"));
         f.MEdFinal->setText(QStringLiteral("31/01/20"));
         f.BtnRelatorio->click();
         EXPECT_EQ(msgs.textos(), QStringList{QString::fromUtf8(relrec::MsgNadaEncontrado)});
         msgs.limpa();
         f.MEdInicial->setText(QStringLiteral("01/05/24"));
-        f.MEdFinal->setText(hojeLocal().toString(QStringLiteral("dd/MM/yy")));
+        f.MEdFinal->setText(HojeLocal().toString(QStringLiteral("dd/MM/yy")));
         f.BtnRelatorio->click();
         EXPECT_TRUE(msgs.textos().isEmpty()) << msgs.textos().join('|').toStdString();
         EXPECT_EQ(f.MEdInicial->text(), QStringLiteral("01/05/24"));   // the filters stay
@@ -265,7 +265,7 @@ TEST_F(RelDFRec, DialogoDoPeriodoComMensagemSemRegistros)
     QStringList esperados;
     for (const auto &[cod, dia] : {std::pair<const char *, QDate>{"0000000001", QDate(2024, 5, 3)},
                                    {"0000000002", QDate(2024, 5, 20)}, {"0000000005", QDate(2024, 5, 6)}})
-        if (dia <= hojeLocal())
+        if (dia <= HojeLocal())
             esperados << QString::fromLatin1(cod);
     EXPECT_EQ(captura.textos(QStringLiteral("QRDBTxtCODIGO")), esperados);
     EXPECT_EQ(captura.textos(QStringLiteral("QRLblQtDoc")), QStringList{QStringLiteral("Qt. Doc : %1").arg(esperados.size())});
@@ -275,7 +275,7 @@ TEST_F(RelDFRec, MenusDosRelatorios)
 {
     RegistraFormulariosCompras();
     for (const char *n : {"TFRelMPDF", "TFRelMDDF", "TFRelMPDFFornec", "TFRelMDDFFornec"})
-        EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
+        EXPECT_TRUE(FormRegistrado(QString::fromLatin1(n))) << n;
 }
 
 } // namespace

@@ -286,7 +286,7 @@ TEST_F(RelHistoricoDF, MenusDosHistoricos)
 {
     RegistraFormulariosCompras();
     for (const char *n : {"TFRelMPDFHist", "TFRelMPDFProd"})
-        EXPECT_TRUE(formRegistrado(QString::fromLatin1(n))) << n;
+        EXPECT_TRUE(FormRegistrado(QString::fromLatin1(n))) << n;
 }
 
 } // namespace

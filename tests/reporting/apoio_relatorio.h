@@ -15,7 +15,7 @@ struct Ocorrencia {
     QStringList textos;         // its texts, in layout order
 };
 
-inline QStringList textosDe(const rel::Pagina &p, const rel::BandaImpressa &b)
+inline QStringList TextosDe(const rel::Pagina &p, const rel::BandaImpressa &b)
 {
     QStringList r;
     for (const rel::ItemPagina &i : p.itensDe(b))
@@ -25,21 +25,21 @@ inline QStringList textosDe(const rel::Pagina &p, const rel::BandaImpressa &b)
 }
 
 // Every printed band, in order (nome empty), or those of one band.
-inline QList<Ocorrencia> ocorrencias(const rel::Documento &d, const QString &nome = QString())
+inline QList<Ocorrencia> Ocorrencias(const rel::Documento &d, const QString &nome = QString())
 {
     QList<Ocorrencia> r;
     for (int n = 0; n < d.paginas.size(); ++n)
         for (const rel::BandaImpressa &b : d.paginas[n].bandas)
             if (nome.isEmpty() || b.nome == nome)
-                r << Ocorrencia{n + 1, b, textosDe(d.paginas[n], b)};
+                r << Ocorrencia{n + 1, b, TextosDe(d.paginas[n], b)};
     return r;
 }
 
 // "Band:first text" of every printed band, for comparing sequences.
-inline QStringList sequencia(const rel::Documento &d, const QStringList &ignorar = {})
+inline QStringList Sequencia(const rel::Documento &d, const QStringList &ignorar = {})
 {
     QStringList r;
-    for (const Ocorrencia &o : ocorrencias(d))
+    for (const Ocorrencia &o : Ocorrencias(d))
         if (!ignorar.contains(o.banda.nome))
             r << o.banda.nome + QLatin1Char(':') + o.textos.value(0);
     return r;

@@ -17,7 +17,7 @@ namespace {
 
 QString textoDe(const Relatorio &r, const QString &origem)
 {
-    const QList<ItemPagina> itens = primeira(r).itensDe(origem);
+    const QList<ItemPagina> itens = Primeira(r).itensDe(origem);
     return itens.isEmpty() ? QStringLiteral("<nada>") : itens.first().texto;
 }
 
@@ -79,24 +79,24 @@ TEST(RelBaseCodigo, LeituraDoCodigoDevolveONomeEOLayout)
 
 TEST(RelBaseRegistro, RelatoriosCriadosPeloNome)
 {
-    registraRelatorio<RelBancoTeste>(QStringLiteral("TFRBanco"));
-    registraRelatorio(QStringLiteral("TFRSemNome"), [](QObject *dono) { return new TFRPadraoRel(dono); });
-    registraRelatorio(QStringLiteral("TFRQuebra"), [](QObject *) -> TFRPadraoRel * {
+    RegistraRelatorio<RelBancoTeste>(QStringLiteral("TFRBanco"));
+    RegistraRelatorio(QStringLiteral("TFRSemNome"), [](QObject *dono) { return new TFRPadraoRel(dono); });
+    RegistraRelatorio(QStringLiteral("TFRQuebra"), [](QObject *) -> TFRPadraoRel * {
         throw std::runtime_error("falhou");
     });
 
     QObject dono;
-    TFRPadraoRel *r = criaRelatorio(QStringLiteral("tfrbanco"), &dono);
+    TFRPadraoRel *r = CriaRelatorio(QStringLiteral("tfrbanco"), &dono);
     ASSERT_NE(r, nullptr);
     EXPECT_NE(dynamic_cast<RelBancoTeste *>(r), nullptr);
     EXPECT_EQ(r->objectName(), QStringLiteral("FRBanco"));
     EXPECT_EQ(r->parent(), &dono);
     // A class that leaves the name to the base gets its class name less the "T".
-    std::unique_ptr<TFRPadraoRel> semNome(criaRelatorio(QStringLiteral("TFRSemNome")));
+    std::unique_ptr<TFRPadraoRel> semNome(CriaRelatorio(QStringLiteral("TFRSemNome")));
     ASSERT_NE(semNome, nullptr);
     EXPECT_EQ(semNome->objectName(), QStringLiteral("FRSemNome"));
-    EXPECT_EQ(criaRelatorio(QStringLiteral("TFRQuebra")), nullptr);
-    EXPECT_EQ(criaRelatorio(QStringLiteral("TFRNenhum")), nullptr);
+    EXPECT_EQ(CriaRelatorio(QStringLiteral("TFRQuebra")), nullptr);
+    EXPECT_EQ(CriaRelatorio(QStringLiteral("TFRNenhum")), nullptr);
     EXPECT_TRUE(RelatoriosRegistrados().contains(QStringLiteral("TFRBanco")));
 
     for (const char *c : {"TFRBanco", "TFRSemNome", "TFRQuebra"})
@@ -120,17 +120,17 @@ TEST(RelBase, RodapeTituloECabecalhoNaPagina)
     EXPECT_EQ(textoDe(r, QStringLiteral("QRSysDataPag")), QStringLiteral("Página : 1"));
     EXPECT_TRUE(r.SufixoLayout().isEmpty());
 
-    const ItemPagina codigo = primeira(r).itensDe(QStringLiteral("QRLblRelName")).first();
+    const ItemPagina codigo = Primeira(r).itensDe(QStringLiteral("QRLblRelName")).first();
     EXPECT_EQ(codigo.fonte.family(), QStringLiteral("Courier New"));
     EXPECT_EQ(codigo.fonte.pointSize(), 6);
     // Right-aligned in the footer band, which takes the page's useful width.
-    const QList<BandaImpressa> bandas = primeira(r).bandas;
+    const QList<BandaImpressa> bandas = Primeira(r).bandas;
     const auto rodape = std::find_if(bandas.begin(), bandas.end(),
                                      [](const BandaImpressa &b) { return b.nome == QLatin1String("PageFooterBandPadrao"); });
     ASSERT_NE(rodape, bandas.end());
     EXPECT_NEAR(codigo.ret.right(), rodape->ret.right(), 0.5);
     EXPECT_NEAR(rodape->ret.height(), 13, 0.01);
-    const ItemPagina titulo = primeira(r).itensDe(QStringLiteral("QRLblTitulo")).first();
+    const ItemPagina titulo = Primeira(r).itensDe(QStringLiteral("QRLblTitulo")).first();
     EXPECT_EQ(titulo.fonte.family(), QStringLiteral("Times New Roman"));
     EXPECT_TRUE(titulo.fonte.bold() && titulo.fonte.italic());
     EXPECT_EQ(titulo.cor, QColor(Qt::red));
@@ -145,7 +145,7 @@ TEST(RelBase, RodapeVoltaAoSeuEstiloACadaPreparacao)
     r.QRLblRelName->defineCorFonte(Qt::blue);
     r.PageFooterBandPadrao->defineAltura(40);
     ASSERT_TRUE(r.prepara());
-    const ItemPagina codigo = primeira(r).itensDe(QStringLiteral("QRLblRelName")).first();
+    const ItemPagina codigo = Primeira(r).itensDe(QStringLiteral("QRLblRelName")).first();
     EXPECT_EQ(codigo.fonte.family(), QStringLiteral("Courier New"));
     EXPECT_EQ(codigo.fonte.pointSize(), 6);
     EXPECT_FALSE(codigo.fonte.bold());

@@ -46,7 +46,7 @@ public:
 };
 
 // The first page of a prepared report.
-inline const rel::Pagina &primeira(const rel::Relatorio &r)
+inline const rel::Pagina &Primeira(const rel::Relatorio &r)
 {
     return r.documento().paginas.first();
 }
@@ -65,7 +65,7 @@ protected:
         FModule->Conecta(banco.caminho(), QStringLiteral("masterkey"));
         UsuarioAtual = QStringLiteral("TESTE");
         InstalaRelogio([] { return AgoraRelatorio(); });
-        rel::registraRelatorio<RelBancoTeste>(QStringLiteral("TFRBanco"));
+        rel::RegistraRelatorio<RelBancoTeste>(QStringLiteral("TFRBanco"));
     }
     void TearDown() override
     {
@@ -96,10 +96,10 @@ protected:
             QStringLiteral("insert into NewLayoutObject (CodNewLayout, Nome, Caption, Enabled, FontName, FontBold, "
                            "FontItalic, FontUnderline, FontStrikeOut, FontSize, Alignment, AlignToBand, PosLeft, PosTop, "
                            "Height, Width, AutoSize, Flag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {codigo, o.nome, o.caption, rel::simNao(o.habilitado), o.fonte, rel::simNao(o.negrito),
-             rel::simNao(o.italico), rel::simNao(o.sublinhado), rel::simNao(o.tachado), o.tamanhoFonte,
-             o.alinhamento, rel::simNao(o.alinhaNaBanda), o.esquerda, o.topo, o.altura, o.largura,
-             rel::simNao(o.autoTamanho), flag});
+            {codigo, o.nome, o.caption, rel::SimNao(o.habilitado), o.fonte, rel::SimNao(o.negrito),
+             rel::SimNao(o.italico), rel::SimNao(o.sublinhado), rel::SimNao(o.tachado), o.tamanhoFonte,
+             o.alinhamento, rel::SimNao(o.alinhaNaBanda), o.esquerda, o.topo, o.altura, o.largura,
+             rel::SimNao(o.autoTamanho), flag});
     }
 
     // Rows of every object of the report as designed, as the designer would save them.

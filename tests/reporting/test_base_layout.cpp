@@ -25,7 +25,7 @@ namespace {
 
 ItemPagina item(const Relatorio &r, const QString &origem)
 {
-    const QList<ItemPagina> itens = primeira(r).itensDe(origem);
+    const QList<ItemPagina> itens = Primeira(r).itensDe(origem);
     return itens.isEmpty() ? ItemPagina() : itens.first();
 }
 
@@ -218,9 +218,9 @@ TEST_F(LayoutSalvoAplicacao, MoveERestilizaOsElementosDoLayout)
     ASSERT_TRUE(r.prepara());
     ASSERT_EQ(r.SufixoLayout(), QStringLiteral("-M%1").arg(codigo));
 
-    const QList<ItemPagina> nomes = primeira(r).itensDe(QStringLiteral("QRDBTxtNome"));
+    const QList<ItemPagina> nomes = Primeira(r).itensDe(QStringLiteral("QRDBTxtNome"));
     ASSERT_EQ(nomes.size(), 3);
-    const QList<ItemPagina> nomesAntes = primeira(desenhado).itensDe(QStringLiteral("QRDBTxtNome"));
+    const QList<ItemPagina> nomesAntes = Primeira(desenhado).itensDe(QStringLiteral("QRDBTxtNome"));
     EXPECT_NEAR(nomes[0].ret.left() - nomesAntes[0].ret.left(), 220, 0.01);
     EXPECT_NEAR(nomes[0].ret.width(), 250, 0.01);
     EXPECT_EQ(nomes[0].fonte.family(), QStringLiteral("Courier New"));
@@ -242,9 +242,9 @@ TEST_F(LayoutSalvoAplicacao, MoveERestilizaOsElementosDoLayout)
     };
     for (const char *inalterado : {"QRLblCodigo", "QRLblNome", "QRLblTitulo", "QRSysDataData", "QRDBTxtRazaoSoc"})
         EXPECT_EQ(de(depois, QString::fromLatin1(inalterado)), de(antes, QString::fromLatin1(inalterado))) << inalterado;
-    const QList<ItemPagina> codigos = primeira(r).itensDe(QStringLiteral("QRDBTxtCodigo"));
+    const QList<ItemPagina> codigos = Primeira(r).itensDe(QStringLiteral("QRDBTxtCodigo"));
     ASSERT_FALSE(codigos.isEmpty());
-    EXPECT_NEAR(codigos[0].ret.left(), primeira(desenhado).itensDe(QStringLiteral("QRDBTxtCodigo"))[0].ret.left(), 0.01);
+    EXPECT_NEAR(codigos[0].ret.left(), Primeira(desenhado).itensDe(QStringLiteral("QRDBTxtCodigo"))[0].ret.left(), 0.01);
 }
 
 // What a report dialog set before preparing (a total written into a label, a band hidden
@@ -280,13 +280,13 @@ TEST_F(LayoutSalvoAplicacao, NaoDesfazOQueOProgramaDefiniu)
     EXPECT_FALSE(r.componente<Banda>(QStringLiteral("QRBndSumario"))->habilitada());
     EXPECT_DOUBLE_EQ(r.componente<Banda>(QStringLiteral("QRBndCabecalho"))->altura(), 0);
     EXPECT_FALSE(r.componente<Rotulo>(QStringLiteral("QRLblCodigo"))->habilitado());
-    EXPECT_TRUE(primeira(r).itensDe(QStringLiteral("QRLblTotal")).isEmpty());  // its band is off
+    EXPECT_TRUE(Primeira(r).itensDe(QStringLiteral("QRLblTotal")).isEmpty());  // its band is off
     // Geometry and font come from the layout all the same.
     EXPECT_DOUBLE_EQ(r.componente<Rotulo>(QStringLiteral("QRLblTotal"))->esquerda(), 400);
     EXPECT_TRUE(r.componente<Rotulo>(QStringLiteral("QRLblTotal"))->fonte().bold());
     // What the program did not touch takes the layout's caption and enabled state.
     EXPECT_EQ(r.componente<Rotulo>(QStringLiteral("QRLblNome"))->caption(), QStringLiteral("Nome do banco"));
-    EXPECT_TRUE(primeira(r).itensDe(QStringLiteral("QRDBTxtCodigo")).isEmpty());
+    EXPECT_TRUE(Primeira(r).itensDe(QStringLiteral("QRDBTxtCodigo")).isEmpty());
 
     // The same layout on a report the program left alone applies all of it.
     RelBancoTeste livre;

@@ -207,7 +207,7 @@ TEST_F(Cheque, ImprimeDevolveAsMensagens)
     const ResultadoRegra r = cheque->Imprime({});
     EXPECT_FALSE(r.feito());
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
-    mostra(r);
+    MostraResultado(r);
     EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Arquivo \"BemaDP32.ini\" não localizado\r") + cancelada,
                                           QStringLiteral("Impressora não está on-line\r") + cancelada}));
     EXPECT_TRUE(sim.chamadas.isEmpty());

@@ -34,8 +34,8 @@ namespace {
 
 void mostra(TFRPadraoNewLayout &f, const QString &codigo)
 {
-    w<QLineEdit>(f, "EdRelatorio")->setText(codigo);
-    w<QToolButton>(f, "BtnBuscar")->click();
+    WidgetDe<QLineEdit>(f, "EdRelatorio")->setText(codigo);
+    WidgetDe<QToolButton>(f, "BtnBuscar")->click();
 }
 
 QString nomeSelecionado(const TFRPadraoNewLayout &f)
@@ -67,12 +67,12 @@ QStringList estado(TFRPadraoNewLayout &f)
     for (QObject *o : f.itensPasseio()) {
         const ObjetoLayout l = CapturaObjeto(o);
         r << QStringLiteral("%1|%2|%3|%4|%5|%6,%7,%8,%9|%10|%11|%12")
-                 .arg(l.nome, l.caption, simNao(l.habilitado), l.fonte, QString::number(l.tamanhoFonte))
+                 .arg(l.nome, l.caption, SimNao(l.habilitado), l.fonte, QString::number(l.tamanhoFonte))
                  .arg(l.esquerda)
                  .arg(l.topo)
                  .arg(l.largura)
                  .arg(l.altura)
-                 .arg(l.alinhamento, simNao(l.negrito), simNao(l.autoTamanho));
+                 .arg(l.alinhamento, SimNao(l.negrito), SimNao(l.autoTamanho));
     }
     const Margens m = f.FormRelatorio()->margens();
     r << QStringLiteral("%1 %2 %3 %4 %5").arg(f.FormRelatorio()->fonte().family()).arg(m.superior).arg(m.inferior)
@@ -128,7 +128,7 @@ protected:
     void SetUp() override
     {
         BancoRelatorios::SetUp();
-        registraRelatorio<RelCiclo>(QStringLiteral("TFRCiclo"));
+        RegistraRelatorio<RelCiclo>(QStringLiteral("TFRCiclo"));
         f = std::make_unique<TFRPadraoNewLayout>();
         f->show();
     }
@@ -145,9 +145,9 @@ protected:
     }
     void salva(const QString &nome, bool padrao = false)
     {
-        w<QLineEdit>(*f, "EdNewName")->setText(nome);
-        w<QCheckBox>(*f, "ChBoxRelDefault")->setChecked(padrao);
-        w<QToolButton>(*f, "SBtnSalvar")->click();
+        WidgetDe<QLineEdit>(*f, "EdNewName")->setText(nome);
+        WidgetDe<QCheckBox>(*f, "ChBoxRelDefault")->setChecked(padrao);
+        WidgetDe<QToolButton>(*f, "SBtnSalvar")->click();
     }
 
     std::unique_ptr<TFRPadraoNewLayout> f;
@@ -156,10 +156,10 @@ protected:
 TEST(DesignerRegistro, OItemDoMenuAbreODesigner)
 {
     SubstituiRegistroForm guarda(QStringLiteral("TFRPadraoNewLayout"));
-    EXPECT_FALSE(formRegistrado(QStringLiteral("TFRPadraoNewLayout")));
+    EXPECT_FALSE(FormRegistrado(QStringLiteral("TFRPadraoNewLayout")));
     RegistraFormulariosLayout();
-    ASSERT_EQ(tipoRegistro(QStringLiteral("TFRPadraoNewLayout")), TipoRegistro::Form);
-    std::unique_ptr<QDialog> d(fabricaForm(QStringLiteral("TFRPadraoNewLayout"))(nullptr, AjustesAbertura()));
+    ASSERT_EQ(TipoRegistroDoForm(QStringLiteral("TFRPadraoNewLayout")), TipoRegistro::Form);
+    std::unique_ptr<QDialog> d(FabricaDoForm(QStringLiteral("TFRPadraoNewLayout"))(nullptr, AjustesAbertura()));
     EXPECT_NE(dynamic_cast<TFRPadraoNewLayout *>(d.get()), nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Novo Layout"));
 }
@@ -171,14 +171,14 @@ TEST_F(Designer, OCodigoMostraORelatorioDoBanco)
         ASSERT_NE(f->FormRelatorio(), nullptr) << codigo;
         EXPECT_NE(dynamic_cast<RelBancoTeste *>(f->FormRelatorio()), nullptr);
         EXPECT_EQ(f->FormRelatorio()->objectName(), QStringLiteral("FRBanco"));
-        EXPECT_EQ(w<QLineEdit>(*f, "EdRelatorio")->text(), QString::fromLatin1(codigo).toUpper().remove(
+        EXPECT_EQ(WidgetDe<QLineEdit>(*f, "EdRelatorio")->text(), QString::fromLatin1(codigo).toUpper().remove(
                                                                QRegularExpression(QStringLiteral("-$"))));
         // The first band is selected and the report is on screen.
         EXPECT_EQ(nomeSelecionado(*f), QStringLiteral("PageHeaderBandPadrao"));
         EXPECT_EQ(f->visao()->selecao(), f->selecionado());
-        EXPECT_EQ(w<QScrollArea>(*f, "ScrRelatorio")->widget(), f->visao());
-        EXPECT_FALSE(w<QToolButton>(*f, "SBtnExcluir")->isEnabled());
-        EXPECT_TRUE(w<QLineEdit>(*f, "EdNewName")->text().isEmpty());
+        EXPECT_EQ(WidgetDe<QScrollArea>(*f, "ScrRelatorio")->widget(), f->visao());
+        EXPECT_FALSE(WidgetDe<QToolButton>(*f, "SBtnExcluir")->isEnabled());
+        EXPECT_TRUE(WidgetDe<QLineEdit>(*f, "EdNewName")->text().isEmpty());
     }
     // The page footer is never listed.
     EXPECT_FALSE(nomes(f->itensPasseio()).contains(QStringLiteral("PageFooterBandPadrao")));
@@ -206,15 +206,15 @@ TEST_F(Designer, CodigosErradosDaoSuasMensagens)
         EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem)) << c.codigo;
         if (c.limpa) {
             EXPECT_EQ(f->FormRelatorio(), nullptr) << c.codigo;
-            EXPECT_TRUE(w<QLineEdit>(*f, "EdRelatorio")->text().isEmpty());
-            EXPECT_NE(w<QScrollArea>(*f, "ScrRelatorio")->widget(), f->visao());
+            EXPECT_TRUE(WidgetDe<QLineEdit>(*f, "EdRelatorio")->text().isEmpty());
+            EXPECT_NE(WidgetDe<QScrollArea>(*f, "ScrRelatorio")->widget(), f->visao());
         } else {
             // Nothing new shown; the report on screen stays.
             EXPECT_NE(f->FormRelatorio(), nullptr) << c.codigo;
         }
     }
     // Only the characters of a code can be typed.
-    QLineEdit *ed = w<QLineEdit>(*f, "EdRelatorio");
+    QLineEdit *ed = WidgetDe<QLineEdit>(*f, "EdRelatorio");
     ed->clear();
     ed->setFocus();
     QTest::keyClicks(ed, QStringLiteral("f.6x3-mZ7"));
@@ -235,19 +235,19 @@ TEST_F(Designer, OPasseioEUmCicloDeBandasEObjetos)
     seleciona(*f, QStringLiteral("B1"));
     QStringList adiante{nomeSelecionado(*f)};
     for (int i = 0; i < 4; ++i) {
-        w<QToolButton>(*f, "BtnNext")->click();
+        WidgetDe<QToolButton>(*f, "BtnNext")->click();
         adiante << nomeSelecionado(*f);
     }
     EXPECT_EQ(adiante, (QStringList{QStringLiteral("B1"), QStringLiteral("O1"), QStringLiteral("O2"), QStringLiteral("B2"),
                                     QStringLiteral("PageHeaderBandPadrao")}));
     QStringList atras;
     for (int i = 0; i < 6; ++i) {
-        w<QToolButton>(*f, "BtnPrior")->click();
+        WidgetDe<QToolButton>(*f, "BtnPrior")->click();
         atras << nomeSelecionado(*f);
     }
     EXPECT_EQ(atras, (QStringList{QStringLiteral("B2"), QStringLiteral("O2"), QStringLiteral("O1"), QStringLiteral("B1"),
                                   QStringLiteral("QRLblFoneFax"), QStringLiteral("QRDBTxtRazaoSoc")}));
-    EXPECT_EQ(w<QLabel>(*f, "LblObjectName")->text(), QStringLiteral("QRDBTxtRazaoSoc"));
+    EXPECT_EQ(WidgetDe<QLabel>(*f, "LblObjectName")->text(), QStringLiteral("QRDBTxtRazaoSoc"));
 }
 
 TEST_F(Designer, OItemSelecionadoApareceDestacado)
@@ -270,7 +270,7 @@ TEST_F(Designer, OItemSelecionadoApareceDestacado)
 TEST_F(Designer, SoRotulosComunsTemOCaptionEditavel)
 {
     mostra(*f, QStringLiteral("F.636.E61.624"));
-    QLineEdit *caption = w<QLineEdit>(*f, "EdObjectCaption");
+    QLineEdit *caption = WidgetDe<QLineEdit>(*f, "EdObjectCaption");
     for (const char *nome : {"QRLblTitulo", "QRLblFoneFax", "QRDBTxtNome", "QRBndDetalhe", "QRShpLinha"}) {
         seleciona(*f, QString::fromLatin1(nome));
         EXPECT_FALSE(caption->isEnabled()) << nome;
@@ -301,17 +301,17 @@ TEST_F(Designer, OEditorMostraOQueCabeACadaClasse)
                             QStringLiteral("SBtnPositionLeft"), QStringLiteral("ChBoxObjectEnabled")};
     seleciona(*f, QStringLiteral("QRDBTxtNome"));
     EXPECT_EQ(habilitados(), todos);
-    EXPECT_EQ(w<QFontComboBox>(*f, "FontCBoxObject")->currentText(), QStringLiteral("Arial"));
-    EXPECT_EQ(w<QSpinBox>(*f, "SEdObjectLeft")->value(), 80);
-    EXPECT_EQ(w<QSpinBox>(*f, "SEdObjectWidth")->value(), 200);
+    EXPECT_EQ(WidgetDe<QFontComboBox>(*f, "FontCBoxObject")->currentText(), QStringLiteral("Arial"));
+    EXPECT_EQ(WidgetDe<QSpinBox>(*f, "SEdObjectLeft")->value(), 80);
+    EXPECT_EQ(WidgetDe<QSpinBox>(*f, "SEdObjectWidth")->value(), 200);
     seleciona(*f, QStringLiteral("QRShpLinha"));
     EXPECT_EQ(habilitados(), (QStringList{QStringLiteral("SEdObjectLeft"), QStringLiteral("SEdObjectHeight"),
                                           QStringLiteral("SBtnPositionLeft"), QStringLiteral("ChBoxObjectEnabled")}));
     // A band: only its height and enabled state can change.
     seleciona(*f, QStringLiteral("QRBndDetalhe"));
     EXPECT_EQ(habilitados(), (QStringList{QStringLiteral("SEdObjectHeight"), QStringLiteral("ChBoxObjectEnabled")}));
-    w<QSpinBox>(*f, "SEdObjectHeight")->setValue(25);
-    w<QCheckBox>(*f, "ChBoxObjectEnabled")->click();
+    WidgetDe<QSpinBox>(*f, "SEdObjectHeight")->setValue(25);
+    WidgetDe<QCheckBox>(*f, "ChBoxObjectEnabled")->click();
     const Banda *detalhe = f->FormRelatorio()->componente<Banda>(QStringLiteral("QRBndDetalhe"));
     EXPECT_DOUBLE_EQ(detalhe->altura(), 25);
     EXPECT_FALSE(detalhe->habilitada());
@@ -344,35 +344,35 @@ TEST_F(Designer, BotoesDePosicaoNaBanda)
         {"SBtnPositionBottom", 0, 8},       {"SBtnPositionVertCenter", 0, 4}, {"SBtnPositionTop", 0, 0},
     };
     for (const auto &c : casos) {
-        w<QToolButton>(*f, c.botao)->click();
+        WidgetDe<QToolButton>(*f, c.botao)->click();
         EXPECT_DOUBLE_EQ(total->esquerda(), c.esquerda) << c.botao;
         EXPECT_DOUBLE_EQ(total->topo(), c.topo) << c.botao;
         // The boxes show what the item has.
-        EXPECT_EQ(w<QSpinBox>(*f, "SEdObjectLeft")->value(), int(c.esquerda)) << c.botao;
+        EXPECT_EQ(WidgetDe<QSpinBox>(*f, "SEdObjectLeft")->value(), int(c.esquerda)) << c.botao;
     }
 }
 
 TEST_F(Designer, MargensPosicoesETamanhosCabemNaPagina)
 {
     mostra(*f, QStringLiteral("F.636.E61.624"));
-    EXPECT_EQ(w<QSpinBox>(*f, "SEdMarginLeft")->maximum(), 80);
-    EXPECT_EQ(w<QSpinBox>(*f, "SEdMarginTop")->maximum(), 123);
-    w<QSpinBox>(*f, "SEdMarginLeft")->setValue(500);
+    EXPECT_EQ(WidgetDe<QSpinBox>(*f, "SEdMarginLeft")->maximum(), 80);
+    EXPECT_EQ(WidgetDe<QSpinBox>(*f, "SEdMarginTop")->maximum(), 123);
+    WidgetDe<QSpinBox>(*f, "SEdMarginLeft")->setValue(500);
     EXPECT_DOUBLE_EQ(f->FormRelatorio()->margens().esquerda, 80);
-    w<QSpinBox>(*f, "SEdMarginLeft")->setValue(15);
+    WidgetDe<QSpinBox>(*f, "SEdMarginLeft")->setValue(15);
     EXPECT_DOUBLE_EQ(f->FormRelatorio()->margens().esquerda, 15);
 
     seleciona(*f, QStringLiteral("QRLblTotal"));
     const int largura = int(std::floor(f->FormRelatorio()->larguraUtil()));
-    EXPECT_EQ(w<QSpinBox>(*f, "SEdObjectWidth")->maximum(), largura);
-    EXPECT_EQ(w<QSpinBox>(*f, "SEdObjectLeft")->maximum(), largura - 100);
-    w<QToolButton>(*f, "SBtnPositionRight")->click();
+    EXPECT_EQ(WidgetDe<QSpinBox>(*f, "SEdObjectWidth")->maximum(), largura);
+    EXPECT_EQ(WidgetDe<QSpinBox>(*f, "SEdObjectLeft")->maximum(), largura - 100);
+    WidgetDe<QToolButton>(*f, "SBtnPositionRight")->click();
     // Wider at the right edge: the item moves left to stay on the page.
-    w<QSpinBox>(*f, "SEdObjectWidth")->setValue(200);
+    WidgetDe<QSpinBox>(*f, "SEdObjectWidth")->setValue(200);
     const Elemento *total = f->FormRelatorio()->componente<Elemento>(QStringLiteral("QRLblTotal"));
     EXPECT_DOUBLE_EQ(total->largura(), 200);
     EXPECT_DOUBLE_EQ(total->esquerda(), largura - 200);
-    w<QSpinBox>(*f, "SEdObjectSize")->setValue(500);
+    WidgetDe<QSpinBox>(*f, "SEdObjectSize")->setValue(500);
     EXPECT_EQ(static_cast<const ElementoTexto *>(total)->fonte().pointSize(), TAMANHO_FONTE_MAXIMO);
 }
 
@@ -380,7 +380,7 @@ TEST_F(Designer, AFonteDoRelatorioVaiParaTodosOsTextos)
 {
     mostra(*f, QStringLiteral("F.636.E61.624"));
     seleciona(*f, QStringLiteral("QRLblTotal"));
-    QFontComboBox *fonteObjeto = w<QFontComboBox>(*f, "FontCBoxObject");
+    QFontComboBox *fonteObjeto = WidgetDe<QFontComboBox>(*f, "FontCBoxObject");
     fonteObjeto->setEditText(QStringLiteral("Times New Roman"));
     f->AplicaObjeto(0);
     auto fonte = [this](const char *nome) {
@@ -389,7 +389,7 @@ TEST_F(Designer, AFonteDoRelatorioVaiParaTodosOsTextos)
     EXPECT_EQ(fonte("QRLblTotal"), QStringLiteral("Times New Roman"));
 
     // Choosing the font the report has already changes nothing.
-    QFontComboBox *fonteRel = w<QFontComboBox>(*f, "FontCBoxRel");
+    QFontComboBox *fonteRel = WidgetDe<QFontComboBox>(*f, "FontCBoxRel");
     EXPECT_EQ(fonteRel->currentText(), QStringLiteral("Arial"));
     f->AplicaRelatorio();
     EXPECT_EQ(fonte("QRLblTotal"), QStringLiteral("Times New Roman"));
@@ -411,18 +411,18 @@ TEST_F(Designer, LayoutDesenhadoGravadoEAplicadoPeloRelatorio)
 {
     mostra(*f, QStringLiteral("F.636.E61.624"));
     seleciona(*f, QStringLiteral("QRDBTxtNome"));
-    w<QSpinBox>(*f, "SEdObjectLeft")->setValue(300);
-    w<QCheckBox>(*f, "ChBoxObjectBold")->click();
+    WidgetDe<QSpinBox>(*f, "SEdObjectLeft")->setValue(300);
+    WidgetDe<QCheckBox>(*f, "ChBoxObjectBold")->click();
     seleciona(*f, QStringLiteral("QRLblNome"));
-    w<QLineEdit>(*f, "EdObjectCaption")->setText(QStringLiteral("Nome do banco"));
+    WidgetDe<QLineEdit>(*f, "EdObjectCaption")->setText(QStringLiteral("Nome do banco"));
     salva(QStringLiteral("NOVO"), true);
     ASSERT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
 
     // After a save the form is back at its start with the report hidden.
     EXPECT_EQ(f->FormRelatorio(), nullptr);
-    EXPECT_NE(w<QScrollArea>(*f, "ScrRelatorio")->widget(), f->visao());
-    EXPECT_TRUE(w<QLineEdit>(*f, "EdRelatorio")->text().isEmpty());
-    EXPECT_FALSE(w<QToolButton>(*f, "SBtnSalvar")->isEnabled());
+    EXPECT_NE(WidgetDe<QScrollArea>(*f, "ScrRelatorio")->widget(), f->visao());
+    EXPECT_TRUE(WidgetDe<QLineEdit>(*f, "EdRelatorio")->text().isEmpty());
+    EXPECT_FALSE(WidgetDe<QToolButton>(*f, "SBtnSalvar")->isEnabled());
     EXPECT_EQ(ativos(QStringLiteral("NewLayout")), 1);
     const int codigo = valor(QStringLiteral("select Codigo from NewLayout where Nome = 'NOVO'")).toInt();
     EXPECT_EQ(ativos(QStringLiteral("NewLayoutObject")), objetosDoDesenho().size());
@@ -462,19 +462,19 @@ TEST_F(Designer, OCodigoComSufixoCarregaOLayout)
 {
     mostra(*f, QStringLiteral("F.636.E61.624"));
     seleciona(*f, QStringLiteral("QRDBTxtNome"));
-    w<QSpinBox>(*f, "SEdObjectLeft")->setValue(300);
-    w<QSpinBox>(*f, "SEdMarginLeft")->setValue(20);
+    WidgetDe<QSpinBox>(*f, "SEdObjectLeft")->setValue(300);
+    WidgetDe<QSpinBox>(*f, "SEdMarginLeft")->setValue(20);
     salva(QStringLiteral("NOVO"), true);
     const int codigo = valor(QStringLiteral("select Codigo from NewLayout where Nome = 'NOVO'")).toInt();
     const int deOutro = insereLayout(QStringLiteral("OUTRO"), false, QStringLiteral("CLIENTE"));
 
     mostra(*f, QStringLiteral("F.636.E61.624-M%1").arg(codigo));
     ASSERT_NE(f->FormRelatorio(), nullptr);
-    EXPECT_EQ(w<QLineEdit>(*f, "EdRelatorio")->text(), QStringLiteral("F.636.E61.624"));
-    EXPECT_EQ(w<QLineEdit>(*f, "EdNewName")->text(), QStringLiteral("NOVO"));
-    EXPECT_TRUE(w<QCheckBox>(*f, "ChBoxRelDefault")->isChecked());
-    EXPECT_TRUE(w<QToolButton>(*f, "SBtnExcluir")->isEnabled());
-    EXPECT_EQ(w<QSpinBox>(*f, "SEdMarginLeft")->value(), 20);
+    EXPECT_EQ(WidgetDe<QLineEdit>(*f, "EdRelatorio")->text(), QStringLiteral("F.636.E61.624"));
+    EXPECT_EQ(WidgetDe<QLineEdit>(*f, "EdNewName")->text(), QStringLiteral("NOVO"));
+    EXPECT_TRUE(WidgetDe<QCheckBox>(*f, "ChBoxRelDefault")->isChecked());
+    EXPECT_TRUE(WidgetDe<QToolButton>(*f, "SBtnExcluir")->isEnabled());
+    EXPECT_EQ(WidgetDe<QSpinBox>(*f, "SEdMarginLeft")->value(), 20);
     EXPECT_DOUBLE_EQ(f->FormRelatorio()->componente<Elemento>(QStringLiteral("QRDBTxtNome"))->esquerda(), 300);
     EXPECT_EQ(nomeSelecionado(*f), QStringLiteral("PageHeaderBandPadrao"));
 
@@ -482,8 +482,8 @@ TEST_F(Designer, OCodigoComSufixoCarregaOLayout)
     for (int l : {deOutro, codigo + 1000}) {
         mostra(*f, QStringLiteral("F.636.E61.624-M%1").arg(l));
         ASSERT_NE(f->FormRelatorio(), nullptr);
-        EXPECT_FALSE(w<QToolButton>(*f, "SBtnExcluir")->isEnabled());
-        EXPECT_TRUE(w<QLineEdit>(*f, "EdNewName")->text().isEmpty());
+        EXPECT_FALSE(WidgetDe<QToolButton>(*f, "SBtnExcluir")->isEnabled());
+        EXPECT_TRUE(WidgetDe<QLineEdit>(*f, "EdNewName")->text().isEmpty());
         EXPECT_DOUBLE_EQ(f->FormRelatorio()->componente<Elemento>(QStringLiteral("QRDBTxtNome"))->esquerda(), 80);
     }
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
@@ -506,7 +506,7 @@ TEST_F(Designer, SubstituirExcluirEMarcarPadrao)
     // Saving under a name that exists replaces that layout.
     const int objetos = ativos(QStringLiteral("NewLayoutObject"));
     mostra(*f, QStringLiteral("F.636.E61.624"));
-    w<QSpinBox>(*f, "SEdMarginTop")->setValue(30);
+    WidgetDe<QSpinBox>(*f, "SEdMarginTop")->setValue(30);
     salva(QStringLiteral("A"));
     EXPECT_EQ(ativos(QStringLiteral("NewLayout")), 2);
     EXPECT_EQ(ativos(QStringLiteral("NewLayoutObject")), objetos);
@@ -514,24 +514,24 @@ TEST_F(Designer, SubstituirExcluirEMarcarPadrao)
 
     const int a = valor(QStringLiteral("select Codigo from NewLayout where Flag <> 3 and Nome = 'A'")).toInt();
     mostra(*f, QStringLiteral("F.636.E61.624-M%1").arg(a));
-    ASSERT_TRUE(w<QToolButton>(*f, "SBtnExcluir")->isEnabled());
+    ASSERT_TRUE(WidgetDe<QToolButton>(*f, "SBtnExcluir")->isEnabled());
     // Asked first: No keeps it.
     msgs.responde(BotaoMsg::Nao);
-    w<QToolButton>(*f, "SBtnExcluir")->click();
+    WidgetDe<QToolButton>(*f, "SBtnExcluir")->click();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Confirma a exclusão do layout A?"));
     EXPECT_EQ(ativos(QStringLiteral("NewLayout")), 2);
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
-    w<QToolButton>(*f, "SBtnExcluir")->click();
+    WidgetDe<QToolButton>(*f, "SBtnExcluir")->click();
     EXPECT_EQ(ativos(QStringLiteral("NewLayout")), 1);
     EXPECT_EQ(valor(QStringLiteral("select count(*) from NewLayoutObject where Flag <> 3 and CodNewLayout = ?"), {a})
                   .toInt(),
               0);
-    EXPECT_FALSE(w<QToolButton>(*f, "SBtnExcluir")->isEnabled());
+    EXPECT_FALSE(WidgetDe<QToolButton>(*f, "SBtnExcluir")->isEnabled());
 
     // A name no layout of the report has is refused without asking.
     msgs.limpa();
-    w<QLineEdit>(*f, "EdNewName")->setText(QStringLiteral("NENHUM"));
+    WidgetDe<QLineEdit>(*f, "EdNewName")->setText(QStringLiteral("NENHUM"));
     f->SBtnExcluirClick();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Layout não localizado!"));
     EXPECT_EQ(ativos(QStringLiteral("NewLayout")), 1);
@@ -539,8 +539,8 @@ TEST_F(Designer, SubstituirExcluirEMarcarPadrao)
 
 TEST_F(Designer, GravarPedeRelatorioENome)
 {
-    w<QLineEdit>(*f, "EdNewName")->setText(QStringLiteral("NOVO"));
-    EXPECT_TRUE(w<QToolButton>(*f, "SBtnSalvar")->isEnabled());
+    WidgetDe<QLineEdit>(*f, "EdNewName")->setText(QStringLiteral("NOVO"));
+    EXPECT_TRUE(WidgetDe<QToolButton>(*f, "SBtnSalvar")->isEnabled());
     f->SBtnSalvarClick();
     EXPECT_EQ(msgs.unica(), QStringLiteral("É preciso mostrar um relatório antes de gravar ou excluir um layout."));
     msgs.limpa();
@@ -563,13 +563,13 @@ TEST_F(Designer, GravacaoRecusadaNaoMudaNada)
     outra().executa(QStringLiteral("create trigger T_RECUSA for NewLayoutObject before insert as begin "
                                    "if (new.PosLeft = 333) then exception E_RECUSADO; end"));
     mostra(*f, QStringLiteral("F.636.E61.624"));
-    w<QSpinBox>(*f, "SEdMarginTop")->setValue(30);
+    WidgetDe<QSpinBox>(*f, "SEdMarginTop")->setValue(30);
     seleciona(*f, QStringLiteral("QRLblTotal"));
-    w<QSpinBox>(*f, "SEdObjectLeft")->setValue(333);
+    WidgetDe<QSpinBox>(*f, "SEdObjectLeft")->setValue(333);
     salva(QStringLiteral("NOVO"));
     EXPECT_TRUE(msgs.unica().startsWith(QStringLiteral("O layout não foi gravado.")));
     EXPECT_NE(f->FormRelatorio(), nullptr);
-    EXPECT_TRUE(w<QToolButton>(*f, "SBtnSalvar")->isEnabled());
+    EXPECT_TRUE(WidgetDe<QToolButton>(*f, "SBtnSalvar")->isEnabled());
     EXPECT_EQ(valor(QStringLiteral("select MarginTop from NewLayout where Nome = 'NOVO'")).toInt(), 10);
     EXPECT_EQ(valor(QStringLiteral("select list(Nome || ':' || PosLeft || ':' || Flag, ',') from "
                                    "(select Nome, PosLeft, Flag from NewLayoutObject order by Codigo)")),

@@ -223,13 +223,13 @@ TEST_F(ExportacaoTeste, CadaEscolhaGravaOFormatoDaSuaExtensao)
         FormatoExportacao f = FormatoExportacao::Texto;
         ASSERT_TRUE(FormatoPorExtensao(QString::fromLatin1(c.arquivo), &f));
         EXPECT_EQ(f, c.formato);
-        ASSERT_TRUE(exporta(d, f, caminho(QString::fromLatin1(c.arquivo))));
+        ASSERT_TRUE(Exporta(d, f, caminho(QString::fromLatin1(c.arquivo))));
         EXPECT_EQ(le(caminho(QString::fromLatin1(c.arquivo))), c.conteudo);
     }
     for (const char *sem : {"a", "a.pdf", "a.txt.bak"})
         EXPECT_FALSE(FormatoPorExtensao(QString::fromLatin1(sem), nullptr)) << sem;
     QString erro;
-    EXPECT_FALSE(exporta(d, FormatoExportacao::Texto, caminho(QStringLiteral("nao/existe/a.txt")), &erro));
+    EXPECT_FALSE(Exporta(d, FormatoExportacao::Texto, caminho(QStringLiteral("nao/existe/a.txt")), &erro));
     EXPECT_FALSE(erro.isEmpty());
 }
 
@@ -307,7 +307,7 @@ TEST_F(ExportacaoTeste, PdfTemOTextoDoRelatorio)
     EXPECT_TRUE(texto.contains(QStringLiteral("Maria <Ana> & Cia")));
     EXPECT_EQ(texto.count(QStringLiteral("Relatório de Clientes")), l.rel.documento().quantidadePaginas());
 
-    EXPECT_FALSE(gravaPdf(l.rel.documento(), caminho(QStringLiteral("nao/existe/x.pdf")), &erro));
+    EXPECT_FALSE(GravaPdf(l.rel.documento(), caminho(QStringLiteral("nao/existe/x.pdf")), &erro));
     EXPECT_FALSE(erro.isEmpty());
 }
 

@@ -37,7 +37,7 @@
 
 using namespace vx;
 using namespace vx::exportacao;
-using vx::teste::w;
+using vx::teste::WidgetDe;
 
 namespace {
 
@@ -177,7 +177,7 @@ TEST(ExportacaoTabelaArquivos, FixedTextColumnsAreWideEnoughAndNeverCut)
     const QByteArray esperado = QByteArray("CODIGO         NOME        Vr. Total     Observa\xe7\xe3o")
                                 + QByteArray(64 - 10, ' ') + "\r\n"
                                 + "1              Ana         1.234,50      simples" + QByteArray(64 - 7, ' ') + "\r\n";
-    const QByteArray texto = textoFixo(r.t);
+    const QByteArray texto = TextoFixo(r.t);
     EXPECT_TRUE(texto.startsWith(esperado)) << texto.constData();
 
     // A text longer than its column shifts the rest of its line.
@@ -192,7 +192,7 @@ TEST(ExportacaoTabelaArquivos, FixedTextColumnsAreWideEnoughAndNeverCut)
     curta.campo(QStringLiteral("B")).setValor(QStringLiteral("y"));
     curta.post();
     curta.setRotulo(QStringLiteral("A"), QStringLiteral("Um rótulo longo"));
-    EXPECT_EQ(textoFixo(curta), QByteArray("Um r\xf3tulo longo    B    \r\nx                  y    \r\n"));
+    EXPECT_EQ(TextoFixo(curta), QByteArray("Um r\xf3tulo longo    B    \r\nx                  y    \r\n"));
 }
 
 TEST(ExportacaoTabelaArquivos, FixedTextKeepsEachRecordOnOneLine)
@@ -200,8 +200,8 @@ TEST(ExportacaoTabelaArquivos, FixedTextKeepsEachRecordOnOneLine)
     // The second row's note holds a CR LF: in the file it is one blank, and every line of
     // the file is one record, as wide as the columns make it.
     Resultado r;
-    const QList<QByteArray> linhas = textoFixo(r.t).split('\n');
-    ASSERT_EQ(linhas.size(), 4) << textoFixo(r.t).constData();   // header, two rows, the end
+    const QList<QByteArray> linhas = TextoFixo(r.t).split('\n');
+    ASSERT_EQ(linhas.size(), 4) << TextoFixo(r.t).constData();   // header, two rows, the end
     EXPECT_TRUE(linhas[3].isEmpty());
     EXPECT_EQ(linhas[2], QByteArray("22             B\xea          0,50          a;b \"c\" d <e> & f")
                              + QByteArray(64 - 17, ' ') + "\r");
@@ -238,7 +238,7 @@ TEST(ExportacaoTabelaArquivos, SeparatedTextQuotesWhatWouldBreakIt)
 TEST(ExportacaoTabelaArquivos, XmlReadsBackWithValidElementNames)
 {
     Resultado r;
-    const QByteArray doc = xml(r.t);
+    const QByteArray doc = TabelaXml(r.t);
     QXmlStreamReader x(doc);
     QList<QList<QPair<QString, QString>>> linhas;
     QString raiz;
@@ -274,7 +274,7 @@ TEST(ExportacaoTabelaArquivos, XmlReadsBackWithValidElementNames)
 TEST(ExportacaoTabelaArquivos, HtmlTableCells)
 {
     Resultado r;
-    const QString h = QString::fromUtf8(html(r.t, QStringLiteral("TXPEDIDO")));
+    const QString h = QString::fromUtf8(TabelaHtml(r.t, QStringLiteral("TXPEDIDO")));
     EXPECT_TRUE(h.contains(QStringLiteral("<table border=\"1\">")));
     static const QRegularExpression reCelula(QStringLiteral("<t([dh])>(.*?)</t[dh]>"),
                                              QRegularExpression::DotMatchesEverythingOption);
@@ -489,12 +489,12 @@ protected:
         InstalaAbridorArquivos({});
     }
 
-    QComboBox *combo(const char *nome) { return w<QComboBox>(*form, nome); }
-    int pagina() { return w<QStackedWidget>(*form, "NoteBook")->currentIndex(); }
-    bool avancar() { return w<QPushButton>(*form, "BtnAvancar")->isEnabled(); }
+    QComboBox *combo(const char *nome) { return WidgetDe<QComboBox>(*form, nome); }
+    int pagina() { return WidgetDe<QStackedWidget>(*form, "NoteBook")->currentIndex(); }
+    bool avancar() { return WidgetDe<QPushButton>(*form, "BtnAvancar")->isEnabled(); }
     void marca(const char *lista, const QStringList &campos)
     {
-        QListWidget *l = w<QListWidget>(*form, lista);
+        QListWidget *l = WidgetDe<QListWidget>(*form, lista);
         for (const QString &c : campos) {
             const auto itens = l->findItems(c, Qt::MatchExactly);
             ASSERT_EQ(itens.size(), 1) << c.toStdString();
@@ -535,7 +535,7 @@ TEST_F(ExportacaoTabelaAssistente, WithOnlyAMasterTheJoinPageIsPassedOverBothWay
     form->BtnAvancarClick(1);
     EXPECT_EQ(pagina(), TFTableExport::Filtros);
     // FLAG and UDHUM are never offered.
-    QListWidget *campos = w<QListWidget>(*form, "ChLstBoxMaster");
+    QListWidget *campos = WidgetDe<QListWidget>(*form, "ChLstBoxMaster");
     QStringList nomes;
     for (int i = 0; i < campos->count(); ++i)
         nomes << campos->item(i)->text();
@@ -600,7 +600,7 @@ TEST_F(ExportacaoTabelaAssistente, JoinsFiltersSortKeysAndTheExportedFiles)
     ASSERT_EQ(pagina(), TFTableExport::Filtros);
     auto filtro = [&](int op, const char *valor, const char *campo, int posicao) {
         combo("CBoxFiltro")->setCurrentIndex(op);
-        w<QLineEdit>(*form, "EdFiltro")->setText(QString::fromUtf8(valor));
+        WidgetDe<QLineEdit>(*form, "EdFiltro")->setText(QString::fromUtf8(valor));
         combo(posicao == 0 ? "CBoxMasterFiltro" : "CBoxDetail1Filtro")->setCurrentText(QString::fromLatin1(campo));
         form->SBtnFiltroClick(posicao);
     };
@@ -622,7 +622,7 @@ TEST_F(ExportacaoTabelaAssistente, JoinsFiltersSortKeysAndTheExportedFiles)
     combo("CBoxMasterOrdem")->setCurrentText(QStringLiteral("CODIGO"));
     form->SBtnOrdemClick(0);
     combo("CBoxDetail1Ordem")->setCurrentText(QStringLiteral("DESCR"));
-    w<QCheckBox>(*form, "ChBoxDetail1Ordem")->setChecked(true);
+    WidgetDe<QCheckBox>(*form, "ChBoxDetail1Ordem")->setChecked(true);
     form->SBtnOrdemClick(1);
     EXPECT_EQ(form->CDSOrdem->campo(QStringLiteral("Ordem")).asString(), QStringLiteral("DESCR Ordem Decrescente"));
 
@@ -641,14 +641,14 @@ TEST_F(ExportacaoTabelaAssistente, JoinsFiltersSortKeysAndTheExportedFiles)
 
     form->BtnAvancarClick(1);
     ASSERT_EQ(pagina(), TFTableExport::Exportar);
-    EXPECT_EQ(w<QPushButton>(*form, "BtnCancelar")->text(), QStringLiteral("&Finalizar"));
-    w<QLineEdit>(*form, "DirListBoxDest")->setText(pasta.path() + QStringLiteral("/"));
+    EXPECT_EQ(WidgetDe<QPushButton>(*form, "BtnCancelar")->text(), QStringLiteral("&Finalizar"));
+    WidgetDe<QLineEdit>(*form, "DirListBoxDest")->setText(pasta.path() + QStringLiteral("/"));
     msgs.limpa();
     form->SBtnXMLClick();
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Tem que ser informado o nome do arquivo"));
     EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Cuidado);
 
-    w<QLineEdit>(*form, "EdArqExp")->setText(QStringLiteral("pedidos de. março"));
+    WidgetDe<QLineEdit>(*form, "EdArqExp")->setText(QStringLiteral("pedidos de. março"));
     msgs.limpa();
     form->SBtnXMLClick();
     EXPECT_EQ(msgs.unica(), QStringLiteral("Arquivo \"pedidosdemarço.xml\" gerado em \"") + pasta.path()
@@ -681,7 +681,7 @@ TEST_F(ExportacaoTabelaAssistente, ListButtonsOnlyForTablesChosen)
         for (const auto &lista : botoes) {
             QList<bool> l;
             for (const char *b : lista)
-                l << w<QPushButton>(*form, b)->isEnabled();
+                l << WidgetDe<QPushButton>(*form, b)->isEnabled();
             r << l;
         }
         return r;
@@ -694,7 +694,7 @@ TEST_F(ExportacaoTabelaAssistente, ListButtonsOnlyForTablesChosen)
     form->BtnAvancarClick(1);
     ASSERT_EQ(pagina(), TFTableExport::Campos);
     EXPECT_EQ(ativos(), (QList<QList<bool>>{sim, nao, nao}));
-    QTest::mouseClick(w<QPushButton>(*form, "SpBtnMasterTodos"), Qt::LeftButton);
+    QTest::mouseClick(WidgetDe<QPushButton>(*form, "SpBtnMasterTodos"), Qt::LeftButton);
     form->BtnAvancarClick(1);
     ASSERT_EQ(pagina(), TFTableExport::Ordem);
     combo("CBoxMasterOrdem")->setCurrentText(QStringLiteral("CLIENTE"));
@@ -702,7 +702,7 @@ TEST_F(ExportacaoTabelaAssistente, ListButtonsOnlyForTablesChosen)
     form->BtnAvancarClick(-1);
     ASSERT_EQ(pagina(), TFTableExport::Campos);
     for (const char *b : botoes[2])
-        QTest::mouseClick(w<QPushButton>(*form, b), Qt::LeftButton);
+        QTest::mouseClick(WidgetDe<QPushButton>(*form, b), Qt::LeftButton);
     EXPECT_EQ(form->CDSOrdem->recordCount(), 1);   // the sort key stays
 
     // With a first detail its buttons come; the second's stay off.

@@ -20,7 +20,7 @@ class ListagensSemeadas : public vx::teste::ModulosBanco {};
 QStringList camposDe(const QString &tabela)
 {
     QStringList r;
-    const schema::Tabela *t = schema::tabela(tabela);
+    const schema::Tabela *t = schema::TabelaDoCatalogo(tabela);
     if (!t)
         return r;
     for (const schema::Coluna &c : t->colunas)
@@ -39,8 +39,8 @@ TEST_F(ListagensSemeadas, CadaEtiquetaTemLayoutQueCabeNaFolha)
         const char *tabela;    // what it labels
         const char *prefixo;   // its sheet settings
     } casos[] = {
-        {"mailing labels", QStringLiteral("MDir") + Controle::texto(QStringLiteral("MDIRMOD")), "CLIENTE", "MDir"},
-        {"product labels", QStringLiteral("PAEtiq") + Controle::texto(QStringLiteral("PAEtiqMod")), "PAESTOQUE", "PAEtiq"},
+        {"mailing labels", QStringLiteral("MDir") + Controle::TextoDoControle(QStringLiteral("MDIRMOD")), "CLIENTE", "MDir"},
+        {"product labels", QStringLiteral("PAEtiq") + Controle::TextoDoControle(QStringLiteral("PAEtiqMod")), "PAESTOQUE", "PAEtiq"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.etiqueta);
@@ -48,10 +48,10 @@ TEST_F(ListagensSemeadas, CadaEtiquetaTemLayoutQueCabeNaFolha)
         EXPECT_TRUE(msgs.vazio());
         ASSERT_GE(QtItensListagem, 3);
         const QString p = QString::fromLatin1(c.prefixo);
-        const int largura = Controle::inteiro(p + QStringLiteral("X2Col"));
-        const int altura = Controle::inteiro(p + QStringLiteral("Y2Lin"));
-        EXPECT_GT(Controle::inteiro(p + QStringLiteral("QtCol")), 0);
-        EXPECT_GT(Controle::inteiro(p + QStringLiteral("QtLin")), 0);
+        const int largura = Controle::InteiroDoControle(p + QStringLiteral("X2Col"));
+        const int altura = Controle::InteiroDoControle(p + QStringLiteral("Y2Lin"));
+        EXPECT_GT(Controle::InteiroDoControle(p + QStringLiteral("QtCol")), 0);
+        EXPECT_GT(Controle::InteiroDoControle(p + QStringLiteral("QtLin")), 0);
         const QStringList campos = camposDe(QString::fromLatin1(c.tabela));
         for (const ItemListagem &i : ItensListagem) {
             SCOPED_TRACE(i.Campo.toStdString());

@@ -17,9 +17,9 @@
 using namespace vx;
 using namespace vx::rel;
 using vx::teste::FonteMemoria;
-using vx::teste::ocorrencias;
+using vx::teste::Ocorrencias;
 using vx::teste::Ocorrencia;
-using vx::teste::sequencia;
+using vx::teste::Sequencia;
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST_F(RelatorioTeste, DetalheLongoQuebraAsPaginasSemPassarDoRodape)
     const Documento &d = m.rel.documento();
     ASSERT_GE(d.quantidadePaginas(), 3);
 
-    const QList<Ocorrencia> detalhes = ocorrencias(d, QStringLiteral("QRBndDetalhe"));
+    const QList<Ocorrencia> detalhes = Ocorrencias(d, QStringLiteral("QRBndDetalhe"));
     ASSERT_EQ(detalhes.size(), 100);
     for (int i = 0; i < detalhes.size(); ++i) {
         EXPECT_EQ(detalhes[i].textos.value(0), QString::number(i + 1));
@@ -100,7 +100,7 @@ TEST_F(RelatorioTeste, DetalheLongoQuebraAsPaginasSemPassarDoRodape)
         SCOPED_TRACE(n);
         ASSERT_FALSE(p.bandas.isEmpty());
         EXPECT_EQ(p.bandas.first().nome, QStringLiteral("QRBndCabecalho"));
-        EXPECT_EQ(vx::teste::textosDe(p, p.bandas.first()).value(1), QStringLiteral("Página : %1").arg(n));
+        EXPECT_EQ(vx::teste::TextosDe(p, p.bandas.first()).value(1), QStringLiteral("Página : %1").arg(n));
         EXPECT_EQ(p.bandas.value(1).nome == QStringLiteral("QRBndTitulo"), n == 1);
         EXPECT_EQ(p.bandas.last().nome, QStringLiteral("QRBndRodape"));
         EXPECT_NEAR(p.bandas.last().ret.top(), topoRodape, 0.01);
@@ -158,11 +158,11 @@ TEST_F(RelatorioTeste, GrupoComNovaPaginaTotaisNoRodapeDoGrupo)
     for (int n = 0; n < 3; ++n) {
         QStringList s;
         for (const BandaImpressa &b : d.paginas[n].bandas)
-            s << b.nome + QLatin1Char(':') + vx::teste::textosDe(d.paginas[n], b).value(0);
+            s << b.nome + QLatin1Char(':') + vx::teste::TextosDe(d.paginas[n], b).value(0);
         EXPECT_EQ(s, esperado[n]) << "page " << n + 1;
     }
     // The footer reads the group's last row (not the next group's first) and its total.
-    const QList<Ocorrencia> rodapes = ocorrencias(d, QStringLiteral("QRBndRodapeGrupo"));
+    const QList<Ocorrencia> rodapes = Ocorrencias(d, QStringLiteral("QRBndRodapeGrupo"));
     ASSERT_EQ(rodapes.size(), 3);
     EXPECT_EQ(rodapes[0].textos, (QStringList{"Ana", "60"}));
     EXPECT_EQ(rodapes[1].textos, (QStringList{"Bia", "10"}));
@@ -201,7 +201,7 @@ TEST_F(RelatorioTeste, GruposAninhadosFechamNaOrdemCerta)
                         [&] { return f.textoCampo(QStringLiteral("UF")) + QLatin1Char('=') + QString::number(somaUf); });
 
     ASSERT_TRUE(r.prepara());
-    EXPECT_EQ(sequencia(r.documento()),
+    EXPECT_EQ(Sequencia(r.documento()),
               (QStringList{"GUF:CE", "GCid:Crato", "Det:1", "Det:2", "RCid:Crato=3", "GCid:Sobral", "Det:4",
                            "RCid:Sobral=4", "RUF:CE=7", "GUF:PI", "GCid:Sobral", "Det:8", "RCid:Sobral=8",
                            "GCid:Teresina", "Det:16", "RCid:Teresina=16", "RUF:PI=24"}));
@@ -233,7 +233,7 @@ TEST_F(RelatorioTeste, FilhaImprimeQuandoAPaiNaoImprime)
         if (c.prepara)
             c.prepara(*m.detalhe);
         ASSERT_TRUE(m.rel.prepara());
-        EXPECT_EQ(sequencia(m.rel.documento(), {"QRBndCabecalho", "QRBndTitulo", "QRBndRodape"}),
+        EXPECT_EQ(Sequencia(m.rel.documento(), {"QRBndCabecalho", "QRBndTitulo", "QRBndRodape"}),
                   (QStringList{"QRChildDetalhe:Nome 1", "QRChildDetalhe:Nome 2", "QRChildDetalhe:Nome 3"}));
         // A disabled band's handler does not run; the others run once per row.
         EXPECT_EQ(antesDaPai, c.prepara ? 0 : 3);
@@ -249,7 +249,7 @@ TEST_F(RelatorioTeste, AlturaZeroNoManipuladorEscondeABandaSemDeixarEspaco)
     int depoisImpressa = 0, depoisOculta = 0;
     m.detalhe->defineDepoisImprimir([&](Banda &, bool impressa) { ++(impressa ? depoisImpressa : depoisOculta); });
     ASSERT_TRUE(m.rel.prepara());
-    const QList<Ocorrencia> det = ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe"));
+    const QList<Ocorrencia> det = Ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe"));
     QStringList codigos;
     for (const Ocorrencia &o : det)
         codigos << o.textos.value(0);
@@ -277,13 +277,13 @@ TEST_F(RelatorioTeste, SumarioTotalizaEPassaParaOutraPaginaQuandoNaoCabe)
                            [&] { return QStringLiteral("Total : %1 / %2").arg(quantos).arg(total); });
         ASSERT_TRUE(m.rel.prepara());
         const Documento &d = m.rel.documento();
-        const QList<Ocorrencia> s = ocorrencias(d, QStringLiteral("QRBndSumario"));
+        const QList<Ocorrencia> s = Ocorrencias(d, QStringLiteral("QRBndSumario"));
         ASSERT_EQ(s.size(), 1);
         double esperado = 0;
         for (int i = 1; i <= linhas; ++i)
             esperado += i * 10.5;
         EXPECT_EQ(s[0].textos.value(0), QStringLiteral("Total : %1 / %2").arg(linhas).arg(esperado));
-        const Ocorrencia ultimo = ocorrencias(d, QStringLiteral("QRBndDetalhe")).last();
+        const Ocorrencia ultimo = Ocorrencias(d, QStringLiteral("QRBndDetalhe")).last();
         EXPECT_LE(s[0].banda.ret.bottom(), m.topoRodape() + 0.01);
         if (ultimo.banda.ret.bottom() + 120 <= m.topoRodape()) {
             EXPECT_EQ(s[0].pagina, ultimo.pagina);
@@ -312,7 +312,7 @@ TEST_F(RelatorioTeste, DuasColunasEnchemAPrimeiraDepoisASegunda)
     const double larguraColuna = (m.rel.larguraUtil() - MmParaUnidades(5)) / 2;
     ASSERT_NEAR(m.rel.larguraColuna(), larguraColuna, 1e-9);
 
-    const QList<Ocorrencia> det = ocorrencias(d, QStringLiteral("QRBndDetalhe"));
+    const QList<Ocorrencia> det = Ocorrencias(d, QStringLiteral("QRBndDetalhe"));
     ASSERT_EQ(det.size(), 120);
     ASSERT_GE(d.quantidadePaginas(), 2);
     for (int n = 1; n <= d.quantidadePaginas(); ++n) {
@@ -329,7 +329,7 @@ TEST_F(RelatorioTeste, DuasColunasEnchemAPrimeiraDepoisASegunda)
         ASSERT_FALSE(col[0].isEmpty());
         // Column headers at the top of each column used on the page.
         QList<Ocorrencia> cab;
-        for (const Ocorrencia &o : ocorrencias(d, QStringLiteral("QRBndCabColuna")))
+        for (const Ocorrencia &o : Ocorrencias(d, QStringLiteral("QRBndCabColuna")))
             if (o.pagina == n)
                 cab << o;
         ASSERT_EQ(cab.size(), col[1].isEmpty() ? 1 : 2);
@@ -342,9 +342,9 @@ TEST_F(RelatorioTeste, DuasColunasEnchemAPrimeiraDepoisASegunda)
         }
     }
     // Page header and summary take the whole width; the summary below the longest column.
-    for (const Ocorrencia &o : ocorrencias(d, QStringLiteral("QRBndCabecalho")))
+    for (const Ocorrencia &o : Ocorrencias(d, QStringLiteral("QRBndCabecalho")))
         EXPECT_NEAR(o.banda.ret.width(), m.rel.larguraUtil(), 1e-9);
-    const Ocorrencia sum = ocorrencias(d, QStringLiteral("QRBndSumario")).value(0);
+    const Ocorrencia sum = Ocorrencias(d, QStringLiteral("QRBndSumario")).value(0);
     EXPECT_NEAR(sum.banda.ret.width(), m.rel.larguraUtil(), 1e-9);
     double fundo = 0;
     for (const Ocorrencia &o : det)
@@ -447,7 +447,7 @@ TEST_F(RelatorioTeste, SubDetalhesPorLinhaDoMestre)
         });
         sub->defineDepoisImprimir([&](Banda &, bool) { ++contagem; });
         ASSERT_TRUE(r.prepara());
-        EXPECT_EQ(sequencia(r.documento()), c.esperado);
+        EXPECT_EQ(Sequencia(r.documento()), c.esperado);
     }
 }
 
@@ -466,7 +466,7 @@ TEST_F(RelatorioTeste, FonteSemLinhasComESemImpressaoVazia)
         if (!imprimeVazio) {
             EXPECT_EQ(m.rel.documento().quantidadePaginas(), 0);
         } else {
-            EXPECT_EQ(sequencia(m.rel.documento()),
+            EXPECT_EQ(Sequencia(m.rel.documento()),
                       (QStringList{"QRBndCabecalho:Título", "QRBndTitulo:Empresa", "QRBndSumario:Fim",
                                    "QRBndRodape:F.636.E61.624"}));
         }
@@ -487,7 +487,7 @@ TEST_F(RelatorioTeste, SemFonteODetalheImprimeUmaVez)
     m.rel.defineFonteDados(nullptr);
     m.detalhe->criaRotulo(QStringLiteral("QRLblUnico"), QRectF(0, 0, 50, 16), QStringLiteral("único"));
     ASSERT_TRUE(m.rel.prepara());
-    EXPECT_EQ(ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).size(), 1);
+    EXPECT_EQ(Ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).size(), 1);
 }
 
 TEST_F(RelatorioTeste, OpcoesDeCabecalhoNaPrimeiraERodapeNaUltimaPagina)
@@ -618,17 +618,17 @@ TEST_F(RelatorioTeste, TextoQueEsticaAumentaABandaEOQueFicaAbaixoNaoImprime)
     const MedidaFonte medida(m.rel.fonte());
     for (const QString &l : item.texto.split(QLatin1Char('\n')))
         EXPECT_LE(medida.largura(l), 120.0 + 1e-6) << l.toStdString();
-    const Ocorrencia det = ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0);
+    const Ocorrencia det = Ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0);
     EXPECT_NEAR(det.banda.ret.height(), 2 + linhas * medida.entrelinha(), 1e-6);
     // The label at 25 lies inside the stretched band now.
     EXPECT_EQ(p.itensDe(QStringLiteral("QRLblAbaixo")).size(), 1);
-    EXPECT_DOUBLE_EQ(ocorrencias(m.rel.documento(), QStringLiteral("QRBndSumario")).value(0).banda.ret.top(),
+    EXPECT_DOUBLE_EQ(Ocorrencias(m.rel.documento(), QStringLiteral("QRBndSumario")).value(0).banda.ret.top(),
                      det.banda.ret.bottom());
 
     // Without stretching the band keeps its height and the label below it is left out.
     obs->defineEstica(false);
     ASSERT_TRUE(m.rel.prepara());
-    EXPECT_DOUBLE_EQ(ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0).banda.ret.height(),
+    EXPECT_DOUBLE_EQ(Ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0).banda.ret.height(),
                      ALTURA_DETALHE);
     EXPECT_TRUE(m.rel.documento().paginas[0].itensDe(QStringLiteral("QRLblAbaixo")).isEmpty());
 }
@@ -658,7 +658,7 @@ TEST_F(RelatorioTeste, ComponentesPorNomeMudamGeometriaEFonte)
     ASSERT_TRUE(m.rel.prepara());
     const Pagina &p = m.rel.documento().paginas[0];
     const ItemPagina i = p.itensDe(QStringLiteral("QRDBTxtNome")).value(0);
-    const Ocorrencia det = ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0);
+    const Ocorrencia det = Ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe")).value(0);
     EXPECT_EQ(i.ret, QRectF(det.banda.ret.left() + 90, det.banda.ret.top() + 1, 250, 18));
     EXPECT_EQ(i.fonte.family(), QStringLiteral("Courier New"));
     EXPECT_TRUE(i.fonte.bold());
@@ -695,7 +695,7 @@ TEST_F(RelatorioTeste, UmaLeituraDoRelogioPorPreparacao)
     InstalaRelogio([&] { return QDateTime(QDate(2026, 12, 9), QTime(23, 59)).addSecs(3600LL * leituras++); });
     Montagem m(4);
     m.detalhe->criaExpressao(QStringLiteral("QRExprAtraso"), QRectF(400, 2, 60, 16),
-                             [] { return QString::number(QDate(2026, 12, 1).daysTo(hojeLocal())); });
+                             [] { return QString::number(QDate(2026, 12, 1).daysTo(HojeLocal())); });
     ASSERT_TRUE(m.rel.prepara());
     EXPECT_EQ(leituras, 1);
     QStringList atrasos;
@@ -705,7 +705,7 @@ TEST_F(RelatorioTeste, UmaLeituraDoRelogioPorPreparacao)
     EXPECT_EQ(atrasos, (QStringList{"8", "8", "8", "8"}));
     EXPECT_EQ(m.rel.momento(), QDateTime(QDate(2026, 12, 9), QTime(23, 59)));
     // Outside a run the clock is read again; the next run takes its own day.
-    EXPECT_EQ(hojeLocal(), QDate(2026, 12, 10));
+    EXPECT_EQ(HojeLocal(), QDate(2026, 12, 10));
     ASSERT_TRUE(m.rel.prepara());
     atrasos.clear();
     for (const Pagina &p : m.rel.documento().paginas)

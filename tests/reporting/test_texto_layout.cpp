@@ -523,7 +523,7 @@ TEST(LayoutPrograma, TheEnginesUseTheMainDataModuleAndTheSharedPrinter)
     ASSERT_TRUE(CarregaListagem(QStringLiteral("PAEtiq1")));
     ASSERT_EQ(QtItensListagem, 1);
     EXPECT_EQ(ItensListagem[0].Campo, QStringLiteral("CE"));   // the company row's state
-    const AjustesFolha folha = ajustesFolha(QStringLiteral("MDir"));
+    const AjustesFolha folha = LeAjustesFolha(QStringLiteral("MDir"));
     EXPECT_EQ(folha.qtCol, 3);
     EXPECT_EQ(folha.qtLin, 8);
     EXPECT_EQ(folha.x2Col, 850);

@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 using namespace vx;
-using vx::teste::w;
+using vx::teste::WidgetDe;
 
 namespace {
 
@@ -78,21 +78,21 @@ TEST_F(LayoutRegua, PrintsTheRulersOfTheChosenMode)
         bool ejeta;
         QByteArray esperado;
     } casos[] = {
-        {"one line: a single numbered ruler", w<QRadioButton>(form, "RBtnNormal"), "", 1, false,
+        {"one line: a single numbered ruler", WidgetDe<QRadioButton>(form, "RBtnNormal"), "", 1, false,
          "\x1bx0\x1b" "F\x1bW0\x12" "00" + normal + "\r\n\x1b" "2"},
-        {"three condensed lines after raw codes, ejected", w<QRadioButton>(form, "RBtnComprimido"), "#27#64\n#27#51#24", 3, true,
+        {"three condensed lines after raw codes, ejected", WidgetDe<QRadioButton>(form, "RBtnComprimido"), "#27#64\n#27#51#24", 3, true,
          "\x1bx0\x1b" "F\x1bW0\x0f" "\x1b@\x1b" "3\x18" "00" + comprimidaN + "\r\n01" + comprimidaP + "\r\n02"
              + comprimidaN + "\r\n\x0c\x1b" "2"},
-        {"expanded", w<QRadioButton>(form, "RBtnExpandido"), "", 2, false,
+        {"expanded", WidgetDe<QRadioButton>(form, "RBtnExpandido"), "", 2, false,
          "\x1bx0\x1b" "F\x12\x1bW1" "00" + expandida + "\r\n01" + expandida + "\r\n\x1b" "2"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         msgs.limpa();
         c.tipo->setChecked(true);
-        w<QPlainTextEdit>(form, "MmConfigIni")->setPlainText(QString::fromLatin1(c.memo));
-        w<QSpinBox>(form, "SEdFim")->setValue(c.linhas);
-        w<QCheckBox>(form, "ChBoxEjectPage")->setChecked(c.ejeta);
+        WidgetDe<QPlainTextEdit>(form, "MmConfigIni")->setPlainText(QString::fromLatin1(c.memo));
+        WidgetDe<QSpinBox>(form, "SEdFim")->setValue(c.linhas);
+        WidgetDe<QCheckBox>(form, "ChBoxEjectPage")->setChecked(c.ejeta);
         form.BtnListarClick();
         EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Rotina Concluída")});
         EXPECT_FALSE(form.PRNLPT.Printing);
@@ -102,7 +102,7 @@ TEST_F(LayoutRegua, PrintsTheRulersOfTheChosenMode)
 
 TEST_F(LayoutRegua, LineNumbersFromHundredUpTakeThreeDigits)
 {
-    w<QSpinBox>(form, "SEdFim")->setValue(101);
+    WidgetDe<QSpinBox>(form, "SEdFim")->setValue(101);
     form.BtnListarClick();
     const QList<QByteArray> linhas = teste::ConteudoArquivo(saida()).split('\n');
     ASSERT_EQ(linhas.size(), 102);
@@ -112,7 +112,7 @@ TEST_F(LayoutRegua, LineNumbersFromHundredUpTakeThreeDigits)
 
 TEST_F(LayoutRegua, BadControlStringDropsTheJob)
 {
-    w<QPlainTextEdit>(form, "MmConfigIni")->setPlainText(QStringLiteral("#27#X"));
+    WidgetDe<QPlainTextEdit>(form, "MmConfigIni")->setPlainText(QStringLiteral("#27#X"));
     form.BtnListarClick();
     // The error goes to the error log and to the user.
     EXPECT_EQ(msgs.unica(), QStringLiteral("'X' não é um valor inteiro válido"));
@@ -120,7 +120,7 @@ TEST_F(LayoutRegua, BadControlStringDropsTheJob)
     EXPECT_FALSE(form.PRNLPT.Printing);
 
     msgs.limpa();
-    w<QPlainTextEdit>(form, "MmConfigIni")->clear();
+    WidgetDe<QPlainTextEdit>(form, "MmConfigIni")->clear();
     form.BtnListarClick();
     EXPECT_EQ(teste::ConteudoArquivo(saida()),
               "\x1bx0\x1b" "F\x1bW0\x12" "00" + TFPRNLPT::Regua(1, true).toLatin1() + "\r\n\x1b" "2");
@@ -205,9 +205,9 @@ protected:
         ASSERT_TRUE(form.escolheArquivoGDB(QFileInfo(banco).fileName()));
         if (paraBanco)
             form.escolheArquivoINI(QStringLiteral("PRNLPT.INI"));
-        w<QRadioButton>(form, paraBanco ? "RBtnIniGdb" : "RBtnGdbIni")->setChecked(true);
-        w<QLineEdit>(form, "EdEmpresa")->setText(QString::fromLatin1(empresa));
-        w<QLineEdit>(form, "EdImpressao")->setText(QString::fromLatin1(impressao));
+        WidgetDe<QRadioButton>(form, paraBanco ? "RBtnIniGdb" : "RBtnGdbIni")->setChecked(true);
+        WidgetDe<QLineEdit>(form, "EdEmpresa")->setText(QString::fromLatin1(empresa));
+        WidgetDe<QLineEdit>(form, "EdImpressao")->setText(QString::fromLatin1(impressao));
         form.BtnCopiarClick();
     }
 
@@ -228,8 +228,8 @@ TEST_F(LayoutTransferencia, ExportThenImportIntoAnotherDatabaseGivesTheSameRows)
 
     copia(origem.caminho(), false, "ALL", "PADF");
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Rotina Concluída")});
-    EXPECT_EQ(w<QLineEdit>(form, "EdEmpresa")->text(), QString());   // the form starts afresh
-    EXPECT_TRUE(w<QRadioButton>(form, "RBtnIniGdb")->isChecked());
+    EXPECT_EQ(WidgetDe<QLineEdit>(form, "EdEmpresa")->text(), QString());   // the form starts afresh
+    EXPECT_TRUE(WidgetDe<QRadioButton>(form, "RBtnIniGdb")->isChecked());
 
     ArquivoIni ini(transferencia());
     EXPECT_EQ(ini.leTexto(QStringLiteral("ALLPADF"), QStringLiteral("QtLinhas")), QStringLiteral("2"));
@@ -331,11 +331,11 @@ TEST_F(LayoutTransferencia, MissingChoicesAndBadFiles)
     const QString falta = QStringLiteral("Tem que ser informado o ");
     form.definePastaINI(pastaIni.path());
     form.definePastaGDB(pastaIni.path());   // no database file there
-    w<QRadioButton>(form, "RBtnIniGdb")->setChecked(true);
+    WidgetDe<QRadioButton>(form, "RBtnIniGdb")->setChecked(true);
     form.BtnCopiarClick();
     EXPECT_EQ(msgs.textos().last(), falta + QStringLiteral("arquivo INI"));
 
-    w<QRadioButton>(form, "RBtnGdbIni")->setChecked(true);   // no INI file needed this way
+    WidgetDe<QRadioButton>(form, "RBtnGdbIni")->setChecked(true);   // no INI file needed this way
     form.BtnCopiarClick();
     EXPECT_EQ(msgs.textos().last(), falta + QStringLiteral("arquivo GDB"));
 
@@ -343,11 +343,11 @@ TEST_F(LayoutTransferencia, MissingChoicesAndBadFiles)
     ASSERT_TRUE(form.escolheArquivoGDB(QStringLiteral("banco.fdb")));
     form.BtnCopiarClick();
     EXPECT_EQ(msgs.textos().last(), falta + QStringLiteral("nome da Empresa"));
-    w<QLineEdit>(form, "EdEmpresa")->setText(QStringLiteral("ALL"));
+    WidgetDe<QLineEdit>(form, "EdEmpresa")->setText(QStringLiteral("ALL"));
     form.BtnCopiarClick();
     EXPECT_EQ(msgs.textos().last(), falta + QStringLiteral("nome da Impressão"));
 
-    w<QLineEdit>(form, "EdImpressao")->setText(QStringLiteral("NADA"));
+    WidgetDe<QLineEdit>(form, "EdImpressao")->setText(QStringLiteral("NADA"));
     form.BtnCopiarClick();
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Não localizado dados com empresa e/ou impressão informadas"));
     EXPECT_FALSE(QFile::exists(transferencia()));
@@ -373,8 +373,8 @@ TEST_F(LayoutTransferencia, MissingChoicesAndBadFiles)
     QFile::remove(transferencia());
     form.definePastaGDB(QFileInfo(origem.caminho()).absolutePath());
     ASSERT_TRUE(form.escolheArquivoGDB(QStringLiteral("banco.fdb")));
-    w<QRadioButton>(form, "RBtnIniGdb")->setChecked(true);
-    w<QLineEdit>(form, "EdImpressao")->setText(QStringLiteral("PADF"));
+    WidgetDe<QRadioButton>(form, "RBtnIniGdb")->setChecked(true);
+    WidgetDe<QLineEdit>(form, "EdImpressao")->setText(QStringLiteral("PADF"));
     form.BtnCopiarClick();
     EXPECT_EQ(msgs.textos().last(), QStringLiteral("Falha na tentativa abertura do arquivo"));
 }
@@ -444,8 +444,8 @@ TEST(LayoutRegistro, TheMenusFindTheFormsByTheirClassNames)
     } formularios[] = {{"TFPRNLPT", "vx::TFPRNLPT"}, {"TFArqPRNLPT", "vx::TFArqPRNLPT"},
                        {"TFTableExport", "vx::TFTableExport"}};
     for (const auto &f : formularios) {
-        ASSERT_EQ(tipoRegistro(QString::fromLatin1(f.classe)), TipoRegistro::Form) << f.classe;
-        std::unique_ptr<QDialog> d(fabricaForm(QString::fromLatin1(f.classe))(nullptr, AjustesAbertura()));
+        ASSERT_EQ(TipoRegistroDoForm(QString::fromLatin1(f.classe)), TipoRegistro::Form) << f.classe;
+        std::unique_ptr<QDialog> d(FabricaDoForm(QString::fromLatin1(f.classe))(nullptr, AjustesAbertura()));
         ASSERT_NE(d, nullptr);
         EXPECT_STREQ(d->metaObject()->className(), f.metaClasse);
     }

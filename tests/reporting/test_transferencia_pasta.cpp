@@ -52,7 +52,7 @@ TEST(TransferenciaPasta, ListasSeguemAPastaEscolhidaOuDigitada)
     }
     TFArqPRNLPT form;
     form.show();
-    ASSERT_TRUE(teste::ativaJanela(&form));
+    ASSERT_TRUE(teste::AtivaJanela(&form));
     auto nomes = [&](const char *lista) {
         QStringList r;
         QListWidget *l = form.findChild<QListWidget *>(QString::fromLatin1(lista));

@@ -10,7 +10,7 @@ namespace vx::teste {
 
 // A widget of a form by its name; a missing one fails the test where it is asked for.
 template <class W>
-W *w(QWidget &form, const char *nome)
+W *WidgetDe(QWidget &form, const char *nome)
 {
     W *r = form.findChild<W *>(QString::fromLatin1(nome));
     EXPECT_NE(r, nullptr) << nome;

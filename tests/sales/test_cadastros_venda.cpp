@@ -211,8 +211,8 @@ TEST(RegistroVendas, FormulariosEMenusELayouts)
     for (const char *c : {"TFFPgto", "TFPAPedTipo"})
         RemoveRegistroForm(QLatin1String(c));
     RegistraFormulariosVendas();
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFFPgto")));
-    EXPECT_TRUE(formRegistrado(QStringLiteral("TFPAPedTipo")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFFPgto")));
+    EXPECT_TRUE(FormRegistrado(QStringLiteral("TFPAPedTipo")));
     for (const char *c : {"TFRPAPed", "TFRPAPed2", "TFRPAPed3", "TFRPAPed4", "TFRPAPed5", "TFRPAPedGroupTipo",
                           "TFRPAPedGroupTipo2"})
         EXPECT_TRUE(rel::RelatorioRegistrado(QLatin1String(c))) << c;

@@ -123,10 +123,10 @@ TEST_F(ListaPedidoTeste, LayoutPelosAjustes)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.layout);
-        Controle::grava("TipoPAPedCG", QString::fromLatin1(c.cg));
-        Controle::grava("TipoPAPedSG", QString::fromLatin1(c.sg));
-        Controle::grava("PAPedGroupTipo", QString::fromLatin1(c.group));
-        Controle::grava("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
+        Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(c.cg));
+        Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(c.sg));
+        Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(c.group));
+        Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
         layouts.clear();
         msgs.limpa();
         msgs.responde(BotaoMsg::Sim);
@@ -199,7 +199,7 @@ TEST_F(ListaPedidoTeste, SemValoresNadaDeDinheiroNemDocumentos)
 TEST_F(ListaPedidoTeste, AgrupadoSomaOsValoresDosItensMesclados)
 {
     pedidoCompleto();
-    Controle::grava("PAPedGroupTipo", QStringLiteral("Sim"));
+    Controle::GravaNoControle("PAPedGroupTipo", QStringLiteral("Sim"));
     msgs.responde(BotaoMsg::Sim);
     ListaPedido(true, "7");
     ASSERT_EQ(layouts, QStringList{"FRPAPedGroupTipo"});
@@ -226,7 +226,7 @@ TEST_F(ListaPedidoTeste, AlturaDaObservacaoDoItem)
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
     ListaPedido(true, "8");
     EXPECT_EQ(alturas("QRGroup4"), (QList<double>{45, 60, 25}));
-    Controle::grava("TipoPAPedCG", QStringLiteral("002"));
+    Controle::GravaNoControle("TipoPAPedCG", QStringLiteral("002"));
     abrePedido("8");
     ListaPedido(true, "8");
     // No observation: no band.  The 110 capital letters are wider than the box's 680 units:
@@ -242,7 +242,7 @@ TEST_F(ListaPedidoTeste, AlturaDaObservacaoDoItem)
 TEST_F(ListaPedidoTeste, UmaPaginaPorTipo)
 {
     pedidoCompleto();
-    Controle::grava("TipoPAPedCG", QStringLiteral("003"));
+    Controle::GravaNoControle("TipoPAPedCG", QStringLiteral("003"));
     msgs.responde(BotaoMsg::Sim);
     ListaPedido(true, "7");
     ASSERT_EQ(doc.paginas.size(), 2);
@@ -310,7 +310,7 @@ TEST_F(ListaPedidoTeste, LayoutsFeitosPeloNomeSemPedido)
     for (const char *c : {"TFRPAPed", "TFRPAPed2", "TFRPAPed3", "TFRPAPed4", "TFRPAPed5", "TFRPAPedGroupTipo",
                           "TFRPAPedGroupTipo2"}) {
         SCOPED_TRACE(c);
-        std::unique_ptr<rel::TFRPadraoRel> r(rel::criaRelatorio(QLatin1String(c)));
+        std::unique_ptr<rel::TFRPadraoRel> r(rel::CriaRelatorio(QLatin1String(c)));
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->prepara());
         EXPECT_EQ(r->titulo(), QStringLiteral("Pedido"));
@@ -348,7 +348,7 @@ TEST_F(ListaPedidoTeste, AgrupadoAlturaDaObservacaoNosLimites)
     item("10", "P2", "009", tipo1, "G1", {"1"}, "1", "1", QString(161, QLatin1Char('B')));
     item("10", "P3", "001", tipo2, "G1", {"1"}, "1", "1", QString());
     abrePedido("10");
-    Controle::grava("PAPedGroupTipo", QStringLiteral("Sim"));
+    Controle::GravaNoControle("PAPedGroupTipo", QStringLiteral("Sim"));
     msgs.responde(BotaoMsg::Sim);
     ListaPedido(true, "10");
     EXPECT_EQ(alturas("QRGroup2"), (QList<double>{45, 60, 25}));
@@ -359,7 +359,7 @@ TEST_F(ListaPedidoTeste, Layout005SemGradeSoOsPrecosDaSegundaSerie)
     pedido("11", false, 1, QString(), 21);
     item("11", "P1", "001", tipo1, "", {"5"}, "2.00");
     abrePedido("11");
-    Controle::grava("TipoPAPedSG", QStringLiteral("005"));
+    Controle::GravaNoControle("TipoPAPedSG", QStringLiteral("005"));
     msgs.responde(BotaoMsg::Sim);
     ListaPedido(false, "11");
     ASSERT_EQ(layouts, QStringList{"FRPAPed5"});
@@ -378,8 +378,8 @@ TEST_F(ListaPedidoTeste, Layout005SemGradeSoOsPrecosDaSegundaSerie)
 // total, and the quantity totals stay inside the right margin.
 TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
 {
-    executa("update EMPRESA set RAZAOSOC = ?", {vx::teste::longo::empresa()});
-    const QString obs = vx::teste::longo::texto(250);   // as long as the column
+    executa("update EMPRESA set RAZAOSOC = ?", {vx::teste::longo::EmpresaLonga()});
+    const QString obs = vx::teste::longo::TextoLongo(250);   // as long as the column
     pedido("12", true, 1, obs, 21);
     item("12", "P1", "001", tipo1, "G1", {"2", "1"}, "10.00");
     pedido("13", false, 1, obs, 21);
@@ -393,10 +393,10 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
     const QStringList vigiados{"QRDBTxtRazaoSoc2", "QRDBTxtPedObs", "QRDBTxtUnid", "QRLblGrade", "QRLblTtlQt", "QtTotal"};
     for (const Caso &c : casos)
         for (const char *codigo : {"12", "13"}) {
-            Controle::grava("TipoPAPedCG", QString::fromLatin1(c.cg));
-            Controle::grava("TipoPAPedSG", QString::fromLatin1(c.sg));
-            Controle::grava("PAPedGroupTipo", QString::fromLatin1(c.group));
-            Controle::grava("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
+            Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(c.cg));
+            Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(c.sg));
+            Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(c.group));
+            Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
             layouts.clear();
             msgs.limpa();
             msgs.responde(BotaoMsg::Sim);
@@ -405,7 +405,7 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
             ListaPedido(grade, QString::fromLatin1(codigo));
             ASSERT_EQ(layouts.size(), 1);
             SCOPED_TRACE(layouts.first().toStdString() + (grade ? " com grade" : " sem grade"));
-            EXPECT_EQ(textosDe("QRDBTxtRazaoSoc2").value(0), vx::teste::longo::empresa());
+            EXPECT_EQ(textosDe("QRDBTxtRazaoSoc2").value(0), vx::teste::longo::EmpresaLonga());
             // The whole observation, on the lines its box holds.
             EXPECT_EQ(textosDe("QRDBTxtPedObs").value(0).replace(QLatin1Char('\n'), QLatin1Char(' ')), obs);
             EXPECT_GE(textosDe("QRDBTxtPedObs").value(0).count(QLatin1Char('\n')), 2);
@@ -428,9 +428,9 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
 TEST_F(ListaPedidoTeste, NomesLongosInteirosEmCadaLayout)
 {
     namespace longo = vx::teste::longo;
-    const QString cliente = longo::texto(50, 7), vendedor = longo::texto(40, 9), produto = longo::texto(40, 10);
+    const QString cliente = longo::TextoLongo(50, 7), vendedor = longo::TextoLongo(40, 9), produto = longo::TextoLongo(40, 10);
     insere("CLIENTE", {"CODIGO", "NOME", "CPF", "CNPJ", "PJ", "CIDADE", "UF", "FLAG"},
-           {1234567, cliente, "", "11.222.333/0001-81", "Sim", longo::texto(40, 4), "CE", 1});
+           {1234567, cliente, "", "11.222.333/0001-81", "Sim", longo::TextoLongo(40, 4), "CE", 1});
     for (const char *codigo : {"12", "13"}) {
         pedido(QString::fromLatin1(codigo), QLatin1String(codigo) == QLatin1String("12"), 1, QString(), 1234567);
         item(QString::fromLatin1(codigo), "SND-1234567-PRT", "001", tipo1, QLatin1String(codigo) == QLatin1String("12") ? "G1" : "",
@@ -449,10 +449,10 @@ TEST_F(ListaPedidoTeste, NomesLongosInteirosEmCadaLayout)
     const QStringList vigiados{"QRDBTxtCliNome", "QRDBTxtVend", "QRDBTxtProd", "QRDBTxtCodVend", "QRDBTxtCliCodigo"};
     for (const Caso &c : casos)
         for (const char *codigo : {"12", "13"}) {
-            Controle::grava("TipoPAPedCG", QString::fromLatin1(c.cg));
-            Controle::grava("TipoPAPedSG", QString::fromLatin1(c.sg));
-            Controle::grava("PAPedGroupTipo", QString::fromLatin1(c.group));
-            Controle::grava("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
+            Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(c.cg));
+            Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(c.sg));
+            Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(c.group));
+            Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
             layouts.clear();
             msgs.limpa();
             msgs.responde(BotaoMsg::Sim);
@@ -487,7 +487,7 @@ TEST_F(ListaPedidoTeste, NomesLongosInteirosEmCadaLayout)
 // long as the register's, prints whole in every layout that prints it.
 TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
 {
-    const QString observacoes[] = {vx::teste::longo::texto(250),   // as long as the column
+    const QString observacoes[] = {vx::teste::longo::TextoLongo(250),   // as long as the column
                                    QStringLiteral("WWWWWWWWW ").repeated(25).trimmed()};
     struct Caso {
         const char *cg, *sg, *group, *tipoGroup;
@@ -508,10 +508,10 @@ TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
         item(semGrade, "P2", "009", tipo1, "", {"1"}, "3.00", "4.00", QStringLiteral("SALTO BAIXO"));
         for (const Caso &c : casos)
             for (const QString &codigo : {comGrade, semGrade}) {
-                Controle::grava("TipoPAPedCG", QString::fromLatin1(c.cg));
-                Controle::grava("TipoPAPedSG", QString::fromLatin1(c.sg));
-                Controle::grava("PAPedGroupTipo", QString::fromLatin1(c.group));
-                Controle::grava("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
+                Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(c.cg));
+                Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(c.sg));
+                Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(c.group));
+                Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
                 layouts.clear();
                 msgs.limpa();
                 msgs.responde(BotaoMsg::Sim);

@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         InstalaSaidaPedido({});
-        servicos::limpa();
+        servicos::LimpaServicos();
         PedidoEntrada::TearDown();
     }
     // The order asked for, of the main client, with one item of P1.
@@ -176,7 +176,7 @@ TEST_F(ListaPeloChamador, GuardaDaConfirmacaoTotal)
 TEST_F(ListaPeloChamador, GuardaDoDocumentoVinculado)
 {
     confere([this](bool outro) {
-        Controle::grava("PAPedGerarDoc", "Sim");
+        Controle::GravaNoControle("PAPedGerarDoc", "Sim");
         pedidoAlvo("5");
         receber("5", "D5", "Não", "5");
         TFPAPedInc f;
@@ -187,7 +187,7 @@ TEST_F(ListaPeloChamador, GuardaDoDocumentoVinculado)
             digita(campo(&f, "EdCodPedido"), "5");
             vai(campo(&f, "EdCodTabela"));
         });
-        Controle::grava("PAPedGerarDoc", "Não");
+        Controle::GravaNoControle("PAPedGerarDoc", "Não");
         return QStringLiteral("5");
     });
 }

@@ -344,18 +344,18 @@ TEST_F(PcpImpressao, SemImpressoraDizOMotivo)
 TEST_F(PcpImpressao, ValoresLongosCabemNaPagina)
 {
     namespace longo = ::vx::teste::longo;
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
     grade("GRADEA", "Sim", {"1", "1", "1"});
     executa("update Grade set Aberta = 'Sim' where Codigo = 'GRADEA'");
-    longo::insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
-    longo::insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
+    longo::Insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
+    longo::Insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
     for (bool comGrade : {true, false}) {
         SCOPED_TRACE(comGrade);
-        const CabecalhoPCP c{QString(), longo::data(), QStringLiteral("123456789012345"), longo::texto(100, 3), comGrade};
+        const CabecalhoPCP c{QString(), longo::DataDoTeste(), QStringLiteral("123456789012345"), longo::TextoLongo(100, 3), comGrade};
         QString numero;
         QStringList inteiros{QStringLiteral("123456789012345")};
         for (int k = 0; k < 2; ++k) {
-            ItemPCP i{QStringLiteral("SND-123456%1-PRT").arg(k), longo::texto(40, k), QStringLiteral("999"),
+            ItemPCP i{QStringLiteral("SND-123456%1-PRT").arg(k), longo::TextoLongo(40, k), QStringLiteral("999"),
                       QStringLiteral("999"), comGrade ? QStringLiteral("GRADEA") : QString(),
                       comGrade ? QStringLiteral("PAR") : QStringLiteral("METROS"),
                       comGrade ? QString() : QStringLiteral("4999999,5"), {}};
@@ -372,7 +372,7 @@ TEST_F(PcpImpressao, ValoresLongosCabemNaPagina)
         ImprimePedidoPCP();
         ASSERT_FALSE(doc.paginas.isEmpty());
         TFRPAPedPCP margens;
-        const QStringList p = teste::ConferePagina(margens).problemas(doc) + longo::cortados(doc, inteiros);
+        const QStringList p = teste::ConferePagina(margens).problemas(doc) + longo::Cortados(doc, inteiros);
         EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
     }
 }
@@ -402,7 +402,7 @@ TEST_F(PcpImpressao, TotaisDeSeisDigitosPorTamanhoNaoSeSobrepoem)
     EXPECT_EQ(textosDe("QRLblTtlQt"), QStringList{"14999970"});
     TFRPAPedPCP margens;
     const QStringList p = teste::ConferePagina(margens).problemas(doc)
-                          + ::vx::teste::longo::cortados(doc, {QStringLiteral("999998"), QStringLiteral("499999"),
+                          + ::vx::teste::longo::Cortados(doc, {QStringLiteral("999998"), QStringLiteral("499999"),
                                                               QStringLiteral("14999970")});
     EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
 }
@@ -428,7 +428,7 @@ TEST_F(Pcp, FormularioGradeFechadaEmGradesInteiras)
 {
     insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "FLAG"},
            {"P1", "PRODUTO 1", "001", "001", "Sim", "PR", 1});
-    Controle::grava("PAPEDSHOWEST", "Não");   // no stock information in the way
+    Controle::GravaNoControle("PAPEDSHOWEST", "Não");   // no stock information in the way
     TFPAPedPCPInc f;
     f.ComGrade = true;
     f.show();
@@ -471,8 +471,8 @@ TEST_F(Pcp, FormularioMostraEstoqueENomesDosTamanhos)
     if (valorNoBanco("select count(*) from Tamanho").toInt() == 0)
         insere("TAMANHO", {"ITAM1", "FLAG"}, {"33", 1});
     executa("update Tamanho set ITam1 = '33', ATam1 = 'P'");
-    Controle::grava("PACONFBAIXA", "Sim");
-    Controle::grava("PAPEDSHOWEST", "Sim");
+    Controle::GravaNoControle("PACONFBAIXA", "Sim");
+    Controle::GravaNoControle("PAPEDSHOWEST", "Sim");
     insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "UNID", "QT1", "QT3", "FLAG"},
            {"P1", "PRODUTO 1", "001", "001", "Sim", "PR", "3", "4", 1});
     TFPAPedPCPInc f;

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        servicos::limpa();
+        servicos::LimpaServicos();
         PedidoEntrada::TearDown();
     }
     QStringList pagamentos;

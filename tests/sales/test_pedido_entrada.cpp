@@ -108,7 +108,7 @@ TEST_F(FormPedido, PrecoDaTabelaEDaTabelaDoCliente)
         const char *preco, *liq;
     } const casos[] = {{"Não", true, "7,25", "7,2500"}, {"Sim", false, "6,10", "6,1000"}, {"Não", false, "10,00", "10,0000"}};
     for (const auto &c : casos) {
-        Controle::grava("PATabelaCl", QString::fromUtf8(c.tabelaCl));
+        Controle::GravaNoControle("PATabelaCl", QString::fromUtf8(c.tabelaCl));
         TFPAPedInc f;
         f.ComGrade = false;
         msgs.limpa();
@@ -174,7 +174,7 @@ TEST_F(FormPedido, GradeDeDozeComVinteEQuatroDaDuasGradesEItemIgualSubstituido)
 
 TEST_F(FormPedido, FecharPedePagamentoENaoMantemOFormularioAberto)
 {
-    Controle::grava("PAPedGerarDoc", "Sim");
+    Controle::GravaNoControle("PAPedGerarDoc", "Sim");
     TFPAPedInc f;
     f.ComGrade = false;
     msgs.responde(BotaoMsg::Sim);
@@ -202,7 +202,7 @@ TEST_F(FormPedido, FecharPedePagamentoENaoMantemOFormularioAberto)
 
 TEST_F(FormPedido, GuardasAoCarregar)
 {
-    Controle::grava("PAPedGerarDoc", "Sim");
+    Controle::GravaNoControle("PAPedGerarDoc", "Sim");
     pedido("801", false, 1, QString(), cliente);
     item("801", "P1", "007", tipo, "", {"1"}, "10");
     insere("PAPEDC", {"ID", "CODIGO", "CODPED", "FLAG"}, {1, "CT", "801", 1});
@@ -304,7 +304,7 @@ TEST_F(FormPedido, TotalDoItemArredondadoUmaVez)
 
 TEST_F(FormPedido, PrecoDiferenteLiberadoPeloAdministradorGravaALiberacao)
 {
-    Controle::grava("PAPedAltVrUnit", "Não");
+    Controle::GravaNoControle("PAPedAltVrUnit", "Não");
     Administrador = true;
     TFPAPedInc f;
     f.ComGrade = false;
@@ -385,7 +385,7 @@ TEST(RegistroPedido, MenusDoPedidoAbremOsFormulariosComAGrade)
         guardas.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
     RegistraFormulariosVendas();
     for (const char *c : {"TFPAPedInc", "TFPAPedExc", "TFPAPedCopia"}) {
-        EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(FormRegistrado(QString::fromLatin1(c))) << c;
         EXPECT_TRUE(AjustesAceitos(QString::fromLatin1(c)) & AceitaGrade) << c;
     }
     EXPECT_TRUE(AjustesAceitos("TFPAPedInc") & AceitaTipoComiss);
@@ -545,7 +545,7 @@ TEST_F(FormPedido, F10SegueAConfiguracaoEAtualizaOsTotais)
 {
     for (const bool gerarDoc : {false, true}) {
         SCOPED_TRACE(gerarDoc);
-        Controle::grava("PAPedGerarDoc", gerarDoc ? "Sim" : "Não");
+        Controle::GravaNoControle("PAPedGerarDoc", gerarDoc ? "Sim" : "Não");
         pagamentos.clear();
         TFPAPedInc f;
         f.ComGrade = false;

@@ -28,11 +28,11 @@ protected:
     void SetUp() override
     {
         Vendas::SetUp();
-        Controle::grava("PAConfBaixa", "Sim");
-        Controle::grava("PAPedBaixaEst", "Sim");
-        Controle::grava("PAPedAltVrUnit", "Sim");
-        Controle::grava("PAPedGerarDoc", "Não");
-        Controle::grava("PATabelaCl", "Não");
+        Controle::GravaNoControle("PAConfBaixa", "Sim");
+        Controle::GravaNoControle("PAPedBaixaEst", "Sim");
+        Controle::GravaNoControle("PAPedAltVrUnit", "Sim");
+        Controle::GravaNoControle("PAPedGerarDoc", "Não");
+        Controle::GravaNoControle("PATabelaCl", "Não");
         insere("FUNCION", {"NOME", "CARGO", "COMISS1", "FLAG"}, {"VERA VENDEDORA", "Vendedor(a)", "3.5", 1});
         vend = valorNoBanco("select max(CODIGO) from FUNCION").toInt();
         insere("CLIENTE", {"NOME", "PJ", "FLAG"}, {"LOJA CENTRAL", "Sim", 1});
@@ -151,7 +151,7 @@ protected:
     }
     void TearDown() override
     {
-        servicos::limpa();
+        servicos::LimpaServicos();
         PedidoEntrada::TearDown();
     }
 

@@ -129,7 +129,7 @@ TEST_F(EscritaPedido, AcrescimoRecusaOQueOFormularioRecusa)
         msgs.limpa();
         const Acrescimo a = AcrescentaItem(k, i, ctx(c.grade));
         EXPECT_TRUE(msgs.vazio()) << "the rule shows nothing itself";
-        EXPECT_EQ(teste::mostrado(a.resultado), ResultadoRegra::Recusado);
+        EXPECT_EQ(teste::Mostrado(a.resultado), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), c.msg);
         EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
         EXPECT_EQ(conta("select count(*) from PAPED"), 0);
@@ -151,7 +151,7 @@ TEST_F(EscritaPedido, TotalAlemDoLimiteERecusadoSemGravar)
     msgs.limpa();
     Acrescimo a;
     EXPECT_NO_THROW(a = AcrescentaItem(cab(), semGrade("P1", "2", "900000000000000"), ctx()));
-    EXPECT_EQ(teste::mostrado(a.resultado), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(a.resultado), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), msg);
     EXPECT_EQ(conta("select count(*) from PAPED"), 0);
     EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
@@ -164,7 +164,7 @@ TEST_F(EscritaPedido, TotalAlemDoLimiteERecusadoSemGravar)
     ItemPedido outro = semGrade("PK", "1", "500000000000000");
     outro.unid = "KG";
     EXPECT_NO_THROW(c = AcrescentaItem(cab(b.codPed), outro, ctx()));
-    EXPECT_EQ(teste::mostrado(c.resultado), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(c.resultado), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), msg);
     EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3"), 1);
     EXPECT_EQ(qtEstoque("P1", 1), "4");
@@ -303,10 +303,10 @@ TEST_F(EscritaPedido, ExclusaoDevolvePorTamanhoESoComAConfiguracao)
     for (const auto &c : casos) {
         executa("update PAESTOQUE set QT1 = 6, QT2 = 6, QT3 = 6 where CODPROD = 'PG'");
         executa("delete from PASAIDA");
-        Controle::grava("PAPedBaixaEst", "Sim");
+        Controle::GravaNoControle("PAPedBaixaEst", "Sim");
         const Acrescimo a = AcrescentaItem(cab(QString(), true), comGrade({"2", "", "5"}), ctx(true));
         ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
-        Controle::grava("PAPedBaixaEst", QString::fromUtf8(c.baixaEst));
+        Controle::GravaNoControle("PAPedBaixaEst", QString::fromUtf8(c.baixaEst));
         ASSERT_EQ(ExcluiPedido(a.codPed, true, {}, QDate(2024, 5, 17)), ResultadoRegra::Feito);
         EXPECT_EQ(qtEstoque("PG", 1), c.estoque1) << c.baixaEst;
         EXPECT_EQ(qtEstoque("PG", 2), c.estoque2) << c.baixaEst;

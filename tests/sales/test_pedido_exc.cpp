@@ -154,7 +154,7 @@ TEST_F(FormExclusao, RecusasENaoParamSemMudarNada)
 TEST_F(FormExclusao, SemBaixaNoPedidoOEstoqueNaoMuda)
 {
     const QString ped = pedidoCom(false, {"2"});
-    Controle::grava("PAPedBaixaEst", "Não");
+    Controle::GravaNoControle("PAPedBaixaEst", "Não");
     TFPAPedExc f;
     f.ComGrade = false;
     msgs.responde(BotaoMsg::Sim);

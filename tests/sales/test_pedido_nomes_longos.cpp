@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        servicos::limpa();
+        servicos::LimpaServicos();
         PedidoEntrada::TearDown();
     }
 };

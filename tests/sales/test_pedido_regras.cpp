@@ -30,7 +30,7 @@ TEST(ValoresPedido, ProdutoArredondaMetadeParaOPar)
         {"7", "1,3333", "9,3331"},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(calculos::multiplicaPar(Fixo::deTexto(QString::fromUtf8(c.a)), Fixo::deTexto(QString::fromUtf8(c.b))),
+        EXPECT_EQ(calculos::MultiplicaPar(Fixo::deTexto(QString::fromUtf8(c.a)), Fixo::deTexto(QString::fromUtf8(c.b))),
                   Fixo::deTexto(QString::fromUtf8(c.esperado)))
             << c.a << " x " << c.b;
 }

@@ -120,7 +120,7 @@ TEST_F(PedidoTeclas, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra
 // lets it through, with no product list.
 TEST_F(PedidoTeclas, F10CompletaOCampoAntesDeFechar)
 {
-    Controle::grava("PAPedGerarDoc", "Sim");
+    Controle::GravaNoControle("PAPedGerarDoc", "Sim");
     TFPAPedInc f;
     f.ComGrade = false;
     f.TipoComiss = "105";

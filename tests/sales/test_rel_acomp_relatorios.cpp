@@ -197,7 +197,7 @@ TEST_F(RelAcompDialogo, ItensDoMenuAbremOsFormularios)
 {
     RegistraFormulariosVendas();
     for (const char *c : {"TFRelPALP", "TFRelPALP2", "TFRelPAPed", "TFRelPAAcomp"})
-        EXPECT_TRUE(formRegistrado(QLatin1String(c))) << c;
+        EXPECT_TRUE(FormRegistrado(QLatin1String(c))) << c;
     for (const char *c : {"TFRelPALP", "TFRelPALP2", "TFRelPAPed"})
         EXPECT_EQ(AjustesAceitos(QLatin1String(c)), unsigned(AceitaGrade)) << c;
     for (const char *r : {"TFRPALP", "TFRPALPGroupTipo", "TFRPALPGroupTipo2", "TFRPAPeds2", "TFRPAPeds", "TFRPAPedsItem",
@@ -206,7 +206,7 @@ TEST_F(RelAcompDialogo, ItensDoMenuAbremOsFormularios)
 
     for (const char *r : {"TFRPALP", "TFRPALPGroupTipo", "TFRPALPGroupTipo2", "TFRPAPeds2", "TFRPAPeds", "TFRPAPedsItem",
                           "TFRPAAcomp1", "TFRPAAcomp2"}) {
-        std::unique_ptr<rel::TFRPadraoRel> rr(rel::criaRelatorio(QLatin1String(r)));
+        std::unique_ptr<rel::TFRPadraoRel> rr(rel::CriaRelatorio(QLatin1String(r)));
         ASSERT_NE(rr, nullptr) << r;
         rr->prepara();
         EXPECT_FALSE(rr->documento().vazio()) << r;
@@ -269,15 +269,15 @@ TEST_F(RelAcompDialogo, ItensDoMenuAbremOsFormularios)
 TEST_F(RelAcompDialogo, ValoresLongosCabemNaPagina)
 {
     namespace longo = vx::teste::longo;
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
-    longo::insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
-    longo::insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
+    longo::Insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
+    longo::Insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
     const char *const valores[] = {"9000000", "999999.99"};
     QStringList inteiros{QStringLiteral("9999998"), QStringLiteral("9999999")};
     for (int k = 0; k < 2; ++k) {
         const QString pedido = QStringLiteral("999999%1").arg(k);
-        longo::insere(outra(), QStringLiteral("FUNCION"), {{"CODIGO", 9999998 + k}, {"CARGO", "Vendedor(a)"}}, k);
-        longo::insere(outra(), QStringLiteral("PAPED"),
+        longo::Insere(outra(), QStringLiteral("FUNCION"), {{"CODIGO", 9999998 + k}, {"CARGO", "Vendedor(a)"}}, k);
+        longo::Insere(outra(), QStringLiteral("PAPED"),
                       {{"CODIGO", pedido}, {"CODCLIENTE", 9999998 + k}, {"CODVEND", 9999998 + k}, {"GRADE", "Sim"},
                        {"VRBRUTO", valores[k]}, {"VRLIQ", valores[k]}, {"PJ", "Sim"}},
                       k);
@@ -288,7 +288,7 @@ TEST_F(RelAcompDialogo, ValoresLongosCabemNaPagina)
                          {"VRLIQ", unitario}, {"QTGRADE", 1}, {"COMISS", "0"}};
         for (int i = 1; i <= 15; ++i)
             item[QStringLiteral("QT%1").arg(i)] = k ? (i == 1 ? 9 : 0) : 666666;
-        longo::insere(outra(), QStringLiteral("PAPEDITEM"), item, k);
+        longo::Insere(outra(), QStringLiteral("PAPEDITEM"), item, k);
         inteiros << pedido << item.value(QStringLiteral("CODPROD")).toString();
     }
     TFRelPAAcomp form;
@@ -306,7 +306,7 @@ TEST_F(RelAcompDialogo, ValoresLongosCabemNaPagina)
     EXPECT_EQ(captura.documentos.size(), 24);
     conferePaginas(captura);
     for (const rel::Documento &doc : captura.documentos)
-        EXPECT_EQ(longo::cortados(doc, inteiros), QStringList());
+        EXPECT_EQ(longo::Cortados(doc, inteiros), QStringList());
 }
 
 } // namespace

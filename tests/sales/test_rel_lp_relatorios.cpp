@@ -187,25 +187,25 @@ TEST_F(RelLPLayouts, MateriasPrimasPorFornecedor)
 // over another text or leaves the page.
 TEST_F(RelLPLayouts, ValoresLongosCabemNaPagina)
 {
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {vx::teste::longo::empresa()});
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {vx::teste::longo::EmpresaLonga()});
     LinhasLP res;
     for (int k = 0; k < 2; ++k) {
         LinhaLP2 l = produto("999", "", 1 + k, {{"9999999", "0", "0"}, {"666666", "0", "0"}, {"666666", "0", "0"}}, "999");
         l.codProd = QStringLiteral("SND-123456%1-PRT").arg(k);
-        l.prod = vx::teste::longo::texto(40, k);
-        l.cor = vx::teste::longo::texto(15, 2 + k);
-        l.tipo = vx::teste::longo::texto(15, 4 + k);
+        l.prod = vx::teste::longo::TextoLongo(40, k);
+        l.cor = vx::teste::longo::TextoLongo(15, 2 + k);
+        l.tipo = vx::teste::longo::TextoLongo(15, 4 + k);
         l.unid = QStringLiteral("METROS");
         res.lp2.push_back(l);
         for (bool pa : {false, true}) {
             LinhaLP3 m = materia("", "9999999", "", !pa, true, pa, {"9999999", "99999,99"}, {"9999999"});
             m.codProd = QStringLiteral("MP-123456%1-%2").arg(k).arg(pa ? "PA" : "GR");
-            m.prod = vx::teste::longo::texto(40, 6 + k);
-            m.fornec = vx::teste::longo::texto(50, 8);
+            m.prod = vx::teste::longo::TextoLongo(40, 6 + k);
+            m.fornec = vx::teste::longo::TextoLongo(50, 8);
             m.codCor = QStringLiteral("9999999");
-            m.cor = vx::teste::longo::texto(15, 9 + k);
+            m.cor = vx::teste::longo::TextoLongo(15, 9 + k);
             m.codTipo = QStringLiteral("9999999");
-            m.tipo = vx::teste::longo::texto(15, 10 + k);
+            m.tipo = vx::teste::longo::TextoLongo(15, 10 + k);
             m.unid = QStringLiteral("METROS");
             res.lp3.push_back(m);
         }
@@ -232,7 +232,7 @@ TEST_F(RelLPLayouts, ValoresLongosCabemNaPagina)
             r->defineResultado(res);
             ASSERT_TRUE(r->prepara());
             const QStringList p = teste::ConferePagina(*r).problemas(r->documento())
-                                  + teste::longo::cortados(r->documento(), inteiros);
+                                  + teste::longo::Cortados(r->documento(), inteiros);
             EXPECT_TRUE(p.isEmpty()) << p.join('\n').toStdString();
         }
 }
@@ -444,7 +444,7 @@ TEST_F(RelLPDialogos, LoteComGradeEmBilhetes)
         insere(QStringLiteral("PAPEDITEML"), {"CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "UNID", "FLAG"},
                {p, "A", "PRODUTO A", "G1", "001", "1", QLatin1String(p) == QLatin1String("7") ? 4 : 9, "PR", 1});
     }
-    Controle::grava(QStringLiteral("PALPGroupTipo"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("PALPGroupTipo"), QStringLiteral("Sim"));
     TFRelPALP form;
     form.ComGrade = true;
     CapturaPrevia captura;
@@ -456,7 +456,7 @@ TEST_F(RelLPDialogos, LoteComGradeEmBilhetes)
         w<QPushButton>(f, "BtnAband")->click();
     });
     ExecutaModal(form);
-    Controle::grava(QStringLiteral("PALPGroupTipo"), QStringLiteral("Não"));
+    Controle::GravaNoControle(QStringLiteral("PALPGroupTipo"), QStringLiteral("Não"));
     ASSERT_EQ(captura.documentos.size(), 1);
     EXPECT_EQ(captura.textos("QRLblLote"), QStringList{"Nº Lote : 12"});
     EXPECT_EQ(captura.textos("QRExprTkQuant"), QStringList{"4"});   // the order without grid stays out

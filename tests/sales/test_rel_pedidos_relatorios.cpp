@@ -255,7 +255,7 @@ TEST_F(RelPedidosDialogo, ItensAgrupadosPorVariante)
 
 TEST_F(RelPedidosDialogo, SemExpositoresComPagamentoNoPedido)
 {
-    Controle::grava(QStringLiteral("PAPedGerarDoc"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("PAPedGerarDoc"), QStringLiteral("Sim"));
     TFRelPAPed form;
     form.ComGrade = true;
     CapturaPrevia captura;
@@ -267,7 +267,7 @@ TEST_F(RelPedidosDialogo, SemExpositoresComPagamentoNoPedido)
     });
     ExecutaModal(form);
     conferePaginas(captura);
-    Controle::grava(QStringLiteral("PAPedGerarDoc"), QStringLiteral("Não"));
+    Controle::GravaNoControle(QStringLiteral("PAPedGerarDoc"), QStringLiteral("Não"));
     ASSERT_EQ(captura.documentos.size(), 2);
     EXPECT_EQ(captura.textos("QRDBTxtCodigo", 0).size(), 3);
     for (const char *e : {"QRExprVrExpTtl", "QRExprVrFinal", "QRExprTtlVrFinal", "QRLblVrExpTtl"})
@@ -339,27 +339,27 @@ TEST_F(RelPedidosDialogo, SemGradeUmaLinhaPorItem)
 TEST_F(RelPedidosDialogo, ValoresLongosCabemNaPagina)
 {
     namespace longo = teste::longo;
-    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::empresa()});
-    const QString q = longo::quantia();
+    executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?"), {longo::EmpresaLonga()});
+    const QString q = longo::Quantia();
     insere(QStringLiteral("PAPED"),
            {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "VRBRUTO", "VRLIQ",
             "OBS", "PGTO", "FORMAPGTO", "LOTE", "FLAG"},
-           {"1234567", longo::data(), "Sim", 1234567, longo::texto(50), 1234567, longo::texto(40, 9), q, q,
-            longo::texto(250, 5), "À VISTA", "Duplicata", 1234567, 1});
+           {"1234567", longo::DataDoTeste(), "Sim", 1234567, longo::TextoLongo(50), 1234567, longo::TextoLongo(40, 9), q, q,
+            longo::TextoLongo(250, 5), "À VISTA", "Duplicata", 1234567, 1});
     for (int k = 0; k < 2; ++k)
         insere(QStringLiteral("PAPEDITEM"),
                {"CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "VRLIQ", "VRBRUTO", "UNID", "QTGRADE", "OBS",
                 "QT1", "QT15", "FLAG"},
-               {"1234567", k ? QStringLiteral("SND-7654321-PRT") : QStringLiteral("SND-1234567-PRT"), longo::texto(40, k),
+               {"1234567", k ? QStringLiteral("SND-7654321-PRT") : QStringLiteral("SND-1234567-PRT"), longo::TextoLongo(40, k),
                 "001", "1", "G1", k ? QStringLiteral("1") : q, k ? QStringLiteral("1") : q, "PR", 1,
-                longo::texto(250, k + 2), 1, k ? 9998 : 0, 1});
+                longo::TextoLongo(250, k + 2), 1, k ? 9998 : 0, 1});
     insere(QStringLiteral("PAPEDITEML"), {"CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "UNID", "FLAG"},
-           {"1234567", "SND-1234567-LOT", longo::texto(40, 3), "G1", "001", "1", 9999, "PR", 1});
+           {"1234567", "SND-1234567-LOT", longo::TextoLongo(40, 3), "G1", "001", "1", 9999, "PR", 1});
     insere(QStringLiteral("PAPEDC"), {"ID", "CODIGO", "CODPED", "DTCONF", "QTEXP", "VREXP", "VRLIQ", "FLAG"},
-           {7, "01", "1234567", longo::data(), 9999, "999.99", q, 1});
+           {7, "01", "1234567", longo::DataDoTeste(), 9999, "999.99", q, 1});
     insere(QStringLiteral("PAPEDITEMC"),
            {"CODCONF", "ID_CONF", "CODPED", "CODPROD", "PROD", "GRADE", "CODCOR", "CODTIPO", "QT1", "QT2", "FLAG"},
-           {"01", 7, "1234567", "SND-1234567-PRT", longo::texto(40), "G1", "001", "1", 1, 0, 1});
+           {"01", 7, "1234567", "SND-1234567-PRT", longo::TextoLongo(40), "G1", "001", "1", 1, 0, 1});
     TFRelPAPed form;
     form.ComGrade = true;
     CapturaPrevia captura;

@@ -28,11 +28,11 @@
 
 using namespace vx;
 using vx::teste::DialogosTeste;
-using vx::teste::fx;
+using vx::teste::Fx;
 
 namespace {
 
-using vx::teste::mostrado;
+using vx::teste::Mostrado;
 
 class FormsEstoque : public vx::teste::Composicao {
 protected:
@@ -183,7 +183,7 @@ TEST_F(FormsEstoque, EntradaRecusaOutroTipoDeGradeEMaximoAbaixoDoMinimo)
 
 TEST_F(FormsEstoque, CorCompostaEDigitosNormalizados)
 {
-    Controle::grava(QStringLiteral("LOTE"), QStringLiteral("Sim"));
+    Controle::GravaNoControle(QStringLiteral("LOTE"), QStringLiteral("Sim"));
     executa(QStringLiteral("insert into CORGRADE (CODIGO, TIPO, GRADE, QUANT, FLAG) values ('E07', 'MESCLA', '1', 100, 1)"));
     TFPAEntInc f;
     f.ComGrade = true;
@@ -392,9 +392,9 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaMaiorQueOEstoqueRecusaNomeandoOPrimeiroTam
     e.dia = QDate(2024, 5, 16);
     e.prod = QStringLiteral("SAPATO SOCIAL");
     e.quant.comGrade = true;
-    e.quant.porTamanho[1] = fx("4");
-    e.quant.porTamanho[2] = fx("10");
-    mostrado(estoque::GravaEntrada(estoque::Familia::PA, e));
+    e.quant.porTamanho[1] = Fx("4");
+    e.quant.porTamanho[2] = Fx("10");
+    Mostrado(estoque::GravaEntrada(estoque::Familia::PA, e));
     executa(QStringLiteral("update PAESTOQUE set QT2 = 3, QT3 = 6"));
     msgs.limpa();
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
@@ -429,9 +429,9 @@ TEST_F(FormsEstoque, ExclusaoDeSaidaSemLinhaDeEstoqueAvisaEExcluiAMesmaAssim)
     s.item = {QStringLiteral("P1"), QStringLiteral("007"), tipo, {}};
     s.dia = QDate(2024, 5, 17);
     s.prod = QStringLiteral("SAPATO SOCIAL");
-    s.quant.unica = fx("2");
-    mostrado(estoque::GravaSaida(estoque::Familia::PA, s));
-    mostrado(estoque::ExcluiEstoque(estoque::Familia::PA, s.item));
+    s.quant.unica = Fx("2");
+    Mostrado(estoque::GravaSaida(estoque::Familia::PA, s));
+    Mostrado(estoque::ExcluiEstoque(estoque::Familia::PA, s.item));
     msgs.limpa();
     msgs.responde(BotaoMsg::Sim);
     TFPASaidaExc f;
@@ -635,9 +635,9 @@ TEST_F(FormsEstoque, ExclusaoDeEntradaProcuraPorNomeEPorData)
         e.item = {QString::fromLatin1(cod), {}, {}, QStringLiteral("5")};
         e.dia = dia;
         e.prod = QString::fromLatin1(prod);
-        e.quant.unica = fx(quant);
+        e.quant.unica = Fx(quant);
         e.linhaDia = {{QStringLiteral("PJ"), QStringLiteral("Sim")}, {QStringLiteral("FORNEC"), QStringLiteral("CURTUME SUL")}};
-        mostrado(estoque::GravaEntrada(estoque::Familia::MD, e));
+        Mostrado(estoque::GravaEntrada(estoque::Familia::MD, e));
     };
     entrada("D1", "FITA", QDate(2024, 5, 10), "2");
     entrada("D1", "FITA", QDate(2024, 5, 17), "3");

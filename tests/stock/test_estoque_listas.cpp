@@ -80,7 +80,7 @@ TEST_F(ListasEstoque, ColunaDeEstoqueSoComBaixaNaConfirmacao)
 {
     for (bool baixa : {false, true}) {
         SCOPED_TRACE(baixa);
-        Controle::grava(QStringLiteral("PAConfBaixa"), baixa ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        Controle::GravaNoControle(QStringLiteral("PAConfBaixa"), baixa ? QStringLiteral("Sim") : QStringLiteral("Não"));
         DialogosTeste d;
         d.espera<TFPAProdLoc>([&](TFPAProdLoc &f) {
             busca(f, QStringLiteral("SANDALIA"));
@@ -118,7 +118,7 @@ TEST_F(ListasEstoque, IncluirProdutoAcabadoPerguntaAGradeEFicaAberta)
         ExecutaModal(*l);
     }
     QList<std::pair<bool, int>> abertos;
-    registraForm(QStringLiteral("TFPAEntInc"), [&](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
+    RegistraForm(QStringLiteral("TFPAEntInc"), [&](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
         auto *f = new QDialog(pai);
         f->setObjectName(QStringLiteral("TFPAEntInc"));
         abertos << std::make_pair(a.Grade, 0);
@@ -205,7 +205,7 @@ TEST_F(ListasEstoque, IncluirMateriaPrimaComoOMenuAbre)
     } acessoTotal;
     SubstituiRegistroForm reg(QStringLiteral("TFMPEntInc"));
     QList<bool> grades;
-    registraForm(QStringLiteral("TFMPEntInc"), [&](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
+    RegistraForm(QStringLiteral("TFMPEntInc"), [&](QWidget *pai, const AjustesAbertura &a) -> QDialog * {
         auto *f = new QDialog(pai);
         auto *caixa = new QGroupBox(f);
         caixa->setObjectName(QStringLiteral("GBoxRelLP"));

@@ -15,15 +15,15 @@
 
 using namespace vx;
 using namespace vx::estoque;
-using vx::teste::fx;
+using vx::teste::Fx;
 
 namespace {
 
-using vx::teste::mostrado;
+using vx::teste::Mostrado;
 
 QVariant fv(const char *t)
 {
-    return QVariant::fromValue(fx(t));
+    return QVariant::fromValue(Fx(t));
 }
 
 class Movimento : public vx::teste::Composicao {
@@ -45,7 +45,7 @@ protected:
         e.item = itemPA();
         e.dia = dia;
         e.prod = QStringLiteral("SAPATO SOCIAL");
-        e.quant.unica = fx(quant);
+        e.quant.unica = Fx(quant);
         e.estoque = {{QStringLiteral("UNID"), QStringLiteral("PR")}, {QStringLiteral("ESTMIN"), fv("2")},
                      {QStringLiteral("ESTMAX"), fv("100")}};
         return e;
@@ -58,7 +58,7 @@ protected:
         s.dia = QDate(2024, 5, 17);
         s.prod = QStringLiteral("SAPATO SOCIAL");
         s.quant.comGrade = true;
-        s.quant.porTamanho[size_t(slot - 1)] = fx(quant);
+        s.quant.porTamanho[size_t(slot - 1)] = Fx(quant);
         for (int n = 1; n <= 15; ++n)
             s.nomesSlots << NomeTamanhoSlot(QString::number(16 + n), QString::number(31 + n));
         return s;
@@ -80,8 +80,8 @@ protected:
 
 TEST_F(Movimento, DuasEntradasNoDiaSomamNumaLinhaEDataAnteriorNaoMexeNaUltimaEntrada)
 {
-    EXPECT_EQ(mostrado(GravaEntrada(Familia::PA, entradaPA("5"))), ResultadoRegra::Feito);
-    EXPECT_EQ(mostrado(GravaEntrada(Familia::PA, entradaPA("3"))), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(GravaEntrada(Familia::PA, entradaPA("5"))), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(GravaEntrada(Familia::PA, entradaPA("3"))), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, DTLANC, GRADE, FLAG from PAENT")),
               QStringList{QStringLiteral("P1|SAPATO SOCIAL|007|%1|8|<null>|2024-05-17|Não|2").arg(tipo)});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, UNID, ESTMIN, ESTMAX, DTENT, QTENT, GRADE from PAESTOQUE")),
@@ -90,19 +90,19 @@ TEST_F(Movimento, DuasEntradasNoDiaSomamNumaLinhaEDataAnteriorNaoMexeNaUltimaEnt
 
     // Dated before the latest entry day: its own day row, the latest day untouched.
     msgs.limpa();
-    EXPECT_EQ(mostrado(GravaEntrada(Familia::PA, entradaPA("1,5", QDate(2024, 5, 10)))), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(GravaEntrada(Familia::PA, entradaPA("1,5", QDate(2024, 5, 10)))), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, DTENT, QTENT from PAESTOQUE")), QStringList{"9.5|2024-05-17|8"});
     EXPECT_EQ(coluna(QStringLiteral("select QT1 from PAENT order by DTLANC")), (QStringList{"1.5", "8"}));
 
     // The stock level messages: at the minimum a warning, at the maximum an information.
     executa(QStringLiteral("update PAESTOQUE set QT1 = 0"));
     msgs.limpa();
-    mostrado(GravaEntrada(Familia::PA, entradaPA("2")));
+    Mostrado(GravaEntrada(Familia::PA, entradaPA("2")));
     EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Cuidado);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque no mínimo.\r\rEstoque geral atual : 2\rEstoque mínimo : 2")});
     msgs.limpa();
-    mostrado(GravaEntrada(Familia::PA, entradaPA("98")));
+    Mostrado(GravaEntrada(Familia::PA, entradaPA("98")));
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 100\rEstoque máximo : 100")});
 }
@@ -115,8 +115,8 @@ TEST_F(Movimento, EntradaNegativaRecusadaEEntradaZeroCadastra)
     const QString msg = QStringLiteral("Quantidade informada não pode ser negativa.  Entrada cancelada.");
     Entrada grade = entradaPA("0");
     grade.quant.comGrade = true;
-    grade.quant.porTamanho[0] = fx("3");
-    grade.quant.porTamanho[4] = fx("-1");
+    grade.quant.porTamanho[0] = Fx("3");
+    grade.quant.porTamanho[4] = Fx("-1");
     struct Caso {
         const char *nome;
         Entrada e;
@@ -125,14 +125,14 @@ TEST_F(Movimento, EntradaNegativaRecusadaEEntradaZeroCadastra)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         msgs.limpa();
-        const ResultadoRegra r = mostrado(GravaEntrada(Familia::PA, c.e));
+        const ResultadoRegra r = Mostrado(GravaEntrada(Familia::PA, c.e));
         EXPECT_EQ(r, ResultadoRegra::Recusado);
         EXPECT_EQ(r.campo, QStringLiteral("quantidade"));
         EXPECT_EQ(msgs.textos(), QStringList{msg});
         EXPECT_EQ(tudo(), antes);
     }
     msgs.limpa();
-    EXPECT_EQ(mostrado(GravaEntrada(Familia::PA, entradaPA("0"))), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(GravaEntrada(Familia::PA, entradaPA("0"))), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, UNID, ESTMIN, ESTMAX from PAESTOQUE")), QStringList{"0|PR|2|100"});
 }
 
@@ -143,12 +143,12 @@ TEST_F(Movimento, MateriaPrimaDeDoisFornecedoresDuasLinhasDeEntradaUmEstoque)
         e.item = {QStringLiteral("M1"), QString::number(cor), QString::number(tp), QString::fromLatin1(fornec)};
         e.dia = QDate(2024, 5, 17);
         e.prod = QStringLiteral("COURO");
-        e.quant.unica = fx(quant);
+        e.quant.unica = Fx(quant);
         e.linhaDia = {{QStringLiteral("PJ"), QStringLiteral("Sim")},
                       {QStringLiteral("FORNEC"), QStringLiteral("FORN ") + QLatin1String(fornec)},
                       {QStringLiteral("OBS"), QString::fromLatin1(obs)}};
         e.estoque = {{QStringLiteral("LPINDIV"), QStringLiteral("Não")}, {QStringLiteral("LPPA"), QStringLiteral("Não")}};
-        return mostrado(GravaEntrada(Familia::MP, e));
+        return Mostrado(GravaEntrada(Familia::MP, e));
     };
     EXPECT_EQ(entrada("1", "2", "PRIMEIRA"), ResultadoRegra::Feito);
     EXPECT_EQ(entrada("2", "3", "OUTRO"), ResultadoRegra::Feito);
@@ -162,7 +162,7 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
 {
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
               {2, 0, 4}, 0, 0);
-    EXPECT_EQ(mostrado(GravaSaida(Familia::PA, saidaGrade(3, "4"))), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "4"))), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT3, QTSAIDA, DTSAIDA from PAESTOQUE")),
               QStringList{"2|0|4|2024-05-17"});
     // 2 left, above the minimum (0): no warning.
@@ -170,7 +170,7 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
 
     msgs.limpa();
     const QStringList antes = tudo();
-    EXPECT_EQ(mostrado(GravaSaida(Familia::PA, saidaGrade(3, "1"))), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "1"))), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Estoque atual no tamanho 19/34 : 0\rQuantidade informada : 1\r\r"
                                                         "Quantidade informada é maior que estoque atual.  Saida cancelada.")});
     EXPECT_EQ(tudo(), antes);
@@ -191,14 +191,14 @@ TEST_F(Movimento, SaidaIgualAoEstoqueZeraEUmaAMaisRecusaNomeandoOTamanho)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
         msgs.limpa();
-        EXPECT_EQ(mostrado(GravaSaida(Familia::PA, c.s)), ResultadoRegra::Recusado);
+        EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, c.s)), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.textos(), QStringList{c.mensagem});
     }
     Saida semGrade = saidaGrade(1, "1");
     semGrade.quant.comGrade = false;
-    semGrade.quant.unica = fx("1");
+    semGrade.quant.unica = Fx("1");
     msgs.limpa();
-    EXPECT_EQ(mostrado(GravaSaida(Familia::PA, semGrade)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, semGrade)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Produto já lançado com grade.")});
     EXPECT_EQ(tudo(), antes);
 }
@@ -209,17 +209,17 @@ TEST_F(Movimento, MinimoAvisadoNaIgualdadeEZeroGravadoComoQualquerOutro)
               {10}, 5, 0);
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
-    s.quant.unica = fx("4");
-    EXPECT_EQ(mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
+    s.quant.unica = Fx("4");
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
     EXPECT_EQ(msgs.textos(), QStringList{});   // 6 is above 5
-    s.quant.unica = fx("1");
-    EXPECT_EQ(mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
+    s.quant.unica = Fx("1");
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 5\rEstoque mínimo : 5")});
     msgs.limpa();
     s.quant.unica = Fixo();
     s.dia = QDate(2024, 5, 18);
-    EXPECT_EQ(mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select DTLANC, QT1 from PASAIDA order by DTLANC")),
               (QStringList{"2024-05-17|5", "2024-05-18|0"}));
     EXPECT_EQ(linhas(QStringLiteral("select QT1, DTSAIDA, QTSAIDA from PAESTOQUE")), QStringList{"5|2024-05-18|0"});
@@ -233,16 +233,16 @@ TEST_F(Movimento, SaidaSemGradeDeTodoOEstoqueZeraEUmPoucoMaisRecusa)
               {7.5}, 0, 0);
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
-    s.quant.unica = fx("7,5");
-    EXPECT_EQ(mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Feito) << msgs.textos().join('|').toStdString();
+    s.quant.unica = Fx("7,5");
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Feito) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QTSAIDA from PAESTOQUE")), QStringList{"0|7.5"});
     EXPECT_EQ(linhas(QStringLiteral("select QT1 from PASAIDA")), QStringList{"7.5"});
 
     const QStringList antes = tudo();
-    s.quant.unica = fx("0,01");
+    s.quant.unica = Fx("0,01");
     s.dia = QDate(2024, 5, 18);
     msgs.limpa();
-    EXPECT_EQ(mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::PA, s)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.mensagens().size(), 1);
     EXPECT_EQ(tudo(), antes);
 }
@@ -265,8 +265,8 @@ TEST_F(Movimento, DuasEstacoesNaUltimaUnidadeSoUmaLeva)
         db::Conexao *segunda = primeiroOutra ? estaEstacao : outraEstacao;
         ResultadoRegra r1 = ResultadoRegra::recusa(QString());
         Ganchos g;
-        g.aposLeitura = [&] { r1 = mostrado(GravaSaida(Familia::PA, saidaGrade(3, "1"), primeira)); };
-        const ResultadoRegra r2 = mostrado(GravaSaida(Familia::PA, saidaGrade(3, "1"), segunda, g));
+        g.aposLeitura = [&] { r1 = Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "1"), primeira)); };
+        const ResultadoRegra r2 = Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "1"), segunda, g));
         EXPECT_EQ(r1, ResultadoRegra::Feito);
         EXPECT_EQ(r2, ResultadoRegra::Recusado);
         EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"0"});
@@ -306,7 +306,7 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
     g.entreGravacoes = [&] {
         // This station holds the stock row now; the other one starts its exit and waits.
         estacao = std::thread([&] {
-            rOutra = mostrado(GravaSaida(Familia::PA, saidaGrade(3, "2"), &outra(), gOutra));
+            rOutra = Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "2"), &outra(), gOutra));
             outraTerminouAntes = !primeiraGravou;
             outraTerminou = true;
         });
@@ -328,7 +328,7 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
         EXPECT_TRUE(esperando) << "the other station never reached the locked row";
         EXPECT_FALSE(outraTerminou);
     };
-    const ResultadoRegra rEsta = mostrado(GravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g));
+    const ResultadoRegra rEsta = Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g));
     primeiraGravou = true;
     estacao.join();
     EXPECT_EQ(rEsta, ResultadoRegra::Feito);
@@ -345,33 +345,33 @@ TEST_F(Movimento, FalhaEntreAsDuasGravacoesNaoDeixaNadaEscrito)
 {
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
               {10}, 0, 0);
-    mostrado(GravaEntrada(Familia::PA, entradaPA("3")));
+    Mostrado(GravaEntrada(Familia::PA, entradaPA("3")));
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
-    s.quant.unica = fx("2");
-    mostrado(GravaSaida(Familia::PA, s));
+    s.quant.unica = Fx("2");
+    Mostrado(GravaSaida(Familia::PA, s));
     const int entrada = valor(QStringLiteral("select CODIGO from PAENT")).toInt();
     const int saida = valor(QStringLiteral("select CODIGO from PASAIDA")).toInt();
     const QStringList antes = tudo();
     Ganchos falha;
     falha.entreGravacoes = [] { throw std::runtime_error("connection lost"); };
-    EXPECT_THROW(mostrado(GravaEntrada(Familia::PA, entradaPA("3"), nullptr, falha)), std::runtime_error);
-    EXPECT_THROW(mostrado(GravaEntrada(Familia::PA, entradaPA("3", QDate(2024, 5, 16)), nullptr, falha)), std::runtime_error);
-    EXPECT_THROW(mostrado(GravaSaida(Familia::PA, s, nullptr, falha)), std::runtime_error);
-    EXPECT_THROW(mostrado(excluiEntrada(Familia::PA, entrada, false, {}, nullptr, falha)), std::runtime_error);
-    EXPECT_THROW(mostrado(ExcluiSaida(Familia::PA, saida, nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(Mostrado(GravaEntrada(Familia::PA, entradaPA("3"), nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(Mostrado(GravaEntrada(Familia::PA, entradaPA("3", QDate(2024, 5, 16)), nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(Mostrado(GravaSaida(Familia::PA, s, nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(Mostrado(ExcluiEntrada(Familia::PA, entrada, false, {}, nullptr, falha)), std::runtime_error);
+    EXPECT_THROW(Mostrado(ExcluiSaida(Familia::PA, saida, nullptr, falha)), std::runtime_error);
     EXPECT_EQ(tudo(), antes);
     // And the connection goes on working.
-    EXPECT_EQ(mostrado(GravaEntrada(Familia::PA, entradaPA("1"))), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(GravaEntrada(Familia::PA, entradaPA("1"))), ResultadoRegra::Feito);
 }
 
 TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
 {
     Entrada e = entradaPA("0");
     e.quant.comGrade = true;
-    e.quant.porTamanho[1] = fx("4");
-    e.quant.porTamanho[2] = fx("10");
-    mostrado(GravaEntrada(Familia::PA, e));
+    e.quant.porTamanho[1] = Fx("4");
+    e.quant.porTamanho[2] = Fx("10");
+    Mostrado(GravaEntrada(Familia::PA, e));
     const int codigo = valor(QStringLiteral("select CODIGO from PAENT")).toInt();
     QStringList titulos;
     for (int n = 1; n <= 15; ++n)
@@ -381,7 +381,7 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
     executa(QStringLiteral("update PAESTOQUE set QT2 = 3, QT3 = 6"));
     const QStringList antes = tudo();
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(ExcluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral(
                                  "Estoque atual no tamanho T2 : 3\rQuantidade informada : 4\r\r"
                                  "Quantidade atual do estoque é menor que a quantidade da entrada que será excluida.  "
@@ -390,7 +390,7 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
 
     executa(QStringLiteral("update PAESTOQUE set QT2 = 4, QT3 = 11"));
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(ExcluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Feito);
     EXPECT_EQ(linhas(QStringLiteral("select QT2, QT3, DTENT, QTENT from PAESTOQUE")), QStringList{"0|1|2024-05-17|14"});
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAENT")), QStringList{"3"});
     // 1 left, at or below the minimum (2).
@@ -398,28 +398,28 @@ TEST_F(Movimento, ExclusaoDeEntradaTiraOEstoqueUmaVezOuRecusaNomeandoOTamanho)
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque atual : 1\rEstoque mínimo : 2")});
     // A second try (a list not refreshed) finds no row and takes nothing twice.
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(ExcluiEntrada(Familia::PA, codigo, true, titulos)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Falha na tentativa de exclusão")});
     EXPECT_EQ(linhas(QStringLiteral("select QT2, QT3 from PAESTOQUE")), QStringList{"0|1"});
 
     // A new entry of that day starts a new day row.
-    mostrado(GravaEntrada(Familia::PA, e));
+    Mostrado(GravaEntrada(Familia::PA, e));
     EXPECT_EQ(linhas(QStringLiteral("select FLAG, QT2 from PAENT order by CODIGO")), (QStringList{"3|4", "1|4"}));
 }
 
 TEST_F(Movimento, ExclusaoSemLinhaDeEstoqueAvisaEExcluiOMovimento)
 {
-    mostrado(GravaEntrada(Familia::PA, entradaPA("3")));
+    Mostrado(GravaEntrada(Familia::PA, entradaPA("3")));
     Saida s = saidaGrade(1, "0");
     s.quant.comGrade = false;
-    s.quant.unica = fx("1");
-    mostrado(GravaSaida(Familia::PA, s));
-    EXPECT_EQ(mostrado(ExcluiEstoque(Familia::PA, itemPA())), ResultadoRegra::Feito);
+    s.quant.unica = Fx("1");
+    Mostrado(GravaSaida(Familia::PA, s));
+    EXPECT_EQ(Mostrado(ExcluiEstoque(Familia::PA, itemPA())), ResultadoRegra::Feito);
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAESTOQUE")), QStringList{"3"});
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiEntrada(Familia::PA, valor(QStringLiteral("select CODIGO from PAENT")).toInt(), false, {})),
+    EXPECT_EQ(Mostrado(ExcluiEntrada(Familia::PA, valor(QStringLiteral("select CODIGO from PAENT")).toInt(), false, {})),
               ResultadoRegra::Feito);
-    EXPECT_EQ(mostrado(ExcluiSaida(Familia::PA, valor(QStringLiteral("select CODIGO from PASAIDA")).toInt())), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(ExcluiSaida(Familia::PA, valor(QStringLiteral("select CODIGO from PASAIDA")).toInt())), ResultadoRegra::Feito);
     const QString aviso = QStringLiteral("Não localizado produto no estoque.  Estorno cancelado.");
     EXPECT_EQ(msgs.textos(), (QStringList{aviso, aviso}));
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAENT union all select FLAG from PASAIDA")),
@@ -432,22 +432,22 @@ TEST_F(Movimento, ExclusaoDeSaidaDevolveUmaVezSo)
     estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Sim"),
               {5, 5, 5}, 0, 0);
     Saida s = saidaGrade(1, "2");
-    s.quant.porTamanho[2] = fx("0");
-    mostrado(GravaSaida(Familia::PA, s));
-    mostrado(GravaSaida(Familia::PA, saidaGrade(2, "1")));   // same day row
+    s.quant.porTamanho[2] = Fx("0");
+    Mostrado(GravaSaida(Familia::PA, s));
+    Mostrado(GravaSaida(Familia::PA, saidaGrade(2, "1")));   // same day row
     const int codigo = valor(QStringLiteral("select CODIGO from PASAIDA")).toInt();
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3 from PASAIDA")), QStringList{"2|1|<null>"});
 
     // Another station deletes the row while this one is on its way: nothing given back here.
     Ganchos g;
-    g.aposLeitura = [&] { EXPECT_EQ(mostrado(ExcluiSaida(Familia::PA, codigo, &outra())), ResultadoRegra::Feito); };
+    g.aposLeitura = [&] { EXPECT_EQ(Mostrado(ExcluiSaida(Familia::PA, codigo, &outra())), ResultadoRegra::Feito); };
     msgs.limpa();
-    EXPECT_EQ(mostrado(ExcluiSaida(Familia::PA, codigo, nullptr, g)), ResultadoRegra::Conflito);
+    EXPECT_EQ(Mostrado(ExcluiSaida(Familia::PA, codigo, nullptr, g)), ResultadoRegra::Conflito);
     EXPECT_EQ(msgs.textos(), QStringList{MsgExclusaoNaoFeita()});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3, QTSAIDA from PAESTOQUE")), QStringList{"5|5|5|3"});
     EXPECT_EQ(coluna(QStringLiteral("select FLAG from PASAIDA")), QStringList{"3"});
     msgs.limpa();
-    EXPECT_EQ(mostrado(ExcluiSaida(Familia::PA, codigo)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(ExcluiSaida(Familia::PA, codigo)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Falha na tentativa de exclusão")});
     EXPECT_EQ(linhas(QStringLiteral("select QT1, QT2, QT3 from PAESTOQUE")), QStringList{"5|5|5"});
 }
@@ -459,11 +459,11 @@ TEST_F(Movimento, MaterialDiversoPorProdutoEFornecedor)
         e.item = {QStringLiteral("D1"), {}, {}, QString::fromLatin1(fornec)};
         e.dia = QDate(2024, 5, 17);
         e.prod = QStringLiteral("FITA");
-        e.quant.unica = fx(quant);
+        e.quant.unica = Fx(quant);
         e.linhaDia = {{QStringLiteral("PJ"), QStringLiteral("Sim")},
                       {QStringLiteral("FORNEC"), QStringLiteral("FORN ") + QLatin1String(fornec)}};
         e.estoque = {{QStringLiteral("ESTMIN"), fv("1")}};
-        return mostrado(GravaEntrada(Familia::MD, e));
+        return Mostrado(GravaEntrada(Familia::MD, e));
     };
     EXPECT_EQ(entrada("1", "2,5"), ResultadoRegra::Feito);
     EXPECT_EQ(entrada("1", "0"), ResultadoRegra::Feito);
@@ -477,28 +477,28 @@ TEST_F(Movimento, MaterialDiversoPorProdutoEFornecedor)
     s.item = {QStringLiteral("D1"), {}, {}, QStringLiteral("1")};
     s.dia = QDate(2024, 5, 17);
     s.prod = QStringLiteral("FITA");
-    s.quant.unica = fx("3");
+    s.quant.unica = Fx("3");
     msgs.limpa();
-    EXPECT_EQ(mostrado(GravaSaida(Familia::MD, s)), ResultadoRegra::Recusado);
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::MD, s)), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Estoque atual : 2,5\rQuantidade informada : 3\r\r"
                                                         "Quantidade informada é maior que estoque atual.  Saida cancelada.")});
-    s.quant.unica = fx("1,5");
+    s.quant.unica = Fx("1,5");
     msgs.limpa();
-    EXPECT_EQ(mostrado(GravaSaida(Familia::MD, s)), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(GravaSaida(Familia::MD, s)), ResultadoRegra::Feito);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : 1\rEstoque mínimo : 1")});
     EXPECT_EQ(linhas(QStringLiteral("select QUANT, QTSAIDA from MDESTOQUE where CODFORNEC = 1")), QStringList{"1|1.5"});
 
     // The entry of 2,5 cannot be taken back from a stock of 1.
     msgs.limpa();
-    EXPECT_EQ(mostrado(excluiEntrada(Familia::MD, valor(QStringLiteral("select CODIGO from MDENT where CODFORNEC = 1")).toInt(),
+    EXPECT_EQ(Mostrado(ExcluiEntrada(Familia::MD, valor(QStringLiteral("select CODIGO from MDENT where CODFORNEC = 1")).toInt(),
                             false, {})),
               ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral(
                                  "Estoque atual : 1\rQuantidade informada : 2,5\r\r"
                                  "Quantidade atual do estoque é menor que a quantidade da entrada que será excluida.  "
                                  "Estorno no estoque cancelado.")});
-    EXPECT_EQ(mostrado(ExcluiSaida(Familia::MD, valor(QStringLiteral("select CODIGO from MDSAIDA")).toInt())), ResultadoRegra::Feito);
+    EXPECT_EQ(Mostrado(ExcluiSaida(Familia::MD, valor(QStringLiteral("select CODIGO from MDSAIDA")).toInt())), ResultadoRegra::Feito);
     EXPECT_EQ(coluna(QStringLiteral("select QUANT from MDESTOQUE where CODFORNEC = 1")), QStringList{"2.5"});
 }
 

@@ -48,15 +48,15 @@ TEST_F(RegrasEstoque, ItemDeMateriaPrimaComCodigosComoNumeros)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.cor.toStdString());
         const estoque::ChaveItem k{QStringLiteral("M1"), c.cor, QString::number(tipo)};
-        estoque::abreItem(ds, QStringLiteral("MPEstoque"), Material::MateriaPrima, k);
+        estoque::AbreItem(ds, QStringLiteral("MPEstoque"), Material::MateriaPrima, k);
         EXPECT_EQ(!ds->isEmpty(), c.acha);
         if (c.acha) {
             EXPECT_EQ(ds->campo(QStringLiteral("COR")).asString(), QStringLiteral("MARROM"));
             EXPECT_TRUE(estoque::EstaNoItem(ds, Material::MateriaPrima, k));
         }
     }
-    EXPECT_TRUE(estoque::mesmoCodigo(Material::MateriaPrima, QStringLiteral("5"), QStringLiteral("05")));
-    EXPECT_FALSE(estoque::mesmoCodigo(Material::ProdutoAcabado, QStringLiteral("5"), QStringLiteral("005")));
+    EXPECT_TRUE(estoque::MesmoCodigo(Material::MateriaPrima, QStringLiteral("5"), QStringLiteral("05")));
+    EXPECT_FALSE(estoque::MesmoCodigo(Material::ProdutoAcabado, QStringLiteral("5"), QStringLiteral("005")));
 }
 
 TEST_F(RegrasEstoque, UltimoDiaDoMovimento)
@@ -77,7 +77,7 @@ TEST_F(RegrasEstoque, UltimoDiaDoMovimento)
         executa(QStringLiteral("update PAESTOQUE set DTENT = ?, QTENT = 3"), {c.data.isValid() ? QVariant(c.data) : QVariant()});
         db::GravacaoConjunta g;
         db::DataSet *ds = g.conjunto(FModulePA->IBDSPAEstoque);
-        estoque::abreItem(ds, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado,
+        estoque::AbreItem(ds, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado,
                           {QStringLiteral("P1"), QStringLiteral("001"), QStringLiteral("1")});
         ds->edit();
         estoque::AtualizaUltimoDia(ds, "DtEnt", "QtEnt", dia, Fixo(7));
@@ -120,10 +120,10 @@ TEST_F(RegrasEstoque, GravacaoConjuntaTudoOuNada)
 {
     auto escreve = [&](db::GravacaoConjunta &g) {
         db::DataSet *mp = g.conjunto(FModuleMP->IBDSMPEstoque);
-        estoque::abreItem(mp, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima,
+        estoque::AbreItem(mp, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima,
                           {QStringLiteral("M1"), QString::number(cor), QString::number(tipo)});
         mp->edit();
-        estoque::somaSlot(mp, 1, Fixo(-2));
+        estoque::SomaSlot(mp, 1, Fixo(-2));
         g.grava(mp);
         db::DataSet *sai = g.conjunto(FModuleMP->IBDSMPSaida);
         sai->open();
@@ -132,7 +132,7 @@ TEST_F(RegrasEstoque, GravacaoConjuntaTudoOuNada)
         sai->campo(QStringLiteral("CODCOR")).setAsInteger(cor);
         sai->campo(QStringLiteral("CODTIPO")).setAsInteger(tipo);
         sai->campo(QStringLiteral("DTLANC")).setAsDate(QDate(2024, 5, 17));
-        estoque::somaSlot(sai, 1, Fixo(2));
+        estoque::SomaSlot(sai, 1, Fixo(2));
         g.grava(sai);
         // Not seen by another station before the whole set is confirmed.
         EXPECT_EQ(linha(QStringLiteral("select QT1 from MPESTOQUE")), QStringLiteral("5"));
@@ -157,11 +157,11 @@ TEST_F(RegrasEstoque, GravacaoConjuntaTudoOuNada)
     // A row changed at another station after it was read: the set gives up.
     db::GravacaoConjunta g;
     db::DataSet *mp = g.conjunto(FModuleMP->IBDSMPEstoque);
-    estoque::abreItem(mp, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima,
+    estoque::AbreItem(mp, QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima,
                       {QStringLiteral("M1"), QString::number(cor), QString::number(tipo)});
     executa(QStringLiteral("update MPESTOQUE set QT1 = 9"));
     mp->edit();
-    estoque::somaSlot(mp, 1, Fixo(-1));
+    estoque::SomaSlot(mp, 1, Fixo(-1));
     EXPECT_THROW(g.grava(mp), db::RegistroAlterado);
     g.desfaz();
     EXPECT_EQ(linha(QStringLiteral("select QT1 from MPESTOQUE")), QStringLiteral("9"));
@@ -171,7 +171,7 @@ TEST_F(RegrasEstoque, MarcaExcluidoComoAExclusaoDosModulos)
 {
     db::GravacaoConjunta g;
     db::DataSet *pa = g.conjunto(FModulePA->IBDSPAEstoque);
-    estoque::abreProduto(pa, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado, QStringLiteral("P1"));
+    estoque::AbreProduto(pa, QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado, QStringLiteral("P1"));
     ASSERT_FALSE(pa->isEmpty());
     g.marcaExcluido(pa);
     g.confirma();

@@ -297,7 +297,7 @@ TEST_F(DialogosEstoque, MenuDoEstoqueMinimoMostraALista)
         guarda.push_back(std::make_unique<SubstituiRegistroForm>(QString::fromLatin1(c)));
     RegistraFormulariosEstoque();
     for (const char *c : classes)
-        EXPECT_TRUE(formRegistrado(QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(FormRegistrado(QString::fromLatin1(c))) << c;
 
     insere(QStringLiteral("MPESTOQUE"),
            {QStringLiteral("CODPROD"), QStringLiteral("PROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO"),
@@ -325,12 +325,12 @@ TEST_F(DialogosEstoque, TodosOsRelatoriosComValoresLongosCabemNaPagina)
 {
     namespace longo = vx::teste::longo;
     executa(QStringLiteral("update EMPRESA set RAZAOSOC = ?, CIDADE = ?, UF = 'CE', CNPJ = ?, CGF = ?"),
-            {longo::empresa(), longo::texto(40, 3), QStringLiteral("12.345.678/0001-95"), QStringLiteral("06.123.456-7")});
-    longo::insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
-    longo::insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
+            {longo::EmpresaLonga(), longo::TextoLongo(40, 3), QStringLiteral("12.345.678/0001-95"), QStringLiteral("06.123.456-7")});
+    longo::Insere(outra(), QStringLiteral("COR"), {{"CODIGO", "999"}});
+    longo::Insere(outra(), QStringLiteral("TIPCALC"), {{"CODIGO", "999"}}, 1);
     // Raw-material colours and types are numbered by the register: four digits.
-    longo::insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999}});
-    longo::insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999}}, 1);
+    longo::Insere(outra(), QStringLiteral("MPCOR"), {{"CODIGO", 9999}});
+    longo::Insere(outra(), QStringLiteral("MPTIPO"), {{"CODIGO", 9999}}, 1);
     // Two products: one unit of the dearest, and the other at no price in quantities that
     // bring every total to 9.999.999,99, spread over all fifteen sizes.
     const QString codigos[] = {QStringLiteral("SND-1234567-PRT"), QStringLiteral("SND-7654321-PRT")};
@@ -349,38 +349,38 @@ TEST_F(DialogosEstoque, TodosOsRelatoriosComValoresLongosCabemNaPagina)
     // The stock row's values a movement table also has.
     auto doMovimento = [](const char *tabela, const QVariantMap &estoque) {
         QVariantMap r;
-        const schema::Tabela *t = schema::tabela(QLatin1String(tabela));
+        const schema::Tabela *t = schema::TabelaDoCatalogo(QLatin1String(tabela));
         for (auto it = estoque.constBegin(); it != estoque.constEnd(); ++it)
             if (t && t->coluna(it.key()))
                 r[it.key()] = it.value();
         return r;
     };
     for (int k = 0; k < 2; ++k) {
-        const QString preco = k == 0 ? longo::quantia() : QStringLiteral("0");
+        const QString preco = k == 0 ? longo::Quantia() : QStringLiteral("0");
         const QString quant = k == 0 ? QStringLiteral("1") : QStringLiteral("9999998.99");
         const QVariantMap pa = junta(quantidades(k), {{"CODPROD", codigos[k]}, {"CODCOR", corPA}, {"CODTIPO", corPA},
                                                       {"GRADE", "Sim"}, {"UNID", "METROS"}, {"VRCUSTO", preco},
-                                                      {"VRVENDA", preco}, {"ESTMIN", longo::quantia()}});
+                                                      {"VRVENDA", preco}, {"ESTMIN", longo::Quantia()}});
         const QVariantMap mp = junta(quantidades(k), {{"CODPROD", codigos[k]}, {"CODCOR", corMP}, {"CODTIPO", corMP},
                                                       {"GRADE", "Sim"}, {"UNID", "METROS"}, {"VRCOMPRA", preco},
-                                                      {"ESTMIN", longo::quantia()}});
+                                                      {"ESTMIN", longo::Quantia()}});
         const QVariantMap md{{"CODPROD", codigos[k]}, {"PJ", "Sim"}, {"CODFORNEC", 9999999}, {"UNID", "METROS"},
-                             {"QUANT", quant}, {"VRCOMPRA", preco}, {"ESTMIN", longo::quantia()}};
-        longo::insere(outra(), QStringLiteral("PAESTOQUE"), pa, k);
-        longo::insere(outra(), QStringLiteral("MPESTOQUE"), mp, k);
-        longo::insere(outra(), QStringLiteral("MDESTOQUE"), md, k);
+                             {"QUANT", quant}, {"VRCOMPRA", preco}, {"ESTMIN", longo::Quantia()}};
+        longo::Insere(outra(), QStringLiteral("PAESTOQUE"), pa, k);
+        longo::Insere(outra(), QStringLiteral("MPESTOQUE"), mp, k);
+        longo::Insere(outra(), QStringLiteral("MDESTOQUE"), md, k);
         for (const char *t : {"PAENT", "PASAIDA"})
-            longo::insere(outra(), QLatin1String(t), doMovimento(t, pa), k);
+            longo::Insere(outra(), QLatin1String(t), doMovimento(t, pa), k);
         for (const char *t : {"MPENT", "MPSAIDA"})
-            longo::insere(outra(), QLatin1String(t), doMovimento(t, mp), k);
+            longo::Insere(outra(), QLatin1String(t), doMovimento(t, mp), k);
         for (const char *t : {"MDENT", "MDSAIDA"})
-            longo::insere(outra(), QLatin1String(t), doMovimento(t, md), k);
+            longo::Insere(outra(), QLatin1String(t), doMovimento(t, md), k);
         // The inventory's values: the dear unit, and the rest at a cent.
         const QVariantMap inv{{"PERIODO", "202312"}, {"CODPROD", codigos[k]}, {"UNID", "METROS"}, {"QUANT", quant},
                               {"VALOR", k == 0 ? QStringLiteral("9900000") : QStringLiteral("0.01")}};
-        longo::insere(outra(), QStringLiteral("PAINVENT"), junta(inv, {{"CODCOR", corPA}, {"CODTIPO", corPA}}), k);
-        longo::insere(outra(), QStringLiteral("MPINVENT"), junta(inv, {{"CODCOR", corMP}, {"CODTIPO", corMP}}), k);
-        longo::insere(outra(), QStringLiteral("MDINVENT"), junta(inv, {{"PJ", "Sim"}, {"CODFORNEC", 9999999}}), k);
+        longo::Insere(outra(), QStringLiteral("PAINVENT"), junta(inv, {{"CODCOR", corPA}, {"CODTIPO", corPA}}), k);
+        longo::Insere(outra(), QStringLiteral("MPINVENT"), junta(inv, {{"CODCOR", corMP}, {"CODTIPO", corMP}}), k);
+        longo::Insere(outra(), QStringLiteral("MDINVENT"), junta(inv, {{"PJ", "Sim"}, {"CODFORNEC", 9999999}}), k);
     }
 
     auto botao = [](QWidget &f, const char *nome) { return f.findChild<QPushButton *>(QLatin1String(nome)); };
@@ -411,7 +411,7 @@ TEST_F(DialogosEstoque, TodosOsRelatoriosComValoresLongosCabemNaPagina)
     auto livro = [&](DialogoLivro &f) {
         linha(f, "MEdDtInvent")->setText(QStringLiteral("31/12/23"));
         linha(f, "MEdPeriodo")->setText(QStringLiteral("12/2023"));
-        linha(f, "EdResp")->setText(longo::texto(60, 9));
+        linha(f, "EdResp")->setText(longo::TextoLongo(60, 9));
         botao(f, "BtnRel")->click();
         botao(f, "BtnAband")->click();
     };
@@ -469,7 +469,7 @@ TEST_F(DialogosEstoque, TodosOsRelatoriosComValoresLongosCabemNaPagina)
         for (int i = 0; i < c.previas; ++i) {
             const QStringList problemas =
                 vx::teste::ConferePagina(*margens).problemas(captura.documentos[i])
-                + longo::cortados(captura.documentos[i], {codigos[0], codigos[1], QStringLiteral("12.345.678/0001-95")});
+                + longo::Cortados(captura.documentos[i], {codigos[0], codigos[1], QStringLiteral("12.345.678/0001-95")});
             EXPECT_TRUE(problemas.isEmpty()) << "prévia " << i + 1 << ":\n" << problemas.join(QLatin1Char('\n')).toStdString();
         }
     }

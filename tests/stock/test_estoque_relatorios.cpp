@@ -387,14 +387,14 @@ TEST_F(RelEstoque, LivroCombinadoListaCadaLinhaESomaOsValoresArredondados)
         for (ds.first(); !ds.eof(); ds.next())
             prods << ds.campo(QStringLiteral("PROD")).asString();
         EXPECT_EQ(prods, c.prods);
-        EXPECT_EQ(dinheiro(TotalLivro(&ds)), QString::fromLatin1(c.total));
+        EXPECT_EQ(TextoDinheiro(TotalLivro(&ds)), QString::fromLatin1(c.total));
     }
     EXPECT_TRUE(SqlInventarioGeral(false, false, false).isEmpty());
 }
 
 TEST_F(RelEstoque, TextosDoLivro)
 {
-    const TextosLivro t = textosLivro(QStringLiteral("Inventário 100% - PA"), QStringLiteral("30/04/24"), Fixo(1234.56),
+    const TextosLivro t = MontaTextosLivro(QStringLiteral("Inventário 100% - PA"), QStringLiteral("30/04/24"), Fixo(1234.56),
                                       QStringLiteral("11.222.333/0001-81"), QStringLiteral("06.123.456-7"),
                                       QStringLiteral("Fortaleza"), QStringLiteral("CE"), QStringLiteral("  Ana Souza  "))
                                 .valor;
@@ -407,7 +407,7 @@ TEST_F(RelEstoque, TextosDoLivro)
     EXPECT_EQ(t.cidade, QStringLiteral("Fortaleza - CE, 30 de Abril de 2024."));
     EXPECT_EQ(t.responsavel, QStringLiteral("Ana Souza"));
     EXPECT_EQ(t.linhaAssinatura, QString(29, QLatin1Char('_')));
-    EXPECT_EQ(textosLivro(QString(), QStringLiteral("31/12/99"), Fixo(), {}, {}, {}, {}, QString()).valor.linhaAssinatura,
+    EXPECT_EQ(MontaTextosLivro(QString(), QStringLiteral("31/12/99"), Fixo(), {}, {}, {}, {}, QString()).valor.linhaAssinatura,
               QString(20, QLatin1Char('_')));
 }
 
@@ -422,7 +422,7 @@ TEST_F(RelEstoque, LivroPorTipoImprimeLinhasEResumo)
                 QStringLiteral("order by Prod")});
     ds->open();
     LayoutInventario r(nullptr, QStringLiteral("TFRMPInvent"));
-    const TextosLivro t = textosLivro(r.titulo(), QStringLiteral("30/04/24"), TotalLivro(ds), QStringLiteral("1"),
+    const TextosLivro t = MontaTextosLivro(r.titulo(), QStringLiteral("30/04/24"), TotalLivro(ds), QStringLiteral("1"),
                                       QStringLiteral("2"), QStringLiteral("CIDADE"), QStringLiteral("CE"), QStringLiteral("Ana"))
                                 .valor;
     r.QRLblTtlGeral->defineCaption(t.totalGeral);
@@ -501,7 +501,7 @@ TEST_F(RelEstoque, TextosCabemESeparados)
                 continue;
             }
             if (auto *l = qobject_cast<LayoutInventario *>(r.get())) {
-                const TextosLivro t = textosLivro(r->titulo(), QStringLiteral("30/04/24"), Fixo(1524157407.17),
+                const TextosLivro t = MontaTextosLivro(r->titulo(), QStringLiteral("30/04/24"), Fixo(1524157407.17),
                                                   QStringLiteral("11.222.333/0001-81"), QStringLiteral("06.123.456-7"),
                                                   QStringLiteral("SAO JOAO DO JAGUARIBE"), QStringLiteral("CE"),
                                                   QStringLiteral("ANTONIO CARLOS DE ALBUQUERQUE"))

@@ -25,7 +25,7 @@ void CriaBancoNaVersao(const QString &caminho, int versao)
     db::Conexao::criaBanco(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"), false);
     db::Conexao con;
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    for (const QString &comando : ddl(versao))
+    for (const QString &comando : Ddl(versao))
         con.executa(comando);
     Semeia(con, versao);
     con.desconecta();
@@ -91,9 +91,9 @@ bool numerica(const Coluna &c)
 
 } // namespace
 
-void preencheTabelas(db::Conexao &con, int versao, int linhas)
+void PreencheTabelas(db::Conexao &con, int versao, int linhas)
 {
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         if (t.versao > versao || t.nome == QLatin1String("ESQUEMA"))
             continue;
         QStringList nomes;
@@ -119,7 +119,7 @@ void preencheTabelas(db::Conexao &con, int versao, int linhas)
 QStringList RetratoDados(db::Conexao &con, int versao)
 {
     QStringList r;
-    for (const Tabela &t : tabelas()) {
+    for (const Tabela &t : TabelasDoCatalogo()) {
         if (t.versao > versao || t.nome == QLatin1String("ESQUEMA"))
             continue;
         QStringList exprs;

@@ -1,6 +1,6 @@
 #pragma once
 // Databases as earlier versions of the program made them, for the upgrade's tests: the
-// schema of a version comes from the catalogue (schema::ddl(versao): the tables, columns,
+// schema of a version comes from the catalogue (schema::Ddl(versao): the tables, columns,
 // types and indexes of that version), its seed rows from the seed without the columns that
 // version lacked.  Nothing of it is a stored file: a new version in the catalogue is a new
 // fixture at once.
@@ -23,7 +23,7 @@ void CopiaBancoNaVersao(int versao, const QString &caminho);
 // Puts `linhas` rows into every table of the schema of `versao`: each column gets a value of
 // its type that tells the row and the column apart (texts cut to the column's length,
 // amounts with decimals, dates), FLAG 1 where the table has it.
-void preencheTabelas(vx::db::Conexao &con, int versao, int linhas);
+void PreencheTabelas(vx::db::Conexao &con, int versao, int linhas);
 
 // Every row of every table of `versao`'s schema, in the columns that version had, as texts
 // that compare across versions (amounts to four decimals, whether stored DOUBLE or NUMERIC);

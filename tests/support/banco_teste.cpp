@@ -106,7 +106,7 @@ void DesligaEscritaForcada(const QString &caminho)
     st.dispose();
 }
 
-QString copiaBancoModelo()
+QString CopiaBancoModelo()
 {
     static QTemporaryDir raiz;
     static QString pastaAtual;

@@ -34,7 +34,7 @@ void DesligaEscritaForcada(const QString &caminho);
 
 // A copy of the template in the current test's own temporary folder (one folder per test,
 // removed when the next test asks for a copy, and at the end of the program).
-QString copiaBancoModelo();
+QString CopiaBancoModelo();
 
 // A copy of the template in a temporary folder of its own, removed with the object; the
 // connection is opened on first use and closed before the folder goes.

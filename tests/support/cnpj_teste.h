@@ -22,7 +22,7 @@ inline int DigitoCnpjTeste(const QString &base)
 }
 
 // The 14 characters of the CNPJ whose first twelve are base.
-inline QString cnpjTeste(const QString &base)
+inline QString CnpjTeste(const QString &base)
 {
     const int d1 = DigitoCnpjTeste(base);
     const int d2 = DigitoCnpjTeste(base + QString::number(d1));
@@ -30,17 +30,17 @@ inline QString cnpjTeste(const QString &base)
 }
 
 // The same, punctuated as the edits keep it: AA.AAA.AAA/AAAA-99.
-inline QString cnpjTesteMascarado(const QString &base)
+inline QString CnpjTesteMascarado(const QString &base)
 {
-    const QString n = cnpjTeste(base);
+    const QString n = CnpjTeste(base);
     return n.left(2) + QLatin1Char('.') + n.mid(2, 3) + QLatin1Char('.') + n.mid(5, 3) + QLatin1Char('/') +
            n.mid(8, 4) + QLatin1Char('-') + n.mid(12, 2);
 }
 
 // A CNPJ of base whose second check digit is wrong (the first one right).
-inline QString cnpjTesteErrado(const QString &base)
+inline QString CnpjTesteErrado(const QString &base)
 {
-    const QString n = cnpjTeste(base);
+    const QString n = CnpjTeste(base);
     return n.left(13) + QString::number((n.at(13).digitValue() + 1) % 10);
 }
 

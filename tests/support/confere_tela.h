@@ -136,7 +136,7 @@ inline int LarguraTextoEdit(const QLineEdit *e)
     return r.width() - 2 * 2;   // the edit's own horizontal margin on each side
 }
 
-inline QString nomeDe(const QWidget *w)
+inline QString NomeDe(const QWidget *w)
 {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
@@ -172,13 +172,13 @@ inline QStringList ProblemasTela(QWidget &form)
         for (const QString &linha : l->text().remove(QLatin1Char('&')).split(QLatin1Char('\n')))
             precisa = std::max(precisa, l->fontMetrics().horizontalAdvance(linha));
         if (precisa > l->contentsRect().width() + 1)
-            r << QStringLiteral("%1 \"%2\" %3>%4").arg(nomeDe(l), l->text()).arg(precisa).arg(l->contentsRect().width());
+            r << QStringLiteral("%1 \"%2\" %3>%4").arg(NomeDe(l), l->text()).arg(precisa).arg(l->contentsRect().width());
     }
     for (QAbstractButton *b : form.findChildren<QAbstractButton *>()) {
         if (!visivel(b) || b->text().isEmpty())
             continue;
         if (b->sizeHint().width() > b->width() + 1)
-            r << QStringLiteral("%1 \"%2\" %3>%4").arg(nomeDe(b), b->text()).arg(b->sizeHint().width()).arg(b->width());
+            r << QStringLiteral("%1 \"%2\" %3>%4").arg(NomeDe(b), b->text()).arg(b->sizeHint().width()).arg(b->width());
     }
     for (QGroupBox *g : form.findChildren<QGroupBox *>()) {
         if (!visivel(g) || g->title().isEmpty())
@@ -192,7 +192,7 @@ inline QStringList ProblemasTela(QWidget &form)
             opt.subControls |= QStyle::SC_GroupBoxCheckBox;
         const QRect rotulo = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
         if (rotulo.right() > g->width())
-            r << QStringLiteral("%1 \"%2\" %3>%4").arg(nomeDe(g), g->title()).arg(rotulo.right()).arg(g->width());
+            r << QStringLiteral("%1 \"%2\" %3>%4").arg(NomeDe(g), g->title()).arg(rotulo.right()).arg(g->width());
     }
     for (QLineEdit *e : form.findChildren<QLineEdit *>()) {
         if (!visivel(e) || qobject_cast<QComboBox *>(e->parentWidget()) || qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
@@ -202,7 +202,7 @@ inline QStringList ProblemasTela(QWidget &form)
             continue;
         const int precisa = e->fontMetrics().horizontalAdvance(valor) + 1;   // and the cursor
         if (precisa > LarguraTextoEdit(e))
-            r << QStringLiteral("%1 \"%2\" %3>%4").arg(nomeDe(e), valor).arg(precisa).arg(LarguraTextoEdit(e));
+            r << QStringLiteral("%1 \"%2\" %3>%4").arg(NomeDe(e), valor).arg(precisa).arg(LarguraTextoEdit(e));
     }
     for (QComboBox *c : form.findChildren<QComboBox *>()) {
         if (!visivel(c))
@@ -225,7 +225,7 @@ inline QStringList ProblemasTela(QWidget &form)
         const int precisa = c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt,
                                                          QSize(texto, c->fontMetrics().height()), c).width();
         if (precisa > c->width() + 1)
-            r << QStringLiteral("%1 \"%2\" %3>%4").arg(nomeDe(c), maior).arg(precisa).arg(c->width());
+            r << QStringLiteral("%1 \"%2\" %3>%4").arg(NomeDe(c), maior).arg(precisa).arg(c->width());
     }
     for (QHeaderView *h : form.findChildren<QHeaderView *>()) {
         if (!visivel(h) || h->orientation() != Qt::Horizontal || !h->model())
@@ -241,7 +241,7 @@ inline QStringList ProblemasTela(QWidget &form)
                 precisa = std::max(precisa, h->fontMetrics().horizontalAdvance(linha));
             precisa += margem;
             if (precisa > h->sectionSize(s) + 1)
-                r << QStringLiteral("%1 coluna \"%2\" %3>%4").arg(nomeDe(h->parentWidget()), texto).arg(precisa).arg(h->sectionSize(s));
+                r << QStringLiteral("%1 coluna \"%2\" %3>%4").arg(NomeDe(h->parentWidget()), texto).arg(precisa).arg(h->sectionSize(s));
         }
     }
 
@@ -280,7 +280,7 @@ inline QStringList ProblemasTela(QWidget &form)
     for (QWidget *w : std::as_const(controles)) {
         const QRect g(w->mapTo(&form, QPoint(0, 0)), w->size());
         if (!form.rect().contains(g))
-            r << QStringLiteral("%1 sai do formulário (%2,%3 %4x%5)").arg(nomeDe(w)).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+            r << QStringLiteral("%1 sai do formulário (%2,%3 %4x%5)").arg(NomeDe(w)).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
     }
     for (int a = 0; a < controles.size(); ++a)
         for (int b = a + 1; b < controles.size(); ++b) {
@@ -289,7 +289,7 @@ inline QStringList ProblemasTela(QWidget &form)
                 continue;
             const QRect i = x->geometry().intersected(y->geometry());
             if (i.width() > 1 && i.height() > 1)
-                r << QStringLiteral("%1 sobre %2").arg(nomeDe(x), nomeDe(y));
+                r << QStringLiteral("%1 sobre %2").arg(NomeDe(x), NomeDe(y));
         }
     return r;
 }

@@ -21,7 +21,7 @@ const char *nomeEscolha(TipoEscolha t)
 
 } // namespace
 
-bool ativaJanela(QWidget *w)
+bool AtivaJanela(QWidget *w)
 {
     QWidget *janela = w->window();
     if (!janela->isVisible())
@@ -34,7 +34,7 @@ bool ativaJanela(QWidget *w)
 
 bool SaiDoCampo(QWidget *campo, QWidget *destino)
 {
-    if (QApplication::activeWindow() != campo->window() && !ativaJanela(campo)) {
+    if (QApplication::activeWindow() != campo->window() && !AtivaJanela(campo)) {
         ADD_FAILURE() << "the field's window did not become active: " << campo->objectName().toStdString();
         return false;
     }
@@ -59,7 +59,7 @@ bool SaiDoCampo(QWidget *campo, QWidget *destino)
 void DigitaNoCampo(QLineEdit *campo, const QString &texto)
 {
     if (QApplication::activeWindow() != campo->window())
-        ativaJanela(campo);
+        AtivaJanela(campo);
     campo->setFocus(Qt::TabFocusReason);
     campo->selectAll();
     QTest::keyClick(campo, Qt::Key_Delete);
@@ -110,7 +110,7 @@ int DialogosTeste::executa(QDialog &dialogo)
         return QDialog::Rejected;
     }
     const Esperado e = script_.takeFirst();
-    ativaJanela(&dialogo);
+    AtivaJanela(&dialogo);
     e.passo(dialogo);
     return dialogo.result();
 }

@@ -25,7 +25,7 @@ namespace vx::teste {
 
 // Makes w the active window and waits until it is (focus only moves in the active
 // window); false when it did not become active.
-bool ativaJanela(QWidget *w);
+bool AtivaJanela(QWidget *w);
 
 // Leaves the field as the user does (its window active): the focus goes into the field and
 // on with Tab, or, given a destination, to it as a click into it would; the field's check

@@ -44,9 +44,9 @@ private:
 
 // What a form does with a rule's outcome: shows its message, then hands the outcome on
 // (for the tests that read a rule's messages as the user sees them).
-inline ResultadoRegra mostrado(const ResultadoRegra &r)
+inline ResultadoRegra Mostrado(const ResultadoRegra &r)
 {
-    mostra(r);
+    MostraResultado(r);
     return r;
 }
 

@@ -24,19 +24,19 @@ inline constexpr ModoPressao ModosPressao[] = {
 };
 
 // The letter after the "&" of the button's text.
-inline Qt::Key teclaDoAcelerador(const QAbstractButton *b)
+inline Qt::Key TeclaDoAcelerador(const QAbstractButton *b)
 {
     const QKeySequence s = QKeySequence::mnemonic(b->text());
     return s.isEmpty() ? Qt::Key_unknown : Qt::Key(s[0].key());
 }
 
 // Presses b the way given; the pressed look of an accelerator's click is waited for.
-inline void pressiona(QPushButton *b, Pressao p)
+inline void Pressiona(QPushButton *b, Pressao p)
 {
     switch (p) {
     case Pressao::Acelerador:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget *>(b),
-                        teclaDoAcelerador(b), Qt::AltModifier);
+                        TeclaDoAcelerador(b), Qt::AltModifier);
         QTest::qWait(200);
         break;
     case Pressao::EnterNoBotao:

@@ -35,13 +35,13 @@ QString digitos(const QString &forma, int n)
 
 } // namespace
 
-QString empresa()
+QString EmpresaLonga()
 {
     // 60 characters.
     return QStringLiteral("INDÚSTRIA E COMÉRCIO DE CALÇADOS WANDERLEY MAGALHÃES & FILHO");
 }
 
-QString texto(int n, int variante)
+QString TextoLongo(int n, int variante)
 {
     if (n <= 0)
         return QString();
@@ -78,7 +78,7 @@ Linha LinhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
         l.colunas << it.key().toUpper();
         l.valores << it.value();
     }
-    const schema::Tabela *t = schema::tabela(tabela);
+    const schema::Tabela *t = schema::TabelaDoCatalogo(tabela);
     if (!t)
         return l;
     for (const schema::Coluna &c : t->colunas) {
@@ -106,7 +106,7 @@ Linha LinhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
             else if (n == QLatin1String("HP") || n.contains(QLatin1String("SITE")))
                 v = QStringLiteral("www.industriadecalcadoswanderleymagalhaes.com.br").left(c.tamanho);
             else
-                v = texto(c.tamanho, variante);
+                v = TextoLongo(c.tamanho, variante);
             break;
         case schema::TipoColuna::Numeric: {
             const int inteiros = std::max(1, c.precisao - c.escala);
@@ -125,13 +125,13 @@ Linha LinhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
             v = n == QLatin1String("FLAG") ? 1 : 9999;
             break;
         case schema::TipoColuna::Date:
-            v = data();
+            v = DataDoTeste();
             break;
         case schema::TipoColuna::Time:
             v = QTime(23, 59, 59);
             break;
         case schema::TipoColuna::Timestamp:
-            v = QDateTime(data(), QTime(23, 59, 59));
+            v = QDateTime(DataDoTeste(), QTime(23, 59, 59));
             break;
         case schema::TipoColuna::Blob:
             break;
@@ -144,7 +144,7 @@ Linha LinhaLonga(const QString &tabela, const QVariantMap &dados, int variante)
     return l;
 }
 
-void insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados, int variante)
+void Insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados, int variante)
 {
     const Linha l = LinhaLonga(tabela, dados, variante);
     QStringList marcas;
@@ -155,7 +155,7 @@ void insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados, int
               l.valores);
 }
 
-QStringList cortados(const rel::Documento &d, const QStringList &inteiros)
+QStringList Cortados(const rel::Documento &d, const QStringList &inteiros)
 {
     QStringList r;
     for (int p = 0; p < d.paginas.size(); ++p)

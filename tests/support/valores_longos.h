@@ -22,14 +22,14 @@ struct Documento;
 namespace vx::teste::longo {
 
 // A company's name of 60 characters.
-QString empresa();
+QString EmpresaLonga();
 // A name, an address or a remark of exactly n characters (upper case, accented, in
 // words), as a register holds them when every character is used.
-QString texto(int n, int variante = 0);
+QString TextoLongo(int n, int variante = 0);
 // The widest amount the reports and forms take: 9.999.999,99.
-inline QString quantia() { return QStringLiteral("9999999.99"); }
+inline QString Quantia() { return QStringLiteral("9999999.99"); }
 // A date in the month with the longest name, on two-digit days.
-inline QDate data(int dia = 28) { return QDate(2025, 12, dia); }
+inline QDate DataDoTeste(int dia = 28) { return QDate(2025, 12, dia); }
 
 // A row of the table: the given columns as given; every other column at the longest
 // value of its kind (texts of their length, amounts of 9.999.999,99 within the column's
@@ -44,11 +44,11 @@ Linha LinhaLonga(const QString &tabela, const QVariantMap &dados = {}, int varia
 // The given values of a row, with every amount column of the table left out at 0.
 QVariantMap ValoresSemMontantes(const QString &tabela, const QVariantMap &dados);
 // Inserts that row through the connection.
-void insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
+void Insere(db::Conexao &c, const QString &tabela, const QVariantMap &dados = {}, int variante = 0);
 
 // The codes and numbers a document prints cut: every text of the pages that is the start
 // of one of the whole values but not all of it (a box that keeps the characters it has
 // room for shows a code's first characters only).  One line each ("página 2: SND-1234").
-QStringList cortados(const rel::Documento &d, const QStringList &inteiros);
+QStringList Cortados(const rel::Documento &d, const QStringList &inteiros);
 
 } // namespace vx::teste::longo
