@@ -491,9 +491,9 @@ const char *const ColunasItemEmitidoLv =
     "CFOP, CODICMS, CODIPI, ATIPOICMS, NICMS, NIPI, NBASEICMS, ABASEICMS, IBASEICMS, BASEIPI, "
     "QUANT, VRBRUTO, VRLIQ, AICMSAGRE, AICMS, IICMS, IIPI, OIPI, SEQ, CODDF";
 
-// An issued item from its row (ColunasItemEmitidoLv), its values calculated as the item
-// dataset calculates them.
-ItemLv itemEmitidoLv(const QVariantList &r, int dec)
+// The codes and bases an item row of either kind starts with (columns 0 to 9 of
+// ColunasItemEmitidoLv and ColunasItemRecebidoLv).
+ItemLv codigosEBasesLv(const QVariantList &r)
 {
     auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
     auto fx = [&r](int i) { return FixoDe(r.at(i)); };
@@ -508,6 +508,27 @@ ItemLv itemEmitidoLv(const QVariantList &r, int dec)
     i.aBaseICMS = fx(7);
     i.iBaseICMS = fx(8);
     i.baseIPI = fx(9);
+    return i;
+}
+
+// The values the line calculation gave (an issued or a received item's).
+template <class Valores>
+void poeValoresLv(ItemLv &i, const Valores &v)
+{
+    i.totalLiq = v.totalLiq;
+    i.nVrICMS = v.nVrIcms;
+    i.aVrICMS = v.aVrIcms;
+    i.iVrIPI = v.iVrIpi;
+    i.oVrIPI = v.oVrIpi;
+    i.nVrIPI = v.nVrIpi;
+}
+
+// An issued item from its row (ColunasItemEmitidoLv), its values calculated as the item
+// dataset calculates them.
+ItemLv itemEmitidoLv(const QVariantList &r, int dec)
+{
+    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    ItemLv i = codigosEBasesLv(r);
     df::Linha l;
     l.quant = fx(10);
     l.vrBruto = fx(11);
@@ -523,13 +544,7 @@ ItemLv itemEmitidoLv(const QVariantList &r, int dec)
     l.iIpi = fx(16);
     l.oIpi = fx(17);
     l.nIpi = i.nIPI;
-    const df::ValoresLinha v = df::CalculaLinha(l, dec);
-    i.totalLiq = v.totalLiq;
-    i.nVrICMS = v.nVrIcms;
-    i.aVrICMS = v.aVrIcms;
-    i.iVrIPI = v.iVrIpi;
-    i.oVrIPI = v.oVrIpi;
-    i.nVrIPI = v.nVrIpi;
+    poeValoresLv(i, df::CalculaLinha(l, dec));
     return i;
 }
 
@@ -736,19 +751,8 @@ DocLv recebidoLv(const QVariantList &r, const QString &regime, int *qtDec)
 // (dec: its header's).
 ItemLv itemRecebidoLv(const QVariantList &r, int dec)
 {
-    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
     auto fx = [&r](int i) { return FixoDe(r.at(i)); };
-    ItemLv i;
-    i.cfop = tx(0);
-    i.codICMS = tx(1);
-    i.codIPI = tx(2);
-    i.aTipoICMS = tx(3);
-    i.nICMS = fx(4);
-    i.nIPI = fx(5);
-    i.nBaseICMS = fx(6);
-    i.aBaseICMS = fx(7);
-    i.iBaseICMS = fx(8);
-    i.baseIPI = fx(9);
+    ItemLv i = codigosEBasesLv(r);
     recebido::Item it;
     it.quant = fx(10);
     it.vrBruto = fx(11);
@@ -763,13 +767,7 @@ ItemLv itemRecebidoLv(const QVariantList &r, int dec)
     it.iIpi = fx(15);
     it.oIpi = fx(16);
     it.nIpi = i.nIPI;
-    const recebido::ValoresItem v = recebido::CalculaItem(it, dec);
-    i.totalLiq = v.totalLiq;
-    i.nVrICMS = v.nVrIcms;
-    i.aVrICMS = v.aVrIcms;
-    i.iVrIPI = v.iVrIpi;
-    i.oVrIPI = v.oVrIpi;
-    i.nVrIPI = v.nVrIpi;
+    poeValoresLv(i, recebido::CalculaItem(it, dec));
     return i;
 }
 
