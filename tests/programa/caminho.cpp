@@ -460,9 +460,16 @@ private:
                 const QPoint ini(-20, ed->height() / 2), fim(ed->width() - 2, ed->height() / 2);
                 QTest::mousePress(ed, Qt::LeftButton, {}, fim);
                 confere(d, pendente, anterior);
-                QMouseEvent arrasto(QEvent::MouseMove, QPointF(ini), ed->mapToGlobal(QPointF(ini)), Qt::NoButton,
-                                    Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(ed, &arrasto);
+                // Held past the left edge, a text longer than the field scrolls back a little
+                // at each move (the field scrolls as it paints), until its beginning is reached.
+                for (int passo = 0; passo <= ed->displayText().size(); ++passo) {
+                    QMouseEvent arrasto(QEvent::MouseMove, QPointF(ini), ed->mapToGlobal(QPointF(ini)), Qt::NoButton,
+                                        Qt::LeftButton, Qt::NoModifier);
+                    QApplication::sendEvent(ed, &arrasto);
+                    ed->repaint();
+                    if (ed->selectionStart() == 0)
+                        break;
+                }
                 QTest::mouseRelease(ed, Qt::LeftButton, {}, ini);
                 // (A press that emptied the field, entering a panel that loads, leaves no text.)
                 if (!SoMascara(ed)) {
