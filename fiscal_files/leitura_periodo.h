@@ -109,20 +109,22 @@ QString SemBrancosFinais(QString t);
 
 // Puts the items read for each document of a block (each with its SEQ beside it) into the
 // document, in SEQ order: nulls first, as the engine orders them; items of the same SEQ as
-// they were read.  lidos[i] belongs to docs[i].
+// they were read.  lidos[i] belongs to docs[de + i].
 template <class Doc, class Item>
-void PoeItensEmOrdemDeEntrada(std::vector<std::vector<std::pair<QVariant, Item>>> &lidos, std::vector<Doc> &docs)
+void PoeItensEmOrdemDeEntrada(std::vector<std::vector<std::pair<QVariant, Item>>> &lidos, std::vector<Doc> &docs,
+                              size_t de = 0)
 {
-    for (size_t i = 0; i < docs.size(); ++i) {
+    for (size_t i = 0; i < lidos.size(); ++i) {
         auto &v = lidos[i];
         std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
             if (a.first.isNull() || b.first.isNull())
                 return a.first.isNull() && !b.first.isNull();
             return a.first.toLongLong() < b.first.toLongLong();
         });
-        docs[i].itens.reserve(v.size());
+        auto &itens = docs[de + i].itens;
+        itens.reserve(v.size());
         for (auto &par : v)
-            docs[i].itens.push_back(std::move(par.second));
+            itens.push_back(std::move(par.second));
     }
 }
 

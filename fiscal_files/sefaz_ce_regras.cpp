@@ -538,17 +538,7 @@ void itensDoBlocoSefaz(db::Conexao *cx, db::Transacao &tr, const QString &sqlIte
             lidos[i - de].emplace_back(r.at(6), it);
         return true;
     });
-    for (size_t i = de; i < ate; ++i) {
-        auto &v = lidos[i - de];
-        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
-            if (a.first.isNull() || b.first.isNull())
-                return a.first.isNull() && !b.first.isNull();
-            return a.first.toLongLong() < b.first.toLongLong();
-        });
-        docs[i].itens.reserve(v.size());
-        for (auto &par : v)
-            docs[i].itens.push_back(std::move(par.second));
-    }
+    fixo::PoeItensEmOrdemDeEntrada(lidos, docs, de);
 }
 
 } // namespace
