@@ -1,7 +1,9 @@
 #include "sales/rel_pedidos_relatorios.h"
 
 #include "core/controle.h"
+#include "core/db/campo.h"
 #include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
 #include "core/db/tabela_memoria.h"
 #include "core/db/transacao.h"
 #include "core/modulos/calculos.h"
@@ -36,21 +38,6 @@ Fixo rpdF(db::TabelaMemoria *t, const QString &campo)
 QString rpdTexto(db::TabelaMemoria *t, const QString &campo)
 {
     return t->campo(campo).asString();
-}
-
-db::TabelaMemoria *rpdTabelaPedidos(QObject *dono)
-{
-    using db::TipoCampo;
-    auto *t = new db::TabelaMemoria(QStringLiteral("CDSPed"), dono);
-    for (const char *c : {"Codigo", "Pgto", "Tipo", "Cliente", "Vend", "Desc1", "Desc2"})
-        t->adicionaCampo(QLatin1String(c), TipoCampo::Texto, 60);
-    t->adicionaCampo(QStringLiteral("DtPedido"), TipoCampo::Data);
-    for (const char *c : {"CodCliente", "CodVend", "Lote"})
-        t->adicionaCampo(QLatin1String(c), TipoCampo::Inteiro);
-    for (const char *c : {"VrBruto", "VrLiq", "QtExp", "VrExpTtl", "VrFinal"})
-        t->adicionaCampo(QLatin1String(c), TipoCampo::Fixo);
-    t->cria();
-    return t;
 }
 
 db::TabelaMemoria *rpdTabelaItens(const QString &nome, QObject *dono)
@@ -142,9 +129,158 @@ void rpdPoeTamanhos(Relatorio &r, bool comGrade)
 
 } // namespace
 
-void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
+// ---------------------------------------------------------------------------------------
+// The orders as plain rows
+
+namespace {
+
+// The fields of an order, in the order nomesCampos gives them.
+enum CampoPed { PCodigo, PPgto, PTipo, PCliente, PVend, PDesc1, PDesc2, PDtPedido, PCodCliente, PCodVend, PLote,
+                PVrBruto, PVrLiq, PQtExp, PVrExpTtl, PVrFinal, PQuantos };
+
+const std::array<QString, PQuantos> &nomesPed()
 {
-    t.esvazia();
+    static const std::array<QString, PQuantos> n{
+        QStringLiteral("Codigo"),     QStringLiteral("Pgto"),    QStringLiteral("Tipo"),     QStringLiteral("Cliente"),
+        QStringLiteral("Vend"),       QStringLiteral("Desc1"),   QStringLiteral("Desc2"),    QStringLiteral("DtPedido"),
+        QStringLiteral("CodCliente"), QStringLiteral("CodVend"), QStringLiteral("Lote"),     QStringLiteral("VrBruto"),
+        QStringLiteral("VrLiq"),      QStringLiteral("QtExp"),   QStringLiteral("VrExpTtl"), QStringLiteral("VrFinal")};
+    return n;
+}
+
+// The field of a name: the layouts spell them as declared, so an exact match comes first
+// (a length and a few characters compared); any other letter case is found after.
+int campoPed(const QString &nome)
+{
+    const auto &n = nomesPed();
+    for (int i = 0; i < PQuantos; ++i)
+        if (nome.size() == n[size_t(i)].size() && nome == n[size_t(i)])
+            return i;
+    for (int i = 0; i < PQuantos; ++i)
+        if (nome.compare(n[size_t(i)], Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+
+int campoPedExigido(const QString &nome)
+{
+    const int i = campoPed(nome);
+    if (i < 0)
+        throw db::ErroBanco(QStringLiteral("CDSPed: campo '%1' não encontrado.").arg(nome));
+    return i;
+}
+
+} // namespace
+
+void PedidoRel::defineTextos(const std::array<QString, Textos> &v)
+{
+    // A text field keeps at most 60 characters, as the report's table kept them.
+    qsizetype n = 0;
+    for (const QString &t : v)
+        n += std::min<qsizetype>(t.size(), 60);
+    textos_.clear();
+    textos_.reserve(n);
+    for (int t = 0; t < Textos; ++t) {
+        textos_.append(QStringView(v[size_t(t)]).left(60));
+        fim_[size_t(t)] = quint16(textos_.size());
+    }
+}
+
+QVariant PedidoRel::numero(Numero n) const
+{
+    return nulos_ & (1u << n) ? db::Converte(QVariant(), db::TipoCampo::Inteiro) : QVariant(numeros_[n]);
+}
+
+void PedidoRel::defineNumero(Numero n, const QVariant &v)
+{
+    const QVariant x = db::Converte(v, db::TipoCampo::Inteiro);
+    if (x.isNull()) {
+        nulos_ |= quint8(1u << n);
+        numeros_[n] = 0;
+    } else {
+        nulos_ &= quint8(~(1u << n));
+        numeros_[n] = x.toInt();
+    }
+}
+
+const PedidoRel &PedidosRel::atual() const
+{
+    static const PedidoRel vazio;
+    return atual_ < pedidos.size() ? pedidos[atual_] : vazio;
+}
+
+void PedidosRel::proximo()
+{
+    if (atual_ < pedidos.size())
+        ++atual_;
+}
+
+QStringList PedidosRel::nomesCampos() const
+{
+    QStringList r;
+    for (const QString &n : nomesPed())
+        r << n;
+    return r;
+}
+
+bool PedidosRel::temCampo(const QString &nome) const
+{
+    return campoPed(nome) >= 0;
+}
+
+QVariant PedidosRel::valorCampo(const QString &nome) const
+{
+    const int i = campoPedExigido(nome);
+    const PedidoRel &p = atual();
+    switch (i) {
+    case PCodigo: return p.texto(PedidoRel::Codigo);
+    case PPgto: return p.texto(PedidoRel::Pgto);
+    case PTipo: return p.texto(PedidoRel::Tipo);
+    case PCliente: return p.texto(PedidoRel::Cliente);
+    case PVend: return p.texto(PedidoRel::Vend);
+    case PDesc1: return p.texto(PedidoRel::Desc1);
+    case PDesc2: return p.texto(PedidoRel::Desc2);
+    case PDtPedido: return p.dtPedido.isValid() ? QVariant(p.dtPedido) : db::Converte(QVariant(), db::TipoCampo::Data);
+    case PCodCliente: return p.numero(PedidoRel::CodCliente);
+    case PCodVend: return p.numero(PedidoRel::CodVend);
+    case PLote: return p.numero(PedidoRel::Lote);
+    case PVrBruto: return QVariant::fromValue(p.vrBruto);
+    case PVrLiq: return QVariant::fromValue(p.vrLiq);
+    case PQtExp: return QVariant::fromValue(p.qtExp);
+    case PVrExpTtl: return QVariant::fromValue(p.vrExpTtl);
+    default: return QVariant::fromValue(p.vrFinal);
+    }
+}
+
+QString PedidosRel::textoCampo(const QString &nome) const
+{
+    const int i = campoPedExigido(nome);
+    const PedidoRel &p = atual();
+    switch (i) {
+    case PCodigo: return p.texto(PedidoRel::Codigo);
+    case PPgto: return p.texto(PedidoRel::Pgto);
+    case PTipo: return p.texto(PedidoRel::Tipo);
+    case PCliente: return p.texto(PedidoRel::Cliente);
+    case PVend: return p.texto(PedidoRel::Vend);
+    case PDesc1: return p.texto(PedidoRel::Desc1);
+    case PDesc2: return p.texto(PedidoRel::Desc2);
+    case PDtPedido: return p.dtPedido.isValid() ? p.dtPedido.toString(QStringLiteral("dd/MM/yy")) : QString();
+    case PCodCliente: return db::TextoExibido(p.numero(PedidoRel::CodCliente), db::TipoCampo::Inteiro, QString());
+    case PCodVend: return db::TextoExibido(p.numero(PedidoRel::CodVend), db::TipoCampo::Inteiro, QString());
+    case PLote: return db::TextoExibido(p.numero(PedidoRel::Lote), db::TipoCampo::Inteiro, QString());
+    case PVrBruto: return p.vrBruto.paraTexto();
+    case PVrLiq: return p.vrLiq.paraTexto();
+    case PQtExp: return p.qtExp.paraTexto();
+    case PVrExpTtl: return p.vrExpTtl.paraTexto();
+    default: return p.vrFinal.paraTexto();
+    }
+}
+
+void CarregaPedidosRel(PedidosRel &t, const SelecaoRelPed &s)
+{
+    t.pedidos.clear();
+    t.first();
     const bool comExp = !Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"));
     db::Conexao *con = FModule->conexao();
     // One snapshot for the orders and their showcases.
@@ -152,47 +288,9 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
     leitura.inicia();
     // Each order comes with its showcases in one statement: the chosen orders are sorted
     // alone (narrow) and lead, each joined to its showcases through their order index, so
-    // an order's rows come together (one per showcase, or one without any).
-    struct Exp {
-        Fixo qt, ttl, fin;
-    };
-    // The fields found once by name: a hundred thousand orders set each of them.
-    const auto campo = [&t](const char *nome) { return &t.campo(QLatin1String(nome)); };
-    db::Campo *const fCodigo = campo("Codigo"), *const fDtPedido = campo("DtPedido"), *const fPgto = campo("Pgto"),
-                     *const fTipo = campo("Tipo"), *const fCodCliente = campo("CodCliente"), *const fCliente = campo("Cliente"),
-                     *const fCodVend = campo("CodVend"), *const fVend = campo("Vend"), *const fVrBruto = campo("VrBruto"),
-                     *const fDesc1 = campo("Desc1"), *const fDesc2 = campo("Desc2"), *const fVrLiq = campo("VrLiq"),
-                     *const fLote = campo("Lote"), *const fQtExp = campo("QtExp"), *const fVrExpTtl = campo("VrExpTtl"),
-                     *const fVrFinal = campo("VrFinal");
-    QVariantList pedido;   // the order being read (empty before the first)
-    Exp exp;
-    auto copia = [&] {
-        if (pedido.isEmpty())
-            return;
-        const QVariantList &l = pedido;
-        t.append();
-        fCodigo->setAsString(l.value(0).toString().trimmed());
-        fDtPedido->setValor(l.value(1));
-        fPgto->setAsString(l.value(2).toString());
-        fTipo->setAsString(l.value(3).toString());
-        fCodCliente->setValor(l.value(4));
-        fCliente->setAsString(l.value(5).toString());
-        fCodVend->setValor(l.value(6));
-        fVend->setAsString(l.value(7).toString());
-        fVrBruto->setAsFixo(FixoDe(l.value(8)));
-        fDesc1->setAsString(l.value(9).toString());
-        fDesc2->setAsString(l.value(10).toString());
-        fVrLiq->setAsFixo(FixoDe(l.value(11)));
-        fLote->setValor(l.value(12));
-        if (comExp) {
-            fQtExp->setAsFixo(exp.qt);
-            fVrExpTtl->setAsFixo(exp.ttl);
-            fVrFinal->setAsFixo(exp.fin);
-        }
-        t.post();
-        pedido.clear();
-        exp = Exp{};
-    };
+    // an order's rows come together (one per showcase, or one without any).  Each order is
+    // read by column position into its row at its first row; its showcases are summed into
+    // it.
     const QString pedidos = QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
                                            "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
                                            "from PAPed a where a.Flag <> 3")
@@ -201,21 +299,30 @@ void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s)
                                      + QStringLiteral(") a left outer join PAPedC c on (c.CodPed = a.Codigo and c.Flag <> 3)")
                                : pedidos;
     constexpr int Exp0 = 13;   // the showcase's columns
+    QVariant codigo;           // the order being read (invalid before the first)
     con->percorre(leitura, sql, s.params, [&](const QVariantList &l) {
-        if (pedido.isEmpty() || l.value(0) != pedido.value(0)) {
-            copia();
-            pedido = l.mid(0, Exp0);
+        if (!codigo.isValid() || l.at(0) != codigo) {
+            codigo = l.at(0);
+            PedidoRel &p = t.pedidos.emplace_back();
+            p.defineTextos({l.at(0).toString().trimmed(), l.at(2).toString(), l.at(3).toString(), l.at(5).toString(),
+                            l.at(7).toString(), l.at(9).toString(), l.at(10).toString()});
+            p.dtPedido = db::Converte(l.at(1), db::TipoCampo::Data).toDate();
+            p.defineNumero(PedidoRel::CodCliente, l.at(4));
+            p.defineNumero(PedidoRel::CodVend, l.at(6));
+            p.defineNumero(PedidoRel::Lote, l.at(12));
+            p.vrBruto = FixoDe(l.at(8));
+            p.vrLiq = FixoDe(l.at(11));
         }
-        if (comExp && !l.value(Exp0).isNull()) {
-            const Fixo q(l.value(Exp0 + 1).toInt());
-            const Fixo e = calculos::MultiplicaPar(q, FixoDe(l.value(Exp0 + 2)));
-            exp.qt += q;
-            exp.ttl += e;
-            exp.fin += FixoDe(l.value(Exp0 + 3)) + e;
+        if (comExp && !l.at(Exp0).isNull()) {
+            PedidoRel &p = t.pedidos.back();
+            const Fixo q(l.at(Exp0 + 1).toInt());
+            const Fixo e = calculos::MultiplicaPar(q, FixoDe(l.at(Exp0 + 2)));
+            p.qtExp += q;
+            p.vrExpTtl += e;
+            p.vrFinal += FixoDe(l.at(Exp0 + 3)) + e;
         }
         return true;
     });
-    copia();
     leitura.rollback();
     t.first();
 }
@@ -268,8 +375,8 @@ TFRPAPeds2::TFRPAPeds2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
 {
     defineTitulo(QStringLiteral("Pedidos"));
     definePapel(Papel::Carta);
-    CDSPed = rpdTabelaPedidos(this);
-    db::TabelaMemoria *t = CDSPed;
+    CDSPed = new PedidosRel(this);
+    PedidosRel *t = CDSPed;
     defineFonteDados(t);
     Banda *h = criaBanda(TipoBanda::CabecalhoColuna, QStringLiteral("ColumnHeaderBand1"), 65);
     h->moldura().base = true;
@@ -300,21 +407,20 @@ TFRPAPeds2::TFRPAPeds2(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAP
     RotuloBanda(h, EstiloLista, QStringLiteral("QRLblVrFinal"), 590, 42, 125, QStringLiteral("Vr. Final Pedido"),
                 Alinhamento::Direita);
     ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprQtExp"), 0, 42, 60,
-                   [t] { return rpdF(t, QStringLiteral("QtExp")).paraTexto(); }, Alinhamento::Direita)
+                   [t] { return t->atual().qtExp.paraTexto(); }, Alinhamento::Direita)
         ->defineAlinhamento(Alinhamento::Esquerda);
     ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrExpTtl"), 380, 42, 130,
-                   [t] { return rpdF(t, QStringLiteral("VrExpTtl")).formata(RpdMoeda); }, Alinhamento::Direita);
+                   [t] { return t->atual().vrExpTtl.formata(RpdMoeda); }, Alinhamento::Direita);
     ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 590, 42, 125,
-                   [t] { return rpdF(t, QStringLiteral("VrFinal")).formata(RpdMoeda); }, Alinhamento::Direita);
-    // The summed fields found once (the table keeps its fields while it lives).
-    std::array<db::Campo *, 5> somados{};
-    const char *c[] = {"VrBruto", "VrLiq", "QtExp", "VrExpTtl", "VrFinal"};
-    for (size_t k = 0; k < somados.size(); ++k)
-        somados[k] = &t->campo(QLatin1String(c[k]));
-    d->defineAntesImprimir([this, somados](Banda &, bool &) {
+                   [t] { return t->atual().vrFinal.formata(RpdMoeda); }, Alinhamento::Direita);
+    d->defineAntesImprimir([this, t](Banda &, bool &) {
+        const PedidoRel &p = t->atual();
         ++qt_;
-        for (size_t k = 0; k < somados.size(); ++k)
-            soma_[k] += somados[k]->asFixo();
+        soma_[0] += p.vrBruto;
+        soma_[1] += p.vrLiq;
+        soma_[2] += p.qtExp;
+        soma_[3] += p.vrExpTtl;
+        soma_[4] += p.vrFinal;
     });
     Banda *s = criaBanda(TipoBanda::Sumario, QStringLiteral("SummaryBand1"), 45);
     s->moldura().topo = true;
@@ -359,10 +465,11 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
     defineTitulo(QStringLiteral("Pedidos"));
     definePapel(Papel::Carta);
     defineOrientacao(Orientacao::Paisagem);
-    CDSPed = rpdTabelaPedidos(this);
+    CDSPed = new PedidosRel(this);
     CDSItem = rpdTabelaItens(QStringLiteral("CDSPedItem"), this);
     CDSItemC = rpdTabelaItens(QStringLiteral("CDSPedItemC"), this);
-    db::TabelaMemoria *p = CDSPed, *it = CDSItem, *ic = CDSItemC;
+    PedidosRel *p = CDSPed;
+    db::TabelaMemoria *it = CDSItem, *ic = CDSItemC;
     defineFonteDados(p);
 
     const double xs = 60, ws = 58;   // slot columns
@@ -406,16 +513,16 @@ TFRPAPeds::TFRPAPeds(QObject *dono) : TFRPadraoRel(dono, QStringLiteral("FRPAPed
                Alinhamento::Direita);
     RotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrExp"), 500, 20, 85, QStringLiteral("Vr. Expositores"));
     ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrExp"), 587, 20, 85,
-                   [p] { return rpdF(p, QStringLiteral("VrExpTtl")).formata(RpdMoeda); }, Alinhamento::Direita);
+                   [p] { return p->atual().vrExpTtl.formata(RpdMoeda); }, Alinhamento::Direita);
     RotuloBanda(d, EstiloLista, QStringLiteral("QRLblVrFinal"), 690, 20, 55, QStringLiteral("Vr. Final"));
     ExpressaoBanda(d, EstiloLista, QStringLiteral("QRExprVrFinal"), 747, 20, 85,
-                   [p] { return rpdF(p, QStringLiteral("VrFinal")).formata(RpdMoeda); }, Alinhamento::Direita);
+                   [p] { return p->atual().vrFinal.formata(RpdMoeda); }, Alinhamento::Direita);
 
     // The order's items, read when its band prints.
     SubDetalhe *si = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 45, it);
     si->moldura().base = true;
     si->defineAoIniciar([p, it](SubDetalhe &) {
-        CarregaItensPedidoRel(*it, rpdTexto(p, QStringLiteral("Codigo")), p->campo(QStringLiteral("Lote")).asInteger() != 0);
+        CarregaItensPedidoRel(*it, p->atual().texto(PedidoRel::Codigo), p->atual().numeroOuZero(PedidoRel::Lote) != 0);
     });
     for (const auto &c : cols) {
         const QString nome = (c.direita ? QStringLiteral("QRExprIt") : QStringLiteral("QRDBTxtIt")) + QLatin1String(c.campo);

@@ -2,13 +2,23 @@
 // The order reports: the list of orders with their totals (TFRPAPeds2), the orders with
 // their items, each item's confirmed quantities and what is left to confirm (TFRPAPeds),
 // and the ordered items grouped by product variant across the orders (TFRPAPedsItem).
-// Each fills its in-memory tables from a selection (rel_pedidos_periodo_regras.h) and
-// prints them.  An order with a lot prints its lotted items in TFRPAPeds; the grouped
+// Each fills its rows from a selection (rel_pedidos_periodo_regras.h) and prints them: the
+// orders as plain rows (PedidosRel, read once by column position; a year holds a hundred
+// thousand of them), an order's items in in-memory tables.  An order with a lot prints its lotted items in TFRPAPeds; the grouped
 // layout always prints the items as ordered.
 
 #include "core/db/fixo.h"
+#include "core/db/fontedados.h"
 #include "reporting/base/TFRPadraoRel.h"
 #include "sales/rel_pedidos_periodo_regras.h"
+
+#include <QDate>
+#include <QObject>
+#include <QVariant>
+
+#include <array>
+#include <deque>
+#include <vector>
 
 namespace vx::db {
 class TabelaMemoria;
@@ -16,9 +26,69 @@ class TabelaMemoria;
 
 namespace vx::vendas {
 
+// One order as the order reports print it, compact (a year holds a hundred thousand): its
+// texts one after another in one string.
+struct PedidoRel {
+    enum Texto { Codigo, Pgto, Tipo, Cliente, Vend, Desc1, Desc2, Textos };
+    enum Numero { CodCliente, CodVend, Lote, Numeros };
+    // A text (at most 60 characters).
+    QString texto(Texto t) const
+    {
+        const int de = t == Codigo ? 0 : fim_[t - 1];
+        return textos_.mid(de, fim_[t] - de);
+    }
+    // Every text at once, in the order of Texto.
+    void defineTextos(const std::array<QString, Textos> &v);
+    // A whole number: null (invalid QVariant of int) when empty.
+    QVariant numero(Numero n) const;
+    void defineNumero(Numero n, const QVariant &v);
+    int numeroOuZero(Numero n) const { return numeros_[n]; }
+
+    QDate dtPedido;                                            // invalid when the order has none
+    Fixo vrBruto, vrLiq;
+    Fixo qtExp, vrExpTtl, vrFinal;                             // display stands (0 without them)
+
+private:
+    QString textos_;
+    std::array<quint16, Textos> fim_{};
+    std::array<qint32, Numeros> numeros_{};
+    quint8 nulos_ = 0;                                         // a bit per Numero
+};
+
+// The orders a report prints, in the selection's order: the report's data source.  The
+// fields are read by the names the layouts give them (Codigo, DtPedido, Pgto, Tipo,
+// CodCliente, Cliente, CodVend, Vend, VrBruto, Desc1, Desc2, VrLiq, Lote, QtExp, VrExpTtl,
+// VrFinal; any letter case) and shown as an in-memory table shows such fields: dates
+// "dd/mm/yy", nulls as "".
+class PedidosRel : public QObject, public db::FonteDados {
+public:
+    explicit PedidosRel(QObject *dono = nullptr) : QObject(dono) {}
+    std::deque<PedidoRel> pedidos;   // never moved as it grows
+
+    bool isEmpty() const { return pedidos.empty(); }
+    void first() { atual_ = 0; }
+    // The current order (an empty one past the last).
+    const PedidoRel &atual() const;
+
+    QString nomeFonte() const override { return QStringLiteral("CDSPed"); }
+    bool ativa() const override { return true; }
+    void primeiro() override { atual_ = 0; }
+    void proximo() override;
+    bool fimDados() const override { return atual_ >= pedidos.size(); }
+    int quantidade() const override { return int(pedidos.size()); }
+    int numeroRegistro() const override { return fimDados() ? 0 : int(atual_) + 1; }
+    QStringList nomesCampos() const override;
+    bool temCampo(const QString &nome) const override;
+    QVariant valorCampo(const QString &nome) const override;
+    QString textoCampo(const QString &nome) const override;
+
+private:
+    size_t atual_ = 0;
+};
+
 // The orders of the selection, with their display stands summed over their live
 // confirmations unless the settings say the payment is on the order (PAPedGerarDoc).
-void CarregaPedidosRel(db::TabelaMemoria &t, const SelecaoRelPed &s);
+void CarregaPedidosRel(PedidosRel &t, const SelecaoRelPed &s);
 // The live items of an order: the lotted items when it has a lot.
 void CarregaItensPedidoRel(db::TabelaMemoria &t, const QString &codPed, bool temLote);
 // The live confirmed items of an order item (product, colour, type and grid).
@@ -32,7 +102,7 @@ class TFRPAPeds2 : public rel::TFRPadraoRel {
     Q_OBJECT
 public:
     explicit TFRPAPeds2(QObject *dono = nullptr);
-    db::TabelaMemoria *CDSPed = nullptr;
+    PedidosRel *CDSPed = nullptr;
 
 protected:
     void antesImprimir(bool &imprime) override;
@@ -49,7 +119,7 @@ public:
     explicit TFRPAPeds(QObject *dono = nullptr);
     bool ComGrade = true;
     bool NovaPagina = false;
-    db::TabelaMemoria *CDSPed = nullptr;
+    PedidosRel *CDSPed = nullptr;
     db::TabelaMemoria *CDSItem = nullptr;
     db::TabelaMemoria *CDSItemC = nullptr;
 
