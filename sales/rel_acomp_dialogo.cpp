@@ -149,12 +149,13 @@ void TFRelPAAcomp::BtnRelatorioClick()
     ui->PBarProd->setMaximum(0);
     ui->PBarProd->setValue(0);
     const auto assu = vendas::AssuntoAcomp(assunto());
-    // The items are summed into the lines as they are read, never kept.
+    // The items are summed into the lines as they are read, unsorted, never kept; each comes
+    // with its place in the report's order.
     vendas::AcumuladorAcomp acumulador(assu, vendas::TipoAcomp(tipoRel()), true);
-    const int itens = vendas::PercorreItensAcomp(
+    const int itens = vendas::PercorreItensAcompSemOrdem(
         assu, ui->EdInicial->text(), ui->EdFinal->text(), vendas::RelDataDoCampo(ui->MEdDtInicial),
         vendas::RelDataDoCampo(ui->MEdDtFinal), ui->EdCodCor->text(), ui->EdCodTipo->text(),
-        [&acumulador](const vendas::ItemAcomp &i, const QString &grupo) { acumulador.adiciona(i, grupo); });
+        [&acumulador](const vendas::ItemAcomp &i, const vendas::PosicaoAcomp &pos) { acumulador.adiciona(i, pos); });
     if (itens == 0) {
         ui->PBarProd->setMaximum(100);
         MsgInformacao(QStringLiteral("Não foi encontrado registro com os dados solicitado.  Tente novamente."));
@@ -163,7 +164,7 @@ void TFRelPAAcomp::BtnRelatorioClick()
     }
     ui->PBarProd->setMaximum(itens);
     ui->BtnRelatorio->setEnabled(false);
-    const vendas::Acompanhamento res = acumulador.resultado();
+    vendas::Acompanhamento res = acumulador.resultado();
     ui->PBarProd->setValue(itens);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString ini = SoMascara(ui->MEdDtInicial) ? QStringLiteral("Inicial") : ui->MEdDtInicial->text();
@@ -176,7 +177,7 @@ void TFRelPAAcomp::BtnRelatorioClick()
     rel->Assunto = assu;
     rel->MostraCorTipo = ui->RBtnCorTipoSim->isChecked();
     rel->QRLblPeriodo->defineCaption(QStringLiteral("Período : ") + ini + QStringLiteral(" à ") + fim);
-    rel->defineResultado(res);
+    rel->defineResultado(std::move(res));
     rel->Preview(this);
     rel.reset();
     FormShow();

@@ -72,20 +72,31 @@ AcumuladorAcomp::AcumuladorAcomp(AssuntoAcomp assunto, TipoAcomp tipo, bool porG
     r_.tipo = TipoEfetivoAcomp(assunto, tipo);
 }
 
-void AcumuladorAcomp::adiciona(const ItemAcomp &i, const QString &grupo)
+std::pair<int, bool> AcumuladorAcomp::linhaDe(const ItemAcomp &i)
 {
-    ++itens_;
+    if (r_.tipo != TipoAcomp::Analitico && assunto_ != AssuntoAcomp::Produto) {
+        // One line per client or salesperson: found by the code itself.
+        const int codigo = assunto_ == AssuntoAcomp::Cliente ? i.codCliente : i.codVend;
+        auto achada = linhaPorCodigo_.constFind(codigo);
+        if (achada != linhaPorCodigo_.constEnd())
+            return {achada.value(), false};
+        const int n = int(r_.linhas.size());
+        r_.linhas.push_back(LinhaAcomp{});
+        linhaPorCodigo_.insert(codigo, n);
+        return {n, true};
+    }
     const QString chave = chaveLinhaAcomp(i, assunto_, r_.tipo);
     auto achada = linhaPorChave_.constFind(chave);
-    int n;
-    if (achada == linhaPorChave_.constEnd()) {
-        n = int(r_.linhas.size());
-        r_.linhas.push_back(LinhaAcomp{});
-        linhaPorChave_.insert(chave, n);
-    } else {
-        n = achada.value();
-    }
-    LinhaAcomp &l = r_.linhas[size_t(n)];
+    if (achada != linhaPorChave_.constEnd())
+        return {achada.value(), false};
+    const int n = int(r_.linhas.size());
+    r_.linhas.push_back(LinhaAcomp{});
+    linhaPorChave_.insert(chave, n);
+    return {n, true};
+}
+
+void AcumuladorAcomp::copiaTextos(LinhaAcomp &l, const ItemAcomp &i)
+{
     l.codCliente = i.codCliente;
     l.cliente = i.cliente;
     l.codVend = i.codVend;
@@ -97,25 +108,69 @@ void AcumuladorAcomp::adiciona(const ItemAcomp &i, const QString &grupo)
     l.codTipo = i.codTipo;
     l.tipo = i.tipo;
     l.unid = i.unid;
+    l.codPed = i.codPed;
+}
+
+void AcumuladorAcomp::soma(LinhaAcomp &l, int n, const ItemAcomp &i)
+{
+    ++itens_;
     l.quant += i.quant;
     l.vrBruto += (i.quant * i.vrBruto).arredonda(4, Arredondamento::Par);
     l.vrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
     r_.totalQuant += i.quant;
     r_.totalVrLiq += (i.quant * i.vrLiq).arredonda(4, Arredondamento::Par);
     // Count each order once per line, whatever the order the items come in.
-    const QString pedido = i.codPed.trimmed();
-    if (porGrupo_) {
-        if (grupo != grupo_) {
-            linhasDoPedido_.clear();   // the orders of the group read before do not come again
-            grupo_ = grupo;
+    if (comPosicoes_) {
+        // Items with places: only the order being read is remembered (its few lines).
+        if (std::find(linhasDoPedidoAtual_.begin(), linhasDoPedidoAtual_.end(), n) == linhasDoPedidoAtual_.end()) {
+            linhasDoPedidoAtual_.push_back(n);
+            ++l.qtPed;
         }
+        return;
     }
-    QSet<int> &linhas = linhasDoPedido_[pedido];
+    QSet<int> &linhas = linhasDoPedido_[i.codPed.trimmed()];
     if (!linhas.contains(n)) {
         linhas.insert(n);
         ++l.qtPed;
     }
-    l.codPed = i.codPed;
+}
+
+void AcumuladorAcomp::adiciona(const ItemAcomp &i, const QString &grupo)
+{
+    if (porGrupo_ && grupo != grupo_) {
+        linhasDoPedido_.clear();   // the orders of the group read before do not come again
+        grupo_ = grupo;
+    }
+    const int n = linhaDe(i).first;
+    LinhaAcomp &l = r_.linhas[size_t(n)];
+    copiaTextos(l, i);
+    soma(l, n, i);
+}
+
+void AcumuladorAcomp::adiciona(const ItemAcomp &i, const PosicaoAcomp &posicao)
+{
+    comPosicoes_ = true;
+    // An order's items come together: the orders read before do not come again.
+    const QString pedido = i.codPed.trimmed();
+    if (pedido != grupo_) {
+        linhasDoPedidoAtual_.clear();
+        grupo_ = pedido;
+    }
+    const auto [n, nova] = linhaDe(i);
+    LinhaAcomp &l = r_.linhas[size_t(n)];
+    if (nova) {
+        posicoes_.emplace_back(posicao, posicao);
+        copiaTextos(l, i);
+    } else {
+        auto &[primeira, ultima] = posicoes_[size_t(n)];
+        if (ultima < posicao) {
+            ultima = posicao;
+            copiaTextos(l, i);
+        } else if (posicao < primeira) {
+            primeira = posicao;
+        }
+    }
+    soma(l, n, i);
 }
 
 Acompanhamento AcumuladorAcomp::resultado()
@@ -124,7 +179,25 @@ Acompanhamento AcumuladorAcomp::resultado()
     r_ = Acompanhamento{};
     r_.tipo = r.tipo;
     linhaPorChave_.clear();
+    linhaPorCodigo_.clear();
     linhasDoPedido_.clear();
+    linhasDoPedidoAtual_.clear();
+    grupo_.clear();
+    if (!posicoes_.empty()) {
+        // The lines in the order their first items would have come in.
+        std::vector<size_t> ordem(r.linhas.size());
+        for (size_t k = 0; k < ordem.size(); ++k)
+            ordem[k] = k;
+        std::sort(ordem.begin(), ordem.end(),
+                  [this](size_t a, size_t b) { return posicoes_[a].first < posicoes_[b].first; });
+        std::vector<LinhaAcomp> linhas;
+        linhas.reserve(r.linhas.size());
+        for (size_t k : ordem)
+            linhas.push_back(std::move(r.linhas[k]));
+        r.linhas = std::move(linhas);
+        posicoes_.clear();
+    }
+    comPosicoes_ = false;
     const AssuntoAcomp assunto = assunto_;
 
     auto ordem = [&](const LinhaAcomp &a, const LinhaAcomp &b) {

@@ -53,6 +53,21 @@ TipoAcomp TipoEfetivoAcomp(AssuntoAcomp assunto, TipoAcomp tipo);
 // shares.  Orders are counted per line even when their items are not adjacent.
 Acompanhamento CalculaAcomp(const std::vector<ItemAcomp> &itens, AssuntoAcomp assunto, TipoAcomp tipo);
 
+// An item's place in the report's order: its order's code padded to ten places (as the
+// orders are sorted), the item's code, and its turn among the rows one item gives (one for
+// each live name of a repeated colour or type code).
+struct PosicaoAcomp {
+    QString grupo;
+    qint64 item = 0;
+    int vez = 0;
+    bool operator<(const PosicaoAcomp &o) const
+    {
+        if (const int c = grupo.compare(o.grupo))
+            return c < 0;
+        return item != o.item ? item < o.item : vez < o.vez;
+    }
+};
+
 // The same sums taken item by item as the items are read, so that the items need not be
 // kept: each item finds its line by a key.  With `porGrupo`, each item comes with the group
 // the reading sorted its order in (the items of one group come together), and the orders
@@ -62,6 +77,12 @@ class AcumuladorAcomp {
 public:
     AcumuladorAcomp(AssuntoAcomp assunto, TipoAcomp tipo, bool porGrupo = false);
     void adiciona(const ItemAcomp &item, const QString &grupo = QString());
+    // An item read in any order of the orders (each order's items together), with its place
+    // in the report's order: the result is the one the items give in the order of their
+    // places (each line shows its last item's names, lines tied in the ranking keep the
+    // order of their first items), so the reading need not sort.  Not to be mixed with the
+    // other adiciona in one run.
+    void adiciona(const ItemAcomp &item, const PosicaoAcomp &posicao);
     int itens() const { return itens_; }
     Acompanhamento resultado();
 
@@ -70,9 +91,18 @@ private:
     Acompanhamento r_;
     bool porGrupo_;
     QHash<QString, int> linhaPorChave_;
+    QHash<int, int> linhaPorCodigo_;             // the line of a client or salesperson
     QString grupo_;
     QHash<QString, QSet<int>> linhasDoPedido_;   // order code -> lines it was counted in
     int itens_ = 0;
+    bool comPosicoes_ = false;
+    std::vector<int> linhasDoPedidoAtual_;       // with places: the lines the order being read was counted in
+    // With places: each line's first and last place.
+    std::vector<std::pair<PosicaoAcomp, PosicaoAcomp>> posicoes_;
+    // The line of an item (made when new); whether it is new.
+    std::pair<int, bool> linhaDe(const ItemAcomp &i);
+    void copiaTextos(LinhaAcomp &l, const ItemAcomp &i);
+    void soma(LinhaAcomp &l, int n, const ItemAcomp &i);
 };
 
 // The share printed with two decimals ("%n").

@@ -2,7 +2,7 @@
 
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
-#include "core/db/tabela_memoria.h"
+#include "core/db/fontedados.h"
 #include "core/modulos/tfmodule.h"
 #include "reporting/base/registro_relatorios.h"
 #include "reporting/campos_banda.h"
@@ -33,15 +33,16 @@ const RacCol RacCols[] = {{"QtPed", "Qt. Pedidos", 255, 55},  {"Quant", "Quant. 
 
 } // namespace
 
-int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
-                       const QDate &dtFinal, const QString &codCor, const QString &codTipo,
-                       const std::function<void(const ItemAcomp &, const QString &)> &comItem)
+namespace {
+
+// The follow-up's select of the items, its values appended to `p`: each order's code padded
+// to ten places (GRUPO), then the item's columns.  With `ordenado`, the period's orders
+// are sorted by GRUPO (narrow) and lead the joins, which read each order's items through
+// its index as the orders come; without it the orders come as the engine finds them (by
+// the date's index), each order's items still together.
+QString sqlItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
+                      const QDate &dtFinal, const QString &codCor, const QString &codTipo, bool ordenado, QVariantList &p)
 {
-    // The items go by order code (padded as a number), then item code.  Only the period's
-    // orders are sorted, narrow, and they lead the joins, which read each order's items
-    // through its index as the orders come; the items of one order are put in their order
-    // here.  (Sorting the joined items, wide as they are, cost most of the report's time.)
-    QVariantList p;
     QString pedidos = QStringLiteral("select lpad(trim(Codigo), 10, '0') as GRUPO, Codigo, CodCliente, Cliente, CodVend, Vend "
                                      "from PAPed where Flag <> 3");
     QString itens;
@@ -86,27 +87,38 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
     }
     // A left join keeps the orders leading (the "where" on the item leaves out orders
     // without items, as an inner join would).  The quantities are summed by the engine (a
-    // null counts 0); the colour and type names are read once (below), not joined to
+    // null counts 0); the colour and type names are read once (NomesAcomp), not joined to
     // every item.
     QString quant;
     for (int k = 1; k <= 15; ++k)
         quant += (k > 1 ? QStringLiteral(" + ") : QString()) + QStringLiteral("coalesce(a.Qt%1, 0)").arg(k);
-    const QString sql = QStringLiteral(
-        "select e.GRUPO, a.Codigo, a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, "
-        "a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.Unid, a.VrBruto, a.VrLiq, ")
-        + quant + QStringLiteral(" from (") + pedidos
-        + QStringLiteral(" order by 1) e left outer join PAPedItem a on (a.CodPed = e.Codigo) where a.Flag <> 3") + itens;
-    // The names of the colours and types, as the joins gave them: by their codes as the
-    // database compares codes (trailing blanks ignored, a null never equal), deleted rows
-    // left out, one item for each live row of a repeated code (none: one, unnamed).
+    return QStringLiteral("select e.GRUPO, a.Codigo, a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, "
+                          "a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.Unid, a.VrBruto, a.VrLiq, ")
+        + quant + QStringLiteral(" from (") + pedidos + (ordenado ? QStringLiteral(" order by 1") : QString())
+        + QStringLiteral(") e left outer join PAPedItem a on (a.CodPed = e.Codigo) where a.Flag <> 3") + itens;
+}
+
+// The names of the colours and types, as the joins gave them: by their codes as the
+// database compares codes (trailing blanks ignored, a null never equal), deleted rows
+// left out, one item for each live row of a repeated code (none: one, unnamed).
+class NomesAcomp
+{
+public:
     using Nomes = std::vector<QString>;
-    auto semBrancosFinais = [](const QString &t) {
+    NomesAcomp() : cores_(le(QStringLiteral("Cor"))), tipos_(le(QStringLiteral("TipCalc"))) {}
+    const Nomes &cores(const QVariant &cod) const { return de(cores_, cod); }
+    const Nomes &tipos(const QVariant &cod) const { return de(tipos_, cod); }
+
+private:
+    static QString semBrancosFinais(const QString &t)
+    {
         int n = int(t.size());
         while (n > 0 && t[n - 1] == QLatin1Char(' '))
             --n;
         return t.left(n);
-    };
-    auto leNomes = [&](const QString &tabela) {
+    }
+    static QHash<QString, Nomes> le(const QString &tabela)
+    {
         QHash<QString, Nomes> h;
         FModule->conexao()->percorre(QStringLiteral("select Codigo, Tipo from ") + tabela + QStringLiteral(" where Flag <> 3"), {},
                                      [&](const QVariantList &r) {
@@ -115,15 +127,51 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
                                          return true;
                                      });
         return h;
-    };
-    const QHash<QString, Nomes> cores = leNomes(QStringLiteral("Cor")), tipos = leNomes(QStringLiteral("TipCalc"));
-    const Nomes semNome{QString()};
-    auto nomes = [&](const QHash<QString, Nomes> &h, const QVariant &cod) -> const Nomes & {
+    }
+    const Nomes &de(const QHash<QString, Nomes> &h, const QVariant &cod) const
+    {
         if (cod.isNull())
-            return semNome;
+            return semNome_;
         const auto it = h.constFind(semBrancosFinais(cod.toString()));
-        return it == h.constEnd() ? semNome : it.value();
-    };
+        return it == h.constEnd() ? semNome_ : it.value();
+    }
+    QHash<QString, Nomes> cores_, tipos_;
+    const Nomes semNome_{QString()};
+};
+
+// An item of the select's row (its colour and type names left to the caller).
+ItemAcomp itemAcompDe(const QVariantList &l)
+{
+    ItemAcomp i;
+    i.codPed = l.at(2).toString().trimmed();
+    i.codCliente = l.at(3).toInt();
+    i.cliente = l.at(4).toString();
+    i.codVend = l.at(5).toInt();
+    i.vend = l.at(6).toString();
+    i.codProd = l.at(7).toString().trimmed();
+    i.prod = l.at(8).toString();
+    i.codCor = l.at(9).toString().trimmed();
+    i.codTipo = l.at(10).toString().trimmed();
+    i.unid = l.at(11).toString();
+    i.vrBruto = FixoDe(l.at(12));
+    i.vrLiq = FixoDe(l.at(13));
+    i.quant = FixoDe(l.at(14));
+    return i;
+}
+
+} // namespace
+
+int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
+                       const QDate &dtFinal, const QString &codCor, const QString &codTipo,
+                       const std::function<void(const ItemAcomp &, const QString &)> &comItem)
+{
+    // The items go by order code (padded as a number), then item code.  Only the period's
+    // orders are sorted, narrow, and they lead the joins; the items of one order are put in
+    // their order here.  (Sorting the joined items, wide as they are, cost most of the
+    // report's time.)
+    QVariantList p;
+    const QString sql = sqlItensAcomp(assunto, inicial, final_, dtInicial, dtFinal, codCor, codTipo, true, p);
+    const NomesAcomp nomes;
     // The items of the order being read, with their item codes.
     std::vector<std::pair<qint64, ItemAcomp>> doPedido;
     QString grupo;
@@ -143,23 +191,10 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
             entrega();
             grupo = g;
         }
-        ItemAcomp i;
-        i.codPed = l.at(2).toString().trimmed();
-        i.codCliente = l.at(3).toInt();
-        i.cliente = l.at(4).toString();
-        i.codVend = l.at(5).toInt();
-        i.vend = l.at(6).toString();
-        i.codProd = l.at(7).toString().trimmed();
-        i.prod = l.at(8).toString();
-        i.codCor = l.at(9).toString().trimmed();
-        i.codTipo = l.at(10).toString().trimmed();
-        i.unid = l.at(11).toString();
-        i.vrBruto = FixoDe(l.at(12));
-        i.vrLiq = FixoDe(l.at(13));
-        i.quant = FixoDe(l.at(14));
+        ItemAcomp i = itemAcompDe(l);
         const qint64 codigo = l.at(1).toLongLong();
-        for (const QString &cor : nomes(cores, l.at(9)))
-            for (const QString &tipo : nomes(tipos, l.at(10))) {
+        for (const QString &cor : nomes.cores(l.at(9)))
+            for (const QString &tipo : nomes.tipos(l.at(10))) {
                 i.cor = cor;
                 i.tipo = tipo;
                 doPedido.emplace_back(codigo, i);
@@ -168,6 +203,36 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
         return true;
     });
     entrega();
+    return n;
+}
+
+int PercorreItensAcompSemOrdem(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
+                               const QDate &dtFinal, const QString &codCor, const QString &codTipo,
+                               const std::function<void(const ItemAcomp &, const PosicaoAcomp &)> &comItem)
+{
+    // Nothing sorted, nothing kept: each item goes on as it is read, with its place.  (At
+    // ten years of history the engine's sort of the year's orders cost a third of the
+    // reading.)
+    QVariantList p;
+    const QString sql = sqlItensAcomp(assunto, inicial, final_, dtInicial, dtFinal, codCor, codTipo, false, p);
+    const NomesAcomp nomes;
+    int n = 0;
+    PosicaoAcomp pos;
+    FModule->conexao()->percorre(sql, p, [&](const QVariantList &l) {
+        ItemAcomp i = itemAcompDe(l);
+        pos.grupo = l.at(0).toString();
+        pos.item = l.at(1).toLongLong();
+        pos.vez = 0;
+        for (const QString &cor : nomes.cores(l.at(9)))
+            for (const QString &tipo : nomes.tipos(l.at(10))) {
+                i.cor = cor;
+                i.tipo = tipo;
+                comItem(i, pos);
+                ++pos.vez;
+                ++n;
+            }
+        return true;
+    });
     return n;
 }
 
@@ -183,14 +248,78 @@ std::vector<ItemAcomp> LeItensAcomp(AssuntoAcomp assunto, const QString &inicial
 
 // ---------------------------------------------------------------------------------------
 
+// The result's lines as the report walks them.  As a table would, it stays on the last line
+// once past it.
+class RelAcomp::FonteLinhas : public QObject, public db::FonteDados
+{
+public:
+    FonteLinhas(RelAcomp *dono) : QObject(dono), r_(*dono) {}
+    size_t indice() const { return std::min(atual_, std::max<size_t>(linhas(), 1) - 1); }
+    size_t linhas() const { return r_.res_.linhas.size(); }
+    bool vazia() const { return linhas() == 0; }
+    QString codigo() const
+    {
+        if (vazia())
+            return QString();
+        const LinhaAcomp &l = r_.res_.linhas[indice()];
+        return QString::number(r_.Assunto == AssuntoAcomp::Cliente ? l.codCliente : l.codVend);
+    }
+
+    QString nomeFonte() const override { return QStringLiteral("CDSRelPAAcomp"); }
+    bool ativa() const override { return true; }
+    void primeiro() override
+    {
+        atual_ = 0;
+        fim_ = vazia();
+    }
+    void proximo() override
+    {
+        if (atual_ + 1 < linhas())
+            ++atual_;
+        else
+            fim_ = true;
+    }
+    bool fimDados() const override { return fim_; }
+    int quantidade() const override { return int(linhas()); }
+    int numeroRegistro() const override { return vazia() ? 0 : int(indice()) + 1; }
+    QStringList nomesCampos() const override { return {QStringLiteral("Codigo"), QStringLiteral("Linha")}; }
+    bool temCampo(const QString &nome) const override { return campo(nome) >= 0; }
+    QVariant valorCampo(const QString &nome) const override
+    {
+        const int c = exigeCampo(nome);
+        if (vazia())
+            return c == 0 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<int>());
+        return c == 0 ? QVariant(codigo()) : QVariant(int(indice()));
+    }
+    QString textoCampo(const QString &nome) const override
+    {
+        const int c = exigeCampo(nome);
+        return vazia() ? QString() : c == 0 ? codigo() : QString::number(indice());
+    }
+
+private:
+    static int campo(const QString &nome)
+    {
+        if (nome.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0)
+            return 0;
+        return nome.compare(QLatin1String("Linha"), Qt::CaseInsensitive) == 0 ? 1 : -1;
+    }
+    static int exigeCampo(const QString &nome)
+    {
+        const int c = campo(nome);
+        if (c < 0)
+            throw db::ErroBanco(QStringLiteral("CDSRelPAAcomp: campo '%1' não encontrado.").arg(nome));
+        return c;
+    }
+    const RelAcomp &r_;
+    size_t atual_ = 0;
+    bool fim_ = true;
+};
+
 RelAcomp::RelAcomp(QObject *dono, const QString &nome) : TFRPadraoRel(dono, nome)
 {
     defineTitulo(QStringLiteral("Acompanhamento de Vendas"));
-    using db::TipoCampo;
-    tabela_ = new db::TabelaMemoria(QStringLiteral("CDSRelPAAcomp"), this);
-    tabela_->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Texto, 20);
-    tabela_->adicionaCampo(QStringLiteral("Linha"), TipoCampo::Inteiro);
-    tabela_->cria();
+    tabela_ = new FonteLinhas(this);
     defineFonteDados(tabela_);
     Banda *t = TitleBandPadrao->criaFilha(QStringLiteral("ChildBandPeriodo"), 20);
     QRLblPeriodo = t->criaRotulo(QStringLiteral("QRLblPeriodo"), QRectF(0, 2, 718, 16));
@@ -199,26 +328,26 @@ RelAcomp::RelAcomp(QObject *dono, const QString &nome) : TFRPadraoRel(dono, nome
     QRLblPeriodo->defineAutoTamanho(false);
 }
 
+db::FonteDados *RelAcomp::CDSRelPAAcomp() const
+{
+    return tabela_;
+}
+
 void RelAcomp::defineResultado(const Acompanhamento &r)
 {
-    res_ = r;
-    tabela_->esvazia();
-    for (size_t i = 0; i < res_.linhas.size(); ++i) {
-        const LinhaAcomp &l = res_.linhas[i];
-        tabela_->append();
-        tabela_->campo(QStringLiteral("Codigo"))
-            .setAsString(Assunto == AssuntoAcomp::Cliente ? QString::number(l.codCliente) : QString::number(l.codVend));
-        tabela_->campo(QStringLiteral("Linha")).setAsInteger(int(i));
-        tabela_->post();
-    }
-    tabela_->first();
+    defineResultado(Acompanhamento(r));
+}
+
+void RelAcomp::defineResultado(Acompanhamento &&r)
+{
+    res_ = std::move(r);
+    tabela_->primeiro();
 }
 
 const LinhaAcomp &RelAcomp::linha() const
 {
     static const LinhaAcomp vazia;
-    const int i = tabela_->isEmpty() ? -1 : tabela_->campo(QStringLiteral("Linha")).asInteger();
-    return i >= 0 && size_t(i) < res_.linhas.size() ? res_.linhas[size_t(i)] : vazia;
+    return tabela_->vazia() ? vazia : res_.linhas[tabela_->indice()];
 }
 
 QString RelAcomp::codigo() const
@@ -317,7 +446,7 @@ TFRPAAcomp1::TFRPAAcomp1(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
 void TFRPAAcomp1::antesImprimir(bool &imprime)
 {
     RelAcomp::antesImprimir(imprime);
-    tabela_->first();
+    tabela_->primeiro();
     linhas_ = qtPed_ = 0;
     quant_ = vrBruto_ = vrLiq_ = Fixo();
     const TipoAcomp tipo = res_.tipo;
@@ -353,10 +482,10 @@ void TFRPAAcomp1::antesImprimir(bool &imprime)
 TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAcomp2"))
 {
     Assunto = AssuntoAcomp::Cliente;
-    db::TabelaMemoria *t = tabela_;
+    FonteLinhas *t = tabela_;
     const double xs[] = {0, 90, 255, 370};   // code, product, colour, type
     BandaGrupo *g = criaGrupo(QStringLiteral("QRGroup1"), 50);
-    g->defineExpressao([t] { return QVariant(t->campo(QStringLiteral("Codigo")).asString()); });
+    g->defineExpressao([t] { return QVariant(t->codigo()); });
     g->moldura().topo = true;
     RotuloBanda(g, EstiloLista, QStringLiteral("QRLblGNome"), 0, 8, 90, QString());
     ExpressaoBanda(g, EstiloLista, QStringLiteral("QRExprGCodigo"), 92, 8, 50, [this] { return codigo(); },
@@ -434,7 +563,7 @@ TFRPAAcomp2::TFRPAAcomp2(QObject *dono) : RelAcomp(dono, QStringLiteral("FRPAAco
 void TFRPAAcomp2::antesImprimir(bool &imprime)
 {
     RelAcomp::antesImprimir(imprime);
-    tabela_->first();
+    tabela_->primeiro();
     grupos_ = linhas_ = linhasGrupo_ = 0;
     for (int k = 0; k < 2; ++k) {
         qtPed_[k] = 0;

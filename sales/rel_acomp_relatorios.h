@@ -3,7 +3,8 @@
 // (TFRPAAcomp1: "Sintético", "Giro no Estoque", "Faturamento", the last two with each
 // line's share and the running share), or per client or salesperson the product variants
 // they bought (TFRPAAcomp2, "Analítico").  Both print the lines of CalculaAcomp
-// (rel_acomp_regras.h) from the in-memory table CDSRelPAAcomp, in the kind's order.
+// (rel_acomp_regras.h) straight from the result (the data source CDSRelPAAcomp walks its
+// lines), in the kind's order.
 
 #include "core/db/fixo.h"
 #include "reporting/base/TFRPadraoRel.h"
@@ -14,7 +15,7 @@
 #include <functional>
 
 namespace vx::db {
-class TabelaMemoria;
+class FonteDados;
 }
 
 namespace vx::vendas {
@@ -31,6 +32,13 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
                        const QDate &dtFinal, const QString &codCor, const QString &codTipo,
                        const std::function<void(const ItemAcomp &, const QString &grupo)> &comItem);
 
+// The same items as the engine finds them (no sort), each order's items together, each
+// item handed with its place in the report's order (for AcumuladorAcomp); the number of
+// items.
+int PercorreItensAcompSemOrdem(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
+                               const QDate &dtFinal, const QString &codCor, const QString &codTipo,
+                               const std::function<void(const ItemAcomp &, const PosicaoAcomp &)> &comItem);
+
 class RelAcomp : public rel::TFRPadraoRel {
     Q_OBJECT
 public:
@@ -38,7 +46,10 @@ public:
     AssuntoAcomp Assunto = AssuntoAcomp::Produto;
     rel::Rotulo *QRLblPeriodo = nullptr;
     void defineResultado(const Acompanhamento &r);
-    db::TabelaMemoria *CDSRelPAAcomp() const { return tabela_; }
+    void defineResultado(Acompanhamento &&r);
+    // The lines as the report walks them: fields Codigo (the client's or salesperson's code)
+    // and Linha (the line's index in the result).
+    db::FonteDados *CDSRelPAAcomp() const;
 
 protected:
     RelAcomp(QObject *dono, const QString &nome);
@@ -48,7 +59,8 @@ protected:
     QString palavra() const;       // "Cliente", "Funcionário" or "Produto"
     QString captionNome() const;   // "Cliente", "Funcionário(a)" or "Produto"
     Acompanhamento res_;
-    db::TabelaMemoria *tabela_ = nullptr;
+    class FonteLinhas;
+    FonteLinhas *tabela_ = nullptr;
 };
 
 class TFRPAAcomp1 : public RelAcomp {

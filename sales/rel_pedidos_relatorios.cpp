@@ -206,8 +206,9 @@ void PedidoRel::defineNumero(Numero n, const QVariant &v)
 
 const PedidoRel &PedidosRel::atual() const
 {
+    // Past the last order it stays on the last, as a table does.
     static const PedidoRel vazio;
-    return atual_ < pedidos.size() ? pedidos[atual_] : vazio;
+    return pedidos.empty() ? vazio : pedidos[std::min(atual_, pedidos.size() - 1)];
 }
 
 void PedidosRel::proximo()

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <vector>
@@ -67,7 +68,7 @@ public:
 
     bool isEmpty() const { return pedidos.empty(); }
     void first() { atual_ = 0; }
-    // The current order (an empty one past the last).
+    // The current order (the last one past the last, an empty one without orders).
     const PedidoRel &atual() const;
 
     QString nomeFonte() const override { return QStringLiteral("CDSPed"); }
@@ -76,7 +77,7 @@ public:
     void proximo() override;
     bool fimDados() const override { return atual_ >= pedidos.size(); }
     int quantidade() const override { return int(pedidos.size()); }
-    int numeroRegistro() const override { return fimDados() ? 0 : int(atual_) + 1; }
+    int numeroRegistro() const override { return pedidos.empty() ? 0 : int(std::min(atual_, pedidos.size() - 1)) + 1; }
     QStringList nomesCampos() const override;
     bool temCampo(const QString &nome) const override;
     QVariant valorCampo(const QString &nome) const override;
