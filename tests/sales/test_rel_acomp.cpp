@@ -144,3 +144,90 @@ TEST(RelAcomp, AcumuladoPorGrupoComoOsItensInteiros)
 }
 
 } // namespace
+
+// Items read in any order of the orders (each order's items together, in any order among
+// themselves), each with its place in the report's order, give the lines of the items
+// summed in that order: each line shows the names of its last item (a client renamed
+// between orders, a colour code with two names giving two rows of one item), and lines
+// tied in the ranking keep the order of their first items.
+TEST(RelAcomp, AcumuladoComPosicoesComoOsItensEmOrdem)
+{
+    struct Lido {
+        ItemAcomp item;
+        PosicaoAcomp pos;
+    };
+    auto lido = [](ItemAcomp i, const char *grupo, qint64 item, int vez = 0, const char *cliente = nullptr,
+                   const char *cor = nullptr) {
+        if (cliente)
+            i.cliente = QString::fromLatin1(cliente);
+        if (cor)
+            i.cor = QString::fromLatin1(cor);
+        return Lido{i, PosicaoAcomp{QString::fromLatin1(grupo), item, vez}};
+    };
+    // In the report's order: orders 7, 12 and 012 (one group), 13, 14.
+    const std::vector<Lido> emOrdem = {
+        lido(it("7", 40, "D", "004", "1", "3"), "0000000007", 70),                        // ties with client 50
+        lido(it("12", 10, "A", "001", "1", "2"), "0000000012", 5, 0, nullptr, "AZUL"),
+        lido(it("12", 10, "A", "001", "1", "2"), "0000000012", 5, 1, nullptr, "CELESTE"),  // a second name of 001
+        lido(it("12", 10, "B", "002", "2", "2"), "0000000012", 9),
+        lido(it("012", 10, "A", "001", "2", "2"), "0000000012", 11, 0, "CLIENTE DEZ"),
+        lido(it("13", 50, "D", "004", "1", "3"), "0000000013", 3, 0, "CLIENTE 40"),       // same name as 40
+        lido(it("13", 10, "C", "003", "1", "5"), "0000000013", 4, 0, "CLIENTE X"),
+        lido(it("14", 20, "A", "001", "3", "1"), "0000000014", 1),
+    };
+    std::vector<ItemAcomp> itens;
+    for (const Lido &l : emOrdem)
+        itens.push_back(l.item);
+    // The orders as the engine may find them: blocks of one order, each in its own order.
+    const std::vector<std::vector<int>> leituras = {
+        {0, 1, 2, 3, 4, 5, 6, 7},   // in order
+        {7, 5, 6, 4, 3, 2, 1, 0},   // every order and item reversed
+        {6, 5, 0, 3, 1, 2, 7, 4},   // 13 first, then 7, then 12 with its items shuffled, 14, 012 last
+    };
+    for (const AssuntoAcomp assunto : {AssuntoAcomp::Cliente, AssuntoAcomp::Funcionario, AssuntoAcomp::Produto}) {
+        for (const TipoAcomp tipo : {TipoAcomp::Analitico, TipoAcomp::Sintetico, TipoAcomp::Giro, TipoAcomp::Faturamento}) {
+            const Acompanhamento esperado = CalculaAcomp(itens, assunto, tipo);
+            for (size_t k = 0; k < leituras.size(); ++k) {
+                SCOPED_TRACE(QStringLiteral("assunto %1 tipo %2 leitura %3").arg(int(assunto)).arg(int(tipo)).arg(k).toStdString());
+                AcumuladorAcomp a(assunto, tipo, true);
+                for (int i : leituras[k])
+                    a.adiciona(emOrdem[size_t(i)].item, emOrdem[size_t(i)].pos);
+                EXPECT_EQ(a.itens(), int(itens.size()));
+                const Acompanhamento r = a.resultado();
+                EXPECT_EQ(r.totalQuant, esperado.totalQuant);
+                EXPECT_EQ(r.totalVrLiq, esperado.totalVrLiq);
+                ASSERT_EQ(r.linhas.size(), esperado.linhas.size());
+                for (size_t n = 0; n < r.linhas.size(); ++n) {
+                    const LinhaAcomp &x = r.linhas[n], &e = esperado.linhas[n];
+                    EXPECT_EQ(x.codCliente, e.codCliente) << n;
+                    EXPECT_EQ(x.cliente, e.cliente) << n;
+                    EXPECT_EQ(x.codVend, e.codVend) << n;
+                    EXPECT_EQ(x.codProd, e.codProd) << n;
+                    EXPECT_EQ(x.codCor, e.codCor) << n;
+                    EXPECT_EQ(x.cor, e.cor) << n;
+                    EXPECT_EQ(x.codPed, e.codPed) << n;
+                    EXPECT_EQ(x.qtPed, e.qtPed) << n;
+                    EXPECT_EQ(x.quant, e.quant) << n;
+                    EXPECT_EQ(x.vrBruto, e.vrBruto) << n;
+                    EXPECT_EQ(x.vrLiq, e.vrLiq) << n;
+                    EXPECT_EQ(x.perc, e.perc) << n;
+                    EXPECT_EQ(x.percAcum, e.percAcum) << n;
+                }
+            }
+        }
+    }
+    // What the places decide, by client: client 10 shows its last order's name and counts
+    // orders 12, 012 and 13; clients 20, 40 and 50 tie (3.00 each), 20 first by its name,
+    // 40 and 50 (one name) in the order of their first items (7 before 13).
+    AcumuladorAcomp a(AssuntoAcomp::Cliente, TipoAcomp::Sintetico, true);
+    for (int i : leituras[2])
+        a.adiciona(emOrdem[size_t(i)].item, emOrdem[size_t(i)].pos);
+    const Acompanhamento r = a.resultado();
+    ASSERT_EQ(r.linhas.size(), 4u);
+    EXPECT_EQ(r.linhas[0].codCliente, 10);
+    EXPECT_EQ(r.linhas[0].cliente, QStringLiteral("CLIENTE X"));
+    EXPECT_EQ(r.linhas[0].qtPed, 3);
+    EXPECT_EQ(r.linhas[1].codCliente, 20);
+    EXPECT_EQ(r.linhas[2].codCliente, 40);
+    EXPECT_EQ(r.linhas[3].codCliente, 50);
+}

@@ -112,6 +112,41 @@ TEST_F(RelAcompDialogo, GiroSinteticoEAnaliticoPorCliente)
 }
 
 // One product variant in two grids of one order's client: one line, one order.
+// The items are read as the database finds the orders, not by order number: a client renamed
+// between two orders shows the name of the higher number even when that order was stored
+// (and is found) first.
+TEST_F(RelAcompDialogo, NomeDoUltimoPedidoPorNumeroQualquerQueSejaALeitura)
+{
+    for (const char *p : {"15", "8"})
+        insere(QStringLiteral("PAPED"), {"CODIGO", "DTPEDIDO", "GRADE", "CODCLIENTE", "CLIENTE", "CODVEND", "VEND", "FLAG"},
+               {p, QDate(2024, QLatin1String(p) == QLatin1String("15") ? 1 : 3, 10), "Sim", 30,
+                QLatin1String(p) == QLatin1String("15") ? "NOVO NOME" : "NOME ANTIGO", 1, "JOAO", 1});
+    for (const char *p : {"15", "8"})
+        item(QString::fromLatin1(p), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"), {"1"},
+             QStringLiteral("10"));
+    TFRelPAAcomp form;
+    CapturaPrevia captura;
+    DialogosTeste d;
+    d.espera<TFRelPAAcomp>([&](TFRelPAAcomp &f) {
+        roda(f, 0, 1);
+        f.RGrpTipo[0]->click();
+        f.RGrpTipoRel[1]->click();
+        digita(w<QLineEdit>(f, "MEdDtInicial"), "010124");   // through the date's index
+        digita(w<QLineEdit>(f, "MEdDtFinal"), "150324");
+        w<QPushButton>(f, "BtnRelatorio")->click();
+        w<QPushButton>(f, "BtnAband")->click();
+    });
+    ExecutaModal(form);
+    ASSERT_EQ(captura.documentos.size(), 2) << msgs.textos().join('\n').toStdString();
+    // Every order (the table as stored), then January to March (the date's index).
+    EXPECT_EQ(captura.textos("QRExprNome", 0), (QStringList{"ANA LTDA", "CASA", "BETA", "NOVO NOME"}));
+    EXPECT_EQ(captura.textos("QRExprQtPed", 0), (QStringList{"2", "1", "1", "2"}));
+    EXPECT_EQ(captura.textos("QRExprVrLiq", 0), (QStringList{"150,00", "100,00", "50,00", "20,00"}));
+    EXPECT_EQ(captura.textos("QRExprNome", 1), QStringList{"NOVO NOME"});
+    EXPECT_EQ(captura.textos("QRExprQtPed", 1), QStringList{"2"});
+    EXPECT_EQ(captura.textos("QRExprVrLiq", 1), QStringList{"20,00"});
+}
+
 TEST_F(RelAcompDialogo, SinteticoPorProdutoContaPedidosDistintos)
 {
     item(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G2"), {"2"},
