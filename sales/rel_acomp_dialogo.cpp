@@ -153,7 +153,7 @@ void TFRelPAAcomp::BtnRelatorioClick()
     // with its place in the report's order.
     vendas::AcumuladorAcomp acumulador(assu, vendas::TipoAcomp(tipoRel()), true);
     const int itens = vendas::PercorreItensAcompSemOrdem(
-        assu, ui->EdInicial->text(), ui->EdFinal->text(), vendas::RelDataDoCampo(ui->MEdDtInicial),
+        assu, vendas::TipoAcomp(tipoRel()), ui->EdInicial->text(), ui->EdFinal->text(), vendas::RelDataDoCampo(ui->MEdDtInicial),
         vendas::RelDataDoCampo(ui->MEdDtFinal), ui->EdCodCor->text(), ui->EdCodTipo->text(),
         [&acumulador](const vendas::ItemAcomp &i, const vendas::PosicaoAcomp &pos) { acumulador.adiciona(i, pos); });
     if (itens == 0) {

@@ -39,9 +39,14 @@ namespace {
 // to ten places (GRUPO), then the item's columns.  With `ordenado`, the period's orders
 // are sorted by GRUPO (narrow) and lead the joins, which read each order's items through
 // its index as the orders come; without it the orders come as the engine finds them (by
-// the date's index), each order's items still together.
-QString sqlItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
-                      const QDate &dtFinal, const QString &codCor, const QString &codTipo, bool ordenado, QVariantList &p)
+// the date's index), each order's items still together.  With `enxuto`, the columns the
+// lines of the kind never show nor compare are read as nulls (their places kept): the
+// other subject's code and name, and the product and unit where only a client or a
+// salesperson is summed ("Sintético"); the colour and type codes are always read (an item
+// takes a row for each of their names).
+QString sqlItensAcomp(AssuntoAcomp assunto, TipoAcomp tipo, const QString &inicial, const QString &final_, const QDate &dtInicial,
+                      const QDate &dtFinal, const QString &codCor, const QString &codTipo, bool ordenado, bool enxuto,
+                      QVariantList &p)
 {
     QString pedidos = QStringLiteral("select lpad(trim(Codigo), 10, '0') as GRUPO, Codigo, CodCliente, Cliente, CodVend, Vend "
                                      "from PAPed where Flag <> 3");
@@ -92,8 +97,17 @@ QString sqlItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStrin
     QString quant;
     for (int k = 1; k <= 15; ++k)
         quant += (k > 1 ? QStringLiteral(" + ") : QString()) + QStringLiteral("coalesce(a.Qt%1, 0)").arg(k);
-    return QStringLiteral("select e.GRUPO, a.Codigo, a.CodPed, e.CodCliente, e.Cliente, e.CodVend, e.Vend, "
-                          "a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.Unid, a.VrBruto, a.VrLiq, ")
+    tipo = TipoEfetivoAcomp(assunto, tipo);
+    const bool produto = !enxuto || assunto == AssuntoAcomp::Produto || tipo != TipoAcomp::Sintetico;
+    const bool cliente = !enxuto || assunto == AssuntoAcomp::Cliente;
+    const bool vend = !enxuto || assunto == AssuntoAcomp::Funcionario;
+    const QString nulo = QStringLiteral("cast(null as varchar(1))"), nuloInt = QStringLiteral("cast(null as integer)");
+    return QStringLiteral("select e.GRUPO, a.Codigo, a.CodPed, ")
+        + (cliente ? QStringLiteral("e.CodCliente, e.Cliente, ") : nuloInt + QStringLiteral(", ") + nulo + QStringLiteral(", "))
+        + (vend ? QStringLiteral("e.CodVend, e.Vend, ") : nuloInt + QStringLiteral(", ") + nulo + QStringLiteral(", "))
+        + (produto ? QStringLiteral("a.CodProd, a.Prod, ") : nulo + QStringLiteral(", ") + nulo + QStringLiteral(", "))
+        + QStringLiteral("a.CodCor, a.CodTipo, ") + (produto ? QStringLiteral("a.Unid") : nulo)
+        + QStringLiteral(", a.VrBruto, a.VrLiq, ")
         + quant + QStringLiteral(" from (") + pedidos + (ordenado ? QStringLiteral(" order by 1") : QString())
         + QStringLiteral(") e left outer join PAPedItem a on (a.CodPed = e.Codigo) where a.Flag <> 3") + itens;
 }
@@ -170,7 +184,8 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
     // their order here.  (Sorting the joined items, wide as they are, cost most of the
     // report's time.)
     QVariantList p;
-    const QString sql = sqlItensAcomp(assunto, inicial, final_, dtInicial, dtFinal, codCor, codTipo, true, p);
+    const QString sql = sqlItensAcomp(assunto, TipoAcomp::Analitico, inicial, final_, dtInicial, dtFinal, codCor, codTipo, true,
+                                      false, p);
     const NomesAcomp nomes;
     // The items of the order being read, with their item codes.
     std::vector<std::pair<qint64, ItemAcomp>> doPedido;
@@ -206,15 +221,15 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
     return n;
 }
 
-int PercorreItensAcompSemOrdem(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
-                               const QDate &dtFinal, const QString &codCor, const QString &codTipo,
+int PercorreItensAcompSemOrdem(AssuntoAcomp assunto, TipoAcomp tipo, const QString &inicial, const QString &final_,
+                               const QDate &dtInicial, const QDate &dtFinal, const QString &codCor, const QString &codTipo,
                                const std::function<void(const ItemAcomp &, const PosicaoAcomp &)> &comItem)
 {
     // Nothing sorted, nothing kept: each item goes on as it is read, with its place.  (At
     // ten years of history the engine's sort of the year's orders cost a third of the
     // reading.)
     QVariantList p;
-    const QString sql = sqlItensAcomp(assunto, inicial, final_, dtInicial, dtFinal, codCor, codTipo, false, p);
+    const QString sql = sqlItensAcomp(assunto, tipo, inicial, final_, dtInicial, dtFinal, codCor, codTipo, false, true, p);
     const NomesAcomp nomes;
     int n = 0;
     PosicaoAcomp pos;

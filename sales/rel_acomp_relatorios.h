@@ -34,9 +34,11 @@ int PercorreItensAcomp(AssuntoAcomp assunto, const QString &inicial, const QStri
 
 // The same items as the engine finds them (no sort), each order's items together, each
 // item handed with its place in the report's order (for AcumuladorAcomp); the number of
-// items.
-int PercorreItensAcompSemOrdem(AssuntoAcomp assunto, const QString &inicial, const QString &final_, const QDate &dtInicial,
-                               const QDate &dtFinal, const QString &codCor, const QString &codTipo,
+// items.  Only what the lines of the kind (`tipo`) show or compare is read: the other
+// subject's code and name come empty, and so do the product and unit where only a client
+// or a salesperson is summed ("Sintético").
+int PercorreItensAcompSemOrdem(AssuntoAcomp assunto, TipoAcomp tipo, const QString &inicial, const QString &final_,
+                               const QDate &dtInicial, const QDate &dtFinal, const QString &codCor, const QString &codTipo,
                                const std::function<void(const ItemAcomp &, const PosicaoAcomp &)> &comItem);
 
 class RelAcomp : public rel::TFRPadraoRel {
