@@ -39,6 +39,8 @@ void FonteLPBanco::iniciaExecucao()
 {
     series_.clear();
     estoques_.clear();
+    estoquesLidos_ = 0;
+    estoqueInteiro_ = false;
     temCliente_ = false;
     pedidosConf_.clear();
     confirmados_.clear();
@@ -55,11 +57,50 @@ bool FonteLPBanco::serie1(const QString &grade)
 std::optional<EstoquePALP> FonteLPBanco::estoquePA(const QString &codProd, const QString &codCor,
                                                    const QString &codTipo)
 {
-    const QString chave = chaveItemLP(codProd.trimmed(), codCor.trimmed(), codTipo.trimmed(), QString());
+    const ChaveEstoque chave{codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()};
     auto it = estoques_.constFind(chave);
-    if (it == estoques_.constEnd())
-        it = estoques_.insert(chave, leEstoquePA(codProd, codCor, codTipo));
-    return it.value();
+    if (it != estoques_.constEnd())
+        return it.value();
+    if (estoqueInteiro_)
+        return std::nullopt;   // the whole table is here: there is no such row
+    if (++estoquesLidos_ > EstoquesUmAUm) {
+        leEstoquesPA();
+        it = estoques_.constFind(chave);
+        return it == estoques_.constEnd() ? std::nullopt : it.value();
+    }
+    return estoques_.insert(chave, leEstoquePA(codProd, codCor, codTipo)).value();
+}
+
+namespace {
+
+EstoquePALP estoquePADe(const QVariantList &r, int de)
+{
+    EstoquePALP e;
+    e.unid = r.at(de).toString().trimmed();
+    e.estMin = FixoDe(r.at(de + 1));
+    for (int n = 0; n < SlotsCor; ++n)
+        e.qt[n] = FixoDe(r.at(de + 2 + n));
+    return e;
+}
+
+} // namespace
+
+void FonteLPBanco::leEstoquesPA()
+{
+    // One row per product, colour and type (the table's key); a row found one by one is
+    // the same row.
+    estoques_.clear();
+    lpConexao().percorre(QStringLiteral("select CodProd, CodCor, CodTipo, Unid, EstMin, ") + calculos::ColunasQtSql()
+                             + QStringLiteral(" from PAEstoque where Flag <> 3"),
+                         {}, [this](const QVariantList &r) {
+                             if (r.at(0).isNull() || r.at(1).isNull() || r.at(2).isNull())
+                                 return true;   // never equal to a code
+                             estoques_.insert(ChaveEstoque{semBrancosFinais(r.at(0).toString()), semBrancosFinais(r.at(1).toString()),
+                                                           semBrancosFinais(r.at(2).toString())},
+                                              estoquePADe(r, 3));
+                             return true;
+                         });
+    estoqueInteiro_ = true;
 }
 
 std::optional<EstoquePALP> FonteLPBanco::leEstoquePA(const QString &codProd, const QString &codCor,
@@ -71,12 +112,7 @@ std::optional<EstoquePALP> FonteLPBanco::leEstoquePA(const QString &codProd, con
                                       {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
     if (r.empty())
         return std::nullopt;
-    EstoquePALP e;
-    e.unid = r.front().at(0).toString().trimmed();
-    e.estMin = FixoDe(r.front().at(1));
-    for (int n = 0; n < SlotsCor; ++n)
-        e.qt[n] = FixoDe(r.front().at(2 + n));
-    return e;
+    return estoquePADe(r.front(), 0);
 }
 
 ResultadoRegraCom<Exato> FonteLPBanco::fatorKg(const QString &codCliente, const QString &codProd, const QString &codTipo,

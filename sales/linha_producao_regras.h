@@ -251,8 +251,21 @@ private:
     // place of the ones read before.
     void leConfirmados(const QStringList &pedidos, const QString &condicao);
     std::optional<EstoquePALP> leEstoquePA(const QString &codProd, const QString &codCor, const QString &codTipo);
+    // The whole finished stock in estoques_ (what one-by-one reads would have found).
+    void leEstoquesPA();
     QHash<QString, bool> series_;
-    QHash<QString, std::optional<EstoquePALP>> estoques_;
+    // The finished stock read in a run, by product, colour and type (codes trimmed, as the
+    // database compares them).  After EstoquesUmAUm rows read one by one, the whole table is
+    // read once (a long range asks for most of it).
+    struct ChaveEstoque {
+        QString prod, cor, tipo;
+        bool operator==(const ChaveEstoque &o) const { return prod == o.prod && cor == o.cor && tipo == o.tipo; }
+        friend size_t qHash(const ChaveEstoque &c, size_t seed = 0) { return qHashMulti(seed, c.prod, c.cor, c.tipo); }
+    };
+    static constexpr int EstoquesUmAUm = 256;
+    int estoquesLidos_ = 0;
+    bool estoqueInteiro_ = false;
+    QHash<ChaveEstoque, std::optional<EstoquePALP>> estoques_;
     QString pedidoCliente_, cliente_;
     bool temCliente_ = false;
     // The confirmed quantities of the orders read last, by order, product, colour, type and

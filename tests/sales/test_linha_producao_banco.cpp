@@ -288,3 +288,59 @@ TEST_F(LinhaProducaoBanco, ItensVemComOConfirmadoQueAFonteDaria)
 }
 
 } // namespace
+
+namespace {
+
+// The finished stock a long run asks for: after a few hundred rows read one by one the source
+// reads the whole table once, and answers as the one-by-one reads did: codes compared as the
+// database compares them (trailing blanks ignored, leading ones not), a deleted row absent.
+TEST_F(LinhaProducaoBanco, EstoqueDoProdutoLidoInteiroComoUmAUm)
+{
+    const int produtos = 300;
+    for (int n = 0; n < produtos; ++n)
+        insere(QStringLiteral("PAESTOQUE"), {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "ESTMIN", "QT1", "FLAG"},
+               {QStringLiteral("P%1").arg(n, 3, 10, QLatin1Char('0')), "PRODUTO", "001", "1", "UN", n % 7, n, 1});
+    insere(QStringLiteral("PAESTOQUE"), {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "QT1", "FLAG"},
+           {"Q  ", "PRODUTO Q", "001", "1", " KG ", 5, 1});
+    insere(QStringLiteral("PAESTOQUE"), {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "QT1", "FLAG"},
+           {"R", "PRODUTO R", "001", "1", "UN", 6, 3});
+    insere(QStringLiteral("PAESTOQUE"), {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "QT1", "FLAG"},
+           {" S", "PRODUTO S", "001", "1", "UN", 7, 1});
+    struct Caso {
+        const char *prod;
+        bool achado;
+        const char *unid;
+        int qt1;
+    };
+    const Caso casos[] = {{"Q", true, "KG", 5},   {" Q ", true, "KG", 5}, {"R", false, "", 0},
+                          {"S", false, "", 0},    {"Z", false, "", 0},    {"P010", true, "UN", 10}};
+    for (const bool antes : {true, false}) {
+        SCOPED_TRACE(antes ? "one by one" : "after the whole table");
+        FonteLPBanco f;
+        f.iniciaExecucao();
+        auto confere = [&f, &casos] {
+            for (const Caso &c : casos) {
+                const auto e = f.estoquePA(QString::fromLatin1(c.prod), QStringLiteral("001"), QStringLiteral("1"));
+                ASSERT_EQ(e.has_value(), c.achado) << c.prod;
+                if (e) {
+                    EXPECT_EQ(e->unid, QString::fromLatin1(c.unid)) << c.prod;
+                    EXPECT_EQ(e->qt[0], Fixo(c.qt1)) << c.prod;
+                }
+            }
+        };
+        if (antes)
+            confere();
+        for (int n = 0; n < produtos; ++n) {
+            const auto e = f.estoquePA(QStringLiteral("P%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("001"),
+                                       QStringLiteral("1"));
+            ASSERT_TRUE(e.has_value()) << n;
+            EXPECT_EQ(e->qt[0], Fixo(n));
+            EXPECT_EQ(e->estMin, Fixo(n % 7));
+            EXPECT_FALSE(f.estoquePA(QStringLiteral("P%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("002"),
+                                     QStringLiteral("1")).has_value());
+        }
+        confere();
+    }
+}
+
+} // namespace
