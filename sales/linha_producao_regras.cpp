@@ -125,7 +125,7 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
             l.grade = item.grade;
             l.tam = tam;
             l.unid = unid;
-            res.lp1.push_back(l);
+            res.lp1.push_back(std::move(l));
             achada = linhaLP1.insert(chave, res.lp1.size() - 1);
         }
         LinhaLP1 &linha = res.lp1[achada.value()];
@@ -380,7 +380,7 @@ bool geraLinhas(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const
         estoqueLP(p, fonte, cfg, op.comGrade);
         if (pendenteLP(p, op.comGrade)) {
             materiaPrimaLP(p, fonte, res);
-            pendentes.push_back(p);
+            pendentes.push_back(std::move(p));
         }
         if (op.avancaMP)
             op.avancaMP();
