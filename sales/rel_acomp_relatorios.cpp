@@ -48,11 +48,15 @@ QString sqlItensAcomp(AssuntoAcomp assunto, TipoAcomp tipo, const QString &inici
                       const QDate &dtFinal, const QString &codCor, const QString &codTipo, bool ordenado, bool enxuto,
                       QVariantList &p)
 {
-    QString pedidos = QStringLiteral("select lpad(trim(Codigo), 10, '0') as GRUPO, Codigo, CodCliente, Cliente, CodVend, Vend "
-                                     "from PAPed where Flag <> 3");
+    // Sorted, the orders are a derived table; unsorted, they are joined as they are (their
+    // conditions on "e") and each order's GRUPO is worked out here from the item's order code.
+    const QString e = ordenado ? QString() : QStringLiteral("e.");
+    QString pedidos = ordenado ? QStringLiteral("select lpad(trim(Codigo), 10, '0') as GRUPO, Codigo, CodCliente, Cliente, "
+                                                "CodVend, Vend from PAPed where Flag <> 3")
+                               : QStringLiteral(" where e.Flag <> 3");
     QString itens;
-    const QString col = assunto == AssuntoAcomp::Cliente       ? QStringLiteral("Cliente")
-                        : assunto == AssuntoAcomp::Funcionario ? QStringLiteral("Vend")
+    const QString col = assunto == AssuntoAcomp::Cliente       ? e + QStringLiteral("Cliente")
+                        : assunto == AssuntoAcomp::Funcionario ? e + QStringLiteral("Vend")
                                                                : QString();
     if (!col.isEmpty()) {
         if (!inicial.trimmed().isEmpty()) {
@@ -65,11 +69,11 @@ QString sqlItensAcomp(AssuntoAcomp assunto, TipoAcomp tipo, const QString &inici
         }
     }
     if (dtInicial.isValid()) {
-        pedidos += QStringLiteral(" and DtPedido >= ?");
+        pedidos += QStringLiteral(" and ") + e + QStringLiteral("DtPedido >= ?");
         p << dtInicial;
     }
     if (dtFinal.isValid()) {
-        pedidos += QStringLiteral(" and DtPedido <= ?");
+        pedidos += QStringLiteral(" and ") + e + QStringLiteral("DtPedido <= ?");
         p << dtFinal;
     }
     if (!codCor.trimmed().isEmpty()) {
@@ -102,14 +106,18 @@ QString sqlItensAcomp(AssuntoAcomp assunto, TipoAcomp tipo, const QString &inici
     const bool cliente = !enxuto || assunto == AssuntoAcomp::Cliente;
     const bool vend = !enxuto || assunto == AssuntoAcomp::Funcionario;
     const QString nulo = QStringLiteral("cast(null as varchar(1))"), nuloInt = QStringLiteral("cast(null as integer)");
-    return QStringLiteral("select e.GRUPO, a.Codigo, a.CodPed, ")
+    return QStringLiteral("select ") + (ordenado ? QStringLiteral("e.GRUPO") : nulo) + QStringLiteral(", a.Codigo, a.CodPed, ")
         + (cliente ? QStringLiteral("e.CodCliente, e.Cliente, ") : nuloInt + QStringLiteral(", ") + nulo + QStringLiteral(", "))
         + (vend ? QStringLiteral("e.CodVend, e.Vend, ") : nuloInt + QStringLiteral(", ") + nulo + QStringLiteral(", "))
         + (produto ? QStringLiteral("a.CodProd, a.Prod, ") : nulo + QStringLiteral(", ") + nulo + QStringLiteral(", "))
         + QStringLiteral("a.CodCor, a.CodTipo, ") + (produto ? QStringLiteral("a.Unid") : nulo)
         + QStringLiteral(", a.VrBruto, a.VrLiq, ")
-        + quant + QStringLiteral(" from (") + pedidos + (ordenado ? QStringLiteral(" order by 1") : QString())
-        + QStringLiteral(") e left outer join PAPedItem a on (a.CodPed = e.Codigo) where a.Flag <> 3") + itens;
+        + quant
+        + (ordenado ? QStringLiteral(" from (") + pedidos
+                          + QStringLiteral(" order by 1) e left outer join PAPedItem a on (a.CodPed = e.Codigo) where a.Flag <> 3")
+                    : QStringLiteral(" from PAPed e left outer join PAPedItem a on (a.CodPed = e.Codigo)") + pedidos
+                          + QStringLiteral(" and a.Flag <> 3"))
+        + itens;
 }
 
 // The names of the colours and types, as the joins gave them: by their codes as the
@@ -233,9 +241,20 @@ int PercorreItensAcompSemOrdem(AssuntoAcomp assunto, TipoAcomp tipo, const QStri
     const NomesAcomp nomes;
     int n = 0;
     PosicaoAcomp pos;
+    QString pedido;   // the order of pos.grupo
     FModule->conexao()->percorre(sql, p, [&](const QVariantList &l) {
         ItemAcomp i = itemAcompDe(l);
-        pos.grupo = l.at(0).toString();
+        const QString codPed = l.at(2).toString();
+        if (n == 0 || codPed != pedido) {
+            // lpad(trim(code), 10, '0'): blanks off both ends, zeros on the left, ten at most.
+            pedido = codPed;
+            QString g = codPed;
+            while (!g.isEmpty() && g.front() == QLatin1Char(' '))
+                g.remove(0, 1);
+            while (!g.isEmpty() && g.back() == QLatin1Char(' '))
+                g.chop(1);
+            pos.grupo = g.size() >= 10 ? g.left(10) : QString(10 - g.size(), QLatin1Char('0')) + g;
+        }
         pos.item = l.at(1).toLongLong();
         pos.vez = 0;
         for (const QString &cor : nomes.cores(l.at(9)))
