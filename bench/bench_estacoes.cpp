@@ -84,6 +84,9 @@
 #include <cstring>
 #include <map>
 #include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <set>
 #include <thread>
 
@@ -552,6 +555,17 @@ int estacao(int argc, char **argv)
 // ---------------------------------------------------------------------------------------
 // The parent
 
+// A file's contents on the disk now (the system writes a new file's pages back some
+// seconds later, at a moment of its own).
+void paraODisco(const QString &arquivo)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // The generated database made ready for the mix, once: a local copy, changed with the
 // embedded engine.
 bool preparaBase(const QString &gerado, const QString &base)
@@ -979,6 +993,10 @@ int pai(int argc, char **argv)
                 const QString copia = QDir(pasta.path()).filePath(QStringLiteral("copia.fdb"));
                 QFile::remove(copia);
                 QFile::copy(base, copia);
+                // On the disk before the run: the copy's pages written back by the system
+                // in the middle of a run would hold the server's synchronous writes, which a
+                // database in daily use does not meet.
+                paraODisco(copia);
                 const QString noServidor = s.entregaBanco(copia, QStringLiteral("estacoes.fdb"));
                 if (noServidor.isEmpty()) {
                     std::fprintf(stderr, "não foi possível entregar o banco ao servidor\n");
