@@ -350,10 +350,23 @@ private:
     {
         df::DadosDFConf d = teste::DadosFormDF(df::ProximoNumero(), HojeLocal());
         for (int vez = 0; vez < 5; ++vez) {
+            // Where a save's time goes: reading and computing, writing the rows under the
+            // number proposed, the numbering (its lock, waited for, and the check), and the
+            // commit, which holds the numbering until the engine has written every page.
+            QElapsedTimer relogio;
+            qint64 marcas[3] = {0, 0, 0};
+            df::GanchosDFConf ganchos;
+            ganchos.aposLeitura = [&] { marcas[0] = relogio.nsecsElapsed(); };
+            ganchos.aposEscrita = [&] { marcas[1] = relogio.nsecsElapsed(); };
+            ganchos.aposReserva = [&] { marcas[2] = relogio.nsecsElapsed(); };
             const char *r = mede("df", [&](QString &detalhe) -> const char * {
                 df::Falha f;
-                const ResultadoRegra r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {});
+                relogio.start();
+                const ResultadoRegra r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {}, nullptr, ganchos);
                 if (MostraResultado(r)) {
+                    const qint64 fim = relogio.nsecsElapsed();
+                    std::printf("fase df %.2f %.2f %.2f %.2f\n", double(marcas[0]) / 1e6, double(marcas[1] - marcas[0]) / 1e6,
+                                double(marcas[2] - marcas[1]) / 1e6, double(fim - marcas[2]) / 1e6);
                     detalhe = d.numero.trimmed();
                     return "ok";
                 }
@@ -638,6 +651,7 @@ struct Rodada {
     QStringList emitidas, canceladas;                        // number|1 accepted, number|0 rejected
     QStringList outras;                                      // the texts of other refusals
     QStringList tempos;                                      // "station action start_ms ms outcome"
+    std::vector<double> fasesDF[4];                          // the saved documents' phases (ms)
     int acoes = 0;
 };
 
@@ -749,6 +763,9 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
                 }
             } else if (c.value(0) == "tempo") {
                 r.tempos << QStringLiteral("%1 %2").arg(e).arg(QString::fromUtf8(linha.trimmed().mid(6)));
+            } else if (c.value(0) == "fase" && c.value(1) == "df") {
+                for (int i = 0; i < 4; ++i)
+                    r.fasesDF[i].push_back(c.value(2 + i).toDouble());
             } else if (c.value(0) == "cpu") {
                 r.cpuEstacoes += c.value(1).toDouble();
             }
@@ -1053,6 +1070,13 @@ int pai(int argc, char **argv)
                     if (r.msDepois.count(a))
                         std::printf(" %s %.0f ms;", a, Percentil(r.msDepois.at(a), 0.95));
                 std::printf("\n");
+                if (!r.fasesDF[0].empty()) {
+                    std::printf("df phases, median / p95:");
+                    const char *fases[] = {"read and computed", "rows written", "numbering (lock and check)", "commit"};
+                    for (int i = 0; i < 4; ++i)
+                        std::printf(" %s %.1f / %.1f ms;", fases[i], Mediana(r.fasesDF[i]), Percentil(r.fasesDF[i], 0.95));
+                    std::printf("\n");
+                }
                 for (const QString &o : r.outras)
                     std::printf("  recusa: %s\n", qPrintable(o));
                 if (monitor) {
