@@ -243,6 +243,10 @@ public:
     bool temCampo(const QString &nome) const override { return rec() && rec()->temCampo(nome); }
     QVariant valorCampo(const QString &nome) const override { return rec()->valorCampo(nome); }
     QString textoCampo(const QString &nome) const override { return rec()->textoCampo(nome); }
+    quint64 geracaoCampos() const override { return rec() ? rec()->geracaoCampos() : 0; }
+    int posicaoCampo(const QString &nome) const override { return rec()->posicaoCampo(nome); }
+    QVariant valorNaPosicao(int p) const override { return rec()->valorNaPosicao(p); }
+    QString textoNaPosicao(int p) const override { return rec()->textoNaPosicao(p); }
 
 private:
     // The payments on account of one receivable: a range of IBDSRecPC's rows (all of them
@@ -290,6 +294,10 @@ private:
         bool temCampo(const QString &nome) const override { return pc() && pc()->temCampo(nome); }
         QVariant valorCampo(const QString &nome) const override { return pc()->valorCampo(nome); }
         QString textoCampo(const QString &nome) const override { return pc()->textoCampo(nome); }
+        quint64 geracaoCampos() const override { return pc() ? pc()->geracaoCampos() : 0; }
+        int posicaoCampo(const QString &nome) const override { return pc()->posicaoCampo(nome); }
+        QVariant valorNaPosicao(int p) const override { return pc()->valorNaPosicao(p); }
+        QString textoNaPosicao(int p) const override { return pc()->textoNaPosicao(p); }
 
     private:
         db::DataSet *pc() const { return dono_->pc(); }

@@ -271,6 +271,51 @@ LinhaCompacta LinhaCompacta::empacota(const QVariant *valores, const TipoCampo *
     return l;
 }
 
+void MontaLinha::nulo()
+{
+    m_b.push_back(Nulo);
+}
+
+void MontaLinha::logico(bool v)
+{
+    m_b.push_back(v ? Verdadeiro : Valor);
+}
+
+void MontaLinha::bytes(const char *p, size_t n)
+{
+    m_b.push_back(Valor);
+    poeBytes(m_b, p, n);
+}
+
+void MontaLinha::inteiro(int64_t v)
+{
+    m_b.push_back(Valor);
+    poeInteiro(m_b, v);
+}
+
+void MontaLinha::real(double v)
+{
+    m_b.push_back(Valor);
+    uint8_t r[sizeof v];
+    std::memcpy(r, &v, sizeof v);
+    m_b.insert(m_b.end(), r, r + sizeof v);
+}
+
+void MontaLinha::valor(const QVariant &v, TipoCampo t)
+{
+    empacotaValor(m_b, v, t);
+}
+
+LinhaCompacta MontaLinha::termina() const
+{
+    LinhaCompacta l;
+    l.m_tamanho = uint32_t(m_b.size());
+    l.m_dados.reset(new uint8_t[m_b.size() ? m_b.size() : 1]);
+    if (!m_b.empty())
+        std::memcpy(l.m_dados.get(), m_b.data(), m_b.size());
+    return l;
+}
+
 QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
 {
     if (!m_dados)

@@ -47,8 +47,31 @@ public:
     size_t bytes() const { return m_tamanho; }
 
 private:
+    friend class MontaLinha;
     std::unique_ptr<uint8_t[]> m_dados;
     uint32_t m_tamanho = 0;
+};
+
+// Builds a packed row field by field from values at hand (a fetched row's buffer), with no
+// QVariant between: each call adds the next field, in the field's type.
+class MontaLinha
+{
+public:
+    void comeca() { m_b.clear(); }
+    void nulo();
+    void logico(bool v);
+    // Text or memo in UTF-8, or a binary field's bytes.
+    void bytes(const char *p, size_t n);
+    // Integer and big fields; a fixed field's raw count of ten-thousandths; a date's Julian
+    // day.
+    void inteiro(int64_t v);
+    void real(double v);
+    // Any value, as LinhaCompacta::empacota takes it.
+    void valor(const QVariant &v, TipoCampo t);
+    LinhaCompacta termina() const;
+
+private:
+    std::vector<uint8_t> m_b;
 };
 
 } // namespace vx::db
