@@ -314,7 +314,7 @@ protected:
     {
         if (slot >= m_nDados && !l.calc.vazia())
             return l.calc.le(slot - m_nDados, m_tipos.data() + m_nDados);
-        return l.dados.le(slot, m_tipos.data());
+        return l.dados.leCom(slot, m_tipos.data(), int(m_tipos.size()), m_desvios);
     }
     // Writes a value of a row: the row is unpacked for writing.
     void defineCelula(int linha, int slot, const QVariant &v);
@@ -349,6 +349,8 @@ protected:
     std::vector<QVariant> m_calc;
     int m_linhaCalc = -1;
     quint64 m_geracao = 0;                       // see FonteDados::geracaoCampos
+    // Where the fields of the row read last start (a report reads several of each row).
+    mutable LinhaCompacta::Desvios m_desvios;
     int m_atual = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -328,6 +328,34 @@ QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
     return leValor(p, tipos[slot]);
 }
 
+QVariant LinhaCompacta::leCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const
+{
+    if (!m_dados)
+        return NuloDe(tipos[slot]);
+    const uint8_t *inicio = m_dados.get();
+    if (d.dados != inicio || d.liberadas != liberadas() || int(d.de.size()) != n) {
+        d.de.resize(size_t(n));
+        // A row packed with fewer fields than the set has now reads the missing ones as null.
+        const uint8_t *p = inicio;
+        const uint8_t *fim = inicio + m_tamanho;
+        for (int i = 0; i < n; ++i) {
+            if (p >= fim) {
+                d.de[size_t(i)] = UINT32_MAX;
+                continue;
+            }
+            d.de[size_t(i)] = uint32_t(p - inicio);
+            const uint8_t tag = *p++;
+            pulaValor(p, tag, tipos[i]);
+        }
+        d.dados = inicio;
+        d.liberadas = liberadas();
+    }
+    if (d.de[size_t(slot)] == UINT32_MAX)
+        return NuloDe(tipos[slot]);
+    const uint8_t *p = inicio + d.de[size_t(slot)];
+    return leValor(p, tipos[slot]);
+}
+
 void LinhaCompacta::desempacota(std::vector<QVariant> &saida, const TipoCampo *tipos, int n) const
 {
     saida.clear();
