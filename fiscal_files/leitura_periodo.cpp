@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace vx::fixo {
 
@@ -64,8 +65,8 @@ void CompletaItem(Tipo t, Reg &it, int dec)
 // Rows of a select with its columns named, by column name.
 namespace {
 
-// The row keys of "select <colunas>": "a.X" is named X, upper case.
-QStringList nomesRegs(const QStringList &colunas)
+// The row names of "select <colunas>": "a.X" is named X, upper case.
+QStringList listaNomes(const QStringList &colunas)
 {
     QStringList nomes;
     nomes.reserve(colunas.size());
@@ -78,14 +79,20 @@ QStringList nomesRegs(const QStringList &colunas)
     return nomes;
 }
 
-// The row's values from column `de` on, under their names.
-Reg regDe(const QStringList &nomes, const QVariantList &l, int de = 0)
+using Nomes = std::shared_ptr<const Reg::Nomes>;
+
+Nomes nomesRegs(const QStringList &colunas)
 {
-    Reg r;
-    r.reserve(nomes.size());
-    for (int k = 0; k < nomes.size() && de + k < l.size(); ++k)
-        r.insert(nomes.at(k), l.at(de + k));
-    return r;
+    return Reg::FazNomes(listaNomes(colunas));
+}
+
+// The row's values from column `de` on, under their names.
+Reg regDe(const Nomes &nomes, const QVariantList &l, int de = 0)
+{
+    const int n = int(nomes->lista.size());
+    if (de == 0 && l.size() <= n)
+        return Reg(nomes, l);   // the row's own values, shared
+    return Reg(nomes, l.mid(de, n));
 }
 
 QString selectRegs(const QStringList &colunas, const QString &resto)
@@ -98,7 +105,7 @@ QString selectRegs(const QStringList &colunas, const QString &resto)
 std::vector<Reg> LeRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params)
 {
     std::vector<Reg> regs;
-    const QStringList nomes = nomesRegs(colunas);
+    const Nomes nomes = nomesRegs(colunas);
     for (const QVariantList &l : cx->linhas(selectRegs(colunas, resto), params))
         regs.push_back(regDe(nomes, l));
     return regs;
@@ -167,7 +174,7 @@ Leitura::~Leitura()
 std::vector<Reg> Leitura::regs(const QStringList &colunas, const QString &resto, const QVariantList &params)
 {
     std::vector<Reg> regs;
-    const QStringList nomes = nomesRegs(colunas);
+    const Nomes nomes = nomesRegs(colunas);
     for (const QVariantList &l : m_cx->linhas(*m_tr, selectRegs(colunas, resto), params))
         regs.push_back(regDe(nomes, l));
     return regs;
@@ -176,7 +183,7 @@ std::vector<Reg> Leitura::regs(const QStringList &colunas, const QString &resto,
 void Leitura::percorre(const QStringList &colunas, const QString &resto, const QVariantList &params,
                        const std::function<void(const Reg &)> &comRegistro)
 {
-    const QStringList nomes = nomesRegs(colunas);
+    const Nomes nomes = nomesRegs(colunas);
     m_cx->percorre(*m_tr, selectRegs(colunas, resto), params, [&](const QVariantList &l) {
         comRegistro(regDe(nomes, l));
         return true;
@@ -232,101 +239,103 @@ int ContaEmitidos(Leitura &l, const QDate &ini, const QDate &fim, const QString 
 
 namespace {
 
-// The documents of a pass are read in blocks: their items come in one select per block
-// instead of one per document (a cursor opened per document costs the engine more than the
-// rows themselves).
-constexpr int DocumentosPorBloco = 50;
-
 // A document's key as its items name it: the code (and, received, supplier and model), trailing
 // blanks left out as the engine compares them.
 QString chaveItens(const QVariant &codigo, const QVariant &fornec, const QVariant &modelo)
 {
-    auto semBrancos = [](QString t) {
-        int n = int(t.size());
-        while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-            --n;
-        t.truncate(n);
-        return t;
-    };
-    QString k = semBrancos(codigo.toString());
+    QString k = SemBrancosFinais(codigo.toString());
     if (fornec.isValid()) {
         k += QChar(0x1f);
         k += fornec.isNull() ? QString() : fornec.toString();
         k += QChar(0x1f);
-        k += semBrancos(modelo.toString());
+        k += SemBrancosFinais(modelo.toString());
     }
     return k;
 }
 
-// The items of a block of documents: one select of the block's codes (the list filled up to
-// its size with the last code, so one prepared statement serves every block), the rows put
-// back with their documents, each document's items in SEQ order (nulls first, as the engine
-// orders them; rows of the same SEQ as they were read).  Received documents match their
-// items by code, supplier and model; the others by code.
-void itensDoBloco(Leitura &l, std::vector<Documento> &bloco, const std::vector<char> &comItens, Tipo t,
-                  const QStringList &colunas)
+// The names an item is read under, with room for the values CompletaItem works out.
+Nomes nomesItens(const QStringList &colunas)
 {
-    QVariantList codigos;
-    QHash<QString, std::vector<int>> porChave;
-    for (int i = 0; i < int(bloco.size()); ++i) {
-        if (!comItens[i])
-            continue;
-        const Reg &c = bloco[i].cab;
-        const QVariant cod(TextoDe(c, "CODIGO"));
-        const QString k = t == Tipo::Recebido
-                              ? chaveItens(cod, c.value(QStringLiteral("CODFORNEC")), QVariant(TextoDe(c, "MODELO")))
-                              : chaveItens(cod, QVariant(), QVariant());
-        auto &docs = porChave[k];
-        if (docs.empty())
-            codigos << cod;
-        docs.push_back(i);
-    }
-    if (codigos.isEmpty())
-        return;
-    while (codigos.size() < DocumentosPorBloco)
-        codigos << codigos.constLast();
-    QStringList col;
-    for (const QString &c : colunas)
-        col << QStringLiteral("i.") + c;
-    col << QStringLiteral("i.SEQ") << QStringLiteral("i.CODDF");
-    if (t == Tipo::Recebido)
-        col << QStringLiteral("i.CODFORNEC") << QStringLiteral("i.MODELO");
-    QString lista = QStringLiteral("?");
-    for (int i = 1; i < DocumentosPorBloco; ++i)
-        lista += QStringLiteral(", ?");
-    const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", "))
-                        + (t == Tipo::Recebido ? QStringLiteral(" from MPDFItem i") : QStringLiteral(" from PADFItem i"))
-                        + QStringLiteral(" where i.Flag <> 3 and i.CodDF in (") + lista + QLatin1Char(')');
-    const QStringList nomes = nomesRegs(colunas);
-    const int nCol = int(colunas.size());
-    // The SEQ of each item kept beside it while the block is read.
-    std::vector<std::vector<std::pair<QVariant, Reg>>> lidos(bloco.size());
-    l.percorreLinhas(sql, codigos, [&](const QVariantList &linha) {
-        const QString k = t == Tipo::Recebido ? chaveItens(linha.at(nCol + 1), linha.at(nCol + 2), linha.at(nCol + 3))
-                                              : chaveItens(linha.at(nCol + 1), QVariant(), QVariant());
-        const auto it = porChave.constFind(k);
-        if (it == porChave.constEnd())
-            return;
-        for (int i : *it)
-            lidos[i].emplace_back(linha.at(nCol), regDe(nomes, linha));
-    });
-    PoeItensEmOrdemDeEntrada(lidos, bloco);
+    QStringList nomes = listaNomes(colunas);
+    for (const char *c : {"NVRICMS", "AVRICMS", "IVRICMS", "IVRIPI", "OVRIPI", "NVRIPI"})
+        if (!nomes.contains(QLatin1String(c)))
+            nomes << QLatin1String(c);
+    return Reg::FazNomes(nomes);
 }
 
-// Hands a block over: its items read (when the pass wants them) and completed.
-void entregaBloco(Leitura &l, std::vector<Documento> &bloco, std::vector<char> &comItens, Tipo t, int dec,
-                  Partes partes, const QStringList &colItens, const std::function<void(const Documento &)> &faz)
-{
-    if (partes != Partes::Cabecalho)
-        itensDoBloco(l, bloco, comItens, t, colItens);
-    for (Documento &d : bloco) {
-        if (partes == Partes::Completo)
-            for (Reg &it : d.itens)
-                CompletaItem(t, it, dec);
-        faz(d);
+// The live items of the period's documents, read by one join of the documents to their items
+// (one cursor for the whole pass: a select per block of documents cost the engine more than
+// the rows), kept by their document's row (RDB$DB_KEY), each with its SEQ beside it, in the
+// order they were read.  A document's items are the live items of its code; a received
+// document takes those of its supplier and model too, matched when it is handed over, as
+// chaveItens compares them.
+class ItensDoPeriodo {
+public:
+    // documentos: "select Codigo, RDB$DB_KEY from <the pass's documents>", with its parameters.
+    ItensDoPeriodo(Leitura &l, Tipo t, const QString &documentos, const QVariantList &params, const QStringList &colunas)
+        : m_tipo(t)
+    {
+        QStringList col;
+        for (const QString &c : colunas)
+            col << QStringLiteral("i.") + c;
+        col << QStringLiteral("i.SEQ") << QStringLiteral("d.K");
+        if (t == Tipo::Recebido)
+            col << QStringLiteral("i.CODDF") << QStringLiteral("i.CODFORNEC") << QStringLiteral("i.MODELO");
+        const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", ")) + QStringLiteral(" from (")
+                            + documentos + QStringLiteral(") d (Codigo, K) join ")
+                            + (t == Tipo::Recebido ? QStringLiteral("MPDFItem") : QStringLiteral("PADFItem"))
+                            + QStringLiteral(" i on i.CodDF = d.Codigo where i.Flag <> 3");
+        const Nomes nomes = nomesItens(colunas);
+        const int nCol = int(colunas.size());
+        const int nNomes = int(nomes->lista.size());
+        l.percorreLinhas(sql, params, [&](const QVariantList &linha) {
+            QVariantList valores;
+            valores.reserve(nNomes);
+            for (int k = 0; k < nCol; ++k)
+                valores.append(linha.at(k));
+            Lido x{linha.at(nCol),
+                   t == Tipo::Recebido ? chaveItens(linha.at(nCol + 2), linha.at(nCol + 3), linha.at(nCol + 4)) : QString(),
+                   Reg(nomes, std::move(valores))};
+            m_porDocumento[linha.at(nCol + 1).toByteArray()].push_back(std::move(x));
+        });
     }
-    bloco.clear();
-    comItens.clear();
+
+    // The document's items (of its key, when received) in entry order, completed when the
+    // pass wants every value; each row's items are handed over once.
+    void poe(Documento &d, const QByteArray &linha, const QString &chave, int dec, Partes partes)
+    {
+        const auto it = m_porDocumento.find(linha);
+        if (it == m_porDocumento.end())
+            return;
+        std::vector<std::pair<QVariant, Reg>> lidos;
+        lidos.reserve(it->size());
+        for (Lido &x : *it)
+            if (m_tipo != Tipo::Recebido || x.chave == chave)
+                lidos.emplace_back(std::move(x.seq), std::move(x.item));
+        m_porDocumento.erase(it);
+        OrdenaItensDeEntrada(lidos, d.itens);
+        if (partes == Partes::Completo)
+            for (Reg &r : d.itens)
+                CompletaItem(m_tipo, r, dec);
+    }
+
+private:
+    struct Lido {
+        QVariant seq;
+        QString chave;   // received: the item's code, supplier and model
+        Reg item;
+    };
+    Tipo m_tipo;
+    QHash<QByteArray, std::vector<Lido>> m_porDocumento;
+};
+
+QStringList qualificadas(const char *tabela, const QStringList &colunas)
+{
+    QStringList r;
+    r.reserve(colunas.size());
+    for (const QString &c : colunas)
+        r << QLatin1String(tabela) + QLatin1Char('.') + c;
+    return r;
 }
 
 } // namespace
@@ -341,19 +350,25 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
         colRec << ColunasDoc << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS"
                << "ITEM" << "DESCONT";
     const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : ColunasItem;
+    std::optional<ItensDoPeriodo> itens;
+    if (partes != Partes::Cabecalho)
+        itens.emplace(l, Tipo::Recebido, QStringLiteral("select Codigo, RDB$DB_KEY ") + recebidosPeriodo(),
+                      QVariantList{ini, fim}, colItens);
+    const Nomes nomes = nomesRegs(colRec);
+    const int nDoc = int(colRec.size());
     int n = 0;
-    std::vector<Documento> bloco;
-    std::vector<char> comItens;
-    bloco.reserve(DocumentosPorBloco);
-    l.percorre(colRec, recebidosPeriodo() + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
-               [&](const Reg &r) {
-                   bloco.push_back(Documento{r, {}, {}});
-                   comItens.push_back(partes != Partes::Cabecalho && TextoDe(r, "ITEM").trimmed() == QLatin1String("Sim"));
-                   ++n;
-                   if (int(bloco.size()) == DocumentosPorBloco)
-                       entregaBloco(l, bloco, comItens, Tipo::Recebido, dec, partes, colItens, faz);
-               });
-    entregaBloco(l, bloco, comItens, Tipo::Recebido, dec, partes, colItens, faz);
+    l.percorreLinhas(QStringLiteral("select ") + colRec.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
+                         + recebidosPeriodo() + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"),
+                     {ini, fim}, [&](const QVariantList &linha) {
+                         Documento d{regDe(nomes, linha), {}, {}};
+                         ++n;
+                         if (itens && TextoDe(d.cab, "ITEM").trimmed() == QLatin1String("Sim"))
+                             itens->poe(d, linha.at(nDoc).toByteArray(),
+                                        chaveItens(QVariant(TextoDe(d.cab, "CODIGO")), d.cab.value(QStringLiteral("CODFORNEC")),
+                                                   QVariant(TextoDe(d.cab, "MODELO"))),
+                                        dec, partes);
+                         faz(d);
+                     });
     return n;
 }
 
@@ -369,30 +384,30 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
     QStringList colItemEmi = ColunasItem;
     colItemEmi << "CST" << "AICMSAGRE";
     const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : colItemEmi;
+    std::optional<ItensDoPeriodo> itens;
+    if (partes != Partes::Cabecalho)
+        itens.emplace(l, Tipo::Emitido, QStringLiteral("select Codigo, RDB$DB_KEY ") + emitidosPeriodo(operacao),
+                      QVariantList{ini, fim}, colItens);
+    const Nomes nomesDoc = nomesRegs(colEmi);
+    const int nDoc = int(colEmi.size());
     int n = 0;
-    std::vector<Documento> bloco;
-    std::vector<char> comItens;
-    bloco.reserve(DocumentosPorBloco);
-    auto comDocumento = [&](Documento &&d) {
-        bloco.push_back(std::move(d));
-        comItens.push_back(partes != Partes::Cabecalho);
+    auto comDocumento = [&](Documento &d, const QByteArray &linha) {
+        if (escolhe && !escolhe(d.cab))
+            return;
         ++n;
-        if (int(bloco.size()) == DocumentosPorBloco)
-            entregaBloco(l, bloco, comItens, Tipo::Emitido, dec, partes, colItens, faz);
+        if (itens)
+            itens->poe(d, linha, QString(), dec, partes);
+        faz(d);
     };
     if (partes != Partes::Produtos) {
         // The document's live AIDF row comes joined to it, in the same select: the first
         // one when there are more (the document is handed over once: the rows that follow
         // with the same RDB$DB_KEY are passed by); none, an empty row.
         const QStringList colAidf{"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"};
-        QStringList col;
-        for (const QString &c : colEmi)
-            col << QStringLiteral("a.") + c;
-        for (const QString &c : colAidf)
-            col << QStringLiteral("b.") + c;
-        const QStringList nomesDoc = nomesRegs(colEmi);
-        const int nDoc = int(colEmi.size()), nAidf = int(colAidf.size());
-        const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", "))
+        const Nomes nomesAidf = nomesRegs(colAidf);
+        const int nAidf = int(colAidf.size());
+        const QString sql = QStringLiteral("select ") + qualificadas("a", colEmi).join(QStringLiteral(", ")) + QStringLiteral(", ")
+                            + qualificadas("b", colAidf).join(QStringLiteral(", "))
                             + QStringLiteral(", b.CodDF, a.K from (select PADF.*, PADF.RDB$DB_KEY as K ")
                             + emitidosPeriodo(operacao)
                             + QStringLiteral(") a left join AIDF b on b.CodDF = a.Codigo and b.Flag <> 3 "
@@ -406,21 +421,18 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
             primeira = false;
             anterior = chave;
             Documento d{regDe(nomesDoc, linha), {}, {}};
-            if (escolhe && !escolhe(d.cab))
-                return;
             if (!linha.at(nDoc + nAidf).isNull())
-                d.aidf = regDe(colAidf, linha, nDoc);
-            comDocumento(std::move(d));
+                d.aidf = regDe(nomesAidf, linha, nDoc);
+            comDocumento(d, chave);
         });
     } else {
-        l.percorre(colEmi, emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
-                   [&](const Reg &r) {
-                       if (escolhe && !escolhe(r))
-                           return;
-                       comDocumento(Documento{r, {}, {}});
-                   });
+        l.percorreLinhas(QStringLiteral("select ") + colEmi.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
+                             + emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"),
+                         {ini, fim}, [&](const QVariantList &linha) {
+                             Documento d{regDe(nomesDoc, linha), {}, {}};
+                             comDocumento(d, linha.at(nDoc).toByteArray());
+                         });
     }
-    entregaBloco(l, bloco, comItens, Tipo::Emitido, dec, partes, colItens, faz);
     return n;
 }
 

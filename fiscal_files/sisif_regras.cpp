@@ -439,6 +439,7 @@ private:
     std::optional<Leitura> leitura_;
     int passo_ = 0;
     int nRecebidos_ = 0, nEmitidos_ = 0;
+    ProdutosDosItens produtos_;
 };
 
 Reg GeracaoSisif::escreveCabecalho()
@@ -475,9 +476,9 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     auto comDocumento = [&](Tipo t, int total, int &feito) {
         return [&, t, total](const Documento &d) {
             for (const Reg &it : d.itens)
-                if (const ResultadoRegra r = IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
-                                                           FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
-                                                           TextoDe(it, "CODICMS").trimmed());
+                if (const ResultadoRegra r = produtos_.inclui(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
+                                                              FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
+                                                              TextoDe(it, "CODICMS").trimmed());
                     !r)
                     throw ErroGeracao{r.mensagem};
             if (semFator.isEmpty()) {
