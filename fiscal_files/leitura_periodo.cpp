@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace vx::fixo {
 
@@ -263,70 +264,121 @@ Nomes nomesItens(const QStringList &colunas)
     return Reg::FazNomes(nomes);
 }
 
-// The live items of the period's documents, read by one join of the documents to their items
-// (one cursor for the whole pass: a select per block of documents cost the engine more than
-// the rows), kept by their document's row (RDB$DB_KEY), each with its SEQ beside it, in the
-// order they were read.  A document's items are the live items of its code; a received
-// document takes those of its supplier and model too, matched when it is handed over, as
-// chaveItens compares them.
-class ItensDoPeriodo {
+// The documents of a pass, read first (headers only, in the file's order: number, CNPJ/CPF,
+// model, then the row itself), and handed over with their items as the items come.  The items
+// are read by one join of the same documents, in the same order, to their items: a document's
+// items come together, so only one document's items are held at a time (a select per block of
+// documents cost the engine more than the rows; the whole period's items held at once, the
+// memory more than the reading).  A document's items are the live items of its code; a
+// received document takes those of its supplier and model too, as chaveItens compares them.
+struct Lido {
+    Documento doc;
+    QByteArray linha;    // the document's RDB$DB_KEY
+    QString chave;       // received: its code, supplier and model
+    bool comItens = false;
+};
+
+class Entrega {
 public:
-    // documentos: "select Codigo, RDB$DB_KEY from <the pass's documents>", with its parameters.
-    ItensDoPeriodo(Leitura &l, Tipo t, const QString &documentos, const QVariantList &params, const QStringList &colunas)
-        : m_tipo(t)
+    Entrega(Leitura &l, Tipo t, int dec, Partes partes, const std::function<void(const Documento &)> &faz)
+        : m_leitura(l), m_tipo(t), m_dec(dec), m_partes(partes), m_faz(faz)
+    {
+    }
+
+    void poe(Lido &&d)
+    {
+        if (d.comItens)
+            m_posicao.insert(d.linha, m_docs.size());
+        m_docs.push_back(std::move(d));
+    }
+
+    // ordenados: "select Codigo, RDB$DB_KEY from <the pass's documents> order by <the pass's
+    // order>", with its parameters.
+    void entrega(const QString &ordenados, const QVariantList &params, const QStringList &colunas)
+    {
+        if (m_partes != Partes::Cabecalho && !m_posicao.isEmpty())
+            leItens(ordenados, params, colunas);
+        entregaAte(m_docs.size());
+    }
+
+private:
+    void leItens(const QString &ordenados, const QVariantList &params, const QStringList &colunas)
     {
         QStringList col;
         for (const QString &c : colunas)
             col << QStringLiteral("i.") + c;
         col << QStringLiteral("i.SEQ") << QStringLiteral("d.K");
-        if (t == Tipo::Recebido)
+        if (m_tipo == Tipo::Recebido)
             col << QStringLiteral("i.CODDF") << QStringLiteral("i.CODFORNEC") << QStringLiteral("i.MODELO");
         const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", ")) + QStringLiteral(" from (")
-                            + documentos + QStringLiteral(") d (Codigo, K) join ")
-                            + (t == Tipo::Recebido ? QStringLiteral("MPDFItem") : QStringLiteral("PADFItem"))
+                            + ordenados + QStringLiteral(") d (Codigo, K) join ")
+                            + (m_tipo == Tipo::Recebido ? QStringLiteral("MPDFItem") : QStringLiteral("PADFItem"))
                             + QStringLiteral(" i on i.CodDF = d.Codigo where i.Flag <> 3");
         const Nomes nomes = nomesItens(colunas);
         const int nCol = int(colunas.size());
         const int nNomes = int(nomes->lista.size());
-        l.percorreLinhas(sql, params, [&](const QVariantList &linha) {
+        QByteArray atual;
+        size_t doc = Nenhum;
+        bool primeira = true;
+        m_leitura.percorreLinhas(sql, params, [&](const QVariantList &linha) {
+            const QVariant &k = linha.at(nCol + 1);
+            if (primeira || k.toByteArray() != atual) {
+                primeira = false;
+                atual = k.toByteArray();
+                fechaItens(doc);
+                const auto it = m_posicao.constFind(atual);
+                doc = it == m_posicao.constEnd() ? Nenhum : *it;
+                if (doc != Nenhum) {
+                    if (doc < m_entregues)
+                        throw std::runtime_error("itens lidos fora da ordem dos documentos");
+                    entregaAte(doc);   // the documents before it have all their items
+                }
+            }
+            if (doc == Nenhum)
+                return;
+            if (m_tipo == Tipo::Recebido
+                && chaveItens(linha.at(nCol + 2), linha.at(nCol + 3), linha.at(nCol + 4)) != m_docs[doc].chave)
+                return;
             QVariantList valores;
             valores.reserve(nNomes);
-            for (int k = 0; k < nCol; ++k)
-                valores.append(linha.at(k));
-            Lido x{linha.at(nCol),
-                   t == Tipo::Recebido ? chaveItens(linha.at(nCol + 2), linha.at(nCol + 3), linha.at(nCol + 4)) : QString(),
-                   Reg(nomes, std::move(valores))};
-            m_porDocumento[linha.at(nCol + 1).toByteArray()].push_back(std::move(x));
+            for (int c = 0; c < nCol; ++c)
+                valores.append(linha.at(c));
+            m_itens.emplace_back(linha.at(nCol), Reg(nomes, std::move(valores)));
         });
+        fechaItens(doc);
     }
 
-    // The document's items (of its key, when received) in entry order, completed when the
-    // pass wants every value; each row's items are handed over once.
-    void poe(Documento &d, const QByteArray &linha, const QString &chave, int dec, Partes partes)
+    void fechaItens(size_t doc)
     {
-        const auto it = m_porDocumento.find(linha);
-        if (it == m_porDocumento.end())
+        if (doc == Nenhum)
             return;
-        std::vector<std::pair<QVariant, Reg>> lidos;
-        lidos.reserve(it->size());
-        for (Lido &x : *it)
-            if (m_tipo != Tipo::Recebido || x.chave == chave)
-                lidos.emplace_back(std::move(x.seq), std::move(x.item));
-        m_porDocumento.erase(it);
-        OrdenaItensDeEntrada(lidos, d.itens);
-        if (partes == Partes::Completo)
-            for (Reg &r : d.itens)
-                CompletaItem(m_tipo, r, dec);
+        Documento &d = m_docs[doc].doc;
+        OrdenaItensDeEntrada(m_itens, d.itens);
+        m_itens.clear();
     }
 
-private:
-    struct Lido {
-        QVariant seq;
-        QString chave;   // received: the item's code, supplier and model
-        Reg item;
-    };
+    void entregaAte(size_t fim)
+    {
+        for (; m_entregues < fim; ++m_entregues) {
+            Documento &d = m_docs[m_entregues].doc;
+            if (m_partes == Partes::Completo)
+                for (Reg &r : d.itens)
+                    CompletaItem(m_tipo, r, m_dec);
+            m_faz(d);
+            m_docs[m_entregues] = Lido();   // handed over: nothing of it kept
+        }
+    }
+
+    static constexpr size_t Nenhum = size_t(-1);
+    Leitura &m_leitura;
     Tipo m_tipo;
-    QHash<QByteArray, std::vector<Lido>> m_porDocumento;
+    int m_dec;
+    Partes m_partes;
+    const std::function<void(const Documento &)> &m_faz;
+    std::vector<Lido> m_docs;
+    QHash<QByteArray, size_t> m_posicao;   // of the documents that take items
+    size_t m_entregues = 0;
+    std::vector<std::pair<QVariant, Reg>> m_itens;   // the current document's, with their SEQ
 };
 
 QStringList qualificadas(const char *tabela, const QStringList &colunas)
@@ -350,25 +402,23 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
         colRec << ColunasDoc << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS"
                << "ITEM" << "DESCONT";
     const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : ColunasItem;
-    std::optional<ItensDoPeriodo> itens;
-    if (partes != Partes::Cabecalho)
-        itens.emplace(l, Tipo::Recebido, QStringLiteral("select Codigo, RDB$DB_KEY ") + recebidosPeriodo(),
-                      QVariantList{ini, fim}, colItens);
+    const QString ordem = QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY");
     const Nomes nomes = nomesRegs(colRec);
     const int nDoc = int(colRec.size());
+    Entrega e(l, Tipo::Recebido, dec, partes, faz);
     int n = 0;
     l.percorreLinhas(QStringLiteral("select ") + colRec.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
-                         + recebidosPeriodo() + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"),
+                         + recebidosPeriodo() + ordem,
                      {ini, fim}, [&](const QVariantList &linha) {
-                         Documento d{regDe(nomes, linha), {}, {}};
+                         Lido d{Documento{regDe(nomes, linha), {}, {}}, linha.at(nDoc).toByteArray(), QString(), false};
                          ++n;
-                         if (itens && TextoDe(d.cab, "ITEM").trimmed() == QLatin1String("Sim"))
-                             itens->poe(d, linha.at(nDoc).toByteArray(),
-                                        chaveItens(QVariant(TextoDe(d.cab, "CODIGO")), d.cab.value(QStringLiteral("CODFORNEC")),
-                                                   QVariant(TextoDe(d.cab, "MODELO"))),
-                                        dec, partes);
-                         faz(d);
+                         d.comItens = partes != Partes::Cabecalho && TextoDe(d.doc.cab, "ITEM").trimmed() == QLatin1String("Sim");
+                         if (d.comItens)
+                             d.chave = chaveItens(QVariant(TextoDe(d.doc.cab, "CODIGO")), d.doc.cab.value(QStringLiteral("CODFORNEC")),
+                                                  QVariant(TextoDe(d.doc.cab, "MODELO")));
+                         e.poe(std::move(d));
                      });
+    e.entrega(QStringLiteral("select Codigo, RDB$DB_KEY ") + recebidosPeriodo() + ordem, {ini, fim}, colItens);
     return n;
 }
 
@@ -384,20 +434,15 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
     QStringList colItemEmi = ColunasItem;
     colItemEmi << "CST" << "AICMSAGRE";
     const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : colItemEmi;
-    std::optional<ItensDoPeriodo> itens;
-    if (partes != Partes::Cabecalho)
-        itens.emplace(l, Tipo::Emitido, QStringLiteral("select Codigo, RDB$DB_KEY ") + emitidosPeriodo(operacao),
-                      QVariantList{ini, fim}, colItens);
     const Nomes nomesDoc = nomesRegs(colEmi);
     const int nDoc = int(colEmi.size());
+    Entrega e(l, Tipo::Emitido, dec, partes, faz);
     int n = 0;
-    auto comDocumento = [&](Documento &d, const QByteArray &linha) {
+    auto comDocumento = [&](Documento &&d, const QByteArray &linha) {
         if (escolhe && !escolhe(d.cab))
             return;
         ++n;
-        if (itens)
-            itens->poe(d, linha, QString(), dec, partes);
-        faz(d);
+        e.poe(Lido{std::move(d), linha, QString(), partes != Partes::Cabecalho});
     };
     if (partes != Partes::Produtos) {
         // The document's live AIDF row comes joined to it, in the same select: the first
@@ -423,16 +468,18 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
             Documento d{regDe(nomesDoc, linha), {}, {}};
             if (!linha.at(nDoc + nAidf).isNull())
                 d.aidf = regDe(nomesAidf, linha, nDoc);
-            comDocumento(d, chave);
+            comDocumento(std::move(d), chave);
         });
     } else {
         l.percorreLinhas(QStringLiteral("select ") + colEmi.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
-                             + emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"),
+                             + emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY"),
                          {ini, fim}, [&](const QVariantList &linha) {
-                             Documento d{regDe(nomesDoc, linha), {}, {}};
-                             comDocumento(d, linha.at(nDoc).toByteArray());
+                             comDocumento(Documento{regDe(nomesDoc, linha), {}, {}}, linha.at(nDoc).toByteArray());
                          });
     }
+    e.entrega(QStringLiteral("select Codigo, RDB$DB_KEY ") + emitidosPeriodo(operacao)
+                  + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY"),
+              {ini, fim}, colItens);
     return n;
 }
 
