@@ -1,6 +1,7 @@
 #include "fiscal_files/leitura_periodo.h"
 
 #include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
 #include "core/db/transacao.h"
 #include "fiscal_issued/df_regras.h"
 #include "purchasing/df_recebido_regras.h"
@@ -8,8 +9,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <optional>
-#include <stdexcept>
 
 namespace vx::fixo {
 
@@ -330,7 +329,7 @@ private:
                 doc = it == m_posicao.constEnd() ? Nenhum : *it;
                 if (doc != Nenhum) {
                     if (doc < m_entregues)
-                        throw std::runtime_error("itens lidos fora da ordem dos documentos");
+                        throw db::ErroBanco(QStringLiteral("Os itens dos documentos do período não vieram na ordem dos documentos."));
                     entregaAte(doc);   // the documents before it have all their items
                 }
             }
