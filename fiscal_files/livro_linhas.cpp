@@ -662,7 +662,8 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     leitura.percorreLinhas(sqlDocs, params, [&](const QVariantList &r) {
         docs.push_back(emitidoLv(r, dec, regime));
         linhas.push_back(r.at(nDoc).toByteArray());
-        primeiraDe.insert(linhas.back(), docs.size() - 1);   // a document's rows come together: the first kept
+        if (!primeiraDe.contains(linhas.back()))   // a document's rows come together: the first kept
+            primeiraDe.insert(linhas.back(), docs.size() - 1);
     });
 
     bool inteiro = true;
