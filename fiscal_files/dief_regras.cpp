@@ -340,6 +340,7 @@ private:
     int nRecebidos_ = 0, nEmitidos_ = 0;
     QStringList cancelados_;
     ProdutosDosItens produtos_;
+    UnidadesDaGeracao unidades_;
 };
 
 Reg GeracaoDief::escreveCabecalho()
@@ -371,7 +372,7 @@ void GeracaoDief::escreveProdutosEDocumentos()
         return [&, t, total](const Documento &d) {
             for (const Reg &it : d.itens)
                 if (const ResultadoRegra r = produtos_.inclui(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
-                                                              FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
+                                                              unidades_.padrao(TextoDe(it, "UNID").trimmed()),
                                                               TextoDe(it, "CODICMS").trimmed());
                     !r)
                     throw ErroDief{r.mensagem};
@@ -433,7 +434,7 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
             SomaItem(tt, it);
             ++n;
             if (pedido_.itens) {
-                const ConversaoUnid conv = FModuleSif->ConversaoUnidade(TextoDe(it, "UNID").trimmed());
+                const ConversaoUnid conv = unidades_.conversao(TextoDe(it, "UNID").trimmed());
                 if (!conv.valida)
                     throw ErroDief{
                         MensagemSemFator(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, it)};

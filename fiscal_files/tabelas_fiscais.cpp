@@ -216,6 +216,26 @@ ResultadoRegra ProdutosDosItens::inclui(const QString &codProd, const QString &p
     return r;
 }
 
+QString UnidadesDaGeracao::padrao(const QString &unid)
+{
+    const auto it = m_padroes.constFind(unid);
+    if (it != m_padroes.constEnd())
+        return *it;
+    const QString p = FModuleSif->UnidPadrao(unid);
+    m_padroes.insert(unid, p);
+    return p;
+}
+
+ConversaoUnid UnidadesDaGeracao::conversao(const QString &unid)
+{
+    const auto it = m_conversoes.constFind(unid);
+    if (it != m_conversoes.constEnd())
+        return *it;
+    const ConversaoUnid c = FModuleSif->ConversaoUnidade(unid);
+    m_conversoes.insert(unid, c);
+    return c;
+}
+
 ResultadoRegra IncProdDFItem(const db::FonteDados &item)
 {
     const QString unid = item.valorCampo(QStringLiteral("Unid")).toString();

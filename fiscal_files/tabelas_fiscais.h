@@ -16,6 +16,7 @@
 
 #include "core/db/fixo.h"
 #include "core/db/tabela_memoria.h"
+#include "core/modulos/tfmodulesif.h"
 #include "core/resultado_regra.h"
 
 #include <QHash>
@@ -94,6 +95,18 @@ private:
         QString codProd, prod, unid, codICMS;
     };
     QHash<QString, Valores> m_ultimos;   // by the code case-folded, as the table's look-up folds it
+};
+// The units of one generation's items: each unit's standard unit and conversion asked of the
+// fiscal data module once (a unit other than the standard ones is a select each time; a
+// file's items name the same few units many times over).
+class UnidadesDaGeracao {
+public:
+    QString padrao(const QString &unid);
+    ConversaoUnid conversao(const QString &unid);
+
+private:
+    QHash<QString, QString> m_padroes;
+    QHash<QString, ConversaoUnid> m_conversoes;
 };
 // The same for the item on which a dataset stands (fields CodProd, Prod, Unid, CodICMS);
 // the unit goes through the fiscal data module's standard unit when it is there.

@@ -3,6 +3,7 @@
 // a leap February, the cancelled document written only as DCE02, the failures that leave the
 // old file and the stored carry untouched, and the form.
 
+#include "core/db/conexao.h"
 #include "fiscal_files/dief.h"
 #include "fiscal_files/dief_regras.h"
 #include "fiscal_files/test_sisif_comum.h"
@@ -144,6 +145,36 @@ TEST_F(DiefBanco, CanceladosNaOrdemDosDocumentosComESemItens)
         linhas[itens ? 0 : 1] = dce;
     }
     EXPECT_EQ(linhas[0], linhas[1]);
+}
+
+// A unit other than the standard ones is asked of the database once per generation, not once
+// or twice per item: five more items in dozens add no command to the generation.
+TEST_F(DiefBanco, UnidadeLidaUmaVezPorGeracao)
+{
+    fixture();
+    int comandos = 0;
+    db::GanchoComando anterior = db::InstalaAntesDoComando([&comandos] { ++comandos; });
+    struct Restaura {
+        db::GanchoComando &g;
+        ~Restaura() { db::InstalaAntesDoComando(std::move(g)); }
+    } restaura{anterior};
+    // A first generation opens what the next ones find open: the second and third are compared.
+    int porRodada[3] = {};
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        if (rodada == 2)
+            for (int i = 0; i < 5; ++i)
+                insere("MPDFITEM", {"CODDF", "CODFORNEC", "MODELO", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ",
+                                    "CFOP", "CODICMS", "NBASEICMS", "NICMS", "SEQ", "FLAG"},
+                       {"0000000101", 5, "01", QStringLiteral("D%1").arg(i), "SOLADO", "DZ", "1", "6", "6", "1.101", "01", "0",
+                        "0", 100 + i, 1});
+        comandos = 0;
+        const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, true));
+        ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+        porRodada[rodada] = comandos;
+        EXPECT_EQ(arquivo().count("\nPRDD"), rodada == 2 ? 5 : 0) << rodada;
+    }
+    EXPECT_GT(porRodada[1], 0);
+    EXPECT_EQ(porRodada[2], porRodada[1]);
 }
 
 TEST_F(DiefBanco, FalhasDeixamArquivoETransporteComoEstavam)
