@@ -385,6 +385,32 @@ std::vector<QString> pisoEstadual()
     };
 }
 
+// The state returns' rows plus the month's ICMS balance their closing records show (SISIF's
+// record 90, DIEF's OCR lines): the sums of the ICMS of the month's documents and bills, the
+// month's other debits and credits and the previous month's carry.
+std::vector<QString> pisoEstadualComSaldo(bool dief)
+{
+    std::vector<QString> r = pisoEstadual();
+    const QString semEspeciais = QStringLiteral("coalesce(Operacao, '') not in ('08', '09', '10')");
+    auto soma = [](const char *coluna, const char *tabela, const char *data, const QString &condicao) {
+        return QStringLiteral("select sum(%1) from %2 where Flag <> 3 and %3 between ? and ?%4")
+            .arg(QLatin1String(coluna), QLatin1String(tabela), QLatin1String(data),
+                 condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao);
+    };
+    r.push_back(soma("NVrICMS", "MPDF", "DtEnt", dief ? QString() : semEspeciais));
+    r.push_back(soma("NVrICMS", "PADF", "DtEmissao",
+                     dief ? QStringLiteral("Operacao = '03'") : QStringLiteral("coalesce(Operacao, '') not in ('01', '08', '09', '10')")));
+    r.push_back(soma("NVrICMS", "PADF", "DtEmissao", QStringLiteral("Operacao = '01'")));
+    r.push_back(soma("VrICMS", "Transp", "DtEnt", dief ? QString() : semEspeciais));
+    r.push_back(soma("VrICMS", "Telec", "DtCont", dief ? QString() : semEspeciais));
+    r.push_back(soma("VrICMS", "Elet", "DtCont", dief ? QString() : semEspeciais));
+    r.push_back(QStringLiteral("select ECMERCDET, ECSAIDANTRIB, ECBENSATIVO, ECOUTROS, DTRANFCRED, DDIFALIQ, DOUTROS, EDMERCREC, "
+                               "EDOUTROS, CPRESUMIDO, CINCETFISCAL, CICMSANT, CDIFALIQ, CRESTIND, CTRANSFERIDO, CICMSIMPDIF, "
+                               "COUTROS, CRESSSUBSTRIB from SOCD where Flag <> 3 and Periodo = '202306'"));
+    r.push_back(QStringLiteral("select Condicao, Valor from SOCD where Flag <> 3 and Periodo = '202305'"));
+    return r;
+}
+
 std::vector<QString> pisoSefaz()
 {
     return {
@@ -603,7 +629,7 @@ std::vector<Acao> acoes()
                      f.ChBoxItens->setChecked(true);
                      clica(f, "BtnGerar");
                  },
-                 [](int) { desfazFiscal(); }, [] { return pisoMes(pisoEstadual()); }});
+                 [](int) { desfazFiscal(); }, [] { return pisoMes(pisoEstadualComSaldo(false)); }});
     r.push_back({"dief", "DIEF de um mês com itens",
                  [](int) { preparaFiscal(); },
                  [](int) {
@@ -615,7 +641,7 @@ std::vector<Acao> acoes()
                      f.ChBoxItens->setChecked(true);
                      clica(f, "BtnGerar");
                  },
-                 [](int) { desfazFiscal(); }, [] { return pisoMes(pisoEstadual()); }});
+                 [](int) { desfazFiscal(); }, [] { return pisoMes(pisoEstadualComSaldo(true)); }});
     r.push_back({"sefaz_ce", "arquivos SEFAZ-CE de um mês (sem inventário)", [](int) { operacoesFiscais(); },
                  [](int) {
                      TFSEFAZ_CE f;

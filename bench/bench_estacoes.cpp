@@ -84,6 +84,9 @@
 #include <cstring>
 #include <map>
 #include <random>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <set>
 #include <thread>
 
@@ -347,10 +350,23 @@ private:
     {
         df::DadosDFConf d = teste::DadosFormDF(df::ProximoNumero(), HojeLocal());
         for (int vez = 0; vez < 5; ++vez) {
+            // Where a save's time goes: reading and computing, writing the rows under the
+            // number proposed, the numbering (its lock, waited for, and the check), and the
+            // commit, which holds the numbering until the engine has written every page.
+            QElapsedTimer relogio;
+            qint64 marcas[3] = {0, 0, 0};
+            df::GanchosDFConf ganchos;
+            ganchos.aposLeitura = [&] { marcas[0] = relogio.nsecsElapsed(); };
+            ganchos.aposEscrita = [&] { marcas[1] = relogio.nsecsElapsed(); };
+            ganchos.aposReserva = [&] { marcas[2] = relogio.nsecsElapsed(); };
             const char *r = mede("df", [&](QString &detalhe) -> const char * {
                 df::Falha f;
-                const ResultadoRegra r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {});
+                relogio.start();
+                const ResultadoRegra r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {}, nullptr, ganchos);
                 if (MostraResultado(r)) {
+                    const qint64 fim = relogio.nsecsElapsed();
+                    std::printf("fase df %.2f %.2f %.2f %.2f\n", double(marcas[0]) / 1e6, double(marcas[1] - marcas[0]) / 1e6,
+                                double(marcas[2] - marcas[1]) / 1e6, double(fim - marcas[2]) / 1e6);
                     detalhe = d.numero.trimmed();
                     return "ok";
                 }
@@ -552,6 +568,17 @@ int estacao(int argc, char **argv)
 // ---------------------------------------------------------------------------------------
 // The parent
 
+// A file's contents on the disk now (the system writes a new file's pages back some
+// seconds later, at a moment of its own).
+void paraODisco(const QString &arquivo)
+{
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // The generated database made ready for the mix, once: a local copy, changed with the
 // embedded engine.
 bool preparaBase(const QString &gerado, const QString &base)
@@ -624,6 +651,7 @@ struct Rodada {
     QStringList emitidas, canceladas;                        // number|1 accepted, number|0 rejected
     QStringList outras;                                      // the texts of other refusals
     QStringList tempos;                                      // "station action start_ms ms outcome"
+    std::vector<double> fasesDF[4];                          // the saved documents' phases (ms)
     int acoes = 0;
 };
 
@@ -735,6 +763,9 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
                 }
             } else if (c.value(0) == "tempo") {
                 r.tempos << QStringLiteral("%1 %2").arg(e).arg(QString::fromUtf8(linha.trimmed().mid(6)));
+            } else if (c.value(0) == "fase" && c.value(1) == "df") {
+                for (int i = 0; i < 4; ++i)
+                    r.fasesDF[i].push_back(c.value(2 + i).toDouble());
             } else if (c.value(0) == "cpu") {
                 r.cpuEstacoes += c.value(1).toDouble();
             }
@@ -979,6 +1010,10 @@ int pai(int argc, char **argv)
                 const QString copia = QDir(pasta.path()).filePath(QStringLiteral("copia.fdb"));
                 QFile::remove(copia);
                 QFile::copy(base, copia);
+                // On the disk before the run: the copy's pages written back by the system
+                // in the middle of a run would hold the server's synchronous writes, which a
+                // database in daily use does not meet.
+                paraODisco(copia);
                 const QString noServidor = s.entregaBanco(copia, QStringLiteral("estacoes.fdb"));
                 if (noServidor.isEmpty()) {
                     std::fprintf(stderr, "não foi possível entregar o banco ao servidor\n");
@@ -1035,6 +1070,13 @@ int pai(int argc, char **argv)
                     if (r.msDepois.count(a))
                         std::printf(" %s %.0f ms;", a, Percentil(r.msDepois.at(a), 0.95));
                 std::printf("\n");
+                if (!r.fasesDF[0].empty()) {
+                    std::printf("df phases, median / p95:");
+                    const char *fases[] = {"read and computed", "rows written", "numbering (lock and check)", "commit"};
+                    for (int i = 0; i < 4; ++i)
+                        std::printf(" %s %.1f / %.1f ms;", fases[i], Mediana(r.fasesDF[i]), Percentil(r.fasesDF[i], 0.95));
+                    std::printf("\n");
+                }
                 for (const QString &o : r.outras)
                     std::printf("  recusa: %s\n", qPrintable(o));
                 if (monitor) {

@@ -32,6 +32,11 @@ QString SelectRec(const FiltroRec &f);
 // The rows of SelectRec whose due date lies between the parameters :VENCINI and :VENCFIM
 // (dates within the filter's range), or that have no due date, in the same order.
 QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento);
+// The payments on account (not deleted) of the codes of the rows SelectRecVencimentos gives
+// with the same parameters (each payment once, however many of the rows have its code), by
+// code and the latest first: one select joined to the distinct codes of the range, which it
+// reads through the due-date index.
+QString SelectPCsRecVencimentos(const FiltroRec &f, bool semVencimento);
 // The first due date of the selection between its two parameters ("?", dates within the
 // filter's range): "select first 1 DtVenc ... order by DtVenc", read through the due-date
 // index from the first on.

@@ -134,16 +134,14 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
 // prints.  Given the dialog's selection, it reads it a block at a time into a copy of
 // IBDSRec, in the report's order: first those without a due date (when the selection has
 // them), then ranges of whole due dates of about a block each, read through the due-date
-// index; each block's payments on account go into a copy of IBDSRecPC by one select of a
-// block of codes.  A long selection is never held whole and is read once: the totals of
+// index; each block's payments on account go into a copy of IBDSRecPC by one select of the
+// same range joined to the receivables.  A long selection is never held whole and is read once: the totals of
 // the summary are added up from the rows as they print.  The copies read in the
 // transaction the dialog started, so that the whole report is one snapshot.
 class FonteRec : public QObject, public db::FonteDados
 {
 public:
-    // About this many receivables are read together (a block never splits a due date); the
-    // payments on account go by blocks of this many codes, given to one select as
-    // parameters.
+    // About this many receivables are read together (a block never splits a due date).
     static constexpr int Bloco = 500;
 
     FonteRec() : pcs_(this) {}
@@ -162,6 +160,8 @@ public:
         faixa_ = relrec::FaixaVencimentosRec(filtro);
         sqlFaixa_ = {relrec::SelectRecVencimentos(filtro, false)};
         sqlSemVenc_ = {relrec::SelectRecVencimentos(filtro, true)};
+        sqlPCFaixa_ = {relrec::SelectPCsRecVencimentos(filtro, false)};
+        sqlPCSemVenc_ = {relrec::SelectPCsRecVencimentos(filtro, true)};
         sqlProximo_ = relrec::SelectProximoVencimentoRec(filtro);
         bloco_ = -1;
         fim_ = true;
@@ -183,7 +183,7 @@ public:
         }
         if (fim_)
             return;
-        carregaPCs((linha_ - 1) / Bloco);
+        carregaPCs();
         const auto it = pcsDe_.constFind(semBrancosFinais(r->campo(QStringLiteral("CODIGO")).asString()));
         if (it == pcsDe_.constEnd())
             pcs_.faixa(0, -1);
@@ -243,6 +243,10 @@ public:
     bool temCampo(const QString &nome) const override { return rec() && rec()->temCampo(nome); }
     QVariant valorCampo(const QString &nome) const override { return rec()->valorCampo(nome); }
     QString textoCampo(const QString &nome) const override { return rec()->textoCampo(nome); }
+    quint64 geracaoCampos() const override { return rec() ? rec()->geracaoCampos() : 0; }
+    int posicaoCampo(const QString &nome) const override { return rec()->posicaoCampo(nome); }
+    QVariant valorNaPosicao(int p) const override { return rec()->valorNaPosicao(p); }
+    QString textoNaPosicao(int p) const override { return rec()->textoNaPosicao(p); }
 
 private:
     // The payments on account of one receivable: a range of IBDSRecPC's rows (all of them
@@ -290,6 +294,10 @@ private:
         bool temCampo(const QString &nome) const override { return pc() && pc()->temCampo(nome); }
         QVariant valorCampo(const QString &nome) const override { return pc()->valorCampo(nome); }
         QString textoCampo(const QString &nome) const override { return pc()->textoCampo(nome); }
+        quint64 geracaoCampos() const override { return pc() ? pc()->geracaoCampos() : 0; }
+        int posicaoCampo(const QString &nome) const override { return pc()->posicaoCampo(nome); }
+        QVariant valorNaPosicao(int p) const override { return pc()->valorNaPosicao(p); }
+        QString textoNaPosicao(int p) const override { return pc()->textoNaPosicao(p); }
 
     private:
         db::DataSet *pc() const { return dono_->pc(); }
@@ -311,18 +319,6 @@ private:
         return t.left(n);
     }
 
-    // "select ... where ... in (:C0, ..., :C499)", the same text for every block.
-    static QStringList sqlBloco(const QString &inicio, const QString &coluna, const QString &fim)
-    {
-        QStringList marcas;
-        for (int i = 0; i < Bloco; ++i)
-            marcas << QStringLiteral(":C%1").arg(i);
-        QStringList sql{inicio, QStringLiteral("and ") + coluna + QStringLiteral(" in (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')')};
-        if (!fim.isEmpty())
-            sql << fim;
-        return sql;
-    }
-
     // The last due date a block may reach.
     QDate ultimaData() const { return faixa_.ate.isValid() ? faixa_.ate : QDate(9999, 12, 31); }
 
@@ -339,6 +335,8 @@ private:
             if (fase_ == Fase::SemVencimento) {
                 fase_ = Fase::Datas;
                 db::ReabreCom(r, sqlSemVenc_, {});
+                pcSql_ = &sqlPCSemVenc_;
+                pcParams_.clear();
             } else {
                 const QDate fimFaixa = ultimaData();
                 if (!proximaData_.isValid() || proximaData_ > fimFaixa) {
@@ -356,7 +354,9 @@ private:
                 }
                 const QDate de = proximaData_;
                 const QDate ate = fimFaixa.toJulianDay() - de.toJulianDay() < passo_ ? fimFaixa : de.addDays(passo_ - 1);
-                db::ReabreCom(r, sqlFaixa_, {{QStringLiteral("VENCINI"), de}, {QStringLiteral("VENCFIM"), ate}});
+                pcParams_ = {{QStringLiteral("VENCINI"), de}, {QStringLiteral("VENCFIM"), ate}};
+                pcSql_ = &sqlPCFaixa_;
+                db::ReabreCom(r, sqlFaixa_, pcParams_);
                 proximaData_ = ate < fimFaixa ? ate.addDays(1) : QDate();
                 const int n = r->recordCount();
                 if (n == 0) {
@@ -369,13 +369,8 @@ private:
             ++bloco_;
             blocoPC_ = -1;
             linhas_ = r->recordCount();
-            if (linhas_ > 0) {
-                codigos_.clear();
-                codigos_.reserve(size_t(linhas_));
-                for (r->first(); !r->eof(); r->next())
-                    codigos_.push_back(r->campo(QStringLiteral("CODIGO")).asString());
+            if (linhas_ > 0)
                 return true;
-            }
         }
     }
     // On row linha_ of the block: counted and added to the totals.
@@ -395,37 +390,25 @@ private:
         if (aoTerminar)
             aoTerminar(totais_);
     }
-    // Reads the payments on account of the block's rows b * Bloco on (Bloco codes) into
-    // IBDSRecPC, and where each code's rows are.
-    void carregaPCs(int b)
+    // Reads the payments on account of the block's rows into IBDSRecPC (by the block's
+    // own range), and where each code's rows are.
+    void carregaPCs()
     {
         db::DataSet *pc = this->pc();
-        if (b == blocoPC_ || !pc)
+        if (blocoPC_ == bloco_ || !pc || !pcSql_)
             return;
-        // The parameters' names made once.
-        static const QStringList nomes = [] {
-            QStringList n;
-            for (int i = 0; i < Bloco; ++i)
-                n << QStringLiteral("C%1").arg(i);
-            return n;
-        }();
-        QVariantMap params;
-        const int de = b * Bloco, ate = std::min(int(codigos_.size()), de + Bloco);
-        for (int i = 0; i < Bloco; ++i)
-            params.insert(nomes.at(i), codigos_[size_t(std::min(de + i, ate - 1))]);
         pcsDe_.clear();
-        static const QStringList sqlPC = sqlBloco(QStringLiteral("select * from RecPC where Flag <> 3"), QStringLiteral("CodDoc"),
-                                                  QStringLiteral("order by CodDoc, Data desc"));
-        db::ReabreCom(pc, sqlPC, params);
+        db::ReabreCom(pc, *pcSql_, pcParams_);
+        const int codDoc = pc->indiceCampo(QStringLiteral("CODDOC"));
         int k = 0;
         for (pc->first(); !pc->eof(); pc->next()) {
             ++k;
-            auto &f = pcsDe_[semBrancosFinais(pc->campo(QStringLiteral("CODDOC")).asString())];
+            auto &f = pcsDe_[semBrancosFinais(pc->campo(codDoc).asString())];
             if (f.first == 0)
                 f.first = k;
             f.second = k;
         }
-        blocoPC_ = b;
+        blocoPC_ = bloco_;
     }
 
     bool emBlocos_ = false;
@@ -434,7 +417,9 @@ private:
     std::unique_ptr<db::Transacao> leitura_;
     std::unique_ptr<db::DataSet> recLeitura_, pcLeitura_;
     relrec::FaixaVencRec faixa_;
-    QStringList sqlFaixa_, sqlSemVenc_;
+    QStringList sqlFaixa_, sqlSemVenc_, sqlPCFaixa_, sqlPCSemVenc_;
+    const QStringList *pcSql_ = nullptr;   // the payments' select of the block read, with its parameters
+    QVariantMap pcParams_;
     QString sqlProximo_;
     Fase fase_ = Fase::Fim;
     QDate proximaData_;          // the first due date of the next range (invalid: none left)
@@ -446,7 +431,6 @@ private:
     int numero_ = 0;             // rows passed
     bool fim_ = true;
     relrec::TotaisRec totais_;
-    std::vector<QString> codigos_;                  // the block's codes, in its order
     QHash<QString, std::pair<int, int>> pcsDe_;     // code -> first and last row of IBDSRecPC
     Pagamentos pcs_;
 };

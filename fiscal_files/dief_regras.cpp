@@ -302,7 +302,8 @@ public:
     // The company and the accountant; gives the company's record, which the last line names.
     Reg escreveCabecalho();
     // The documents of the period are read one at a time in one snapshot, taken here: once
-    // for the products, once for the documents, once for the cancelled ones.
+    // for the products and the documents (the cancelled ones' lines kept for their place
+    // near the end of the file).
     void contaDocumentos();
     // With items: the products first, then the documents, from one reading of the period
     // (the documents' lines wait in the file's reserve while their products are gathered).
@@ -320,6 +321,12 @@ private:
     }
     static bool cancelado(const Reg &cab) { return TextoDe(cab, "OPERACAO").trimmed() == QLatin1String("08"); }
     void escreveDocumento(Tipo t, const Documento &d);
+    // Keeps the line of an issued document when it is cancelled.
+    void guardaCancelado(const Documento &d)
+    {
+        if (cancelado(d.cab))
+            cancelados_ << RegDCE02(d.cab, d.aidf);
+    }
 
     const Pedido &pedido_;
     const fixo::Progresso &progresso_;
@@ -331,6 +338,9 @@ private:
     int dec_ = 0;
     int passo_ = 0;
     int nRecebidos_ = 0, nEmitidos_ = 0;
+    QStringList cancelados_;
+    ProdutosDosItens produtos_;
+    UnidadesDaGeracao unidades_;
 };
 
 Reg GeracaoDief::escreveCabecalho()
@@ -361,11 +371,13 @@ void GeracaoDief::escreveProdutosEDocumentos()
     auto comDocumento = [&](Tipo t, int total, int &feito) {
         return [&, t, total](const Documento &d) {
             for (const Reg &it : d.itens)
-                if (const ResultadoRegra r = IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
-                                                           FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
-                                                           TextoDe(it, "CODICMS").trimmed());
+                if (const ResultadoRegra r = produtos_.inclui(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
+                                                              unidades_.padrao(TextoDe(it, "UNID").trimmed()),
+                                                              TextoDe(it, "CODICMS").trimmed());
                     !r)
                     throw ErroDief{r.mensagem};
+            if (t == Tipo::Emitido)
+                guardaCancelado(d);
             if (semFator.isEmpty() && (t == Tipo::Recebido || !cancelado(d.cab))) {
                 try {
                     escreveDocumento(t, d);
@@ -422,7 +434,7 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
             SomaItem(tt, it);
             ++n;
             if (pedido_.itens) {
-                const ConversaoUnid conv = FModuleSif->ConversaoUnidade(TextoDe(it, "UNID").trimmed());
+                const ConversaoUnid conv = unidades_.conversao(TextoDe(it, "UNID").trimmed());
                 if (!conv.valida)
                     throw ErroDief{
                         MensagemSemFator(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, it)};
@@ -446,6 +458,7 @@ void GeracaoDief::escreveDocumentos()
     proximoPasso();
     feito = 0;
     fixo::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Completo, [&](const Documento &d) {
+        guardaCancelado(d);
         if (!cancelado(d.cab))
             escreveDocumento(Tipo::Emitido, d);
         avanca(nEmitidos_, ++feito);
@@ -513,19 +526,13 @@ void GeracaoDief::escreveOutros(const QDate &mes)
 
 void GeracaoDief::escreveCancelados()
 {
+    // Kept by the pass over the issued documents, in its order.
     int feito = 0;
-    fixo::PercorreEmitidos(
-        *leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Cabecalho,
-        [&](const Documento &d) {
-            arq_.escreve(RegDCE02(d.cab, d.aidf));
-            avanca(nEmitidos_, ++feito);
-        },
-        [&](const Reg &cab) {
-            if (cancelado(cab))
-                return true;
-            avanca(nEmitidos_, ++feito);
-            return false;
-        });
+    for (const QString &l : std::as_const(cancelados_)) {
+        arq_.escreve(l);
+        avanca(int(cancelados_.size()), ++feito);
+    }
+    avanca(nEmitidos_, nEmitidos_);
     proximoPasso();
 }
 

@@ -1,6 +1,7 @@
 #include "fiscal_files/leitura_periodo.h"
 
 #include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
 #include "core/db/transacao.h"
 #include "fiscal_issued/df_regras.h"
 #include "purchasing/df_recebido_regras.h"
@@ -64,8 +65,8 @@ void CompletaItem(Tipo t, Reg &it, int dec)
 // Rows of a select with its columns named, by column name.
 namespace {
 
-// The row keys of "select <colunas>": "a.X" is named X, upper case.
-QStringList nomesRegs(const QStringList &colunas)
+// The row names of "select <colunas>": "a.X" is named X, upper case.
+QStringList listaNomes(const QStringList &colunas)
 {
     QStringList nomes;
     nomes.reserve(colunas.size());
@@ -78,14 +79,20 @@ QStringList nomesRegs(const QStringList &colunas)
     return nomes;
 }
 
-// The row's values from column `de` on, under their names.
-Reg regDe(const QStringList &nomes, const QVariantList &l, int de = 0)
+using Nomes = std::shared_ptr<const Reg::Nomes>;
+
+Nomes nomesRegs(const QStringList &colunas)
 {
-    Reg r;
-    r.reserve(nomes.size());
-    for (int k = 0; k < nomes.size() && de + k < l.size(); ++k)
-        r.insert(nomes.at(k), l.at(de + k));
-    return r;
+    return Reg::FazNomes(listaNomes(colunas));
+}
+
+// The row's values from column `de` on, under their names.
+Reg regDe(const Nomes &nomes, const QVariantList &l, int de = 0)
+{
+    const int n = int(nomes->lista.size());
+    if (de == 0 && l.size() <= n)
+        return Reg(nomes, l);   // the row's own values, shared
+    return Reg(nomes, l.mid(de, n));
 }
 
 QString selectRegs(const QStringList &colunas, const QString &resto)
@@ -98,7 +105,7 @@ QString selectRegs(const QStringList &colunas, const QString &resto)
 std::vector<Reg> LeRegs(db::Conexao *cx, const QStringList &colunas, const QString &resto, const QVariantList &params)
 {
     std::vector<Reg> regs;
-    const QStringList nomes = nomesRegs(colunas);
+    const Nomes nomes = nomesRegs(colunas);
     for (const QVariantList &l : cx->linhas(selectRegs(colunas, resto), params))
         regs.push_back(regDe(nomes, l));
     return regs;
@@ -167,7 +174,7 @@ Leitura::~Leitura()
 std::vector<Reg> Leitura::regs(const QStringList &colunas, const QString &resto, const QVariantList &params)
 {
     std::vector<Reg> regs;
-    const QStringList nomes = nomesRegs(colunas);
+    const Nomes nomes = nomesRegs(colunas);
     for (const QVariantList &l : m_cx->linhas(*m_tr, selectRegs(colunas, resto), params))
         regs.push_back(regDe(nomes, l));
     return regs;
@@ -176,7 +183,7 @@ std::vector<Reg> Leitura::regs(const QStringList &colunas, const QString &resto,
 void Leitura::percorre(const QStringList &colunas, const QString &resto, const QVariantList &params,
                        const std::function<void(const Reg &)> &comRegistro)
 {
-    const QStringList nomes = nomesRegs(colunas);
+    const Nomes nomes = nomesRegs(colunas);
     m_cx->percorre(*m_tr, selectRegs(colunas, resto), params, [&](const QVariantList &l) {
         comRegistro(regDe(nomes, l));
         return true;
@@ -232,101 +239,154 @@ int ContaEmitidos(Leitura &l, const QDate &ini, const QDate &fim, const QString 
 
 namespace {
 
-// The documents of a pass are read in blocks: their items come in one select per block
-// instead of one per document (a cursor opened per document costs the engine more than the
-// rows themselves).
-constexpr int DocumentosPorBloco = 50;
-
 // A document's key as its items name it: the code (and, received, supplier and model), trailing
 // blanks left out as the engine compares them.
 QString chaveItens(const QVariant &codigo, const QVariant &fornec, const QVariant &modelo)
 {
-    auto semBrancos = [](QString t) {
-        int n = int(t.size());
-        while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-            --n;
-        t.truncate(n);
-        return t;
-    };
-    QString k = semBrancos(codigo.toString());
+    QString k = SemBrancosFinais(codigo.toString());
     if (fornec.isValid()) {
         k += QChar(0x1f);
         k += fornec.isNull() ? QString() : fornec.toString();
         k += QChar(0x1f);
-        k += semBrancos(modelo.toString());
+        k += SemBrancosFinais(modelo.toString());
     }
     return k;
 }
 
-// The items of a block of documents: one select of the block's codes (the list filled up to
-// its size with the last code, so one prepared statement serves every block), the rows put
-// back with their documents, each document's items in SEQ order (nulls first, as the engine
-// orders them; rows of the same SEQ as they were read).  Received documents match their
-// items by code, supplier and model; the others by code.
-void itensDoBloco(Leitura &l, std::vector<Documento> &bloco, const std::vector<char> &comItens, Tipo t,
-                  const QStringList &colunas)
+// The names an item is read under, with room for the values CompletaItem works out.
+Nomes nomesItens(const QStringList &colunas)
 {
-    QVariantList codigos;
-    QHash<QString, std::vector<int>> porChave;
-    for (int i = 0; i < int(bloco.size()); ++i) {
-        if (!comItens[i])
-            continue;
-        const Reg &c = bloco[i].cab;
-        const QVariant cod(TextoDe(c, "CODIGO"));
-        const QString k = t == Tipo::Recebido
-                              ? chaveItens(cod, c.value(QStringLiteral("CODFORNEC")), QVariant(TextoDe(c, "MODELO")))
-                              : chaveItens(cod, QVariant(), QVariant());
-        auto &docs = porChave[k];
-        if (docs.empty())
-            codigos << cod;
-        docs.push_back(i);
-    }
-    if (codigos.isEmpty())
-        return;
-    while (codigos.size() < DocumentosPorBloco)
-        codigos << codigos.constLast();
-    QStringList col;
-    for (const QString &c : colunas)
-        col << QStringLiteral("i.") + c;
-    col << QStringLiteral("i.SEQ") << QStringLiteral("i.CODDF");
-    if (t == Tipo::Recebido)
-        col << QStringLiteral("i.CODFORNEC") << QStringLiteral("i.MODELO");
-    QString lista = QStringLiteral("?");
-    for (int i = 1; i < DocumentosPorBloco; ++i)
-        lista += QStringLiteral(", ?");
-    const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", "))
-                        + (t == Tipo::Recebido ? QStringLiteral(" from MPDFItem i") : QStringLiteral(" from PADFItem i"))
-                        + QStringLiteral(" where i.Flag <> 3 and i.CodDF in (") + lista + QLatin1Char(')');
-    const QStringList nomes = nomesRegs(colunas);
-    const int nCol = int(colunas.size());
-    // The SEQ of each item kept beside it while the block is read.
-    std::vector<std::vector<std::pair<QVariant, Reg>>> lidos(bloco.size());
-    l.percorreLinhas(sql, codigos, [&](const QVariantList &linha) {
-        const QString k = t == Tipo::Recebido ? chaveItens(linha.at(nCol + 1), linha.at(nCol + 2), linha.at(nCol + 3))
-                                              : chaveItens(linha.at(nCol + 1), QVariant(), QVariant());
-        const auto it = porChave.constFind(k);
-        if (it == porChave.constEnd())
-            return;
-        for (int i : *it)
-            lidos[i].emplace_back(linha.at(nCol), regDe(nomes, linha));
-    });
-    PoeItensEmOrdemDeEntrada(lidos, bloco);
+    QStringList nomes = listaNomes(colunas);
+    for (const char *c : {"NVRICMS", "AVRICMS", "IVRICMS", "IVRIPI", "OVRIPI", "NVRIPI"})
+        if (!nomes.contains(QLatin1String(c)))
+            nomes << QLatin1String(c);
+    return Reg::FazNomes(nomes);
 }
 
-// Hands a block over: its items read (when the pass wants them) and completed.
-void entregaBloco(Leitura &l, std::vector<Documento> &bloco, std::vector<char> &comItens, Tipo t, int dec,
-                  Partes partes, const QStringList &colItens, const std::function<void(const Documento &)> &faz)
-{
-    if (partes != Partes::Cabecalho)
-        itensDoBloco(l, bloco, comItens, t, colItens);
-    for (Documento &d : bloco) {
-        if (partes == Partes::Completo)
-            for (Reg &it : d.itens)
-                CompletaItem(t, it, dec);
-        faz(d);
+// The documents of a pass, read first (headers only, in the file's order: number, CNPJ/CPF,
+// model, then the row itself), and handed over with their items as the items come.  The items
+// are read by one join of the same documents, in the same order, to their items: a document's
+// items come together, so only one document's items are held at a time (a select per block of
+// documents cost the engine more than the rows; the whole period's items held at once, the
+// memory more than the reading).  A document's items are the live items of its code; a
+// received document takes those of its supplier and model too, as chaveItens compares them.
+struct Lido {
+    Documento doc;
+    QByteArray linha;    // the document's RDB$DB_KEY
+    QString chave;       // received: its code, supplier and model
+    bool comItens = false;
+};
+
+class Entrega {
+public:
+    Entrega(Leitura &l, Tipo t, int dec, Partes partes, const std::function<void(const Documento &)> &faz)
+        : m_leitura(l), m_tipo(t), m_dec(dec), m_partes(partes), m_faz(faz)
+    {
     }
-    bloco.clear();
-    comItens.clear();
+
+    void poe(Lido &&d)
+    {
+        if (d.comItens)
+            m_posicao.insert(d.linha, m_docs.size());
+        m_docs.push_back(std::move(d));
+    }
+
+    // ordenados: "select Codigo, RDB$DB_KEY from <the pass's documents> order by <the pass's
+    // order>", with its parameters.
+    void entrega(const QString &ordenados, const QVariantList &params, const QStringList &colunas)
+    {
+        if (m_partes != Partes::Cabecalho && !m_posicao.isEmpty())
+            leItens(ordenados, params, colunas);
+        entregaAte(m_docs.size());
+    }
+
+private:
+    void leItens(const QString &ordenados, const QVariantList &params, const QStringList &colunas)
+    {
+        QStringList col;
+        for (const QString &c : colunas)
+            col << QStringLiteral("i.") + c;
+        col << QStringLiteral("i.SEQ") << QStringLiteral("d.K");
+        if (m_tipo == Tipo::Recebido)
+            col << QStringLiteral("i.CODDF") << QStringLiteral("i.CODFORNEC") << QStringLiteral("i.MODELO");
+        const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", ")) + QStringLiteral(" from (")
+                            + ordenados + QStringLiteral(") d (Codigo, K) join ")
+                            + (m_tipo == Tipo::Recebido ? QStringLiteral("MPDFItem") : QStringLiteral("PADFItem"))
+                            + QStringLiteral(" i on i.CodDF = d.Codigo where i.Flag <> 3");
+        const Nomes nomes = nomesItens(colunas);
+        const int nCol = int(colunas.size());
+        const int nNomes = int(nomes->lista.size());
+        QByteArray atual;
+        size_t doc = Nenhum;
+        bool primeira = true;
+        m_leitura.percorreLinhas(sql, params, [&](const QVariantList &linha) {
+            const QVariant &k = linha.at(nCol + 1);
+            if (primeira || k.toByteArray() != atual) {
+                primeira = false;
+                atual = k.toByteArray();
+                fechaItens(doc);
+                const auto it = m_posicao.constFind(atual);
+                doc = it == m_posicao.constEnd() ? Nenhum : *it;
+                if (doc != Nenhum) {
+                    if (doc < m_entregues)
+                        throw db::ErroBanco(QStringLiteral("Os itens dos documentos do período não vieram na ordem dos documentos."));
+                    entregaAte(doc);   // the documents before it have all their items
+                }
+            }
+            if (doc == Nenhum)
+                return;
+            if (m_tipo == Tipo::Recebido
+                && chaveItens(linha.at(nCol + 2), linha.at(nCol + 3), linha.at(nCol + 4)) != m_docs[doc].chave)
+                return;
+            QVariantList valores;
+            valores.reserve(nNomes);
+            for (int c = 0; c < nCol; ++c)
+                valores.append(linha.at(c));
+            m_itens.emplace_back(linha.at(nCol), Reg(nomes, std::move(valores)));
+        });
+        fechaItens(doc);
+    }
+
+    void fechaItens(size_t doc)
+    {
+        if (doc == Nenhum)
+            return;
+        Documento &d = m_docs[doc].doc;
+        OrdenaItensDeEntrada(m_itens, d.itens);
+        m_itens.clear();
+    }
+
+    void entregaAte(size_t fim)
+    {
+        for (; m_entregues < fim; ++m_entregues) {
+            Documento &d = m_docs[m_entregues].doc;
+            if (m_partes == Partes::Completo)
+                for (Reg &r : d.itens)
+                    CompletaItem(m_tipo, r, m_dec);
+            m_faz(d);
+            m_docs[m_entregues] = Lido();   // handed over: nothing of it kept
+        }
+    }
+
+    static constexpr size_t Nenhum = size_t(-1);
+    Leitura &m_leitura;
+    Tipo m_tipo;
+    int m_dec;
+    Partes m_partes;
+    const std::function<void(const Documento &)> &m_faz;
+    std::vector<Lido> m_docs;
+    QHash<QByteArray, size_t> m_posicao;   // of the documents that take items
+    size_t m_entregues = 0;
+    std::vector<std::pair<QVariant, Reg>> m_itens;   // the current document's, with their SEQ
+};
+
+QStringList qualificadas(const char *tabela, const QStringList &colunas)
+{
+    QStringList r;
+    r.reserve(colunas.size());
+    for (const QString &c : colunas)
+        r << QLatin1String(tabela) + QLatin1Char('.') + c;
+    return r;
 }
 
 } // namespace
@@ -341,19 +401,23 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
         colRec << ColunasDoc << "ATIPOICMS" << "CFOP" << "DTENT" << "CODFORNEC" << "FORNEC" << "CONDFORNEC" << "CODICMS"
                << "ITEM" << "DESCONT";
     const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : ColunasItem;
+    const QString ordem = QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY");
+    const Nomes nomes = nomesRegs(colRec);
+    const int nDoc = int(colRec.size());
+    Entrega e(l, Tipo::Recebido, dec, partes, faz);
     int n = 0;
-    std::vector<Documento> bloco;
-    std::vector<char> comItens;
-    bloco.reserve(DocumentosPorBloco);
-    l.percorre(colRec, recebidosPeriodo() + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
-               [&](const Reg &r) {
-                   bloco.push_back(Documento{r, {}, {}});
-                   comItens.push_back(partes != Partes::Cabecalho && TextoDe(r, "ITEM").trimmed() == QLatin1String("Sim"));
-                   ++n;
-                   if (int(bloco.size()) == DocumentosPorBloco)
-                       entregaBloco(l, bloco, comItens, Tipo::Recebido, dec, partes, colItens, faz);
-               });
-    entregaBloco(l, bloco, comItens, Tipo::Recebido, dec, partes, colItens, faz);
+    l.percorreLinhas(QStringLiteral("select ") + colRec.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
+                         + recebidosPeriodo() + ordem,
+                     {ini, fim}, [&](const QVariantList &linha) {
+                         Lido d{Documento{regDe(nomes, linha), {}, {}}, linha.at(nDoc).toByteArray(), QString(), false};
+                         ++n;
+                         d.comItens = partes != Partes::Cabecalho && TextoDe(d.doc.cab, "ITEM").trimmed() == QLatin1String("Sim");
+                         if (d.comItens)
+                             d.chave = chaveItens(QVariant(TextoDe(d.doc.cab, "CODIGO")), d.doc.cab.value(QStringLiteral("CODFORNEC")),
+                                                  QVariant(TextoDe(d.doc.cab, "MODELO")));
+                         e.poe(std::move(d));
+                     });
+    e.entrega(QStringLiteral("select Codigo, RDB$DB_KEY ") + recebidosPeriodo() + ordem, {ini, fim}, colItens);
     return n;
 }
 
@@ -369,30 +433,25 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
     QStringList colItemEmi = ColunasItem;
     colItemEmi << "CST" << "AICMSAGRE";
     const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : colItemEmi;
+    const Nomes nomesDoc = nomesRegs(colEmi);
+    const int nDoc = int(colEmi.size());
+    Entrega e(l, Tipo::Emitido, dec, partes, faz);
     int n = 0;
-    std::vector<Documento> bloco;
-    std::vector<char> comItens;
-    bloco.reserve(DocumentosPorBloco);
-    auto comDocumento = [&](Documento &&d) {
-        bloco.push_back(std::move(d));
-        comItens.push_back(partes != Partes::Cabecalho);
+    auto comDocumento = [&](Documento &&d, const QByteArray &linha) {
+        if (escolhe && !escolhe(d.cab))
+            return;
         ++n;
-        if (int(bloco.size()) == DocumentosPorBloco)
-            entregaBloco(l, bloco, comItens, Tipo::Emitido, dec, partes, colItens, faz);
+        e.poe(Lido{std::move(d), linha, QString(), partes != Partes::Cabecalho});
     };
     if (partes != Partes::Produtos) {
         // The document's live AIDF row comes joined to it, in the same select: the first
         // one when there are more (the document is handed over once: the rows that follow
         // with the same RDB$DB_KEY are passed by); none, an empty row.
         const QStringList colAidf{"FORMULARIO", "SERIE", "SUBSERIE", "AIDFANO", "AIDFNUM", "AIDFSERIE", "AIDFSUBSE"};
-        QStringList col;
-        for (const QString &c : colEmi)
-            col << QStringLiteral("a.") + c;
-        for (const QString &c : colAidf)
-            col << QStringLiteral("b.") + c;
-        const QStringList nomesDoc = nomesRegs(colEmi);
-        const int nDoc = int(colEmi.size()), nAidf = int(colAidf.size());
-        const QString sql = QStringLiteral("select ") + col.join(QStringLiteral(", "))
+        const Nomes nomesAidf = nomesRegs(colAidf);
+        const int nAidf = int(colAidf.size());
+        const QString sql = QStringLiteral("select ") + qualificadas("a", colEmi).join(QStringLiteral(", ")) + QStringLiteral(", ")
+                            + qualificadas("b", colAidf).join(QStringLiteral(", "))
                             + QStringLiteral(", b.CodDF, a.K from (select PADF.*, PADF.RDB$DB_KEY as K ")
                             + emitidosPeriodo(operacao)
                             + QStringLiteral(") a left join AIDF b on b.CodDF = a.Codigo and b.Flag <> 3 "
@@ -406,21 +465,20 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
             primeira = false;
             anterior = chave;
             Documento d{regDe(nomesDoc, linha), {}, {}};
-            if (escolhe && !escolhe(d.cab))
-                return;
             if (!linha.at(nDoc + nAidf).isNull())
-                d.aidf = regDe(colAidf, linha, nDoc);
-            comDocumento(std::move(d));
+                d.aidf = regDe(nomesAidf, linha, nDoc);
+            comDocumento(std::move(d), chave);
         });
     } else {
-        l.percorre(colEmi, emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo"), {ini, fim},
-                   [&](const Reg &r) {
-                       if (escolhe && !escolhe(r))
-                           return;
-                       comDocumento(Documento{r, {}, {}});
-                   });
+        l.percorreLinhas(QStringLiteral("select ") + colEmi.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
+                             + emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY"),
+                         {ini, fim}, [&](const QVariantList &linha) {
+                             comDocumento(Documento{regDe(nomesDoc, linha), {}, {}}, linha.at(nDoc).toByteArray());
+                         });
     }
-    entregaBloco(l, bloco, comItens, Tipo::Emitido, dec, partes, colItens, faz);
+    e.entrega(QStringLiteral("select Codigo, RDB$DB_KEY ") + emitidosPeriodo(operacao)
+                  + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY"),
+              {ini, fim}, colItens);
     return n;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The documents of a period as the state returns read them (SISIF.TXT, DIEF.TXT): the
 // registers a header record names, and the received and issued documents with their items,
-// handed over one at a time from one snapshot (the items of a block of documents read
-// together, one select per block), so that every pass over the period sees the same rows.
+// handed over one at a time from one snapshot (the items of the pass's documents read first,
+// by one join), so that every pass over the period sees the same rows.
 //
 //  - documents go by number, then the other party's CNPJ/CPF, then model; items in the order
 //    they were entered (SEQ); an issued document joins only its live AIDF row, so it is
@@ -107,6 +107,21 @@ QString MensagemSemFator(Tipo t, const Reg &doc, const Reg &item);
 // The text without its trailing blanks: a code as the engine compares it.
 QString SemBrancosFinais(QString t);
 
+// Puts the items read for one document (each with its SEQ beside it) into its list, in SEQ
+// order: nulls first, as the engine orders them; items of the same SEQ as they were read.
+template <class Item>
+void OrdenaItensDeEntrada(std::vector<std::pair<QVariant, Item>> &v, std::vector<Item> &itens)
+{
+    std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
+        if (a.first.isNull() || b.first.isNull())
+            return a.first.isNull() && !b.first.isNull();
+        return a.first.toLongLong() < b.first.toLongLong();
+    });
+    itens.reserve(itens.size() + v.size());
+    for (auto &par : v)
+        itens.push_back(std::move(par.second));
+}
+
 // Puts the items read for each document of a block (each with its SEQ beside it) into the
 // document, in SEQ order: nulls first, as the engine orders them; items of the same SEQ as
 // they were read.  lidos[i] belongs to docs[de + i].
@@ -114,18 +129,8 @@ template <class Doc, class Item>
 void PoeItensEmOrdemDeEntrada(std::vector<std::vector<std::pair<QVariant, Item>>> &lidos, std::vector<Doc> &docs,
                               size_t de = 0)
 {
-    for (size_t i = 0; i < lidos.size(); ++i) {
-        auto &v = lidos[i];
-        std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) {
-            if (a.first.isNull() || b.first.isNull())
-                return a.first.isNull() && !b.first.isNull();
-            return a.first.toLongLong() < b.first.toLongLong();
-        });
-        auto &itens = docs[de + i].itens;
-        itens.reserve(v.size());
-        for (auto &par : v)
-            itens.push_back(std::move(par.second));
-    }
+    for (size_t i = 0; i < lidos.size(); ++i)
+        OrdenaItensDeEntrada(lidos[i], docs[de + i].itens);
 }
 
 } // namespace vx::fixo

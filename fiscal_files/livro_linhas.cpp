@@ -3,6 +3,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/db/erro_banco.h"
 #include "core/db/tabela_memoria.h"
 #include "core/mensagens.h"
 #include "core/modulos/tfmodulesif.h"
@@ -53,25 +54,43 @@ db::TabelaMemoria &livroLv()
     return *TabelasFiscaisDaExecucao().CDSLvEntSaida;
 }
 
+// The book table's field named by a literal of this file: found by name once (a line sets
+// a dozen fields, each look-up by name made and upper-cased a text).  The table and its
+// fields live as long as the program.
+db::Campo &campoLv(const char *campo)
+{
+    db::TabelaMemoria &t = livroLv();
+    thread_local const db::TabelaMemoria *tabela = nullptr;
+    thread_local QHash<const char *, db::Campo *> achados;
+    if (tabela != &t) {
+        achados.clear();
+        tabela = &t;
+    }
+    db::Campo *&c = achados[campo];
+    if (!c)
+        c = &t.campo(QLatin1String(campo));
+    return *c;
+}
+
 void setLv(const char *campo, const QString &v)
 {
-    livroLv().campo(QLatin1String(campo)).setAsString(v);
+    campoLv(campo).setAsString(v);
 }
 
 void setLv(const char *campo, Fixo v)
 {
-    livroLv().campo(QLatin1String(campo)).setAsFixo(v);
+    campoLv(campo).setAsFixo(v);
 }
 
 void somaLv(const char *campo, Fixo v)
 {
-    db::Campo &c = livroLv().campo(QLatin1String(campo));
+    db::Campo &c = campoLv(campo);
     c.setAsFixo(c.asFixo() + v);
 }
 
 void setDataLv(const char *campo, const QDate &d)
 {
-    db::Campo &c = livroLv().campo(QLatin1String(campo));
+    db::Campo &c = campoLv(campo);
     if (d.isValid())
         c.setAsDate(d);
     else
@@ -481,7 +500,7 @@ int ContaEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &ope
 
 namespace {
 
-// The issued documents' items are read a block of documents at a time: one select of the
+// The received documents' items are read a block of documents at a time: one select of the
 // block's codes instead of one per document.  The list is filled up to its size with the
 // last code, so one statement serves every block.
 constexpr int DocumentosPorBlocoLv = 50;
@@ -546,34 +565,6 @@ ItemLv itemEmitidoLv(const QVariantList &r, int dec)
     l.nIpi = i.nIPI;
     poeValoresLv(i, df::CalculaLinha(l, dec));
     return i;
-}
-
-// Reads the items of `bloco` into their documents, each document's in SEQ order (nulls
-// first, as the engine orders them; items of the same SEQ as they were read).
-void itensEmitidosLv(fixo::Leitura &l, const QString &sql, std::vector<DocLv> &bloco, int dec)
-{
-    if (bloco.empty())
-        return;
-    QHash<QString, std::vector<size_t>> porCodigo;
-    QVariantList codigos;
-    for (size_t i = 0; i < bloco.size(); ++i) {
-        auto &docs = porCodigo[fixo::SemBrancosFinais(bloco[i].codigo)];
-        if (docs.empty())
-            codigos << bloco[i].codigo;
-        docs.push_back(i);
-    }
-    while (codigos.size() < DocumentosPorBlocoLv)
-        codigos << codigos.constLast();
-    std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
-    l.percorreLinhas(sql, codigos, [&](const QVariantList &r) {
-        const auto docs = porCodigo.constFind(fixo::SemBrancosFinais(r.at(19).toString()));
-        if (docs != porCodigo.constEnd()) {
-            const ItemLv item = itemEmitidoLv(r, dec);
-            for (size_t i : *docs)
-                lidos[i].emplace_back(r.at(18), item);
-        }
-    });
-    fixo::PoeItensEmOrdemDeEntrada(lidos, bloco);
 }
 
 } // namespace
@@ -641,37 +632,84 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
                            const std::function<bool(const DocLv &)> &comDoc)
 {
     // The documents and their items read by column position, all from one snapshot (a
-    // document and its items as they stood together).
+    // document and its items as they stood together): the month's documents first (in the
+    // book's order, then by the row itself), then their items by one join of the same
+    // documents in the same order, so that a document's items come together and each
+    // document is handed over as soon as they have come (one select per block of documents
+    // cost the engine more than the rows).
     fixo::Leitura leitura(FModuleSif->conexao());
-    QString sqlDocs = QStringLiteral("select ") + QLatin1String(ColunasEmitidoLv) + QLatin1Char(' ') + DeEmitidosLv
-                      + QStringLiteral(" order by a.DtEmissao, a.Codigo");
+    const QString ordem = QStringLiteral(" order by a.DtEmissao, a.Codigo, a.RDB$DB_KEY");
+    const QVariantList params{inicio, fim, operacao};
+    QString sqlDocs = QStringLiteral("select ") + QLatin1String(ColunasEmitidoLv) + QStringLiteral(", a.RDB$DB_KEY ")
+                      + DeEmitidosLv + ordem;
     sqlDocs.replace(QStringLiteral(":I"), QStringLiteral("?")).replace(QStringLiteral(":F"), QStringLiteral("?")).replace(QStringLiteral(":O"), QStringLiteral("?"));
-    QString lista = QStringLiteral("?");
-    for (int i = 1; i < DocumentosPorBlocoLv; ++i)
-        lista += QStringLiteral(", ?");
-    const QString sqlItens = QStringLiteral("select ") + QLatin1String(ColunasItemEmitidoLv)
-                             + QStringLiteral(" from PADFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')');
+    QStringList colItens = QString::fromLatin1(ColunasItemEmitidoLv).split(QStringLiteral(", "));
+    colItens.removeLast();   // CODDF: the item's document comes as its row
+    for (QString &c : colItens)
+        c.prepend(QStringLiteral("i."));
+    const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", "))
+                             + QStringLiteral(", d.K from (select a.Codigo, a.RDB$DB_KEY from PADF a where a.Flag <> 3 "
+                                              "and a.DtEmissao between ? and ? and a.Operacao = ?")
+                             + ordem + QStringLiteral(") d (Codigo, K) join PADFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
+    const int nItem = int(colItens.size());   // SEQ is the last of them
     const int dec = df::Decimais();
     const QString regime = df::Regime();
+
+    std::vector<DocLv> docs;
+    std::vector<QByteArray> linhas;
+    QHash<QByteArray, size_t> primeiraDe;
+    const int nDoc = int(QString::fromLatin1(ColunasEmitidoLv).count(QLatin1Char(',')) + 1);
+    leitura.percorreLinhas(sqlDocs, params, [&](const QVariantList &r) {
+        docs.push_back(emitidoLv(r, dec, regime));
+        linhas.push_back(r.at(nDoc).toByteArray());
+        if (!primeiraDe.contains(linhas.back()))   // a document's rows come together: the first kept
+            primeiraDe.insert(linhas.back(), docs.size() - 1);
+    });
+
     bool inteiro = true;
-    std::vector<DocLv> bloco;
-    bloco.reserve(DocumentosPorBlocoLv);
-    auto entrega = [&] {
-        itensEmitidosLv(leitura, sqlItens, bloco, dec);
-        for (const DocLv &d : bloco)
-            if (!comDoc(d)) {
+    size_t entregues = 0;
+    auto entregaAte = [&](size_t ate) {
+        for (; inteiro && entregues < ate; ++entregues) {
+            if (!comDoc(docs[entregues]))
                 inteiro = false;
-                break;
-            }
-        bloco.clear();
+            docs[entregues] = DocLv();   // booked: nothing of it kept
+        }
         return inteiro;
     };
-    leitura.percorreAte(sqlDocs, {inicio, fim, operacao}, [&](const QVariantList &r) {
-        bloco.push_back(emitidoLv(r, dec, regime));
-        return int(bloco.size()) < DocumentosPorBlocoLv || entrega();
+    // The items of the document being read, with their SEQ; its first row.
+    std::vector<std::pair<QVariant, ItemLv>> lidos;
+    size_t atual = size_t(-1);
+    auto fechaItens = [&] {
+        if (atual == size_t(-1))
+            return;
+        std::vector<ItemLv> itens;
+        fixo::OrdenaItensDeEntrada(lidos, itens);
+        lidos.clear();
+        // Every row of the document (one per live AIDF row) takes its items.
+        for (size_t k = atual + 1; k < docs.size() && linhas[k] == linhas[atual]; ++k)
+            docs[k].itens = itens;
+        docs[atual].itens = std::move(itens);
+    };
+    QByteArray linhaAtual;
+    leitura.percorreAte(sqlItens, params, [&](const QVariantList &r) {
+        const QByteArray linha = r.at(nItem).toByteArray();
+        if (atual == size_t(-1) || linha != linhaAtual) {
+            fechaItens();
+            const auto it = primeiraDe.constFind(linha);
+            if (it == primeiraDe.constEnd() || *it < entregues)
+                throw db::ErroBanco(QStringLiteral("Os itens dos documentos emitidos não vieram na ordem dos documentos."));
+            atual = *it;
+            linhaAtual = linha;
+            if (!entregaAte(atual))   // the documents before it have all their items
+                return false;
+        }
+        lidos.emplace_back(r.at(nItem - 1), itemEmitidoLv(r, dec));
+        return true;
     });
-    if (inteiro)
-        entrega();
+    if (inteiro) {
+        fechaItens();
+        entregaAte(docs.size());
+    }
     return inteiro;
 }
 

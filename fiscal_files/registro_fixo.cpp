@@ -8,6 +8,8 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 
 namespace vx::fixo {
@@ -94,11 +96,111 @@ const QString &nomeColuna(const char *coluna)
 const QVariant &valorColuna(const Reg &r, const char *coluna)
 {
     static const QVariant Nulo;
-    const auto it = r.constFind(nomeColuna(coluna));
-    return it == r.constEnd() ? Nulo : *it;
+    const QVariant *v = r.busca(coluna);
+    return v ? *v : Nulo;
 }
 
+std::atomic<quint64> seriesNomes{0};
+
 } // namespace
+
+std::shared_ptr<const Reg::Nomes> Reg::FazNomes(const QStringList &nomes)
+{
+    auto n = std::make_shared<Nomes>();
+    n->serie = ++seriesNomes;
+    n->lista = nomes;
+    n->posicao.reserve(nomes.size());
+    for (int k = 0; k < nomes.size(); ++k)
+        n->posicao.insert(nomes.at(k), k);
+    return n;
+}
+
+Reg::Reg(std::initializer_list<std::pair<QString, QVariant>> valores)
+{
+    for (const auto &[nome, valor] : valores)
+        insert(nome, valor);
+}
+
+const QVariant *Reg::busca(const QString &nome) const
+{
+    if (m_nomes) {
+        const auto it = m_nomes->posicao.constFind(nome);
+        if (it != m_nomes->posicao.constEnd())
+            return *it < m_valores.size() ? &m_valores.at(*it) : nullptr;
+    }
+    for (const auto &[n, v] : m_extras)
+        if (n == nome)
+            return &v;
+    return nullptr;
+}
+
+const QVariant *Reg::busca(const char *coluna) const
+{
+    if (m_nomes) {
+        // The place of each literal among a select's names, kept per thread (direct-mapped:
+        // a collision only costs the lookup by name again).  A buffer used again under
+        // another name is told by its letters.
+        struct Lembrado {
+            quint64 serie = 0;
+            const char *coluna = nullptr;
+            int posicao = -1;
+        };
+        constexpr size_t Tamanho = 1024;
+        thread_local std::array<Lembrado, Tamanho> lembrados;
+        const size_t h = (size_t(m_nomes->serie) * 0x9E3779B97F4A7C15ull ^ (reinterpret_cast<quintptr>(coluna) >> 3)) % Tamanho;
+        Lembrado &e = lembrados[h];
+        if (e.serie == m_nomes->serie && e.coluna == coluna && m_nomes->lista.at(e.posicao) == QLatin1String(coluna))
+            return e.posicao < m_valores.size() ? &m_valores.at(e.posicao) : nullptr;
+        const auto it = m_nomes->posicao.constFind(nomeColuna(coluna));
+        if (it != m_nomes->posicao.constEnd()) {
+            e = Lembrado{m_nomes->serie, coluna, *it};
+            return *it < m_valores.size() ? &m_valores.at(*it) : nullptr;
+        }
+    }
+    return busca(nomeColuna(coluna));
+}
+
+QVariant Reg::value(const QString &nome) const
+{
+    const QVariant *v = busca(nome);
+    return v ? *v : QVariant();
+}
+
+void Reg::insert(const QString &nome, const QVariant &valor)
+{
+    if (m_nomes) {
+        const auto it = m_nomes->posicao.constFind(nome);
+        if (it != m_nomes->posicao.constEnd()) {
+            while (m_valores.size() <= *it)
+                m_valores.append(QVariant());
+            m_valores[*it] = valor;
+            return;
+        }
+    }
+    for (auto &[n, v] : m_extras)
+        if (n == nome) {
+            v = valor;
+            return;
+        }
+    m_extras.emplace_back(nome, valor);
+}
+
+void Reg::remove(const QString &nome)
+{
+    if (m_nomes) {
+        const auto it = m_nomes->posicao.constFind(nome);
+        if (it != m_nomes->posicao.constEnd()) {
+            if (*it < m_valores.size())
+                m_valores[*it] = QVariant();
+            return;
+        }
+    }
+    for (auto i = m_extras.begin(); i != m_extras.end(); ++i)
+        if (i->first == nome) {
+            m_extras.erase(i);
+            return;
+        }
+}
 
 QString TextoDe(const Reg &r, const char *coluna)
 {

@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -38,8 +39,42 @@ class Conexao;
 
 namespace vx::fixo {
 
-// One row read from a table, by upper-case column name.
-using Reg = QHash<QString, QVariant>;
+// One row read from a table, by upper-case column name.  The rows of one select share their
+// column names (built once per select) and keep their values by position, as they were read:
+// a row costs no table of its own.  A name set later that the select did not have is kept
+// beside them.  A value removed, or a name never set, reads as null.
+class Reg {
+public:
+    // The column names of a select, shared by its rows (the last of a repeated name wins).
+    struct Nomes {
+        QStringList lista;
+        QHash<QString, int> posicao;
+        quint64 serie = 0;   // tells these names from any made before at the same address
+    };
+    static std::shared_ptr<const Nomes> FazNomes(const QStringList &nomes);
+
+    Reg() = default;
+    Reg(std::initializer_list<std::pair<QString, QVariant>> valores);
+    // A row read by position: valores[k] is named nomes->lista[k] (values beyond the names are
+    // not read).
+    Reg(std::shared_ptr<const Nomes> nomes, QVariantList valores) : m_nomes(std::move(nomes)), m_valores(std::move(valores)) {}
+
+    bool isEmpty() const { return m_valores.isEmpty() && m_extras.empty(); }
+    // The value under the name: null when there is none, as QHash::value.
+    QVariant value(const QString &nome) const;
+    // The value under the name; nullptr when the row has none.
+    const QVariant *busca(const QString &nome) const;
+    // The same by the column's literal (the records read every field of every row by one):
+    // its place among the select's names is remembered.
+    const QVariant *busca(const char *coluna) const;
+    void insert(const QString &nome, const QVariant &valor);
+    void remove(const QString &nome);
+
+private:
+    std::shared_ptr<const Nomes> m_nomes;
+    QVariantList m_valores;                               // by position (an invalid one, removed)
+    std::vector<std::pair<QString, QVariant>> m_extras;   // names the select did not have
+};
 
 // --- Reading a row -------------------------------------------------------------------------
 

@@ -420,9 +420,9 @@ private:
             progresso_(passo_, total, feito);
     }
     // The unit factors, checked before the items are written.
-    static ConversaoUnid fator(Tipo t, const Documento &d, const Reg &item)
+    ConversaoUnid fator(Tipo t, const Documento &d, const Reg &item)
     {
-        const ConversaoUnid c = FModuleSif->ConversaoUnidade(TextoDe(item, "UNID").trimmed());
+        const ConversaoUnid c = unidades_.conversao(TextoDe(item, "UNID").trimmed());
         if (!c.valida)
             throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
         return c;
@@ -439,6 +439,8 @@ private:
     std::optional<Leitura> leitura_;
     int passo_ = 0;
     int nRecebidos_ = 0, nEmitidos_ = 0;
+    ProdutosDosItens produtos_;
+    UnidadesDaGeracao unidades_;
 };
 
 Reg GeracaoSisif::escreveCabecalho()
@@ -475,9 +477,9 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     auto comDocumento = [&](Tipo t, int total, int &feito) {
         return [&, t, total](const Documento &d) {
             for (const Reg &it : d.itens)
-                if (const ResultadoRegra r = IncProdDFItem(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
-                                                           FModuleSif->UnidPadrao(TextoDe(it, "UNID").trimmed()),
-                                                           TextoDe(it, "CODICMS").trimmed());
+                if (const ResultadoRegra r = produtos_.inclui(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
+                                                              unidades_.padrao(TextoDe(it, "UNID").trimmed()),
+                                                              TextoDe(it, "CODICMS").trimmed());
                     !r)
                     throw ErroGeracao{r.mensagem};
             if (semFator.isEmpty()) {

@@ -198,6 +198,44 @@ ResultadoRegra IncProdDFItem(const QString &codProd, const QString &prod, const 
     return ResultadoRegra();
 }
 
+ResultadoRegra ProdutosDosItens::inclui(const QString &codProd, const QString &prod, const QString &unidPadrao,
+                                        const QString &codICMS)
+{
+    // Texts equal and both null or both not: a null and an empty text may be stored apart.
+    auto igual = [](const QString &a, const QString &b) { return a == b && a.isNull() == b.isNull(); };
+    const QString chave = codProd.toCaseFolded();
+    const auto it = m_ultimos.constFind(chave);
+    if (it != m_ultimos.constEnd() && igual(it->codProd, codProd) && igual(it->prod, prod) && igual(it->unid, unidPadrao)
+        && igual(it->codICMS, codICMS))
+        return ResultadoRegra();
+    ResultadoRegra r = IncProdDFItem(codProd, prod, unidPadrao, codICMS);
+    if (r)
+        m_ultimos.insert(chave, Valores{codProd, prod, unidPadrao, codICMS});
+    else
+        m_ultimos.remove(chave);
+    return r;
+}
+
+QString UnidadesDaGeracao::padrao(const QString &unid)
+{
+    const auto it = m_padroes.constFind(unid);
+    if (it != m_padroes.constEnd())
+        return *it;
+    const QString p = FModuleSif->UnidPadrao(unid);
+    m_padroes.insert(unid, p);
+    return p;
+}
+
+ConversaoUnid UnidadesDaGeracao::conversao(const QString &unid)
+{
+    const auto it = m_conversoes.constFind(unid);
+    if (it != m_conversoes.constEnd())
+        return *it;
+    const ConversaoUnid c = FModuleSif->ConversaoUnidade(unid);
+    m_conversoes.insert(unid, c);
+    return c;
+}
+
 ResultadoRegra IncProdDFItem(const db::FonteDados &item)
 {
     const QString unid = item.valorCampo(QStringLiteral("Unid")).toString();

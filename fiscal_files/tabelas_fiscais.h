@@ -16,8 +16,10 @@
 
 #include "core/db/fixo.h"
 #include "core/db/tabela_memoria.h"
+#include "core/modulos/tfmodulesif.h"
 #include "core/resultado_regra.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -81,6 +83,31 @@ bool IncLvPart(const QString &CNPJ, const QString &CGF, const QString &Nome, con
 // written, when the code does not fit.
 ResultadoRegra IncProdDFItem(const QString &codProd, const QString &prod, const QString &unidPadrao,
                              const QString &codICMS);
+// IncProdDFItem for the items of one generation, in their order.  An item whose code (in any
+// letter case) was last put in with these same values would leave the table as it is: it is
+// not looked up again (a file's items name the same few products many times over).
+class ProdutosDosItens {
+public:
+    ResultadoRegra inclui(const QString &codProd, const QString &prod, const QString &unidPadrao, const QString &codICMS);
+
+private:
+    struct Valores {
+        QString codProd, prod, unid, codICMS;
+    };
+    QHash<QString, Valores> m_ultimos;   // by the code case-folded, as the table's look-up folds it
+};
+// The units of one generation's items: each unit's standard unit and conversion asked of the
+// fiscal data module once (a unit other than the standard ones is a select each time; a
+// file's items name the same few units many times over).
+class UnidadesDaGeracao {
+public:
+    QString padrao(const QString &unid);
+    ConversaoUnid conversao(const QString &unid);
+
+private:
+    QHash<QString, QString> m_padroes;
+    QHash<QString, ConversaoUnid> m_conversoes;
+};
 // The same for the item on which a dataset stands (fields CodProd, Prod, Unid, CodICMS);
 // the unit goes through the fiscal data module's standard unit when it is there.
 ResultadoRegra IncProdDFItem(const db::FonteDados &item);

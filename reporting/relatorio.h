@@ -229,17 +229,31 @@ public:
     CampoBD(Banda *banda, const QString &nome, const QRectF &geometria, db::FonteDados *fonte,
             const QString &campo, const QString &formato = QString());
     db::FonteDados *fonteDados() const { return fonteDados_; }
-    void defineFonteDados(db::FonteDados *f) { fonteDados_ = f; }
+    void defineFonteDados(db::FonteDados *f)
+    {
+        fonteDados_ = f;
+        geracao_ = 0;
+    }
     QString campo() const { return campo_; }
-    void defineCampo(const QString &c) { campo_ = c; }
+    void defineCampo(const QString &c)
+    {
+        campo_ = c;
+        geracao_ = 0;
+    }
     QString formato() const { return formato_; }
     void defineFormato(const QString &f) { formato_ = f; }
     QString texto() const override;
 
 private:
+    // The field's position in its source, found once per layout of the source's fields
+    // (see FonteDados::geracaoCampos); -1 when the source has no such field.
+    int posicao() const;
+
     db::FonteDados *fonteDados_;
     QString campo_;
     QString formato_;
+    mutable quint64 geracao_ = 0;
+    mutable int posicao_ = -1;
 };
 
 // A text computed by the report at print time.

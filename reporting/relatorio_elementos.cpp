@@ -241,8 +241,28 @@ CampoBD::CampoBD(Banda *banda, const QString &nome, const QRectF &geometria, db:
     defineCortaNoCaractere(true);
 }
 
+int CampoBD::posicao() const
+{
+    const quint64 g = fonteDados_->geracaoCampos();
+    if (g == 0)
+        return -1;
+    if (g != geracao_) {
+        posicao_ = fonteDados_->posicaoCampo(campo_);
+        geracao_ = g;
+    }
+    return posicao_;
+}
+
 QString CampoBD::texto() const
 {
+    // By the position found once; by name when the source has none (a missing field is
+    // then reported by the source, naming it).
+    if (FonteAtiva(fonteDados_) && !NoFim(fonteDados_)) {
+        const int p = posicao();
+        if (p >= 0)
+            return formato_.isEmpty() ? fonteDados_->textoNaPosicao(p)
+                                      : AplicaFormato(fonteDados_->valorNaPosicao(p), formato_);
+    }
     if (formato_.isEmpty())
         return TextoDoCampoDe(fonteDados_, campo_);
     return AplicaFormato(ValorDoCampoDe(fonteDados_, campo_), formato_);

@@ -17,6 +17,60 @@ const char *const MESES[] = {"janeiro", "fevereiro", "março", "abril", "maio", 
 const char *const DIAS[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
                             "sexta-feira", "sábado", "domingo"};
 
+// The texts of dates and times written digit by digit ("31/12/24", "31/12/2024",
+// "23:59:58"): the locale's machinery that QDate::toString goes through cost more than the
+// rest of a report's cell.  Years outside 1000..9999 and invalid values go through
+// QDate::toString as before (the same text for every other value).
+void poeDois(char16_t *p, int v)
+{
+    p[0] = char16_t(u'0' + v / 10);
+    p[1] = char16_t(u'0' + v % 10);
+}
+
+QString textoData(const QDate &d, bool anoLongo)
+{
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (!d.isValid() || ano < 1000 || ano > 9999)
+        return d.toString(anoLongo ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"));
+    char16_t b[10];
+    poeDois(b, dia);
+    b[2] = u'/';
+    poeDois(b + 3, mes);
+    b[5] = u'/';
+    if (anoLongo) {
+        poeDois(b + 6, ano / 100);
+        poeDois(b + 8, ano % 100);
+    } else {
+        poeDois(b + 6, ano % 100);
+    }
+    return QString(reinterpret_cast<const QChar *>(b), anoLongo ? 10 : 8);
+}
+
+QString textoHora(const QTime &h)
+{
+    if (!h.isValid())
+        return h.toString(QStringLiteral("hh:mm:ss"));
+    char16_t b[8];
+    poeDois(b, h.hour());
+    b[2] = u':';
+    poeDois(b + 3, h.minute());
+    b[5] = u':';
+    poeDois(b + 6, h.second());
+    return QString(reinterpret_cast<const QChar *>(b), 8);
+}
+
+// "dd/MM/yyyy hh:mm:ss" (or "dd/MM/yy hh:mm:ss") of a date and time, in its own time spec.
+QString textoDataHora(const QDateTime &dh, bool anoLongo)
+{
+    if (!dh.isValid())
+        return dh.toString(anoLongo ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : QStringLiteral("dd/MM/yy hh:mm:ss"));
+    const QDate d = dh.date();
+    if (d.year() < 1000 || d.year() > 9999)
+        return dh.toString(anoLongo ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : QStringLiteral("dd/MM/yy hh:mm:ss"));
+    return textoData(d, anoLongo) + QLatin1Char(' ') + textoHora(dh.time());
+}
+
 [[noreturn]] void invalido(const QString &texto, const char *oque)
 {
     throw ErroBanco(QStringLiteral("'%1' não é %2 válido(a).").arg(texto, QString::fromUtf8(oque)));
@@ -248,14 +302,14 @@ QString ValorComoTexto(const QVariant &v, TipoCampo t)
     case QMetaType::Double:
         return FormataDouble(v.toDouble(), QString());
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return textoData(*static_cast<const QDate *>(v.constData()), true);
     case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+        return textoHora(*static_cast<const QTime *>(v.constData()));
     case QMetaType::QDateTime: {
         const QDateTime d = v.toDateTime();
         if (d.time() == QTime(0, 0))
-            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+            return textoData(d.date(), true);
+        return textoDataHora(d, true);
     }
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -354,10 +408,10 @@ QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato)
         // grid and report alike; the text form (asString) keeps the four-digit year.
         switch (v.typeId()) {
         case QMetaType::QDate:
-            return v.toDate().toString(QStringLiteral("dd/MM/yy"));
+            return textoData(*static_cast<const QDate *>(v.constData()), false);
         case QMetaType::QDateTime: {
             const QDateTime d = v.toDateTime();
-            return d.toString(d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yy hh:mm:ss"));
+            return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yy")) : textoDataHora(d, false);
         }
         default:
             return ValorComoTexto(v, t);

@@ -1,6 +1,19 @@
 #include "core/db/conjunto.h"
 
+#include <atomic>
+
 namespace vx::db {
+
+namespace {
+
+// A number no layout of fields of any set had before.
+quint64 novaGeracao()
+{
+    static std::atomic<quint64> ultima{0};
+    return ++ultima;
+}
+
+} // namespace
 
 Conjunto::Conjunto(QObject *parent) : QObject(parent) {}
 
@@ -63,6 +76,7 @@ void Conjunto::refazTipos()
     for (int d : m_ordem)
         m_tipos.push_back(m_defs[size_t(d)].tipo);
     m_nulos = valoresNulos();
+    m_geracao = novaGeracao();
 }
 
 int Conjunto::garanteDef(const QString &n)
@@ -221,7 +235,21 @@ QVariant Conjunto::celula(int linha, int slot) const
 {
     if (linha == m_linhaEdicao)
         return m_edicao[size_t(slot)];
-    return m_linhas[size_t(linha)].dados.le(slot, m_tipos.data());
+    if (linha == m_linhaCalc && slot >= m_nDados)
+        return m_calc[size_t(slot - m_nDados)];
+    return celulaDe(m_linhas[size_t(linha)], slot);
+}
+
+void Conjunto::sobrepoeCalculados(const Linha &l, std::vector<QVariant> &valores) const
+{
+    if (l.calc.vazia())
+        return;
+    thread_local std::vector<QVariant> calc;
+    const int n = int(m_tipos.size()) - m_nDados;
+    l.calc.desempacota(calc, m_tipos.data() + m_nDados, n);
+    for (int i = 0; i < n && size_t(m_nDados + i) < valores.size(); ++i)
+        valores[size_t(m_nDados + i)] = std::move(calc[size_t(i)]);
+    calc.clear();
 }
 
 void Conjunto::guardaEdicao() const
@@ -229,8 +257,10 @@ void Conjunto::guardaEdicao() const
     if (m_linhaEdicao < 0)
         return;
     auto *eu = const_cast<Conjunto *>(this);
-    eu->m_linhas[size_t(m_linhaEdicao)].dados =
-        LinhaCompacta::empacota(m_edicao.data(), m_tipos.data(), int(m_edicao.size()));
+    Linha &l = eu->m_linhas[size_t(m_linhaEdicao)];
+    // The calculated values went into the unpacked row with it: they are packed with it.
+    l.dados = LinhaCompacta::empacota(m_edicao.data(), m_tipos.data(), int(m_edicao.size()));
+    l.calc = LinhaCompacta();
     m_linhaEdicao = -1;
     m_edicao.clear();
 }
@@ -244,8 +274,23 @@ void Conjunto::esqueceEdicao() const
 void Conjunto::defineCelula(int linha, int slot, const QVariant &v)
 {
     if (linha != m_linhaEdicao) {
+        // A calculated value of the row being worked out goes beside it: the row's data
+        // stays packed as read.
+        if (linha == m_linhaCalc && slot >= m_nDados) {
+            m_calc[size_t(slot - m_nDados)] = v;
+            return;
+        }
         guardaEdicao();
-        m_linhas[size_t(linha)].dados.desempacota(m_edicao, m_tipos.data(), int(m_tipos.size()));
+        Linha &l = m_linhas[size_t(linha)];
+        l.dados.desempacota(m_edicao, m_tipos.data(), int(m_tipos.size()));
+        sobrepoeCalculados(l, m_edicao);
+        l.calc = LinhaCompacta();
+        if (linha == m_linhaCalc) {
+            for (size_t i = 0; i < m_calc.size() && size_t(m_nDados) + i < m_edicao.size(); ++i)
+                m_edicao[size_t(m_nDados) + i] = std::move(m_calc[i]);
+            m_linhaCalc = -1;
+            m_calc.clear();
+        }
         m_linhaEdicao = linha;
     }
     m_edicao[size_t(slot)] = v;
@@ -253,10 +298,8 @@ void Conjunto::defineCelula(int linha, int slot, const QVariant &v)
 
 std::vector<QVariant> Conjunto::valoresLinha(int linha) const
 {
-    if (linha == m_linhaEdicao)
-        return m_edicao;
     std::vector<QVariant> r;
-    m_linhas[size_t(linha)].dados.desempacota(r, m_tipos.data(), int(m_tipos.size()));
+    valoresLinhaEm(linha, r);
     return r;
 }
 
@@ -267,7 +310,12 @@ void Conjunto::valoresLinhaEm(int linha, std::vector<QVariant> &saida) const
             saida = m_edicao;
         return;
     }
-    m_linhas[size_t(linha)].dados.desempacota(saida, m_tipos.data(), int(m_tipos.size()));
+    const Linha &l = m_linhas[size_t(linha)];
+    l.dados.desempacota(saida, m_tipos.data(), int(m_tipos.size()));
+    sobrepoeCalculados(l, saida);
+    if (linha == m_linhaCalc)
+        for (size_t i = 0; i < m_calc.size() && size_t(m_nDados) + i < saida.size(); ++i)
+            saida[size_t(m_nDados) + i] = m_calc[i];
 }
 
 void Conjunto::defineLinha(int linha, const std::vector<QVariant> &valores)
@@ -276,7 +324,9 @@ void Conjunto::defineLinha(int linha, const std::vector<QVariant> &valores)
         m_edicao = valores;
         return;
     }
-    m_linhas[size_t(linha)].dados = LinhaCompacta::empacota(valores.data(), m_tipos.data(), int(valores.size()));
+    Linha &l = m_linhas[size_t(linha)];
+    l.dados = LinhaCompacta::empacota(valores.data(), m_tipos.data(), int(valores.size()));
+    l.calc = LinhaCompacta();
 }
 
 void Conjunto::buscaTodas()
@@ -344,12 +394,17 @@ void Conjunto::marcaNaoCalculada(int linha)
 
 void Conjunto::calculaLinha(int linha)
 {
-    Linha &l = m_linhas[size_t(linha)];
-    l.calculada = true;
+    m_linhas[size_t(linha)].calculada = true;
     if (m_nDados == int(m_ordem.size()) || !temCalculo())
         return;
-    for (size_t s = size_t(m_nDados); s < m_ordem.size(); ++s)
-        defineCelula(linha, int(s), NuloDe(m_tipos[s]));
+    if (linha == m_linhaEdicao) {
+        for (size_t s = size_t(m_nDados); s < m_ordem.size(); ++s)
+            m_edicao[s] = m_nulos[s];
+    } else {
+        // Worked out beside the row (see defineCelula) and packed apart at the end.
+        m_calc.assign(m_nulos.begin() + m_nDados, m_nulos.end());
+        m_linhaCalc = linha;
+    }
     const int salvo = m_atual;
     m_atual = linha;
     m_calculando = true;
@@ -358,10 +413,21 @@ void Conjunto::calculaLinha(int linha)
     } catch (...) {
         m_calculando = false;
         m_atual = salvo;
+        guardaCalculados(linha);   // what was set before the failure stays, as it would unpacked
         throw;
     }
     m_calculando = false;
     m_atual = salvo;
+    guardaCalculados(linha);
+}
+
+void Conjunto::guardaCalculados(int linha)
+{
+    if (m_linhaCalc != linha)
+        return;
+    m_linhas[size_t(linha)].calc = LinhaCompacta::empacota(m_calc.data(), m_tipos.data() + m_nDados, int(m_calc.size()));
+    m_linhaCalc = -1;
+    m_calc.clear();
 }
 
 QVariant Conjunto::valorEm(int linha, int indiceCampo)
@@ -432,6 +498,8 @@ void Conjunto::fechaLinhas()
 {
     linhasDescartadas();
     esqueceEdicao();
+    m_linhaCalc = -1;
+    m_calc.clear();
     m_linhas.clear();
     m_linhas.shrink_to_fit();
     m_atual = -1;

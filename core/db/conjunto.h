@@ -192,6 +192,11 @@ public:
     bool temCampo(const QString &nome) const override { return indiceCampo(nome) >= 0; }
     QVariant valorCampo(const QString &nome) const override;
     QString textoCampo(const QString &nome) const override;
+    // Positions are the indices above (indiceCampo).
+    quint64 geracaoCampos() const override { return m_geracao; }
+    int posicaoCampo(const QString &nome) const override { return indiceCampo(nome); }
+    QVariant valorNaPosicao(int posicao) const override { return valor(posicao); }
+    QString textoNaPosicao(int posicao) const override { return texto(posicao); }
 
 signals:
     void estadoMudou();
@@ -219,6 +224,10 @@ protected:
     struct Linha
     {
         LinhaCompacta dados;    // packed values (stale while the row is unpacked for writing)
+        // The calculated fields as last worked out, packed apart so that working them out
+        // leaves the row's data as read; when present they stand for the calculated slots
+        // of `dados`.
+        LinhaCompacta calc;
         bool calculada = false;
         quint64 seq = 0;        // order of arrival (in-memory tables)
     };
@@ -286,6 +295,8 @@ protected:
     void verificaNavegacao();                     // posts or cancels a pending edit
     void vaiPara(int linha);                      // moves the cursor, resets old values
     void calculaLinha(int linha);
+    // Packs the calculated values worked out beside row `linha` into its place.
+    void guardaCalculados(int linha);
     void marcaNaoCalculada(int linha);
 
     QVariant valorDef(int d) const;
@@ -299,7 +310,12 @@ protected:
     // A value of a row (the unpacked copy when that row is being written).
     QVariant celula(int linha, int slot) const;
     // A value of a row packed in l (the row must not be the one unpacked for writing).
-    QVariant celulaDe(const Linha &l, int slot) const { return l.dados.le(slot, m_tipos.data()); }
+    QVariant celulaDe(const Linha &l, int slot) const
+    {
+        if (slot >= m_nDados && !l.calc.vazia())
+            return l.calc.le(slot - m_nDados, m_tipos.data() + m_nDados);
+        return l.dados.leCom(slot, m_tipos.data(), int(m_tipos.size()), m_desvios);
+    }
     // Writes a value of a row: the row is unpacked for writing.
     void defineCelula(int linha, int slot, const QVariant &v);
     // Every value of a row / replaces them all.
@@ -315,6 +331,8 @@ protected:
     void esqueceEdicao() const;
     // Slot types, rebuilt when the fields change.
     void refazTipos();
+    // Puts a row's calculated values packed apart (Linha::calc) into its unpacked values.
+    void sobrepoeCalculados(const Linha &l, std::vector<QVariant> &valores) const;
 
     std::vector<DefCampo> m_defs;
     QHash<QString, int> m_porNome;   // upper-case name -> def
@@ -326,6 +344,13 @@ protected:
     std::vector<QVariant> m_nulos;               // slot -> a null of its type (with m_tipos)
     mutable std::vector<QVariant> m_edicao;      // the row unpacked for writing
     mutable int m_linhaEdicao = -1;              // its number; -1 when none
+    // The calculated values of the row being worked out (calculaLinha), when it is not the
+    // row unpacked for writing; -1 when none.
+    std::vector<QVariant> m_calc;
+    int m_linhaCalc = -1;
+    quint64 m_geracao = 0;                       // see FonteDados::geracaoCampos
+    // Where the fields of the row read last start (a report reads several of each row).
+    mutable LinhaCompacta::Desvios m_desvios;
     int m_atual = -1;
     bool m_eof = true;
     bool m_bof = true;

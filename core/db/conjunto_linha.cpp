@@ -271,6 +271,51 @@ LinhaCompacta LinhaCompacta::empacota(const QVariant *valores, const TipoCampo *
     return l;
 }
 
+void MontaLinha::nulo()
+{
+    m_b.push_back(Nulo);
+}
+
+void MontaLinha::logico(bool v)
+{
+    m_b.push_back(v ? Verdadeiro : Valor);
+}
+
+void MontaLinha::bytes(const char *p, size_t n)
+{
+    m_b.push_back(Valor);
+    poeBytes(m_b, p, n);
+}
+
+void MontaLinha::inteiro(int64_t v)
+{
+    m_b.push_back(Valor);
+    poeInteiro(m_b, v);
+}
+
+void MontaLinha::real(double v)
+{
+    m_b.push_back(Valor);
+    uint8_t r[sizeof v];
+    std::memcpy(r, &v, sizeof v);
+    m_b.insert(m_b.end(), r, r + sizeof v);
+}
+
+void MontaLinha::valor(const QVariant &v, TipoCampo t)
+{
+    empacotaValor(m_b, v, t);
+}
+
+LinhaCompacta MontaLinha::termina() const
+{
+    LinhaCompacta l;
+    l.m_tamanho = uint32_t(m_b.size());
+    l.m_dados.reset(new uint8_t[m_b.size() ? m_b.size() : 1]);
+    if (!m_b.empty())
+        std::memcpy(l.m_dados.get(), m_b.data(), m_b.size());
+    return l;
+}
+
 QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
 {
     if (!m_dados)
@@ -280,6 +325,34 @@ QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
         const uint8_t tag = *p++;
         pulaValor(p, tag, tipos[i]);
     }
+    return leValor(p, tipos[slot]);
+}
+
+QVariant LinhaCompacta::leCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const
+{
+    if (!m_dados)
+        return NuloDe(tipos[slot]);
+    const uint8_t *inicio = m_dados.get();
+    if (d.dados != inicio || d.liberadas != liberadas() || int(d.de.size()) != n) {
+        d.de.resize(size_t(n));
+        // A row packed with fewer fields than the set has now reads the missing ones as null.
+        const uint8_t *p = inicio;
+        const uint8_t *fim = inicio + m_tamanho;
+        for (int i = 0; i < n; ++i) {
+            if (p >= fim) {
+                d.de[size_t(i)] = UINT32_MAX;
+                continue;
+            }
+            d.de[size_t(i)] = uint32_t(p - inicio);
+            const uint8_t tag = *p++;
+            pulaValor(p, tag, tipos[i]);
+        }
+        d.dados = inicio;
+        d.liberadas = liberadas();
+    }
+    if (d.de[size_t(slot)] == UINT32_MAX)
+        return NuloDe(tipos[slot]);
+    const uint8_t *p = inicio + d.de[size_t(slot)];
     return leValor(p, tipos[slot]);
 }
 

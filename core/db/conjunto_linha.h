@@ -29,8 +29,23 @@ class LinhaCompacta
 {
 public:
     LinhaCompacta() = default;
-    LinhaCompacta(LinhaCompacta &&) noexcept = default;
-    LinhaCompacta &operator=(LinhaCompacta &&) noexcept = default;
+    ~LinhaCompacta()
+    {
+        if (m_dados)
+            ++liberadas();
+    }
+    LinhaCompacta(LinhaCompacta &&o) noexcept : m_dados(std::move(o.m_dados)), m_tamanho(o.m_tamanho) { o.m_tamanho = 0; }
+    LinhaCompacta &operator=(LinhaCompacta &&o) noexcept
+    {
+        if (this != &o) {
+            if (m_dados)
+                ++liberadas();
+            m_dados = std::move(o.m_dados);
+            m_tamanho = o.m_tamanho;
+            o.m_tamanho = 0;
+        }
+        return *this;
+    }
     LinhaCompacta(const LinhaCompacta &) = delete;
     LinhaCompacta &operator=(const LinhaCompacta &) = delete;
 
@@ -42,13 +57,56 @@ public:
     // Every value of the row.
     void desempacota(std::vector<QVariant> &saida, const TipoCampo *tipos, int n) const;
 
+    // Where each field of one row starts, kept by a reader that reads several fields of the
+    // same row: valid for that row's buffer while no packed row of this thread has been
+    // freed since (so that no other row can have taken its address).
+    struct Desvios
+    {
+        const uint8_t *dados = nullptr;
+        uint64_t liberadas = 0;
+        std::vector<uint32_t> de;
+    };
+    // The same as le(), walking the row once for every field read through the same `d`
+    // (n: the row's fields).
+    QVariant leCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const;
+
     bool vazia() const { return !m_dados; }
     // Bytes of the packed values.
     size_t bytes() const { return m_tamanho; }
 
 private:
+    friend class MontaLinha;
+    // Packed rows freed so far on this thread.
+    static uint64_t &liberadas()
+    {
+        thread_local uint64_t n = 0;
+        return n;
+    }
+
     std::unique_ptr<uint8_t[]> m_dados;
     uint32_t m_tamanho = 0;
+};
+
+// Builds a packed row field by field from values at hand (a fetched row's buffer), with no
+// QVariant between: each call adds the next field, in the field's type.
+class MontaLinha
+{
+public:
+    void comeca() { m_b.clear(); }
+    void nulo();
+    void logico(bool v);
+    // Text or memo in UTF-8, or a binary field's bytes.
+    void bytes(const char *p, size_t n);
+    // Integer and big fields; a fixed field's raw count of ten-thousandths; a date's Julian
+    // day.
+    void inteiro(int64_t v);
+    void real(double v);
+    // Any value, as LinhaCompacta::empacota takes it.
+    void valor(const QVariant &v, TipoCampo t);
+    LinhaCompacta termina() const;
+
+private:
+    std::vector<uint8_t> m_b;
 };
 
 } // namespace vx::db

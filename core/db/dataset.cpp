@@ -506,10 +506,10 @@ int DataSet::le(int quantos)
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
     const int nCols = c.p->saida.contagem();
-    std::vector<QVariant> valores;
-    valores.resize(size_t(quantidadeSlots()));
-    for (int s = nCols; s < quantidadeSlots(); ++s)
-        valores[size_t(s)] = NuloDe(def(m_ordem[size_t(s)]).tipo);
+    const int nSlots = quantidadeSlots();
+    // Each row is packed straight from the fetched buffer; the calculated fields after the
+    // columns start null.
+    MontaLinha monta;
     ThrowStatusWrapper &st = StatusDaThread();
     int lidas = 0;
     try {
@@ -520,9 +520,14 @@ int DataSet::le(int quantos)
                 d->cursor = nullptr;
                 break;
             }
-            for (int i = 0; i < nCols; ++i)
-                valores[size_t(i)] = c.p->saida.le(i, anexo, tr);
-            m_linhas.push_back(linhaDe(valores));
+            monta.comeca();
+            for (int i = 0; i < nCols && i < nSlots; ++i)
+                c.p->saida.empacota(i, m_tipos[size_t(i)], monta, anexo, tr);
+            for (int s = nCols; s < nSlots; ++s)
+                monta.nulo();
+            Linha l;
+            l.dados = monta.termina();
+            m_linhas.push_back(std::move(l));
             ++lidas;
         }
     } catch (const FbException &e) {

@@ -498,6 +498,102 @@ void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction
     }
 }
 
+namespace {
+
+bool soAscii(const char *s, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+template <class T>
+T inteiroDe(const unsigned char *p)
+{
+    T x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+} // namespace
+
+void Mensagem::empacota(int i, TipoCampo t, MontaLinha &m, IAttachment *anexo, ITransaction *tr) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    const unsigned char *b = buffer();
+    if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0) {
+        m.nulo();
+        return;
+    }
+    const unsigned char *p = b + c.deslocamento;
+    switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        if (c.charset == 1 || t != TipoCampo::Texto)
+            break;
+        const char *s;
+        int n;
+        if (c.tipo == SQL_TEXT) {
+            s = reinterpret_cast<const char *>(p);
+            n = int(c.tamanho);
+            while (n > 0 && s[n - 1] == ' ')
+                --n;
+        } else {
+            n = inteiroDe<quint16>(p);
+            s = reinterpret_cast<const char *>(p + sizeof(quint16));
+        }
+        // Plain letters are the same bytes in the row; any other text goes through its
+        // conversion, as it always did.
+        if (!soAscii(s, n))
+            break;
+        m.bytes(s, size_t(n));
+        return;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 x = c.tipo == SQL_SHORT ? inteiroDe<qint16>(p)
+                       : c.tipo == SQL_LONG  ? inteiroDe<qint32>(p)
+                                             : inteiroDe<qint64>(p);
+        if (c.escala < 0) {
+            if (t != TipoCampo::Fixo)
+                break;
+            m.inteiro(Fixo::deEscalado(x, c.escala).bruto());
+            return;
+        }
+        if (t != (c.tipo == SQL_INT64 ? TipoCampo::Grande : TipoCampo::Inteiro))
+            break;
+        m.inteiro(x);
+        return;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        if (t != TipoCampo::Real)
+            break;
+        m.real(inteiroDe<double>(p));
+        return;
+    case SQL_FLOAT:
+        if (t != TipoCampo::Real)
+            break;
+        m.real(double(inteiroDe<float>(p)));
+        return;
+    case SQL_TYPE_DATE:
+        if (t != TipoCampo::Data)
+            break;
+        m.inteiro(QDate::fromJulianDay(qint64(inteiroDe<ISC_DATE>(p)) + DIA_BASE).toJulianDay());
+        return;
+    case SQL_BOOLEAN:
+        if (t != TipoCampo::Logico)
+            break;
+        m.logico(*p != 0);
+        return;
+    default:
+        break;
+    }
+    m.valor(le(i, anexo, tr), t);
+}
+
 QVariant Mensagem::le(int i, IAttachment *anexo, ITransaction *tr) const
 {
     const Coluna &c = m_colunas[size_t(i)];

@@ -2,6 +2,7 @@
 // Plumbing shared by the data-access classes over the Firebird client library.  Not for use
 // outside core/db: the rest of the program speaks Conexao / Transacao / DataSet.
 
+#include "core/db/conjunto_linha.h"
 #include "core/db/erro_banco.h"
 
 #include <firebird/Interface.h>
@@ -77,6 +78,11 @@ public:
     // Blobs need the attachment and transaction to be read or written.
     void define(int i, const QVariant &v, Firebird::IAttachment *anexo, Firebird::ITransaction *tr);
     QVariant le(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+    // Adds column i to a packed row as a field of type t (the type the column reads as):
+    // straight from the buffer for the common kinds (text of plain letters, integers,
+    // fixed point, dates, reals, logicals), through le() for the others; the same packed
+    // value either way.
+    void empacota(int i, TipoCampo t, MontaLinha &m, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
 
 private:
     Firebird::IMessageMetadata *m_meta = nullptr;

@@ -25,6 +25,29 @@ public:
     // The value as shown: the field's display format applied ("1.234,50"), dates
     // "dd/mm/yy", nulls as "".
     virtual QString textoCampo(const QString &nome) const = 0;
+
+    // Fields by position, for a caller that reads the same field row after row: it asks
+    // the position once (posicaoCampo) and reads by it while geracaoCampos() gives the
+    // number it had then; any change of the source's fields (a new select, a field added)
+    // gives a new number, never given before by any source.  0: this source has no
+    // positions, read by name.
+    virtual quint64 geracaoCampos() const { return 0; }
+    // -1 when there is no such field.
+    virtual int posicaoCampo(const QString &nome) const
+    {
+        Q_UNUSED(nome);
+        return -1;
+    }
+    virtual QVariant valorNaPosicao(int posicao) const
+    {
+        Q_UNUSED(posicao);
+        return QVariant();
+    }
+    virtual QString textoNaPosicao(int posicao) const
+    {
+        Q_UNUSED(posicao);
+        return QString();
+    }
 };
 
 } // namespace vx::db

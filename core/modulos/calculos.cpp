@@ -20,12 +20,6 @@ QString texto(db::DataSet &ds, const char *nome)
     return c ? c->asString() : QString();
 }
 
-QDate data(db::DataSet &ds, const char *nome)
-{
-    db::Campo *c = ds.procuraCampo(QLatin1String(nome));
-    return c ? c->asDate() : QDate();
-}
-
 // Only calculated fields are set: a column of the same name that a form's select brings is
 // left as read.
 void define(db::DataSet &ds, const char *nome, const QVariant &v)
@@ -48,11 +42,6 @@ Fixo somaQt(db::DataSet &ds)
     for (const char *n : nomes)
         soma += fixo(ds, n);
     return soma;
-}
-
-bool baixado(db::DataSet &ds)
-{
-    return texto(ds, "Baixa") == QLatin1String("Sim");
 }
 
 } // namespace
@@ -119,25 +108,64 @@ void CalculaInventario(db::DataSet &ds)
     defineFixo(ds, "VrTotal", (fixo(ds, "Quant") * fixo(ds, "Valor")).arredonda(2));
 }
 
+namespace {
+
+// The fields CalculaDocumento reads and sets, found once for each layout of a dataset's
+// fields (a report works out every row of the same layout); a field the set lacks is null.
+struct CamposDocumento
+{
+    quint64 geracao = 0;
+    db::Campo *baixa = nullptr, *venc = nullptr, *doc = nullptr, *valor = nullptr, *vrConta = nullptr;
+    db::Campo *atraso = nullptr, *sDtVenc = nullptr, *vrRest = nullptr;   // only when calculated
+};
+
+const CamposDocumento &camposDocumento(db::DataSet &ds)
+{
+    static CamposDocumento c;
+    if (c.geracao != ds.geracaoCampos()) {
+        auto campo = [&ds](const char *nome) { return ds.procuraCampo(QLatin1String(nome)); };
+        auto calculado = [&](const char *nome) {
+            db::Campo *f = campo(nome);
+            return f && f->calculado() ? f : nullptr;
+        };
+        c.baixa = campo("Baixa");
+        c.venc = campo("DtVenc");
+        c.doc = campo("DtDoc");
+        c.valor = campo("Valor");
+        c.vrConta = campo("VrConta");
+        c.atraso = calculado("Atraso");
+        c.sDtVenc = calculado("SDtVenc");
+        c.vrRest = calculado("VrRestCalc");
+        c.geracao = ds.geracaoCampos();
+    }
+    return c;
+}
+
+} // namespace
+
 void CalculaDocumento(db::DataSet &ds, bool receber)
 {
-    const bool pago = baixado(ds);
-    const QDate venc = data(ds, "DtVenc");
+    const CamposDocumento &c = camposDocumento(ds);
+    const bool pago = c.baixa && c.baixa->asString() == QLatin1String("Sim");
+    const QDate venc = c.venc ? c.venc->asDate() : QDate();
     const QDate hoje = HojeLocal();
-    if (!pago && venc.isValid() && hoje > venc)
-        define(ds, "Atraso", int(venc.daysTo(hoje)));
+    if (!pago && venc.isValid() && hoje > venc && c.atraso)
+        c.atraso->setValor(int(venc.daysTo(hoje)));
 
-    if (receber) {
-        db::Campo *cVenc = ds.procuraCampo(QStringLiteral("DtVenc"));
-        const QDate doc = data(ds, "DtDoc");
+    if (receber && c.sDtVenc) {
+        const QDate doc = c.doc ? c.doc->asDate() : QDate();
         const bool aApresentacao = venc == doc;   // both empty counts as equal too
-        define(ds, "SDtVenc", aApresentacao ? QStringLiteral("C/Apres") : (cVenc ? cVenc->displayText() : QString()));
+        c.sDtVenc->setValor(aApresentacao ? QStringLiteral("C/Apres") : (c.venc ? c.venc->displayText() : QString()));
     }
 
-    if (!pago)
-        defineFixo(ds, "VrRestCalc", (fixo(ds, "Valor") - fixo(ds, "VrConta")).arredonda(2));
-    else if (receber)
-        defineFixo(ds, "VrRestCalc", Fixo());
+    if (c.vrRest) {
+        const Fixo valor = c.valor ? c.valor->asFixo() : Fixo();
+        const Fixo conta = c.vrConta ? c.vrConta->asFixo() : Fixo();
+        if (!pago)
+            c.vrRest->setValor(QVariant::fromValue((valor - conta).arredonda(2)));
+        else if (receber)
+            c.vrRest->setValor(QVariant::fromValue(Fixo()));
+    }
 }
 
 } // namespace vx::calculos

@@ -58,3 +58,36 @@ TEST(ConvencoesExibicao, MascarasComSublinhado)
     }
     EXPECT_GE(vistas, 20);
 }
+
+// Dates and times are written digit by digit; the text must be the one the date's own
+// formatting gives, at the ends of the years and of the day, and for what it cannot write
+// (years before 1000, invalid values).
+TEST(ConvencoesExibicao, TextosDeDatasEHorasDigitoADigito)
+{
+    const QDate datas[] = {QDate(2024, 5, 17), QDate(2024, 2, 29), QDate(2000, 1, 1), QDate(1999, 12, 31),
+                           QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(1905, 10, 9), QDate(999, 12, 31),
+                           QDate(1, 1, 1), QDate(-44, 3, 15), QDate()};
+    for (const QDate &d : datas) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(db::TextoExibido(QVariant(d), db::TipoCampo::Data, QString()), d.toString(QStringLiteral("dd/MM/yy")));
+        EXPECT_EQ(db::ValorComoTexto(QVariant(d), db::TipoCampo::Data), d.toString(QStringLiteral("dd/MM/yyyy")));
+        const QDateTime dh(d, QTime(7, 8, 9));
+        EXPECT_EQ(db::TextoExibido(QVariant(dh), db::TipoCampo::DataHora, QString()),
+                  dh.toString(QStringLiteral("dd/MM/yy hh:mm:ss")));
+        EXPECT_EQ(db::ValorComoTexto(QVariant(dh), db::TipoCampo::DataHora), dh.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    }
+    // The fixed texts of the common cases, so that both sides cannot drift together.
+    EXPECT_EQ(db::TextoExibido(QVariant(QDate(2009, 1, 2)), db::TipoCampo::Data, QString()), QStringLiteral("02/01/09"));
+    EXPECT_EQ(db::ValorComoTexto(QVariant(QDate(2009, 1, 2)), db::TipoCampo::Data), QStringLiteral("02/01/2009"));
+    EXPECT_EQ(db::ValorComoTexto(QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999))), db::TipoCampo::DataHora),
+              QStringLiteral("31/12/2024 23:59:59"));
+    EXPECT_EQ(db::ValorComoTexto(QVariant(QDateTime(QDate(2024, 5, 17), QTime(10, 30), Qt::UTC)), db::TipoCampo::DataHora),
+              QStringLiteral("17/05/2024 10:30:00"));
+    const QTime horas[] = {QTime(0, 0), QTime(0, 0, 0, 1), QTime(9, 5, 3), QTime(23, 59, 59, 999), QTime()};
+    for (const QTime &h : horas) {
+        SCOPED_TRACE(h.toString(Qt::ISODateWithMs).toStdString());
+        EXPECT_EQ(db::ValorComoTexto(QVariant(h), db::TipoCampo::Hora), h.toString(QStringLiteral("hh:mm:ss")));
+        EXPECT_EQ(db::TextoExibido(QVariant(h), db::TipoCampo::Hora, QString()), h.toString(QStringLiteral("hh:mm:ss")));
+    }
+    EXPECT_EQ(db::ValorComoTexto(QVariant(QTime(9, 5, 3)), db::TipoCampo::Hora), QStringLiteral("09:05:03"));
+}

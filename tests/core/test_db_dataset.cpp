@@ -5,6 +5,8 @@
 #include "core/db/parametros_sql.h"
 #include "core/db/transacao.h"
 
+#include <limits>
+
 using namespace vx;
 using namespace vx::db;
 
@@ -785,6 +787,156 @@ TEST_F(DbDataSet, AbertoVazioParaIncluirNaoRodaOSelect)
     EXPECT_GE(guardados, 1);
     faz();
     EXPECT_EQ(con.preparadosGuardados(), guardados);
+}
+
+// Rows are packed straight from the fetched buffer for the common kinds of column: every
+// kind, null or not, with plain and accented text, must read back as the statement's own
+// values do (read one by one through the connection).
+TEST_F(DbDataSet, CadaTipoDeColunaLidoComoOBancoODa)
+{
+    con.executa(QStringLiteral(
+        "create table TIPOS (SEQ integer not null primary key, VC varchar(20), CH char(8), OCT varchar(6) character set octets, "
+        "PEQ smallint, INTE integer, GR bigint, N2 numeric(18,2), N4 numeric(15,4), N3 numeric(9,3), N6 numeric(18,6), "
+        "S1 numeric(4,1), DB double precision, FL float, DT date, HR time, TS timestamp, BO boolean, "
+        "MEMO blob sub_type text, BIN blob sub_type binary)"));
+    const QString ins = QStringLiteral("insert into TIPOS values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    con.executa(ins, {1, QStringLiteral("CALCADOS LTDA"), QStringLiteral("AB"), QByteArray("\x00\xff\x80", 3), -32768,
+                      std::numeric_limits<int>::min(), qlonglong(std::numeric_limits<qint64>::max()),
+                      QStringLiteral("-1234567,89"), QStringLiteral("3,3333"), QStringLiteral("-0,005"),
+                      QStringLiteral("1,123456"), QStringLiteral("-999,9"), -0.1, 1.5, QDate(1, 1, 1), QTime(23, 59, 59),
+                      QDateTime(QDate(2024, 2, 29), QTime(10, 30, 15)), true, QStringLiteral("linha 1\nçã"),
+                      QByteArray("\x01\x02", 2)});
+    con.executa(ins, {2, QStringLiteral("D'ÁVILA CALÇADOS – ☃"), QStringLiteral("ÇÃ  "), QByteArray("", 0), 0, 0,
+                      qlonglong(0), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0"), 0.0, 0.0, QDate(9999, 12, 31), QTime(0, 0), QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+                      false, QString(), QByteArray()});
+    con.executa(QStringLiteral("insert into TIPOS (SEQ, VC, CH) values (3, '', '')"));
+    con.executa(QStringLiteral("insert into TIPOS (SEQ) values (4)"));
+    con.executa(ins, {5, QStringLiteral("com\tcontrole\x7f"), QStringLiteral("x y"), QByteArray("a", 1), 32767,
+                      std::numeric_limits<int>::max(), qlonglong(std::numeric_limits<qint64>::min()),
+                      QStringLiteral("0,01"), QStringLiteral("-0,0001"), QStringLiteral("999999,999"),
+                      QStringLiteral("-0,000001"), QStringLiteral("0,1"), 1e300, -2.5, QDate(2024, 2, 29),
+                      QTime(12, 0, 0, 500), QDateTime(QDate(2024, 5, 17), QTime(0, 0, 0, 1)), false,
+                      QStringLiteral("plain"), QByteArray("\xff", 1)});
+    const QString sql = QStringLiteral("select * from TIPOS order by SEQ");
+    const auto esperado = con.linhas(sql);
+    Transacao t(&con);
+    DataSet d(&con, &t, QStringLiteral("IBDSTipos"));
+    d.setSql(sql);
+    d.open();
+    ASSERT_EQ(d.recordCount(), int(esperado.size()));
+    for (const QVariantList &linha : esperado) {
+        ASSERT_EQ(d.contagemCampos(), int(linha.size()));
+        for (int i = 0; i < int(linha.size()); ++i) {
+            SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(d.recNo()).arg(d.nomeCampo(i)).toStdString());
+            const QVariant v = d.valor(i);
+            EXPECT_EQ(v.isNull(), linha[i].isNull());
+            EXPECT_EQ(v.metaType(), TipoQt(d.tipoCampo(i)));
+            if (!linha[i].isNull()) {
+                if (d.tipoCampo(i) == TipoCampo::Fixo)
+                    EXPECT_EQ(v.value<Fixo>(), linha[i].value<Fixo>());
+                else
+                    EXPECT_EQ(v, linha[i]);
+            }
+            // The text as shown, too.
+            EXPECT_EQ(d.texto(i), TextoExibido(linha[i], d.tipoCampo(i), QString()));
+        }
+        d.next();
+    }
+    EXPECT_TRUE(d.eof());
+}
+
+// Calculated fields are worked out once per row, when first asked; the row keeps them as
+// the cursor comes and goes, an edit works them out again from the values typed, a cancel
+// gives back the ones of the row as it was, and every row's own values stay as read.
+TEST_F(DbDataSet, CalculadosUmaVezPorLinhaEGuardadosComEla)
+{
+    ds->adicionaCalculado(QStringLiteral("ROTULO"), TipoCampo::Texto, 60);
+    ds->adicionaCalculado(QStringLiteral("DOBRO"), TipoCampo::Fixo);
+    std::vector<int> chamadas;
+    ds->onCalcFields = [&](DataSet &d) {
+        chamadas.push_back(d.campo("CODIGO").asInteger());
+        d.campo("ROTULO").setAsString(QStringLiteral("%1-%2").arg(d.campo("CODIGO").asInteger()).arg(d.campo("NOME").asString()));
+        if (!d.campo("VALOR").isNull())
+            d.campo("DOBRO").setAsFixo((d.campo("VALOR").asFixo() * Fixo(2)).arredonda(4));
+    };
+    ds->open();
+    const QStringList rotulos{QStringLiteral("1-D'ÁVILA CALÇADOS"), QStringLiteral("2-José Araújo"), QStringLiteral("3-Maria")};
+    for (int volta = 0; volta < 2; ++volta) {
+        int r = 0;
+        for (ds->first(); !ds->eof(); ds->next(), ++r) {
+            EXPECT_EQ(ds->campo("ROTULO").asString(), rotulos[r]);
+            EXPECT_EQ(ds->campo("ROTULO").asString(), rotulos[r]);   // asked twice, worked out once
+        }
+    }
+    EXPECT_EQ(chamadas, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ds->valorEm(0, ds->indiceCampo(QStringLiteral("DOBRO"))).value<Fixo>(), Fixo::deTexto(QStringLiteral("2469,12")));
+    EXPECT_TRUE(ds->valorEm(1, ds->indiceCampo(QStringLiteral("DOBRO"))).isNull());
+    EXPECT_EQ(ds->valorEm(2, ds->indiceCampo(QStringLiteral("NOME"))).toString(), QStringLiteral("Maria"));
+
+    // An edit: worked out again from the typed values; cancelled, the row is as it was.
+    ds->setRecNo(3);
+    ds->edit();
+    EXPECT_EQ(ds->campo("ROTULO").valorAntigo().toString(), rotulos[2]);
+    ds->campo("NOME").setAsString(QStringLiteral("Mara"));
+    EXPECT_EQ(ds->campo("ROTULO").asString(), QStringLiteral("3-Mara"));
+    ds->cancel();
+    EXPECT_EQ(ds->campo("ROTULO").asString(), rotulos[2]);
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("Maria"));
+    // Posted, the new values and their calculated fields stay with the row.
+    ds->edit();
+    ds->campo("VALOR").setAsString(QStringLiteral("10"));
+    ds->post();
+    ds->first();
+    EXPECT_EQ(ds->campo("ROTULO").asString(), rotulos[0]);
+    EXPECT_EQ(ds->valorEm(2, ds->indiceCampo(QStringLiteral("DOBRO"))).value<Fixo>(), Fixo(20));
+    ds->last();
+    EXPECT_EQ(ds->campo("DOBRO").asFixo(), Fixo(20));
+    EXPECT_EQ(ds->campo("VALOR").asFixo(), Fixo(10));
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("Maria"));
+    EXPECT_EQ(linhaDoBanco(3).value(2).value<Fixo>(), Fixo(10));
+    // A row whose calculated fields were worked out, then edited: its other values and the
+    // other rows' values are untouched.
+    ds->setRecNo(2);
+    EXPECT_EQ(ds->campo("ROTULO").asString(), rotulos[1]);
+    ds->edit();
+    ds->campo("NOME").setAsString(QStringLiteral("José"));
+    ds->post();
+    EXPECT_EQ(ds->campo("ROTULO").asString(), QStringLiteral("2-José"));
+    EXPECT_EQ(ds->valorEm(0, ds->indiceCampo(QStringLiteral("ROTULO"))).toString(), rotulos[0]);
+    EXPECT_EQ(ds->valorEm(2, ds->indiceCampo(QStringLiteral("ROTULO"))).toString(), QStringLiteral("3-Maria"));
+}
+
+// A field's position read once by a caller: valid while the dataset's fields stay as they
+// are, and told apart by the number of their layout when the select changes them.
+TEST_F(DbDataSet, PosicaoDoCampoValeEnquantoOsCamposNaoMudam)
+{
+    ds->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("###,###,##0.00"));
+    ds->open();
+    const quint64 g1 = ds->geracaoCampos();
+    EXPECT_NE(g1, 0u);
+    const int pNome = ds->posicaoCampo(QStringLiteral("nome"));
+    const int pValor = ds->posicaoCampo(QStringLiteral("VALOR"));
+    EXPECT_EQ(ds->posicaoCampo(QStringLiteral("NAOEXISTE")), -1);
+    EXPECT_EQ(ds->textoNaPosicao(pNome), QStringLiteral("D'ÁVILA CALÇADOS"));
+    EXPECT_EQ(ds->textoNaPosicao(pValor), ds->textoCampo(QStringLiteral("VALOR")));
+    EXPECT_EQ(ds->textoNaPosicao(pValor), QStringLiteral("1.234,56"));
+    EXPECT_EQ(ds->valorNaPosicao(pValor), ds->valorCampo(QStringLiteral("VALOR")));
+    ds->next();
+    EXPECT_EQ(ds->geracaoCampos(), g1);   // moving does not change the layout
+    EXPECT_EQ(ds->textoNaPosicao(pNome), QStringLiteral("José Araújo"));
+
+    ds->setSql(QStringLiteral("select VALOR, CODIGO, NOME from CLIENTE order by CODIGO"));
+    ds->open();
+    EXPECT_NE(ds->geracaoCampos(), g1);
+    EXPECT_EQ(ds->textoNaPosicao(ds->posicaoCampo(QStringLiteral("NOME"))), QStringLiteral("D'ÁVILA CALÇADOS"));
+    // Another dataset never shares a layout's number.
+    Transacao t(&con);
+    DataSet outro(&con, &t, QStringLiteral("IBDSOutro"));
+    outro.setSql(QStringLiteral("select VALOR, CODIGO, NOME from CLIENTE order by CODIGO"));
+    outro.open();
+    EXPECT_NE(outro.geracaoCampos(), ds->geracaoCampos());
+    EXPECT_NE(outro.geracaoCampos(), g1);
 }
 
 } // namespace

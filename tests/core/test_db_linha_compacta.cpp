@@ -166,3 +166,57 @@ TEST(LinhaCompacta, TabelaGuardaEdicaoCancelamentoECalculados)
     EXPECT_EQ(t.valorEm(0, 2), cs[2].valor);
     EXPECT_EQ(t.valorEm(2, 2), cs[2].valor);
 }
+
+// A reader keeping where a row's fields start reads every field as le() does, across rows,
+// after the row it kept was freed and another one took its place (very likely its very
+// address), and for a row packed with fewer fields than asked (the missing ones null).
+TEST(LinhaCompacta, LeituraComDesviosGuardadosSegueALinhaDaVez)
+{
+    const std::vector<Celula> cs = celulas();
+    std::vector<QVariant> valores;
+    std::vector<TipoCampo> tipos;
+    for (const Celula &c : cs) {
+        valores.push_back(c.valor);
+        tipos.push_back(c.tipo);
+    }
+    const int n = int(cs.size());
+    LinhaCompacta::Desvios d;
+    {
+        const LinhaCompacta l = LinhaCompacta::empacota(valores.data(), tipos.data(), n);
+        for (int i = n - 1; i >= 0; --i)
+            confere(l.leCom(i, tipos.data(), n, d), cs[size_t(i)]);
+    }
+    // The same types, other values (texts of other lengths move every field after them).
+    std::vector<QVariant> outros = valores;
+    outros[2] = QStringLiteral("x");
+    outros[4] = QString(3, QLatin1Char('y'));
+    outros[6] = QVariant(123456789);
+    for (int volta = 0; volta < 3; ++volta) {
+        const LinhaCompacta l = LinhaCompacta::empacota(outros.data(), tipos.data(), n);
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(l.leCom(i, tipos.data(), n, d), l.le(i, tipos.data()));
+        }
+        EXPECT_EQ(l.leCom(2, tipos.data(), n, d).toString(), QStringLiteral("x"));
+        EXPECT_EQ(l.leCom(6, tipos.data(), n, d).toInt(), 123456789);
+    }
+    // Two rows read in turn through the same reader.
+    const LinhaCompacta a = LinhaCompacta::empacota(valores.data(), tipos.data(), n);
+    const LinhaCompacta b = LinhaCompacta::empacota(outros.data(), tipos.data(), n);
+    for (int i = 0; i < n; ++i) {
+        confere(a.leCom(i, tipos.data(), n, d), cs[size_t(i)]);
+        EXPECT_EQ(b.leCom(i, tipos.data(), n, d), b.le(i, tipos.data()));
+    }
+    // Packed with the first three fields only: the others read as nulls of their types.
+    const LinhaCompacta curta = LinhaCompacta::empacota(valores.data(), tipos.data(), 3);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const QVariant v = curta.leCom(i, tipos.data(), n, d);
+        if (i < 3) {
+            confere(v, cs[size_t(i)]);
+        } else {
+            EXPECT_TRUE(v.isNull());
+            EXPECT_EQ(v.metaType(), TipoQt(tipos[size_t(i)]));
+        }
+    }
+}

@@ -3,6 +3,7 @@
 // a leap February, the cancelled document written only as DCE02, the failures that leave the
 // old file and the stored carry untouched, and the form.
 
+#include "core/db/conexao.h"
 #include "fiscal_files/dief.h"
 #include "fiscal_files/dief_regras.h"
 #include "fiscal_files/test_sisif_comum.h"
@@ -109,6 +110,71 @@ TEST_F(DiefBanco, CanceladoSoComoDCE02)
     ASSERT_EQ(c.size(), 2);
     EXPECT_TRUE(c[0].isNull() || c[0].toString().isEmpty());
     EXPECT_TRUE(c[1].isNull());
+}
+
+// Cancelled documents among the others (one before them all, one with items, one after):
+// each written once as DCE02, in the documents' order, after everything else, with its own
+// AIDF form; the same lines with the items in the file as without them.
+TEST_F(DiefBanco, CanceladosNaOrdemDosDocumentosComESemItens)
+{
+    fixture();
+    const QStringList colPa{"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "CLIENTE", "UF", "CNPJ_CPF", "VALOR",
+                            "SITUACAO", "FLAG"};
+    for (const char *cod : {"000009", "000012"})
+        insere("PADF", colPa, {cod, "08", "01", "5.101", QDate(2024, 3, 5), "CANCELADO", "CE", "22.333.444/0001-55", "10", "02", 1});
+    const QStringList colAidf{"CODDF", "AIDFNUM", "AIDFANO", "SERIE", "FORMULARIO", "FLAG"};
+    insere("AIDF", colAidf, {"000009", 7, 2005, "1", "000777", 1});
+    insere("AIDF", colAidf, {"000012", 8, 2005, "1", "000888", 1});
+    insere("PADFITEM", {"CODDF", "CODPROD", "PROD", "UNID", "QUANT", "VRLIQ", "CFOP", "SEQ", "FLAG"},
+           {"000012", "SAP3", "SAPATO", "PR", "1", "10", "5.101", 1, 1});
+    QList<QByteArray> linhas[2];
+    for (const bool itens : {true, false}) {
+        const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, itens));
+        ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+        QList<QByteArray> dce;
+        for (const QByteArray &l : arquivo().split('\n'))
+            if (l.startsWith("DCE"))
+                dce << l;
+        const QStringList t = tipos();
+        ASSERT_GE(t.size(), 4);
+        EXPECT_EQ(t.mid(t.size() - 4), (QStringList{"DCE", "DCE", "DCE", "FIM"})) << itens;
+        ASSERT_EQ(dce.size(), 3) << itens;
+        EXPECT_EQ(dce[0].mid(6, 10), "0000000777") << itens;
+        EXPECT_EQ(dce[2].mid(6, 10), "0000000888") << itens;
+        EXPECT_EQ(dce[0].mid(5, 1), "2");
+        linhas[itens ? 0 : 1] = dce;
+    }
+    EXPECT_EQ(linhas[0], linhas[1]);
+}
+
+// A unit other than the standard ones is asked of the database once per generation, not once
+// or twice per item: five more items in dozens add no command to the generation.
+TEST_F(DiefBanco, UnidadeLidaUmaVezPorGeracao)
+{
+    fixture();
+    int comandos = 0;
+    db::GanchoComando anterior = db::InstalaAntesDoComando([&comandos] { ++comandos; });
+    struct Restaura {
+        db::GanchoComando &g;
+        ~Restaura() { db::InstalaAntesDoComando(std::move(g)); }
+    } restaura{anterior};
+    // A first generation opens what the next ones find open: the second and third are compared.
+    int porRodada[3] = {};
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        if (rodada == 2)
+            for (int i = 0; i < 5; ++i)
+                insere("MPDFITEM", {"CODDF", "CODFORNEC", "MODELO", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ",
+                                    "CFOP", "CODICMS", "NBASEICMS", "NICMS", "SEQ", "FLAG"},
+                       {"0000000101", 5, "01", QStringLiteral("D%1").arg(i), "SOLADO", "DZ", "1", "6", "6", "1.101", "01", "0",
+                        "0", 100 + i, 1});
+        comandos = 0;
+        const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, true));
+        ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+        porRodada[rodada] = comandos;
+        EXPECT_EQ(arquivo().count("\nPRDD"), rodada == 2 ? 5 : 0) << rodada;
+    }
+    EXPECT_GT(porRodada[1], 0);
+    EXPECT_EQ(porRodada[2], porRodada[1]);
 }
 
 TEST_F(DiefBanco, FalhasDeixamArquivoETransporteComoEstavam)

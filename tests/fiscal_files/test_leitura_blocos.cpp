@@ -202,6 +202,48 @@ TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
 // The lines that wait in the file's reserve land after the lines written meanwhile, their
 // numbers moved on by those lines; unnumbered ones byte for byte, a line with a line break of
 // its own inside included.
+// The book's issued documents come by date, then number: a document with two live AIDF rows
+// comes once per row, each time with all its items in entry order; a document refused stops
+// the reading there (nothing handed over after it).
+TEST_F(LeituraEmBlocos, LivroDocumentoComDuasLinhasAidfEParadaNoMeio)
+{
+    documentos();
+    const QStringList colAidf{"CODDF", "AIDFNUM", "AIDFANO", "SERIE", "FORMULARIO", "FLAG"};
+    insere("AIDF", colAidf, {"E00007", 1, 2005, "A", "000001", 1});
+    insere("AIDF", colAidf, {"E00007", 2, 2005, "B", "000002", 1});
+    insere("AIDF", colAidf, {"E00008", 3, 2005, "C", "000003", 3});   // deleted: never joins
+    const QDate ini(2024, 3, 1), fim(2024, 3, 31);
+    QStringList ordem, series;
+    int n = 0;
+    EXPECT_TRUE(livro::PercorreEmitidosLivro(ini, fim, QStringLiteral("03"), [&](const livro::DocLv &d) {
+        const int i = d.codigo.mid(1).toInt();
+        ordem << d.dtEmissao.toString(Qt::ISODate) + d.codigo;
+        if (i == 7)
+            series << d.serie;
+        else
+            EXPECT_TRUE(d.serie.isEmpty()) << qPrintable(d.codigo);
+        QStringList esperado, lido;
+        for (int seq = 1; seq <= itensDe(i) + 1; ++seq)
+            esperado << cfopEmi(i, seq);
+        for (const livro::ItemLv &it : d.itens)
+            lido << it.cfop;
+        EXPECT_EQ(lido, esperado) << qPrintable(d.codigo);
+        ++n;
+        return true;
+    }));
+    EXPECT_EQ(n, Emitidos + 1);
+    series.sort();
+    EXPECT_EQ(series, (QStringList{"A", "B"}));
+    QStringList ordenada = ordem;
+    ordenada.sort();
+    EXPECT_EQ(ordem, ordenada);
+
+    // Refused at the tenth document: no other is handed over.
+    int ate = 0;
+    EXPECT_FALSE(livro::PercorreEmitidosLivro(ini, fim, QStringLiteral("03"), [&](const livro::DocLv &) { return ++ate < 10; }));
+    EXPECT_EQ(ate, 10);
+}
+
 TEST(ReservaDoArquivo, LinhasReservadasVemDepoisComNumerosCorridos)
 {
     struct Caso {

@@ -108,6 +108,64 @@ TEST_F(TabelasTrabalho, TextoMaiorQueOCampo)
     EXPECT_EQ(msgs.mensagens().size(), 1);
 }
 
+// A generation's items put in through ProdutosDosItens leave the product table exactly as
+// IncProdDFItem called for every item does: repeats, the same code in another letter case
+// (and back), a blank description, "01" kept, a code that does not fit (refused each time).
+TEST_F(TabelasTrabalho, ProdutosDosItensComoUmaChamadaPorItem)
+{
+    struct Item {
+        const char *cod, *prod, *unid, *icms;
+    };
+    const QString longo = QString(31, QLatin1Char('L'));
+    const std::vector<std::vector<Item>> sequencias = {
+        {{"P1", "SOLA", "UN", "02"}, {"P1", "SOLA", "UN", "02"}, {"P2", "SALTO", "PR", "03"}, {"P1", "SOLA", "UN", "02"}},
+        {{"ab1", "SOLA", "UN", "02"}, {"AB1", "SOLA", "UN", "02"}, {"ab1", "SOLA", "UN", "02"}, {"AB1", "SOLA", "UN", "02"}},
+        {{"P1", "SOLA", "UN", "02"}, {"P1", "   ", "KG", "03"}, {"P1", "SOLA", "UN", "02"}, {"P1", "SOLA PU", "UN", "02"},
+         {"P1", "SOLA", "UN", "02"}},
+        {{"P1", "SOLA", "UN", "01"}, {"P1", "SOLA", "UN", "02"}, {"P1", "SOLA", "UN", "01"}, {"P1", "SOLA", "UN", "02"}},
+        {{"P1", "", "UN", "02"}, {"P1", "", "UN", "02"}, {"p1", "COURO", "KG", "03"}, {"P1", "", "UN", "02"}},
+        {{"", "SEM CODIGO", "UN", "02"}, {"", "SEM CODIGO", "UN", "02"}, {"P3", "X", "UN", "04"}, {"", "OUTRO", "UN", "02"}},
+    };
+    // Every row of the table, every field, in the table's order.
+    auto conteudo = [this] {
+        QStringList linhas;
+        for (produtos().first(); !produtos().eof(); produtos().next()) {
+            QStringList l;
+            for (const char *c : {"CodProd", "Prod", "Unid", "Tipo", "NCM", "CodICMS"})
+                l << produtos().campo(QLatin1String(c)).asString();
+            linhas << l.join(QLatin1Char('|'));
+        }
+        return linhas;
+    };
+    for (size_t n = 0; n < sequencias.size(); ++n) {
+        SCOPED_TRACE(n);
+        for (const bool comLongo : {false, true}) {
+            std::vector<Item> seq = sequencias[n];
+            const QByteArray l = longo.toLatin1();
+            if (comLongo) {
+                seq.insert(seq.begin() + 1, Item{l.constData(), "A", "UN", "02"});
+                seq.push_back(Item{l.constData(), "A", "UN", "02"});
+            }
+            std::vector<bool> umPorItem, lembrando;
+            produtos().esvazia();
+            for (const Item &i : seq)
+                umPorItem.push_back(bool(IncProdDFItem(QString::fromLatin1(i.cod), QString::fromLatin1(i.prod),
+                                                       QString::fromLatin1(i.unid), QString::fromLatin1(i.icms))));
+            const QStringList esperado = conteudo();
+            produtos().esvazia();
+            ProdutosDosItens p;
+            for (const Item &i : seq)
+                lembrando.push_back(bool(p.inclui(QString::fromLatin1(i.cod), QString::fromLatin1(i.prod),
+                                                  QString::fromLatin1(i.unid), QString::fromLatin1(i.icms))));
+            EXPECT_EQ(conteudo(), esperado) << comLongo;
+            EXPECT_EQ(lembrando, umPorItem) << comLongo;
+            if (comLongo) {
+                EXPECT_FALSE(umPorItem[1]);
+            }
+        }
+    }
+}
+
 // From the item on which a dataset stands (without the fiscal data module the unit is kept).
 TEST_F(TabelasTrabalho, ProdutoDoItemDeUmConjunto)
 {

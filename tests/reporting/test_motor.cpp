@@ -451,6 +451,102 @@ TEST_F(RelatorioTeste, SubDetalhesPorLinhaDoMestre)
     }
 }
 
+namespace {
+
+// A source that gives its fields' positions and whose columns can change order between
+// rows (as a dataset read in blocks by more than one select does): each layout has its own
+// number; the calls by name and the positions asked are counted.
+class FontePosicional : public FonteMemoria
+{
+public:
+    FontePosicional() : FonteMemoria(QStringLiteral("IBDSPos"), {}) { mudaColunas({"CODIGO", "NOME", "VALOR"}); }
+    void mudaColunas(const QStringList &colunas)
+    {
+        colunas_ = colunas;
+        static quint64 ultima = 1000;
+        geracao_ = ++ultima;
+    }
+    // Rows given by field: each row's values are laid out in the columns of the moment.
+    QList<QVariantMap> linhas;
+    int atual = 0;
+    // Before row `antes` (0-based) is reached the columns change to `novas`.
+    int antes = -1;
+    QStringList novas;
+    mutable int porNome = 0, posicoes = 0;
+
+    bool ativa() const override { return true; }
+    void primeiro() override { atual = 0; }
+    void proximo() override
+    {
+        if (++atual == antes)
+            mudaColunas(novas);
+    }
+    bool fimDados() const override { return atual >= linhas.size(); }
+    int quantidade() const override { return int(linhas.size()); }
+    int numeroRegistro() const override { return fimDados() ? 0 : atual + 1; }
+    QStringList nomesCampos() const override { return colunas_; }
+    bool temCampo(const QString &n) const override { return colunas_.contains(n, Qt::CaseInsensitive); }
+    QVariant valorCampo(const QString &n) const override
+    {
+        ++porNome;
+        return linhas[atual].value(n.toUpper());
+    }
+    QString textoCampo(const QString &n) const override { return valorCampo(n).toString(); }
+    quint64 geracaoCampos() const override { return geracao_; }
+    int posicaoCampo(const QString &n) const override
+    {
+        ++posicoes;
+        return int(colunas_.indexOf(n.toUpper()));
+    }
+    QVariant valorNaPosicao(int p) const override { return linhas[atual].value(colunas_.at(p)); }
+    QString textoNaPosicao(int p) const override { return valorNaPosicao(p).toString(); }
+
+private:
+    QStringList colunas_;
+    quint64 geracao_ = 0;
+};
+
+} // namespace
+
+// A data field finds its position once per layout of its source's fields and reads by it;
+// when the source's columns change between rows, it finds the position again and still
+// prints its own field.
+TEST_F(RelatorioTeste, CampoLidoPelaPosicaoAcompanhaAsColunasDaFonte)
+{
+    FontePosicional fonte;
+    for (int i = 1; i <= 5; ++i)
+        fonte.linhas << QVariantMap{{QStringLiteral("CODIGO"), i}, {QStringLiteral("NOME"), QStringLiteral("Nome %1").arg(i)},
+                                    {QStringLiteral("VALOR"), i * 10.5}};
+    fonte.antes = 3;
+    fonte.novas = QStringList{QStringLiteral("VALOR"), QStringLiteral("EXTRA"), QStringLiteral("NOME"), QStringLiteral("CODIGO")};
+    Relatorio r;
+    r.defineFonteDados(&fonte);
+    Banda *det = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 20);
+    det->criaCampo(QStringLiteral("T1"), QRectF(0, 0, 50, 20), &fonte, QStringLiteral("codigo"));
+    det->criaCampo(QStringLiteral("T2"), QRectF(60, 0, 200, 20), &fonte, QStringLiteral("Nome"));
+    det->criaCampo(QStringLiteral("T3"), QRectF(300, 0, 100, 20), &fonte, QStringLiteral("VALOR"), QStringLiteral("###,##0.00"));
+    ASSERT_TRUE(r.prepara());
+    QStringList textos;
+    for (const Ocorrencia &o : Ocorrencias(r.documento(), QStringLiteral("Det")))
+        textos << o.textos.join(QLatin1Char('|'));
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("1|Nome 1|10,50"), QStringLiteral("2|Nome 2|21,00"),
+                                   QStringLiteral("3|Nome 3|31,50"), QStringLiteral("4|Nome 4|42,00"),
+                                   QStringLiteral("5|Nome 5|52,50")}));
+    EXPECT_EQ(fonte.porNome, 0);
+    // Three fields, two layouts (the report may lay the first rows out more than once, but
+    // never asks again for a layout it has seen).
+    EXPECT_EQ(fonte.posicoes, 6);
+
+    // A source without positions is read by name, as before.
+    FonteMemoria semPosicao(QStringLiteral("CDS"), {QStringLiteral("CODIGO")}, {linha({7}), linha({8})});
+    Relatorio r2;
+    r2.defineFonteDados(&semPosicao);
+    r2.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 20)
+        ->criaCampo(QStringLiteral("T1"), QRectF(0, 0, 50, 20), &semPosicao, QStringLiteral("CODIGO"));
+    ASSERT_TRUE(r2.prepara());
+    EXPECT_EQ(Sequencia(r2.documento()), (QStringList{QStringLiteral("Det:7"), QStringLiteral("Det:8")}));
+}
+
 TEST_F(RelatorioTeste, FonteSemLinhasComESemImpressaoVazia)
 {
     for (const bool imprimeVazio : {false, true}) {
