@@ -137,6 +137,8 @@ namespace {
 // The fields of an order, in the order nomesCampos gives them.
 enum CampoPed { PCodigo, PPgto, PTipo, PCliente, PVend, PDesc1, PDesc2, PDtPedido, PCodCliente, PCodVend, PLote,
                 PVrBruto, PVrLiq, PQtExp, PVrExpTtl, PVrFinal, PQuantos };
+static_assert(int(PDesc2) == int(PedidoRel::Desc2) && int(PCodigo) == int(PedidoRel::Codigo),
+              "the text columns keep the row's order");
 
 const std::array<QString, PQuantos> &nomesPed()
 {
@@ -234,14 +236,9 @@ QVariant PedidosRel::valorCampo(const QString &nome) const
 {
     const int i = campoPedExigido(nome);
     const PedidoRel &p = atual();
+    if (i <= PDesc2)
+        return p.texto(PedidoRel::Texto(i));   // the text columns, in the row's order
     switch (i) {
-    case PCodigo: return p.texto(PedidoRel::Codigo);
-    case PPgto: return p.texto(PedidoRel::Pgto);
-    case PTipo: return p.texto(PedidoRel::Tipo);
-    case PCliente: return p.texto(PedidoRel::Cliente);
-    case PVend: return p.texto(PedidoRel::Vend);
-    case PDesc1: return p.texto(PedidoRel::Desc1);
-    case PDesc2: return p.texto(PedidoRel::Desc2);
     case PDtPedido: return p.dtPedido.isValid() ? QVariant(p.dtPedido) : db::Converte(QVariant(), db::TipoCampo::Data);
     case PCodCliente: return p.numero(PedidoRel::CodCliente);
     case PCodVend: return p.numero(PedidoRel::CodVend);
@@ -258,14 +255,9 @@ QString PedidosRel::textoCampo(const QString &nome) const
 {
     const int i = campoPedExigido(nome);
     const PedidoRel &p = atual();
+    if (i <= PDesc2)
+        return p.texto(PedidoRel::Texto(i));   // the text columns, in the row's order
     switch (i) {
-    case PCodigo: return p.texto(PedidoRel::Codigo);
-    case PPgto: return p.texto(PedidoRel::Pgto);
-    case PTipo: return p.texto(PedidoRel::Tipo);
-    case PCliente: return p.texto(PedidoRel::Cliente);
-    case PVend: return p.texto(PedidoRel::Vend);
-    case PDesc1: return p.texto(PedidoRel::Desc1);
-    case PDesc2: return p.texto(PedidoRel::Desc2);
     case PDtPedido: return p.dtPedido.isValid() ? p.dtPedido.toString(QStringLiteral("dd/MM/yy")) : QString();
     case PCodCliente: return db::TextoExibido(p.numero(PedidoRel::CodCliente), db::TipoCampo::Inteiro, QString());
     case PCodVend: return db::TextoExibido(p.numero(PedidoRel::CodVend), db::TipoCampo::Inteiro, QString());
