@@ -44,22 +44,10 @@ const QStringList camposSecao[7] = {
     {"Cheque", "Banco", "Conta", "DtCad", "Data", "Valor", "DtComp"},
 };
 
-// "dd/MM/yyyy", written digit by digit: the listing writes a few dates per row, and the
-// locale's formatting cost more than reading the row.
+// "dd/MM/yyyy": the listing writes a few dates per row.
 QString dt(const QVariant &v)
 {
-    if (v.isNull())
-        return QString();
-    const QDate d = v.toDate();
-    int a = 0, m = 0, dia = 0;
-    d.getDate(&a, &m, &dia);
-    if (!d.isValid() || a < 1000 || a > 9999)
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
-    const char16_t t[10] = {char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10), u'/',
-                            char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),   u'/',
-                            char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10), char16_t(u'0' + a / 10 % 10),
-                            char16_t(u'0' + a % 10)};
-    return QString(reinterpret_cast<const QChar *>(t), 10);
+    return v.isNull() ? QString() : db::TextoData(v.toDate(), true);
 }
 
 QString vr(const QVariant &v)

@@ -258,7 +258,7 @@ QString PedidosRel::textoCampo(const QString &nome) const
     if (i <= PDesc2)
         return p.texto(PedidoRel::Texto(i));   // the text columns, in the row's order
     switch (i) {
-    case PDtPedido: return p.dtPedido.isValid() ? p.dtPedido.toString(QStringLiteral("dd/MM/yy")) : QString();
+    case PDtPedido: return p.dtPedido.isValid() ? db::TextoData(p.dtPedido, false) : QString();
     case PCodCliente: return db::TextoExibido(p.numero(PedidoRel::CodCliente), db::TipoCampo::Inteiro, QString());
     case PCodVend: return db::TextoExibido(p.numero(PedidoRel::CodVend), db::TipoCampo::Inteiro, QString());
     case PLote: return db::TextoExibido(p.numero(PedidoRel::Lote), db::TipoCampo::Inteiro, QString());

@@ -27,26 +27,6 @@ void poeDois(char16_t *p, int v)
     p[1] = char16_t(u'0' + v % 10);
 }
 
-QString textoData(const QDate &d, bool anoLongo)
-{
-    int ano = 0, mes = 0, dia = 0;
-    d.getDate(&ano, &mes, &dia);
-    if (!d.isValid() || ano < 1000 || ano > 9999)
-        return d.toString(anoLongo ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"));
-    char16_t b[10];
-    poeDois(b, dia);
-    b[2] = u'/';
-    poeDois(b + 3, mes);
-    b[5] = u'/';
-    if (anoLongo) {
-        poeDois(b + 6, ano / 100);
-        poeDois(b + 8, ano % 100);
-    } else {
-        poeDois(b + 6, ano % 100);
-    }
-    return QString(reinterpret_cast<const QChar *>(b), anoLongo ? 10 : 8);
-}
-
 QString textoHora(const QTime &h)
 {
     if (!h.isValid())
@@ -60,15 +40,14 @@ QString textoHora(const QTime &h)
     return QString(reinterpret_cast<const QChar *>(b), 8);
 }
 
-// "dd/MM/yyyy hh:mm:ss" (or "dd/MM/yy hh:mm:ss") of a date and time, in its own time spec.
+// "dd/MM/yyyy hh:mm:ss" (or "dd/MM/yy hh:mm:ss") of a date and time, on the clock it was
+// given in (local or UTC), never converted.
 QString textoDataHora(const QDateTime &dh, bool anoLongo)
 {
-    if (!dh.isValid())
-        return dh.toString(anoLongo ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : QStringLiteral("dd/MM/yy hh:mm:ss"));
     const QDate d = dh.date();
-    if (d.year() < 1000 || d.year() > 9999)
+    if (!dh.isValid() || d.year() < 1000 || d.year() > 9999)
         return dh.toString(anoLongo ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : QStringLiteral("dd/MM/yy hh:mm:ss"));
-    return textoData(d, anoLongo) + QLatin1Char(' ') + textoHora(dh.time());
+    return TextoData(d, anoLongo) + QLatin1Char(' ') + textoHora(dh.time());
 }
 
 [[noreturn]] void invalido(const QString &texto, const char *oque)
@@ -133,6 +112,26 @@ vx::Fixo fixoDe(const QVariant &v)
 }
 
 } // namespace
+
+QString TextoData(const QDate &d, bool anoLongo)
+{
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (!d.isValid() || ano < 1000 || ano > 9999)
+        return d.toString(anoLongo ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"));
+    char16_t b[10];
+    poeDois(b, dia);
+    b[2] = u'/';
+    poeDois(b + 3, mes);
+    b[5] = u'/';
+    if (anoLongo) {
+        poeDois(b + 6, ano / 100);
+        poeDois(b + 8, ano % 100);
+    } else {
+        poeDois(b + 6, ano % 100);
+    }
+    return QString(reinterpret_cast<const QChar *>(b), anoLongo ? 10 : 8);
+}
 
 QMetaType TipoQt(TipoCampo t)
 {
@@ -302,13 +301,13 @@ QString ValorComoTexto(const QVariant &v, TipoCampo t)
     case QMetaType::Double:
         return FormataDouble(v.toDouble(), QString());
     case QMetaType::QDate:
-        return textoData(*static_cast<const QDate *>(v.constData()), true);
+        return TextoData(*static_cast<const QDate *>(v.constData()), true);
     case QMetaType::QTime:
         return textoHora(*static_cast<const QTime *>(v.constData()));
     case QMetaType::QDateTime: {
         const QDateTime d = v.toDateTime();
         if (d.time() == QTime(0, 0))
-            return textoData(d.date(), true);
+            return TextoData(d.date(), true);
         return textoDataHora(d, true);
     }
     case QMetaType::Bool:
@@ -408,10 +407,10 @@ QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato)
         // grid and report alike; the text form (asString) keeps the four-digit year.
         switch (v.typeId()) {
         case QMetaType::QDate:
-            return textoData(*static_cast<const QDate *>(v.constData()), false);
+            return TextoData(*static_cast<const QDate *>(v.constData()), false);
         case QMetaType::QDateTime: {
             const QDateTime d = v.toDateTime();
-            return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yy")) : textoDataHora(d, false);
+            return d.time() == QTime(0, 0) ? TextoData(d.date(), false) : textoDataHora(d, false);
         }
         default:
             return ValorComoTexto(v, t);

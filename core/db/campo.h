@@ -42,6 +42,9 @@ QVariant Converte(const QVariant &v, TipoCampo t, int tamanho = 0);
 // The text of a value as the field's AsString gives it: "1234,5", "31/12/2024",
 // "31/12/2024 10:20:30", "" for null.
 QString ValorComoTexto(const QVariant &v, TipoCampo t);
+// "dd/MM/yyyy" (anoLongo) or "dd/MM/yy" of a date, as QDate::toString writes them, digit by
+// digit (the locale's machinery cost more than the rest of a report's cell).
+QString TextoData(const QDate &d, bool anoLongo);
 // The text shown for a value: with the display pattern when there is one (numbers:
 // "###,###,##0.00"; dates and times: "dd/mm/yyyy", "hh:nn"), else textoDe.
 QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato);
