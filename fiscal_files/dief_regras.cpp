@@ -131,17 +131,20 @@ void SomaItem(Totais &t, const Reg &item)
 
 QString RegDOC(Tipo t, const Reg &d, const Reg &a)
 {
+    Linha l(130);
+    l.literal(QLatin1String("DOC")).texto(TextoDe(d, "OPERACAO"), 2).texto(Modelo(TextoDe(d, "MODELO")), -1);
     if (t == Tipo::Recebido) {
         const QString cod = Digitos(TextoDe(d, "CODIGO"), 10);
-        return QStringLiteral("DOC") + Texto(TextoDe(d, "OPERACAO"), 2) + Modelo(TextoDe(d, "MODELO")) + Brancos(10) + cod + cod +
-               Digitos(semPontoD(TextoDe(d, "CFOP")), 5) + Data(d.value("DTEMISSAO").toDate()) +
-               Data(d.value("DTENT").toDate()) + QStringLiteral(" ") + Zeros(11) + QStringLiteral("00") + Zeros(20);
+        l.brancos(10).texto(cod, -1).texto(cod, -1).digitos(semPontoD(TextoDe(d, "CFOP")), 5);
+        l.data(DataDe(d, "DTEMISSAO")).data(DataDe(d, "DTENT")).literal(QLatin1String(" ")).zeros(11);
+        l.literal(QLatin1String("00")).zeros(20);
+        return l.corpo();
     }
     const QString form = Digitos(TextoDe(a, "FORMULARIO"), 10);
-    return QStringLiteral("DOC") + Texto(TextoDe(d, "OPERACAO"), 2) + Modelo(TextoDe(d, "MODELO")) +
-           Texto(TextoDe(a, "AIDFSERIE").left(3), 5) + Texto(TextoDe(a, "AIDFSUBSE").left(3), 5) + form + form +
-           Digitos(semPontoD(TextoDe(d, "CFOP1")), 5) + Data(d.value("DTEMISSAO").toDate()) + Data(d.value("DTSAIDA").toDate()) +
-           QStringLiteral("0") + numeroAidfDief(a) + QStringLiteral("02") + form + form;
+    l.texto(TextoDe(a, "AIDFSERIE").left(3), 5).texto(TextoDe(a, "AIDFSUBSE").left(3), 5).texto(form, -1).texto(form, -1);
+    l.digitos(semPontoD(TextoDe(d, "CFOP1")), 5).data(DataDe(d, "DTEMISSAO")).data(DataDe(d, "DTSAIDA"));
+    l.literal(QLatin1String("0")).texto(numeroAidfDief(a), -1).literal(QLatin1String("02")).texto(form, -1).texto(form, -1);
+    return l.corpo();
 }
 
 QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const ConversaoUnid &conv)
@@ -150,37 +153,39 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const 
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
     const bool st = TextoDe(it, "ATIPOICMS").trimmed() == QLatin1String("03");
     const Fixo d = conv.valorUnitario(ValorDe(it, "VRBRUTO") - ValorDe(it, "VRLIQ"));
-    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? RemoveAcento(TextoDe(it, "CST")) : QString();
-    // Appended into one buffer (a record per item: the chain of sums made a text per step).
-    QString r;
-    r.reserve(280);
-    r += QLatin1String("ITE");
-    r += Digitos(QString::number(ordem), 4);
-    r += Texto(RemoveAcento(TextoDe(it, "CODPROD")), 30);
-    r += Decimal(conv.quantidade(ValorDe(it, "QUANT")), 8, 17);
-    r += Decimal(conv.valorUnitario(ValorDe(it, "VRLIQ")), 6, 15);
-    r += Texto(cst, 3);
-    r += Dinheiro(ValorDe(it, "NBASEICMS"));
-    r += Dinheiro(ValorDe(it, "NVRICMS"));
-    r += Dinheiro(st ? ValorDe(it, "ABASEICMS") : Fixo());
-    r += Dinheiro(st ? ValorDe(it, "AVRICMS") : Fixo());
-    r += codigos ? Digitos(TextoDe(it, "CODICMS"), 2) : QStringLiteral("00");
-    r += Dinheiro(ValorDe(it, "BASEIPI"));
-    r += Dinheiro(ValorDe(it, "IVRIPI"));
-    r += Dinheiro(ValorDe(it, "OVRIPI"));
-    r += Dinheiro(ValorDe(it, "NVRIPI"));
-    r += codigos ? Digitos(TextoDe(it, "CODIPI"), 2) : QStringLiteral("00");
-    r += Decimal(d >= Fixo() ? d : Fixo(), 6, 15);
-    r += Decimal(d < Fixo() ? -d : Fixo(), 6, 15);
-    return r;
+    // Written field by field into the line (a record per item: a text per field cost more
+    // than the rest of the record).
+    Linha r(280);
+    r.literal(QLatin1String("ITE")).numero(ordem, 4).textoSemAcento(TextoDe(it, "CODPROD"), 30);
+    r.decimal(conv.quantidade(ValorDe(it, "QUANT")), 8, 17).decimal(conv.valorUnitario(ValorDe(it, "VRLIQ")), 6, 15);
+    if (t == Tipo::Emitido && op == QLatin1String("03"))
+        r.textoSemAcento(TextoDe(it, "CST"), 3);
+    else
+        r.brancos(3);
+    r.dinheiro(ValorDe(it, "NBASEICMS")).dinheiro(ValorDe(it, "NVRICMS"));
+    r.dinheiro(st ? ValorDe(it, "ABASEICMS") : Fixo()).dinheiro(st ? ValorDe(it, "AVRICMS") : Fixo());
+    if (codigos)
+        r.digitos(TextoDe(it, "CODICMS"), 2);
+    else
+        r.literal(QLatin1String("00"));
+    r.dinheiro(ValorDe(it, "BASEIPI")).dinheiro(ValorDe(it, "IVRIPI"));
+    r.dinheiro(ValorDe(it, "OVRIPI")).dinheiro(ValorDe(it, "NVRIPI"));
+    if (codigos)
+        r.digitos(TextoDe(it, "CODIPI"), 2);
+    else
+        r.literal(QLatin1String("00"));
+    r.decimal(d >= Fixo() ? d : Fixo(), 6, 15).decimal(d < Fixo() ? -d : Fixo(), 6, 15);
+    return r.corpo();
 }
 
 QString RegPAR(Tipo t, const Reg &d)
 {
     const bool rec = t == Tipo::Recebido;
-    return QStringLiteral("PAR") + Digitos(TextoDe(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
-           Texto(RemoveMascara(TextoDe(d, "CNPJ_CPF")), 14) + Texto(RemoveMascara(TextoDe(d, "CGF")), 20) +
-           Texto(RemoveAcento(TextoDe(d, rec ? "FORNEC" : "CLIENTE")), 60) + Texto(TextoDe(d, "UF"), 2) + Zeros(14);
+    Linha l(120);
+    l.literal(QLatin1String("PAR")).digitos(TextoDe(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2);
+    l.texto(RemoveMascara(TextoDe(d, "CNPJ_CPF")), 14).texto(RemoveMascara(TextoDe(d, "CGF")), 20);
+    l.textoSemAcento(TextoDe(d, rec ? "FORNEC" : "CLIENTE"), 60).texto(TextoDe(d, "UF"), 2).zeros(14);
+    return l.corpo();
 }
 
 QString RegREF(const Reg &d)
@@ -214,11 +219,13 @@ Fixo TotalDocumento(Tipo t, const Reg &d, const Totais &tt)
 
 QString RegTOT(Tipo t, const Reg &d, const Totais &tt, Fixo vrOutros)
 {
-    return QStringLiteral("TOT") + Dinheiro(ValorDe(d, "VALOR")) + Dinheiro(ValorDe(d, "VRFRETE")) + Dinheiro(ValorDe(d, "VROUTRAS")) +
-           Dinheiro(ValorDe(d, "VRDESCONT")) + Dinheiro(TotalDocumento(t, d, tt)) + Dinheiro(tt.retido) +
-           Dinheiro(ValorDe(d, "NBASEICMS")) + Dinheiro(ValorDe(d, "NVRICMS")) + Dinheiro(tt.isento.arredonda(2)) + Dinheiro(vrOutros) +
-           Dinheiro(tt.stBase) + Dinheiro(tt.stValor) + Dinheiro(ValorDe(d, "BASEIPI")) + Dinheiro(ValorDe(d, "IVRIPI")) +
-           Dinheiro(ValorDe(d, "OVRIPI")) + Dinheiro(ValorDe(d, "NVRIPI")) + Dinheiro(ValorDe(d, "VRSEGURO"));
+    Linha l(230);
+    l.literal(QLatin1String("TOT")).dinheiro(ValorDe(d, "VALOR")).dinheiro(ValorDe(d, "VRFRETE")).dinheiro(ValorDe(d, "VROUTRAS"));
+    l.dinheiro(ValorDe(d, "VRDESCONT")).dinheiro(TotalDocumento(t, d, tt)).dinheiro(tt.retido);
+    l.dinheiro(ValorDe(d, "NBASEICMS")).dinheiro(ValorDe(d, "NVRICMS")).dinheiro(tt.isento.arredonda(2)).dinheiro(vrOutros);
+    l.dinheiro(tt.stBase).dinheiro(tt.stValor).dinheiro(ValorDe(d, "BASEIPI")).dinheiro(ValorDe(d, "IVRIPI"));
+    l.dinheiro(ValorDe(d, "OVRIPI")).dinheiro(ValorDe(d, "NVRIPI")).dinheiro(ValorDe(d, "VRSEGURO"));
+    return l.corpo();
 }
 
 QString RegDOC02(const Reg &tr)

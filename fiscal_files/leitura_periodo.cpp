@@ -14,7 +14,7 @@ namespace vx::fixo {
 
 void CompletaItem(Tipo t, Reg &it, int dec)
 {
-    auto poe = [&](const char *nome, Fixo v) { it.insert(QLatin1String(nome), QVariant::fromValue(v)); };
+    auto poe = [&](const char *nome, Fixo v) { it.insert(nome, QVariant::fromValue(v)); };
     // Both calculations give the same tax values; the item keeps them under the same names.
     auto poeValores = [&](const auto &v) {
         poe("NVRICMS", v.nVrIcms);

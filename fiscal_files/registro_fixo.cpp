@@ -3,6 +3,7 @@
 #include "core/controle.h"
 #include "core/falha_arquivo.h"
 #include "core/texto1252.h"
+#include "core/usecundaria.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -30,9 +31,10 @@ int escreveDigitos(quint64 n, char *fim)
 
 // As "%1.<casas>f" writes it with the separator taken out: at least one integer digit, so
 // -0,01 is "-001" and reaches the field as 000000000-001.  The field is then as Digitos
-// makes it: cut to its width from the left, zeros before.  Written into one buffer (the
-// money fields of every record went through four or five texts each).
-QString numeroForma(Fixo v, int casas, int largura)
+// makes it: cut to its width from the left, zeros before.  Written straight into o, which has
+// room for `largura` characters (the money fields of every record went through four or five
+// texts each).
+void escreveNumero(char16_t *o, Fixo v, int casas, int largura)
 {
     const bool negativo = v.arredonda(std::min(casas, 4)) < Fixo();
     // The unscaled digits of |v| with `casas` decimals (Fixo holds four).
@@ -53,8 +55,6 @@ QString numeroForma(Fixo v, int casas, int largura)
     // The number: the sign, then the digits with zeros before up to casas + 1.
     const int comZeros = std::max(nDig, casas + 1);
     const int tamanho = comZeros + (negativo ? 1 : 0);
-    QString d(std::max(tamanho, largura), Qt::Uninitialized);
-    char16_t *o = reinterpret_cast<char16_t *>(d.data());
     // Cut from the left to the width, zeros before up to it.
     const int usados = std::min(tamanho, largura);
     const int antes = largura - usados;
@@ -70,7 +70,14 @@ QString numeroForma(Fixo v, int casas, int largura)
         *o++ = u'0';
     for (const char *c = fimDig - nDig; c < fimDig && posto < usados; ++c, ++posto)
         *o++ = char16_t(*c);
-    d.truncate(largura);
+}
+
+QString numeroForma(Fixo v, int casas, int largura)
+{
+    if (largura <= 0)
+        return QString();
+    QString d(largura, Qt::Uninitialized);
+    escreveNumero(reinterpret_cast<char16_t *>(d.data()), v, casas, largura);
     return d;
 }
 
@@ -101,6 +108,17 @@ const QVariant &valorColuna(const Reg &r, const char *coluna)
 }
 
 std::atomic<quint64> seriesNomes{0};
+
+// The name has the literal's letters (Latin-1), and no more.
+inline bool mesmoNome(const QString &nome, const char *coluna)
+{
+    const char16_t *n = reinterpret_cast<const char16_t *>(nome.constData());
+    const char16_t *const fim = n + nome.size();
+    for (; n != fim; ++n, ++coluna)
+        if (*coluna == 0 || *n != char16_t(uchar(*coluna)))
+            return false;
+    return *coluna == 0;
+}
 
 } // namespace
 
@@ -134,30 +152,51 @@ const QVariant *Reg::busca(const QString &nome) const
     return nullptr;
 }
 
+int Reg::posicao(const char *coluna) const
+{
+    // The place of each literal among a select's names, kept per thread (direct-mapped: a
+    // collision only costs the lookup by name again).  A buffer used again under another
+    // name is told by its letters.
+    struct Lembrado {
+        quint64 serie = 0;
+        const char *coluna = nullptr;
+        int posicao = -1;
+    };
+    constexpr size_t Tamanho = 1024;
+    thread_local std::array<Lembrado, Tamanho> lembrados;
+    const size_t h = (size_t(m_nomes->serie) * 0x9E3779B97F4A7C15ull ^ (reinterpret_cast<quintptr>(coluna) >> 3)) % Tamanho;
+    Lembrado &e = lembrados[h];
+    if (e.serie == m_nomes->serie && e.coluna == coluna && mesmoNome(m_nomes->lista.at(e.posicao), coluna))
+        return e.posicao;
+    const auto it = m_nomes->posicao.constFind(nomeColuna(coluna));
+    if (it == m_nomes->posicao.constEnd())
+        return -1;
+    e = Lembrado{m_nomes->serie, coluna, *it};
+    return *it;
+}
+
 const QVariant *Reg::busca(const char *coluna) const
 {
     if (m_nomes) {
-        // The place of each literal among a select's names, kept per thread (direct-mapped:
-        // a collision only costs the lookup by name again).  A buffer used again under
-        // another name is told by its letters.
-        struct Lembrado {
-            quint64 serie = 0;
-            const char *coluna = nullptr;
-            int posicao = -1;
-        };
-        constexpr size_t Tamanho = 1024;
-        thread_local std::array<Lembrado, Tamanho> lembrados;
-        const size_t h = (size_t(m_nomes->serie) * 0x9E3779B97F4A7C15ull ^ (reinterpret_cast<quintptr>(coluna) >> 3)) % Tamanho;
-        Lembrado &e = lembrados[h];
-        if (e.serie == m_nomes->serie && e.coluna == coluna && m_nomes->lista.at(e.posicao) == QLatin1String(coluna))
-            return e.posicao < m_valores.size() ? &m_valores.at(e.posicao) : nullptr;
-        const auto it = m_nomes->posicao.constFind(nomeColuna(coluna));
-        if (it != m_nomes->posicao.constEnd()) {
-            e = Lembrado{m_nomes->serie, coluna, *it};
-            return *it < m_valores.size() ? &m_valores.at(*it) : nullptr;
-        }
+        const int p = posicao(coluna);
+        if (p >= 0)
+            return p < m_valores.size() ? &m_valores.at(p) : nullptr;
     }
     return busca(nomeColuna(coluna));
+}
+
+void Reg::insert(const char *coluna, const QVariant &valor)
+{
+    if (m_nomes) {
+        const int p = posicao(coluna);
+        if (p >= 0) {
+            if (m_valores.size() <= p)
+                m_valores.resize(p + 1);
+            m_valores[p] = valor;
+            return;
+        }
+    }
+    insert(nomeColuna(coluna), valor);
 }
 
 QVariant Reg::value(const QString &nome) const
@@ -293,12 +332,160 @@ QString Decimal(Fixo v, int casas, int largura)
 
 QString Data(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : Zeros(8);
+    Linha l(8);
+    l.data(d);
+    return l.corpo();
 }
 
 QString Fecha(const QString &corpo, int numero)
 {
-    return Texto(corpo, 292) + Digitos(QString::number(numero), 8);
+    Linha l(300);
+    l.texto(corpo, 292);
+    return l.fecha(numero);
+}
+
+// --- A line written in place ------------------------------------------------------------
+
+Linha::Linha(int reserva)
+{
+    m_texto.reserve(reserva);
+}
+
+char16_t *Linha::espaco(qsizetype n)
+{
+    const qsizetype de = m_texto.size();
+    m_texto.resize(de + n);
+    return reinterpret_cast<char16_t *>(m_texto.data()) + de;
+}
+
+Linha &Linha::literal(QLatin1String s)
+{
+    char16_t *o = espaco(s.size());
+    for (const char c : s)
+        *o++ = char16_t(uchar(c));
+    return *this;
+}
+
+Linha &Linha::texto(QStringView v, int largura)
+{
+    if (largura < 0) {
+        std::copy(v.utf16(), v.utf16() + v.size(), espaco(v.size()));
+        return *this;
+    }
+    const qsizetype usados = std::min<qsizetype>(v.size(), largura);
+    char16_t *o = std::copy(v.utf16(), v.utf16() + usados, espaco(largura));
+    std::fill_n(o, largura - usados, u' ');
+    return *this;
+}
+
+Linha &Linha::textoAntes(QStringView v, int largura)
+{
+    if (largura < 0)
+        return texto(v, largura);
+    const qsizetype usados = std::min<qsizetype>(v.size(), largura);
+    char16_t *o = std::fill_n(espaco(largura), largura - usados, u' ');
+    std::copy(v.utf16(), v.utf16() + usados, o);
+    return *this;
+}
+
+Linha &Linha::textoSemAcento(const QString &v, int largura)
+{
+    // Only letters beyond ASCII change: a text without any is written as it is.
+    for (const QChar c : v)
+        if (c.unicode() >= 0x80)
+            return texto(RemoveAcento(v), largura);
+    return texto(v, largura);
+}
+
+Linha &Linha::digitos(QStringView v, int largura)
+{
+    // As trimmed(): the white space of both ends left out.
+    qsizetype de = 0, ate = v.size();
+    while (de < ate && v.at(de).isSpace())
+        ++de;
+    while (ate > de && v.at(ate - 1).isSpace())
+        --ate;
+    const QStringView t = v.mid(de, ate - de);
+    if (largura < 0)
+        return texto(t, largura);
+    const qsizetype usados = std::min<qsizetype>(t.size(), largura);
+    char16_t *o = std::fill_n(espaco(largura), largura - usados, u'0');
+    std::copy(t.utf16(), t.utf16() + usados, o);
+    return *this;
+}
+
+Linha &Linha::numero(qint64 n, int largura)
+{
+    char16_t buf[24];
+    char16_t *const fim = buf + 24;
+    char16_t *c = fim;
+    quint64 u = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    do {
+        *--c = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        *--c = u'-';
+    return digitos(QStringView(c, fim - c), largura);
+}
+
+Linha &Linha::zeros(int largura)
+{
+    if (largura > 0)
+        std::fill_n(espaco(largura), largura, u'0');
+    return *this;
+}
+
+Linha &Linha::brancos(int largura)
+{
+    if (largura > 0)
+        std::fill_n(espaco(largura), largura, u' ');
+    return *this;
+}
+
+Linha &Linha::dinheiro(Fixo v, int largura)
+{
+    return decimal(v, 2, largura);
+}
+
+Linha &Linha::decimal(Fixo v, int casas, int largura)
+{
+    if (largura > 0)
+        escreveNumero(espaco(largura), v, casas, largura);
+    return *this;
+}
+
+Linha &Linha::data(const QDate &d)
+{
+    if (!d.isValid())
+        return zeros(8);
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (ano < 0 || ano > 9999) {
+        const QString t = d.toString(QStringLiteral("yyyyMMdd"));
+        return texto(t, int(t.size()));
+    }
+    char16_t *o = espaco(8);
+    o[0] = char16_t(u'0' + ano / 1000);
+    o[1] = char16_t(u'0' + ano / 100 % 10);
+    o[2] = char16_t(u'0' + ano / 10 % 10);
+    o[3] = char16_t(u'0' + ano % 10);
+    o[4] = char16_t(u'0' + mes / 10);
+    o[5] = char16_t(u'0' + mes % 10);
+    o[6] = char16_t(u'0' + dia / 10);
+    o[7] = char16_t(u'0' + dia % 10);
+    return *this;
+}
+
+QString Linha::fecha(int n)
+{
+    // The body cut or padded to 292, then the number.
+    if (m_texto.size() > 292)
+        m_texto.truncate(292);
+    else if (m_texto.size() < 292)
+        brancos(int(292 - m_texto.size()));
+    numero(n, 8);
+    return std::move(m_texto);
 }
 
 // --- Remittance ---------------------------------------------------------------------------
@@ -330,8 +517,14 @@ void ArquivoTemporario::escreve(const QString &linha)
     QByteArray b(linha.size() + 2, Qt::Uninitialized);
     char *o = b.data();
     for (const QChar c : linha) {
+        // Latin-1 is its own byte; only the rest is looked up.
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *o++ = static_cast<char>(u);
+            continue;
+        }
         const unsigned char x = ByteCp1252(c);
-        *o++ = static_cast<char>(x == 0 && c.unicode() != 0 ? '?' : x);
+        *o++ = static_cast<char>(x == 0 ? '?' : x);
     }
     *o++ = '\r';
     *o = '\n';

@@ -68,9 +68,14 @@ public:
     // its place among the select's names is remembered.
     const QVariant *busca(const char *coluna) const;
     void insert(const QString &nome, const QVariant &valor);
+    // The same by the column's literal, its place remembered as busca does (an item's
+    // calculated values are set per item).
+    void insert(const char *coluna, const QVariant &valor);
     void remove(const QString &nome);
 
 private:
+    // The place of the literal among the select's names; -1 when it is not one of them.
+    int posicao(const char *coluna) const;
     std::shared_ptr<const Nomes> m_nomes;
     QVariantList m_valores;                               // by position (an invalid one, removed)
     std::vector<std::pair<QString, QVariant>> m_extras;   // names the select did not have
@@ -96,6 +101,33 @@ QString Data(const QDate &d);                           // yyyymmdd; zeros when 
 // The line of a 300-character record: body cut or padded to 292, then the line number in 8
 // digits.
 QString Fecha(const QString &corpo, int numero);
+
+// A record's line written field by field straight into one buffer, each field as the form of
+// the same name above writes it (texto as Texto, digitos as Digitos, ...): no text is made
+// per field.  The records of every item of a file are written through it.
+class Linha {
+public:
+    explicit Linha(int reserva = 300);
+    Linha &literal(QLatin1String s);
+    Linha &texto(QStringView v, int largura);            // Texto
+    Linha &textoAntes(QStringView v, int largura);       // TextoAntes
+    Linha &textoSemAcento(const QString &v, int largura);   // Texto(RemoveAcento(v))
+    Linha &digitos(QStringView v, int largura);          // Digitos
+    Linha &numero(qint64 n, int largura);                // Digitos(QString::number(n))
+    Linha &zeros(int largura);
+    Linha &brancos(int largura);
+    Linha &dinheiro(Fixo v, int largura = 13);           // Dinheiro
+    Linha &decimal(Fixo v, int casas, int largura);      // Decimal
+    Linha &data(const QDate &d);                         // Data
+    // The body so far.
+    const QString &corpo() const { return m_texto; }
+    // As Fecha(corpo(), numero).
+    QString fecha(int numero);
+
+private:
+    char16_t *espaco(qsizetype n);
+    QString m_texto;
+};
 
 // --- Remittance ---------------------------------------------------------------------------
 

@@ -202,14 +202,19 @@ QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
 {
     const bool rec = t == Tipo::Recebido;
     const QDate dataModelo = DataDe(doc, rec ? "DTENT" : "DTEMISSAO");
-    const QString corpo =
-        QStringLiteral("40") + Texto(TextoDe(doc, "OPERACAO"), 2) + Texto(Modelo(TextoDe(doc, "MODELO"), dataModelo), 2) + Brancos(6) +
-        Digitos(rec ? TextoDe(doc, "CODIGO") : TextoDe(aidf, "FORMULARIO"), 10) + Digitos(semPontoSi(TextoDe(doc, rec ? "CFOP" : "CFOP1")), 5) +
-        Data(DataDe(doc, "DTEMISSAO")) + Data(DataDe(doc, rec ? "DTENT" : "DTSAIDA")) + QStringLiteral("0000") +
-        QString::number(InteiroDe(doc, "FRETE") + 1).left(1) + QString::number(InteiroDe(doc, "FATURA") + 1).left(1) +
-        Texto(Situacao(TextoDe(doc, "SITUACAO")), 2) + Brancos(15) + (rec ? Zeros(11) : NumeroAIDF(aidf)) + Brancos(20) +
-        QStringLiteral("00000");
-    return Fecha(corpo, numero);
+    fixo::Linha l;
+    l.literal(QLatin1String("40")).texto(TextoDe(doc, "OPERACAO"), 2).texto(Modelo(TextoDe(doc, "MODELO"), dataModelo), 2);
+    l.brancos(6).digitos(rec ? TextoDe(doc, "CODIGO") : TextoDe(aidf, "FORMULARIO"), 10);
+    l.digitos(semPontoSi(TextoDe(doc, rec ? "CFOP" : "CFOP1")), 5);
+    l.data(DataDe(doc, "DTEMISSAO")).data(DataDe(doc, rec ? "DTENT" : "DTSAIDA")).literal(QLatin1String("0000"));
+    l.texto(QString::number(InteiroDe(doc, "FRETE") + 1).left(1), -1).texto(QString::number(InteiroDe(doc, "FATURA") + 1).left(1), -1);
+    l.texto(Situacao(TextoDe(doc, "SITUACAO")), 2).brancos(15);
+    if (rec)
+        l.zeros(11);
+    else
+        l.texto(NumeroAIDF(aidf), -1);
+    l.brancos(20).literal(QLatin1String("00000"));
+    return l.fecha(numero);
 }
 
 QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv, int numero)
@@ -217,54 +222,53 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
     const Fixo quant = ValorDe(item, "QUANT"), vrLiq = ValorDe(item, "VRLIQ");
-    const QString cst = t == Tipo::Emitido && op == QLatin1String("03") ? semAcentoSi(item, "CST") : QString();
-    // Appended into one buffer (a record per item: the chain of sums made a text per step).
-    QString corpo;
-    corpo.reserve(300);
-    corpo += QLatin1String("60");
-    corpo += Digitos(QString::number(ordem), 4);
-    corpo += Texto(semAcentoSi(item, "CODPROD"), 30);
-    corpo += Decimal(quant, 4, 13);
-    corpo += Decimal(vrLiq, 4, 15);
-    corpo += Texto(semAcentoSi(item, "UNID"), 3);
-    corpo += Decimal(conv.quantidade(quant), 8, 17);
-    corpo += Decimal(conv.valorUnitario(vrLiq), 6, 15);
-    corpo += Digitos(semPontoSi(TextoDe(item, "CFOP")), 5);
-    corpo += Texto(cst, 3);
-    corpo += Brancos(3);
-    corpo += Dinheiro(ValorDe(item, "NBASEICMS"));
-    corpo += Dinheiro(ValorDe(item, "NVRICMS"));
-    corpo += Dinheiro(ValorDe(item, "ABASEICMS"));
-    corpo += Dinheiro(ValorDe(item, "AVRICMS"));
-    corpo += Digitos(TextoDe(item, "ATIPOICMS"), 2);
-    corpo += Dinheiro(ValorDe(item, "IBASEICMS"));
-    corpo += Dinheiro(ValorDe(item, "IVRICMS"));
-    corpo += Digitos(TextoDe(item, "ITIPOICMS"), 2);
-    corpo += codigos ? Digitos(TextoDe(item, "CODICMS"), 2) : QStringLiteral("00");
-    corpo += Dinheiro(ValorDe(item, "BASEIPI"));
-    corpo += Dinheiro(ValorDe(item, "IVRIPI"));
-    corpo += Dinheiro(ValorDe(item, "OVRIPI"));
-    corpo += Dinheiro(ValorDe(item, "NVRIPI"));
-    corpo += codigos ? Digitos(TextoDe(item, "CODIPI"), 2) : QStringLiteral("00");
-    corpo += Brancos(15);
-    corpo += Decimal(ValorDe(item, "VRBRUTO"), 4, 15);
-    return Fecha(corpo, numero);
+    // Written field by field into the line (a record per item: a text per field cost more
+    // than the rest of the record).
+    fixo::Linha l;
+    l.literal(QLatin1String("60")).numero(ordem, 4).textoSemAcento(TextoDe(item, "CODPROD"), 30);
+    l.decimal(quant, 4, 13).decimal(vrLiq, 4, 15).textoSemAcento(TextoDe(item, "UNID"), 3);
+    l.decimal(conv.quantidade(quant), 8, 17).decimal(conv.valorUnitario(vrLiq), 6, 15);
+    l.digitos(semPontoSi(TextoDe(item, "CFOP")), 5);
+    if (t == Tipo::Emitido && op == QLatin1String("03"))
+        l.textoSemAcento(TextoDe(item, "CST"), 3);
+    else
+        l.brancos(3);
+    l.brancos(3);
+    l.dinheiro(ValorDe(item, "NBASEICMS")).dinheiro(ValorDe(item, "NVRICMS"));
+    l.dinheiro(ValorDe(item, "ABASEICMS")).dinheiro(ValorDe(item, "AVRICMS"));
+    l.digitos(TextoDe(item, "ATIPOICMS"), 2);
+    l.dinheiro(ValorDe(item, "IBASEICMS")).dinheiro(ValorDe(item, "IVRICMS"));
+    l.digitos(TextoDe(item, "ITIPOICMS"), 2);
+    if (codigos)
+        l.digitos(TextoDe(item, "CODICMS"), 2);
+    else
+        l.literal(QLatin1String("00"));
+    l.dinheiro(ValorDe(item, "BASEIPI")).dinheiro(ValorDe(item, "IVRIPI"));
+    l.dinheiro(ValorDe(item, "OVRIPI")).dinheiro(ValorDe(item, "NVRIPI"));
+    if (codigos)
+        l.digitos(TextoDe(item, "CODIPI"), 2);
+    else
+        l.literal(QLatin1String("00"));
+    l.brancos(15).decimal(ValorDe(item, "VRBRUTO"), 4, 15);
+    return l.fecha(numero);
 }
 
 QString Reg62(Tipo t, const Reg &doc, int numero)
 {
     const bool rec = t == Tipo::Recebido;
-    const QString corpo = QStringLiteral("62") + Digitos(TextoDe(doc, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2) +
-                          Texto(semMascaraSi(doc, "CNPJ_CPF"), 14) + Texto(semMascaraSi(doc, "CGF"), 20) +
-                          Texto(semAcentoSi(doc, rec ? "FORNEC" : "CLIENTE"), 60) + Texto(TextoDe(doc, "UF"), 2) + Zeros(14);
-    return Fecha(corpo, numero);
+    fixo::Linha l;
+    l.literal(QLatin1String("62")).digitos(TextoDe(doc, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2);
+    l.texto(semMascaraSi(doc, "CNPJ_CPF"), 14).texto(semMascaraSi(doc, "CGF"), 20);
+    l.textoSemAcento(TextoDe(doc, rec ? "FORNEC" : "CLIENTE"), 60).texto(TextoDe(doc, "UF"), 2).zeros(14);
+    return l.fecha(numero);
 }
 
 QString Reg6602(const Reg &aidf, int numero)
 {
-    const QString corpo = QStringLiteral("6602") + Texto(semAcentoSi(aidf, "SERIE"), 3) + Texto(semAcentoSi(aidf, "SUBSERIE"), 3) +
-                          Digitos(TextoDe(aidf, "FORMULARIO"), 10);
-    return Fecha(corpo, numero);
+    fixo::Linha l;
+    l.literal(QLatin1String("6602")).textoSemAcento(TextoDe(aidf, "SERIE"), 3).textoSemAcento(TextoDe(aidf, "SUBSERIE"), 3);
+    l.digitos(TextoDe(aidf, "FORMULARIO"), 10);
+    return l.fecha(numero);
 }
 
 QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int numero)
@@ -303,15 +307,15 @@ Fixo TotalDocumento(const Reg &doc, const Somas &s)
 
 QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero)
 {
-    const QString corpo = QStringLiteral("69") + Digitos(QString::number(s.itens), 4) + Dinheiro(ValorDe(doc, "VALOR")) +
-                          Dinheiro(ValorDe(doc, "VRFRETE")) + Dinheiro(ValorDe(doc, "VROUTRAS")) + Dinheiro(ValorDe(doc, "VRDESCONT")) +
-                          Dinheiro(TotalDocumento(doc, s)) + Dinheiro(s.icms07) + Dinheiro(ValorDe(doc, "NBASEICMS")) +
-                          Dinheiro(ValorDe(doc, "NVRICMS")) + Dinheiro(s.isento.arredonda(2)) + Dinheiro(vrOutros) + Dinheiro(s.base02) +
-                          Dinheiro(s.icms02) + Dinheiro(s.base03) + Dinheiro(s.icms03) + Dinheiro(s.icms04) +
-                          Dinheiro(ValorDe(doc, "IBASEICMS")) + Dinheiro(ValorDe(doc, "IVRICMS")) + Dinheiro(ValorDe(doc, "BASEIPI")) +
-                          Dinheiro(ValorDe(doc, "IVRIPI")) + Dinheiro(ValorDe(doc, "OVRIPI")) + Dinheiro(ValorDe(doc, "NVRIPI")) +
-                          Dinheiro(ValorDe(doc, "VRSEGURO"));
-    return Fecha(corpo, numero);
+    fixo::Linha l;
+    l.literal(QLatin1String("69")).numero(s.itens, 4).dinheiro(ValorDe(doc, "VALOR")).dinheiro(ValorDe(doc, "VRFRETE"));
+    l.dinheiro(ValorDe(doc, "VROUTRAS")).dinheiro(ValorDe(doc, "VRDESCONT")).dinheiro(TotalDocumento(doc, s)).dinheiro(s.icms07);
+    l.dinheiro(ValorDe(doc, "NBASEICMS")).dinheiro(ValorDe(doc, "NVRICMS")).dinheiro(s.isento.arredonda(2)).dinheiro(vrOutros);
+    l.dinheiro(s.base02).dinheiro(s.icms02).dinheiro(s.base03).dinheiro(s.icms03).dinheiro(s.icms04);
+    l.dinheiro(ValorDe(doc, "IBASEICMS")).dinheiro(ValorDe(doc, "IVRICMS")).dinheiro(ValorDe(doc, "BASEIPI"));
+    l.dinheiro(ValorDe(doc, "IVRIPI")).dinheiro(ValorDe(doc, "OVRIPI")).dinheiro(ValorDe(doc, "NVRIPI"));
+    l.dinheiro(ValorDe(doc, "VRSEGURO"));
+    return l.fecha(numero);
 }
 
 QString Reg4104(const Reg &tr, int numero)
