@@ -138,13 +138,13 @@ QString RegDOC(Tipo t, const Reg &d, const Reg &a)
         l.brancos(10).texto(cod, -1).texto(cod, -1).digitos(semPontoD(TextoDe(d, "CFOP")), 5);
         l.data(DataDe(d, "DTEMISSAO")).data(DataDe(d, "DTENT")).literal(QLatin1String(" ")).zeros(11);
         l.literal(QLatin1String("00")).zeros(20);
-        return l.corpo();
+        return l.fim();
     }
     const QString form = Digitos(TextoDe(a, "FORMULARIO"), 10);
     l.texto(TextoDe(a, "AIDFSERIE").left(3), 5).texto(TextoDe(a, "AIDFSUBSE").left(3), 5).texto(form, -1).texto(form, -1);
     l.digitos(semPontoD(TextoDe(d, "CFOP1")), 5).data(DataDe(d, "DTEMISSAO")).data(DataDe(d, "DTSAIDA"));
     l.literal(QLatin1String("0")).texto(numeroAidfDief(a), -1).literal(QLatin1String("02")).texto(form, -1).texto(form, -1);
-    return l.corpo();
+    return l.fim();
 }
 
 QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const ConversaoUnid &conv)
@@ -175,7 +175,7 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const 
     else
         r.literal(QLatin1String("00"));
     r.decimal(d >= Fixo() ? d : Fixo(), 6, 15).decimal(d < Fixo() ? -d : Fixo(), 6, 15);
-    return r.corpo();
+    return r.fim();
 }
 
 QString RegPAR(Tipo t, const Reg &d)
@@ -185,7 +185,7 @@ QString RegPAR(Tipo t, const Reg &d)
     l.literal(QLatin1String("PAR")).digitos(TextoDe(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2);
     l.texto(RemoveMascara(TextoDe(d, "CNPJ_CPF")), 14).texto(RemoveMascara(TextoDe(d, "CGF")), 20);
     l.textoSemAcento(TextoDe(d, rec ? "FORNEC" : "CLIENTE"), 60).texto(TextoDe(d, "UF"), 2).zeros(14);
-    return l.corpo();
+    return l.fim();
 }
 
 QString RegREF(const Reg &d)
@@ -225,7 +225,7 @@ QString RegTOT(Tipo t, const Reg &d, const Totais &tt, Fixo vrOutros)
     l.dinheiro(ValorDe(d, "NBASEICMS")).dinheiro(ValorDe(d, "NVRICMS")).dinheiro(tt.isento.arredonda(2)).dinheiro(vrOutros);
     l.dinheiro(tt.stBase).dinheiro(tt.stValor).dinheiro(ValorDe(d, "BASEIPI")).dinheiro(ValorDe(d, "IVRIPI"));
     l.dinheiro(ValorDe(d, "OVRIPI")).dinheiro(ValorDe(d, "NVRIPI")).dinheiro(ValorDe(d, "VRSEGURO"));
-    return l.corpo();
+    return l.fim();
 }
 
 QString RegDOC02(const Reg &tr)

@@ -36,21 +36,46 @@ int escreveDigitos(quint64 n, char *fim)
 // texts each).
 void escreveNumero(char16_t *o, Fixo v, int casas, int largura)
 {
-    const bool negativo = v.arredonda(std::min(casas, 4)) < Fixo();
+    bool negativo;
     // The unscaled digits of |v| with `casas` decimals (Fixo holds four).
     char dig[64];
     char *const fimDig = dig + sizeof dig;
     int nDig;
-    if (casas <= 4) {
-        const Fixo r = v.abs().arredonda(casas);
-        quint64 b = quint64(r.bruto());
-        for (int k = casas; k < 4; ++k)
-            b /= 10;
-        nDig = escreveDigitos(b, fimDig);
+    const qint64 bruto = v.bruto();
+    constexpr qint64 Limite = 4000000000000000000LL;   // far from the ends of a Fixo
+    if (casas >= 0 && bruto > -Limite && bruto < Limite) {
+        // Rounded half away from zero in integers, as arredonda rounds (the amounts of every
+        // record of a file pass here).
+        const quint64 a = quint64(bruto < 0 ? -bruto : bruto);
+        if (casas < 4) {
+            quint64 passo = 1;
+            for (int k = casas; k < 4; ++k)
+                passo *= 10;
+            quint64 q = a / passo;
+            if (2 * (a % passo) >= passo)
+                ++q;
+            negativo = bruto < 0 && q != 0;
+            nDig = escreveDigitos(q, fimDig);
+        } else {
+            negativo = bruto < 0;
+            const int zeros = std::min(casas - 4, 40);
+            std::fill(fimDig - zeros, fimDig, '0');
+            nDig = escreveDigitos(a, fimDig - zeros) + zeros;
+        }
     } else {
-        const int zeros = std::min(casas - 4, 40);
-        std::fill(fimDig - zeros, fimDig, '0');
-        nDig = escreveDigitos(quint64(v.abs().bruto()), fimDig - zeros) + zeros;
+        // Near the ends of a Fixo: its own rounding, which tells an overflow.
+        negativo = v.arredonda(std::min(casas, 4)) < Fixo();
+        if (casas <= 4) {
+            const Fixo r = v.abs().arredonda(casas);
+            quint64 b = quint64(r.bruto());
+            for (int k = casas; k < 4; ++k)
+                b /= 10;
+            nDig = escreveDigitos(b, fimDig);
+        } else {
+            const int zeros = std::min(casas - 4, 40);
+            std::fill(fimDig - zeros, fimDig, '0');
+            nDig = escreveDigitos(quint64(v.abs().bruto()), fimDig - zeros) + zeros;
+        }
     }
     // The number: the sign, then the digits with zeros before up to casas + 1.
     const int comZeros = std::max(nDig, casas + 1);
@@ -334,7 +359,7 @@ QString Data(const QDate &d)
 {
     Linha l(8);
     l.data(d);
-    return l.corpo();
+    return l.fim();
 }
 
 QString Fecha(const QString &corpo, int numero)
@@ -346,16 +371,24 @@ QString Fecha(const QString &corpo, int numero)
 
 // --- A line written in place ------------------------------------------------------------
 
-Linha::Linha(int reserva)
+Linha::Linha(int reserva) : m_texto(std::max(reserva, 16), Qt::Uninitialized), m_inicio(reinterpret_cast<char16_t *>(m_texto.data()))
 {
-    m_texto.reserve(reserva);
 }
 
 char16_t *Linha::espaco(qsizetype n)
 {
-    const qsizetype de = m_texto.size();
-    m_texto.resize(de + n);
-    return reinterpret_cast<char16_t *>(m_texto.data()) + de;
+    if (m_n + n > m_texto.size()) {
+        m_texto.resize(std::max(m_texto.size() * 2, m_n + n));
+        m_inicio = reinterpret_cast<char16_t *>(m_texto.data());
+    }
+    char16_t *o = m_inicio + m_n;
+    m_n += n;
+    return o;
+}
+
+QString Linha::corpo() const
+{
+    return QString(reinterpret_cast<const QChar *>(m_inicio), m_n);
 }
 
 Linha &Linha::literal(QLatin1String s)
@@ -477,15 +510,21 @@ Linha &Linha::data(const QDate &d)
     return *this;
 }
 
+QString Linha::fim()
+{
+    m_texto.truncate(m_n);
+    return std::move(m_texto);
+}
+
 QString Linha::fecha(int n)
 {
     // The body cut or padded to 292, then the number.
-    if (m_texto.size() > 292)
-        m_texto.truncate(292);
-    else if (m_texto.size() < 292)
-        brancos(int(292 - m_texto.size()));
+    if (m_n > 292)
+        m_n = 292;
+    else if (m_n < 292)
+        brancos(int(292 - m_n));
     numero(n, 8);
-    return std::move(m_texto);
+    return fim();
 }
 
 // --- Remittance ---------------------------------------------------------------------------
@@ -514,20 +553,28 @@ bool ArquivoTemporario::abre()
 void ArquivoTemporario::escreve(const QString &linha)
 {
     // Encoded as ParaCp1252 does, straight into a buffer with room for the line's end.
-    QByteArray b(linha.size() + 2, Qt::Uninitialized);
+    const qsizetype n = linha.size();
+    QByteArray b(n + 2, Qt::Uninitialized);
     char *o = b.data();
-    for (const QChar c : linha) {
-        // Latin-1 is its own byte; only the rest is looked up.
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            *o++ = static_cast<char>(u);
-            continue;
-        }
-        const unsigned char x = ByteCp1252(c);
-        *o++ = static_cast<char>(x == 0 ? '?' : x);
+    const char16_t *c = reinterpret_cast<const char16_t *>(linha.constData());
+    // ASCII in one pass without branches (the lines are nearly all ASCII); a line with any
+    // other character is written again character by character, Latin-1 as its own byte.
+    char16_t alem = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        o[k] = static_cast<char>(c[k]);
+        alem |= c[k];
     }
-    *o++ = '\r';
-    *o = '\n';
+    if (alem >= 0x80) {
+        for (qsizetype k = 0; k < n; ++k) {
+            const char16_t u = c[k];
+            if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+                continue;
+            const unsigned char x = ByteCp1252(QChar(u));
+            o[k] = static_cast<char>(x == 0 ? '?' : x);
+        }
+    }
+    o[n] = '\r';
+    o[n + 1] = '\n';
     if (m_reservando) {
         errno = 0;
         if (m_reserva->write(b) != b.size())

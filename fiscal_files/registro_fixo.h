@@ -120,13 +120,17 @@ public:
     Linha &decimal(Fixo v, int casas, int largura);      // Decimal
     Linha &data(const QDate &d);                         // Data
     // The body so far.
-    const QString &corpo() const { return m_texto; }
-    // As Fecha(corpo(), numero).
+    QString corpo() const;
+    // The line as written, handed over (nothing is written after it).
+    QString fim();
+    // As Fecha(corpo(), numero), handed over likewise.
     QString fecha(int numero);
 
 private:
     char16_t *espaco(qsizetype n);
-    QString m_texto;
+    QString m_texto;            // room for the line; its first m_n characters written
+    char16_t *m_inicio;
+    qsizetype m_n = 0;
 };
 
 // --- Remittance ---------------------------------------------------------------------------
