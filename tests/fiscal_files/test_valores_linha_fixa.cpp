@@ -1,0 +1,181 @@
+// The state returns' lines written in place (fixo::Linha) and encoded to the file: each field
+// as the field form of the same name writes it, amounts rounded as Fixo rounds them (over a
+// spread of values, both signs, the halves, the ends of a Fixo), and every character of a line
+// reaching the file as Windows-1252 (Latin-1 as is, the 0x80-0x9F letters by the table, the
+// rest as "?").
+
+#include "core/db/fixo.h"
+#include "fiscal_files/registro_fixo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vx::fixo {
+namespace {
+
+Fixo FL(const char *t)
+{
+    return Fixo::deTexto(QString::fromLatin1(t));
+}
+
+TEST(LinhaFixa, CadaCampoComoSuaForma)
+{
+    const QString acentuado = QString::fromUtf8("AÇÃO nº 5");
+    struct Caso {
+        const char *nome;
+        std::function<void(Linha &)> escreve;
+        QString esperado;
+    } const casos[] = {
+        {"texto curto", [](Linha &l) { l.texto(u"AB", 4); }, Texto("AB", 4)},
+        {"texto cortado", [](Linha &l) { l.texto(u"ABCDEF", 4); }, Texto("ABCDEF", 4)},
+        {"texto de largura zero", [](Linha &l) { l.texto(u"ABC", 0); }, Texto("ABC", 0)},
+        {"texto inteiro (largura negativa)", [](Linha &l) { l.texto(u"ABC", -1); }, QStringLiteral("ABC")},
+        {"texto antes", [](Linha &l) { l.textoAntes(u"85999", 8); }, TextoAntes("85999", 8)},
+        {"texto antes cortado", [](Linha &l) { l.textoAntes(u"ABCDEF", 3); }, TextoAntes("ABCDEF", 3)},
+        {"sem acento", [&](Linha &l) { l.textoSemAcento(acentuado, 12); }, Texto(QStringLiteral("ACAO no. 5"), 12)},
+        {"sem acento, só ASCII", [](Linha &l) { l.textoSemAcento(QStringLiteral("RUA 7"), 6); }, Texto("RUA 7", 6)},
+        {"dígitos", [](Linha &l) { l.digitos(u" 123 ", 6); }, Digitos(" 123 ", 6)},
+        {"dígitos entre tabulação e quebra", [](Linha &l) { l.digitos(u"\t 42\r\n", 4); }, Digitos("\t 42\r\n", 4)},
+        {"dígitos cortados à esquerda", [](Linha &l) { l.digitos(u"12345", 3); }, Digitos("12345", 3)},
+        {"número", [](Linha &l) { l.numero(7, 4); }, Digitos(QString::number(7), 4)},
+        {"número negativo", [](Linha &l) { l.numero(-7, 4); }, Digitos(QString::number(-7), 4)},
+        {"número maior que o campo", [](Linha &l) { l.numero(123456789, 8); }, Digitos(QString::number(123456789), 8)},
+        {"zeros e brancos", [](Linha &l) { l.zeros(3).brancos(2); }, Zeros(3) + Brancos(2)},
+        {"data", [](Linha &l) { l.data(QDate(2024, 2, 29)); }, QStringLiteral("20240229")},
+        {"data do ano 5", [](Linha &l) { l.data(QDate(5, 3, 1)); }, QStringLiteral("00050301")},
+        {"data vazia", [](Linha &l) { l.data(QDate()); }, QStringLiteral("00000000")},
+        {"dinheiro", [](Linha &l) { l.dinheiro(FL("-1,50")); }, QStringLiteral("000000000-150")},
+        {"decimal de oito casas", [](Linha &l) { l.decimal(FL("120"), 8, 17); }, QStringLiteral("00000012000000000")},
+        {"campos seguidos", [](Linha &l) { l.literal(QLatin1String("60")).numero(3, 4).texto(u"X", 2).dinheiro(FL("0,5"), 5); },
+         QStringLiteral("600003X 00050")},
+    };
+    for (const Caso &c : casos) {
+        Linha l(4);   // smaller than most lines: the buffer grows
+        c.escreve(l);
+        EXPECT_EQ(l.corpo(), c.esperado) << c.nome;
+        EXPECT_EQ(l.fim(), c.esperado) << c.nome;
+    }
+}
+
+TEST(LinhaFixa, FechaComoFecha)
+{
+    const QString longo(400, QLatin1Char('A'));
+    for (const QString &corpo : {QString(), QStringLiteral("40ABC"), QString(292, QLatin1Char('B')), longo}) {
+        for (int numero : {1, 42, 99999999, 123456789}) {
+            Linha l;
+            l.texto(corpo, -1);
+            const QString obtido = l.fecha(numero);
+            EXPECT_EQ(obtido, Fecha(corpo, numero)) << corpo.size() << " " << numero;
+            EXPECT_EQ(obtido.size(), 300);
+            EXPECT_EQ(obtido.left(292), Texto(corpo, 292));
+        }
+    }
+}
+
+// The amount as the rule says it is written: Fixo's own rounding to `casas` (half away from
+// zero), the digits of its absolute value with at least one before the decimals, a minus when
+// the rounded amount is below zero, cut from the left to the width, zeros before.
+QString referencia(Fixo v, int casas, int largura)
+{
+    const Fixo r = v.arredonda(std::min(casas, 4));
+    QString dig = QString::number(quint64(r.bruto() < 0 ? -r.bruto() : r.bruto()));
+    if (casas < 4)
+        dig.chop(4 - casas);
+    else
+        dig += QString(casas - 4, QLatin1Char('0'));
+    if (dig.isEmpty())
+        dig = QStringLiteral("0");
+    dig = dig.rightJustified(casas + 1, QLatin1Char('0'));
+    if (r < Fixo())
+        dig.prepend(QLatin1Char('-'));
+    return dig.left(largura).rightJustified(largura, QLatin1Char('0'));
+}
+
+TEST(LinhaFixa, ValoresArredondadosComoOFixo)
+{
+    // Raw counts of ten-thousandths around every rounding edge of two decimals (…49, …50,
+    // …51), both signs, and amounts near the ends of a Fixo (written through its own rounding).
+    std::vector<qint64> brutos;
+    for (qint64 base : {0LL, 10000LL, 123400LL, 999900LL, 4000000000000000000LL - 10000, 4000000000000000000LL,
+                        std::numeric_limits<qint64>::max() - 100000})
+        for (qint64 d = -60; d <= 60; ++d)
+            for (int sinal : {1, -1})
+                brutos.push_back(sinal * (base + d));
+    for (qint64 b : brutos)
+        for (const auto &[casas, largura] : {std::pair{2, 13}, {2, 5}, {0, 4}, {3, 9}, {4, 15}, {6, 15}, {8, 17}, {2, 1}}) {
+            const Fixo v = Fixo::deBruto(b);
+            Linha l;
+            l.decimal(v, casas, largura);
+            const QString esperado = referencia(v, casas, largura);
+            EXPECT_EQ(l.fim(), esperado) << b << " casas " << casas << " largura " << largura;
+            EXPECT_EQ(Decimal(v, casas, largura), esperado) << b << " casas " << casas << " largura " << largura;
+        }
+}
+
+TEST(LinhaFixa, ArquivoEmWindows1252)
+{
+    struct Caso {
+        const char *nome;
+        QString linha;
+        QByteArray bytes;
+    } const casos[] = {
+        {"ASCII", QStringLiteral("60 ABC 123"), QByteArray("60 ABC 123")},
+        {"Latin-1 como é", QString::fromUtf8("AÇÃO é ü ÿ"), QByteArray("A\xC7\xC3O \xE9 \xFC \xFF")},
+        {"letras de 0x80 a 0x9F pela tabela", QString::fromUtf8("€ œ Š …"), QByteArray("\x80 \x9C \x8A \x85")},
+        {"fora da tabela vira ?", QString::fromUtf8("ł 中 x"), QByteArray("? ? x")},
+        {"controle fora da tabela vira ?", QString(QChar(0x80)) + QStringLiteral("A"), QByteArray("?A")},
+        {"indefinido da página como é", QString(QChar(0x81)) + QStringLiteral("A"), QByteArray("\x81" "A")},
+        {"vazia", QString(), QByteArray()},
+    };
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QByteArray esperado;
+    {
+        ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+        ASSERT_TRUE(arq.abre());
+        for (const Caso &c : casos) {
+            arq.escreve(c.linha);
+            esperado += c.bytes + "\r\n";
+        }
+        ASSERT_TRUE(arq.fecha());
+        const QStringList temporarios = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(temporarios.size(), 1);
+        QFile f(QDir(pasta.path()).filePath(temporarios.first()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lidas = f.readAll().split('\n');
+        const QList<QByteArray> esperadas = esperado.split('\n');
+        ASSERT_EQ(lidas.size(), esperadas.size());
+        for (size_t k = 0; k < std::size(casos); ++k)
+            EXPECT_EQ(lidas.at(qsizetype(k)), esperadas.at(qsizetype(k))) << casos[k].nome;
+    }
+}
+
+TEST(LinhaFixa, ValorGravadoPeloNomeLiteral)
+{
+    // A row read by position, its calculated values set by literal after it (slots beyond its
+    // values), set again, and a name the select did not have.
+    const auto nomes = Reg::FazNomes({QStringLiteral("QUANT"), QStringLiteral("VRLIQ"), QStringLiteral("NVRICMS")});
+    Reg r(nomes, QVariantList{QVariant::fromValue(FL("2")), QVariant::fromValue(FL("3,5"))});
+    EXPECT_EQ(ValorDe(r, "NVRICMS"), Fixo());
+    r.insert("NVRICMS", QVariant::fromValue(FL("1,25")));
+    EXPECT_EQ(ValorDe(r, "NVRICMS"), FL("1,25"));
+    r.insert("NVRICMS", QVariant::fromValue(FL("7")));
+    EXPECT_EQ(ValorDe(r, "NVRICMS"), FL("7"));
+    EXPECT_EQ(r.value(QStringLiteral("NVRICMS")).value<Fixo>(), FL("7"));
+    r.insert("EXTRA", QVariant(QStringLiteral("x")));
+    EXPECT_EQ(TextoDe(r, "EXTRA"), QStringLiteral("x"));
+    EXPECT_EQ(ValorDe(r, "QUANT"), FL("2"));
+    EXPECT_EQ(ValorDe(r, "VRLIQ"), FL("3,5"));
+    // Another row of the same names keeps its own values.
+    Reg outro(nomes, QVariantList{QVariant::fromValue(FL("9"))});
+    EXPECT_EQ(ValorDe(outro, "NVRICMS"), Fixo());
+    EXPECT_EQ(ValorDe(outro, "QUANT"), FL("9"));
+}
+
+} // namespace
+} // namespace vx::fixo
