@@ -116,17 +116,46 @@ QString semPontoD(const QString &s)
 
 } // namespace
 
+namespace {
+
+// The columns of an item the item record reads, by their number.
+namespace ci {
+enum : int { ATIPOICMS, VRBRUTO, VRLIQ, CST, CODPROD, QUANT, NBASEICMS, NVRICMS, ABASEICMS, AVRICMS, CODICMS, BASEIPI,
+             IVRIPI, OVRIPI, NVRIPI, CODIPI };
+}
+
+const Colunas &colunasItem()
+{
+    thread_local const Colunas c{"ATIPOICMS", "VRBRUTO", "VRLIQ", "CST", "CODPROD", "QUANT", "NBASEICMS", "NVRICMS",
+                                 "ABASEICMS", "AVRICMS", "CODICMS", "BASEIPI", "IVRIPI", "OVRIPI", "NVRIPI", "CODIPI"};
+    return c;
+}
+
+// The same for the sums (a list of its own: the sums also read documents' headers).
+namespace cs {
+enum : int { ATIPOICMS, ABASEICMS, AVRICMS, CODICMS, QUANT, VRLIQ };
+}
+
+const Colunas &colunasSoma()
+{
+    thread_local const Colunas c{"ATIPOICMS", "ABASEICMS", "AVRICMS", "CODICMS", "QUANT", "VRLIQ"};
+    return c;
+}
+
+} // namespace
+
 void SomaItem(Totais &t, const Reg &item)
 {
-    const QString tipo = TextoDe(item, "ATIPOICMS").trimmed();
+    const Colunas &c = colunasSoma();
+    const QString tipo = c.texto(item, cs::ATIPOICMS).trimmed();
     if (tipo == QLatin1String("03")) {
-        t.stBase += ValorDe(item, "ABASEICMS");
-        t.stValor += ValorDe(item, "AVRICMS");
+        t.stBase += c.fixo(item, cs::ABASEICMS);
+        t.stValor += c.fixo(item, cs::AVRICMS);
     } else if (tipo == QLatin1String("07")) {
-        t.retido += ValorDe(item, "AVRICMS");
+        t.retido += c.fixo(item, cs::AVRICMS);
     }
-    if (TextoDe(item, "CODICMS").trimmed() == QLatin1String("02"))
-        t.isento += ValorDe(item, "QUANT") * ValorDe(item, "VRLIQ");
+    if (c.texto(item, cs::CODICMS).trimmed() == QLatin1String("02"))
+        t.isento += c.fixo(item, cs::QUANT) * c.fixo(item, cs::VRLIQ);
 }
 
 QString RegDOC(Tipo t, const Reg &d, const Reg &a)
@@ -149,29 +178,30 @@ QString RegDOC(Tipo t, const Reg &d, const Reg &a)
 
 QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const ConversaoUnid &conv)
 {
+    const Colunas &c = colunasItem();
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
-    const bool st = TextoDe(it, "ATIPOICMS").trimmed() == QLatin1String("03");
-    const Fixo d = conv.valorUnitario(ValorDe(it, "VRBRUTO") - ValorDe(it, "VRLIQ"));
+    const bool st = c.texto(it, ci::ATIPOICMS).trimmed() == QLatin1String("03");
+    const Fixo d = conv.valorUnitario(c.fixo(it, ci::VRBRUTO) - c.fixo(it, ci::VRLIQ));
     // Written field by field into the line (a record per item: a text per field cost more
     // than the rest of the record).
     Linha r(280);
-    r.literal(QLatin1String("ITE")).numero(ordem, 4).textoSemAcento(TextoDe(it, "CODPROD"), 30);
-    r.decimal(conv.quantidade(ValorDe(it, "QUANT")), 8, 17).decimal(conv.valorUnitario(ValorDe(it, "VRLIQ")), 6, 15);
+    r.literal(QLatin1String("ITE")).numero(ordem, 4).textoSemAcento(c.texto(it, ci::CODPROD), 30);
+    r.decimal(conv.quantidade(c.fixo(it, ci::QUANT)), 8, 17).decimal(conv.valorUnitario(c.fixo(it, ci::VRLIQ)), 6, 15);
     if (t == Tipo::Emitido && op == QLatin1String("03"))
-        r.textoSemAcento(TextoDe(it, "CST"), 3);
+        r.textoSemAcento(c.texto(it, ci::CST), 3);
     else
         r.brancos(3);
-    r.dinheiro(ValorDe(it, "NBASEICMS")).dinheiro(ValorDe(it, "NVRICMS"));
-    r.dinheiro(st ? ValorDe(it, "ABASEICMS") : Fixo()).dinheiro(st ? ValorDe(it, "AVRICMS") : Fixo());
+    r.dinheiro(c.fixo(it, ci::NBASEICMS)).dinheiro(c.fixo(it, ci::NVRICMS));
+    r.dinheiro(st ? c.fixo(it, ci::ABASEICMS) : Fixo()).dinheiro(st ? c.fixo(it, ci::AVRICMS) : Fixo());
     if (codigos)
-        r.digitos(TextoDe(it, "CODICMS"), 2);
+        r.digitos(c.texto(it, ci::CODICMS), 2);
     else
         r.literal(QLatin1String("00"));
-    r.dinheiro(ValorDe(it, "BASEIPI")).dinheiro(ValorDe(it, "IVRIPI"));
-    r.dinheiro(ValorDe(it, "OVRIPI")).dinheiro(ValorDe(it, "NVRIPI"));
+    r.dinheiro(c.fixo(it, ci::BASEIPI)).dinheiro(c.fixo(it, ci::IVRIPI));
+    r.dinheiro(c.fixo(it, ci::OVRIPI)).dinheiro(c.fixo(it, ci::NVRIPI));
     if (codigos)
-        r.digitos(TextoDe(it, "CODIPI"), 2);
+        r.digitos(c.texto(it, ci::CODIPI), 2);
     else
         r.literal(QLatin1String("00"));
     r.decimal(d >= Fixo() ? d : Fixo(), 6, 15).decimal(d < Fixo() ? -d : Fixo(), 6, 15);

@@ -12,9 +12,28 @@
 
 namespace vx::fixo {
 
+namespace {
+
+// The columns the calculation reads, by their number.
+namespace cc {
+enum : int { QUANT, VRBRUTO, VRLIQ, NBASEICMS, NICMS, AICMSAGRE, ABASEICMS, AICMS, IBASEICMS, IICMS, BASEIPI, IIPI, OIPI,
+             NIPI };
+}
+
+const Colunas &colunasCalculo()
+{
+    thread_local const Colunas c{"QUANT", "VRBRUTO", "VRLIQ", "NBASEICMS", "NICMS", "AICMSAGRE", "ABASEICMS",
+                                 "AICMS", "IBASEICMS", "IICMS", "BASEIPI", "IIPI", "OIPI", "NIPI"};
+    return c;
+}
+
+} // namespace
+
 void CompletaItem(Tipo t, Reg &it, int dec)
 {
+    const Colunas &c = colunasCalculo();
     auto poe = [&](const char *nome, Fixo v) { it.insert(nome, QVariant::fromValue(v)); };
+    auto valor = [&](int k) { return c.fixo(it, k); };
     // Both calculations give the same tax values; the item keeps them under the same names.
     auto poeValores = [&](const auto &v) {
         poe("NVRICMS", v.nVrIcms);
@@ -26,37 +45,37 @@ void CompletaItem(Tipo t, Reg &it, int dec)
     };
     if (t == Tipo::Recebido) {
         recebido::Item i;
-        i.quant = ValorDe(it, "QUANT");
-        i.vrBruto = ValorDe(it, "VRBRUTO");
-        i.vrLiq = ValorDe(it, "VRLIQ");
-        i.nBase = ValorDe(it, "NBASEICMS");
-        i.nAliq = ValorDe(it, "NICMS");
-        i.aBase = ValorDe(it, "ABASEICMS");
-        i.aAliq = ValorDe(it, "AICMS");
-        i.iBase = ValorDe(it, "IBASEICMS");
-        i.iAliq = ValorDe(it, "IICMS");
-        i.baseIpi = ValorDe(it, "BASEIPI");
-        i.iIpi = ValorDe(it, "IIPI");
-        i.oIpi = ValorDe(it, "OIPI");
-        i.nIpi = ValorDe(it, "NIPI");
+        i.quant = valor(cc::QUANT);
+        i.vrBruto = valor(cc::VRBRUTO);
+        i.vrLiq = valor(cc::VRLIQ);
+        i.nBase = valor(cc::NBASEICMS);
+        i.nAliq = valor(cc::NICMS);
+        i.aBase = valor(cc::ABASEICMS);
+        i.aAliq = valor(cc::AICMS);
+        i.iBase = valor(cc::IBASEICMS);
+        i.iAliq = valor(cc::IICMS);
+        i.baseIpi = valor(cc::BASEIPI);
+        i.iIpi = valor(cc::IIPI);
+        i.oIpi = valor(cc::OIPI);
+        i.nIpi = valor(cc::NIPI);
         const recebido::ValoresItem v = recebido::CalculaItem(i, dec);
         poeValores(v);
     } else {
         df::Linha l;
-        l.quant = ValorDe(it, "QUANT");
-        l.vrBruto = ValorDe(it, "VRBRUTO");
-        l.vrLiq = ValorDe(it, "VRLIQ");
-        l.nBase = ValorDe(it, "NBASEICMS");
-        l.nAliq = ValorDe(it, "NICMS");
-        l.aAgre = ValorDe(it, "AICMSAGRE");
-        l.aBase = ValorDe(it, "ABASEICMS");
-        l.aAliq = ValorDe(it, "AICMS");
-        l.iBase = ValorDe(it, "IBASEICMS");
-        l.iAliq = ValorDe(it, "IICMS");
-        l.baseIpi = ValorDe(it, "BASEIPI");
-        l.iIpi = ValorDe(it, "IIPI");
-        l.oIpi = ValorDe(it, "OIPI");
-        l.nIpi = ValorDe(it, "NIPI");
+        l.quant = valor(cc::QUANT);
+        l.vrBruto = valor(cc::VRBRUTO);
+        l.vrLiq = valor(cc::VRLIQ);
+        l.nBase = valor(cc::NBASEICMS);
+        l.nAliq = valor(cc::NICMS);
+        l.aAgre = valor(cc::AICMSAGRE);
+        l.aBase = valor(cc::ABASEICMS);
+        l.aAliq = valor(cc::AICMS);
+        l.iBase = valor(cc::IBASEICMS);
+        l.iAliq = valor(cc::IICMS);
+        l.baseIpi = valor(cc::BASEIPI);
+        l.iIpi = valor(cc::IIPI);
+        l.oIpi = valor(cc::OIPI);
+        l.nIpi = valor(cc::NIPI);
         const df::ValoresLinha v = df::CalculaLinha(l, dec);
         poeValores(v);
     }

@@ -266,6 +266,46 @@ void Reg::remove(const QString &nome)
         }
 }
 
+int Reg::posicaoDoNome(const QString &nome) const
+{
+    if (!m_nomes)
+        return -1;
+    const auto it = m_nomes->posicao.constFind(nome);
+    return it == m_nomes->posicao.constEnd() ? -1 : *it;
+}
+
+Colunas::Colunas(std::initializer_list<const char *> nomes)
+{
+    for (const char *n : nomes)
+        m_nomes.push_back(QString::fromLatin1(n));
+    m_posicoes.assign(m_nomes.size(), -1);
+}
+
+const QVariant &Colunas::valor(const Reg &r, int k) const
+{
+    static const QVariant Nulo;
+    const quint64 serie = r.serie();
+    if (serie != m_serie) {
+        m_serie = serie;
+        for (size_t i = 0; i < m_nomes.size(); ++i)
+            m_posicoes[i] = r.posicaoDoNome(m_nomes[i]);
+    }
+    const int p = m_posicoes[size_t(k)];
+    const QVariant *v = p >= 0 ? r.naPosicao(p) : r.busca(m_nomes[size_t(k)]);   // not among the names: set later
+    return v ? *v : Nulo;
+}
+
+QString Colunas::texto(const Reg &r, int k) const
+{
+    const QVariant &v = valor(r, k);
+    return v.isNull() ? QString() : v.toString();
+}
+
+Fixo Colunas::fixo(const Reg &r, int k) const
+{
+    return FixoDe(valor(r, k));
+}
+
 QString TextoDe(const Reg &r, const char *coluna)
 {
     const QVariant &v = valorColuna(r, coluna);

@@ -73,6 +73,13 @@ public:
     void insert(const char *coluna, const QVariant &valor);
     void remove(const QString &nome);
 
+    // What Colunas reads a row by: the select's names (0 when the row has none), the place of
+    // a name among them (-1 when it is not one), the value at a place (nullptr beyond the
+    // row's values).
+    quint64 serie() const { return m_nomes ? m_nomes->serie : 0; }
+    int posicaoDoNome(const QString &nome) const;
+    const QVariant *naPosicao(int p) const { return p < m_valores.size() ? &m_valores.at(p) : nullptr; }
+
 private:
     // The place of the literal among the select's names; -1 when it is not one of them.
     int posicao(const char *coluna) const;
@@ -82,6 +89,24 @@ private:
 };
 
 // --- Reading a row -------------------------------------------------------------------------
+
+// A fixed list of columns read from many rows, by their number in the list: their places
+// among a select's names are found once for the select (again only when a row of other names
+// comes), so the records written per item read each field without a look-up by name.  A
+// value reads as the functions below read it by name.  One per thread.
+class Colunas {
+public:
+    Colunas(std::initializer_list<const char *> nomes);
+    const QVariant &valor(const Reg &r, int k) const;
+    QString texto(const Reg &r, int k) const;   // TextoDe
+    Fixo fixo(const Reg &r, int k) const;       // ValorDe
+
+private:
+    std::vector<QString> m_nomes;
+    mutable quint64 m_serie = 0;
+    mutable std::vector<int> m_posicoes;
+};
+
 
 QString TextoDe(const Reg &r, const char *coluna);   // empty when null
 Fixo ValorDe(const Reg &r, const char *coluna);      // FixoDe of the value: null, missing or bad text is 0

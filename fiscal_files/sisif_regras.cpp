@@ -179,23 +179,53 @@ QString Reg99(int numero)
 
 // --- Document records ------------------------------------------------------------------------
 
+namespace {
+
+// The columns of an item the item records read, by their number.
+namespace ci {
+enum : int { QUANT, VRLIQ, CODPROD, UNID, CFOP, CST, NBASEICMS, NVRICMS, ABASEICMS, AVRICMS, ATIPOICMS, IBASEICMS,
+             IVRICMS, ITIPOICMS, CODICMS, BASEIPI, IVRIPI, OVRIPI, NVRIPI, CODIPI, VRBRUTO };
+}
+
+const fixo::Colunas &colunasItem()
+{
+    thread_local const fixo::Colunas c{"QUANT", "VRLIQ", "CODPROD", "UNID", "CFOP", "CST", "NBASEICMS", "NVRICMS",
+                                       "ABASEICMS", "AVRICMS", "ATIPOICMS", "IBASEICMS", "IVRICMS", "ITIPOICMS",
+                                       "CODICMS", "BASEIPI", "IVRIPI", "OVRIPI", "NVRIPI", "CODIPI", "VRBRUTO"};
+    return c;
+}
+
+// The same for the sums (a list of its own: the sums also read documents' headers).
+namespace cs {
+enum : int { ATIPOICMS, ABASEICMS, AVRICMS, CODICMS, QUANT, VRLIQ };
+}
+
+const fixo::Colunas &colunasSoma()
+{
+    thread_local const fixo::Colunas c{"ATIPOICMS", "ABASEICMS", "AVRICMS", "CODICMS", "QUANT", "VRLIQ"};
+    return c;
+}
+
+} // namespace
+
 void SomaItem(Somas &s, const Reg &item)
 {
+    const fixo::Colunas &c = colunasSoma();
     ++s.itens;
-    const QString tipo = TextoDe(item, "ATIPOICMS").trimmed();
+    const QString tipo = c.texto(item, cs::ATIPOICMS).trimmed();
     if (tipo == QLatin1String("02")) {
-        s.base02 += ValorDe(item, "ABASEICMS");
-        s.icms02 += ValorDe(item, "AVRICMS");
+        s.base02 += c.fixo(item, cs::ABASEICMS);
+        s.icms02 += c.fixo(item, cs::AVRICMS);
     } else if (tipo == QLatin1String("03")) {
-        s.base03 += ValorDe(item, "ABASEICMS");
-        s.icms03 += ValorDe(item, "AVRICMS");
+        s.base03 += c.fixo(item, cs::ABASEICMS);
+        s.icms03 += c.fixo(item, cs::AVRICMS);
     } else if (tipo == QLatin1String("04")) {
-        s.icms04 += ValorDe(item, "AVRICMS");
+        s.icms04 += c.fixo(item, cs::AVRICMS);
     } else if (tipo == QLatin1String("07")) {
-        s.icms07 += ValorDe(item, "AVRICMS");
+        s.icms07 += c.fixo(item, cs::AVRICMS);
     }
-    if (TextoDe(item, "CODICMS").trimmed() == QLatin1String("02"))
-        s.isento += ValorDe(item, "QUANT") * ValorDe(item, "VRLIQ");
+    if (c.texto(item, cs::CODICMS).trimmed() == QLatin1String("02"))
+        s.isento += c.fixo(item, cs::QUANT) * c.fixo(item, cs::VRLIQ);
 }
 
 QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
@@ -219,37 +249,38 @@ QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
 
 QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const ConversaoUnid &conv, int numero)
 {
+    const fixo::Colunas &c = colunasItem();
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
-    const Fixo quant = ValorDe(item, "QUANT"), vrLiq = ValorDe(item, "VRLIQ");
+    const Fixo quant = c.fixo(item, ci::QUANT), vrLiq = c.fixo(item, ci::VRLIQ);
     // Written field by field into the line (a record per item: a text per field cost more
     // than the rest of the record).
     fixo::Linha l;
-    l.literal(QLatin1String("60")).numero(ordem, 4).textoSemAcento(TextoDe(item, "CODPROD"), 30);
-    l.decimal(quant, 4, 13).decimal(vrLiq, 4, 15).textoSemAcento(TextoDe(item, "UNID"), 3);
+    l.literal(QLatin1String("60")).numero(ordem, 4).textoSemAcento(c.texto(item, ci::CODPROD), 30);
+    l.decimal(quant, 4, 13).decimal(vrLiq, 4, 15).textoSemAcento(c.texto(item, ci::UNID), 3);
     l.decimal(conv.quantidade(quant), 8, 17).decimal(conv.valorUnitario(vrLiq), 6, 15);
-    l.digitos(semPontoSi(TextoDe(item, "CFOP")), 5);
+    l.digitos(semPontoSi(c.texto(item, ci::CFOP)), 5);
     if (t == Tipo::Emitido && op == QLatin1String("03"))
-        l.textoSemAcento(TextoDe(item, "CST"), 3);
+        l.textoSemAcento(c.texto(item, ci::CST), 3);
     else
         l.brancos(3);
     l.brancos(3);
-    l.dinheiro(ValorDe(item, "NBASEICMS")).dinheiro(ValorDe(item, "NVRICMS"));
-    l.dinheiro(ValorDe(item, "ABASEICMS")).dinheiro(ValorDe(item, "AVRICMS"));
-    l.digitos(TextoDe(item, "ATIPOICMS"), 2);
-    l.dinheiro(ValorDe(item, "IBASEICMS")).dinheiro(ValorDe(item, "IVRICMS"));
-    l.digitos(TextoDe(item, "ITIPOICMS"), 2);
+    l.dinheiro(c.fixo(item, ci::NBASEICMS)).dinheiro(c.fixo(item, ci::NVRICMS));
+    l.dinheiro(c.fixo(item, ci::ABASEICMS)).dinheiro(c.fixo(item, ci::AVRICMS));
+    l.digitos(c.texto(item, ci::ATIPOICMS), 2);
+    l.dinheiro(c.fixo(item, ci::IBASEICMS)).dinheiro(c.fixo(item, ci::IVRICMS));
+    l.digitos(c.texto(item, ci::ITIPOICMS), 2);
     if (codigos)
-        l.digitos(TextoDe(item, "CODICMS"), 2);
+        l.digitos(c.texto(item, ci::CODICMS), 2);
     else
         l.literal(QLatin1String("00"));
-    l.dinheiro(ValorDe(item, "BASEIPI")).dinheiro(ValorDe(item, "IVRIPI"));
-    l.dinheiro(ValorDe(item, "OVRIPI")).dinheiro(ValorDe(item, "NVRIPI"));
+    l.dinheiro(c.fixo(item, ci::BASEIPI)).dinheiro(c.fixo(item, ci::IVRIPI));
+    l.dinheiro(c.fixo(item, ci::OVRIPI)).dinheiro(c.fixo(item, ci::NVRIPI));
     if (codigos)
-        l.digitos(TextoDe(item, "CODIPI"), 2);
+        l.digitos(c.texto(item, ci::CODIPI), 2);
     else
         l.literal(QLatin1String("00"));
-    l.brancos(15).decimal(ValorDe(item, "VRBRUTO"), 4, 15);
+    l.brancos(15).decimal(c.fixo(item, ci::VRBRUTO), 4, 15);
     return l.fecha(numero);
 }
 
