@@ -177,5 +177,36 @@ TEST(LinhaFixa, ValorGravadoPeloNomeLiteral)
     EXPECT_EQ(ValorDe(outro, "QUANT"), FL("9"));
 }
 
+TEST(LinhaFixa, ColunasPeloNumeroComoPeloNome)
+{
+    // Rows of two selects with the same columns in other places, taken in turn, a row without
+    // names, a value removed, a name set later, a row shorter than its names: each read by
+    // number as it reads by name.
+    const Colunas c{"QUANT", "CODICMS", "NVRICMS"};
+    const auto nomesA = Reg::FazNomes({QStringLiteral("QUANT"), QStringLiteral("CODICMS"), QStringLiteral("NVRICMS")});
+    const auto nomesB = Reg::FazNomes({QStringLiteral("CODICMS"), QStringLiteral("OUTRA"), QStringLiteral("QUANT")});
+    Reg a(nomesA, QVariantList{QVariant::fromValue(FL("2")), QStringLiteral("02"), QVariant::fromValue(FL("1,5"))});
+    Reg b(nomesB, QVariantList{QStringLiteral("01"), QStringLiteral("x"), QVariant::fromValue(FL("9"))});
+    Reg curta(nomesA, QVariantList{QVariant::fromValue(FL("4"))});
+    Reg semNomes{{QStringLiteral("QUANT"), QStringLiteral("7")}, {QStringLiteral("CODICMS"), QStringLiteral("03")}};
+    Reg removido = a;
+    removido.remove(QStringLiteral("CODICMS"));
+    b.insert(QStringLiteral("NVRICMS"), QVariant::fromValue(FL("3")));
+    const Reg *linhas[] = {&a, &b, &a, &curta, &semNomes, &b, &removido, &a};
+    for (int volta = 0; volta < 2; ++volta)
+        for (const Reg *r : linhas) {
+            EXPECT_EQ(c.fixo(*r, 0), ValorDe(*r, "QUANT"));
+            EXPECT_EQ(c.texto(*r, 1), TextoDe(*r, "CODICMS"));
+            EXPECT_EQ(c.texto(*r, 1).isNull(), TextoDe(*r, "CODICMS").isNull());
+            EXPECT_EQ(c.fixo(*r, 2), ValorDe(*r, "NVRICMS"));
+        }
+    EXPECT_EQ(c.fixo(b, 0), FL("9"));
+    EXPECT_EQ(c.texto(b, 1), QStringLiteral("01"));
+    EXPECT_EQ(c.fixo(b, 2), FL("3"));
+    EXPECT_EQ(c.fixo(curta, 2), Fixo());
+    EXPECT_TRUE(c.texto(removido, 1).isNull());
+    EXPECT_EQ(c.fixo(semNomes, 0), FL("7"));
+}
+
 } // namespace
 } // namespace vx::fixo
