@@ -358,6 +358,11 @@ private:
     }
     static bool cancelado(const Reg &cab) { return TextoDe(cab, "OPERACAO").trimmed() == QLatin1String("08"); }
     void escreveDocumento(Tipo t, const Documento &d);
+    // Keeps a pass's count in n when its headers have been read.
+    static std::function<void(int)> contaEm(int &n)
+    {
+        return [&n](int total) { n = total; };
+    }
     // Keeps the line of an issued document when it is cancelled.
     void guardaCancelado(const Documento &d)
     {
@@ -394,9 +399,8 @@ Reg GeracaoDief::escreveCabecalho()
 
 void GeracaoDief::contaDocumentos()
 {
+    // The documents of each pass are counted as their headers are read (the bars' totals).
     leitura_.emplace(cx_);
-    nRecebidos_ = fixo::ContaRecebidos(*leitura_, ini_, fim_);
-    nEmitidos_ = fixo::ContaEmitidos(*leitura_, ini_, fim_, QString());
 }
 
 void GeracaoDief::escreveProdutosEDocumentos()
@@ -405,8 +409,8 @@ void GeracaoDief::escreveProdutosEDocumentos()
     // A unit without a factor stops the file only after every document's products were
     // gathered: a product the table refuses is told first, wherever it is.
     QString semFator;
-    auto comDocumento = [&](Tipo t, int total, int &feito) {
-        return [&, t, total](const Documento &d) {
+    auto comDocumento = [&](Tipo t, const int &total, int &feito) {
+        return [&, t](const Documento &d) {
             for (const Reg &it : d.itens)
                 if (const ResultadoRegra r = produtos_.inclui(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
                                                               unidades_.padrao(TextoDe(it, "UNID").trimmed()),
@@ -428,11 +432,11 @@ void GeracaoDief::escreveProdutosEDocumentos()
     arq_.iniciaReserva();
     int feito = 0;
     fixo::PercorreRecebidos(*leitura_, ini_, fim_, dec_, fixo::Partes::Completo,
-                            comDocumento(Tipo::Recebido, nRecebidos_, feito));
+                            comDocumento(Tipo::Recebido, nRecebidos_, feito), contaEm(nRecebidos_));
     proximoPasso();
     feito = 0;
     fixo::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Completo,
-                           comDocumento(Tipo::Emitido, nEmitidos_, feito));
+                           comDocumento(Tipo::Emitido, nEmitidos_, feito), {}, contaEm(nEmitidos_));
     proximoPasso();
     arq_.fechaReserva();
     if (!semFator.isEmpty())
@@ -488,18 +492,24 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
 void GeracaoDief::escreveDocumentos()
 {
     int feito = 0;
-    fixo::PercorreRecebidos(*leitura_, ini_, fim_, dec_, fixo::Partes::Completo, [&](const Documento &d) {
-        escreveDocumento(Tipo::Recebido, d);
-        avanca(nRecebidos_, ++feito);
-    });
+    fixo::PercorreRecebidos(
+        *leitura_, ini_, fim_, dec_, fixo::Partes::Completo,
+        [&](const Documento &d) {
+            escreveDocumento(Tipo::Recebido, d);
+            avanca(nRecebidos_, ++feito);
+        },
+        contaEm(nRecebidos_));
     proximoPasso();
     feito = 0;
-    fixo::PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Completo, [&](const Documento &d) {
-        guardaCancelado(d);
-        if (!cancelado(d.cab))
-            escreveDocumento(Tipo::Emitido, d);
-        avanca(nEmitidos_, ++feito);
-    });
+    fixo::PercorreEmitidos(
+        *leitura_, ini_, fim_, dec_, QString(), fixo::Partes::Completo,
+        [&](const Documento &d) {
+            guardaCancelado(d);
+            if (!cancelado(d.cab))
+                escreveDocumento(Tipo::Emitido, d);
+            avanca(nEmitidos_, ++feito);
+        },
+        {}, contaEm(nEmitidos_));
     proximoPasso();
 }
 

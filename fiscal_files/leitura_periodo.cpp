@@ -298,8 +298,9 @@ struct Lido {
 
 class Entrega {
 public:
-    Entrega(Leitura &l, Tipo t, int dec, Partes partes, const std::function<void(const Documento &)> &faz)
-        : m_leitura(l), m_tipo(t), m_dec(dec), m_partes(partes), m_faz(faz)
+    Entrega(Leitura &l, Tipo t, int dec, Partes partes, const std::function<void(const Documento &)> &faz,
+            const std::function<void(int)> &aoContar)
+        : m_leitura(l), m_tipo(t), m_dec(dec), m_partes(partes), m_faz(faz), m_aoContar(aoContar)
     {
     }
 
@@ -314,6 +315,8 @@ public:
     // order>", with its parameters.
     void entrega(const QString &ordenados, const QVariantList &params, const QStringList &colunas)
     {
+        if (m_aoContar)
+            m_aoContar(int(m_docs.size()));
         if (m_partes != Partes::Cabecalho && !m_posicao.isEmpty())
             leItens(ordenados, params, colunas);
         entregaAte(m_docs.size());
@@ -393,6 +396,7 @@ private:
     int m_dec;
     Partes m_partes;
     const std::function<void(const Documento &)> &m_faz;
+    const std::function<void(int)> &m_aoContar;
     std::vector<Lido> m_docs;
     QHash<QByteArray, size_t> m_posicao;   // of the documents that take items
     size_t m_entregues = 0;
@@ -411,7 +415,7 @@ QStringList qualificadas(const char *tabela, const QStringList &colunas)
 } // namespace
 
 int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, Partes partes,
-                      const std::function<void(const Documento &)> &faz)
+                      const std::function<void(const Documento &)> &faz, const std::function<void(int)> &aoContar)
 {
     QStringList colRec;
     if (partes == Partes::Produtos)
@@ -423,7 +427,7 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
     const QString ordem = QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY");
     const Nomes nomes = nomesRegs(colRec);
     const int nDoc = int(colRec.size());
-    Entrega e(l, Tipo::Recebido, dec, partes, faz);
+    Entrega e(l, Tipo::Recebido, dec, partes, faz, aoContar);
     int n = 0;
     l.percorreLinhas(QStringLiteral("select ") + colRec.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
                          + recebidosPeriodo() + ordem,
@@ -441,7 +445,8 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
 }
 
 int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, const QString &operacao, Partes partes,
-                     const std::function<void(const Documento &)> &faz, const std::function<bool(const Reg &cab)> &escolhe)
+                     const std::function<void(const Documento &)> &faz, const std::function<bool(const Reg &cab)> &escolhe,
+                     const std::function<void(int)> &aoContar)
 {
     QStringList colEmi;
     if (partes == Partes::Produtos)
@@ -454,7 +459,7 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
     const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : colItemEmi;
     const Nomes nomesDoc = nomesRegs(colEmi);
     const int nDoc = int(colEmi.size());
-    Entrega e(l, Tipo::Emitido, dec, partes, faz);
+    Entrega e(l, Tipo::Emitido, dec, partes, faz, aoContar);
     int n = 0;
     auto comDocumento = [&](Documento &&d, const QByteArray &linha) {
         if (escolhe && !escolhe(d.cab))

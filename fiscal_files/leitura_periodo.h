@@ -84,15 +84,18 @@ enum class Partes { Cabecalho, Produtos, Completo };
 
 // Live received raw-material documents entered in the period, in the file's order (number,
 // CNPJ/CPF, model), one at a time and nothing kept: items (in entry order) only when ITEM
-// is "Sim".  Returns the documents handed over.
+// is "Sim".  Returns the documents handed over.  aoContar, when given, is told how many
+// documents will be handed over before the first of them is (the headers are read first).
 int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, Partes partes,
-                      const std::function<void(const Documento &)> &faz);
+                      const std::function<void(const Documento &)> &faz,
+                      const std::function<void(int)> &aoContar = {});
 // Live issued documents of the period likewise, with their live AIDF row (not with
 // Partes::Produtos); operacao: an extra condition ("and ...") or empty.  escolhe, when given,
-// picks the headers that are read further and handed over.
+// picks the headers that are read further and handed over (aoContar counts only those).
 int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, const QString &operacao, Partes partes,
                      const std::function<void(const Documento &)> &faz,
-                     const std::function<bool(const Reg &cab)> &escolhe = {});
+                     const std::function<bool(const Reg &cab)> &escolhe = {},
+                     const std::function<void(int)> &aoContar = {});
 // How many documents a pass hands over (without escolhe).
 int ContaRecebidos(Leitura &l, const QDate &ini, const QDate &fim);
 int ContaEmitidos(Leitura &l, const QDate &ini, const QDate &fim, const QString &operacao);

@@ -463,6 +463,11 @@ private:
         return c;
     }
     void escreveDocumento(Tipo t, const Documento &d, const Reg &empresa);
+    // Keeps a pass's count in n when its headers have been read.
+    static std::function<void(int)> contaEm(int &n)
+    {
+        return [&n](int total) { n = total; };
+    }
 
     const Pedido &pedido_;
     const Progresso &progresso_;
@@ -498,9 +503,8 @@ Reg GeracaoSisif::escreveCabecalho()
 
 void GeracaoSisif::contaDocumentos()
 {
+    // The documents of each pass are counted as their headers are read (the bars' totals).
     leitura_.emplace(cx_);
-    nRecebidos_ = ContaRecebidos(*leitura_, ini_, fim_);
-    nEmitidos_ = ContaEmitidos(*leitura_, ini_, fim_, QString());
 }
 
 void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
@@ -509,8 +513,8 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     // A unit without a factor stops the file only after every document's products were
     // gathered: a product the table refuses is told first, wherever it is.
     QString semFator;
-    auto comDocumento = [&](Tipo t, int total, int &feito) {
-        return [&, t, total](const Documento &d) {
+    auto comDocumento = [&](Tipo t, const int &total, int &feito) {
+        return [&, t](const Documento &d) {
             for (const Reg &it : d.itens)
                 if (const ResultadoRegra r = produtos_.inclui(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
                                                               unidades_.padrao(TextoDe(it, "UNID").trimmed()),
@@ -529,10 +533,12 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     };
     arq_.iniciaReserva();
     int feito = 0;
-    PercorreRecebidos(*leitura_, ini_, fim_, dec_, Partes::Completo, comDocumento(Tipo::Recebido, nRecebidos_, feito));
+    PercorreRecebidos(*leitura_, ini_, fim_, dec_, Partes::Completo, comDocumento(Tipo::Recebido, nRecebidos_, feito),
+                      contaEm(nRecebidos_));
     proximoPasso();
     feito = 0;
-    PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), Partes::Completo, comDocumento(Tipo::Emitido, nEmitidos_, feito));
+    PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), Partes::Completo, comDocumento(Tipo::Emitido, nEmitidos_, feito), {},
+                     contaEm(nEmitidos_));
     proximoPasso();
     arq_.fechaReserva();
     if (!semFator.isEmpty())
@@ -587,16 +593,22 @@ void GeracaoSisif::escreveDocumento(Tipo t, const Documento &d, const Reg &empre
 void GeracaoSisif::escreveDocumentos(const Reg &empresa)
 {
     int feito = 0;
-    PercorreRecebidos(*leitura_, ini_, fim_, dec_, Partes::Completo, [&](const Documento &d) {
-        escreveDocumento(Tipo::Recebido, d, empresa);
-        avanca(nRecebidos_, ++feito);
-    });
+    PercorreRecebidos(
+        *leitura_, ini_, fim_, dec_, Partes::Completo,
+        [&](const Documento &d) {
+            escreveDocumento(Tipo::Recebido, d, empresa);
+            avanca(nRecebidos_, ++feito);
+        },
+        contaEm(nRecebidos_));
     proximoPasso();
     feito = 0;
-    PercorreEmitidos(*leitura_, ini_, fim_, dec_, QString(), Partes::Completo, [&](const Documento &d) {
-        escreveDocumento(Tipo::Emitido, d, empresa);
-        avanca(nEmitidos_, ++feito);
-    });
+    PercorreEmitidos(
+        *leitura_, ini_, fim_, dec_, QString(), Partes::Completo,
+        [&](const Documento &d) {
+            escreveDocumento(Tipo::Emitido, d, empresa);
+            avanca(nEmitidos_, ++feito);
+        },
+        {}, contaEm(nEmitidos_));
     proximoPasso();
 }
 
