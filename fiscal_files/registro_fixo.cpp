@@ -595,10 +595,11 @@ void ArquivoTemporario::escreve(const QString &linha)
     // Encoded as ParaCp1252 does, straight into a buffer with room for the line's end.
     const qsizetype n = linha.size();
     QByteArray b(n + 2, Qt::Uninitialized);
-    char *o = b.data();
-    const char16_t *c = reinterpret_cast<const char16_t *>(linha.constData());
-    // ASCII in one pass without branches (the lines are nearly all ASCII); a line with any
-    // other character is written again character by character, Latin-1 as its own byte.
+    char *__restrict o = b.data();
+    const char16_t *__restrict c = reinterpret_cast<const char16_t *>(linha.constData());
+    // ASCII in one pass without branches (the lines are nearly all ASCII; the buffers apart,
+    // the compiler widens it); a line with any other character is written again character
+    // by character, Latin-1 as its own byte.
     char16_t alem = 0;
     for (qsizetype k = 0; k < n; ++k) {
         o[k] = static_cast<char>(c[k]);
