@@ -504,29 +504,44 @@ void LinhasDoLivro::grava()
     });
 
     db::TabelaMemoria &t = livroLv();
+    // The fields found once for every line.
+    enum {
+        CodDF, CNPJ, Especie, SerieSub, SerieNum, UF, DiaC, DataD, Contabil, CFOP, ICMS_IPI, CodICMS_IPI, Aliq,
+        VrContabil, VrBase, VrImpost, VrIsentas, VrOutros, Obs, NCampos
+    };
+    const char *const nomes[NCampos] = {"CodDF", "CNPJ", "Especie", "Serie_Sub", "SerieNum", "UF", "DiaC",
+                                        "DataD", "Contabil", "CFOP", "ICMS_IPI", "CodICMS_IPI", "AliqICMS_IPI",
+                                        "VrContabil", "VrBaseICMS_IPI", "VrImpostICMS_IPI", "VrIsentasICMS_IPI",
+                                        "VrOutrosICMS_IPI", "Obs"};
+    db::Campo *c[NCampos];
+    for (int k = 0; k < NCampos; ++k)
+        c[k] = &campoLv(nomes[k]);
     for (size_t k : ordem) {
         const Linha &l = m_linhas[k];
         t.append();
-        setLv("CodDF", l.codDF);
-        setLv("CNPJ", l.cnpj);
+        c[CodDF]->setAsString(l.codDF);
+        c[CNPJ]->setAsString(l.cnpj);
         if (l.temEspecie)
-            setLv("Especie", l.especie);
-        setLv("Serie_Sub", l.serieSub);
-        setLv("SerieNum", l.serieNum);
-        setLv("UF", l.uf);
-        setLv("DiaC", l.diaC);
-        setDataLv("DataD", l.dataD);
-        setLv("Contabil", QString());
-        setLv("CFOP", l.cfop);
-        setLv("ICMS_IPI", l.imposto);
-        setLv("CodICMS_IPI", l.codImposto);
-        setLv("AliqICMS_IPI", l.aliquota);
-        setLv("VrContabil", l.contabil);
-        setLv("VrBaseICMS_IPI", l.base);
-        setLv("VrImpostICMS_IPI", l.valorImposto);
-        setLv("VrIsentasICMS_IPI", l.isentas);
-        setLv("VrOutrosICMS_IPI", l.outros);
-        setLv("Obs", QString());
+            c[Especie]->setAsString(l.especie);
+        c[SerieSub]->setAsString(l.serieSub);
+        c[SerieNum]->setAsString(l.serieNum);
+        c[UF]->setAsString(l.uf);
+        c[DiaC]->setAsString(l.diaC);
+        if (l.dataD.isValid())
+            c[DataD]->setAsDate(l.dataD);
+        else
+            c[DataD]->clear();
+        c[Contabil]->setAsString(QString());
+        c[CFOP]->setAsString(l.cfop);
+        c[ICMS_IPI]->setAsString(l.imposto);
+        c[CodICMS_IPI]->setAsString(l.codImposto);
+        c[Aliq]->setAsFixo(l.aliquota);
+        c[VrContabil]->setAsFixo(l.contabil);
+        c[VrBase]->setAsFixo(l.base);
+        c[VrImpost]->setAsFixo(l.valorImposto);
+        c[VrIsentas]->setAsFixo(l.isentas);
+        c[VrOutros]->setAsFixo(l.outros);
+        c[Obs]->setAsString(QString());
         t.post();
     }
     m_linhas.clear();
