@@ -503,6 +503,10 @@ void LinhasDoLivro::grava()
                < std::make_tuple(dia[b], doc[b], imposto[b], m_linhas[b].aliquota.bruto(), codigo[b], cfop[b], b);
     });
 
+    // The keys go before the rows are made, and each line once it is in the table: the table's
+    // rows take the memory they leave (a month's lines held beside its rows made every row
+    // fresh memory).
+    m_porChave = QHash<QString, size_t>();
     db::TabelaMemoria &t = livroLv();
     // The fields found once for every line.
     enum {
@@ -517,7 +521,7 @@ void LinhasDoLivro::grava()
     for (int k = 0; k < NCampos; ++k)
         c[k] = &campoLv(nomes[k]);
     for (size_t k : ordem) {
-        const Linha &l = m_linhas[k];
+        const Linha l = std::move(m_linhas[k]);
         t.append();
         c[CodDF]->setAsString(l.codDF);
         c[CNPJ]->setAsString(l.cnpj);
