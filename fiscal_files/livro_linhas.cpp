@@ -16,11 +16,15 @@
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
 
+#include <QCollator>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QVariant>
 
 #include <algorithm>
+#include <deque>
+#include <tuple>
 #include <vector>
 
 namespace vx::livro {
@@ -34,9 +38,33 @@ QString textoDataLv(const QDate &d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+// The book's last day (LvDtFim), read once per text: every line asks for it.
 QDate fimDoLivro()
 {
-    return LeData(LvDtFim);
+    thread_local QString texto;
+    thread_local QDate fim;
+    thread_local bool lido = false;
+    if (!lido || texto != LvDtFim) {
+        texto = LvDtFim;
+        fim = LeData(texto);
+        lido = true;
+    }
+    return fim;
+}
+
+// The day column of a line's date (DiaData of its text), made once per date: a document's
+// lines share it.
+QString diaLv(const QDate &d)
+{
+    thread_local QDate ultima;
+    thread_local QString dia;
+    thread_local bool feito = false;
+    if (!feito || d != ultima) {
+        ultima = d;
+        dia = DiaData(textoDataLv(d));
+        feito = true;
+    }
+    return dia;
 }
 
 bool temIPI(Fixo base, Fixo nVr, Fixo iVr, Fixo oVr)
@@ -109,7 +137,7 @@ void cabecalhoLinha(const QString &codigo, const QString &cnpj, const QString &e
     setLv("Serie_Sub", serieSub);
     setLv("SerieNum", serieNum);
     setLv("UF", uf);
-    setLv("DiaC", DiaData(textoDataLv(dataLivro)));
+    setLv("DiaC", diaLv(dataLivro));
     setDataLv("DataD", emissao);
     setLv("Contabil", QString());
     setLv("CFOP", cfop);
@@ -118,8 +146,14 @@ void cabecalhoLinha(const QString &codigo, const QString &cnpj, const QString &e
     setLv("AliqICMS_IPI", aliquota);
 }
 
+LinhasDoLivro *destinoLv = nullptr;
+
 void linhaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota)
 {
+    if (destinoLv) {
+        destinoLv->somaItem(d, i, icms, codigo, aliquota);
+        return;
+    }
     db::TabelaMemoria &t = livroLv();
     const QString imposto = icms ? QStringLiteral("ICMS") : QStringLiteral("IPI");
     const bool achou = t.locate(QStringLiteral("CodDF;CNPJ;AliqICMS_IPI;ICMS_IPI;CodICMS_IPI;CFOP"),
@@ -348,6 +382,174 @@ void IncLvTelec(const ContaLv &c)
 void IncLvElet(const ContaLv &c)
 {
     linhaConta(c, c.valor);
+}
+
+LinhasDoLivro::LinhasDoLivro() : m_anterior(destinoLv)
+{
+    destinoLv = this;
+}
+
+LinhasDoLivro::~LinhasDoLivro()
+{
+    destinoLv = m_anterior;
+}
+
+int LinhasDoLivro::quantidade() const
+{
+    return int(m_linhas.size());
+}
+
+namespace {
+
+// A key text of a line as the table keeps it (cut to its field's size) and as its look-up
+// compares it (any letter case; a null text as an empty one).  False when the text does not
+// fit its field: the look-up compares the whole text with the kept, cut one, and finds none.
+bool poeChaveLv(QString &chave, const QString &texto, int tamanho)
+{
+    chave += texto.left(tamanho).toCaseFolded();
+    chave += QChar(0x1f);
+    return texto.size() <= tamanho;
+}
+
+} // namespace
+
+void LinhasDoLivro::somaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota)
+{
+    // As linhaItem does it on the table: the line of the key found (or a new one), its
+    // descriptive fields set from this item's document, its amounts added.
+    const QString imposto = icms ? QStringLiteral("ICMS") : QStringLiteral("IPI");
+    QString chave;
+    bool cabe = poeChaveLv(chave, d.codigo, 10);
+    cabe = poeChaveLv(chave, d.cnpj, 18) && cabe;
+    cabe = poeChaveLv(chave, codigo, 2) && cabe;
+    cabe = poeChaveLv(chave, LvCFOP, 5) && cabe;
+    chave += imposto + QChar(0x1f) + QString::number(aliquota.bruto());
+    const auto achada = m_porChave.constFind(chave);
+    size_t n;
+    if (cabe && achada != m_porChave.constEnd()) {
+        n = *achada;
+    } else {
+        n = m_linhas.size();
+        m_linhas.emplace_back();
+        if (achada == m_porChave.constEnd())
+            m_porChave.insert(chave, n);
+    }
+    Linha &l = m_linhas[n];
+    l.codDF = d.codigo;
+    l.cnpj = d.cnpj;
+    if (QString especie = EspecieDF(d.modelo, fimDoLivro(), d.origem); !especie.isEmpty()) {
+        l.especie = std::move(especie);
+        l.temEspecie = true;
+    }
+    l.serieSub = LvSerieSub;
+    l.serieNum = d.serieNum;
+    l.uf = d.uf;
+    l.diaC = diaLv(d.origem == OrigemLv::Emitido ? d.dtEmissao : d.dtEnt);
+    l.dataD = d.dtEmissao;
+    l.cfop = LvCFOP;
+    l.imposto = imposto;
+    l.codImposto = codigo;
+    l.aliquota = aliquota;
+    l.contabil += LvVrContabil;
+    if (icms) {
+        l.base += i.nBaseICMS;
+        l.valorImposto += i.nVrICMS;
+        l.isentas = Fixo();
+        l.outros += LvVrOutros;
+    } else {
+        l.base += i.baseIPI;
+        l.valorImposto += i.nVrIPI;
+        l.isentas += i.iVrIPI;
+        l.outros += i.oVrIPI;
+    }
+}
+
+void LinhasDoLivro::grava()
+{
+    // The lines in the order of the table's index (day, document, tax, rate, tax code, CFOP;
+    // texts as the table keeps and compares them: cut to their fields, in Portuguese
+    // collation without regard to letter case), the first booked first among equals: each
+    // row the table takes is then in its place, nothing left to sort before the printing.
+    // Each text field's distinct values are ranked once, the lines sorted by the ranks.
+    QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    colacao.setCaseSensitivity(Qt::CaseInsensitive);
+    const size_t n = m_linhas.size();
+    auto postos = [&](QString Linha::*campo, int tamanho) {
+        QHash<QString, int> posto;
+        for (const Linha &l : m_linhas)
+            posto.insert((l.*campo).left(tamanho), 0);
+        QStringList distintos = posto.keys();
+        std::sort(distintos.begin(), distintos.end(),
+                  [&](const QString &a, const QString &b) { return colacao.compare(a, b) < 0; });
+        int r = 0;
+        for (qsizetype k = 0; k < distintos.size(); ++k) {
+            if (k > 0 && colacao.compare(distintos[k - 1], distintos[k]) != 0)
+                ++r;
+            posto[distintos[k]] = r;
+        }
+        std::vector<int> v(n);
+        for (size_t k = 0; k < n; ++k)
+            v[k] = posto.value((m_linhas[k].*campo).left(tamanho));
+        return v;
+    };
+    const std::vector<int> dia = postos(&Linha::diaC, 2), doc = postos(&Linha::codDF, 10),
+                           imposto = postos(&Linha::imposto, 4), codigo = postos(&Linha::codImposto, 2),
+                           cfop = postos(&Linha::cfop, 5);
+    std::vector<size_t> ordem(n);
+    for (size_t k = 0; k < n; ++k)
+        ordem[k] = k;
+    std::sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        return std::make_tuple(dia[a], doc[a], imposto[a], m_linhas[a].aliquota.bruto(), codigo[a], cfop[a], a)
+               < std::make_tuple(dia[b], doc[b], imposto[b], m_linhas[b].aliquota.bruto(), codigo[b], cfop[b], b);
+    });
+
+    // The keys go before the rows are made, and each line once it is in the table: the table's
+    // rows take the memory they leave (a month's lines held beside its rows made every row
+    // fresh memory).
+    m_porChave = QHash<QString, size_t>();
+    db::TabelaMemoria &t = livroLv();
+    // The fields found once for every line.
+    enum {
+        CodDF, CNPJ, Especie, SerieSub, SerieNum, UF, DiaC, DataD, Contabil, CFOP, ICMS_IPI, CodICMS_IPI, Aliq,
+        VrContabil, VrBase, VrImpost, VrIsentas, VrOutros, Obs, NCampos
+    };
+    const char *const nomes[NCampos] = {"CodDF", "CNPJ", "Especie", "Serie_Sub", "SerieNum", "UF", "DiaC",
+                                        "DataD", "Contabil", "CFOP", "ICMS_IPI", "CodICMS_IPI", "AliqICMS_IPI",
+                                        "VrContabil", "VrBaseICMS_IPI", "VrImpostICMS_IPI", "VrIsentasICMS_IPI",
+                                        "VrOutrosICMS_IPI", "Obs"};
+    db::Campo *c[NCampos];
+    for (int k = 0; k < NCampos; ++k)
+        c[k] = &campoLv(nomes[k]);
+    for (size_t k : ordem) {
+        const Linha l = std::move(m_linhas[k]);
+        t.append();
+        c[CodDF]->setAsString(l.codDF);
+        c[CNPJ]->setAsString(l.cnpj);
+        if (l.temEspecie)
+            c[Especie]->setAsString(l.especie);
+        c[SerieSub]->setAsString(l.serieSub);
+        c[SerieNum]->setAsString(l.serieNum);
+        c[UF]->setAsString(l.uf);
+        c[DiaC]->setAsString(l.diaC);
+        if (l.dataD.isValid())
+            c[DataD]->setAsDate(l.dataD);
+        else
+            c[DataD]->clear();
+        c[Contabil]->setAsString(QString());
+        c[CFOP]->setAsString(l.cfop);
+        c[ICMS_IPI]->setAsString(l.imposto);
+        c[CodICMS_IPI]->setAsString(l.codImposto);
+        c[Aliq]->setAsFixo(l.aliquota);
+        c[VrContabil]->setAsFixo(l.contabil);
+        c[VrBase]->setAsFixo(l.base);
+        c[VrImpost]->setAsFixo(l.valorImposto);
+        c[VrIsentas]->setAsFixo(l.isentas);
+        c[VrOutros]->setAsFixo(l.outros);
+        c[Obs]->setAsString(QString());
+        t.post();
+    }
+    m_linhas.clear();
+    m_porChave.clear();
 }
 
 QString MsgSemCFOP(const DocLv &d)
@@ -655,8 +857,9 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     const int dec = df::Decimais();
     const QString regime = df::Regime();
 
-    std::vector<DocLv> docs;
-    std::vector<QByteArray> linhas;
+    // The month's headers in blocks (one array grown by doubling moved every header each time).
+    std::deque<DocLv> docs;
+    std::deque<QByteArray> linhas;
     QHash<QByteArray, size_t> primeiraDe;
     const int nDoc = int(QString::fromLatin1(ColunasEmitidoLv).count(QLatin1Char(',')) + 1);
     leitura.percorreLinhas(sqlDocs, params, [&](const QVariantList &r) {

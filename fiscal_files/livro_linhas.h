@@ -14,8 +14,10 @@
 #include "core/db/fixo.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -117,6 +119,42 @@ void IncLvMPDF(bool modoItem, const DocLv &d, const ItemLv *i, bool icms, const 
 void IncLvTransp(const ContaLv &c);
 void IncLvTelec(const ContaLv &c);
 void IncLvElet(const ContaLv &c);
+
+// The book's lines gathered in plain structures while the month's documents are booked, then
+// put into CDSLvEntSaida at once, already in the table's order (a locate, an edit or append
+// and a post per item line cost more than reading the rows).  While one lives, the item line
+// builders (IncLvPADF, IncLvMPDF in item mode) book into it instead of the table: the same
+// lines, found by the same key (document, party, rate, tax, tax code and CFOP, in any letter
+// case), with the same values; grava puts them into the table.  The other builders still
+// write to the table: a book that uses them does not gather its lines.
+class LinhasDoLivro
+{
+public:
+    LinhasDoLivro();
+    ~LinhasDoLivro();
+    LinhasDoLivro(const LinhasDoLivro &) = delete;
+    LinhasDoLivro &operator=(const LinhasDoLivro &) = delete;
+
+    // Appends the lines to CDSLvEntSaida in the order of its index (the order the table would
+    // give them) and forgets them.
+    void grava();
+    int quantidade() const;
+
+    // The item line builders' part: adds the item into its line (a new one when none has its key).
+    void somaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota);
+
+private:
+    struct Linha {
+        QString codDF, cnpj, especie, serieSub, serieNum, uf, diaC, cfop, imposto, codImposto;
+        bool temEspecie = false;
+        QDate dataD;   // invalid: the field left empty
+        Fixo aliquota, contabil, base, valorImposto, isentas, outros;
+    };
+    // In blocks (a month's lines grown in one array moved them at every doubling).
+    std::deque<Linha> m_linhas;
+    QHash<QString, size_t> m_porChave;
+    LinhasDoLivro *m_anterior = nullptr;
+};
 
 // --- booking a whole document (sets the Lv* values and adds its party) ---
 

@@ -189,6 +189,8 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
     const QString operacao = QStringLiteral("03");
     ZeraBarraLv(progresso, ContaEmitidosLivro(ini, fim, operacao));
     const QString regime = df::Regime();
+    // The lines gathered in the program and put into the book table once, in its order.
+    LinhasDoLivro linhas;
     const bool lancados = PercorreEmitidosLivro(ini, fim, operacao, [&](const DocLv &d) {
         if (!LancaDocumento(d, regime))
             return false;
@@ -199,6 +201,7 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
         TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
         return false;
     }
+    linhas.grava();
     return true;
 }
 

@@ -69,17 +69,23 @@ std::vector<const DocSefaz *> ordenaDocsSefaz(const std::vector<DocSefaz> &docs)
 {
     auto numero = [](const QString &t) {
         bool ok = false;
-        const qlonglong n = t.trimmed().toLongLong(&ok);
-        return std::make_tuple(ok ? 0 : 1, ok ? n : 0, t.trimmed());
+        const QString limpo = t.trimmed();
+        const qlonglong n = limpo.toLongLong(&ok);
+        return std::make_tuple(ok ? 0 : 1, ok ? n : 0, limpo);
     };
-    auto chave = [&](const DocSefaz *d) {
-        return std::make_tuple(int(d->origem), d->dtEmissao.isValid() ? d->dtEmissao.toJulianDay() : 0,
-                               numero(d->codigo), numero(d->codFornec), d->modelo);
-    };
-    std::vector<const DocSefaz *> ordem;
+    using Chave = std::tuple<int, qint64, std::tuple<int, qlonglong, QString>, std::tuple<int, qlonglong, QString>, QString>;
+    // Each document's key made once (not at every comparison), then sorted with it.
+    std::vector<std::pair<Chave, const DocSefaz *>> chaves;
+    chaves.reserve(docs.size());
     for (const DocSefaz &d : docs)
-        ordem.push_back(&d);
-    std::stable_sort(ordem.begin(), ordem.end(), [&](const DocSefaz *a, const DocSefaz *b) { return chave(a) < chave(b); });
+        chaves.emplace_back(Chave(int(d.origem), d.dtEmissao.isValid() ? d.dtEmissao.toJulianDay() : 0, numero(d.codigo),
+                                  numero(d.codFornec), d.modelo),
+                            &d);
+    std::stable_sort(chaves.begin(), chaves.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<const DocSefaz *> ordem;
+    ordem.reserve(chaves.size());
+    for (const auto &c : chaves)
+        ordem.push_back(c.second);
     return ordem;
 }
 
@@ -95,16 +101,71 @@ QString dataSefaz(const QDate &d, int layout)
     return layout == 1 ? ZeroEsquerda(RemoveMascara(t), 8) : t;
 }
 
+// A text in the files' bytes (as ParaCp1252), appended to bytes.
+void poeCp1252(QByteArray &bytes, const QString &t)
+{
+    const qsizetype de = bytes.size();
+    bytes.resize(de + t.size());
+    char *o = bytes.data() + de;
+    for (const QChar c : t) {
+        const unsigned char b = c.unicode() < 0x80 ? static_cast<unsigned char>(c.unicode()) : ByteCp1252(c);
+        *o++ = static_cast<char>(b == 0 && c.unicode() != 0 ? '?' : b);
+    }
+}
+
+QByteArray emCp1252(const QString &t)
+{
+    QByteArray b;
+    poeCp1252(b, t);
+    return b;
+}
+
+// A quantity or value as Numero writes it, appended to bytes without a text of its own: the
+// value rounded once to `decimais`, a comma before the decimals (none in layout 1, where the
+// digits are zero-filled on the left to `largura`).
+void poeNumeroSefaz(QByteArray &bytes, Fixo valor, int decimais, int layout, int largura)
+{
+    decimais = std::clamp(decimais, 0, Fixo::CASAS);
+    const qint64 b = valor.arredonda(decimais).bruto();
+    const quint64 a = b < 0 ? quint64(-(b + 1)) + 1 : quint64(b);
+    char t[48];
+    int n = 0;
+    if (b < 0)
+        t[n++] = '-';
+    char inteiro[24];
+    int ni = 0;
+    quint64 i = a / quint64(Fixo::ESCALA);
+    do {
+        inteiro[ni++] = char('0' + i % 10);
+        i /= 10;
+    } while (i != 0);
+    while (ni > 0)
+        t[n++] = inteiro[--ni];
+    if (decimais > 0) {
+        if (layout != 1)
+            t[n++] = ',';
+        quint64 f = a % quint64(Fixo::ESCALA);
+        char casas[Fixo::CASAS];
+        for (int k = Fixo::CASAS - 1; k >= 0; --k) {
+            casas[k] = char('0' + f % 10);
+            f /= 10;
+        }
+        for (int k = 0; k < decimais; ++k)
+            t[n++] = casas[k];
+    }
+    if (layout == 1)
+        for (int k = n; k < largura; ++k)
+            bytes.append('0');
+    bytes.append(t, n);
+}
+
 struct ArquivoSefaz {
     QString nome;
     QByteArray bytes;
     void linha(const QString &l)
     {
-        // Encoded straight into the file's bytes (as ParaCp1252), no copy of the line's own.
-        for (const QChar c : l) {
-            const unsigned char b = ByteCp1252(c);
-            bytes.append(static_cast<char>(b == 0 && c.unicode() != 0 ? '?' : b));
-        }
+        // Encoded straight into the file's bytes, no copy of the line's own.
+        poeCp1252(bytes, l);
         bytes.append("\r\n", 2);
     }
 };
@@ -240,6 +301,13 @@ private:
     std::vector<const DocSefaz *> ordem_;
     std::vector<InventSefaz> invent_;
     QHash<QString, QString> numeros_;
+    // The product table filled item by item; an item that would leave it as it is, not looked up.
+    ProdutosDosItens incluidos_;
+    // An item's product number and description as the item files write them, by code and name.
+    struct ProdutoLinha {
+        QByteArray numero, descricao;
+    };
+    QHash<std::pair<QString, QString>, ProdutoLinha> linhasProduto_;
 };
 
 bool GeracaoSefaz::leProdutosDosDocumentos()
@@ -256,7 +324,7 @@ bool GeracaoSefaz::leProdutosDosDocumentos()
                               .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(*d));
                 return false;
             }
-            if (const ResultadoRegra r = IncProdDFItem(it.codProd, it.prod, fonte_.unidPadrao(it.unid), it.codICMS.trimmed());
+            if (const ResultadoRegra r = incluidos_.inclui(it.codProd, it.prod, fonte_.unidPadrao(it.unid), it.codICMS.trimmed());
                 !r) {
                 r_.erro = r.mensagem;
                 return false;
@@ -280,7 +348,7 @@ bool GeracaoSefaz::leProdutosDoInventario()
     }
     int feito = 0;
     for (const InventSefaz &l : invent_) {
-        if (const ResultadoRegra r = IncProdDFItem(l.codProd, l.prod, fonte_.unidPadrao(l.unid), QStringLiteral("01")); !r) {
+        if (const ResultadoRegra r = incluidos_.inclui(l.codProd, l.prod, fonte_.unidPadrao(l.unid), QStringLiteral("01")); !r) {
             r_.erro = r.mensagem;
             return false;
         }
@@ -311,8 +379,16 @@ std::vector<const DocSefaz *> GeracaoSefaz::entradas() const
 bool GeracaoSefaz::confereFatores()
 {
     QStringList semFator;
-    auto confere = [&](const QString &unid, const QString &linha) {
-        if (!fonte_.conversao(unid).valida && !semFator.contains(linha))
+    // Each unit asked once; the line naming a unit without factor made only for those.
+    QHash<QString, bool> validas;
+    auto valida = [&](const QString &unid) {
+        auto it = validas.constFind(unid);
+        if (it == validas.constEnd())
+            it = validas.insert(unid, fonte_.conversao(unid).valida);
+        return *it;
+    };
+    auto poe = [&](const QString &linha) {
+        if (!semFator.contains(linha))
             semFator << linha;
     };
     const std::vector<const DocSefaz *> saidas = grupo(OrigemDoc::Emitido, QStringLiteral("03"));
@@ -320,10 +396,12 @@ bool GeracaoSefaz::confereFatores()
         for (const DocSefaz *d : g)
             if (!NumeroDocumento(d->codigo).isEmpty())
                 for (const ItemSefaz &it : d->itens)
-                    confere(it.unid, semFatorSefaz(it.unid, it.codProd, nomeDocSefaz(*d)));
+                    if (!valida(it.unid))
+                        poe(semFatorSefaz(it.unid, it.codProd, nomeDocSefaz(*d)));
     for (const InventSefaz &l : invent_)
-        confere(l.unid, semFatorSefaz(l.unid, l.codProd,
-                                      QStringLiteral("inventário de %1/%2").arg(l.periodo.mid(4, 2), l.periodo.left(4))));
+        if (!valida(l.unid))
+            poe(semFatorSefaz(l.unid, l.codProd,
+                              QStringLiteral("inventário de %1/%2").arg(l.periodo.mid(4, 2), l.periodo.left(4))));
     if (semFator.isEmpty())
         return true;
     r_.erro = QStringLiteral("Unidades sem fator de conversão cadastrado:\r\r") + semFator.join(QLatin1Char('\r')) +
@@ -357,6 +435,16 @@ ArquivoSefaz GeracaoSefaz::tabela()
 
 void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo)
 {
+    // A line's fields go straight into the file's bytes: the document's once per document, the
+    // product's number and description once per product (a month names a few hundred products
+    // in tens of thousands of items), the amounts digit by digit (as Numero writes them).
+    const char sep = layout_ == 1 ? 0 : '\t';
+    auto campo = [&](const QByteArray &b) {
+        arq.bytes.append(b);
+        if (sep)
+            arq.bytes.append(sep);
+    };
+    QHash<QString, ConversaoUnid> conversoes;
     int f = 0;
     for (const DocSefaz *d : grupo) {
         const QString num = NumeroDocumento(d->codigo);
@@ -365,24 +453,43 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
             avanca(int(grupo.size()), ++f);
             continue;
         }
+        const QByteArray inicio = emCp1252(num);
+        const QByteArray brancos = layout_ == 3 ? QByteArrayLiteral("    ") : QByteArrayLiteral("   ");
+        const QByteArray data = emCp1252(dataSefaz(d->dtEmissao, layout_));
+        const QByteArray uf = emCp1252(d->uf);
         for (const ItemSefaz &it : d->itens) {
+            auto conv = conversoes.constFind(it.unid);
+            if (conv == conversoes.constEnd())
+                conv = conversoes.insert(it.unid, fonte_.conversao(it.unid));
             // Rounded once, to the decimals written.
-            const ConversaoUnid conv = fonte_.conversao(it.unid);
-            const Fixo quant = conv.quantidade(it.quant, layout_ == 3 ? 2 : 3);
-            const Fixo valor = conv.valorUnitario(it.vrLiq, 2);
-            const QString desc = Descricao(it.codProd, it.prod, layout_);
-            const QString prodNum = numeroProduto(it.codProd);
-            if (layout_ == 1)
-                arq.linha(num + QStringLiteral("   ") + dataSefaz(d->dtEmissao, 1) + prodNum + desc + Numero(quant, 3, 1, 11) +
-                          Numero(valor, 2, 1, 16) + d->uf);
-            else if (layout_ == 2)
-                arq.linha(QStringList{num, QStringLiteral("   "), dataSefaz(d->dtEmissao, 2), prodNum, desc,
-                                      Numero(quant, 3, 2, 0), Numero(valor, 2, 2, 0), d->uf}
-                              .join(SepSefaz));
-            else
-                arq.linha(QStringList{num, QStringLiteral("    "), dataSefaz(d->dtEmissao, 3), prodNum, desc,
-                                      Numero(quant, 2, 3, 0), Numero(valor, 2, 3, 0)}
-                              .join(SepSefaz));
+            const Fixo quant = conv->quantidade(it.quant, layout_ == 3 ? 2 : 3);
+            const Fixo valor = conv->valorUnitario(it.vrLiq, 2);
+            const std::pair<QString, QString> chave(it.codProd, it.prod);
+            auto prod = linhasProduto_.constFind(chave);
+            if (prod == linhasProduto_.constEnd())
+                prod = linhasProduto_.insert(chave, ProdutoLinha{emCp1252(numeroProduto(it.codProd)),
+                                                                 emCp1252(Descricao(it.codProd, it.prod, layout_))});
+            campo(inicio);
+            campo(brancos);
+            campo(data);
+            campo(prod->numero);
+            campo(prod->descricao);
+            if (layout_ == 1) {
+                poeNumeroSefaz(arq.bytes, quant, 3, 1, 11);
+                poeNumeroSefaz(arq.bytes, valor, 2, 1, 16);
+                arq.bytes.append(uf);
+            } else if (layout_ == 2) {
+                poeNumeroSefaz(arq.bytes, quant, 3, 2, 0);
+                arq.bytes.append(sep);
+                poeNumeroSefaz(arq.bytes, valor, 2, 2, 0);
+                arq.bytes.append(sep);
+                arq.bytes.append(uf);
+            } else {
+                poeNumeroSefaz(arq.bytes, quant, 2, 3, 0);
+                arq.bytes.append(sep);
+                poeNumeroSefaz(arq.bytes, valor, 2, 3, 0);
+            }
+            arq.bytes.append("\r\n", 2);
         }
         avanca(int(grupo.size()), ++f);
     }
@@ -483,11 +590,6 @@ int PassosGeracao(bool inventario)
 
 namespace {
 
-// The items are read a block of documents at a time: one select of the block's codes
-// instead of one per document (the list filled up to its size with the last code, so one
-// statement serves every block).
-constexpr int DocumentosPorBlocoSefaz = 50;
-
 // A document's key as its items name it: the code, and the supplier (and model) of a
 // received one; trailing blanks left out as the engine compares them.
 QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &fornec, const QString &modelo)
@@ -500,49 +602,14 @@ QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &forne
     return k;
 }
 
-// The items of docs[de, ate), each document's in SEQ order (nulls first, as the engine
-// orders them; items of the same SEQ as they were read).  sqlItens selects CODPROD, PROD,
-// UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF (CODFORNEC, MODELO) of a list of codes.
-void itensDoBlocoSefaz(db::Conexao *cx, db::Transacao &tr, const QString &sqlItens, std::vector<DocSefaz> &docs,
-                       size_t de, size_t ate)
-{
-    QHash<QString, std::vector<size_t>> porChave;
-    QVariantList codigos;
-    for (size_t i = de; i < ate; ++i) {
-        const DocSefaz &d = docs[i];
-        auto &v = porChave[chaveSefaz(d.origem, d.codigo, d.codFornec, d.modelo)];
-        if (v.empty())
-            codigos << d.codigo;
-        v.push_back(i);
-    }
-    if (codigos.isEmpty())
-        return;
-    while (codigos.size() < DocumentosPorBlocoSefaz)
-        codigos << codigos.constLast();
-    const OrigemDoc origem = docs[de].origem;
-    std::vector<std::vector<std::pair<QVariant, ItemSefaz>>> lidos(ate - de);
-    cx->percorre(tr, sqlItens, codigos, [&](const QVariantList &r) {
-        auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
-        const auto alvo = porChave.constFind(chaveSefaz(origem, tx(7), origem != OrigemDoc::Emitido ? tx(8) : QString(),
-                                                        origem == OrigemDoc::MateriaPrima ? tx(9) : QString()));
-        if (alvo == porChave.constEnd())
-            return true;
-        ItemSefaz it;
-        it.codProd = tx(0);
-        it.prod = tx(1);
-        it.unid = tx(2);
-        it.codICMS = tx(3);
-        it.quant = FixoDe(r.at(4));
-        it.vrLiq = FixoDe(r.at(5));
-        for (size_t i : *alvo)
-            lidos[i - de].emplace_back(r.at(6), it);
-        return true;
-    });
-    fixo::PoeItensEmOrdemDeEntrada(lidos, docs, de);
-}
-
 } // namespace
 
+// Each pass reads its documents' headers, then their items by one join of the same documents
+// to their items (a select per block of documents cost the engine several times the rows).
+// The join pairs an item with every document of its code; the item goes to the document
+// (known by its row) whose key it names: a received document takes only the items of its
+// supplier and model.  Items in SEQ order (nulls first, as the engine orders them; items of
+// the same SEQ as they were read).
 std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
 {
     std::vector<DocSefaz> docs;
@@ -550,50 +617,77 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
     db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
     tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
     tr.inicia();
-    db::DataSet cab(cx, &tr, QStringLiteral("IBDSSEFAZ_CEDF"));
-    QString lista = QStringLiteral("?");
-    for (int i = 1; i < DocumentosPorBlocoSefaz; ++i)
-        lista += QStringLiteral(", ?");
 
+    // sqlCab selects CODIGO, OPERACAO, DTEMISSAO, UF (CODFORNEC, MODELO), RDB$DB_KEY; sqlItens
+    // CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF (CODFORNEC, MODELO), the
+    // document's RDB$DB_KEY.
     auto le = [&](OrigemDoc origem, const QString &sqlCab, const QString &sqlItens) {
-        cab.setSql(sqlCab);
-        cab.setParametro(QStringLiteral("I"), inicio);
-        cab.setParametro(QStringLiteral("F"), fim);
-        cab.open();
+        const QVariantList periodo{inicio, fim};
         const size_t primeiro = docs.size();
-        for (cab.first(); !cab.eof(); cab.next()) {
+        QHash<QByteArray, size_t> porLinha;
+        std::vector<QString> chaves;
+        const bool recebido = origem != OrigemDoc::Emitido;
+        const bool materiaPrima = origem == OrigemDoc::MateriaPrima;
+        auto tx = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+        cx->percorre(tr, sqlCab, periodo, [&](const QVariantList &r) {
             DocSefaz d;
             d.origem = origem;
-            d.codigo = cab.campo(QStringLiteral("CODIGO")).asString();
-            d.operacao = cab.campo(QStringLiteral("OPERACAO")).asString();
-            d.dtEmissao = cab.campo(QStringLiteral("DTEMISSAO")).asDate();
-            d.uf = cab.campo(QStringLiteral("UF")).asString();
-            if (origem != OrigemDoc::Emitido)
-                d.codFornec = cab.campo(QStringLiteral("CODFORNEC")).asString();
-            if (origem == OrigemDoc::MateriaPrima)
-                d.modelo = cab.campo(QStringLiteral("MODELO")).asString();
+            d.codigo = tx(r.at(0));
+            d.operacao = tx(r.at(1));
+            d.dtEmissao = r.at(2).toDate();
+            d.uf = tx(r.at(3));
+            int c = 4;
+            if (recebido)
+                d.codFornec = tx(r.at(c++));
+            if (materiaPrima)
+                d.modelo = tx(r.at(c++));
+            porLinha.insert(r.at(c).toByteArray(), docs.size());
+            chaves.push_back(chaveSefaz(origem, d.codigo, d.codFornec, d.modelo));
             docs.push_back(std::move(d));
-        }
-        cab.close();
-        const QString sql = sqlItens + lista + QLatin1Char(')');
-        for (size_t de = primeiro; de < docs.size(); de += DocumentosPorBlocoSefaz)
-            itensDoBlocoSefaz(cx, tr, sql, docs, de, std::min(docs.size(), de + DocumentosPorBlocoSefaz));
+            return true;
+        });
+        if (docs.size() == primeiro)
+            return;
+        std::vector<std::vector<std::pair<QVariant, ItemSefaz>>> lidos(docs.size() - primeiro);
+        const int colLinha = materiaPrima ? 10 : recebido ? 9 : 8;
+        cx->percorre(tr, sqlItens, periodo, [&](const QVariantList &r) {
+            const auto alvo = porLinha.constFind(r.at(colLinha).toByteArray());
+            if (alvo == porLinha.constEnd())
+                return true;
+            const size_t i = *alvo - primeiro;
+            if (chaveSefaz(origem, tx(r.at(7)), recebido ? tx(r.at(8)) : QString(), materiaPrima ? tx(r.at(9)) : QString())
+                != chaves[i])
+                return true;
+            ItemSefaz it;
+            it.codProd = tx(r.at(0));
+            it.prod = tx(r.at(1));
+            it.unid = tx(r.at(2));
+            it.codICMS = tx(r.at(3));
+            it.quant = FixoDe(r.at(4));
+            it.vrLiq = FixoDe(r.at(5));
+            lidos[i].emplace_back(r.at(6), std::move(it));
+            return true;
+        });
+        fixo::PoeItensEmOrdemDeEntrada(lidos, docs, primeiro);
     };
     le(OrigemDoc::MateriaPrima,
-       QStringLiteral("select CODIGO, OPERACAO, MODELO, CODFORNEC, DTEMISSAO, UF from MPDF where Flag <> 3 "
-                      "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
-       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF, CODFORNEC, MODELO from MPDFITEM "
-                      "where Flag <> 3 and CodDF in ("));
+       QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, MODELO, RDB$DB_KEY from MPDF where Flag <> 3 "
+                      "and DtEnt between ? and ? and ITEM = 'Sim' order by DtEmissao, Codigo"),
+       QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ, i.SEQ, i.CODDF, i.CODFORNEC, "
+                      "i.MODELO, d.RDB$DB_KEY from MPDF d join MPDFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
+                      "and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
     le(OrigemDoc::MaterialDiverso,
-       QStringLiteral("select CODIGO, OPERACAO, CODFORNEC, DTEMISSAO, UF from MDDF where Flag <> 3 "
-                      "and DtEnt between :I and :F and ITEM = 'Sim' order by DtEmissao, Codigo"),
-       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF, CODFORNEC from MDDFITEM "
-                      "where Flag <> 3 and CodDF in ("));
+       QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, RDB$DB_KEY from MDDF where Flag <> 3 "
+                      "and DtEnt between ? and ? and ITEM = 'Sim' order by DtEmissao, Codigo"),
+       QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ, i.SEQ, i.CODDF, i.CODFORNEC, "
+                      "d.RDB$DB_KEY from MDDF d join MDDFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
+                      "and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
     le(OrigemDoc::Emitido,
-       QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF from PADF where Flag <> 3 "
-                      "and DtEmissao between :I and :F order by DtEmissao, Codigo"),
-       QStringLiteral("select CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF from PADFITEM "
-                      "where Flag <> 3 and CodDF in ("));
+       QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, RDB$DB_KEY from PADF where Flag <> 3 "
+                      "and DtEmissao between ? and ? order by DtEmissao, Codigo"),
+       QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ, i.SEQ, i.CODDF, d.RDB$DB_KEY "
+                      "from PADF d join PADFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
+                      "and d.DtEmissao between ? and ? and i.Flag <> 3"));
     tr.rollback();
     return docs;
 }
@@ -633,12 +727,12 @@ std::vector<InventSefaz> FonteSefazBanco::inventario(const QString &periodoIni, 
 
 QString FonteSefazBanco::unidPadrao(const QString &unid)
 {
-    return FModuleSif->UnidPadrao(unid);
+    return unidades_.padrao(unid);
 }
 
 ConversaoUnid FonteSefazBanco::conversao(const QString &unid)
 {
-    return FModuleSif->ConversaoUnidade(unid);
+    return unidades_.conversao(unid);
 }
 
 } // namespace vx::sefaz

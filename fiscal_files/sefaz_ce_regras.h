@@ -30,6 +30,7 @@
 #include "core/db/fixo.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/resultado_regra.h"
+#include "fiscal_files/tabelas_fiscais.h"
 
 #include <QDate>
 #include <QString>
@@ -89,13 +90,17 @@ public:
     virtual ConversaoUnid conversao(const QString &unid) = 0;
 };
 
-// The live tables (through the fiscal data module's connection and units).
+// The live tables (through the fiscal data module's connection and units; each unit asked
+// once per source, which serves one generation).
 class FonteSefazBanco : public FonteSefaz {
 public:
     std::vector<DocSefaz> documentos(const QDate &inicio, const QDate &fim) override;
     std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) override;
     QString unidPadrao(const QString &unid) override;
     ConversaoUnid conversao(const QString &unid) override;
+
+private:
+    UnidadesDaGeracao unidades_;
 };
 
 struct PedidoSefaz {

@@ -328,5 +328,100 @@ TEST_F(LivroLinhas, ContasDeTransporteTelecomEEnergia)
     }
 }
 
+// A month's lines gathered in the program (LinhasDoLivro) and put into the book table at the
+// end give the table, row by row and field by field, in its order, what booking each item
+// straight into the table gives: items merged by key (a document booked twice, a code in
+// another letter case), the same number for another party, the later document's descriptive
+// fields over the earlier's, a species left as it was by a model without one, a document
+// without a date, keys that do not fit their fields (never merged), IPI lines, and codes that
+// sort by Portuguese collation (accents and case) across days.
+TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
+{
+    std::vector<DocLv> docs;
+    auto doc = [&](OrigemLv o, const char *cod, const char *cnpj, int dia, std::vector<ItemLv> itens) -> DocLv & {
+        DocLv d = docLv(o, cod, cnpj);
+        d.dtEmissao = dia ? QDate(2008, 3, dia) : QDate();
+        d.dtEnt = dia ? QDate(2008, 3, std::min(dia + 1, 31)) : QDate();
+        d.itens = std::move(itens);
+        docs.push_back(std::move(d));
+        return docs.back();
+    };
+    auto comIpi = [](ItemLv i, const char *base, const char *isentas) {
+        i.baseIPI = F(base);
+        i.nIPI = Fixo(10);
+        i.nVrIPI = (F(base) * Fixo(10) / Fixo(100)).arredonda(2);
+        i.iVrIPI = F(isentas);
+        return i;
+    };
+    doc(OrigemLv::Emitido, "000020", "11.111.111/0001-11", 9,
+        {itemLv("5.101", "17", "100", "100", "17"), itemLv("5.101", "17", "50", "50", "8,5"),
+         comIpi(itemLv("5.101", "12", "30", "30", "3,6"), "30", "1")});
+    doc(OrigemLv::Emitido, "000020", "11.111.111/0001-11", 9, {itemLv("5.101", "17", "10", "10", "1,7")})
+        .serie = QStringLiteral("2");   // booked again (a second AIDF row): the same lines
+    doc(OrigemLv::Emitido, "000020", "22.222.222/0001-22", 9, {itemLv("5.101", "17", "5", "5", "0,85")});
+    doc(OrigemLv::Emitido, "ação", "33.333.333/0001-33", 4, {itemLv("6.101", "7", "40", "40", "2,8")});
+    doc(OrigemLv::Emitido, "ACAO", "33.333.333/0001-33", 4, {itemLv("6.101", "7", "41", "41", "2,87")});
+    doc(OrigemLv::Emitido, "Acao", "33.333.333/0001-33", 4, {itemLv("6.101", "7", "1", "1", "0,07")}).uf =
+        QStringLiteral("PE");
+    doc(OrigemLv::Emitido, "açaí", "33.333.333/0001-33", 4, {itemLv("6.101", "7", "2", "2", "0,14")});
+    doc(OrigemLv::Emitido, "b10", "44.444.444/0001-44", 4, {itemLv("5.102", "17", "7", "7", "1,19")});
+    doc(OrigemLv::Emitido, "B10", "44.444.444/0001-44", 12, {itemLv("5.102", "17", "8", "8", "1,36")}).modelo =
+        QStringLiteral("99");   // no species of its own: the line keeps the first one's
+    doc(OrigemLv::Emitido, "000030", "55.555.555/0001-55", 0, {itemLv("5.101", "18", "9", "9", "1,62")});
+    doc(OrigemLv::Emitido, "12345678901", "66.666.666/0001-66", 15,
+        {itemLv("5.101", "17", "3", "3", "0,51"), itemLv("5.101", "17", "4", "4", "0,68")});
+    DocLv &longo = doc(OrigemLv::Emitido, "000040", "77.777.777/0001-77", 15,
+                       {itemLv("5.101", "17", "6", "6", "1,02"), itemLv("5.101", "17", "6", "6", "1,02")});
+    longo.itens[0].codICMS = longo.itens[1].codICMS = QStringLiteral("101");
+    doc(OrigemLv::Recebido, "R1", "88.888.888/0001-88", 2,
+        {itemLv("1.101", "17", "20", "20", "3,4"), comIpi(itemLv("1.101", "17", "30", "30", "5,1"), "30", "0")});
+    doc(OrigemLv::Recebido, "R1", "88.888.888/0001-88", 3, {itemLv("1.101", "17", "1", "1", "0,17")}).modelo =
+        QStringLiteral("55");
+
+    // Every row of the table in its order, each field with its kind and whether it is null.
+    auto linhas = [&] {
+        QStringList r;
+        const QStringList campos = livro().nomesCampos();
+        for (livro().first(); !livro().eof(); livro().next()) {
+            QStringList l;
+            for (const QString &c : campos) {
+                const QVariant v = livro().valorCampo(c);
+                l << c + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<nulo>") : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + livro().campo(c).asString());
+            }
+            r << l.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    for (const DocLv &d : docs)
+        ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01"))) << qPrintable(d.codigo);
+    const QStringList naTabela = linhas();
+
+    TabelasFiscaisDaExecucao().esvaziaTodas();
+    {
+        livro::LinhasDoLivro juntas;
+        for (const DocLv &d : docs)
+            ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01"))) << qPrintable(d.codigo);
+        EXPECT_EQ(livro().recordCount(), 0) << "nada na tabela antes de gravar";
+        EXPECT_EQ(juntas.quantidade(), naTabela.size());
+        juntas.grava();
+        EXPECT_EQ(juntas.quantidade(), 0);
+    }
+    const QStringList juntadas = linhas();
+    EXPECT_EQ(juntadas, naTabela);
+    // What the cases are there for: merges happened, and the keys that do not fit did not merge.
+    int itens = 0;
+    for (const DocLv &d : docs)
+        itens += int(d.itens.size());
+    EXPECT_LT(naTabela.size(), itens);
+    EXPECT_EQ(naTabela.filter(QStringLiteral("CodDF=QString:1234567890|")).size(), 2);
+    EXPECT_EQ(naTabela.filter(QStringLiteral("CodDF=QString:000040|")).size(), 2);
+    EXPECT_EQ(naTabela.filter(QStringLiteral("CodDF=QString:000020|CodCNPJ=<nulo>|CNPJ=QString:11.")).size(), 3);
+
+    // Gathering stops with the gatherer: the builders book into the table again.
+    TabelasFiscaisDaExecucao().esvaziaTodas();
+    ASSERT_TRUE(livro::LancaDocumento(docs.front(), QStringLiteral("01")));
+    EXPECT_EQ(livro().recordCount(), 3);
+}
+
 } // namespace
 } // namespace vx::teste

@@ -5,6 +5,7 @@
 #include "fiscal_files/sefaz_ce_regras.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_files/troca_arquivos.h"
+#include "core/texto1252.h"
 #include "support/banco_teste.h"
 #include "support/gravador_mensagens.h"
 
@@ -453,6 +454,61 @@ TEST_F(SefazArquivos, RenomeacaoQueFalhaNoMeioDevolveOConjuntoAntigo)
     for (const QString &n : nomes)
         EXPECT_EQ(le(n), esperado(QStringLiteral("l1_") + n)) << n.toStdString();
     EXPECT_EQ(arquivosNaPasta(), ordenados);
+}
+
+// Every item line in every layout is the line the field builders give (number, date, product
+// number, description, quantity and unit value, state), in the files' bytes: amounts rounded
+// once at the layout's decimals (half away from zero), negative ones, ones that round to zero,
+// the largest ones, units converted by their factor; descriptions with accents, a letter of
+// the files' code page and one outside it, one code under two names and in another letter case.
+TEST_F(SefazArquivos, LinhasDeItensComoOsCamposAsMontam)
+{
+    struct Caso {
+        const char *cod, *prod, *unid, *qt, *vr;
+    } casos[] = {
+        {"P1", "COLA ÁGUA ñ Ω", "UN", "1,2345", "10,005"},   {"P1", "COLA OUTRA", "UN", "1,2344", "10,0049"},
+        {"p1", "cola minúscula", "UN", "-3", "-12,5"},         {"P2", "ZERO QUE ARREDONDA", "UN", "0,0004", "-0,004"},
+        {"P2", "ZERO QUE ARREDONDA", "UN", "-0,0005", "-0,005"}, {"P3", "DUZIA", "DZ", "2", "10,50"},
+        {"P3", "DUZIA", "DZ", "0,3333", "0,01"},                {"P4", "GRANDE", "UN", "99999999,9999", "123456789,995"},
+        {"P5", "NADA", "UN", "0", "0"},
+    };
+    std::vector<ItemSefaz> itens;
+    for (const Caso &c : casos)
+        itens.push_back(itemS(c.cod, c.prod, c.unid, "01", c.qt, c.vr));
+    fonte.docs = {docS(OrigemDoc::Emitido, "77", "03", QDate(2008, 3, 7), "PB", itens)};
+    for (int layout = 1; layout <= 3; ++layout) {
+        SCOPED_TRACE(layout);
+        const ResultadoRegraCom<sefaz::GeradosSefaz> r = gera(layout, false);
+        ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+        QByteArray esperadas;
+        for (const ItemSefaz &it : itens) {
+            const ConversaoUnid conv = fonte.conversao(it.unid);
+            const Fixo quant = conv.quantidade(it.quant, layout == 3 ? 2 : 3);
+            const Fixo valor = conv.valorUnitario(it.vrLiq, 2);
+            const QString num = sefaz::NumeroDocumento(QStringLiteral("77"));
+            const QString prodNum = sefaz::BuscaNumProd(it.codProd);
+            const QString desc = sefaz::Descricao(it.codProd, it.prod, layout);
+            QString linha;
+            if (layout == 1)
+                linha = num + QStringLiteral("   ") + QStringLiteral("07032008") + prodNum + desc +
+                        sefaz::Numero(quant, 3, 1, 11) + sefaz::Numero(valor, 2, 1, 16) + QStringLiteral("PB");
+            else if (layout == 2)
+                linha = QStringList{num, QStringLiteral("   "), QStringLiteral("07/03/2008"), prodNum, desc,
+                                    sefaz::Numero(quant, 3, 2, 0), sefaz::Numero(valor, 2, 2, 0), QStringLiteral("PB")}
+                            .join(QLatin1Char('\t'));
+            else
+                linha = QStringList{num, QStringLiteral("    "), QStringLiteral("07/03/2008"), prodNum, desc,
+                                    sefaz::Numero(quant, 2, 3, 0), sefaz::Numero(valor, 2, 3, 0)}
+                            .join(QLatin1Char('\t'));
+            esperadas += ParaCp1252(linha) + "\r\n";
+        }
+        EXPECT_EQ(le(QStringLiteral("ItemSaida.txt")), esperadas);
+    }
+    // What the cases are there for: a letter of the code page, one outside it, a negative
+    // amount zero-filled before its sign in layout 1, and two names of one product numbered alike.
+    EXPECT_TRUE(le(QStringLiteral("ItemSaida.txt")).contains("COLA AGUA \xf1 ?"));
+    EXPECT_EQ(sefaz::Numero(Fixo(-3), 3, 1, 11), QStringLiteral("000000-3000"));
+    EXPECT_EQ(sefaz::BuscaNumProd(QStringLiteral("p1")), sefaz::BuscaNumProd(QStringLiteral("P1")));
 }
 
 } // namespace
