@@ -139,9 +139,16 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     if (aoImprimir_)
         aoImprimir_(*this, t);
     QFont f = fonte();
+    // f's measures, looked up once (again only when f changes).
+    MedidaGuardada *medidaF = nullptr;
+    const auto medidaDe = [&]() -> MedidaGuardada & {
+        if (!medidaF)
+            medidaF = &c.medida(f);
+        return *medidaF;
+    };
     double medida = -1;   // t's width in f, once measured
     if (cortaAte_ >= 0 && !t.isEmpty())
-        cortaAteLargura(c.medida(f).medida(), t, cortaAte_, medida);
+        cortaAteLargura(medidaDe().medida(), t, cortaAte_, medida);
     // One look for line breaks of either kind.
     bool retorno = false, quebra = false;
     for (const QChar ch : std::as_const(t)) {
@@ -165,17 +172,18 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     if (quebraLinha_ && c.larguraBanda > 0 && g.right() > c.larguraBanda && g.left() < c.larguraBanda)
         g.setRight(c.larguraBanda);
     const bool medir = autoTamanho || quebraLinha_ || estica_;
-    MedidaGuardada *m = medir ? &c.medida(f) : nullptr;
+    MedidaGuardada *m = medir ? &medidaDe() : nullptr;
     QStringList linhas;
     if (!medir && reduzAte_ > 0 && !t.isEmpty() && !quebra && f.pointSizeF() > reduzAte_) {
-        while (c.medida(f).largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_) {
+        while (medidaDe().largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_) {
             f.setPointSizeF(f.pointSizeF() - 0.5);
+            medidaF = nullptr;
             medida = -1;
         }
     }
     if (!medir) {
         if (cortaNoCaractere_ && !t.isEmpty())
-            t = cortaNaCaixa(c.medida(f).medida(), t, g.width(), medida, quebra);
+            t = cortaNaCaixa(medidaDe().medida(), t, g.width(), medida, quebra);
     }
     else if (quebraLinha_)
         linhas = m->quebra(t, g.width());
