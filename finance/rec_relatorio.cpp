@@ -101,6 +101,19 @@ QString SelectPCsRecVencimentos(const FiltroRec &f, bool semVencimento)
          + QStringLiteral(") r join RecPC p on (p.CodDoc = r.Codigo) where p.Flag <> 3 order by p.CodDoc, p.Data desc");
 }
 
+QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento)
+{
+    // The receivables in their own order (read through the due-date index), each joined to
+    // its payments: the join keeps the order of the receivables, so one statement reads the
+    // block once, as it prints.  The row's key tells the rows of one receivable from those
+    // of the next, also when two of them share a code.
+    const QString rec = selectRec(f, QStringLiteral("Rec.*, Rec.RDB$DB_KEY as REC_CHAVE"),
+                                  semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"));
+    return QStringLiteral("select r.*, p.CodDoc as PC_CODDOC, p.Data as PC_DATA, p.Valor as PC_VALOR, "
+                          "p.FormaPgto as PC_FORMAPGTO from (")
+         + rec + QStringLiteral(") r left join RecPC p on (p.CodDoc = r.Codigo and p.Flag <> 3)");
+}
+
 QString SelectProximoVencimentoRec(const FiltroRec &f)
 {
     return selectRec(f, QStringLiteral("first 1 DtVenc"), QStringLiteral("DtVenc between ? and ?"),

@@ -134,10 +134,11 @@ RelatorioColunas::RelatorioColunas(QObject *dono, const QString &nome, const QSt
 // prints.  Given the dialog's selection, it reads it a block at a time into a copy of
 // IBDSRec, in the report's order: first those without a due date (when the selection has
 // them), then ranges of whole due dates of about a block each, read through the due-date
-// index; each block's payments on account go into a copy of IBDSRecPC by one select of the
-// same range joined to the receivables.  A long selection is never held whole and is read once: the totals of
-// the summary are added up from the rows as they print.  The copies read in the
-// transaction the dialog started, so that the whole report is one snapshot.
+// index; each receivable comes with its payments on account beside it, in the same
+// statement (a run of rows per receivable that has any).  A long selection is never held
+// whole and is read once: the totals of the summary are added up from the rows as they
+// print.  The copy reads in the transaction the dialog started, so that the whole report
+// is one snapshot.
 class FonteRec : public QObject, public db::FonteDados
 {
 public:
@@ -151,17 +152,14 @@ public:
     void usaSelecao(std::unique_ptr<db::Transacao> leitura, const relrec::FiltroRec &filtro)
     {
         recLeitura_.reset();
-        pcLeitura_.reset();
         leitura_ = std::move(leitura);
         recLeitura_ = ModuloDados::copiaParaLeitura(doc(&TFModuleDoc::IBDSRec), leitura_.get());
         if (db::DataSet *pc = doc(&TFModuleDoc::IBDSRecPC))
-            pcLeitura_ = ModuloDados::copiaParaLeitura(pc, leitura_.get());
+            nomePCs_ = pc->nomeFonte();
         emBlocos_ = true;
         faixa_ = relrec::FaixaVencimentosRec(filtro);
-        sqlFaixa_ = {relrec::SelectRecVencimentos(filtro, false)};
-        sqlSemVenc_ = {relrec::SelectRecVencimentos(filtro, true)};
-        sqlPCFaixa_ = {relrec::SelectPCsRecVencimentos(filtro, false)};
-        sqlPCSemVenc_ = {relrec::SelectPCsRecVencimentos(filtro, true)};
+        sqlFaixa_ = {relrec::SelectRecPCsVencimentos(filtro, false)};
+        sqlSemVenc_ = {relrec::SelectRecPCsVencimentos(filtro, true)};
         sqlProximo_ = relrec::SelectProximoVencimentoRec(filtro);
         bloco_ = -1;
         fim_ = true;
@@ -183,12 +181,10 @@ public:
         }
         if (fim_)
             return;
-        carregaPCs();
-        const auto it = pcsDe_.constFind(semBrancosFinais(r->campo(QStringLiteral("CODIGO")).asString()));
-        if (it == pcsDe_.constEnd())
-            pcs_.faixa(0, -1);
+        if (temPCs_)
+            pcs_.faixa(linha_, fimGrupo_);
         else
-            pcs_.faixa(it->first, it->second);
+            pcs_.faixa(0, -1);
     }
 
     QString nomeFonte() const override { return rec() ? rec()->nomeFonte() : QString(); }
@@ -223,6 +219,7 @@ public:
         }
         if (fim_)
             return;
+        linha_ = fimGrupo_;
         if (++linha_ > linhas_) {
             if (!leBloco())
                 return termina();
@@ -249,29 +246,56 @@ public:
     QString textoNaPosicao(int p) const override { return rec()->textoNaPosicao(p); }
 
 private:
-    // The payments on account of one receivable: a range of IBDSRecPC's rows (all of them
-    // without a selection).
+    // The payments on account of one receivable.  Without a selection, IBDSRecPC as it
+    // stands; with one, the receivable's run of rows in the block (where each row holds a
+    // payment in the PC_ columns), the latest payment first, read by the payment's own
+    // field names.
     class Pagamentos : public db::FonteDados
     {
     public:
         explicit Pagamentos(FonteRec *dono) : dono_(dono) {}
         void faixa(int primeira, int ultima)
         {
-            primeira_ = primeira;
-            ultima_ = ultima;
-            atual_ = primeira;
+            ordem_.clear();
+            for (int n = primeira; n <= ultima; ++n)
+                ordem_.push_back(n);
+            if (ordem_.size() > 1) {
+                // The latest first, those without a date last; the same date in the order read.
+                db::DataSet *r = dono_->rec();
+                const int data = dono_->iPcData_;
+                std::vector<std::pair<int, QDate>> datas;
+                for (const int n : ordem_)
+                    datas.emplace_back(n, r->valorEm(n - 1, data).toDate());
+                std::stable_sort(datas.begin(), datas.end(), [](const auto &a, const auto &b) {
+                    if (!a.second.isValid() || !b.second.isValid())
+                        return a.second.isValid() && !b.second.isValid();
+                    return a.second > b.second;
+                });
+                for (size_t i = 0; i < datas.size(); ++i)
+                    ordem_[i] = datas[i].first;
+            }
+            atual_ = 0;
         }
-        QString nomeFonte() const override { return pc() ? pc()->nomeFonte() : QString(); }
-        bool ativa() const override { return pc() && pc()->ativa(); }
+        QString nomeFonte() const override
+        {
+            if (dono_->emBlocos_)
+                return dono_->nomePCs_;
+            return pc() ? pc()->nomeFonte() : QString();
+        }
+        bool ativa() const override
+        {
+            if (dono_->emBlocos_)
+                return dono_->rec() != nullptr;
+            return pc() && pc()->ativa();
+        }
         void primeiro() override
         {
             if (!dono_->emBlocos_) {
                 pc()->primeiro();
                 return;
             }
-            atual_ = primeira_;
-            if (atual_ <= ultima_)
-                pc()->setRecNo(atual_);
+            atual_ = 0;
+            vai();
         }
         void proximo() override
         {
@@ -279,45 +303,86 @@ private:
                 pc()->proximo();
                 return;
             }
-            if (atual_ <= ultima_ && ++atual_ <= ultima_)
-                pc()->setRecNo(atual_);
+            if (atual_ < ordem_.size()) {
+                ++atual_;
+                vai();
+            }
         }
-        bool fimDados() const override { return dono_->emBlocos_ ? atual_ > ultima_ : pc()->fimDados(); }
-        int quantidade() const override { return dono_->emBlocos_ ? ultima_ - primeira_ + 1 : pc()->quantidade(); }
+        bool fimDados() const override { return dono_->emBlocos_ ? atual_ >= ordem_.size() : pc()->fimDados(); }
+        int quantidade() const override { return dono_->emBlocos_ ? int(ordem_.size()) : pc()->quantidade(); }
         int numeroRegistro() const override
         {
             if (!dono_->emBlocos_)
                 return pc()->numeroRegistro();
-            return atual_ <= ultima_ ? atual_ - primeira_ + 1 : 0;
+            return atual_ < ordem_.size() ? int(atual_) + 1 : 0;
         }
-        QStringList nomesCampos() const override { return pc()->nomesCampos(); }
-        bool temCampo(const QString &nome) const override { return pc() && pc()->temCampo(nome); }
-        QVariant valorCampo(const QString &nome) const override { return pc()->valorCampo(nome); }
-        QString textoCampo(const QString &nome) const override { return pc()->textoCampo(nome); }
-        quint64 geracaoCampos() const override { return pc() ? pc()->geracaoCampos() : 0; }
-        int posicaoCampo(const QString &nome) const override { return pc()->posicaoCampo(nome); }
-        QVariant valorNaPosicao(int p) const override { return pc()->valorNaPosicao(p); }
-        QString textoNaPosicao(int p) const override { return pc()->textoNaPosicao(p); }
+        QStringList nomesCampos() const override
+        {
+            if (!dono_->emBlocos_)
+                return pc()->nomesCampos();
+            QStringList r;
+            for (const char *n : NomesPC)
+                r << QLatin1String(n);
+            return r;
+        }
+        bool temCampo(const QString &nome) const override
+        {
+            if (dono_->emBlocos_)
+                return dono_->rec() && dono_->rec()->temCampo(nomeNoBloco(nome));
+            return pc() && pc()->temCampo(nome);
+        }
+        QVariant valorCampo(const QString &nome) const override
+        {
+            return dono_->emBlocos_ ? dono_->rec()->valorCampo(nomeNoBloco(nome)) : pc()->valorCampo(nome);
+        }
+        QString textoCampo(const QString &nome) const override
+        {
+            return dono_->emBlocos_ ? dono_->rec()->textoCampo(nomeNoBloco(nome)) : pc()->textoCampo(nome);
+        }
+        quint64 geracaoCampos() const override
+        {
+            if (dono_->emBlocos_)
+                return dono_->rec() ? dono_->rec()->geracaoCampos() : 0;
+            return pc() ? pc()->geracaoCampos() : 0;
+        }
+        int posicaoCampo(const QString &nome) const override
+        {
+            return dono_->emBlocos_ ? dono_->rec()->posicaoCampo(nomeNoBloco(nome)) : pc()->posicaoCampo(nome);
+        }
+        QVariant valorNaPosicao(int p) const override
+        {
+            return dono_->emBlocos_ ? dono_->rec()->valorNaPosicao(p) : pc()->valorNaPosicao(p);
+        }
+        QString textoNaPosicao(int p) const override
+        {
+            return dono_->emBlocos_ ? dono_->rec()->textoNaPosicao(p) : pc()->textoNaPosicao(p);
+        }
 
     private:
+        // The payment's fields read in the block (the others are not in it).
+        static constexpr const char *NomesPC[] = {"CODDOC", "DATA", "VALOR", "FORMAPGTO"};
+        static QString nomeNoBloco(const QString &nome)
+        {
+            for (const char *n : NomesPC)
+                if (nome.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("PC_") + QLatin1String(n);
+            return QStringLiteral("PC_") + nome;
+        }
+        void vai()
+        {
+            if (atual_ < ordem_.size())
+                dono_->rec()->setRecNo(ordem_[atual_]);
+        }
         db::DataSet *pc() const { return dono_->pc(); }
         FonteRec *dono_;
-        int primeira_ = 0, ultima_ = -1, atual_ = 0;   // 1-based row numbers
+        std::vector<int> ordem_;   // the rows of the block (1-based), in the order they print
+        size_t atual_ = 0;
     };
 
     enum class Fase { SemVencimento, Datas, Fim };
 
     db::DataSet *rec() const { return emBlocos_ ? recLeitura_.get() : doc(&TFModuleDoc::IBDSRec); }
-    db::DataSet *pc() const { return emBlocos_ ? pcLeitura_.get() : doc(&TFModuleDoc::IBDSRecPC); }
-
-    // Codes compare in the database with trailing blanks ignored.
-    static QString semBrancosFinais(const QString &t)
-    {
-        qsizetype n = t.size();
-        while (n > 0 && t[n - 1] == QLatin1Char(' '))
-            --n;
-        return t.left(n);
-    }
+    db::DataSet *pc() const { return doc(&TFModuleDoc::IBDSRecPC); }
 
     // The last due date a block may reach.
     QDate ultimaData() const { return faixa_.ate.isValid() ? faixa_.ate : QDate(9999, 12, 31); }
@@ -335,8 +400,6 @@ private:
             if (fase_ == Fase::SemVencimento) {
                 fase_ = Fase::Datas;
                 db::ReabreCom(r, sqlSemVenc_, {});
-                pcSql_ = &sqlPCSemVenc_;
-                pcParams_.clear();
             } else {
                 const QDate fimFaixa = ultimaData();
                 if (!proximaData_.isValid() || proximaData_ > fimFaixa) {
@@ -354,9 +417,7 @@ private:
                 }
                 const QDate de = proximaData_;
                 const QDate ate = fimFaixa.toJulianDay() - de.toJulianDay() < passo_ ? fimFaixa : de.addDays(passo_ - 1);
-                pcParams_ = {{QStringLiteral("VENCINI"), de}, {QStringLiteral("VENCFIM"), ate}};
-                pcSql_ = &sqlPCFaixa_;
-                db::ReabreCom(r, sqlFaixa_, pcParams_);
+                db::ReabreCom(r, sqlFaixa_, {{QStringLiteral("VENCINI"), de}, {QStringLiteral("VENCFIM"), ate}});
                 proximaData_ = ate < fimFaixa ? ate.addDays(1) : QDate();
                 const int n = r->recordCount();
                 if (n == 0) {
@@ -367,17 +428,27 @@ private:
                 }
             }
             ++bloco_;
-            blocoPC_ = -1;
             linhas_ = r->recordCount();
+            iChave_ = r->indiceCampo(QStringLiteral("REC_CHAVE"));
+            iPcCod_ = r->indiceCampo(QStringLiteral("PC_CODDOC"));
+            iPcData_ = r->indiceCampo(QStringLiteral("PC_DATA"));
             if (linhas_ > 0)
                 return true;
         }
     }
-    // On row linha_ of the block: counted and added to the totals.
+    // On row linha_ of the block, the first of its receivable's run: counted and added to
+    // the totals.  The run goes on while the rows have a payment and the receivable's key.
     void chega()
     {
         db::DataSet *r = rec();
         r->setRecNo(linha_);
+        fimGrupo_ = linha_;
+        temPCs_ = !r->valorEm(linha_ - 1, iPcCod_).isNull();
+        if (temPCs_) {
+            const QVariant chave = r->valorEm(linha_ - 1, iChave_);
+            while (fimGrupo_ < linhas_ && !r->valorEm(fimGrupo_, iPcCod_).isNull() && r->valorEm(fimGrupo_, iChave_) == chave)
+                ++fimGrupo_;
+        }
         ++numero_;
         relrec::SomaRec(totais_, {r->campo(QStringLiteral("BAIXA")).asString(), r->campo(QStringLiteral("VALOR")).asFixo(),
                                   r->campo(QStringLiteral("VRCONTA")).asFixo(), r->campo(QStringLiteral("VRLIQ")).asFixo(),
@@ -390,48 +461,28 @@ private:
         if (aoTerminar)
             aoTerminar(totais_);
     }
-    // Reads the payments on account of the block's rows into IBDSRecPC (by the block's
-    // own range), and where each code's rows are.
-    void carregaPCs()
-    {
-        db::DataSet *pc = this->pc();
-        if (blocoPC_ == bloco_ || !pc || !pcSql_)
-            return;
-        pcsDe_.clear();
-        db::ReabreCom(pc, *pcSql_, pcParams_);
-        const int codDoc = pc->indiceCampo(QStringLiteral("CODDOC"));
-        int k = 0;
-        for (pc->first(); !pc->eof(); pc->next()) {
-            ++k;
-            auto &f = pcsDe_[semBrancosFinais(pc->campo(codDoc).asString())];
-            if (f.first == 0)
-                f.first = k;
-            f.second = k;
-        }
-        blocoPC_ = bloco_;
-    }
 
     bool emBlocos_ = false;
     // With a selection: the report's reading transaction and the datasets read in it (gone
     // before it).
     std::unique_ptr<db::Transacao> leitura_;
-    std::unique_ptr<db::DataSet> recLeitura_, pcLeitura_;
+    std::unique_ptr<db::DataSet> recLeitura_;
+    QString nomePCs_;
     relrec::FaixaVencRec faixa_;
-    QStringList sqlFaixa_, sqlSemVenc_, sqlPCFaixa_, sqlPCSemVenc_;
-    const QStringList *pcSql_ = nullptr;   // the payments' select of the block read, with its parameters
-    QVariantMap pcParams_;
+    QStringList sqlFaixa_, sqlSemVenc_;
     QString sqlProximo_;
     Fase fase_ = Fase::Fim;
     QDate proximaData_;          // the first due date of the next range (invalid: none left)
     bool saltar_ = true;         // look the next due date up before the next range
     int passo_ = 1;              // days per range
     int bloco_ = -1;             // blocks read since the first (0: the first is in IBDSRec)
-    int blocoPC_ = -1;
     int linha_ = 0, linhas_ = 0; // the current row of the block (1-based) and its rows
+    int fimGrupo_ = 0;           // the last row of the current receivable's run
+    bool temPCs_ = false;        // the run holds payments
+    int iChave_ = -1, iPcCod_ = -1, iPcData_ = -1;   // fields of the block
     int numero_ = 0;             // rows passed
     bool fim_ = true;
     relrec::TotaisRec totais_;
-    QHash<QString, std::pair<int, int>> pcsDe_;     // code -> first and last row of IBDSRecPC
     Pagamentos pcs_;
 };
 

@@ -429,11 +429,24 @@ struct ListaPaginas::Armazem {
         int alinhamento = 0;
         int indice = -1;
 
+        // The same bytes are the same colour or font (a font's bytes are its shared data
+        // and what it sets): a copy of the element's own, as nearly every item has, is
+        // told at once; any other takes the long way, which compares them as values.
+        static bool mesmaCor(const QColor &a, const QColor &b)
+        {
+            static_assert(sizeof(QColor) >= sizeof(int) + 5 * sizeof(ushort), "QColor: spec and five components");
+            return std::memcmp(static_cast<const void *>(&a), static_cast<const void *>(&b), sizeof(int) + 5 * sizeof(ushort)) == 0;
+        }
+        static bool mesmaFonte(const QFont &a, const QFont &b)
+        {
+            static_assert(sizeof(QFont) >= sizeof(void *) + sizeof(uint), "QFont: shared data and resolve mask");
+            return std::memcmp(static_cast<const void *>(&a), static_cast<const void *>(&b), sizeof(void *) + sizeof(uint)) == 0;
+        }
         bool serve(const ItemPagina &i) const
         {
             return indice >= 0 && origem.constData() == i.origem.constData() && origem.size() == i.origem.size()
-                   && alinhamento == int(i.alinhamento) && espessura == i.espessura && cor == i.cor
-                   && preenchimento == i.preenchimento && fonte == i.fonte;
+                   && alinhamento == int(i.alinhamento) && espessura == i.espessura && mesmaCor(cor, i.cor)
+                   && mesmaCor(preenchimento, i.preenchimento) && mesmaFonte(fonte, i.fonte);
         }
     };
     static constexpr size_t LUGARES = 256;

@@ -77,7 +77,7 @@ struct ItemPagina {
     QString texto;
     // The family the report asks for ("Arial"); the font system substitutes it.
     QFont fonte = FonteItemPadrao();
-    QColor cor = Qt::black;      // text or pen colour
+    QColor cor = QColor(0, 0, 0); // text or pen colour (black, made without a call)
     QColor preenchimento;        // fill (text background, shape brush); invalid = none
     double espessura = 1.0;      // pen width of lines and shapes, in units (0 = no pen)
     Qt::Alignment alinhamento = Qt::AlignLeft;

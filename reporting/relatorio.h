@@ -122,8 +122,12 @@ public:
 protected:
     Elemento(Banda *banda, const QString &nome, const QRectF &geometria);
     void dispoeMoldura(const QRectF &ret, Disposicao &d) const;
+    // The object name, kept as it changes: every item laid out carries it, and asking the
+    // object for it each time showed in long listings.
+    const QString &nomeElemento() const { return nome_; }
 
 private:
+    QString nome_;
     QRectF geometria_;
     bool habilitado_ = true;
     Moldura moldura_;

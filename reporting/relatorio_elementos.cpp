@@ -21,9 +21,10 @@ std::shared_ptr<const MedidaFonte> MedidaGuardada::medidaFonte(const QFont &f)
 // Elemento
 
 Elemento::Elemento(Banda *banda, const QString &nome, const QRectF &geometria)
-    : QObject(banda), geometria_(geometria)
+    : QObject(banda), nome_(nome), geometria_(geometria)
 {
     setObjectName(nome);
+    connect(this, &QObject::objectNameChanged, this, [this](const QString &n) { nome_ = n; });
 }
 
 Banda *Elemento::banda() const
@@ -46,7 +47,7 @@ void Elemento::dispoeMoldura(const QRectF &r, Disposicao &d) const
         i.ret = QRectF(a, b);
         i.cor = moldura_.cor;
         i.espessura = moldura_.largura;
-        i.origem = objectName();
+        i.origem = nome_;
         d.itens << i;
     };
     if (moldura_.topo)
@@ -112,8 +113,9 @@ void cortaAteLargura(const MedidaFonte &m, QString &t, double largura, double &m
 }
 
 // The lines of t with letters that are wider than largura, cut at their last whole
-// character that fits.  medida: t's width when it is known (negative when not).
-QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura, double medida = -1)
+// character that fits.  medida: t's width when it is known (negative when not);
+// variasLinhas: whether t holds a line break.
+QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura, double medida, bool variasLinhas)
 {
     const auto corta = [&](QStringView linha) -> QString {
         if (m.largura(linha) <= largura + FOLGA_TEXTO
@@ -121,7 +123,7 @@ QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura, dou
             return linha.toString();
         return m.corta(linha.toString(), largura + FOLGA_TEXTO);
     };
-    if (!t.contains(QLatin1Char('\n')))
+    if (!variasLinhas)
         return (medida >= 0 ? medida : m.largura(t)) <= largura + FOLGA_TEXTO ? t : corta(t);
     QStringList linhas;
     for (const QStringView l : QStringView(t).split(QLatin1Char('\n')))
@@ -137,12 +139,28 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     if (aoImprimir_)
         aoImprimir_(*this, t);
     QFont f = fonte();
+    // f's measures, looked up once (again only when f changes).
+    MedidaGuardada *medidaF = nullptr;
+    const auto medidaDe = [&]() -> MedidaGuardada & {
+        if (!medidaF)
+            medidaF = &c.medida(f);
+        return *medidaF;
+    };
     double medida = -1;   // t's width in f, once measured
     if (cortaAte_ >= 0 && !t.isEmpty())
-        cortaAteLargura(c.medida(f).medida(), t, cortaAte_, medida);
-    if (t.contains(QLatin1Char('\r'))) {
+        cortaAteLargura(medidaDe().medida(), t, cortaAte_, medida);
+    // One look for line breaks of either kind.
+    bool retorno = false, quebra = false;
+    for (const QChar ch : std::as_const(t)) {
+        if (ch.unicode() == u'\r')
+            retorno = true;
+        else if (ch.unicode() == u'\n')
+            quebra = true;
+    }
+    if (retorno) {
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        quebra = true;
         medida = -1;
     }
 
@@ -154,17 +172,18 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     if (quebraLinha_ && c.larguraBanda > 0 && g.right() > c.larguraBanda && g.left() < c.larguraBanda)
         g.setRight(c.larguraBanda);
     const bool medir = autoTamanho || quebraLinha_ || estica_;
-    MedidaGuardada *m = medir ? &c.medida(f) : nullptr;
+    MedidaGuardada *m = medir ? &medidaDe() : nullptr;
     QStringList linhas;
-    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !t.contains(QLatin1Char('\n')) && f.pointSizeF() > reduzAte_) {
-        while (c.medida(f).largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_) {
+    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !quebra && f.pointSizeF() > reduzAte_) {
+        while (medidaDe().largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_) {
             f.setPointSizeF(f.pointSizeF() - 0.5);
+            medidaF = nullptr;
             medida = -1;
         }
     }
     if (!medir) {
         if (cortaNoCaractere_ && !t.isEmpty())
-            t = cortaNaCaixa(c.medida(f).medida(), t, g.width(), medida);
+            t = cortaNaCaixa(medidaDe().medida(), t, g.width(), medida, quebra);
     }
     else if (quebraLinha_)
         linhas = m->quebra(t, g.width());
@@ -222,7 +241,7 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     item.alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
                        : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
                                                              : Qt::AlignLeft;
-    item.origem = objectName();
+    item.origem = nomeElemento();
     dispoeMoldura(g, d);
 }
 
@@ -317,7 +336,7 @@ void Forma::dispoe(ContextoDisposicao &, Disposicao &d)
     ItemPagina base;
     base.cor = corCaneta_;
     base.espessura = espessura_;
-    base.origem = objectName();
+    base.origem = nomeElemento();
     auto linha = [&](QPointF a, QPointF b) {
         ItemPagina i = base;
         i.tipo = TipoItem::Linha;
@@ -387,7 +406,7 @@ void Imagem::dispoe(ContextoDisposicao &, Disposicao &d)
         i.tipo = TipoItem::Imagem;
         i.ret = r;
         i.imagem = img;
-        i.origem = objectName();
+        i.origem = nomeElemento();
         d.itens << i;
     }
     dispoeMoldura(g, d);

@@ -452,6 +452,15 @@ QString Conjunto::texto(int i) const
     if (i < 0 || i >= int(m_ordem.size()))
         return QString();
     const DefCampo &def = m_defs[size_t(m_ordem[size_t(i)])];
+    // A stored text or date with no display pattern, straight from the packed row (a
+    // report's cells are most of them).
+    if (def.formato.isEmpty() && !def.calculado && def.slot >= 0 && def.slot < m_nDados && m_atual >= 0
+        && m_estado != Estado::Inativo && m_atual != m_linhaEdicao && size_t(def.slot) < m_tipos.size()
+        && m_tipos[size_t(def.slot)] == def.tipo) {
+        QString t;
+        if (m_linhas[size_t(m_atual)].dados.textoCom(def.slot, m_tipos.data(), int(m_tipos.size()), m_desvios, t))
+            return t;
+    }
     return TextoExibido(valorDef(m_ordem[size_t(i)]), def.tipo, def.formato);
 }
 

@@ -328,10 +328,36 @@ QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
     return leValor(p, tipos[slot]);
 }
 
-QVariant LinhaCompacta::leCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const
+bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const
 {
-    if (!m_dados)
-        return NuloDe(tipos[slot]);
+    const TipoCampo t = tipos[slot];
+    if (t != TipoCampo::Texto && t != TipoCampo::Memo && t != TipoCampo::Data)
+        return false;
+    if (!m_dados) {
+        saida = QString();
+        return true;
+    }
+    achaDesvios(tipos, n, d);
+    if (d.de[size_t(slot)] == UINT32_MAX) {
+        saida = QString();
+        return true;
+    }
+    const uint8_t *p = m_dados.get() + d.de[size_t(slot)];
+    if (*p++ == Nulo) {
+        saida = QString();
+        return true;
+    }
+    if (t == TipoCampo::Data) {
+        saida = TextoData(QDate::fromJulianDay(leInteiro(p)), false);
+        return true;
+    }
+    const uint64_t k = leVarint(p);
+    saida = QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k));
+    return true;
+}
+
+void LinhaCompacta::achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const
+{
     const uint8_t *inicio = m_dados.get();
     if (d.dados != inicio || d.liberadas != liberadas() || int(d.de.size()) != n) {
         d.de.resize(size_t(n));
@@ -350,6 +376,14 @@ QVariant LinhaCompacta::leCom(int slot, const TipoCampo *tipos, int n, Desvios &
         d.dados = inicio;
         d.liberadas = liberadas();
     }
+}
+
+QVariant LinhaCompacta::leCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const
+{
+    if (!m_dados)
+        return NuloDe(tipos[slot]);
+    const uint8_t *inicio = m_dados.get();
+    achaDesvios(tipos, n, d);
     if (d.de[size_t(slot)] == UINT32_MAX)
         return NuloDe(tipos[slot]);
     const uint8_t *p = inicio + d.de[size_t(slot)];

@@ -69,6 +69,10 @@ public:
     // The same as le(), walking the row once for every field read through the same `d`
     // (n: the row's fields).
     QVariant leCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const;
+    // The text a plain field shows with no display pattern (TextoExibido of leCom's value),
+    // made straight from the packed bytes: texts, memos and dates (dd/mm/yy), null ones as
+    // "".  False for the other kinds, and saida untouched.
+    bool textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const;
 
     bool vazia() const { return !m_dados; }
     // Bytes of the packed values.
@@ -76,6 +80,8 @@ public:
 
 private:
     friend class MontaLinha;
+    // Fills d with where each field of this row starts, unless it already holds them.
+    void achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const;
     // Packed rows freed so far on this thread.
     static uint64_t &liberadas()
     {

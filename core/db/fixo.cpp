@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -441,11 +442,18 @@ QString Fixo::paraTexto(int casas) const
     return s;
 }
 
+namespace {
+bool formataBruto(qint64 bruto, int casas, const QString &padrao, QString &saida);
+}
+
 QString Fixo::formata(const QString &padrao) const
 {
     if (padrao.isEmpty())
         return paraTexto();
-    qint64 a = m_bruto < 0 ? -m_bruto : m_bruto;
+    QString r;
+    if (formataBruto(m_bruto, CASAS, padrao, r))
+        return r;
+    const quint64 a = m_bruto < 0 ? quint64(0) - quint64(m_bruto) : quint64(m_bruto);
     return FormataNumero(m_bruto < 0, QString::number(a), CASAS, padrao);
 }
 
@@ -608,6 +616,8 @@ const PadraoAnalisado &analisaPadrao(const QString &padrao)
     return ultimo;
 }
 
+QString escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t *r, qsizetype rn);
+
 } // namespace
 
 QString FormataNumero(bool negativo, const QString &digitosEntrada, int casasEntrada, const QString &padrao)
@@ -646,9 +656,59 @@ QString FormataNumero(bool negativo, const QString &digitosEntrada, int casasEnt
     // The rounded digits have sec.maxCasas decimals, and at least one integer digit once
     // zeros are put in front; the text is written in one pass over them.
     const QString r = arredondaDigitos(digitos, casas, sec.maxCasas);
-    const qsizetype zerosFrente = std::max<qsizetype>(0, qsizetype(sec.maxCasas) + 1 - r.size());
-    const qsizetype total = r.size() + zerosFrente;
-    auto digito = [&](qsizetype k) { return k < zerosFrente ? u'0' : r.at(k - zerosFrente).unicode(); };
+    return escreveDigitos(sec, qual, negativo, reinterpret_cast<const char16_t *>(r.utf16()), r.size());
+}
+
+namespace {
+
+bool formataBruto(qint64 bruto, int casas, const QString &padrao, QString &saida)
+{
+    // A count of units of 10^-casas, rounded with integers: the same digits FormataNumero
+    // gets from its text, without making the text.
+    if (casas < 0 || casas > 18)
+        return false;
+    const PadraoAnalisado &analisado = analisaPadrao(padrao);
+    const QStringList &partes = analisado.partes;
+    const bool negativo = bruto < 0;
+    const quint64 a = negativo ? quint64(0) - quint64(bruto) : quint64(bruto);
+    int qual = 0;
+    if (a == 0 && partes.size() >= 3)
+        qual = 2;
+    else if (negativo && a != 0 && partes.size() >= 2)
+        qual = 1;
+    if (qual > 0 && partes[qual].isEmpty())
+        qual = 0;
+    const Secao &sec = analisado.secoes[size_t(qual)];
+    if (!sec.temDigitos) {
+        saida = sec.prefixo;
+        return true;
+    }
+    if (sec.maxCasas > casas)
+        return false;
+    // Half away from zero, by the first digit dropped.
+    quint64 p = 1;
+    for (int i = sec.maxCasas; i < casas; ++i)
+        p *= 10;
+    const quint64 resto = a % p;
+    const quint64 arredondado = a / p + (p > 1 && resto >= p / 2 ? 1 : 0);
+    char16_t buf[24];
+    qsizetype n = 0;
+    quint64 v = arredondado;
+    do {
+        buf[23 - n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    saida = escreveDigitos(sec, qual, negativo, buf + 24 - n, n);
+    return true;
+}
+
+// The text of a section for the digits r (rn of them) of the value rounded to
+// sec.maxCasas decimals.
+QString escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t *r, qsizetype rn)
+{
+    const qsizetype zerosFrente = std::max<qsizetype>(0, qsizetype(sec.maxCasas) + 1 - rn);
+    const qsizetype total = rn + zerosFrente;
+    auto digito = [&](qsizetype k) { return k < zerosFrente ? u'0' : r[k - zerosFrente]; };
     const qsizetype nInteiro = total - sec.maxCasas;
     bool zeroArredondado = true;
     for (qsizetype k = 0; k < total && zeroArredondado; ++k)
@@ -686,6 +746,8 @@ QString FormataNumero(bool negativo, const QString &digitosEntrada, int casasEnt
     std::copy(sec.sufixo.cbegin(), sec.sufixo.cend(), o);
     return out;
 }
+
+} // namespace
 
 QString Exato::formata(const QString &padrao) const
 {

@@ -846,6 +846,41 @@ TEST_F(DbDataSet, CadaTipoDeColunaLidoComoOBancoODa)
     EXPECT_TRUE(d.eof());
 }
 
+// The text shown of a stored text or date follows the row as it is edited, cancelled and
+// posted, whichever row was read before it, and a display pattern still applies to it.
+TEST_F(DbDataSet, TextoDoCampoSegueALinhaEditadaEOPadrao)
+{
+    ds->open();
+    const int nome = ds->indiceCampo(QStringLiteral("NOME")), dt = ds->indiceCampo(QStringLiteral("DT"));
+    struct Caso {
+        int linha;
+        const char *nome, *data;
+    };
+    const Caso lidos[] = {{1, "D'ÁVILA CALÇADOS", "31/01/24"}, {2, "José Araújo", ""}, {3, "Maria", "01/12/23"}, {1, "D'ÁVILA CALÇADOS", "31/01/24"}};
+    for (const Caso &c : lidos) {
+        ds->setRecNo(c.linha);
+        EXPECT_EQ(ds->texto(nome), QString::fromUtf8(c.nome)) << c.linha;
+        EXPECT_EQ(ds->texto(dt), QString::fromUtf8(c.data)) << c.linha;
+    }
+    ds->setRecNo(2);
+    ds->edit();
+    ds->campo(QStringLiteral("NOME")).setAsString(QStringLiteral("Outro Nome"));
+    ds->campo(QStringLiteral("DT")).setAsDate(QDate(2025, 3, 4));
+    EXPECT_EQ(ds->texto(nome), QStringLiteral("Outro Nome"));
+    EXPECT_EQ(ds->texto(dt), QStringLiteral("04/03/25"));
+    ds->cancel();
+    EXPECT_EQ(ds->texto(nome), QStringLiteral("José Araújo"));
+    EXPECT_EQ(ds->texto(dt), QString());
+    ds->edit();
+    ds->campo(QStringLiteral("DT")).setAsDate(QDate(2025, 3, 4));
+    ds->post();
+    ds->setRecNo(1);
+    ds->setRecNo(2);
+    EXPECT_EQ(ds->texto(dt), QStringLiteral("04/03/25"));
+    ds->setDisplayFormat(QStringLiteral("DT"), QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(ds->texto(dt), QStringLiteral("04/03/2025"));
+}
+
 // Calculated fields are worked out once per row, when first asked; the row keeps them as
 // the cursor comes and goes, an edit works them out again from the values typed, a cancel
 // gives back the ones of the row as it was, and every row's own values stay as read.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 using vx::Fixo;
 
@@ -222,6 +223,31 @@ TEST(FixoFormato, PadroesDeExibicao)
     EXPECT_EQ(vx::FormataDouble(0.1 + 0.2, QString()), QStringLiteral("0,3"));
     EXPECT_EQ(vx::FormataDouble(-2.675, QStringLiteral("0.00")), QStringLiteral("-2,68"));
     EXPECT_EQ(vx::FormataDouble(1e20, QStringLiteral("#,##0")), QStringLiteral("100.000.000.000.000.000.000"));
+}
+
+// A value's text made from its count of ten-thousandths gives what the general formatting
+// of its digits gives: every pattern above, around each rounding edge, signs, zero, the
+// extremes of the range and a pattern with more decimals than the value has.
+TEST(FixoFormato, TextoDoValorIgualAoDosSeusDigitos)
+{
+    const char *const padroes[] = {"###,###,##0.00", "#,##0.00", "0", "00000", "0.###", "0.000", "#.##", "#,##0",
+                                   "R$ #,##0.00", "#,##0.00;(#,##0.00)", "#,##0.00;-#,##0.00;\"zero\"", "0 'un'",
+                                   "#,##0.00;;", "0.0000", "0.000000", "#", "'só texto'"};
+    std::vector<qint64> brutos;
+    for (qint64 base : {qint64(0), qint64(1), qint64(4), qint64(5), qint64(49), qint64(50), qint64(51), qint64(99),
+                        qint64(499), qint64(500), qint64(4999), qint64(5000), qint64(9950), qint64(9999), qint64(10000),
+                        qint64(99995000), qint64(12345678901), std::numeric_limits<qint64>::max()})
+        for (qint64 sinal : {qint64(1), qint64(-1)})
+            brutos.push_back(base * sinal);
+    brutos.push_back(std::numeric_limits<qint64>::min());
+    brutos.push_back(std::numeric_limits<qint64>::min() + 1);
+    for (const char *p : padroes)
+        for (const qint64 b : brutos) {
+            const QString padrao = QString::fromUtf8(p);
+            const quint64 a = b < 0 ? quint64(0) - quint64(b) : quint64(b);
+            EXPECT_EQ(Fixo::deBruto(b).formata(padrao), vx::FormataNumero(b < 0, QString::number(a), Fixo::CASAS, padrao))
+                << b << " " << p;
+        }
 }
 
 // A formula over Fixo is exact until the one rounding its caller names.

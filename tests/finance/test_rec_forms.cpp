@@ -366,6 +366,47 @@ QList<QStringList> linhasImpressas(const rel::Documento &d)
     return r;
 }
 
+// Each receivable's payments on account print beneath it once each, the latest first and
+// those without a date last, however they were entered: several on one receivable, none on
+// the next one of the same due date, and two documents of one code side by side (same due
+// date), each with the code's payments; a removed payment stays out.
+TEST_F(FormsRec, PagamentosPorContaDeCadaDocumentoUmaVezDoMaisRecente)
+{
+    const QStringList colunasRec{"CODIGO", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "BAIXA", "FLAG"};
+    insere("REC", colunasRec, {"E1", "Boleto", QDate(2024, 5, 1), QDate(2024, 6, 1), "100", "100", "46", "Não", 1});
+    insere("REC", colunasRec, {"E2", "Boleto", QDate(2024, 5, 1), QDate(2024, 6, 1), "200", "200", "0", "Não", 1});
+    insere("REC", colunasRec, {"E3", "Boleto", QDate(2024, 5, 2), QDate(2024, 6, 1), "300", "300", "7", "Não", 1});
+    insere("REC", colunasRec, {"E3", "Boleto", QDate(2024, 5, 3), QDate(2024, 6, 1), "400", "400", "7", "Não", 1});
+    const QStringList colunasPC{"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"};
+    insere("RECPC", colunasPC, {"E1", QDate(2024, 5, 3), "10", "0", "Dinheiro", 1});
+    insere("RECPC", colunasPC, {"E1", QVariant(), "11", "0", "Dinheiro", 1});
+    insere("RECPC", colunasPC, {"E1", QDate(2024, 5, 3), "12", "0", "Cheque", 1});
+    insere("RECPC", colunasPC, {"E1", QDate(2024, 5, 5), "13", "0", "Dinheiro", 1});
+    insere("RECPC", colunasPC, {"E1", QDate(2024, 5, 9), "14", "0", "Dinheiro", 3});
+    insere("RECPC", colunasPC, {"E3", QDate(2024, 5, 4), "3", "0", "Dinheiro", 1});
+    insere("RECPC", colunasPC, {"E3", QDate(2024, 5, 6), "4", "0", "Dinheiro", 1});
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    f.MEdDtInicial->setText(QStringLiteral("01/06/24"));
+    f.MEdDtFinal->setText(QStringLiteral("01/06/24"));
+    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    f.RBtnAnalitico->setChecked(true);
+    f.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 1);
+    EXPECT_EQ(previa.textos("QRDBTxtCODIGO"), (QStringList{"E1", "E2", "E3", "E3"}));
+    EXPECT_EQ(previa.textos("QRDBTxtPCData"),
+              (QStringList{"05/05/24", "03/05/24", "03/05/24", "", "06/05/24", "04/05/24", "06/05/24", "04/05/24"}));
+    QStringList valores = previa.textos("QRDBTxtPCValor");
+    ASSERT_EQ(valores.size(), 8);
+    EXPECT_EQ(valores[0], "13,00");
+    EXPECT_EQ(valores[3], "11,00");
+    QStringList mesmoDia{valores[1], valores[2]};
+    mesmoDia.sort();
+    EXPECT_EQ(mesmoDia, (QStringList{"10,00", "12,00"}));
+    EXPECT_EQ(valores.mid(4), (QStringList{"4,00", "3,00", "4,00", "3,00"}));
+    EXPECT_EQ(previa.textos("QRLblTotal1"), QStringList{"Total por Conta ( Doc. Aberto ) : 60,00"});
+}
+
 // A selection of more receivables than the report reads at a time prints as the whole
 // selection opened at once in the module's dataset prints it: the same pages, the rows in
 // the same order, each receivable's payments on account beneath it (a code of two
