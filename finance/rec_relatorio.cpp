@@ -88,19 +88,6 @@ QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento)
                      semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"));
 }
 
-QString SelectPCsRecVencimentos(const FiltroRec &f, bool semVencimento)
-{
-    // Each code once, however many receivables of the range have it (a code is not unique
-    // among them, and its payments belong to the code); the code as an expression, so that
-    // the distinct codes are sorted from the rows the due-date index finds, never by walking
-    // the whole table in code order.
-    const QString rec = selectRec(f, QStringLiteral("distinct trim(trailing from Codigo) as Codigo"),
-                                  semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"),
-                                  QStringLiteral("1"));
-    return QStringLiteral("select p.* from (") + rec
-         + QStringLiteral(") r join RecPC p on (p.CodDoc = r.Codigo) where p.Flag <> 3 order by p.CodDoc, p.Data desc");
-}
-
 QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento)
 {
     // The receivables in their own order (read through the due-date index), each joined to

@@ -32,11 +32,6 @@ QString SelectRec(const FiltroRec &f);
 // The rows of SelectRec whose due date lies between the parameters :VENCINI and :VENCFIM
 // (dates within the filter's range), or that have no due date, in the same order.
 QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento);
-// The payments on account (not deleted) of the codes of the rows SelectRecVencimentos gives
-// with the same parameters (each payment once, however many of the rows have its code), by
-// code and the latest first: one select joined to the distinct codes of the range, which it
-// reads through the due-date index.
-QString SelectPCsRecVencimentos(const FiltroRec &f, bool semVencimento);
 // The rows of SelectRecVencimentos, in the same order, each with its payments on account
 // (not deleted) beside it: a receivable with none is one row with PC_CODDOC null, one with
 // n payments n rows in a run (the payments in no given order), told apart from the next
