@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace vx::rel {
@@ -99,16 +100,25 @@ bool mesmoBits(double a, double b)
 class Escrita
 {
 public:
-    // Writes after what b holds; fecha() leaves b holding what was written.  Each write
-    // makes its room first and then goes through a pointer: a page is tens of thousands
-    // of small writes.
-    explicit Escrita(std::string &b) : b_(b)
+    // Writes straight into [inicio, fim) (the free end of a block of the store); when a
+    // write does not fit there, what was written moves to b and the rest goes on in b.
+    Escrita(std::string &b, char *inicio, char *fim) : b_(b), ini_(inicio), p_(inicio), fim_(fim) {}
+    // Writes into b (from its start).
+    explicit Escrita(std::string &b) : b_(b), ini_(nullptr), p_(nullptr), fim_(nullptr)
     {
-        const size_t usado = b_.size();
-        b_.resize(std::max<size_t>(b_.capacity(), usado + 256));
-        p_ = b_.data() + usado;
+        b_.clear();
+        garante(256);
     }
-    void fecha() { b_.resize(size_t(p_ - b_.data())); }
+    // Ends the writing: dados() and tamanho() give what was written.
+    void fecha()
+    {
+        if (noRascunho_)
+            b_.resize(tamanho());
+    }
+    const char *dados() const { return ini_; }
+    size_t tamanho() const { return size_t(p_ - ini_); }
+    // Whether the bytes are in b (they did not fit where they started).
+    bool noRascunho() const { return noRascunho_; }
 
     void byte(quint8 v)
     {
@@ -182,15 +192,29 @@ public:
 private:
     void garante(size_t n)
     {
-        const size_t usado = size_t(p_ - b_.data());
-        if (b_.size() - usado >= n)
+        if (size_t(fim_ - p_) >= n)
             return;
-        b_.resize(std::max(b_.size() * 2, usado + n));
-        p_ = b_.data() + usado;
+        cresce(n);
+    }
+    void cresce(size_t n)
+    {
+        const size_t usado = tamanho();
+        if (!noRascunho_) {
+            b_.assign(ini_ ? ini_ : "", usado);
+            noRascunho_ = true;
+        }
+        // The buffer's whole capacity is usable: it is kept from page to page.
+        b_.resize(std::max({b_.capacity(), b_.size() * 2, usado + n}));
+        ini_ = b_.data();
+        p_ = ini_ + usado;
+        fim_ = ini_ + b_.size();
     }
 
     std::string &b_;
-    char *p_ = nullptr;
+    char *ini_;
+    char *p_;
+    char *fim_;
+    bool noRascunho_ = false;
 };
 
 class Leitura
@@ -503,9 +527,23 @@ struct ListaPaginas::Armazem {
 
     void grava(const Pagina &p)
     {
-        std::string &b = rascunho;
-        b.clear();
-        Escrita e(b);
+        // A page that stays in memory is written straight into the free end of the last
+        // block (a fresh block when that one is nearly full); one that does not fit there,
+        // or goes to the file, is written into the draft.
+        constexpr size_t POUCO = 4096;
+        const bool vaiParaArquivo = arquivo || (!arquivoFalhou && bytesMemoria >= limiteMemoriaPaginas);
+        Bloco *bloco = nullptr;
+        if (!vaiParaArquivo) {
+            if (blocos.empty() || blocos.back().capacidade - blocos.back().usado < POUCO)
+                novoBloco(BLOCO);
+            bloco = &blocos.back();
+        }
+        std::optional<Escrita> escrita;
+        if (bloco)
+            escrita.emplace(rascunho, bloco->dados.get() + bloco->usado, bloco->dados.get() + bloco->capacidade);
+        else
+            escrita.emplace(rascunho);
+        Escrita &e = *escrita;
         e.real(p.tamanho.width());
         e.real(p.tamanho.height());
         e.varint(quint32(p.bandas.size()));
@@ -526,10 +564,12 @@ struct ListaPaginas::Armazem {
             e.varint(quint32(imagem(i.imagem)));
         }
         e.fecha();
+        const char *const dados = e.dados();
+        const size_t tamanho = e.tamanho();
 
         Local l;
-        l.tamanho = qint64(b.size());
-        if (!arquivo && !arquivoFalhou && bytesMemoria + qint64(b.size()) > limiteMemoriaPaginas) {
+        l.tamanho = qint64(tamanho);
+        if (!arquivo && !arquivoFalhou && bytesMemoria + qint64(tamanho) > limiteMemoriaPaginas) {
             arquivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
             if (!arquivo->open()) {
                 arquivo.reset();
@@ -539,10 +579,10 @@ struct ListaPaginas::Armazem {
         if (arquivo) {
             if (arquivo->pos() != tamanhoArquivo)
                 arquivo->seek(tamanhoArquivo);
-            if (arquivo->write(b.data(), qint64(b.size())) == qint64(b.size())) {
+            if (arquivo->write(dados, qint64(tamanho)) == qint64(tamanho)) {
                 l.posicao = tamanhoArquivo;
                 l.emArquivo = true;
-                tamanhoArquivo += qint64(b.size());
+                tamanhoArquivo += qint64(tamanho);
                 locais.push_back(l);
                 return;
             }
@@ -550,24 +590,33 @@ struct ListaPaginas::Armazem {
             arquivo->seek(tamanhoArquivo);
             arquivoFalhou = true;
         }
-        if (blocos.empty() || blocos.back().capacidade - blocos.back().usado < b.size()) {
-            Bloco novo;
-            if (b.size() <= BLOCO) {
-                novo.dados = blocosLivres().toma();
-                novo.capacidade = BLOCO;
-            } else {
-                novo.dados.reset(new char[b.size()]);
-                novo.capacidade = b.size();
-            }
-            blocos.push_back(std::move(novo));
+        if (!bloco || e.noRascunho()) {
+            // Written in the draft: copied into a block with room for it.
+            if (blocos.empty() || blocos.back().capacidade - blocos.back().usado < tamanho)
+                novoBloco(tamanho);
+            Bloco &destino = blocos.back();
+            std::memcpy(destino.dados.get() + destino.usado, dados, tamanho);
+            bloco = &destino;
         }
-        Bloco &destino = blocos.back();
-        std::memcpy(destino.dados.get() + destino.usado, b.data(), b.size());
         l.bloco = int(blocos.size() - 1);
-        l.posicao = qint64(destino.usado);
-        destino.usado += b.size();
-        bytesMemoria += qint64(b.size());
+        l.posicao = qint64(bloco->usado);
+        bloco->usado += tamanho;
+        bytesMemoria += qint64(tamanho);
         locais.push_back(l);
+    }
+
+    // A block for at least n bytes at the end of the blocks.
+    void novoBloco(size_t n)
+    {
+        Bloco novo;
+        if (n <= BLOCO) {
+            novo.dados = blocosLivres().toma();
+            novo.capacidade = BLOCO;
+        } else {
+            novo.dados.reset(new char[n]);
+            novo.capacidade = n;
+        }
+        blocos.push_back(std::move(novo));
     }
 
     ~Armazem()

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vx::db {
@@ -314,7 +315,12 @@ protected:
     {
         if (slot >= m_nDados && !l.calc.vazia())
             return l.calc.le(slot - m_nDados, m_tipos.data() + m_nDados);
-        return l.dados.leCom(slot, m_tipos.data(), int(m_tipos.size()), m_desvios);
+        // The two rows read last keep their fields' places (a comparison reads two rows
+        // in turn): the one read last first.
+        const int n = int(m_tipos.size());
+        if (!l.dados.desviosEm(m_desvios, n))
+            std::swap(m_desvios, m_desvios2);
+        return l.dados.leCom(slot, m_tipos.data(), n, m_desvios);
     }
     // Writes a value of a row: the row is unpacked for writing.
     void defineCelula(int linha, int slot, const QVariant &v);
@@ -351,6 +357,7 @@ protected:
     quint64 m_geracao = 0;                       // see FonteDados::geracaoCampos
     // Where the fields of the row read last start (a report reads several of each row).
     mutable LinhaCompacta::Desvios m_desvios;
+    mutable LinhaCompacta::Desvios m_desvios2;
     int m_atual = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -69,6 +69,11 @@ public:
     // The same as le(), walking the row once for every field read through the same `d`
     // (n: the row's fields).
     QVariant leCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const;
+    // Whether d already holds where the n fields of this row start.
+    bool desviosEm(const Desvios &d, int n) const
+    {
+        return d.dados == m_dados.get() && d.liberadas == liberadas() && int(d.de.size()) == n;
+    }
     // The text a plain field shows with no display pattern (TextoExibido of leCom's value),
     // made straight from the packed bytes: texts, memos and dates (dd/mm/yy), null ones as
     // "".  False for the other kinds, and saida untouched.
