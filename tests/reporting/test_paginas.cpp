@@ -130,6 +130,39 @@ TEST_F(PaginasGuardadas, PagesReadBackAsTheyWereMadeInMemoryAndInTheFile)
     }
 }
 
+// Pages of every size against the store's blocks: small ones that fill a block, ones that
+// start near a block's end and run past it, and ones larger than a whole block, with texts
+// of one byte a character and of two.
+TEST_F(PaginasGuardadas, PagesOfAnySizeAgainstTheBlocksReadBackWhole)
+{
+    ListaPaginas::defineLimiteMemoria(64 * 1024 * 1024);
+    const QImage logo;
+    ListaPaginas l;
+    QList<Pagina> feitas;
+    const int tamanhos[] = {10, 50000, 120000, 90000, 200000, 300000, 10, 600000, 70000, 250000, 260000, 5};
+    int n = 0;
+    for (const int tamanho : tamanhos) {
+        Pagina p = paginaDeTodoTipo(n, logo);
+        const QChar letra = n % 2 ? QChar(0x20AC) : QChar(u'a' + n);   // '€' is two bytes a character
+        p.itens.first().texto = QString(tamanho, letra) + QString::number(n);
+        feitas << p;
+        l << p;
+        ++n;
+    }
+    // Small pages after them, so that the large ones leave the pages kept ready and are
+    // read back from the store.
+    for (int k = 0; k < 20; ++k, ++n) {
+        feitas << paginaDeTodoTipo(n, logo);
+        l << feitas.last();
+    }
+    ASSERT_EQ(l.size(), n);
+    EXPECT_EQ(l.bytesEmArquivo(), 0);
+    for (int k = 0; k < n; ++k)
+        comparaPaginas(l.at(k), feitas[k], k);
+    for (int k = n - 1; k >= 0; --k)
+        comparaPaginas(l.at(k), feitas[k], k);
+}
+
 TEST_F(PaginasGuardadas, CopiesKeepTheirOwnPagesWhenBothGrow)
 {
     for (const qint64 limite : {qint64(64) * 1024 * 1024, qint64(0)}) {
