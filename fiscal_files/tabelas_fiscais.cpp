@@ -6,6 +6,11 @@
 #include "core/modulos/tfmodulesif.h"
 #include "core/usecundaria.h"
 
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+
 namespace vx {
 
 QString LvDtIni;
@@ -214,6 +219,117 @@ ResultadoRegra ProdutosDosItens::inclui(const QString &codProd, const QString &p
     else
         m_ultimos.remove(chave);
     return r;
+}
+
+namespace {
+
+// The value a text field of CDSDFItem keeps for a text (cut to its size).
+QVariant guardadoNoProduto(const QString &texto, int tamanho)
+{
+    return db::Converte(QVariant(texto), db::TipoCampo::Texto, tamanho);
+}
+
+bool icmsFica(const QString &codICMS)
+{
+    return db::ValorComoTexto(guardadoNoProduto(codICMS, 2), db::TipoCampo::Texto) == QLatin1String("01");
+}
+
+} // namespace
+
+ProdutosDaGeracao::~ProdutosDaGeracao()
+{
+    if (m_naTabela)
+        return;
+    try {
+        poeNaTabela();
+    } catch (...) {
+        // Nothing to tell from here: the generation already stopped or wrote its files.
+    }
+}
+
+ResultadoRegra ProdutosDaGeracao::inclui(const QString &codProd, const QString &prod, const QString &unidPadrao,
+                                         const QString &codICMS)
+{
+    if (ResultadoRegra cabe = chaveFiscalCabe(codProd, TAM_CODPROD_DFITEM, QStringLiteral("O código do produto")); !cabe)
+        return cabe;
+    // A null code and an empty one are the same product to the table's look-up, as they are
+    // to the hash.
+    const QString chave = codProd.toCaseFolded();
+    auto it = m_posicao.find(chave);
+    if (it == m_posicao.end())
+        it = m_posicao.insert(chave, -1);
+    int *posicao = &it.value();
+    if (*posicao < 0) {
+        *posicao = int(m_produtos.size());
+        m_produtos.push_back(Produto{codProd, prod, unidPadrao, codICMS, icmsFica(codICMS)});
+        m_naTabela = false;
+        return ResultadoRegra();
+    }
+    if (prod.trimmed().isEmpty())
+        return ResultadoRegra();
+    Produto &p = m_produtos[size_t(*posicao)];
+    p.codProd = codProd;
+    p.prod = prod;
+    p.unid = unidPadrao;
+    if (!p.icmsFixo) {
+        p.codICMS = codICMS;
+        p.icmsFixo = icmsFica(codICMS);
+    }
+    m_naTabela = false;
+    return ResultadoRegra();
+}
+
+void ProdutosDaGeracao::poeNaTabela()
+{
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSDFItem;
+    t.esvazia();
+    m_naTabela = true;
+    // The index's order as the table compares: a null text first, the others by the
+    // collation's sort keys (the table's collation: Portuguese, any letter case).
+    QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    colacao.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Chave {
+        bool temProd, temCod;
+        QCollatorSortKey prod, cod;
+    };
+    auto chaveDe = [&](const QVariant &v) { return colacao.sortKey(v.isNull() ? QString() : v.toString()); };
+    std::vector<Chave> chaves;
+    chaves.reserve(m_produtos.size());
+    for (const Produto &p : m_produtos) {
+        const QVariant prod = guardadoNoProduto(p.prod, 60);
+        const QVariant cod = guardadoNoProduto(p.codProd, TAM_CODPROD_DFITEM);
+        chaves.push_back(Chave{!prod.isNull(), !cod.isNull(), chaveDe(prod), chaveDe(cod)});
+    }
+    std::vector<int> ordem(m_produtos.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
+        const Chave &x = chaves[size_t(a)], &y = chaves[size_t(b)];
+        if (x.temProd != y.temProd)
+            return !x.temProd;
+        if (x.temProd)
+            if (const int r = x.prod.compare(y.prod); r != 0)
+                return r < 0;
+        if (x.temCod != y.temCod)
+            return !x.temCod;
+        return x.temCod && x.cod.compare(y.cod) < 0;
+    });
+    db::Campo &cod = t.campo(QStringLiteral("CodProd"));
+    db::Campo &prod = t.campo(QStringLiteral("Prod"));
+    db::Campo &unid = t.campo(QStringLiteral("Unid"));
+    db::Campo &tipo = t.campo(QStringLiteral("Tipo"));
+    db::Campo &ncm = t.campo(QStringLiteral("NCM"));
+    db::Campo &icms = t.campo(QStringLiteral("CodICMS"));
+    for (const int i : ordem) {
+        const Produto &p = m_produtos[size_t(i)];
+        t.append();
+        cod.setAsString(p.codProd);
+        prod.setAsString(p.prod);
+        unid.setAsString(p.unid);
+        tipo.setAsInteger(1);
+        ncm.setAsString(QString());
+        icms.setAsString(p.codICMS);
+        t.post();
+    }
 }
 
 QString UnidadesDaGeracao::padrao(const QString &unid)
