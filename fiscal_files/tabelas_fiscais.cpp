@@ -265,13 +265,18 @@ ResultadoRegra ProdutosDaGeracao::inclui(const QString &codProd, const QString &
         m_naTabela = false;
         return ResultadoRegra();
     }
-    if (prod.trimmed().isEmpty())
-        return ResultadoRegra();
+    // An item with the product's own values leaves it as it is (texts equal and both null
+    // or both not: a null and an empty text may be kept apart).
+    auto igual = [](const QString &a, const QString &b) { return a == b && a.isNull() == b.isNull(); };
     Produto &p = m_produtos[size_t(*posicao)];
+    if (igual(p.codProd, codProd) && igual(p.prod, prod) && igual(p.unid, unidPadrao) && (p.icmsFixo || igual(p.codICMS, codICMS)))
+        return ResultadoRegra();
+    if (std::all_of(prod.cbegin(), prod.cend(), [](QChar c) { return c.isSpace(); }))
+        return ResultadoRegra();   // a blank description keeps the product as it is
     p.codProd = codProd;
     p.prod = prod;
     p.unid = unidPadrao;
-    if (!p.icmsFixo) {
+    if (!p.icmsFixo && !igual(p.codICMS, codICMS)) {
         p.codICMS = codICMS;
         p.icmsFixo = icmsFica(codICMS);
     }
@@ -285,34 +290,46 @@ void ProdutosDaGeracao::poeNaTabela()
     t.esvazia();
     m_naTabela = true;
     // The index's order as the table compares: a null text first, the others by the
-    // collation's sort keys (the table's collation: Portuguese, any letter case).
+    // collation's sort keys (the table's collation: Portuguese, any letter case); the codes'
+    // keys made only for descriptions that tie.
     QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     colacao.setCaseSensitivity(Qt::CaseInsensitive);
     struct Chave {
-        bool temProd, temCod;
-        QCollatorSortKey prod, cod;
+        bool tem;
+        QCollatorSortKey chave;
     };
-    auto chaveDe = [&](const QVariant &v) { return colacao.sortKey(v.isNull() ? QString() : v.toString()); };
+    auto chaveDe = [&](const QString &texto, int tamanho) {
+        const QVariant v = guardadoNoProduto(texto, tamanho);
+        return Chave{!v.isNull(), colacao.sortKey(v.isNull() ? QString() : v.toString())};
+    };
+    auto compara = [](const Chave &x, const Chave &y) {
+        if (x.tem != y.tem)
+            return x.tem ? 1 : -1;
+        return x.tem ? x.chave.compare(y.chave) : 0;
+    };
     std::vector<Chave> chaves;
     chaves.reserve(m_produtos.size());
-    for (const Produto &p : m_produtos) {
-        const QVariant prod = guardadoNoProduto(p.prod, 60);
-        const QVariant cod = guardadoNoProduto(p.codProd, TAM_CODPROD_DFITEM);
-        chaves.push_back(Chave{!prod.isNull(), !cod.isNull(), chaveDe(prod), chaveDe(cod)});
-    }
+    for (const Produto &p : m_produtos)
+        chaves.push_back(chaveDe(p.prod, 60));
     std::vector<int> ordem(m_produtos.size());
     std::iota(ordem.begin(), ordem.end(), 0);
-    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        const Chave &x = chaves[size_t(a)], &y = chaves[size_t(b)];
-        if (x.temProd != y.temProd)
-            return !x.temProd;
-        if (x.temProd)
-            if (const int r = x.prod.compare(y.prod); r != 0)
-                return r < 0;
-        if (x.temCod != y.temCod)
-            return !x.temCod;
-        return x.temCod && x.cod.compare(y.cod) < 0;
-    });
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](int a, int b) { return compara(chaves[size_t(a)], chaves[size_t(b)]) < 0; });
+    for (size_t de = 0; de < ordem.size();) {
+        size_t ate = de + 1;
+        while (ate < ordem.size() && compara(chaves[size_t(ordem[de])], chaves[size_t(ordem[ate])]) == 0)
+            ++ate;
+        if (ate - de > 1) {
+            std::vector<std::pair<int, Chave>> empate;
+            for (size_t k = de; k < ate; ++k)
+                empate.emplace_back(ordem[k], chaveDe(m_produtos[size_t(ordem[k])].codProd, TAM_CODPROD_DFITEM));
+            std::stable_sort(empate.begin(), empate.end(),
+                             [&](const auto &a, const auto &b) { return compara(a.second, b.second) < 0; });
+            for (size_t k = de; k < ate; ++k)
+                ordem[k] = empate[k - de].first;
+        }
+        de = ate;
+    }
     db::Campo &cod = t.campo(QStringLiteral("CodProd"));
     db::Campo &prod = t.campo(QStringLiteral("Prod"));
     db::Campo &unid = t.campo(QStringLiteral("Unid"));
