@@ -381,7 +381,7 @@ private:
     int passo_ = 0;
     int nRecebidos_ = 0, nEmitidos_ = 0;
     QStringList cancelados_;
-    ProdutosDosItens produtos_;
+    ProdutosDaGeracao produtos_;
     UnidadesDaGeracao unidades_;
 };
 
@@ -441,6 +441,7 @@ void GeracaoDief::escreveProdutosEDocumentos()
     arq_.fechaReserva();
     if (!semFator.isEmpty())
         throw ErroDief{semFator};
+    produtos_.poeNaTabela();
     db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
     feito = 0;
     for (produtos.first(); !produtos.eof(); produtos.next()) {

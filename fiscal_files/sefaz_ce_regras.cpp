@@ -301,8 +301,8 @@ private:
     std::vector<const DocSefaz *> ordem_;
     std::vector<InventSefaz> invent_;
     QHash<QString, QString> numeros_;
-    // The product table filled item by item; an item that would leave it as it is, not looked up.
-    ProdutosDosItens incluidos_;
+    // The product table gathered item by item and put in once, before the table is read.
+    ProdutosDaGeracao incluidos_;
     // An item's product number and description as the item files write them, by code and name.
     struct ProdutoLinha {
         QByteArray numero, descricao;
@@ -413,6 +413,7 @@ bool GeracaoSefaz::confereFatores()
 ArquivoSefaz GeracaoSefaz::tabela()
 {
     ++passo_;
+    incluidos_.poeNaTabela();
     ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}};
     int n = 1;
     int feito = 0;

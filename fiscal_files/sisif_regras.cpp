@@ -479,7 +479,7 @@ private:
     std::optional<Leitura> leitura_;
     int passo_ = 0;
     int nRecebidos_ = 0, nEmitidos_ = 0;
-    ProdutosDosItens produtos_;
+    ProdutosDaGeracao produtos_;
     UnidadesDaGeracao unidades_;
 };
 
@@ -543,6 +543,7 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     arq_.fechaReserva();
     if (!semFator.isEmpty())
         throw ErroGeracao{semFator};
+    produtos_.poeNaTabela();
     db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
     feito = 0;
     for (produtos.first(); !produtos.eof(); produtos.next()) {

@@ -6,6 +6,11 @@
 #include "core/modulos/tfmodulesif.h"
 #include "core/usecundaria.h"
 
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+
 namespace vx {
 
 QString LvDtIni;
@@ -214,6 +219,134 @@ ResultadoRegra ProdutosDosItens::inclui(const QString &codProd, const QString &p
     else
         m_ultimos.remove(chave);
     return r;
+}
+
+namespace {
+
+// The value a text field of CDSDFItem keeps for a text (cut to its size).
+QVariant guardadoNoProduto(const QString &texto, int tamanho)
+{
+    return db::Converte(QVariant(texto), db::TipoCampo::Texto, tamanho);
+}
+
+bool icmsFica(const QString &codICMS)
+{
+    return db::ValorComoTexto(guardadoNoProduto(codICMS, 2), db::TipoCampo::Texto) == QLatin1String("01");
+}
+
+} // namespace
+
+ProdutosDaGeracao::~ProdutosDaGeracao()
+{
+    if (m_naTabela)
+        return;
+    try {
+        poeNaTabela();
+    } catch (...) {
+        // Nothing to tell from here: the generation already stopped or wrote its files.
+    }
+}
+
+ResultadoRegra ProdutosDaGeracao::inclui(const QString &codProd, const QString &prod, const QString &unidPadrao,
+                                         const QString &codICMS)
+{
+    if (ResultadoRegra cabe = chaveFiscalCabe(codProd, TAM_CODPROD_DFITEM, QStringLiteral("O código do produto")); !cabe)
+        return cabe;
+    // A null code and an empty one are the same product to the table's look-up, as they are
+    // to the hash.
+    const QString chave = codProd.toCaseFolded();
+    auto it = m_posicao.find(chave);
+    if (it == m_posicao.end())
+        it = m_posicao.insert(chave, -1);
+    int *posicao = &it.value();
+    if (*posicao < 0) {
+        *posicao = int(m_produtos.size());
+        m_produtos.push_back(Produto{codProd, prod, unidPadrao, codICMS, icmsFica(codICMS)});
+        m_naTabela = false;
+        return ResultadoRegra();
+    }
+    // An item with the product's own values leaves it as it is (texts equal and both null
+    // or both not: a null and an empty text may be kept apart).
+    auto igual = [](const QString &a, const QString &b) { return a == b && a.isNull() == b.isNull(); };
+    Produto &p = m_produtos[size_t(*posicao)];
+    if (igual(p.codProd, codProd) && igual(p.prod, prod) && igual(p.unid, unidPadrao) && (p.icmsFixo || igual(p.codICMS, codICMS)))
+        return ResultadoRegra();
+    if (std::all_of(prod.cbegin(), prod.cend(), [](QChar c) { return c.isSpace(); }))
+        return ResultadoRegra();   // a blank description keeps the product as it is
+    p.codProd = codProd;
+    p.prod = prod;
+    p.unid = unidPadrao;
+    if (!p.icmsFixo && !igual(p.codICMS, codICMS)) {
+        p.codICMS = codICMS;
+        p.icmsFixo = icmsFica(codICMS);
+    }
+    m_naTabela = false;
+    return ResultadoRegra();
+}
+
+void ProdutosDaGeracao::poeNaTabela()
+{
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSDFItem;
+    t.esvazia();
+    m_naTabela = true;
+    // The index's order as the table compares: a null text first, the others by the
+    // collation's sort keys (the table's collation: Portuguese, any letter case); the codes'
+    // keys made only for descriptions that tie.
+    QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    colacao.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Chave {
+        bool tem;
+        QCollatorSortKey chave;
+    };
+    auto chaveDe = [&](const QString &texto, int tamanho) {
+        const QVariant v = guardadoNoProduto(texto, tamanho);
+        return Chave{!v.isNull(), colacao.sortKey(v.isNull() ? QString() : v.toString())};
+    };
+    auto compara = [](const Chave &x, const Chave &y) {
+        if (x.tem != y.tem)
+            return x.tem ? 1 : -1;
+        return x.tem ? x.chave.compare(y.chave) : 0;
+    };
+    std::vector<Chave> chaves;
+    chaves.reserve(m_produtos.size());
+    for (const Produto &p : m_produtos)
+        chaves.push_back(chaveDe(p.prod, 60));
+    std::vector<int> ordem(m_produtos.size());
+    std::iota(ordem.begin(), ordem.end(), 0);
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](int a, int b) { return compara(chaves[size_t(a)], chaves[size_t(b)]) < 0; });
+    for (size_t de = 0; de < ordem.size();) {
+        size_t ate = de + 1;
+        while (ate < ordem.size() && compara(chaves[size_t(ordem[de])], chaves[size_t(ordem[ate])]) == 0)
+            ++ate;
+        if (ate - de > 1) {
+            std::vector<std::pair<int, Chave>> empate;
+            for (size_t k = de; k < ate; ++k)
+                empate.emplace_back(ordem[k], chaveDe(m_produtos[size_t(ordem[k])].codProd, TAM_CODPROD_DFITEM));
+            std::stable_sort(empate.begin(), empate.end(),
+                             [&](const auto &a, const auto &b) { return compara(a.second, b.second) < 0; });
+            for (size_t k = de; k < ate; ++k)
+                ordem[k] = empate[k - de].first;
+        }
+        de = ate;
+    }
+    db::Campo &cod = t.campo(QStringLiteral("CodProd"));
+    db::Campo &prod = t.campo(QStringLiteral("Prod"));
+    db::Campo &unid = t.campo(QStringLiteral("Unid"));
+    db::Campo &tipo = t.campo(QStringLiteral("Tipo"));
+    db::Campo &ncm = t.campo(QStringLiteral("NCM"));
+    db::Campo &icms = t.campo(QStringLiteral("CodICMS"));
+    for (const int i : ordem) {
+        const Produto &p = m_produtos[size_t(i)];
+        t.append();
+        cod.setAsString(p.codProd);
+        prod.setAsString(p.prod);
+        unid.setAsString(p.unid);
+        tipo.setAsInteger(1);
+        ncm.setAsString(QString());
+        icms.setAsString(p.codICMS);
+        t.post();
+    }
 }
 
 QString UnidadesDaGeracao::padrao(const QString &unid)

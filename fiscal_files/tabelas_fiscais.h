@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace vx {
 
@@ -95,6 +96,35 @@ private:
         QString codProd, prod, unid, codICMS;
     };
     QHash<QString, Valores> m_ultimos;   // by the code case-folded, as the table's look-up folds it
+};
+// The product table of one generation, gathered in the program and put into CDSDFItem once:
+// `inclui` gives for each item what IncProdDFItem gives (the same refusal of a code that does
+// not fit, the same product found by its code in any letter case, the same values kept or
+// written), keeping the products in a hash; `poeNaTabela` empties the table and appends the
+// products already in its index's order (description, then code, ties in the order the
+// products first came), so the table neither looks a code up nor sorts.  The table is the
+// one IncProdDFItem called for every item from an empty table would leave.  Put in by the
+// destructor when it was not before (a generation that stops half way leaves what it had).
+class ProdutosDaGeracao {
+public:
+    ProdutosDaGeracao() = default;
+    ~ProdutosDaGeracao();
+    ProdutosDaGeracao(const ProdutosDaGeracao &) = delete;
+    ProdutosDaGeracao &operator=(const ProdutosDaGeracao &) = delete;
+
+    ResultadoRegra inclui(const QString &codProd, const QString &prod, const QString &unidPadrao, const QString &codICMS);
+    // Empties CDSDFItem and puts the products gathered so far into it; what is included after
+    // goes into the table the next time.
+    void poeNaTabela();
+
+private:
+    struct Produto {
+        QString codProd, prod, unid, codICMS;
+        bool icmsFixo = false;   // the code kept is "01": no later item changes it
+    };
+    std::vector<Produto> m_produtos;   // in the order they first came
+    QHash<QString, int> m_posicao;      // by the code case-folded, as the table's look-up folds it
+    bool m_naTabela = true;
 };
 // The units of one generation's items: each unit's standard unit and conversion asked of the
 // fiscal data module once (a unit other than the standard ones is a select each time; a

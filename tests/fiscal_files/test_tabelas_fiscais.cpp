@@ -166,6 +166,102 @@ TEST_F(TabelasTrabalho, ProdutosDosItensComoUmaChamadaPorItem)
     }
 }
 
+// A generation's products gathered and put in once leave the product table exactly as
+// IncProdDFItem called for every item from an empty table does, rows and their order: the same
+// code in another letter case, a repeated product with other values, a blank description,
+// "01" kept, a code that does not fit, a null code or description, descriptions equal in any
+// letter case or once cut (ties go by the code, then by the order the products first came),
+// accented letters beside the plain ones.
+TEST_F(TabelasTrabalho, ProdutosDaGeracaoComoUmaChamadaPorItem)
+{
+    struct Item {
+        QString cod, prod, unid, icms;
+    };
+    auto L = [](const char *t) { return QString::fromUtf8(t); };
+    const QString longo = QString(31, QLatin1Char('L'));
+    const QString desc60 = QString(60, QLatin1Char('D'));
+    const std::vector<std::vector<Item>> sequencias = {
+        {{L("P1"), L("SOLA"), L("UN"), L("02")}, {L("P1"), L("SOLA"), L("UN"), L("02")}, {L("P2"), L("SALTO"), L("PR"), L("03")},
+         {L("p1"), L("ÁGUA"), L("KG"), L("04")}},
+        {{L("ab1"), L("SOLA"), L("UN"), L("02")}, {L("AB1"), L("COURO"), L("UN"), L("02")}, {L("ab1"), L("   "), L("M2"), L("03")},
+         {L("Ab1"), L("SOLA"), L("UN"), L("02")}},
+        {{L("P1"), L("SOLA"), L("UN"), L("01")}, {L("P1"), L("SOLA"), L("UN"), L("02")}, {L("P2"), L("SOLA"), L("UN"), L("01x")},
+         {L("P2"), L("SOLA"), L("UN"), L("03")}, {L("P3"), L("sola"), L("UN"), L("02")}, {L("P4"), L("SOLA"), L("UN"), L("02")},
+         {L("P4"), L("SOLA"), L("UN"), L("01")}, {L("P4"), L("SOLA"), L("UN"), L("03")}, {L("P5"), L("X"), L("UN"), L("03")},
+         {L("P5"), L("X"), L("UN"), L("02")}},
+        {{L("B"), L("agua"), L("UN"), L("02")}, {L("A"), L("ÁGUA"), L("UN"), L("02")}, {L("C"), L("Água"), L("UN"), L("02")},
+         {L("a2"), L("AGUA"), L("UN"), L("02")}, {L("D"), L("ABACATE"), L("UNIDADE"), L("02")}, {L("é"), L("AGUA"), L("UN"), L("02")},
+         {L("E"), L("AGUA"), L("UN"), L("02")}},
+        {{L("Z"), desc60 + L("B"), L("UN"), L("02")}, {L("Y"), desc60 + L("A"), L("UN"), L("02")}, {L("Y"), desc60, L("KG"), L("02")},
+         {L("X"), desc60 + L("C"), L("UN"), L("02")}},
+        {{QString(), L("SEM CODIGO"), L("UN"), L("02")}, {L(""), L("VAZIO"), L("UN"), L("02")}, {QString(), L("OUTRO"), L("KG"), L("03")},
+         {L("P1"), QString(), L("UN"), L("02")}, {L("P2"), L(""), L("UN"), L("02")}, {L("P3"), L("A"), QString(), QString()},
+         {L("P1"), L("B"), L("UN"), L("02")}},
+        {{longo, L("A"), L("UN"), L("02")}, {L("P1"), L("SOLA"), L("UN"), L("02")}, {longo, L("B"), L("UN"), L("02")}},
+        {},
+    };
+    auto conteudo = [this] {
+        QStringList linhas;
+        for (produtos().first(); !produtos().eof(); produtos().next()) {
+            QStringList l;
+            for (const char *c : {"CodProd", "Prod", "Unid", "Tipo", "NCM", "CodICMS"})
+                l << (produtos().campo(QLatin1String(c)).isNull() ? QStringLiteral("<nulo>")
+                                                                   : produtos().campo(QLatin1String(c)).asString());
+            linhas << l.join(QLatin1Char('|'));
+        }
+        return linhas;
+    };
+    for (size_t n = 0; n < sequencias.size(); ++n) {
+        SCOPED_TRACE(n);
+        const std::vector<Item> &seq = sequencias[n];
+        std::vector<bool> umPorItem, reunidos;
+        produtos().esvazia();
+        for (const Item &i : seq)
+            umPorItem.push_back(bool(IncProdDFItem(i.cod, i.prod, i.unid, i.icms)));
+        const QStringList esperado = conteudo();
+        // Something left from before is not kept: the generation's table starts empty.
+        ASSERT_TRUE(IncProdDFItem(L("VELHO"), L("RESTO"), L("UN"), L("02")));
+        ProdutosDaGeracao p;
+        for (const Item &i : seq)
+            reunidos.push_back(bool(p.inclui(i.cod, i.prod, i.unid, i.icms)));
+        p.poeNaTabela();
+        EXPECT_EQ(conteudo(), esperado);
+        EXPECT_EQ(reunidos, umPorItem);
+        // The table is the same to a look-up by code in any letter case.
+        for (const Item &i : seq)
+            if (i.cod.size() <= 30 && !i.cod.isNull()) {
+                EXPECT_TRUE(produtos().locate(QStringLiteral("CodProd"), {i.cod.toLower()}, db::LocSemCaixa)) << i.cod.toStdString();
+            }
+    }
+}
+
+// A generation that stops half way (a refused code, an exception) leaves in the table the
+// products it had gathered, as the item-by-item filling did; one put in already is not
+// put in again over what came after.
+TEST_F(TabelasTrabalho, ProdutosDaGeracaoPostosAoTerminar)
+{
+    {
+        ProdutosDaGeracao p;
+        ASSERT_TRUE(p.inclui(QStringLiteral("P2"), QStringLiteral("SALTO"), QStringLiteral("PR"), QStringLiteral("03")));
+        ASSERT_TRUE(p.inclui(QStringLiteral("P1"), QStringLiteral("SOLA"), QStringLiteral("UN"), QStringLiteral("02")));
+        msgs.limpa();
+        EXPECT_FALSE(p.inclui(QString(31, QLatin1Char('L')), QStringLiteral("A"), QStringLiteral("UN"), QStringLiteral("02")));
+        EXPECT_EQ(produtos().recordCount(), 0);
+    }
+    EXPECT_EQ(produtos().recordCount(), 2);
+    EXPECT_EQ(produto(QStringLiteral("p1"), "Prod"), QStringLiteral("SOLA"));
+    EXPECT_EQ(produto(QStringLiteral("P2"), "CodICMS"), QStringLiteral("03"));
+
+    {
+        ProdutosDaGeracao p;
+        ASSERT_TRUE(p.inclui(QStringLiteral("P3"), QStringLiteral("COURO"), QStringLiteral("M2"), QStringLiteral("02")));
+        p.poeNaTabela();
+        ASSERT_TRUE(IncProdDFItem(QStringLiteral("P4"), QStringLiteral("LINHA"), QStringLiteral("UN"), QStringLiteral("02")));
+    }
+    EXPECT_EQ(produtos().recordCount(), 2);
+    EXPECT_EQ(produto(QStringLiteral("P4"), "Prod"), QStringLiteral("LINHA"));
+}
+
 // From the item on which a dataset stands (without the fiscal data module the unit is kept).
 TEST_F(TabelasTrabalho, ProdutoDoItemDeUmConjunto)
 {
