@@ -458,7 +458,7 @@ struct ListaPaginas::Armazem {
         // told at once; any other takes the long way, which compares them as values.
         static bool mesmaCor(const QColor &a, const QColor &b)
         {
-            static_assert(sizeof(QColor) >= sizeof(int) + 5 * sizeof(ushort), "QColor: spec and five components");
+            static_assert(sizeof(QColor) >= sizeof(int) + 5 * sizeof(ushort), "QColor: its colour model and five components");
             return std::memcmp(static_cast<const void *>(&a), static_cast<const void *>(&b), sizeof(int) + 5 * sizeof(ushort)) == 0;
         }
         static bool mesmaFonte(const QFont &a, const QFont &b)
