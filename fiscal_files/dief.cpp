@@ -105,7 +105,8 @@ void TFDIEF::BtnGerarClick()
     BtnGerar->setEnabled(false);
     PrgBarReg->setMaximum(dief::Passos(pedido.remessa, pedido.itens));
     PrgBarReg->setValue(0);
-    const fixo::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable);
+    std::function<void()> mostraUltimo;
+    const fixo::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable, &mostraUltimo);
     ResultadoRegraCom<sisif::Gerado> r;
     try {
         r = dief::Gera(pedido, progresso);
@@ -125,6 +126,7 @@ void TFDIEF::BtnGerarClick()
         DirListBoxDest->setFocus(Qt::TabFocusReason);
         return;
     }
+    mostraUltimo();
     PrgBarReg->setValue(PrgBarReg->maximum());
     Controle::GravaDiefDest(pedido.pasta);
     MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.valor.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));

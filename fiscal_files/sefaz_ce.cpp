@@ -84,19 +84,29 @@ void TFSEFAZ_CE::BtnGerarClick()
     PrgBarReg->setValue(0);
     // The bars are set and the events processed a few times a second (a bar repaints itself
     // inside setValue: at every document and item the form was painted tens of thousands of
-    // times), at every new step and at each step's end.
+    // times; at every step and step's end, a tenth of the generation).  The last values
+    // reported are put on the bars at the end.
     QElapsedTimer desdeMostrado;
-    desdeMostrado.start();
-    int passoMostrado = -1;
-    auto progresso = [this, &desdeMostrado, &passoMostrado](int passo, int total, int feito) {
-        if (passo == passoMostrado && feito < total && desdeMostrado.elapsed() < 50)
-            return;
-        passoMostrado = passo;
-        PrgBarReg->setValue(passo - 1);
-        PrgBarTable->setMaximum(std::max(total, 1));
-        PrgBarTable->setValue(feito);
+    bool mostrado = false, pendente = false;
+    int ultPasso = 0, ultTotal = 0, ultFeito = 0;
+    auto mostra = [&] {
+        pendente = false;
+        mostrado = true;
+        PrgBarReg->setValue(ultPasso - 1);
+        PrgBarTable->setMaximum(std::max(ultTotal, 1));
+        PrgBarTable->setValue(ultFeito);
         QCoreApplication::processEvents();
         desdeMostrado.restart();
+    };
+    auto progresso = [&](int passo, int total, int feito) {
+        ultPasso = passo;
+        ultTotal = total;
+        ultFeito = feito;
+        if (mostrado && desdeMostrado.elapsed() < 50) {
+            pendente = true;
+            return;
+        }
+        mostra();
     };
     ResultadoRegraCom<sefaz::GeradosSefaz> r;
     try {
@@ -118,6 +128,8 @@ void TFSEFAZ_CE::BtnGerarClick()
         DirListBoxDest->setFocus(Qt::TabFocusReason);
         return;
     }
+    if (pendente)
+        mostra();
     PrgBarReg->setValue(PrgBarReg->maximum());
     Controle::GravaSefazCeDest(pedido.pasta);
     QStringList linhas;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -446,6 +447,12 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
             arq.bytes.append(sep);
     };
     QHash<QString, ConversaoUnid> conversoes;
+    // Room for every line at once (about a hundred bytes each): the file's bytes grown line by
+    // line were copied whole at each doubling.
+    qsizetype nItens = 0;
+    for (const DocSefaz *d : grupo)
+        nItens += qsizetype(d->itens.size());
+    arq.bytes.reserve(arq.bytes.size() + nItens * 112);
     int f = 0;
     for (const DocSefaz *d : grupo) {
         const QString num = NumeroDocumento(d->codigo);
@@ -603,6 +610,48 @@ QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &forne
     return k;
 }
 
+// An item's SEQ as the engine orders it: nulls first.
+using SeqItem = std::pair<bool, qint64>;
+
+// The items of one document in SEQ order, those of the same SEQ as they came (they nearly
+// always come in order: then nothing moves).
+void OrdenaPorSeq(const std::vector<SeqItem> &seqs, std::vector<ItemSefaz> &itens)
+{
+    if (std::is_sorted(seqs.begin(), seqs.end()))
+        return;
+    std::vector<size_t> ordem(seqs.size());
+    for (size_t k = 0; k < ordem.size(); ++k)
+        ordem[k] = k;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return seqs[a] < seqs[b]; });
+    std::vector<ItemSefaz> ordenados;
+    ordenados.reserve(itens.size());
+    for (const size_t k : ordem)
+        ordenados.push_back(std::move(itens[k]));
+    itens = std::move(ordenados);
+}
+
+// The texts of the period's items (codes, names, units, ICMS codes) repeat from item to item:
+// each item keeps the first copy of its text, so the copy each row brings goes with the row
+// (the period's items are all held until the files are written).
+class TextosRepetidos
+{
+public:
+    QString toma(const QVariant &v)
+    {
+        if (v.isNull())
+            return QString();
+        const QString t = v.toString();
+        const auto it = m_textos.constFind(t);
+        if (it != m_textos.constEnd())
+            return *it;
+        m_textos.insert(t);
+        return t;
+    }
+
+private:
+    QSet<QString> m_textos;
+};
+
 } // namespace
 
 // Each pass reads its documents' headers, then their items by one join of the same documents
@@ -614,6 +663,7 @@ QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &forne
 std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
 {
     std::vector<DocSefaz> docs;
+    TextosRepetidos textos;
     db::Conexao *cx = FModuleSif->conexao();
     db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
     tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
@@ -649,7 +699,9 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
         });
         if (docs.size() == primeiro)
             return;
-        std::vector<std::vector<std::pair<QVariant, ItemSefaz>>> lidos(docs.size() - primeiro);
+        // Each item goes straight into its document, its SEQ beside it (null first); a
+        // document whose items did not come in SEQ order is put in order afterwards.
+        std::vector<std::vector<SeqItem>> seqs(docs.size() - primeiro);
         const int colLinha = materiaPrima ? 10 : recebido ? 9 : 8;
         cx->percorre(tr, sqlItens, periodo, [&](const QVariantList &r) {
             const auto alvo = porLinha.constFind(r.at(colLinha).toByteArray());
@@ -659,17 +711,19 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             if (chaveSefaz(origem, tx(r.at(7)), recebido ? tx(r.at(8)) : QString(), materiaPrima ? tx(r.at(9)) : QString())
                 != chaves[i])
                 return true;
-            ItemSefaz it;
-            it.codProd = tx(r.at(0));
-            it.prod = tx(r.at(1));
-            it.unid = tx(r.at(2));
-            it.codICMS = tx(r.at(3));
+            ItemSefaz &it = docs[*alvo].itens.emplace_back();
+            it.codProd = textos.toma(r.at(0));
+            it.prod = textos.toma(r.at(1));
+            it.unid = textos.toma(r.at(2));
+            it.codICMS = textos.toma(r.at(3));
             it.quant = FixoDe(r.at(4));
             it.vrLiq = FixoDe(r.at(5));
-            lidos[i].emplace_back(r.at(6), std::move(it));
+            const QVariant &seq = r.at(6);
+            seqs[i].emplace_back(!seq.isNull(), seq.isNull() ? 0 : seq.toLongLong());
             return true;
         });
-        fixo::PoeItensEmOrdemDeEntrada(lidos, docs, primeiro);
+        for (size_t i = 0; i < seqs.size(); ++i)
+            OrdenaPorSeq(seqs[i], docs[primeiro + i].itens);
     };
     le(OrigemDoc::MateriaPrima,
        QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, MODELO, RDB$DB_KEY from MPDF where Flag <> 3 "

@@ -99,7 +99,8 @@ void TFSISIF::BtnGerarClick()
     BtnGerar->setEnabled(false);
     PrgBarReg->setMaximum(sisif::Passos(pedido.remessa, pedido.itens));
     PrgBarReg->setValue(0);
-    const sisif::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable);
+    std::function<void()> mostraUltimo;
+    const sisif::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable, &mostraUltimo);
     ResultadoRegraCom<sisif::Gerado> r;
     try {
         r = sisif::Gera(pedido, progresso);
@@ -119,6 +120,7 @@ void TFSISIF::BtnGerarClick()
         DirListBoxDest->setFocus(Qt::TabFocusReason);
         return;
     }
+    mostraUltimo();
     PrgBarReg->setValue(PrgBarReg->maximum());
     Controle::GravaSisifDest(pedido.pasta);
     MsgInformacao(QLatin1Char('"') + QDir::toNativeSeparators(r.valor.arquivo) + QStringLiteral("\"\n\nArquivo pronto para teste no validador"));
@@ -167,21 +169,44 @@ bool LeRemessaEMes(QRadioButton *quinzena1, QRadioButton *quinzena2, QRadioButto
 
 sisif::Progresso ProgressoNasBarras(QProgressBar *passos, QProgressBar *tabela)
 {
-    // The bars are set a few times a second (and at every new step and a table's end): a
-    // bar repaints itself at once when its value changes, which at every document cost
-    // more than the document.
-    auto relogio = std::make_shared<QElapsedTimer>();
-    auto ultimoPasso = std::make_shared<int>(-1);
-    relogio->start();
-    return [passos, tabela, relogio, ultimoPasso](int passo, int total, int feito) {
-        if (passo == *ultimoPasso && feito < total && relogio->elapsed() < 50)
-            return;
-        relogio->restart();
-        *ultimoPasso = passo;
-        passos->setValue(std::min(passo, passos->maximum()));
-        tabela->setMaximum(std::max(total, 1));
-        tabela->setValue(std::min(feito, std::max(total, 1)));
+    return ProgressoNasBarras(passos, tabela, nullptr);
+}
+
+sisif::Progresso ProgressoNasBarras(QProgressBar *passos, QProgressBar *tabela, std::function<void()> *mostraUltimo)
+{
+    // The bars are set a few times a second: a bar repaints itself at once when its value
+    // changes, which at every document cost more than the document, and at every step and
+    // table's end (tens of them in a second) about a tenth of the whole file.  What came
+    // in between waits for the next showing, or for mostraUltimo.
+    struct Estado {
+        QElapsedTimer relogio;
+        bool mostrado = false, pendente = false;
+        int passo = 0, total = 0, feito = 0;
+    };
+    auto e = std::make_shared<Estado>();
+    auto mostra = [passos, tabela, e] {
+        e->pendente = false;
+        e->mostrado = true;
+        e->relogio.restart();
+        passos->setValue(std::min(e->passo, passos->maximum()));
+        tabela->setMaximum(std::max(e->total, 1));
+        tabela->setValue(std::min(e->feito, std::max(e->total, 1)));
         QCoreApplication::processEvents();
+    };
+    if (mostraUltimo)
+        *mostraUltimo = [e, mostra] {
+            if (e->pendente)
+                mostra();
+        };
+    return [e, mostra](int passo, int total, int feito) {
+        e->passo = passo;
+        e->total = total;
+        e->feito = feito;
+        if (e->mostrado && e->relogio.elapsed() < 50) {
+            e->pendente = true;
+            return;
+        }
+        mostra();
     };
 }
 

@@ -59,5 +59,8 @@ bool LeRemessaEMes(QRadioButton *quinzena1, QRadioButton *quinzena2, QRadioButto
                    QLineEdit *mesAno, sisif::Remessa *remessa, QDate *mesEscolhido);
 // A generation's progress: steps on one bar, the current table's rows on the other.
 sisif::Progresso ProgressoNasBarras(QProgressBar *passos, QProgressBar *tabela);
+// The same, the bars set at most every 50 ms; *mostraUltimo gets what puts the last values
+// reported on the bars (a generation's end, before its message).
+sisif::Progresso ProgressoNasBarras(QProgressBar *passos, QProgressBar *tabela, std::function<void()> *mostraUltimo);
 
 } // namespace vx
