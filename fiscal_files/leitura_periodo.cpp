@@ -27,21 +27,33 @@ const Colunas &colunasCalculo()
     return c;
 }
 
+// The same for the values it sets.
+namespace cv {
+enum : int { NVRICMS, AVRICMS, IVRICMS, IVRIPI, OVRIPI, NVRIPI };
+}
+
+const Colunas &colunasCalculadas()
+{
+    thread_local const Colunas c{"NVRICMS", "AVRICMS", "IVRICMS", "IVRIPI", "OVRIPI", "NVRIPI"};
+    return c;
+}
+
 } // namespace
 
 void CompletaItem(Tipo t, Reg &it, int dec)
 {
     const Colunas &c = colunasCalculo();
-    auto poe = [&](const char *nome, Fixo v) { it.insert(nome, QVariant::fromValue(v)); };
+    const Colunas &cc = colunasCalculadas();
     auto valor = [&](int k) { return c.fixo(it, k); };
-    // Both calculations give the same tax values; the item keeps them under the same names.
+    // Both calculations give the same tax values; the item keeps them under the same names
+    // (set by their places among the item's names, found once per select).
     auto poeValores = [&](const auto &v) {
-        poe("NVRICMS", v.nVrIcms);
-        poe("AVRICMS", v.aVrIcms);
-        poe("IVRICMS", v.iVrIcms);
-        poe("IVRIPI", v.iVrIpi);
-        poe("OVRIPI", v.oVrIpi);
-        poe("NVRIPI", v.nVrIpi);
+        cc.poe(it, cv::NVRICMS, QVariant::fromValue(v.nVrIcms));
+        cc.poe(it, cv::AVRICMS, QVariant::fromValue(v.aVrIcms));
+        cc.poe(it, cv::IVRICMS, QVariant::fromValue(v.iVrIcms));
+        cc.poe(it, cv::IVRIPI, QVariant::fromValue(v.iVrIpi));
+        cc.poe(it, cv::OVRIPI, QVariant::fromValue(v.oVrIpi));
+        cc.poe(it, cv::NVRIPI, QVariant::fromValue(v.nVrIpi));
     };
     if (t == Tipo::Recebido) {
         recebido::Item i;
@@ -353,6 +365,7 @@ private:
                     if (doc < m_entregues)
                         throw db::ErroBanco(QStringLiteral("Os itens dos documentos do período não vieram na ordem dos documentos."));
                     entregaAte(doc);   // the documents before it have all their items
+                    m_inicioItens = m_docs[doc].doc.itens.size();
                 }
             }
             if (doc == Nenhum)
@@ -364,7 +377,9 @@ private:
             valores.reserve(nNomes);
             for (int c = 0; c < nCol; ++c)
                 valores.append(linha.at(c));
-            m_itens.emplace_back(linha.at(nCol), Reg(nomes, std::move(valores)));
+            // Straight into the document, its SEQ beside it until the document is complete.
+            m_docs[doc].doc.itens.emplace_back(nomes, std::move(valores));
+            m_seqs.push_back(SeqDe(linha.at(nCol)));
         });
         fechaItens(doc);
     }
@@ -373,9 +388,8 @@ private:
     {
         if (doc == Nenhum)
             return;
-        Documento &d = m_docs[doc].doc;
-        OrdenaItensDeEntrada(m_itens, d.itens);
-        m_itens.clear();
+        OrdenaPorSeq(m_seqs, m_docs[doc].doc.itens, m_inicioItens);
+        m_seqs.clear();
     }
 
     void entregaAte(size_t fim)
@@ -400,7 +414,8 @@ private:
     std::vector<Lido> m_docs;
     QHash<QByteArray, size_t> m_posicao;   // of the documents that take items
     size_t m_entregues = 0;
-    std::vector<std::pair<QVariant, Reg>> m_itens;   // the current document's, with their SEQ
+    std::vector<SeqItem> m_seqs;   // the SEQs of the current document's items, as they came
+    size_t m_inicioItens = 0;      // where they start among its items
 };
 
 QStringList qualificadas(const char *tabela, const QStringList &colunas)

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vx::db {
@@ -123,6 +124,33 @@ void OrdenaItensDeEntrada(std::vector<std::pair<QVariant, Item>> &v, std::vector
     itens.reserve(itens.size() + v.size());
     for (auto &par : v)
         itens.push_back(std::move(par.second));
+}
+
+// An item's SEQ as the engine orders it: a null (false) before every number.
+using SeqItem = std::pair<bool, qint64>;
+inline SeqItem SeqDe(const QVariant &seq)
+{
+    return seq.isNull() ? SeqItem(false, 0) : SeqItem(true, seq.toLongLong());
+}
+
+// The items of one document, put into it as they were read with their SEQs beside them, in
+// SEQ order: nulls first, items of the same SEQ as they were read (as OrdenaItensDeEntrada).
+// Items that came in order (nearly always) do not move.  seqs[k] is the SEQ of itens[de + k]
+// (the items before de were put in order before).
+template <class Item>
+void OrdenaPorSeq(const std::vector<SeqItem> &seqs, std::vector<Item> &itens, size_t de = 0)
+{
+    if (std::is_sorted(seqs.begin(), seqs.end()))
+        return;
+    std::vector<size_t> ordem(seqs.size());
+    for (size_t k = 0; k < ordem.size(); ++k)
+        ordem[k] = k;
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return seqs[a] < seqs[b]; });
+    std::vector<Item> ordenados;
+    ordenados.reserve(ordem.size());
+    for (const size_t k : ordem)
+        ordenados.push_back(std::move(itens[de + k]));
+    std::move(ordenados.begin(), ordenados.end(), itens.begin() + std::ptrdiff_t(de));
 }
 
 // Puts the items read for each document of a block (each with its SEQ beside it) into the

@@ -281,16 +281,30 @@ Colunas::Colunas(std::initializer_list<const char *> nomes)
     m_posicoes.assign(m_nomes.size(), -1);
 }
 
-const QVariant &Colunas::valor(const Reg &r, int k) const
+int Colunas::posicao(const Reg &r, int k) const
 {
-    static const QVariant Nulo;
     const quint64 serie = r.serie();
     if (serie != m_serie) {
         m_serie = serie;
         for (size_t i = 0; i < m_nomes.size(); ++i)
             m_posicoes[i] = r.posicaoDoNome(m_nomes[i]);
     }
-    const int p = m_posicoes[size_t(k)];
+    return m_posicoes[size_t(k)];
+}
+
+void Colunas::poe(Reg &r, int k, const QVariant &v) const
+{
+    const int p = posicao(r, k);
+    if (p >= 0)
+        r.poeNaPosicao(p, v);
+    else
+        r.insert(m_nomes[size_t(k)], v);
+}
+
+const QVariant &Colunas::valor(const Reg &r, int k) const
+{
+    static const QVariant Nulo;
+    const int p = posicao(r, k);
     const QVariant *v = p >= 0 ? r.naPosicao(p) : r.busca(m_nomes[size_t(k)]);   // not among the names: set later
     return v ? *v : Nulo;
 }

@@ -79,6 +79,13 @@ public:
     quint64 serie() const { return m_nomes ? m_nomes->serie : 0; }
     int posicaoDoNome(const QString &nome) const;
     const QVariant *naPosicao(int p) const { return p < m_valores.size() ? &m_valores.at(p) : nullptr; }
+    // Sets the value at a place among the select's names (as insert under its name).
+    void poeNaPosicao(int p, const QVariant &valor)
+    {
+        if (p >= m_valores.size())
+            m_valores.resize(p + 1);
+        m_valores[p] = valor;
+    }
 
 private:
     // The place of the literal among the select's names; -1 when it is not one of them.
@@ -100,8 +107,12 @@ public:
     const QVariant &valor(const Reg &r, int k) const;
     QString texto(const Reg &r, int k) const;   // TextoDe
     Fixo fixo(const Reg &r, int k) const;       // ValorDe
+    // Sets the column's value as Reg::insert under its name does (an item's calculated
+    // values, set per item).
+    void poe(Reg &r, int k, const QVariant &v) const;
 
 private:
+    int posicao(const Reg &r, int k) const;
     std::vector<QString> m_nomes;
     mutable quint64 m_serie = 0;
     mutable std::vector<int> m_posicoes;

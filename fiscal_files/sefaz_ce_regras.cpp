@@ -610,26 +610,6 @@ QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &forne
     return k;
 }
 
-// An item's SEQ as the engine orders it: nulls first.
-using SeqItem = std::pair<bool, qint64>;
-
-// The items of one document in SEQ order, those of the same SEQ as they came (they nearly
-// always come in order: then nothing moves).
-void OrdenaPorSeq(const std::vector<SeqItem> &seqs, std::vector<ItemSefaz> &itens)
-{
-    if (std::is_sorted(seqs.begin(), seqs.end()))
-        return;
-    std::vector<size_t> ordem(seqs.size());
-    for (size_t k = 0; k < ordem.size(); ++k)
-        ordem[k] = k;
-    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return seqs[a] < seqs[b]; });
-    std::vector<ItemSefaz> ordenados;
-    ordenados.reserve(itens.size());
-    for (const size_t k : ordem)
-        ordenados.push_back(std::move(itens[k]));
-    itens = std::move(ordenados);
-}
-
 // The texts of the period's items (codes, names, units, ICMS codes) repeat from item to item:
 // each item keeps the first copy of its text, so the copy each row brings goes with the row
 // (the period's items are all held until the files are written).
@@ -701,7 +681,7 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             return;
         // Each item goes straight into its document, its SEQ beside it (null first); a
         // document whose items did not come in SEQ order is put in order afterwards.
-        std::vector<std::vector<SeqItem>> seqs(docs.size() - primeiro);
+        std::vector<std::vector<fixo::SeqItem>> seqs(docs.size() - primeiro);
         const int colLinha = materiaPrima ? 10 : recebido ? 9 : 8;
         cx->percorre(tr, sqlItens, periodo, [&](const QVariantList &r) {
             const auto alvo = porLinha.constFind(r.at(colLinha).toByteArray());
@@ -718,12 +698,11 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             it.codICMS = textos.toma(r.at(3));
             it.quant = FixoDe(r.at(4));
             it.vrLiq = FixoDe(r.at(5));
-            const QVariant &seq = r.at(6);
-            seqs[i].emplace_back(!seq.isNull(), seq.isNull() ? 0 : seq.toLongLong());
+            seqs[i].push_back(fixo::SeqDe(r.at(6)));
             return true;
         });
         for (size_t i = 0; i < seqs.size(); ++i)
-            OrdenaPorSeq(seqs[i], docs[primeiro + i].itens);
+            fixo::OrdenaPorSeq(seqs[i], docs[primeiro + i].itens);
     };
     le(OrigemDoc::MateriaPrima,
        QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, MODELO, RDB$DB_KEY from MPDF where Flag <> 3 "

@@ -254,21 +254,28 @@ ResultadoRegra ProdutosDaGeracao::inclui(const QString &codProd, const QString &
         return cabe;
     // A null code and an empty one are the same product to the table's look-up, as they are
     // to the hash.
-    const QString chave = codProd.toCaseFolded();
-    auto it = m_posicao.find(chave);
-    if (it == m_posicao.end())
-        it = m_posicao.insert(chave, -1);
-    int *posicao = &it.value();
-    if (*posicao < 0) {
-        *posicao = int(m_produtos.size());
-        m_produtos.push_back(Produto{codProd, prod, unidPadrao, codICMS, icmsFica(codICMS)});
-        m_naTabela = false;
-        return ResultadoRegra();
+    // The codes of a generation's items repeat: a code seen before as it is finds its
+    // product without folding it again.
+    int posicao;
+    if (const auto visto = m_porCodigo.constFind(codProd); visto != m_porCodigo.constEnd()) {
+        posicao = *visto;
+    } else {
+        const QString chave = codProd.toCaseFolded();
+        auto it = m_posicao.find(chave);
+        if (it == m_posicao.end()) {
+            it = m_posicao.insert(chave, int(m_produtos.size()));
+            m_porCodigo.insert(codProd, *it);
+            m_produtos.push_back(Produto{codProd, prod, unidPadrao, codICMS, icmsFica(codICMS)});
+            m_naTabela = false;
+            return ResultadoRegra();
+        }
+        posicao = *it;
+        m_porCodigo.insert(codProd, posicao);
     }
     // An item with the product's own values leaves it as it is (texts equal and both null
     // or both not: a null and an empty text may be kept apart).
     auto igual = [](const QString &a, const QString &b) { return a == b && a.isNull() == b.isNull(); };
-    Produto &p = m_produtos[size_t(*posicao)];
+    Produto &p = m_produtos[size_t(posicao)];
     if (igual(p.codProd, codProd) && igual(p.prod, prod) && igual(p.unid, unidPadrao) && (p.icmsFixo || igual(p.codICMS, codICMS)))
         return ResultadoRegra();
     if (std::all_of(prod.cbegin(), prod.cend(), [](QChar c) { return c.isSpace(); }))

@@ -124,6 +124,7 @@ private:
     };
     std::vector<Produto> m_produtos;   // in the order they first came
     QHash<QString, int> m_posicao;      // by the code case-folded, as the table's look-up folds it
+    QHash<QString, int> m_porCodigo;    // the same by the code as it came (no folded copy per item)
     bool m_naTabela = true;
 };
 // The units of one generation's items: each unit's standard unit and conversion asked of the
