@@ -13,6 +13,10 @@
 #include <atomic>
 #include <cerrno>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vx::fixo {
 
 namespace {
@@ -606,37 +610,56 @@ bool ArquivoTemporario::abre()
 
 void ArquivoTemporario::escreve(const QString &linha)
 {
-    // Encoded as ParaCp1252 does, straight into a buffer with room for the line's end.
+    // Encoded as ParaCp1252 does, straight into the file's line buffer (kept from line to
+    // line) with room for the line's end.
     const qsizetype n = linha.size();
-    QByteArray b(n + 2, Qt::Uninitialized);
-    char *__restrict o = b.data();
+    m_bytes.resize(n + 2);
+    char *__restrict o = m_bytes.data();
     const char16_t *__restrict c = reinterpret_cast<const char16_t *>(linha.constData());
-    // ASCII in one pass without branches (the lines are nearly all ASCII; the buffers apart,
-    // the compiler widens it); a line with any other character is written again character
-    // by character, Latin-1 as its own byte.
+    // ASCII in one pass without branches, sixteen characters at a time where the processor
+    // has the instructions (the lines are nearly all ASCII); a line with any other character
+    // is written again character by character, Latin-1 as its own byte.
     char16_t alem = 0;
-    for (qsizetype k = 0; k < n; ++k) {
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    __m128i ou = _mm_setzero_si128();
+    for (; k + 16 <= n; k += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + k + 8));
+        ou = _mm_or_si128(ou, _mm_or_si128(a, b));
+        // Only the low byte of each character is kept (the packing saturates the others,
+        // which the check below writes again).
+        const __m128i mascara = _mm_set1_epi16(0x00ff);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o + k),
+                         _mm_packus_epi16(_mm_and_si128(a, mascara), _mm_and_si128(b, mascara)));
+    }
+    alignas(16) char16_t partes[8];
+    _mm_store_si128(reinterpret_cast<__m128i *>(partes), ou);
+    for (const char16_t p : partes)
+        alem |= p;
+#endif
+    for (; k < n; ++k) {
         o[k] = static_cast<char>(c[k]);
         alem |= c[k];
     }
     if (alem >= 0x80) {
-        for (qsizetype k = 0; k < n; ++k) {
-            const char16_t u = c[k];
+        for (qsizetype j = 0; j < n; ++j) {
+            const char16_t u = c[j];
             if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
                 continue;
             const unsigned char x = ByteCp1252(QChar(u));
-            o[k] = static_cast<char>(x == 0 ? '?' : x);
+            o[j] = static_cast<char>(x == 0 ? '?' : x);
         }
     }
     o[n] = '\r';
     o[n + 1] = '\n';
     if (m_reservando) {
         errno = 0;
-        if (m_reserva->write(b) != b.size())
+        if (m_reserva->write(m_bytes) != m_bytes.size())
             throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
-        m_tamanhosReserva.push_back(int(b.size()));
+        m_tamanhosReserva.push_back(int(m_bytes.size()));
     } else {
-        m_troca->escreve(b);
+        m_troca->escreve(m_bytes);
     }
     ++m_linhas;
 }

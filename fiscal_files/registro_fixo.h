@@ -218,6 +218,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_reserva;
     std::vector<int> m_tamanhosReserva;   // each reserved line's bytes, in order
     bool m_reservando = false;
+    QByteArray m_bytes;   // the line being written, encoded
     int m_linhasAntesReserva = 0;
 };
 
