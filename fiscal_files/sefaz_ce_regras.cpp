@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -679,9 +680,27 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
         });
         if (docs.size() == primeiro)
             return;
-        // Each item goes straight into its document, its SEQ beside it (null first); a
-        // document whose items did not come in SEQ order is put in order afterwards.
+        // The items of one document come together: they are gathered in a buffer kept from
+        // document to document and put into their document at once (one allocation of the
+        // right size, where an item at a time grew it several times), their SEQs beside them
+        // (null first); a document whose items did not come in SEQ order is put in order
+        // afterwards.
         std::vector<std::vector<fixo::SeqItem>> seqs(docs.size() - primeiro);
+        std::vector<ItemSefaz> lote;
+        std::vector<fixo::SeqItem> loteSeqs;
+        size_t doLote = 0;
+        auto fechaLote = [&] {
+            if (lote.empty())
+                return;
+            std::vector<ItemSefaz> &itens = docs[primeiro + doLote].itens;
+            std::vector<fixo::SeqItem> &s = seqs[doLote];
+            itens.reserve(itens.size() + lote.size());
+            s.reserve(s.size() + loteSeqs.size());
+            std::move(lote.begin(), lote.end(), std::back_inserter(itens));
+            s.insert(s.end(), loteSeqs.begin(), loteSeqs.end());
+            lote.clear();
+            loteSeqs.clear();
+        };
         const int colLinha = materiaPrima ? 10 : recebido ? 9 : 8;
         cx->percorre(tr, sqlItens, periodo, [&](const QVariantList &r) {
             const auto alvo = porLinha.constFind(r.at(colLinha).toByteArray());
@@ -691,16 +710,21 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             if (chaveSefaz(origem, tx(r.at(7)), recebido ? tx(r.at(8)) : QString(), materiaPrima ? tx(r.at(9)) : QString())
                 != chaves[i])
                 return true;
-            ItemSefaz &it = docs[*alvo].itens.emplace_back();
+            if (i != doLote) {
+                fechaLote();
+                doLote = i;
+            }
+            ItemSefaz &it = lote.emplace_back();
             it.codProd = textos.toma(r.at(0));
             it.prod = textos.toma(r.at(1));
             it.unid = textos.toma(r.at(2));
             it.codICMS = textos.toma(r.at(3));
             it.quant = FixoDe(r.at(4));
             it.vrLiq = FixoDe(r.at(5));
-            seqs[i].push_back(fixo::SeqDe(r.at(6)));
+            loteSeqs.push_back(fixo::SeqDe(r.at(6)));
             return true;
         });
+        fechaLote();
         for (size_t i = 0; i < seqs.size(); ++i)
             fixo::OrdenaPorSeq(seqs[i], docs[primeiro + i].itens);
     };
