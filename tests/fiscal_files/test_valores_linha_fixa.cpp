@@ -5,6 +5,8 @@
 // rest as "?").
 
 #include "core/db/fixo.h"
+#include "core/texto1252.h"
+#include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/registro_fixo.h"
 
 #include <QDir>
@@ -206,6 +208,96 @@ TEST(LinhaFixa, ColunasPeloNumeroComoPeloNome)
     EXPECT_EQ(c.fixo(curta, 2), Fixo());
     EXPECT_TRUE(c.texto(removido, 1).isNull());
     EXPECT_EQ(c.fixo(semNomes, 0), FL("7"));
+}
+
+// Lines longer than the sixteen characters encoded at a time: every length about a block's
+// end, a character of each kind (Latin-1, a letter of the 0x80-0x9F table, one outside the
+// page whose low byte is a plain letter, a control character) at each block's edges, the file
+// byte for byte as the encoding of one character at a time gives it.
+TEST(LinhaFixa, LinhasLongasEmWindows1252)
+{
+    auto umPorUm = [](const QString &linha) {
+        QByteArray b;
+        for (const QChar ch : linha) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+                b += char(u);
+            } else {
+                const unsigned char x = ByteCp1252(ch);
+                b += char(x == 0 ? '?' : x);
+            }
+        }
+        return b + "\r\n";
+    };
+    const QChar especiais[] = {QChar(0xE9), QChar(0xFF), QChar(0x20AC), QChar(0x0160), QChar(0x0141), QChar(0x4E2D),
+                               QChar(0x0080), QChar(0x007F), QChar(0x0100)};
+    std::vector<QString> linhas;
+    for (const int tamanho : {15, 16, 17, 31, 32, 33, 47, 48, 49, 292, 300}) {
+        QString base(tamanho, Qt::Uninitialized);
+        for (int k = 0; k < tamanho; ++k)
+            base[k] = QLatin1Char("0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ-"[k % 38]);
+        linhas.push_back(base);
+        for (const QChar e : especiais)
+            for (const int onde : {0, 7, 8, 15, 16, 17, 31, 32, tamanho - 1}) {
+                if (onde >= tamanho)
+                    continue;
+                QString l = base;
+                l[onde] = e;
+                linhas.push_back(l);
+            }
+    }
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QByteArray esperado;
+    ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+    ASSERT_TRUE(arq.abre());
+    for (const QString &l : linhas) {
+        arq.escreve(l);
+        esperado += umPorUm(l);
+    }
+    ASSERT_TRUE(arq.fecha());
+    const QStringList temporarios = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temporarios.size(), 1);
+    QFile f(QDir(pasta.path()).filePath(temporarios.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lidas = f.readAll().split('\n');
+    const QList<QByteArray> esperadas = esperado.split('\n');
+    ASSERT_EQ(lidas.size(), esperadas.size());
+    for (qsizetype k = 0; k < lidas.size(); ++k)
+        ASSERT_EQ(lidas.at(k), esperadas.at(k)) << "linha " << k << " de " << linhas[size_t(k)].size() << " caracteres";
+}
+
+// The items of a document put in SEQ order as they came: nulls first, items of one SEQ in the
+// order they came, items already in order left where they are, and only the items after
+// `de` (those before it were ordered before).
+TEST(LinhaFixa, ItensNaOrdemDoSeq)
+{
+    constexpr qint64 Nulo = std::numeric_limits<qint64>::min();
+    struct Caso {
+        const char *nome;
+        std::vector<qint64> seqs;   // Nulo: a null SEQ
+        size_t de;
+        std::vector<int> esperado;   // the items (numbered as they came) in the order they end
+    } const casos[] = {
+        {"na ordem", {1, 2, 3}, 0, {0, 1, 2}},
+        {"ao contrário", {3, 2, 1}, 0, {2, 1, 0}},
+        {"nulos primeiro, na ordem em que vieram", {2, Nulo, 1, Nulo}, 0, {1, 3, 2, 0}},
+        {"mesmo SEQ na ordem em que vieram", {5, 1, 5, 1, 5}, 0, {1, 3, 0, 2, 4}},
+        {"só depois de de", {9, 8, 3, 1, 2}, 2, {0, 1, 3, 4, 2}},
+        {"vazio", {}, 0, {}},
+        {"um", {Nulo}, 0, {0}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<int> itens;
+        for (size_t k = 0; k < c.seqs.size(); ++k)
+            itens.push_back(int(k));
+        std::vector<SeqItem> seqs;
+        for (size_t k = c.de; k < c.seqs.size(); ++k)
+            seqs.push_back(SeqDe(c.seqs[k] == Nulo ? QVariant() : QVariant(c.seqs[k])));
+        OrdenaPorSeq(seqs, itens, c.de);
+        EXPECT_EQ(itens, c.esperado);
+    }
 }
 
 } // namespace
