@@ -84,6 +84,13 @@ void escreveNumero(char16_t *o, Fixo v, int casas, int largura)
     // The number: the sign, then the digits with zeros before up to casas + 1.
     const int comZeros = std::max(nDig, casas + 1);
     const int tamanho = comZeros + (negativo ? 1 : 0);
+    if (!negativo && tamanho <= largura) {
+        // Nearly every amount: zeros up to the width, then the digits.
+        o = std::fill_n(o, largura - nDig, u'0');
+        for (const char *c = fimDig - nDig; c < fimDig; ++c)
+            *o++ = char16_t(*c);
+        return;
+    }
     // Cut from the left to the width, zeros before up to it.
     const int usados = std::min(tamanho, largura);
     const int antes = largura - usados;
