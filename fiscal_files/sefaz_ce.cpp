@@ -84,9 +84,10 @@ void TFSEFAZ_CE::BtnGerarClick()
     PrgBarReg->setValue(0);
     // The bars are set and the events processed a few times a second (a bar repaints itself
     // inside setValue: at every document and item the form was painted tens of thousands of
-    // times; at every step and step's end, a tenth of the generation).  The last values
-    // reported are put on the bars at the end.
+    // times; at every step and step's end, several hundredths of the generation).  The last
+    // values reported are put on the bars at the end.
     QElapsedTimer desdeMostrado;
+    desdeMostrado.start();
     bool mostrado = false, pendente = false;
     int ultPasso = 0, ultTotal = 0, ultFeito = 0;
     auto mostra = [&] {

@@ -176,14 +176,15 @@ sisif::Progresso ProgressoNasBarras(QProgressBar *passos, QProgressBar *tabela, 
 {
     // The bars are set a few times a second: a bar repaints itself at once when its value
     // changes, which at every document cost more than the document, and at every step and
-    // table's end (tens of them in a second) about a tenth of the whole file.  What came
-    // in between waits for the next showing, or for mostraUltimo.
+    // table's end (tens of them in a second) several hundredths of the whole file.  What
+    // came in between waits for the next showing, or for mostraUltimo.
     struct Estado {
         QElapsedTimer relogio;
         bool mostrado = false, pendente = false;
         int passo = 0, total = 0, feito = 0;
     };
     auto e = std::make_shared<Estado>();
+    e->relogio.start();
     auto mostra = [passos, tabela, e] {
         e->pendente = false;
         e->mostrado = true;
