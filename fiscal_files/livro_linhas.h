@@ -15,10 +15,12 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
-#include <deque>
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace vx::db {
@@ -143,16 +145,65 @@ public:
     // The item line builders' part: adds the item into its line (a new one when none has its key).
     void somaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota);
 
+    // The parties booked while it lives (IncLvPart): one already taken is not looked up again.
+    bool parteTomada(const QString &cnpj) const { return m_partes.contains(cnpj); }
+    void tomaParte(const QString &cnpj) { m_partes.insert(cnpj); }
+
 private:
-    struct Linha {
-        QString codDF, cnpj, especie, serieSub, serieNum, uf, diaC, cfop, imposto, codImposto;
-        bool temEspecie = false;
+    // A document's descriptive fields, made once per document: its lines name it by number.
+    struct DocLinha {
+        QString codDF, cnpj, especie, serieSub, serieNum, uf, diaC;
         QDate dataD;   // invalid: the field left empty
+        uint32_t chave = 0;   // its part of the lines' key (code and party, as the table compares them)
+        bool cabe = true;     // false when its code or party does not fit its field
+    };
+    // What the last document was made from: the next item of the same document takes its number.
+    struct Origem {
+        QString codigo, cnpj, modelo, serieNum, uf, serieSub;
+        QDate dtEmissao, dtEnt, fimLivro;
+        OrigemLv origem = OrigemLv::Emitido;
+    };
+    static constexpr uint32_t SemDoc = 0xffffffffu;
+    struct Linha {
+        uint32_t doc;                 // the latest document: its fields are the line's
+        uint32_t docEspecie;          // the latest with a species (SemDoc: none had one)
+        uint32_t cfop, codImposto;    // in m_textos
+        bool icms;
         Fixo aliquota, contabil, base, valorImposto, isentas, outros;
     };
-    // In blocks (a month's lines grown in one array moved them at every doubling).
-    std::deque<Linha> m_linhas;
-    QHash<QString, size_t> m_porChave;
+    // A line's key: the document's part and the item's texts by number, the tax and the rate.
+    struct Chave {
+        uint32_t doc, cfop, codigo;
+        bool icms;
+        qint64 aliquota;
+        bool operator==(const Chave &o) const
+        {
+            return doc == o.doc && cfop == o.cfop && codigo == o.codigo && icms == o.icms && aliquota == o.aliquota;
+        }
+    };
+    struct HashChave {
+        size_t operator()(const Chave &c) const;
+    };
+    // A text of an item's key (CFOP or tax code) seen before: where it is kept, the number of
+    // its key (cut to its field, any letter case) and whether it fits its field.
+    struct TextoChave {
+        uint32_t texto;
+        uint32_t chave;
+        bool cabe;
+    };
+    uint32_t documento(const DocLv &d);
+    TextoChave textoChave(QHash<QString, TextoChave> &vistos, const QString &s, int tamanho);
+
+    std::vector<DocLinha> m_docs;
+    Origem m_ultimo;
+    bool m_temUltimo = false;
+    std::vector<Linha> m_linhas;
+    std::unordered_map<Chave, uint32_t, HashChave> m_porChave;
+    QHash<QString, uint32_t> m_chavesDoc;     // a document's key text -> its number
+    QHash<QString, uint32_t> m_chavesTexto;   // an item text's key -> its number
+    QHash<QString, TextoChave> m_cfops, m_codigos;
+    std::vector<QString> m_textos;
+    QSet<QString> m_partes;
     LinhasDoLivro *m_anterior = nullptr;
 };
 
@@ -190,6 +241,11 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
 // False when it was stopped.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc);
+// The same, telling how many documents will be handed over (as ContaEmitidosLivro counts
+// them) before the first is.
+bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
+                           const std::function<bool(const DocLv &)> &comDoc,
+                           const std::function<void(int)> &contados);
 // The received raw-material documents (operation "02") entered in [inicio, fim] as
 // LeDocumentosLivro reads them, by entry date and code, each with its items, handed over as
 // read.
