@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
 #include <tuple>
 #include <vector>
 
@@ -400,16 +399,6 @@ int LinhasDoLivro::quantidade() const
     return int(m_linhas.size());
 }
 
-size_t LinhasDoLivro::HashChave::operator()(const Chave &c) const
-{
-    quint64 h = c.doc;
-    h = h * 0x9e3779b97f4a7c15ull + c.cfop;
-    h = h * 0x9e3779b97f4a7c15ull + c.codigo;
-    h = h * 0x9e3779b97f4a7c15ull + (c.icms ? 1u : 0u);
-    h = h * 0x9e3779b97f4a7c15ull + quint64(c.aliquota);
-    return size_t(h ^ (h >> 29));
-}
-
 uint32_t LinhasDoLivro::documento(const DocLv &d)
 {
     // The items of one document come one after the other: its fields are made once, at
@@ -435,8 +424,11 @@ uint32_t LinhasDoLivro::documento(const DocLv &d)
     // look-up compares them (any letter case); a text that does not fit is never found.
     const QString chave = d.codigo.left(10).toCaseFolded() + QChar(0x1f) + d.cnpj.left(18).toCaseFolded();
     dl.chave = m_chavesDoc.value(chave, uint32_t(m_chavesDoc.size()));
-    if (dl.chave == uint32_t(m_chavesDoc.size()))
+    if (dl.chave == uint32_t(m_chavesDoc.size())) {
         m_chavesDoc.insert(chave, dl.chave);
+        m_primeiraDaChave.push_back(SemDoc);
+        m_ultimaDaChave.push_back(SemDoc);
+    }
     dl.cabe = d.codigo.size() <= 10 && d.cnpj.size() <= 18;
     m_docs.push_back(std::move(dl));
     return uint32_t(m_docs.size() - 1);
@@ -469,16 +461,27 @@ void LinhasDoLivro::somaItem(const DocLv &d, const ItemLv &i, bool icms, const Q
     const DocLinha &dl = m_docs[doc];
     const TextoChave cod = textoChave(m_codigos, codigo, 2);
     const TextoChave cfop = textoChave(m_cfops, LvCFOP, 5);
-    const Chave chave{dl.chave, cfop.chave, cod.chave, icms, aliquota.bruto()};
-    const auto achada = m_porChave.find(chave);
+    uint32_t achada = SemDoc;
+    for (uint32_t k = m_primeiraDaChave[dl.chave]; k != SemDoc; k = m_linhas[k].proxima) {
+        const Linha &l = m_linhas[k];
+        if (l.chaveCfop == cfop.chave && l.chaveCodigo == cod.chave && l.icms == icms
+            && l.aliquota.bruto() == aliquota.bruto()) {
+            achada = k;
+            break;
+        }
+    }
     uint32_t n;
-    if (dl.cabe && cod.cabe && cfop.cabe && achada != m_porChave.end()) {
-        n = achada->second;
+    if (dl.cabe && cod.cabe && cfop.cabe && achada != SemDoc) {
+        n = achada;
     } else {
         n = uint32_t(m_linhas.size());
-        m_linhas.push_back(Linha{SemDoc, SemDoc, 0, 0, icms, Fixo(), Fixo(), Fixo(), Fixo(), Fixo(), Fixo()});
-        if (achada == m_porChave.end())
-            m_porChave.emplace(chave, n);
+        m_linhas.push_back(Linha{SemDoc, SemDoc, 0, 0, cfop.chave, cod.chave, SemDoc, icms, Fixo(), Fixo(), Fixo(),
+                                 Fixo(), Fixo(), Fixo()});
+        if (m_ultimaDaChave[dl.chave] == SemDoc)
+            m_primeiraDaChave[dl.chave] = n;
+        else
+            m_linhas[m_ultimaDaChave[dl.chave]].proxima = n;
+        m_ultimaDaChave[dl.chave] = n;
     }
     Linha &l = m_linhas[n];
     l.doc = doc;
@@ -546,7 +549,8 @@ void LinhasDoLivro::grava()
     // row the table takes is then in its place, nothing left to sort before the printing.
     // Each text's places are found once (per document, per distinct text), the lines
     // sorted by them.
-    m_porChave = std::unordered_map<Chave, uint32_t, HashChave>();
+    std::vector<uint32_t>().swap(m_primeiraDaChave);
+    std::vector<uint32_t>().swap(m_ultimaDaChave);
     m_chavesDoc = QHash<QString, uint32_t>();
     m_chavesTexto = QHash<QString, uint32_t>();
     QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
@@ -571,16 +575,32 @@ void LinhasDoLivro::grava()
     const int icmsAntes = colacao.compare(QStringLiteral("ICMS"), QStringLiteral("IPI"));
     const uint32_t postoICMS = icmsAntes <= 0 ? 0 : 1, postoIPI = icmsAntes >= 0 ? 0 : 1;
     const size_t n = m_linhas.size();
+    // Each line's places packed into three numbers, compared in turn (then the line's number).
+    struct Posto {
+        quint64 diaDocImposto;
+        qint64 aliquota;
+        quint64 codigoCfop;
+    };
+    std::vector<Posto> postos(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Linha &l = m_linhas[k];
+        postos[k] = Posto{(quint64(dia[l.doc]) << 33) | (quint64(doc[l.doc]) << 1) | (l.icms ? postoICMS : postoIPI),
+                          l.aliquota.bruto(), (quint64(codigo[l.codImposto]) << 32) | cfop[l.cfop]};
+    }
     std::vector<uint32_t> ordem(n);
     for (size_t k = 0; k < n; ++k)
         ordem[k] = uint32_t(k);
     std::sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) {
-        const Linha &x = m_linhas[a], &y = m_linhas[b];
-        return std::make_tuple(dia[x.doc], doc[x.doc], x.icms ? postoICMS : postoIPI, x.aliquota.bruto(),
-                               codigo[x.codImposto], cfop[x.cfop], a)
-               < std::make_tuple(dia[y.doc], doc[y.doc], y.icms ? postoICMS : postoIPI, y.aliquota.bruto(),
-                                 codigo[y.codImposto], cfop[y.cfop], b);
+        const Posto &x = postos[a], &y = postos[b];
+        if (x.diaDocImposto != y.diaDocImposto)
+            return x.diaDocImposto < y.diaDocImposto;
+        if (x.aliquota != y.aliquota)
+            return x.aliquota < y.aliquota;
+        if (x.codigoCfop != y.codigoCfop)
+            return x.codigoCfop < y.codigoCfop;
+        return a < b;
     });
+    std::vector<Posto>().swap(postos);
 
     // The rows packed straight from the lines, each field as its setter would have written
     // it, and put into the table at once, in its order.
@@ -638,8 +658,8 @@ void LinhasDoLivro::grava()
     }
     // The lines go before the table takes the rows.
     std::vector<uint32_t>().swap(ordem);
-    std::vector<Linha>().swap(m_linhas);
-    std::vector<DocLinha>().swap(m_docs);
+    m_linhas.clear();
+    m_docs.clear();
     std::vector<QString>().swap(m_textos);
     m_cfops.clear();
     m_codigos.clear();

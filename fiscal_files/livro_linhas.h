@@ -20,7 +20,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace vx::db {
@@ -167,22 +167,11 @@ private:
     struct Linha {
         uint32_t doc;                 // the latest document: its fields are the line's
         uint32_t docEspecie;          // the latest with a species (SemDoc: none had one)
-        uint32_t cfop, codImposto;    // in m_textos
+        uint32_t cfop, codImposto;    // in m_textos (the latest item's)
+        uint32_t chaveCfop, chaveCodigo;   // the key's texts, by number
+        uint32_t proxima;             // the next line of the same document key (SemDoc: none)
         bool icms;
         Fixo aliquota, contabil, base, valorImposto, isentas, outros;
-    };
-    // A line's key: the document's part and the item's texts by number, the tax and the rate.
-    struct Chave {
-        uint32_t doc, cfop, codigo;
-        bool icms;
-        qint64 aliquota;
-        bool operator==(const Chave &o) const
-        {
-            return doc == o.doc && cfop == o.cfop && codigo == o.codigo && icms == o.icms && aliquota == o.aliquota;
-        }
-    };
-    struct HashChave {
-        size_t operator()(const Chave &c) const;
     };
     // A text of an item's key (CFOP or tax code) seen before: where it is kept, the number of
     // its key (cut to its field, any letter case) and whether it fits its field.
@@ -191,14 +180,42 @@ private:
         uint32_t chave;
         bool cabe;
     };
+    // Kept in blocks of a fixed size, never moved: a month's lines grown in one array were
+    // copied into fresh memory at every doubling.
+    template <class T>
+    class Blocos
+    {
+    public:
+        size_t size() const { return m_n; }
+        T &operator[](size_t i) { return m_blocos[i >> Bits][i & (Tam - 1)]; }
+        const T &operator[](size_t i) const { return m_blocos[i >> Bits][i & (Tam - 1)]; }
+        void push_back(T v)
+        {
+            if ((m_n >> Bits) == m_blocos.size())
+                m_blocos.emplace_back(new T[Tam]);
+            (*this)[m_n++] = std::move(v);
+        }
+        void clear()
+        {
+            m_blocos.clear();
+            m_n = 0;
+        }
+
+    private:
+        static constexpr size_t Bits = 8, Tam = size_t(1) << Bits;
+        std::vector<std::unique_ptr<T[]>> m_blocos;
+        size_t m_n = 0;
+    };
     uint32_t documento(const DocLv &d);
     TextoChave textoChave(QHash<QString, TextoChave> &vistos, const QString &s, int tamanho);
 
-    std::vector<DocLinha> m_docs;
+    Blocos<DocLinha> m_docs;
     Origem m_ultimo;
     bool m_temUltimo = false;
-    std::vector<Linha> m_linhas;
-    std::unordered_map<Chave, uint32_t, HashChave> m_porChave;
+    Blocos<Linha> m_linhas;
+    // The first and last line of each document key: a line is looked for among its
+    // document's lines (a few), the first made with its key found.
+    std::vector<uint32_t> m_primeiraDaChave, m_ultimaDaChave;
     QHash<QString, uint32_t> m_chavesDoc;     // a document's key text -> its number
     QHash<QString, uint32_t> m_chavesTexto;   // an item text's key -> its number
     QHash<QString, TextoChave> m_cfops, m_codigos;
