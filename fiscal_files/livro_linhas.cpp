@@ -392,6 +392,62 @@ LinhasDoLivro::LinhasDoLivro() : m_anterior(destinoLv)
 LinhasDoLivro::~LinhasDoLivro()
 {
     destinoLv = m_anterior;
+    // A book stopped by an error leaves its parties in the table, as they were taken.
+    try {
+        gravaPartes();
+    } catch (const db::ErroBanco &) {
+    }
+}
+
+void LinhasDoLivro::tomaParte(const QString &cnpj, const QString &cgf, const QString &nome, const QString &uf)
+{
+    if (m_partes.contains(cnpj))
+        return;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvPart;
+    const int tamanho = t.campo(QStringLiteral("CNPJ")).tamanho();
+    if (tamanho > 0 && cnpj.size() > tamanho) {
+        IncLvPart(cnpj, cgf, nome, uf);   // refused, with its message
+        return;
+    }
+    const QString chave = cnpj.toCaseFolded();
+    if (!m_partesVistas.contains(chave)) {
+        if (!t.locate(QStringLiteral("CNPJ"), {cnpj}, db::LocSemCaixa))
+            m_partesNovas.push_back(ParteNova{cnpj, cgf, nome, uf});
+        m_partesVistas.insert(chave);
+    }
+    m_partes.insert(cnpj);
+}
+
+void LinhasDoLivro::gravaPartes()
+{
+    if (m_partesNovas.empty())
+        return;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvPart;
+    enum Fonte { Nulo, CNPJ, CGF, Nome, UF };
+    std::vector<Fonte> fontes(size_t(t.contagemCampos()), Nulo);
+    const std::pair<const char *, Fonte> nomes[] = {{"CNPJ", CNPJ}, {"CGF", CGF}, {"Nome", Nome}, {"UF", UF}};
+    for (int k = 0; k < t.contagemCampos(); ++k)
+        for (const auto &[nome, fonte] : nomes)
+            if (t.nomeCampo(k).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                fontes[size_t(k)] = fonte;
+    std::vector<ParteNova> novas;
+    novas.swap(m_partesNovas);
+    db::TabelaMemoria::Carga carga(t);
+    carga.reserva(novas.size());
+    for (const ParteNova &p : novas) {
+        for (Fonte f : fontes) {
+            switch (f) {
+            case Nulo: carga.nulo(); break;
+            case CNPJ: carga.texto(p.cnpj); break;
+            case CGF: carga.texto(p.cgf); break;
+            case Nome: carga.texto(p.nome); break;
+            case UF: carga.texto(p.uf); break;
+            }
+        }
+        carga.terminaLinha();
+    }
+    // In the order they came: the table puts them in its order as it did each posted party.
+    t.acrescentaCarga(carga, false);
 }
 
 int LinhasDoLivro::quantidade() const
@@ -665,6 +721,7 @@ void LinhasDoLivro::grava()
     m_codigos.clear();
     m_temUltimo = false;
     t.acrescentaCarga(carga, t.linhasLidas() == 0);
+    gravaPartes();
 }
 
 QString MsgSemCFOP(const DocLv &d)
@@ -732,12 +789,10 @@ bool LancaDocumento(const DocLv &d, const QString &regime)
         if (temIPI(d.baseIPI, d.nVrIPI, d.iVrIPI, d.oVrIPI))
             IncLvMPDF(false, d, nullptr, false, codigoLv(d.codIPI), df::PercentualDe(d.nVrIPI, d.baseIPI).arredonda(2));
     }
-    // A party already taken while the lines are gathered is in the parties' table as it
-    // was taken (nothing else writes that table meanwhile): not looked up again.
-    if (destinoLv && destinoLv->parteTomada(d.cnpj))
-        return true;
-    if (IncLvPart(d.cnpj, d.cgf, d.nome, d.uf) && destinoLv)
-        destinoLv->tomaParte(d.cnpj);
+    if (destinoLv)
+        destinoLv->tomaParte(d.cnpj, d.cgf, d.nome, d.uf);
+    else
+        IncLvPart(d.cnpj, d.cgf, d.nome, d.uf);
     return true;
 }
 

@@ -145,9 +145,12 @@ public:
     // The item line builders' part: adds the item into its line (a new one when none has its key).
     void somaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota);
 
-    // The parties booked while it lives (IncLvPart): one already taken is not looked up again.
-    bool parteTomada(const QString &cnpj) const { return m_partes.contains(cnpj); }
-    void tomaParte(const QString &cnpj) { m_partes.insert(cnpj); }
+    // The document's party into the parties' table (CDSLvPart) as IncLvPart puts it (the
+    // first of a CNPJ in any letter case kept; a CNPJ that does not fit refused with its
+    // message each time): each CNPJ looked up once, the new ones put in together by grava
+    // (or gravaPartes, when the book stops), so that the table ends as IncLvPart leaves it.
+    void tomaParte(const QString &cnpj, const QString &cgf, const QString &nome, const QString &uf);
+    void gravaPartes();
 
 private:
     // A document's descriptive fields, made once per document: its lines name it by number.
@@ -220,7 +223,12 @@ private:
     QHash<QString, uint32_t> m_chavesTexto;   // an item text's key -> its number
     QHash<QString, TextoChave> m_cfops, m_codigos;
     std::vector<QString> m_textos;
-    QSet<QString> m_partes;
+    QSet<QString> m_partes;          // CNPJs taken, as given
+    QSet<QString> m_partesVistas;    // and as compared (any letter case)
+    struct ParteNova {
+        QString cnpj, cgf, nome, uf;
+    };
+    std::vector<ParteNova> m_partesNovas;
     LinhasDoLivro *m_anterior = nullptr;
 };
 

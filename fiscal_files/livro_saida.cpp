@@ -208,6 +208,7 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
         },
         [progresso](int documentos) { ZeraBarraLv(progresso, documentos); });
     if (!lancados) {
+        linhas.gravaPartes();
         TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
         return false;
     }
