@@ -197,13 +197,18 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
     const QString regime = df::Regime();
     // The lines gathered in the program and put into the book table once, in its order.
     LinhasDoLivro linhas;
-    // The bar's end is the number of documents, known once their headers are read.
+    // The bar's end is the number of documents, known once their headers are read; its
+    // steps counted here (as AvancaBarraLv counts them on the bar).
+    int passos = 0;
     const bool lancados = PercorreEmitidosLivro(
         ini, fim, operacao,
         [&](const DocLv &d) {
             if (!LancaDocumento(d, regime))
                 return false;
-            AvancaBarraLv(progresso);
+            if (progresso)
+                respiroLv()(progresso, ++passos);
+            else
+                respiroLv()();
             return true;
         },
         [progresso](int documentos) { ZeraBarraLv(progresso, documentos); });

@@ -890,7 +890,9 @@ void TabelaMemoria::Carga::terminaLinha()
                             .arg(valores)
                             .arg(m_tipos.size()));
     }
-    m_linhas.push_back(m_monta.termina());
+    Linha l;
+    l.dados = m_monta.termina();
+    m_linhas.push_back(std::move(l));
     m_monta.comeca();
 }
 
@@ -904,20 +906,22 @@ void TabelaMemoria::acrescentaCarga(Carga &carga, bool emOrdem)
                                        "linhas em carga.")
                             .arg(nome()));
     verificaNavegacao();
-    std::vector<LinhaCompacta> linhas = std::move(carga.m_linhas);
-    carga.m_linhas = std::vector<LinhaCompacta>();
+    std::vector<Linha> linhas = std::move(carga.m_linhas);
+    carga.m_linhas = std::vector<Linha>();
     if (linhas.empty())
         return;
     guardaEdicao();
     const size_t antes = m_linhas.size();
-    m_linhas.reserve(antes + linhas.size());
-    for (LinhaCompacta &d : linhas) {
-        Linha l;
-        l.dados = std::move(d);
+    for (Linha &l : linhas)
         l.seq = ++m_proximoSeq;
-        m_linhas.push_back(std::move(l));
+    if (antes == 0) {
+        m_linhas.swap(linhas);   // the load's rows become the table's, not copied
+    } else {
+        m_linhas.reserve(antes + linhas.size());
+        for (Linha &l : linhas)
+            m_linhas.push_back(std::move(l));
     }
-    std::vector<LinhaCompacta>().swap(linhas);
+    std::vector<Linha>().swap(linhas);
     // Rows not vouched for wait at the end, to be put in place together (as posted ones do).
     if (!emOrdem && m_indiceAtivo >= 0 && m_inicioDesordem == SEM_DESORDEM)
         m_inicioDesordem = antes;
