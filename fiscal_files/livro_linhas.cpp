@@ -430,7 +430,7 @@ void LinhasDoLivro::gravaPartes()
         for (const auto &[nome, fonte] : nomes)
             if (t.nomeCampo(k).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
                 fontes[size_t(k)] = fonte;
-    std::vector<ParteNova> novas;
+    std::deque<ParteNova> novas;
     novas.swap(m_partesNovas);
     db::TabelaMemoria::Carga carga(t);
     carga.reserva(novas.size());

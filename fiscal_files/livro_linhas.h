@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -228,7 +229,7 @@ private:
     struct ParteNova {
         QString cnpj, cgf, nome, uf;
     };
-    std::vector<ParteNova> m_partesNovas;
+    std::deque<ParteNova> m_partesNovas;   // in blocks: never moved as it grows
     LinhasDoLivro *m_anterior = nullptr;
 };
 
