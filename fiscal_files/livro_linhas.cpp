@@ -392,6 +392,62 @@ LinhasDoLivro::LinhasDoLivro() : m_anterior(destinoLv)
 LinhasDoLivro::~LinhasDoLivro()
 {
     destinoLv = m_anterior;
+    // A book stopped by an error leaves its parties in the table, as they were taken.
+    try {
+        gravaPartes();
+    } catch (const db::ErroBanco &) {
+    }
+}
+
+void LinhasDoLivro::tomaParte(const QString &cnpj, const QString &cgf, const QString &nome, const QString &uf)
+{
+    if (m_partes.contains(cnpj))
+        return;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvPart;
+    const int tamanho = t.campo(QStringLiteral("CNPJ")).tamanho();
+    if (tamanho > 0 && cnpj.size() > tamanho) {
+        IncLvPart(cnpj, cgf, nome, uf);   // refused, with its message
+        return;
+    }
+    const QString chave = cnpj.toCaseFolded();
+    if (!m_partesVistas.contains(chave)) {
+        if (!t.locate(QStringLiteral("CNPJ"), {cnpj}, db::LocSemCaixa))
+            m_partesNovas.push_back(ParteNova{cnpj, cgf, nome, uf});
+        m_partesVistas.insert(chave);
+    }
+    m_partes.insert(cnpj);
+}
+
+void LinhasDoLivro::gravaPartes()
+{
+    if (m_partesNovas.empty())
+        return;
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvPart;
+    enum Fonte { Nulo, CNPJ, CGF, Nome, UF };
+    std::vector<Fonte> fontes(size_t(t.contagemCampos()), Nulo);
+    const std::pair<const char *, Fonte> nomes[] = {{"CNPJ", CNPJ}, {"CGF", CGF}, {"Nome", Nome}, {"UF", UF}};
+    for (int k = 0; k < t.contagemCampos(); ++k)
+        for (const auto &[nome, fonte] : nomes)
+            if (t.nomeCampo(k).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                fontes[size_t(k)] = fonte;
+    std::deque<ParteNova> novas;
+    novas.swap(m_partesNovas);
+    db::TabelaMemoria::Carga carga(t);
+    carga.reserva(novas.size());
+    for (const ParteNova &p : novas) {
+        for (Fonte f : fontes) {
+            switch (f) {
+            case Nulo: carga.nulo(); break;
+            case CNPJ: carga.texto(p.cnpj); break;
+            case CGF: carga.texto(p.cgf); break;
+            case Nome: carga.texto(p.nome); break;
+            case UF: carga.texto(p.uf); break;
+            }
+        }
+        carga.terminaLinha();
+    }
+    // In the order they came: the table puts them in its order as it did each posted party.
+    t.acrescentaCarga(carga, false);
 }
 
 int LinhasDoLivro::quantidade() const
@@ -399,56 +455,97 @@ int LinhasDoLivro::quantidade() const
     return int(m_linhas.size());
 }
 
-namespace {
-
-// A key text of a line as the table keeps it (cut to its field's size) and as its look-up
-// compares it (any letter case; a null text as an empty one).  False when the text does not
-// fit its field: the look-up compares the whole text with the kept, cut one, and finds none.
-bool poeChaveLv(QString &chave, const QString &texto, int tamanho)
+uint32_t LinhasDoLivro::documento(const DocLv &d)
 {
-    chave += texto.left(tamanho).toCaseFolded();
-    chave += QChar(0x1f);
-    return texto.size() <= tamanho;
+    // The items of one document come one after the other: its fields are made once, at
+    // its first item (the species, the day column, its part of the key).
+    const QDate fim = fimDoLivro();
+    const Origem &u = m_ultimo;
+    if (m_temUltimo && u.origem == d.origem && u.dtEmissao == d.dtEmissao && u.dtEnt == d.dtEnt && u.fimLivro == fim
+        && u.codigo == d.codigo && u.cnpj == d.cnpj && u.modelo == d.modelo && u.serieNum == d.serieNum
+        && u.uf == d.uf && u.serieSub == LvSerieSub)
+        return uint32_t(m_docs.size() - 1);
+    m_ultimo = Origem{d.codigo, d.cnpj, d.modelo, d.serieNum, d.uf, LvSerieSub, d.dtEmissao, d.dtEnt, fim, d.origem};
+    m_temUltimo = true;
+    DocLinha dl;
+    dl.codDF = d.codigo;
+    dl.cnpj = d.cnpj;
+    dl.especie = EspecieDF(d.modelo, fim, d.origem);
+    dl.serieSub = LvSerieSub;
+    dl.serieNum = d.serieNum;
+    dl.uf = d.uf;
+    dl.diaC = diaLv(d.origem == OrigemLv::Emitido ? d.dtEmissao : d.dtEnt);
+    dl.dataD = d.dtEmissao;
+    // The code and the party as the table keeps them (cut to their fields) and as its
+    // look-up compares them (any letter case); a text that does not fit is never found.
+    const QString chave = d.codigo.left(10).toCaseFolded() + QChar(0x1f) + d.cnpj.left(18).toCaseFolded();
+    dl.chave = m_chavesDoc.value(chave, uint32_t(m_chavesDoc.size()));
+    if (dl.chave == uint32_t(m_chavesDoc.size())) {
+        m_chavesDoc.insert(chave, dl.chave);
+        m_primeiraDaChave.push_back(SemDoc);
+        m_ultimaDaChave.push_back(SemDoc);
+    }
+    dl.cabe = d.codigo.size() <= 10 && d.cnpj.size() <= 18;
+    m_docs.push_back(std::move(dl));
+    return uint32_t(m_docs.size() - 1);
 }
 
-} // namespace
+LinhasDoLivro::TextoChave LinhasDoLivro::textoChave(QHash<QString, TextoChave> &vistos, const QString &s, int tamanho)
+{
+    const auto it = vistos.constFind(s);
+    if (it != vistos.constEnd())
+        return *it;
+    TextoChave t;
+    t.texto = uint32_t(m_textos.size());
+    m_textos.push_back(s);
+    const QString chave = s.left(tamanho).toCaseFolded();
+    t.chave = m_chavesTexto.value(chave, uint32_t(m_chavesTexto.size()));
+    if (t.chave == uint32_t(m_chavesTexto.size()))
+        m_chavesTexto.insert(chave, t.chave);
+    t.cabe = s.size() <= tamanho;
+    vistos.insert(s, t);
+    return t;
+}
 
 void LinhasDoLivro::somaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota)
 {
     // As linhaItem does it on the table: the line of the key found (or a new one), its
-    // descriptive fields set from this item's document, its amounts added.
-    const QString imposto = icms ? QStringLiteral("ICMS") : QStringLiteral("IPI");
-    QString chave;
-    bool cabe = poeChaveLv(chave, d.codigo, 10);
-    cabe = poeChaveLv(chave, d.cnpj, 18) && cabe;
-    cabe = poeChaveLv(chave, codigo, 2) && cabe;
-    cabe = poeChaveLv(chave, LvCFOP, 5) && cabe;
-    chave += imposto + QChar(0x1f) + QString::number(aliquota.bruto());
-    const auto achada = m_porChave.constFind(chave);
-    size_t n;
-    if (cabe && achada != m_porChave.constEnd()) {
-        n = *achada;
+    // descriptive fields set from this item's document, its amounts added.  A key with a
+    // text that does not fit its field finds no line (the table's look-up compares the
+    // whole text with the kept, cut one), though a later item may find its line.
+    const uint32_t doc = documento(d);
+    const DocLinha &dl = m_docs[doc];
+    const TextoChave cod = textoChave(m_codigos, codigo, 2);
+    const TextoChave cfop = textoChave(m_cfops, LvCFOP, 5);
+    uint32_t achada = SemDoc;
+    for (uint32_t k = m_primeiraDaChave[dl.chave]; k != SemDoc; k = m_linhas[k].proxima) {
+        const Linha &l = m_linhas[k];
+        if (l.chaveCfop == cfop.chave && l.chaveCodigo == cod.chave && l.icms == icms
+            && l.aliquota.bruto() == aliquota.bruto()) {
+            achada = k;
+            break;
+        }
+    }
+    uint32_t n;
+    if (dl.cabe && cod.cabe && cfop.cabe && achada != SemDoc) {
+        n = achada;
     } else {
-        n = m_linhas.size();
-        m_linhas.emplace_back();
-        if (achada == m_porChave.constEnd())
-            m_porChave.insert(chave, n);
+        n = uint32_t(m_linhas.size());
+        m_linhas.push_back(Linha{SemDoc, SemDoc, 0, 0, cfop.chave, cod.chave, SemDoc, icms, Fixo(), Fixo(), Fixo(),
+                                 Fixo(), Fixo(), Fixo()});
+        if (m_ultimaDaChave[dl.chave] == SemDoc)
+            m_primeiraDaChave[dl.chave] = n;
+        else
+            m_linhas[m_ultimaDaChave[dl.chave]].proxima = n;
+        m_ultimaDaChave[dl.chave] = n;
     }
     Linha &l = m_linhas[n];
-    l.codDF = d.codigo;
-    l.cnpj = d.cnpj;
-    if (QString especie = EspecieDF(d.modelo, fimDoLivro(), d.origem); !especie.isEmpty()) {
-        l.especie = std::move(especie);
-        l.temEspecie = true;
-    }
-    l.serieSub = LvSerieSub;
-    l.serieNum = d.serieNum;
-    l.uf = d.uf;
-    l.diaC = diaLv(d.origem == OrigemLv::Emitido ? d.dtEmissao : d.dtEnt);
-    l.dataD = d.dtEmissao;
-    l.cfop = LvCFOP;
-    l.imposto = imposto;
-    l.codImposto = codigo;
+    l.doc = doc;
+    if (!dl.especie.isEmpty())
+        l.docEspecie = doc;
+    l.cfop = cfop.texto;
+    l.codImposto = cod.texto;
+    l.icms = icms;
     l.aliquota = aliquota;
     l.contabil += LvVrContabil;
     if (icms) {
@@ -464,92 +561,167 @@ void LinhasDoLivro::somaItem(const DocLv &d, const ItemLv &i, bool icms, const Q
     }
 }
 
+namespace {
+
+// The places (0, 1, ...) of texts in the table's order (Portuguese collation, any letter
+// case; texts it holds equal share a place).  Texts of digits only (codes, days, CFOPs)
+// collate as their characters do, so they are compared as such.
+std::vector<uint32_t> postosLv(const std::vector<QString> &valores, const QCollator &colacao)
+{
+    bool digitos = true;
+    for (const QString &v : valores) {
+        for (QChar c : v)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                digitos = false;
+                break;
+            }
+        if (!digitos)
+            break;
+    }
+    auto compara = [&](uint32_t a, uint32_t b) {
+        return digitos ? QStringView(valores[a]).compare(QStringView(valores[b])) : colacao.compare(valores[a], valores[b]);
+    };
+    std::vector<uint32_t> ordem(valores.size());
+    for (size_t k = 0; k < ordem.size(); ++k)
+        ordem[k] = uint32_t(k);
+    std::sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) { return compara(a, b) < 0; });
+    std::vector<uint32_t> posto(valores.size());
+    uint32_t r = 0;
+    for (size_t k = 0; k < ordem.size(); ++k) {
+        if (k > 0 && compara(ordem[k - 1], ordem[k]) != 0)
+            ++r;
+        posto[ordem[k]] = r;
+    }
+    return posto;
+}
+
+} // namespace
+
 void LinhasDoLivro::grava()
 {
     // The lines in the order of the table's index (day, document, tax, rate, tax code, CFOP;
     // texts as the table keeps and compares them: cut to their fields, in Portuguese
     // collation without regard to letter case), the first booked first among equals: each
     // row the table takes is then in its place, nothing left to sort before the printing.
-    // Each text field's distinct values are ranked once, the lines sorted by the ranks.
+    // Each text's places are found once (per document, per distinct text), the lines
+    // sorted by them.
+    std::vector<uint32_t>().swap(m_primeiraDaChave);
+    std::vector<uint32_t>().swap(m_ultimaDaChave);
+    m_chavesDoc = QHash<QString, uint32_t>();
+    m_chavesTexto = QHash<QString, uint32_t>();
     QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     colacao.setCaseSensitivity(Qt::CaseInsensitive);
-    const size_t n = m_linhas.size();
-    auto postos = [&](QString Linha::*campo, int tamanho) {
-        QHash<QString, int> posto;
-        for (const Linha &l : m_linhas)
-            posto.insert((l.*campo).left(tamanho), 0);
-        QStringList distintos = posto.keys();
-        std::sort(distintos.begin(), distintos.end(),
-                  [&](const QString &a, const QString &b) { return colacao.compare(a, b) < 0; });
-        int r = 0;
-        for (qsizetype k = 0; k < distintos.size(); ++k) {
-            if (k > 0 && colacao.compare(distintos[k - 1], distintos[k]) != 0)
-                ++r;
-            posto[distintos[k]] = r;
-        }
-        std::vector<int> v(n);
-        for (size_t k = 0; k < n; ++k)
-            v[k] = posto.value((m_linhas[k].*campo).left(tamanho));
-        return v;
-    };
-    const std::vector<int> dia = postos(&Linha::diaC, 2), doc = postos(&Linha::codDF, 10),
-                           imposto = postos(&Linha::imposto, 4), codigo = postos(&Linha::codImposto, 2),
-                           cfop = postos(&Linha::cfop, 5);
-    std::vector<size_t> ordem(n);
-    for (size_t k = 0; k < n; ++k)
-        ordem[k] = k;
-    std::sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
-        return std::make_tuple(dia[a], doc[a], imposto[a], m_linhas[a].aliquota.bruto(), codigo[a], cfop[a], a)
-               < std::make_tuple(dia[b], doc[b], imposto[b], m_linhas[b].aliquota.bruto(), codigo[b], cfop[b], b);
-    });
-
-    // The keys go before the rows are made, and each line once it is in the table: the table's
-    // rows take the memory they leave (a month's lines held beside its rows made every row
-    // fresh memory).
-    m_porChave = QHash<QString, size_t>();
-    db::TabelaMemoria &t = livroLv();
-    // The fields found once for every line.
-    enum {
-        CodDF, CNPJ, Especie, SerieSub, SerieNum, UF, DiaC, DataD, Contabil, CFOP, ICMS_IPI, CodICMS_IPI, Aliq,
-        VrContabil, VrBase, VrImpost, VrIsentas, VrOutros, Obs, NCampos
-    };
-    const char *const nomes[NCampos] = {"CodDF", "CNPJ", "Especie", "Serie_Sub", "SerieNum", "UF", "DiaC",
-                                        "DataD", "Contabil", "CFOP", "ICMS_IPI", "CodICMS_IPI", "AliqICMS_IPI",
-                                        "VrContabil", "VrBaseICMS_IPI", "VrImpostICMS_IPI", "VrIsentasICMS_IPI",
-                                        "VrOutrosICMS_IPI", "Obs"};
-    db::Campo *c[NCampos];
-    for (int k = 0; k < NCampos; ++k)
-        c[k] = &campoLv(nomes[k]);
-    for (size_t k : ordem) {
-        const Linha l = std::move(m_linhas[k]);
-        t.append();
-        c[CodDF]->setAsString(l.codDF);
-        c[CNPJ]->setAsString(l.cnpj);
-        if (l.temEspecie)
-            c[Especie]->setAsString(l.especie);
-        c[SerieSub]->setAsString(l.serieSub);
-        c[SerieNum]->setAsString(l.serieNum);
-        c[UF]->setAsString(l.uf);
-        c[DiaC]->setAsString(l.diaC);
-        if (l.dataD.isValid())
-            c[DataD]->setAsDate(l.dataD);
-        else
-            c[DataD]->clear();
-        c[Contabil]->setAsString(QString());
-        c[CFOP]->setAsString(l.cfop);
-        c[ICMS_IPI]->setAsString(l.imposto);
-        c[CodICMS_IPI]->setAsString(l.codImposto);
-        c[Aliq]->setAsFixo(l.aliquota);
-        c[VrContabil]->setAsFixo(l.contabil);
-        c[VrBase]->setAsFixo(l.base);
-        c[VrImpost]->setAsFixo(l.valorImposto);
-        c[VrIsentas]->setAsFixo(l.isentas);
-        c[VrOutros]->setAsFixo(l.outros);
-        c[Obs]->setAsString(QString());
-        t.post();
+    std::vector<uint32_t> dia, doc, codigo, cfop;
+    {
+        std::vector<QString> v(m_docs.size());
+        for (size_t k = 0; k < m_docs.size(); ++k)
+            v[k] = m_docs[k].diaC.left(2);
+        dia = postosLv(v, colacao);
+        for (size_t k = 0; k < m_docs.size(); ++k)
+            v[k] = m_docs[k].codDF.left(10);
+        doc = postosLv(v, colacao);
+        v.assign(m_textos.size(), QString());
+        for (size_t k = 0; k < m_textos.size(); ++k)
+            v[k] = m_textos[k].left(2);
+        codigo = postosLv(v, colacao);
+        for (size_t k = 0; k < m_textos.size(); ++k)
+            v[k] = m_textos[k].left(5);
+        cfop = postosLv(v, colacao);
     }
+    const int icmsAntes = colacao.compare(QStringLiteral("ICMS"), QStringLiteral("IPI"));
+    const uint32_t postoICMS = icmsAntes <= 0 ? 0 : 1, postoIPI = icmsAntes >= 0 ? 0 : 1;
+    const size_t n = m_linhas.size();
+    // Each line's places packed into three numbers, compared in turn (then the line's number).
+    struct Posto {
+        quint64 diaDocImposto;
+        qint64 aliquota;
+        quint64 codigoCfop;
+    };
+    std::vector<Posto> postos(n);
+    for (size_t k = 0; k < n; ++k) {
+        const Linha &l = m_linhas[k];
+        postos[k] = Posto{(quint64(dia[l.doc]) << 33) | (quint64(doc[l.doc]) << 1) | (l.icms ? postoICMS : postoIPI),
+                          l.aliquota.bruto(), (quint64(codigo[l.codImposto]) << 32) | cfop[l.cfop]};
+    }
+    std::vector<uint32_t> ordem(n);
+    for (size_t k = 0; k < n; ++k)
+        ordem[k] = uint32_t(k);
+    std::sort(ordem.begin(), ordem.end(), [&](uint32_t a, uint32_t b) {
+        const Posto &x = postos[a], &y = postos[b];
+        if (x.diaDocImposto != y.diaDocImposto)
+            return x.diaDocImposto < y.diaDocImposto;
+        if (x.aliquota != y.aliquota)
+            return x.aliquota < y.aliquota;
+        if (x.codigoCfop != y.codigoCfop)
+            return x.codigoCfop < y.codigoCfop;
+        return a < b;
+    });
+    std::vector<Posto>().swap(postos);
+
+    // The rows packed straight from the lines, each field as its setter would have written
+    // it, and put into the table at once, in its order.
+    db::TabelaMemoria &t = livroLv();
+    enum Fonte {
+        Nulo, CodDF, CNPJ, Especie, SerieSub, SerieNum, UF, DiaC, DataD, Vazio, CFOP, ICMS_IPI, CodICMS_IPI, Aliq,
+        VrContabil, VrBase, VrImpost, VrIsentas, VrOutros
+    };
+    const std::pair<const char *, Fonte> nomes[] = {
+        {"CodDF", CodDF}, {"CNPJ", CNPJ}, {"Especie", Especie}, {"Serie_Sub", SerieSub}, {"SerieNum", SerieNum},
+        {"UF", UF}, {"DiaC", DiaC}, {"DataD", DataD}, {"Contabil", Vazio}, {"CFOP", CFOP}, {"ICMS_IPI", ICMS_IPI},
+        {"CodICMS_IPI", CodICMS_IPI}, {"AliqICMS_IPI", Aliq}, {"VrContabil", VrContabil},
+        {"VrBaseICMS_IPI", VrBase}, {"VrImpostICMS_IPI", VrImpost}, {"VrIsentasICMS_IPI", VrIsentas},
+        {"VrOutrosICMS_IPI", VrOutros}, {"Obs", Vazio}};
+    std::vector<Fonte> fontes(size_t(t.contagemCampos()), Nulo);
+    for (int k = 0; k < t.contagemCampos(); ++k)
+        for (const auto &[nome, fonte] : nomes)
+            if (t.nomeCampo(k).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                fontes[size_t(k)] = fonte;
+    const QString textoICMS = QStringLiteral("ICMS"), textoIPI = QStringLiteral("IPI");
+    db::TabelaMemoria::Carga carga(t);
+    carga.reserva(n);
+    for (uint32_t k : ordem) {
+        const Linha &l = m_linhas[k];
+        const DocLinha &d = m_docs[l.doc];
+        for (Fonte f : fontes) {
+            switch (f) {
+            case Nulo: carga.nulo(); break;
+            case CodDF: carga.texto(d.codDF); break;
+            case CNPJ: carga.texto(d.cnpj); break;
+            case Especie:
+                if (l.docEspecie == SemDoc)
+                    carga.nulo();
+                else
+                    carga.texto(m_docs[l.docEspecie].especie);
+                break;
+            case SerieSub: carga.texto(d.serieSub); break;
+            case SerieNum: carga.texto(d.serieNum); break;
+            case UF: carga.texto(d.uf); break;
+            case DiaC: carga.texto(d.diaC); break;
+            case DataD: carga.data(d.dataD); break;
+            case Vazio: carga.texto(QString()); break;
+            case CFOP: carga.texto(m_textos[l.cfop]); break;
+            case ICMS_IPI: carga.texto(l.icms ? textoICMS : textoIPI); break;
+            case CodICMS_IPI: carga.texto(m_textos[l.codImposto]); break;
+            case Aliq: carga.fixo(l.aliquota); break;
+            case VrContabil: carga.fixo(l.contabil); break;
+            case VrBase: carga.fixo(l.base); break;
+            case VrImpost: carga.fixo(l.valorImposto); break;
+            case VrIsentas: carga.fixo(l.isentas); break;
+            case VrOutros: carga.fixo(l.outros); break;
+            }
+        }
+        carga.terminaLinha();
+    }
+    // The lines go before the table takes the rows.
+    std::vector<uint32_t>().swap(ordem);
     m_linhas.clear();
-    m_porChave.clear();
+    m_docs.clear();
+    std::vector<QString>().swap(m_textos);
+    m_cfops.clear();
+    m_codigos.clear();
+    m_temUltimo = false;
+    t.acrescentaCarga(carga, t.linhasLidas() == 0);
+    gravaPartes();
 }
 
 QString MsgSemCFOP(const DocLv &d)
@@ -617,7 +789,10 @@ bool LancaDocumento(const DocLv &d, const QString &regime)
         if (temIPI(d.baseIPI, d.nVrIPI, d.iVrIPI, d.oVrIPI))
             IncLvMPDF(false, d, nullptr, false, codigoLv(d.codIPI), df::PercentualDe(d.nVrIPI, d.baseIPI).arredonda(2));
     }
-    IncLvPart(d.cnpj, d.cgf, d.nome, d.uf);
+    if (destinoLv)
+        destinoLv->tomaParte(d.cnpj, d.cgf, d.nome, d.uf);
+    else
+        IncLvPart(d.cnpj, d.cgf, d.nome, d.uf);
     return true;
 }
 
@@ -833,6 +1008,12 @@ DocLv emitidoLv(const QVariantList &r, int dec, const QString &regime)
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc)
 {
+    return PercorreEmitidosLivro(inicio, fim, operacao, comDoc, {});
+}
+
+bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
+                           const std::function<bool(const DocLv &)> &comDoc, const std::function<void(int)> &contados)
+{
     // The documents and their items read by column position, all from one snapshot (a
     // document and its items as they stood together): the month's documents first (in the
     // book's order, then by the row itself), then their items by one join of the same
@@ -868,6 +1049,8 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
         if (!primeiraDe.contains(linhas.back()))   // a document's rows come together: the first kept
             primeiraDe.insert(linhas.back(), docs.size() - 1);
     });
+    if (contados)
+        contados(int(docs.size()));
 
     bool inteiro = true;
     size_t entregues = 0;

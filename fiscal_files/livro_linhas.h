@@ -15,10 +15,13 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vx::db {
@@ -143,16 +146,90 @@ public:
     // The item line builders' part: adds the item into its line (a new one when none has its key).
     void somaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota);
 
+    // The document's party into the parties' table (CDSLvPart) as IncLvPart puts it (the
+    // first of a CNPJ in any letter case kept; a CNPJ that does not fit refused with its
+    // message each time): each CNPJ looked up once, the new ones put in together by grava
+    // (or gravaPartes, when the book stops), so that the table ends as IncLvPart leaves it.
+    void tomaParte(const QString &cnpj, const QString &cgf, const QString &nome, const QString &uf);
+    void gravaPartes();
+
 private:
-    struct Linha {
-        QString codDF, cnpj, especie, serieSub, serieNum, uf, diaC, cfop, imposto, codImposto;
-        bool temEspecie = false;
+    // A document's descriptive fields, made once per document: its lines name it by number.
+    struct DocLinha {
+        QString codDF, cnpj, especie, serieSub, serieNum, uf, diaC;
         QDate dataD;   // invalid: the field left empty
+        uint32_t chave = 0;   // its part of the lines' key (code and party, as the table compares them)
+        bool cabe = true;     // false when its code or party does not fit its field
+    };
+    // What the last document was made from: the next item of the same document takes its number.
+    struct Origem {
+        QString codigo, cnpj, modelo, serieNum, uf, serieSub;
+        QDate dtEmissao, dtEnt, fimLivro;
+        OrigemLv origem = OrigemLv::Emitido;
+    };
+    static constexpr uint32_t SemDoc = 0xffffffffu;
+    struct Linha {
+        uint32_t doc;                 // the latest document: its fields are the line's
+        uint32_t docEspecie;          // the latest with a species (SemDoc: none had one)
+        uint32_t cfop, codImposto;    // in m_textos (the latest item's)
+        uint32_t chaveCfop, chaveCodigo;   // the key's texts, by number
+        uint32_t proxima;             // the next line of the same document key (SemDoc: none)
+        bool icms;
         Fixo aliquota, contabil, base, valorImposto, isentas, outros;
     };
-    // In blocks (a month's lines grown in one array moved them at every doubling).
-    std::deque<Linha> m_linhas;
-    QHash<QString, size_t> m_porChave;
+    // A text of an item's key (CFOP or tax code) seen before: where it is kept, the number of
+    // its key (cut to its field, any letter case) and whether it fits its field.
+    struct TextoChave {
+        uint32_t texto;
+        uint32_t chave;
+        bool cabe;
+    };
+    // Kept in blocks of a fixed size, never moved: a month's lines grown in one array were
+    // copied into fresh memory at every doubling.
+    template <class T>
+    class Blocos
+    {
+    public:
+        size_t size() const { return m_n; }
+        T &operator[](size_t i) { return m_blocos[i >> Bits][i & (Tam - 1)]; }
+        const T &operator[](size_t i) const { return m_blocos[i >> Bits][i & (Tam - 1)]; }
+        void push_back(T v)
+        {
+            if ((m_n >> Bits) == m_blocos.size())
+                m_blocos.emplace_back(new T[Tam]);
+            (*this)[m_n++] = std::move(v);
+        }
+        void clear()
+        {
+            m_blocos.clear();
+            m_n = 0;
+        }
+
+    private:
+        static constexpr size_t Bits = 8, Tam = size_t(1) << Bits;
+        std::vector<std::unique_ptr<T[]>> m_blocos;
+        size_t m_n = 0;
+    };
+    uint32_t documento(const DocLv &d);
+    TextoChave textoChave(QHash<QString, TextoChave> &vistos, const QString &s, int tamanho);
+
+    Blocos<DocLinha> m_docs;
+    Origem m_ultimo;
+    bool m_temUltimo = false;
+    Blocos<Linha> m_linhas;
+    // The first and last line of each document key: a line is looked for among its
+    // document's lines (a few), the first made with its key found.
+    std::vector<uint32_t> m_primeiraDaChave, m_ultimaDaChave;
+    QHash<QString, uint32_t> m_chavesDoc;     // a document's key text -> its number
+    QHash<QString, uint32_t> m_chavesTexto;   // an item text's key -> its number
+    QHash<QString, TextoChave> m_cfops, m_codigos;
+    std::vector<QString> m_textos;
+    QSet<QString> m_partes;          // CNPJs taken, as given
+    QSet<QString> m_partesVistas;    // and as compared (any letter case)
+    struct ParteNova {
+        QString cnpj, cgf, nome, uf;
+    };
+    std::deque<ParteNova> m_partesNovas;   // in blocks: never moved as it grows
     LinhasDoLivro *m_anterior = nullptr;
 };
 
@@ -190,6 +267,11 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
 // False when it was stopped.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc);
+// The same, telling how many documents will be handed over (as ContaEmitidosLivro counts
+// them) before the first is.
+bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
+                           const std::function<bool(const DocLv &)> &comDoc,
+                           const std::function<void(int)> &contados);
 // The received raw-material documents (operation "02") entered in [inicio, fim] as
 // LeDocumentosLivro reads them, by entry date and code, each with its items, handed over as
 // read.

@@ -125,17 +125,24 @@ bool TotaisLivro::soma(db::Conjunto &linha)
         m_tabela = &linha;
     }
     db::Campo *const *c = m_campos;
-    const QString doc = c[0]->asString(), cnpj = c[1]->asString(), especie = c[2]->asString();
+    const SomaLv v{c[5]->asFixo(), c[6]->asFixo(), c[7]->asFixo(), c[8]->asFixo(), c[9]->asFixo()};
+    return soma(c[0]->asString(), c[1]->asString(), c[2]->asString(), m_porCodigo ? c[3]->asString() : QString(),
+                c[4]->asString() == QLatin1String("ICMS"), v);
+}
+
+bool TotaisLivro::soma(const QString &doc, const QString &cnpj, const QString &especie, const QString &codigo,
+                       bool comICMS, const SomaLv &valores)
+{
     const bool novo = m_primeira || doc != m_ultDoc || cnpj != m_ultCNPJ || especie != m_ultEspecie;
-    const int slot = m_porCodigo ? Slot(c[3]->asString()) : 1;
-    SomaLv &s = c[4]->asString() == QLatin1String("ICMS") ? icms[slot] : ipi[slot];
+    const int slot = m_porCodigo ? Slot(codigo) : 1;
+    SomaLv &s = comICMS ? icms[slot] : ipi[slot];
     // Every line adds its own book value: an IPI line stands for other items than the
     // document's IPI line before it, so none of them is left out.
-    s.contabil += c[5]->asFixo();
-    s.base += c[6]->asFixo();
-    s.imposto += c[7]->asFixo();
-    s.isentas += c[8]->asFixo();
-    s.outros += c[9]->asFixo();
+    s.contabil += valores.contabil;
+    s.base += valores.base;
+    s.imposto += valores.imposto;
+    s.isentas += valores.isentas;
+    s.outros += valores.outros;
     m_ultDoc = doc;
     m_ultCNPJ = cnpj;
     m_ultEspecie = especie;
@@ -187,17 +194,26 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
     // Each document is booked as it is read, never the month's documents held together.
     const QDate ini = LeData(LvDtIni), fim = LeData(LvDtFim);
     const QString operacao = QStringLiteral("03");
-    ZeraBarraLv(progresso, ContaEmitidosLivro(ini, fim, operacao));
     const QString regime = df::Regime();
     // The lines gathered in the program and put into the book table once, in its order.
     LinhasDoLivro linhas;
-    const bool lancados = PercorreEmitidosLivro(ini, fim, operacao, [&](const DocLv &d) {
-        if (!LancaDocumento(d, regime))
-            return false;
-        AvancaBarraLv(progresso);
-        return true;
-    });
+    // The bar's end is the number of documents, known once their headers are read; its
+    // steps counted here (as AvancaBarraLv counts them on the bar).
+    int passos = 0;
+    const bool lancados = PercorreEmitidosLivro(
+        ini, fim, operacao,
+        [&](const DocLv &d) {
+            if (!LancaDocumento(d, regime))
+                return false;
+            if (progresso)
+                respiroLv()(progresso, ++passos);
+            else
+                respiroLv()();
+            return true;
+        },
+        [progresso](int documentos) { ZeraBarraLv(progresso, documentos); });
     if (!lancados) {
+        linhas.gravaPartes();
         TabelasFiscaisDaExecucao().CDSLvEntSaida->esvazia();
         return false;
     }
@@ -427,7 +443,7 @@ void TFRLvSaida::antesImprimir(bool &imprime)
 void TFRLvSaida::RelBeforePrint()
 {
     Totais.zera();
-    m_campos[0] = nullptr;
+    m_posicoes[0] = -1;
 }
 
 void TFRLvSaida::PageHeaderBand1BeforePrint()
@@ -440,34 +456,41 @@ void TFRLvSaida::DetailBand1BeforePrint()
     db::TabelaMemoria *t = TabelasFiscaisDaExecucao().CDSLvEntSaida;
     enum {
         Especie, SerieSub, CodDF, DiaC, UF, Contabil, Obs, CFOP, ICMS_IPI, VrContabil, VrBase, Aliq, VrImpost,
-        VrIsentas, VrOutros, NCampos
+        VrIsentas, VrOutros, CNPJ, NCampos
     };
-    static_assert(NCampos <= int(sizeof m_campos / sizeof m_campos[0]));
-    if (!m_campos[0]) {
+    static_assert(NCampos <= int(sizeof m_posicoes / sizeof m_posicoes[0]));
+    int *const p = m_posicoes;
+    if (p[0] < 0) {
         const char *const nomes[NCampos] = {"Especie", "Serie_Sub", "CodDF", "DiaC", "UF", "Contabil", "Obs",
                                             "CFOP", "ICMS_IPI", "VrContabil", "VrBaseICMS_IPI", "AliqICMS_IPI",
-                                            "VrImpostICMS_IPI", "VrIsentasICMS_IPI", "VrOutrosICMS_IPI"};
-        for (int k = 0; k < NCampos; ++k)
-            m_campos[k] = &t->campo(QLatin1String(nomes[k]));
+                                            "VrImpostICMS_IPI", "VrIsentasICMS_IPI", "VrOutrosICMS_IPI", "CNPJ"};
+        for (int k = 0; k < NCampos; ++k) {
+            p[k] = t->indiceCampo(QLatin1String(nomes[k]));
+            if (p[k] < 0)
+                t->campo(QLatin1String(nomes[k]));   // names the missing field
+        }
     }
-    auto tx = [this](int c) { return m_campos[c]->asString(); };
-    auto vr = [this](int c) { return livro::TextoValor(m_campos[c]->asFixo()); };
-    QRLblVrContabil->defineCaption(vr(VrContabil));
-    const bool novo = Totais.soma(*t);
-    QRLblEspecie->defineCaption(novo ? tx(Especie) : QString());
+    // Each field read once, straight from the table's row: the totals and the cells share them.
+    auto tx = [t, p](int c) { return t->textoAtual(p[c]); };
+    const QString doc = tx(CodDF), especie = tx(Especie), imposto = tx(ICMS_IPI);
+    const livro::SomaLv v{t->fixoAtual(p[VrContabil]), t->fixoAtual(p[VrBase]), t->fixoAtual(p[VrImpost]),
+                          t->fixoAtual(p[VrIsentas]), t->fixoAtual(p[VrOutros])};
+    const bool novo = Totais.soma(doc, tx(CNPJ), especie, QString(), imposto == QLatin1String("ICMS"), v);
+    QRLblVrContabil->defineCaption(livro::TextoValor(v.contabil));
+    QRLblEspecie->defineCaption(novo ? especie : QString());
     QRLblSerie_Sub->defineCaption(novo ? tx(SerieSub) : QString());
-    QRLblCodDF->defineCaption(novo ? tx(CodDF) : QString());
+    QRLblCodDF->defineCaption(novo ? doc : QString());
     QRLblDiaC->defineCaption(novo ? tx(DiaC) : QString());
     QRLblUF->defineCaption(novo ? tx(UF) : QString());
     QRLblContabil->defineCaption(novo ? tx(Contabil) : QString());
     QRLblObs->defineCaption(novo ? tx(Obs) : QString());
     QRLblCFOP->defineCaption(tx(CFOP));
-    QRLblICMS_IPI->defineCaption(tx(ICMS_IPI));
-    QRLblVrBase->defineCaption(vr(VrBase));
-    QRLblAliq->defineCaption(m_campos[Aliq]->asFixo().formata(QStringLiteral("###,##0.0")));
-    QRLblVrImpost->defineCaption(vr(VrImpost));
-    QRLblVrIsentas->defineCaption(vr(VrIsentas));
-    QRLblVrOutros->defineCaption(vr(VrOutros));
+    QRLblICMS_IPI->defineCaption(imposto);
+    QRLblVrBase->defineCaption(livro::TextoValor(v.base));
+    QRLblAliq->defineCaption(t->fixoAtual(p[Aliq]).formata(QStringLiteral("###,##0.0")));
+    QRLblVrImpost->defineCaption(livro::TextoValor(v.imposto));
+    QRLblVrIsentas->defineCaption(livro::TextoValor(v.isentas));
+    QRLblVrOutros->defineCaption(livro::TextoValor(v.outros));
 }
 
 void TFRLvSaida::ChildBand3BeforePrint()

@@ -66,6 +66,10 @@ public:
     void zera();
     // Adds the current line of the book table; true when it starts a document.
     bool soma(db::Conjunto &linha);
+    // The same for a line's fields at hand (codigo: its tax code, read only by the book that
+    // keeps its totals by code; icms: its tax is "ICMS").
+    bool soma(const QString &doc, const QString &cnpj, const QString &especie, const QString &codigo, bool icms,
+              const SomaLv &valores);
     static int Slot(const QString &codigo);
 
     SomaLv icms[4];
@@ -138,8 +142,9 @@ protected:
     void antesImprimir(bool &imprime) override;
 
 private:
-    // The book table's fields the detail band prints, found by name once per printing.
-    db::Campo *m_campos[16] = {};
+    // The places of the book table's fields the detail band prints, found by name once per
+    // printing (-1: not yet).
+    int m_posicoes[16] = {-1};
 };
 
 class TFRelLvSaida : public FormBase

@@ -788,3 +788,188 @@ void TabelaMemoria::acrescentaDe(const FonteDados &origem)
 }
 
 } // namespace vx::db
+
+namespace vx::db {
+
+// --- rows made outside and put in at once ---
+
+TabelaMemoria::Carga::Carga(const TabelaMemoria &tabela) : m_tabela(&tabela)
+{
+    for (int s = 0; s < tabela.m_nDados; ++s) {
+        const DefCampo &d = tabela.def(tabela.m_ordem[size_t(s)]);
+        m_tipos.push_back(d.tipo);
+        m_tamanhos.push_back(EhTextual(d.tipo) ? d.tamanho : 0);
+    }
+    m_monta.comeca();
+}
+
+bool TabelaMemoria::Carga::proximo(TipoCampo a, TipoCampo b)
+{
+    if (size_t(m_campo) >= m_tipos.size()) {
+        m_erro = true;
+        return false;
+    }
+    const TipoCampo t = m_tipos[size_t(m_campo++)];
+    if (t != a && t != b) {
+        m_erro = true;
+        m_monta.nulo();   // keeps the count of values; the row is refused at its end
+        return false;
+    }
+    return true;
+}
+
+void TabelaMemoria::Carga::texto(const QString &s)
+{
+    if (!proximo(TipoCampo::Texto, TipoCampo::Memo))
+        return;
+    // Cut as a post cuts it (Converte), then in UTF-8: a text of ASCII only copied straight.
+    const int tamanho = m_tamanhos[size_t(m_campo - 1)];
+    const qsizetype n = tamanho > 0 && s.size() > tamanho ? qsizetype(tamanho) : s.size();
+    const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = u[i] < 0x80;
+    if (ascii) {
+        m_utf8.resize(n);
+        char *o = m_utf8.data();
+        for (qsizetype i = 0; i < n; ++i)
+            o[i] = char(u[i]);
+        m_monta.bytes(m_utf8.constData(), size_t(n));
+    } else {
+        const QByteArray x = QStringView(s).left(n).toUtf8();
+        m_monta.bytes(x.constData(), size_t(x.size()));
+    }
+}
+
+void TabelaMemoria::Carga::fixo(vx::Fixo v)
+{
+    if (proximo(TipoCampo::Fixo, TipoCampo::Fixo))
+        m_monta.inteiro(v.bruto());
+}
+
+void TabelaMemoria::Carga::data(const QDate &d)
+{
+    if (!proximo(TipoCampo::Data, TipoCampo::Data))
+        return;
+    if (d.isValid())
+        m_monta.inteiro(d.toJulianDay());
+    else
+        m_monta.nulo();
+}
+
+void TabelaMemoria::Carga::inteiro(qint64 v)
+{
+    if (!proximo(TipoCampo::Inteiro, TipoCampo::Grande))
+        return;
+    // An integer field keeps an int, as its value converted on a post.
+    m_monta.inteiro(m_tipos[size_t(m_campo - 1)] == TipoCampo::Inteiro ? qint64(int(v)) : v);
+}
+
+void TabelaMemoria::Carga::nulo()
+{
+    if (size_t(m_campo) >= m_tipos.size()) {
+        m_erro = true;
+        return;
+    }
+    ++m_campo;
+    m_monta.nulo();
+}
+
+void TabelaMemoria::Carga::terminaLinha()
+{
+    const bool completa = !m_erro && size_t(m_campo) == m_tipos.size();
+    const int valores = m_campo;
+    m_campo = 0;
+    m_erro = false;
+    if (!completa) {
+        m_monta.comeca();
+        throw ErroBanco(QStringLiteral("%1: a linha %2 da carga não tem um valor do tipo de cada campo "
+                                       "(%3 valores para %4 campos).")
+                            .arg(m_tabela->nome())
+                            .arg(m_linhas.size() + 1)
+                            .arg(valores)
+                            .arg(m_tipos.size()));
+    }
+    Linha l;
+    l.dados = m_monta.termina();
+    m_linhas.push_back(std::move(l));
+    m_monta.comeca();
+}
+
+void TabelaMemoria::acrescentaCarga(Carga &carga, bool emOrdem)
+{
+    exigeAtivo();
+    if (carga.m_tabela != this || carga.m_tipos.size() != size_t(m_nDados))
+        throw ErroBanco(QStringLiteral("%1: a carga foi feita para outra tabela ou outros campos.").arg(nome()));
+    if (quantidadeSlots() != m_nDados || beforeInsert || afterInsert || beforePost || afterPost || onCalcFields)
+        throw ErroBanco(QStringLiteral("%1: uma tabela com campos calculados ou eventos de inclusão não recebe "
+                                       "linhas em carga.")
+                            .arg(nome()));
+    verificaNavegacao();
+    std::vector<Linha> linhas = std::move(carga.m_linhas);
+    carga.m_linhas = std::vector<Linha>();
+    if (linhas.empty())
+        return;
+    guardaEdicao();
+    const size_t antes = m_linhas.size();
+    for (Linha &l : linhas)
+        l.seq = ++m_proximoSeq;
+    if (antes == 0) {
+        m_linhas.swap(linhas);   // the load's rows become the table's, not copied
+    } else {
+        m_linhas.reserve(antes + linhas.size());
+        for (Linha &l : linhas)
+            m_linhas.push_back(std::move(l));
+    }
+    std::vector<Linha>().swap(linhas);
+    // Rows not vouched for wait at the end, to be put in place together (as posted ones do).
+    if (!emOrdem && m_indiceAtivo >= 0 && m_inicioDesordem == SEM_DESORDEM)
+        m_inicioDesordem = antes;
+    if (!m_chaves.empty())
+        for (size_t i = antes; i < m_linhas.size(); ++i)
+            guardaChave(int(i));
+    // As after the last of as many posts: on the last row, its old values those of a new row.
+    m_atual = int(m_linhas.size()) - 1;
+    m_antigos = m_nulos;
+    m_antigosValidos = true;
+    m_modificado = false;
+    m_eof = false;
+    m_bof = m_atual == 0;
+    emit dadosMudaram();
+    emit registroMudou();
+}
+
+QString TabelaMemoria::textoAtual(int posicao)
+{
+    if (posicao >= 0 && posicao < int(m_ordem.size()) && active() && m_atual >= 0
+        && size_t(m_atual) < m_linhas.size() && m_atual != m_linhaEdicao) {
+        const DefCampo &d = def(m_ordem[size_t(posicao)]);
+        if (!d.calculado && d.slot >= 0 && d.slot < m_nDados && d.tipo == TipoCampo::Texto
+            && m_tipos[size_t(d.slot)] == d.tipo) {
+            // A text field's text is its value (a null one "").
+            QString t;
+            if (m_linhas[size_t(m_atual)].dados.textoCom(d.slot, m_tipos.data(), int(m_tipos.size()), m_desvios, t))
+                return t;
+        }
+    }
+    return campo(posicao).asString();
+}
+
+vx::Fixo TabelaMemoria::fixoAtual(int posicao)
+{
+    if (posicao >= 0 && posicao < int(m_ordem.size()) && active() && m_atual >= 0
+        && size_t(m_atual) < m_linhas.size() && m_atual != m_linhaEdicao) {
+        const DefCampo &d = def(m_ordem[size_t(posicao)]);
+        if (!d.calculado && d.slot >= 0 && d.slot < m_nDados && d.tipo == TipoCampo::Fixo
+            && m_tipos[size_t(d.slot)] == d.tipo) {
+            const QVariant v = celulaDe(m_linhas[size_t(m_atual)], d.slot);
+            if (v.isNull())
+                return vx::Fixo();
+            if (v.typeId() == qMetaTypeId<vx::Fixo>())
+                return *static_cast<const vx::Fixo *>(v.constData());
+        }
+    }
+    return campo(posicao).asFixo();
+}
+
+} // namespace vx::db

@@ -70,6 +70,55 @@ public:
     // Appends a row with the current values of `origem`'s fields of the same names, posted.
     void acrescentaDe(const FonteDados &origem);
 
+    // Rows made outside the table and put in at once by acrescentaCarga (a book's month of
+    // lines: an append, a setter per field and a post per row cost more than making the
+    // rows).  A row takes one value per data field, in the order of the fields (the order
+    // they were declared), each in its field's type: a text is cut to its field's size as
+    // a post cuts it, an invalid date is a null.
+    class Carga
+    {
+    public:
+        explicit Carga(const TabelaMemoria &tabela);
+        void texto(const QString &s);
+        void fixo(vx::Fixo v);
+        void data(const QDate &d);
+        void inteiro(qint64 v);
+        void nulo();
+        // Ends the row.  Throws ErroBanco when a value was of another type than its field
+        // or the row has not one value per field (the row is then dropped).
+        void terminaLinha();
+        size_t linhas() const { return m_linhas.size(); }
+        void reserva(size_t linhas) { m_linhas.reserve(linhas); }
+
+    private:
+        friend class TabelaMemoria;
+        // The next field, checked to be of one of the two types; false when there is none
+        // or its type is another (the row is then refused at its end).
+        bool proximo(TipoCampo a, TipoCampo b);
+        const TabelaMemoria *m_tabela;
+        std::vector<TipoCampo> m_tipos;
+        std::vector<int> m_tamanhos;
+        int m_campo = 0;
+        bool m_erro = false;
+        MontaLinha m_monta;
+        QByteArray m_utf8;
+        std::vector<Linha> m_linhas;   // packed, numbered when put in
+    };
+    // Puts the rows of `carga` in at the end of the table, as many appends and posts would,
+    // without a look at each row: no insert or post events (a table that has handlers for
+    // them, or calculated fields, refuses the load with ErroBanco).  `emOrdem`: the caller
+    // vouches that the rows come in the active index's order, after every row already in
+    // the table (ties in the order given); otherwise they wait at the end to be put in
+    // place, as rows posted out of order do.  The cursor ends on the last row put in, in
+    // browse state.  The load is emptied.
+    void acrescentaCarga(Carga &carga, bool emOrdem);
+
+    // The current row's value of the field at `posicao` as its Campo's asString / asFixo
+    // give it, read from the packed row without a value in between where it can (a report
+    // reads a dozen fields of every row).
+    QString textoAtual(int posicao);
+    vx::Fixo fixoAtual(int posicao);
+
 protected:
     void dispara(Evento e) override;
     bool temCalculo() const override { return EventosDe<TabelaMemoria>::temCalculo(); }

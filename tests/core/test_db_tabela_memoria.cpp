@@ -613,4 +613,188 @@ TEST_F(TabelaMemoriaTeste, CampoPedidoEmOutraCaixaEhSempreOMesmo)
     EXPECT_EQ(t.campo(QStringLiteral("vAlOr")).asFixo(), Fixo(8));
 }
 
+// Rows loaded at once (Carga) leave the table as the same rows appended and posted one by
+// one: the same values (texts cut to their fields, nulls, empty texts, accents, an invalid
+// date as a null), in the same order, and the table then behaves the same: look-ups, an edit
+// that moves a row, a new row posted, a key search.  Rows not vouched to be in order are put
+// in place as posted ones are.
+TEST(TabelaMemoriaCarga, MesmasLinhasQueUmPostPorLinha)
+{
+    struct L {
+        const char *cod;   // nullptr: null
+        int n;
+        qint64 valor;      // ten-thousandths
+        QDate data;
+        const char *obs;
+    };
+    // In the order of the index COD;VALOR (Portuguese collation, any letter case; texts as
+    // kept, cut to their field), ties in arrival order.
+    const std::vector<L> emOrdem = {
+        {nullptr, 1, 0, QDate(), "nulo"},
+        {"", 2, -12345, QDate(2024, 1, 31), ""},
+        {"abc", 3, 10000, QDate(2023, 12, 1), "ação"},
+        {"ABC", 4, 10000, QDate(), nullptr},
+        {"Ábd", 5, -1, QDate(2020, 2, 29), "x"},
+        {"bola cheia de ar", 7, 5, QDate(2024, 6, 2), "cortado em dez"},
+        {"bola cheia", 6, 999999999, QDate(2024, 6, 1), "texto longo que não tem tamanho"},
+        {"zé", 8, 1, QDate(2001, 1, 1), "fim"},
+    };
+    auto novaTabela = [](const QString &nome) {
+        auto t = std::make_unique<TabelaMemoria>(nome);
+        t->adicionaCampo(QStringLiteral("COD"), TipoCampo::Texto, 10);
+        t->adicionaCampo(QStringLiteral("N"), TipoCampo::Inteiro);
+        t->adicionaCampo(QStringLiteral("VALOR"), TipoCampo::Fixo);
+        t->adicionaCampo(QStringLiteral("DATA"), TipoCampo::Data);
+        t->adicionaCampo(QStringLiteral("OBS"), TipoCampo::Texto);
+        t->adicionaIndice(QStringLiteral("PorCod"), QStringLiteral("COD;VALOR"));
+        t->cria();
+        t->setIndiceAtivo(QStringLiteral("PorCod"));
+        return t;
+    };
+    auto texto = [](const char *s) { return s ? QString::fromUtf8(s) : QString(); };
+    auto porPost = [&](TabelaMemoria &t, const std::vector<L> &linhas) {
+        for (const L &l : linhas) {
+            t.append();
+            if (l.cod)
+                t.campo("COD").setAsString(texto(l.cod));
+            t.campo("N").setAsInteger(l.n);
+            t.campo("VALOR").setAsFixo(Fixo::deBruto(l.valor));
+            t.campo("DATA").setAsDate(l.data);
+            t.campo("OBS").setAsString(texto(l.obs));
+            t.post();
+        }
+    };
+    auto porCarga = [&](TabelaMemoria &t, const std::vector<L> &linhas, bool ordenadas) {
+        TabelaMemoria::Carga c(t);
+        for (const L &l : linhas) {
+            if (l.cod)
+                c.texto(texto(l.cod));
+            else
+                c.nulo();
+            c.inteiro(l.n);
+            c.fixo(Fixo::deBruto(l.valor));
+            c.data(l.data);
+            c.texto(texto(l.obs));
+            c.terminaLinha();
+        }
+        t.acrescentaCarga(c, ordenadas);
+        EXPECT_EQ(c.linhas(), 0u);
+    };
+    // Every row as walked: each value, null or not, its type and text; and the fast reads.
+    auto linhas = [](TabelaMemoria &t) {
+        QStringList r;
+        for (t.first(); !t.eof(); t.next()) {
+            QString l;
+            for (int i = 0; i < t.contagemCampos(); ++i) {
+                const QVariant v = t.valor(i);
+                l += QStringLiteral("%1:%2:%3|").arg(v.isNull() ? QStringLiteral("nulo") : QString(), v.typeName(),
+                                                     t.campo(i).asString());
+                EXPECT_EQ(t.textoAtual(i), t.campo(i).asString()) << i;
+                if (t.tipoCampo(i) == TipoCampo::Fixo) {
+                    EXPECT_EQ(t.fixoAtual(i), t.campo(i).asFixo()) << i;
+                }
+            }
+            r << l;
+        }
+        return r;
+    };
+    std::vector<L> embaralhadas = emOrdem;
+    std::mt19937 g(7);
+    std::shuffle(embaralhadas.begin(), embaralhadas.end(), g);
+    const struct {
+        const char *caso;
+        const std::vector<L> &carga;
+        bool ordenadas;
+    } casos[] = {{"em ordem", emOrdem, true}, {"fora de ordem", embaralhadas, false}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        auto a = novaTabela(QStringLiteral("porPost"));
+        auto b = novaTabela(QStringLiteral("porCarga"));
+        porPost(*a, caso.carga);
+        porCarga(*b, caso.carga, caso.ordenadas);
+        // The cursor ends on the last row put in, as after the last post.
+        EXPECT_EQ(b->campo("N").asInteger(), a->campo("N").asInteger());
+        EXPECT_EQ(b->recordCount(), int(emOrdem.size()));
+        const QStringList esperado = linhas(*a);
+        EXPECT_EQ(linhas(*b), esperado);
+        EXPECT_TRUE(esperado.first().startsWith(QStringLiteral("nulo:QString:|")));
+        EXPECT_EQ(b->campo("N").asInteger(), 8);
+
+        for (TabelaMemoria *t : {a.get(), b.get()}) {
+            SCOPED_TRACE(t->nome().toStdString());
+            // A look-up in another letter case; a text longer than its field is never found.
+            ASSERT_TRUE(t->locate(QStringLiteral("COD;VALOR"), {QStringLiteral("BOLA CHEIA"), QVariant::fromValue(Fixo::deBruto(999999999))},
+                                  LocSemCaixa));
+            EXPECT_EQ(t->campo("N").asInteger(), 6);
+            EXPECT_FALSE(t->locate(QStringLiteral("COD"), {QStringLiteral("bola cheia de ar")}, LocSemCaixa));
+            ASSERT_TRUE(t->locate(QStringLiteral("COD"), {QStringLiteral("bola cheia")}, LocSemCaixa));
+            // Two rows keep the cut text: the first in the index's order (the lower value) is found.
+            EXPECT_EQ(t->campo("N").asInteger(), 7);
+            // An edit that moves the row, then a new row, then a key search.
+            ASSERT_TRUE(t->locate(QStringLiteral("N"), {3}));
+            t->edit();
+            t->campo("COD").setAsString(QStringLiteral("zz"));
+            t->post();
+            t->append();
+            t->campo("COD").setAsString(QStringLiteral("b"));
+            t->campo("N").setAsInteger(9);
+            t->post();
+            ASSERT_TRUE(t->findKey({QStringLiteral("ABC")}));
+            EXPECT_EQ(t->campo("N").asInteger(), 4);
+        }
+        EXPECT_EQ(linhas(*b), linhas(*a));
+        // A load after rows already there, vouched in order after them.
+        porPost(*a, {{"zzz", 10, 0, QDate(), "depois"}});
+        porCarga(*b, {{"zzz", 10, 0, QDate(), "depois"}}, true);
+        EXPECT_EQ(linhas(*b), linhas(*a));
+    }
+}
+
+// A row that does not match the fields is refused whole, and nothing reaches the table; a
+// table with post events or calculated fields takes no load.
+TEST(TabelaMemoriaCarga, LinhaErradaOuTabelaComEventosRecusada)
+{
+    TabelaMemoria t(QStringLiteral("cdsCarga"));
+    t.adicionaCampo(QStringLiteral("COD"), TipoCampo::Texto, 4);
+    t.adicionaCampo(QStringLiteral("VALOR"), TipoCampo::Fixo);
+    t.cria();
+    TabelaMemoria::Carga c(t);
+    c.texto(QStringLiteral("a"));
+    EXPECT_THROW(c.terminaLinha(), ErroBanco);   // one value short
+    c.fixo(Fixo(1));                             // the text's place
+    c.fixo(Fixo(1));
+    EXPECT_THROW(c.terminaLinha(), ErroBanco);
+    c.texto(QStringLiteral("b"));
+    c.fixo(Fixo(2));
+    c.nulo();                                    // one too many
+    EXPECT_THROW(c.terminaLinha(), ErroBanco);
+    c.texto(QStringLiteral("c"));
+    c.fixo(Fixo(3));
+    c.terminaLinha();
+    EXPECT_EQ(c.linhas(), 1u);
+    t.acrescentaCarga(c, true);
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.campo("COD").asString(), QStringLiteral("c"));
+
+    TabelaMemoria outra(QStringLiteral("cdsOutra"));
+    outra.adicionaCampo(QStringLiteral("COD"), TipoCampo::Texto, 4);
+    outra.adicionaCampo(QStringLiteral("VALOR"), TipoCampo::Fixo);
+    outra.cria();
+    TabelaMemoria::Carga deOutra(outra);
+    deOutra.texto(QStringLiteral("d"));
+    deOutra.fixo(Fixo(4));
+    deOutra.terminaLinha();
+    EXPECT_THROW(t.acrescentaCarga(deOutra, true), ErroBanco);
+
+    int posts = 0;
+    t.beforePost = [&posts](TabelaMemoria &) { ++posts; };
+    TabelaMemoria::Carga d(t);
+    d.texto(QStringLiteral("e"));
+    d.fixo(Fixo(5));
+    d.terminaLinha();
+    EXPECT_THROW(t.acrescentaCarga(d, true), ErroBanco);
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(posts, 0);
+}
+
 } // namespace

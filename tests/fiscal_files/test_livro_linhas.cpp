@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace vx::teste {
 namespace {
 
@@ -377,6 +379,20 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
         {itemLv("1.101", "17", "20", "20", "3,4"), comIpi(itemLv("1.101", "17", "30", "30", "5,1"), "30", "0")});
     doc(OrigemLv::Recebido, "R1", "88.888.888/0001-88", 3, {itemLv("1.101", "17", "1", "1", "0,17")}).modelo =
         QStringLiteral("55");
+    // The parties: one CNPJ in two letter cases (the first name kept), one already in the
+    // parties' table before the book, one that does not fit its field (refused with a message
+    // at each of its documents), one without a CNPJ.
+    doc(OrigemLv::Emitido, "000050", "ab.111.111/0001-11", 20, {itemLv("5.101", "17", "1", "1", "0,17")});
+    doc(OrigemLv::Emitido, "000051", "AB.111.111/0001-11", 21, {itemLv("5.101", "17", "2", "2", "0,34")});
+    doc(OrigemLv::Emitido, "000052", "99.999.999/0001-99", 21, {itemLv("5.101", "17", "3", "3", "0,51")});
+    doc(OrigemLv::Emitido, "000053", "1234567890123456789", 22, {itemLv("5.101", "17", "4", "4", "0,68")});
+    doc(OrigemLv::Emitido, "000054", "1234567890123456789", 22, {itemLv("5.101", "17", "5", "5", "0,85")});
+    doc(OrigemLv::Emitido, "000055", "", 23, {itemLv("5.101", "17", "6", "6", "1,02")});
+    doc(OrigemLv::Emitido, "000056", "", 23, {itemLv("5.101", "17", "7", "7", "1,19")}).nome = QStringLiteral("OUTRO");
+    auto parteAntes = [] {
+        ASSERT_TRUE(IncLvPart(QStringLiteral("99.999.999/0001-99"), QStringLiteral("06.9"), QStringLiteral("JÁ ESTAVA"),
+                              QStringLiteral("PI")));
+    };
 
     // Every row of the table in its order, each field with its kind and whether it is null.
     auto linhas = [&] {
@@ -392,11 +408,29 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
         }
         return r;
     };
+    // The parties' table in its order, every field.
+    auto partes = [] {
+        db::TabelaMemoria &p = *TabelasFiscaisDaExecucao().CDSLvPart;
+        QStringList r;
+        const QStringList campos = p.nomesCampos();
+        for (p.first(); !p.eof(); p.next()) {
+            QStringList l;
+            for (const QString &c : campos)
+                l << c + QLatin1Char('=') + (p.valorCampo(c).isNull() ? QStringLiteral("<nulo>") : p.campo(c).asString());
+            r << l.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    parteAntes();
     for (const DocLv &d : docs)
         ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01"))) << qPrintable(d.codigo);
     const QStringList naTabela = linhas();
+    const QStringList partesNaTabela = partes();
+    const QStringList mensagensNaTabela = msgs.textos();
+    msgs.limpa();
 
     TabelasFiscaisDaExecucao().esvaziaTodas();
+    parteAntes();
     {
         livro::LinhasDoLivro juntas;
         for (const DocLv &d : docs)
@@ -408,6 +442,36 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
     }
     const QStringList juntadas = linhas();
     EXPECT_EQ(juntadas, naTabela);
+    EXPECT_EQ(partes(), partesNaTabela);
+    EXPECT_EQ(msgs.textos(), mensagensNaTabela);
+    EXPECT_EQ(mensagensNaTabela.size(), 2);
+    EXPECT_EQ(partesNaTabela.filter(QStringLiteral("CNPJ=ab.111.111/0001-11|")).size(), 1);
+    EXPECT_EQ(partesNaTabela.filter(QStringLiteral("Nome=JÁ ESTAVA|")).size(), 1);
+    msgs.limpa();
+
+    // A book stopped half way leaves the parties of the documents booked before, as booking
+    // each into the table did.
+    QStringList partesAteParar;
+    for (const bool juntando : {false, true}) {
+        TabelasFiscaisDaExecucao().esvaziaTodas();
+        parteAntes();
+        std::optional<livro::LinhasDoLivro> juntas;
+        if (juntando)
+            juntas.emplace();
+        for (size_t k = docs.size() - 7; k < docs.size(); ++k)
+            ASSERT_TRUE(livro::LancaDocumento(docs[k], QStringLiteral("01")));
+        DocLv semCfop = docs.back();
+        semCfop.cfop.clear();
+        semCfop.itens.front().cfop.clear();
+        EXPECT_FALSE(livro::LancaDocumento(semCfop, QStringLiteral("01")));
+        juntas.reset();
+        if (!juntando)
+            partesAteParar = partes();
+        else
+            EXPECT_EQ(partes(), partesAteParar);
+    }
+    EXPECT_EQ(partesAteParar.size(), 3);   // the one there before, "ab", the one without a CNPJ
+    msgs.limpa();
     // What the cases are there for: merges happened, and the keys that do not fit did not merge.
     int itens = 0;
     for (const DocLv &d : docs)
