@@ -145,48 +145,89 @@ public:
     // that gives the value back exactly takes a byte or two; anything else 9 bytes.
     void coordenada(double v, double &anterior)
     {
-        // The same value as before (the commonest case: rows share their height, the
-        // texts of a row their top) is a difference of 0, which reads back as the same
-        // bits for every value but -0.
-        if (v == anterior && mesmoBits(v, anterior) && !(v == 0 && std::signbit(v))) {
-            byte(0);
-            return;
-        }
-        const double k = (v - anterior) * 16.0;
-        if (std::isfinite(k) && std::fabs(k) < 1e15 && k == std::floor(k) && mesmoBits(anterior + k / 16.0, v)) {
-            const qint64 n = qint64(k);
-            varint64((quint64(n) << 2 ^ quint64(n >> 63) << 1));   // zigzag, low bit 0
-        } else {
-            byte(1);
-            real(v);
-        }
-        anterior = v;
+        garante(CoordenadaMax);
+        coordenadaSemConferir(v, anterior);
     }
+    // A rectangle takes at most this many bytes.
+    static constexpr size_t RetanguloMax = 40;
     void ret(const QRectF &r, double *anteriores)
     {
-        coordenada(r.x(), anteriores[0]);
-        coordenada(r.y(), anteriores[1]);
-        coordenada(r.width(), anteriores[2]);
-        coordenada(r.height(), anteriores[3]);
+        garante(RetanguloMax);
+        coordenadaSemConferir(r.x(), anteriores[0]);
+        coordenadaSemConferir(r.y(), anteriores[1]);
+        coordenadaSemConferir(r.width(), anteriores[2]);
+        coordenadaSemConferir(r.height(), anteriores[3]);
     }
     void texto(const QString &t)
     {
         const qsizetype n = t.size();
         const char16_t *u = reinterpret_cast<const char16_t *>(t.utf16());
-        bool largo = false;
-        for (qsizetype i = 0; i < n && !largo; ++i)
-            largo = u[i] > 0xFF;
-        varint(quint32(n) << 1 | (largo ? 1 : 0));
+        // Room for the length and the characters at their widest, checked once.
+        garante(5 + size_t(n) * 2);
+        // Latin-1 characters are copied a byte each while they last; the first wider one
+        // makes the whole text go two bytes a character.
+        char *const inicio = p_;
+        char *d = inicio + (n < 64 ? 1 : n < 8192 ? 2 : 5);
+        char16_t ou = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            ou |= u[i];
+            d[i] = char(u[i]);
+        }
+        const bool largo = ou > 0xFF;
+        p_ = inicio;
+        varintSemConferir(quint64(quint32(n) << 1 | (largo ? 1 : 0)));
         if (largo) {
-            garante(size_t(n) * 2);
             std::memcpy(p_, u, size_t(n) * 2);
             p_ += n * 2;
         } else {
-            garante(size_t(n));
-            for (qsizetype i = 0; i < n; ++i)
-                p_[i] = char(u[i]);
+            // The length took the bytes it was given room for: the text is in place.
+            const size_t deslocado = size_t(d - inicio), usado = size_t(p_ - inicio);
+            if (usado != deslocado)
+                std::memmove(p_, d, size_t(n));
             p_ += n;
         }
+    }
+
+    // Room for n bytes, for the writes "sem conferir" that follow.
+    void reserva(size_t n) { garante(n); }
+    void byteSemConferir(quint8 v) { *p_++ = char(v); }
+    void varintSemConferir(quint64 v)
+    {
+        while (v >= 0x80) {
+            *p_++ = char(v | 0x80);
+            v >>= 7;
+        }
+        *p_++ = char(v);
+    }
+    // A coordinate against the same one of the item before: a difference in sixteenths
+    // that gives the value back exactly takes a byte or two; anything else 9 bytes.
+    static constexpr size_t CoordenadaMax = 10;
+    void coordenadaSemConferir(double v, double &anterior)
+    {
+        // The same value as before (the commonest case: rows share their height, the
+        // texts of a row their top) is a difference of 0, which reads back as the same
+        // bits for every value but -0.
+        quint64 bv, ba;
+        std::memcpy(&bv, &v, sizeof v);
+        std::memcpy(&ba, &anterior, sizeof anterior);
+        if (bv == ba && v == anterior && bv != (quint64(1) << 63)) {
+            *p_++ = 0;
+            return;
+        }
+        const double k = (v - anterior) * 16.0;
+        // False for infinities and NaN; in this range a whole k is told by its conversion.
+        if (std::fabs(k) < 1e15) {
+            const qint64 n = qint64(k);
+            if (double(n) == k && mesmoBits(anterior + k / 16.0, v)) {
+                varintSemConferir((quint64(n) << 2 ^ quint64(n >> 63) << 1));   // zigzag, low bit 0
+                anterior = v;
+                return;
+            }
+        }
+        *p_++ = 1;
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+        anterior = v;
     }
 
 private:
@@ -557,9 +598,14 @@ struct ListaPaginas::Armazem {
         }
         e.varint(quint32(p.itens.size()));
         for (const ItemPagina &i : p.itens) {
-            e.byte(quint8(i.tipo));
-            e.varint(quint32(estilo(i)));
-            e.ret(i.ret, anteriores);
+            const int est = estilo(i);
+            e.reserva(1 + 5 + Escrita::RetanguloMax);
+            e.byteSemConferir(quint8(i.tipo));
+            e.varintSemConferir(quint32(est));
+            e.coordenadaSemConferir(i.ret.x(), anteriores[0]);
+            e.coordenadaSemConferir(i.ret.y(), anteriores[1]);
+            e.coordenadaSemConferir(i.ret.width(), anteriores[2]);
+            e.coordenadaSemConferir(i.ret.height(), anteriores[3]);
             e.texto(i.texto);
             e.varint(quint32(imagem(i.imagem)));
         }

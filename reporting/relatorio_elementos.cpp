@@ -1,5 +1,6 @@
 // Elements and bands of the report engine.
 
+#include "core/db/fixo.h"
 #include "reporting/dados_relatorio.h"
 #include "reporting/formato.h"
 #include "reporting/relatorio.h"
@@ -278,9 +279,19 @@ QString CampoBD::texto() const
     // then reported by the source, naming it).
     if (FonteAtiva(fonteDados_) && !NoFim(fonteDados_)) {
         const int p = posicao();
-        if (p >= 0)
-            return formato_.isEmpty() ? fonteDados_->textoNaPosicao(p)
-                                      : AplicaFormato(fonteDados_->valorNaPosicao(p), formato_);
+        if (p >= 0) {
+            if (formato_.isEmpty())
+                return fonteDados_->textoNaPosicao(p);
+            // A fixed-point value (the money columns) formatted from its count, without a
+            // QVariant between; AplicaFormato gives the same text.
+            qint64 bruto = 0;
+            const int fixo = fonteDados_->fixoNaPosicao(p, bruto);
+            if (fixo == 0)
+                return QString();
+            if (fixo > 0)
+                return Fixo::deBruto(bruto).formata(formato_);
+            return AplicaFormato(fonteDados_->valorNaPosicao(p), formato_);
+        }
     }
     if (formato_.isEmpty())
         return TextoDoCampoDe(fonteDados_, campo_);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,9 @@ struct ContextoDisposicao {
     // its elements share them, so a scan comparing them beats building the font's key.
     MedidaGuardada &medida(const QFont &f)
     {
-        if (ultima && ultima->fonte() == f)
+        // A copy of the font measured last (the elements' fonts are copies of a few) has
+        // its bytes: told without comparing the fonts' values.
+        if (ultima && (mesmosBytes(ultima->fonte(), f) || ultima->fonte() == f))
             return *ultima;
         for (const auto &m : medidas)
             if (m->fonte() == f) {
@@ -66,6 +69,13 @@ struct ContextoDisposicao {
         medidas.push_back(std::make_unique<MedidaGuardada>(f));
         ultima = medidas.back().get();
         return *ultima;
+    }
+
+    // The same shared data and the same fields set: the same font.
+    static bool mesmosBytes(const QFont &a, const QFont &b)
+    {
+        static_assert(sizeof(QFont) >= sizeof(void *) + sizeof(uint), "QFont: shared data and resolve mask");
+        return std::memcmp(static_cast<const void *>(&a), static_cast<const void *>(&b), sizeof(void *) + sizeof(uint)) == 0;
     }
 
     std::vector<std::unique_ptr<MedidaGuardada>> medidas;
