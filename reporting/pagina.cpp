@@ -161,7 +161,7 @@ public:
     void texto(const QString &t)
     {
         const qsizetype n = t.size();
-        const char16_t *u = reinterpret_cast<const char16_t *>(t.utf16());
+        const char16_t *u = reinterpret_cast<const char16_t *>(t.constData());
         // Room for the length and the characters at their widest, checked once.
         garante(5 + size_t(n) * 2);
         // Latin-1 characters are copied a byte each while they last; the first wider one

@@ -9,7 +9,9 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace vx::rel {
 
@@ -77,9 +79,30 @@ QFont ElementoTexto::fonte() const
     return r ? r->fonte() : fonte_;
 }
 
+namespace {
+
+// The elements' fonts, one copy of each: elements given equal fonts (every column of a
+// report makes its own) share the copy, so that the layout and the page store tell the
+// font by its bytes instead of comparing its values.  Fonts that differ in what they set
+// (their resolve mask) are kept apart: they draw differently.
+QFont fonteComum(const QFont &f)
+{
+    static std::mutex trava;
+    static std::vector<QFont> fontes;
+    std::lock_guard<std::mutex> t(trava);
+    for (const QFont &x : fontes)
+        if (x.resolveMask() == f.resolveMask() && x == f)
+            return x;
+    if (fontes.size() < 256)
+        fontes.push_back(f);
+    return f;
+}
+
+} // namespace
+
 void ElementoTexto::defineFonte(const QFont &f)
 {
-    fonte_ = f;
+    fonte_ = fonteComum(f);
     fontePropria_ = true;
 }
 
@@ -183,7 +206,8 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         }
     }
     if (!medir) {
-        if (cortaNoCaractere_ && !t.isEmpty())
+        // A single line already measured within the box stays as it is.
+        if (cortaNoCaractere_ && !t.isEmpty() && (quebra || medida < 0 || medida > g.width() + FOLGA_TEXTO))
             t = cortaNaCaixa(medidaDe().medida(), t, g.width(), medida, quebra);
     }
     else if (quebraLinha_)
