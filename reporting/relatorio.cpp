@@ -386,7 +386,7 @@ void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura
             i.cor = m.cor;
             i.espessura = m.largura;
             i.origem = bi.nome;
-            p.itens << i;
+            p.itens << std::move(i);
         };
         const QRectF &r = bi.ret;
         if (m.topo)

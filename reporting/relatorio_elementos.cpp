@@ -51,7 +51,7 @@ void Elemento::dispoeMoldura(const QRectF &r, Disposicao &d) const
         i.cor = moldura_.cor;
         i.espessura = moldura_.largura;
         i.origem = nome_;
-        d.itens << i;
+        d.itens << std::move(i);
     };
     if (moldura_.topo)
         linha(r.topLeft(), r.topRight());
@@ -254,19 +254,14 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         d.alturaNecessaria = std::max(d.alturaNecessaria, g.bottom());
     }
 
-    // Made in its place in the page's list (an item copied there would copy its font and
-    // texts once more).
-    ItemPagina &item = d.itens.emplaceBack();
-    item.tipo = TipoItem::Texto;
-    item.ret = g;
-    item.texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
-    item.fonte = std::move(f);
-    item.cor = corFonte_;
-    item.preenchimento = corFundo_;
-    item.alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
-                       : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
-                                                             : Qt::AlignLeft;
-    item.origem = nomeElemento();
+    // Moved into its place in the page's list with its font and text: no copy of the
+    // default font made and dropped for every item (a font's copies count their users,
+    // and every count is a locked write).
+    const Qt::Alignment alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
+                                      : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
+                                                                            : Qt::AlignLeft;
+    d.itens.emplaceBack(ItemPagina{TipoItem::Texto, g, medir ? linhas.join(QLatin1Char('\n')) : std::move(t), std::move(f),
+                                   corFonte_, corFundo_, 1.0, alinhamento, QImage(), nomeElemento()});
     dispoeMoldura(g, d);
 }
 
