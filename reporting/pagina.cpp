@@ -104,17 +104,19 @@ public:
     // write does not fit there, what was written moves to b and the rest goes on in b.
     Escrita(std::string &b, char *inicio, char *fim) : b_(b), ini_(inicio), p_(inicio), fim_(fim) {}
     // Writes into b (from its start).
-    explicit Escrita(std::string &b) : b_(b), ini_(nullptr), p_(nullptr), fim_(nullptr)
+    // b keeps its size from page to page (its bytes past what a page wrote mean nothing):
+    // making it longer fills the new part with zeros, which done for every page cost as
+    // much as writing the page.
+    explicit Escrita(std::string &b) : b_(b), ini_(nullptr), p_(nullptr), fim_(nullptr), noRascunho_(true)
     {
-        b_.clear();
-        garante(256);
+        if (b_.size() < 256)
+            b_.resize(std::max<size_t>(256, b_.capacity()));
+        ini_ = b_.data();
+        p_ = ini_;
+        fim_ = ini_ + b_.size();
     }
     // Ends the writing: dados() and tamanho() give what was written.
-    void fecha()
-    {
-        if (noRascunho_)
-            b_.resize(tamanho());
-    }
+    void fecha() {}
     const char *dados() const { return ini_; }
     size_t tamanho() const { return size_t(p_ - ini_); }
     // Whether the bytes are in b (they did not fit where they started).
@@ -240,12 +242,14 @@ private:
     void cresce(size_t n)
     {
         const size_t usado = tamanho();
+        // The buffer's whole capacity is usable: it is kept from page to page.
+        if (b_.size() < usado + n)
+            b_.resize(std::max({b_.capacity(), b_.size() * 2, usado + n}));
         if (!noRascunho_) {
-            b_.assign(ini_ ? ini_ : "", usado);
+            if (usado > 0)
+                std::memcpy(b_.data(), ini_, usado);
             noRascunho_ = true;
         }
-        // The buffer's whole capacity is usable: it is kept from page to page.
-        b_.resize(std::max({b_.capacity(), b_.size() * 2, usado + n}));
         ini_ = b_.data();
         p_ = ini_ + usado;
         fim_ = ini_ + b_.size();
@@ -456,7 +460,16 @@ struct ListaPaginas::Armazem {
     };
     std::vector<Bloco> blocos;
     qint64 bytesMemoria = 0;
-    std::unique_ptr<QTemporaryFile> arquivo;
+    // The pages' temporary file, written without a buffer of its own: a page is written
+    // whole, in one call, so that a buffer would only copy it once more (and a failed write
+    // is known at once).
+    class ArquivoPaginas : public QTemporaryFile
+    {
+    public:
+        using QTemporaryFile::QTemporaryFile;
+        bool abre() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    };
+    std::unique_ptr<ArquivoPaginas> arquivo;
     bool arquivoFalhou = false;
     qint64 tamanhoArquivo = 0;
     std::string rascunho;
@@ -616,8 +629,8 @@ struct ListaPaginas::Armazem {
         Local l;
         l.tamanho = qint64(tamanho);
         if (!arquivo && !arquivoFalhou && bytesMemoria + qint64(tamanho) > limiteMemoriaPaginas) {
-            arquivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
-            if (!arquivo->open()) {
+            arquivo = std::make_unique<ArquivoPaginas>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
+            if (!arquivo->abre()) {
                 arquivo.reset();
                 arquivoFalhou = true;
             }
