@@ -808,11 +808,12 @@ ListaPaginas::ListaPaginas(const ListaPaginas &o)
 
 ListaPaginas::ListaPaginas(ListaPaginas &&o) noexcept
     : armazem_(std::move(o.armazem_)), selados_(o.selados_), aberta_(std::move(o.aberta_)), lidas_(std::move(o.lidas_))
-    , relogio_(o.relogio_)
+    , relogio_(o.relogio_), usoSelada_(o.usoSelada_)
 {
     o.armazem_ = std::make_shared<Armazem>();
     o.selados_ = 0;
     o.lidas_.clear();
+    o.usoSelada_ = 0;
 }
 
 ListaPaginas &ListaPaginas::operator=(const ListaPaginas &o)
@@ -832,9 +833,11 @@ ListaPaginas &ListaPaginas::operator=(ListaPaginas &&o) noexcept
         aberta_ = std::move(o.aberta_);
         lidas_ = std::move(o.lidas_);
         relogio_ = o.relogio_;
+        usoSelada_ = o.usoSelada_;
         o.armazem_ = std::make_shared<Armazem>();
         o.selados_ = 0;
         o.lidas_.clear();
+        o.usoSelada_ = 0;
     }
     return *this;
 }
@@ -924,7 +927,17 @@ void ListaPaginas::append(Pagina pagina)
         // ready, at the same address.
         std::shared_ptr<Pagina> pronta(aberta_.release());
         ++relogio_;
-        if (lidas_.size() < PAGINAS_LIDAS) {
+        // The page sealed before this one, when it is still kept only because it was
+        // sealed (nothing read it since), gives its place and its memory: the memory a
+        // page was made in a page ago is still in the processor's caches, that of a page
+        // made sixteen pages ago no longer is.
+        auto anterior = std::find_if(lidas_.begin(), lidas_.end(), [this](const Lida &l) {
+            return l.indice == selados_ - 2 && l.uso == usoSelada_;
+        });
+        if (usoSelada_ != 0 && anterior != lidas_.end()) {
+            livre = std::move(anterior->pagina);
+            *anterior = {selados_ - 1, relogio_, std::move(pronta)};
+        } else if (lidas_.size() < PAGINAS_LIDAS) {
             lidas_.push_back({selados_ - 1, relogio_, std::move(pronta)});
         } else {
             auto antiga = std::min_element(lidas_.begin(), lidas_.end(),
@@ -932,6 +945,7 @@ void ListaPaginas::append(Pagina pagina)
             livre = std::move(antiga->pagina);
             *antiga = {selados_ - 1, relogio_, std::move(pronta)};
         }
+        usoSelada_ = relogio_;
     }
     if (pagina.itens.isEmpty() && pagina.bandas.isEmpty()) {
         if (livre && livre.use_count() == 1 && livre->itens.capacity() > pagina.itens.capacity()) {
@@ -955,6 +969,7 @@ void ListaPaginas::clear()
     selados_ = 0;
     aberta_.reset();
     lidas_.clear();
+    usoSelada_ = 0;
 }
 
 qint64 ListaPaginas::bytesEmMemoria() const
