@@ -374,7 +374,15 @@ bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d
         return true;
     }
     const uint64_t k = leVarint(p);
-    saida = QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k));
+    // Plain letters (most texts) are the same characters one byte each: made without the
+    // UTF-8 decoder, which costs more than the copy for texts this short.
+    uint8_t ou = 0;
+    for (uint64_t i = 0; i < k; ++i)
+        ou |= p[i];
+    if (k > 0 && ou < 0x80)
+        saida = QString::fromLatin1(reinterpret_cast<const char *>(p), qsizetype(k));
+    else
+        saida = QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k));
     return true;
 }
 
