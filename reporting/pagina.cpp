@@ -1,4 +1,5 @@
 #include "reporting/pagina.h"
+#include "reporting/relatorio_p.h"
 
 #include "core/falha_arquivo.h"
 
@@ -767,6 +768,14 @@ struct ListaPaginas::Armazem {
 namespace {
 } // namespace
 
+ItensDevolvidos &ItensDevolvidosDaThread()
+{
+    // Made once per thread and never destroyed: the fonts it may hold must not outlive
+    // the application at exit.
+    thread_local ItensDevolvidos *d = new ItensDevolvidos;
+    return *d;
+}
+
 const QFont &FonteItemPadrao()
 {
     static const QFont fonte;
@@ -949,6 +958,13 @@ void ListaPaginas::append(Pagina pagina)
     }
     if (pagina.itens.isEmpty() && pagina.bandas.isEmpty()) {
         if (livre && livre.use_count() == 1 && livre->itens.capacity() > pagina.itens.capacity()) {
+            // Its items go to the elements, which make the new page's items of them.
+            ItensDevolvidos &devolvidos = ItensDevolvidosDaThread();
+            devolvidos.itens.clear();
+            devolvidos.itens.reserve(size_t(livre->itens.size()));
+            for (ItemPagina &i : livre->itens)
+                devolvidos.itens.push_back(std::move(i));
+            devolvidos.proximo = 0;
             livre->itens.clear();
             livre->bandas.clear();
             pagina.itens.swap(livre->itens);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -162,12 +163,17 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     QString t = texto();
     if (aoImprimir_)
         aoImprimir_(*this, t);
-    QFont f = fonte();
-    // f's measures, looked up once (again only when f changes).
+    // The element's own font as it is; a copy only when it has none (the report's) or
+    // when its size is reduced to fit.
+    std::optional<QFont> copia;
+    if (!fontePropria_)
+        copia = fonte();
+    const QFont *fp = copia ? &*copia : &fonte_;
+    // The font's measures, looked up once (again only when the font changes).
     MedidaGuardada *medidaF = nullptr;
     const auto medidaDe = [&]() -> MedidaGuardada & {
         if (!medidaF)
-            medidaF = &c.medida(f);
+            medidaF = &c.medida(*fp);
         return *medidaF;
     };
     double medida = -1;   // t's width in f, once measured
@@ -198,9 +204,13 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     const bool medir = autoTamanho || quebraLinha_ || estica_;
     MedidaGuardada *m = medir ? &medidaDe() : nullptr;
     QStringList linhas;
-    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !quebra && f.pointSizeF() > reduzAte_) {
-        while (medidaDe().largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_) {
-            f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !quebra && fp->pointSizeF() > reduzAte_) {
+        while (medidaDe().largura(t) > g.width() + FOLGA_TEXTO && fp->pointSizeF() - 0.5 >= reduzAte_) {
+            if (!copia) {
+                copia = *fp;
+                fp = &*copia;
+            }
+            copia->setPointSizeF(copia->pointSizeF() - 0.5);
             medidaF = nullptr;
             medida = -1;
         }
@@ -260,8 +270,29 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     const Qt::Alignment alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
                                       : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
                                                                             : Qt::AlignLeft;
-    d.itens.emplaceBack(ItemPagina{TipoItem::Texto, g, medir ? linhas.join(QLatin1Char('\n')) : std::move(t), std::move(f),
-                                   corFonte_, corFundo_, 1.0, alinhamento, QImage(), nomeElemento()});
+    QString texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
+    if (ItemPagina *livre = d.itemLivre()) {
+        // An item of the page before, most often this element's own: its font and name are
+        // already these, and stay (no count moves); every field is set.
+        livre->tipo = TipoItem::Texto;
+        livre->ret = g;
+        livre->texto = std::move(texto);
+        if (!ContextoDisposicao::mesmosBytes(livre->fonte, *fp))
+            livre->fonte = *fp;
+        livre->cor = corFonte_;
+        livre->preenchimento = corFundo_;
+        livre->espessura = 1.0;
+        livre->alinhamento = alinhamento;
+        if (!livre->imagem.isNull())
+            livre->imagem = QImage();
+        const QString &nome = nomeElemento();
+        if (livre->origem.constData() != nome.constData() || livre->origem.size() != nome.size())
+            livre->origem = nome;
+        d.itens.emplaceBack(std::move(*livre));
+    } else {
+        d.itens.emplaceBack(ItemPagina{TipoItem::Texto, g, std::move(texto), copia ? std::move(*copia) : *fp, corFonte_,
+                                       corFundo_, 1.0, alinhamento, QImage(), nomeElemento()});
+    }
     dispoeMoldura(g, d);
 }
 

@@ -89,6 +89,25 @@ struct Disposicao {
     explicit Disposicao(QList<ItemPagina> &destino) : itens(destino) {}
     QList<ItemPagina> &itens;
     double alturaNecessaria = 0;      // the bottom of stretched elements
+
+    // The next item given back by a page whose memory a new page took (see
+    // ItensDevolvidos), to be set whole and moved into the page; nullptr when none is left.
+    ItemPagina *itemLivre();
 };
+
+// The items of the page whose memory the page list gave to a new page (ListaPaginas::append),
+// in their order, for the elements to make their items of: an element's item of the page
+// before already holds its font and name.  Each is taken once (proximo), moved out.
+struct ItensDevolvidos {
+    std::vector<ItemPagina> itens;
+    size_t proximo = 0;
+};
+ItensDevolvidos &ItensDevolvidosDaThread();
+
+inline ItemPagina *Disposicao::itemLivre()
+{
+    ItensDevolvidos &d = ItensDevolvidosDaThread();
+    return d.proximo < d.itens.size() ? &d.itens[d.proximo++] : nullptr;
+}
 
 } // namespace vx::rel
