@@ -958,16 +958,16 @@ void ListaPaginas::append(Pagina pagina)
     }
     if (pagina.itens.isEmpty() && pagina.bandas.isEmpty()) {
         if (livre && livre.use_count() == 1 && livre->itens.capacity() > pagina.itens.capacity()) {
-            // Its items go to the elements, which make the new page's items of them.
+            // Its items go to the elements, which make the new page's items of them; the
+            // list given out before (its items all moved out of, or left) serves the page.
             ItensDevolvidos &devolvidos = ItensDevolvidosDaThread();
             devolvidos.itens.clear();
-            devolvidos.itens.reserve(size_t(livre->itens.size()));
-            for (ItemPagina &i : livre->itens)
-                devolvidos.itens.push_back(std::move(i));
+            pagina.itens.swap(devolvidos.itens);
+            devolvidos.itens.swap(livre->itens);
             devolvidos.proximo = 0;
-            livre->itens.clear();
+            if (pagina.itens.capacity() < itensAntes)
+                pagina.itens.reserve(itensAntes);
             livre->bandas.clear();
-            pagina.itens.swap(livre->itens);
             pagina.bandas.swap(livre->bandas);
         } else {
             // Room for as many items as the page before had, made at once.

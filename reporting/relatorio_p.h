@@ -99,15 +99,17 @@ struct Disposicao {
 // in their order, for the elements to make their items of: an element's item of the page
 // before already holds its font and name.  Each is taken once (proximo), moved out.
 struct ItensDevolvidos {
-    std::vector<ItemPagina> itens;
-    size_t proximo = 0;
+    // The page's own list, taken whole (no item moved: a font has no move of its own, and
+    // its copy counts its users with a locked write).
+    QList<ItemPagina> itens;
+    qsizetype proximo = 0;
 };
 ItensDevolvidos &ItensDevolvidosDaThread();
 
 inline ItemPagina *Disposicao::itemLivre()
 {
     ItensDevolvidos &d = ItensDevolvidosDaThread();
-    return d.proximo < d.itens.size() ? &d.itens[d.proximo++] : nullptr;
+    return d.proximo < d.itens.size() ? d.itens.data() + d.proximo++ : nullptr;
 }
 
 } // namespace vx::rel
