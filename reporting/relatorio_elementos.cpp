@@ -271,7 +271,7 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
                                       : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
                                                                             : Qt::AlignLeft;
     QString texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
-    if (ItemPagina *livre = d.itemLivre()) {
+    if (ItemPagina *livre = d.itemLivre(nomeElemento())) {
         // An item of the page before, most often this element's own: its font and name are
         // already these, and stay (no count moves); every field is set.
         livre->tipo = TipoItem::Texto;

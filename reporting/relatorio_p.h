@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -90,9 +91,11 @@ struct Disposicao {
     QList<ItemPagina> &itens;
     double alturaNecessaria = 0;      // the bottom of stretched elements
 
-    // The next item given back by a page whose memory a new page took (see
-    // ItensDevolvidos), to be set whole and moved into the page; nullptr when none is left.
-    ItemPagina *itemLivre();
+    // An item of the element named origem given back by a page whose memory a new page
+    // took (see ItensDevolvidos), to be set whole and moved into the page: the next one, or
+    // one a little further on (the page before may have had a band more or less there);
+    // nullptr when there is none.
+    ItemPagina *itemLivre(const QString &origem);
 };
 
 // The items of the page whose memory the page list gave to a new page (ListaPaginas::append),
@@ -106,10 +109,17 @@ struct ItensDevolvidos {
 };
 ItensDevolvidos &ItensDevolvidosDaThread();
 
-inline ItemPagina *Disposicao::itemLivre()
+inline ItemPagina *Disposicao::itemLivre(const QString &origem)
 {
     ItensDevolvidos &d = ItensDevolvidosDaThread();
-    return d.proximo < d.itens.size() ? d.itens.data() + d.proximo++ : nullptr;
+    const qsizetype fim = std::min(d.itens.size(), d.proximo + 32);
+    ItemPagina *itens = d.itens.data();
+    for (qsizetype k = d.proximo; k < fim; ++k)
+        if (itens[k].origem.constData() == origem.constData()) {
+            d.proximo = k + 1;
+            return itens + k;
+        }
+    return nullptr;
 }
 
 } // namespace vx::rel
