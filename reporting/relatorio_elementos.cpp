@@ -176,7 +176,7 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
             medidaF = &c.medida(*fp);
         return *medidaF;
     };
-    double medida = -1;   // t's width in f, once measured
+    double medida = -1;   // t's width in the font, once measured
     if (cortaAte_ >= 0 && !t.isEmpty())
         cortaAteLargura(medidaDe().medida(), t, cortaAte_, medida);
     // One look for line breaks of either kind.
@@ -264,9 +264,10 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         d.alturaNecessaria = std::max(d.alturaNecessaria, g.bottom());
     }
 
-    // Moved into its place in the page's list with its font and text: no copy of the
-    // default font made and dropped for every item (a font's copies count their users,
-    // and every count is a locked write).
+    // The item goes into the page's list with its font and text.  A font's copies count
+    // their users, every count a locked write, and QFont has no move of its own: the
+    // element's own item of the page before, when there is one, already holds its font
+    // and name and is set again in place of a new one.
     const Qt::Alignment alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
                                       : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
                                                                             : Qt::AlignLeft;
