@@ -244,6 +244,7 @@ public:
     int posicaoCampo(const QString &nome) const override { return rec()->posicaoCampo(nome); }
     QVariant valorNaPosicao(int p) const override { return rec()->valorNaPosicao(p); }
     QString textoNaPosicao(int p) const override { return rec()->textoNaPosicao(p); }
+    int fixoNaPosicao(int p, qint64 &bruto) const override { return rec()->fixoNaPosicao(p, bruto); }
 
 private:
     // The payments on account of one receivable.  Without a selection, IBDSRecPC as it
@@ -357,6 +358,10 @@ private:
         {
             return dono_->emBlocos_ ? dono_->rec()->textoNaPosicao(p) : pc()->textoNaPosicao(p);
         }
+        int fixoNaPosicao(int p, qint64 &bruto) const override
+        {
+            return dono_->emBlocos_ ? dono_->rec()->fixoNaPosicao(p, bruto) : pc()->fixoNaPosicao(p, bruto);
+        }
 
     private:
         // The payment's fields read in the block (the others are not in it).
@@ -432,6 +437,11 @@ private:
             iChave_ = r->indiceCampo(QStringLiteral("REC_CHAVE"));
             iPcCod_ = r->indiceCampo(QStringLiteral("PC_CODDOC"));
             iPcData_ = r->indiceCampo(QStringLiteral("PC_DATA"));
+            cBaixa_ = &r->campo(QStringLiteral("BAIXA"));
+            cValor_ = &r->campo(QStringLiteral("VALOR"));
+            cVrConta_ = &r->campo(QStringLiteral("VRCONTA"));
+            cVrLiq_ = &r->campo(QStringLiteral("VRLIQ"));
+            cVrPgto_ = &r->campo(QStringLiteral("VRPGTO"));
             if (linhas_ > 0)
                 return true;
         }
@@ -450,9 +460,8 @@ private:
                 ++fimGrupo_;
         }
         ++numero_;
-        relrec::SomaRec(totais_, {r->campo(QStringLiteral("BAIXA")).asString(), r->campo(QStringLiteral("VALOR")).asFixo(),
-                                  r->campo(QStringLiteral("VRCONTA")).asFixo(), r->campo(QStringLiteral("VRLIQ")).asFixo(),
-                                  r->campo(QStringLiteral("VRPGTO")).asFixo()});
+        relrec::SomaRec(totais_, {cBaixa_->asString(), cValor_->asFixo(), cVrConta_->asFixo(), cVrLiq_->asFixo(),
+                                  cVrPgto_->asFixo()});
     }
     void termina()
     {
@@ -480,6 +489,8 @@ private:
     int fimGrupo_ = 0;           // the last row of the current receivable's run
     bool temPCs_ = false;        // the run holds payments
     int iChave_ = -1, iPcCod_ = -1, iPcData_ = -1;   // fields of the block
+    // The fields the totals read, found again with every block.
+    db::Campo *cBaixa_ = nullptr, *cValor_ = nullptr, *cVrConta_ = nullptr, *cVrLiq_ = nullptr, *cVrPgto_ = nullptr;
     int numero_ = 0;             // rows passed
     bool fim_ = true;
     relrec::TotaisRec totais_;

@@ -127,11 +127,6 @@ double MedidaFonte::avancoFora(QChar c) const
     return metricas_.horizontalAdvance(c) / FATOR_MEDIDA;
 }
 
-double MedidaFonte::avanco(QChar c) const
-{
-    return c.unicode() < 256 ? latin_[c.unicode()] : avancoFora(c);
-}
-
 double MedidaFonte::largura(QStringView linha) const
 {
     double w = 0;

@@ -40,7 +40,10 @@ public:
     explicit MedidaFonte(const QFont &fonte);
     double largura(QStringView linha) const;      // advance of one line
     double largura(const QString &linha) const { return largura(QStringView(linha)); }
-    double avanco(QChar c) const;                 // advance of one character
+    double avanco(QChar c) const                  // advance of one character
+    {
+        return c.unicode() < 256 ? latin_[c.unicode()] : avancoFora(c);
+    }
     double altura() const { return altura_; }      // ascent + descent
     double ascendente() const { return ascendente_; }
     double entrelinha() const { return entrelinha_; }  // baseline to baseline

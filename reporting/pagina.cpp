@@ -1,4 +1,5 @@
 #include "reporting/pagina.h"
+#include "reporting/relatorio_p.h"
 
 #include "core/falha_arquivo.h"
 
@@ -104,17 +105,19 @@ public:
     // write does not fit there, what was written moves to b and the rest goes on in b.
     Escrita(std::string &b, char *inicio, char *fim) : b_(b), ini_(inicio), p_(inicio), fim_(fim) {}
     // Writes into b (from its start).
-    explicit Escrita(std::string &b) : b_(b), ini_(nullptr), p_(nullptr), fim_(nullptr)
+    // b keeps its size from page to page (its bytes past what a page wrote mean nothing):
+    // making it longer fills the new part with zeros, which done for every page cost as
+    // much as writing the page.
+    explicit Escrita(std::string &b) : b_(b), ini_(nullptr), p_(nullptr), fim_(nullptr), noRascunho_(true)
     {
-        b_.clear();
-        garante(256);
+        if (b_.size() < 256)
+            b_.resize(std::max<size_t>(256, b_.capacity()));
+        ini_ = b_.data();
+        p_ = ini_;
+        fim_ = ini_ + b_.size();
     }
     // Ends the writing: dados() and tamanho() give what was written.
-    void fecha()
-    {
-        if (noRascunho_)
-            b_.resize(tamanho());
-    }
+    void fecha() {}
     const char *dados() const { return ini_; }
     size_t tamanho() const { return size_t(p_ - ini_); }
     // Whether the bytes are in b (they did not fit where they started).
@@ -145,48 +148,89 @@ public:
     // that gives the value back exactly takes a byte or two; anything else 9 bytes.
     void coordenada(double v, double &anterior)
     {
-        // The same value as before (the commonest case: rows share their height, the
-        // texts of a row their top) is a difference of 0, which reads back as the same
-        // bits for every value but -0.
-        if (v == anterior && mesmoBits(v, anterior) && !(v == 0 && std::signbit(v))) {
-            byte(0);
-            return;
-        }
-        const double k = (v - anterior) * 16.0;
-        if (std::isfinite(k) && std::fabs(k) < 1e15 && k == std::floor(k) && mesmoBits(anterior + k / 16.0, v)) {
-            const qint64 n = qint64(k);
-            varint64((quint64(n) << 2 ^ quint64(n >> 63) << 1));   // zigzag, low bit 0
-        } else {
-            byte(1);
-            real(v);
-        }
-        anterior = v;
+        garante(CoordenadaMax);
+        coordenadaSemConferir(v, anterior);
     }
+    // A rectangle takes at most this many bytes.
+    static constexpr size_t RetanguloMax = 40;
     void ret(const QRectF &r, double *anteriores)
     {
-        coordenada(r.x(), anteriores[0]);
-        coordenada(r.y(), anteriores[1]);
-        coordenada(r.width(), anteriores[2]);
-        coordenada(r.height(), anteriores[3]);
+        garante(RetanguloMax);
+        coordenadaSemConferir(r.x(), anteriores[0]);
+        coordenadaSemConferir(r.y(), anteriores[1]);
+        coordenadaSemConferir(r.width(), anteriores[2]);
+        coordenadaSemConferir(r.height(), anteriores[3]);
     }
     void texto(const QString &t)
     {
         const qsizetype n = t.size();
-        const char16_t *u = reinterpret_cast<const char16_t *>(t.utf16());
-        bool largo = false;
-        for (qsizetype i = 0; i < n && !largo; ++i)
-            largo = u[i] > 0xFF;
-        varint(quint32(n) << 1 | (largo ? 1 : 0));
+        const char16_t *u = reinterpret_cast<const char16_t *>(t.constData());
+        // Room for the length and the characters at their widest, checked once.
+        garante(5 + size_t(n) * 2);
+        // Latin-1 characters are copied a byte each while they last; the first wider one
+        // makes the whole text go two bytes a character.
+        char *const inicio = p_;
+        char *d = inicio + (n < 64 ? 1 : n < 8192 ? 2 : 5);
+        char16_t ou = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            ou |= u[i];
+            d[i] = char(u[i]);
+        }
+        const bool largo = ou > 0xFF;
+        p_ = inicio;
+        varintSemConferir(quint64(quint32(n) << 1 | (largo ? 1 : 0)));
         if (largo) {
-            garante(size_t(n) * 2);
             std::memcpy(p_, u, size_t(n) * 2);
             p_ += n * 2;
         } else {
-            garante(size_t(n));
-            for (qsizetype i = 0; i < n; ++i)
-                p_[i] = char(u[i]);
+            // The length took the bytes it was given room for: the text is in place.
+            const size_t deslocado = size_t(d - inicio), usado = size_t(p_ - inicio);
+            if (usado != deslocado)
+                std::memmove(p_, d, size_t(n));
             p_ += n;
         }
+    }
+
+    // Room for n bytes, for the writes "sem conferir" that follow.
+    void reserva(size_t n) { garante(n); }
+    void byteSemConferir(quint8 v) { *p_++ = char(v); }
+    void varintSemConferir(quint64 v)
+    {
+        while (v >= 0x80) {
+            *p_++ = char(v | 0x80);
+            v >>= 7;
+        }
+        *p_++ = char(v);
+    }
+    // A coordinate against the same one of the item before: a difference in sixteenths
+    // that gives the value back exactly takes a byte or two; anything else 9 bytes.
+    static constexpr size_t CoordenadaMax = 10;
+    void coordenadaSemConferir(double v, double &anterior)
+    {
+        // The same value as before (the commonest case: rows share their height, the
+        // texts of a row their top) is a difference of 0, which reads back as the same
+        // bits for every value but -0.
+        quint64 bv, ba;
+        std::memcpy(&bv, &v, sizeof v);
+        std::memcpy(&ba, &anterior, sizeof anterior);
+        if (bv == ba && v == anterior && bv != (quint64(1) << 63)) {
+            *p_++ = 0;
+            return;
+        }
+        const double k = (v - anterior) * 16.0;
+        // False for infinities and NaN; in this range a whole k is told by its conversion.
+        if (std::fabs(k) < 1e15) {
+            const qint64 n = qint64(k);
+            if (double(n) == k && mesmoBits(anterior + k / 16.0, v)) {
+                varintSemConferir((quint64(n) << 2 ^ quint64(n >> 63) << 1));   // zigzag, low bit 0
+                anterior = v;
+                return;
+            }
+        }
+        *p_++ = 1;
+        std::memcpy(p_, &v, sizeof v);
+        p_ += sizeof v;
+        anterior = v;
     }
 
 private:
@@ -199,12 +243,14 @@ private:
     void cresce(size_t n)
     {
         const size_t usado = tamanho();
+        // The buffer's whole capacity is usable: it is kept from page to page.
+        if (b_.size() < usado + n)
+            b_.resize(std::max({b_.capacity(), b_.size() * 2, usado + n}));
         if (!noRascunho_) {
-            b_.assign(ini_ ? ini_ : "", usado);
+            if (usado > 0)
+                std::memcpy(b_.data(), ini_, usado);
             noRascunho_ = true;
         }
-        // The buffer's whole capacity is usable: it is kept from page to page.
-        b_.resize(std::max({b_.capacity(), b_.size() * 2, usado + n}));
         ini_ = b_.data();
         p_ = ini_ + usado;
         fim_ = ini_ + b_.size();
@@ -415,7 +461,16 @@ struct ListaPaginas::Armazem {
     };
     std::vector<Bloco> blocos;
     qint64 bytesMemoria = 0;
-    std::unique_ptr<QTemporaryFile> arquivo;
+    // The pages' temporary file, written without a buffer of its own: a page is written
+    // whole, in one call, so that a buffer would only copy it once more (and a failed write
+    // is known at once).
+    class ArquivoPaginas : public QTemporaryFile
+    {
+    public:
+        using QTemporaryFile::QTemporaryFile;
+        bool abre() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+    };
+    std::unique_ptr<ArquivoPaginas> arquivo;
     bool arquivoFalhou = false;
     qint64 tamanhoArquivo = 0;
     std::string rascunho;
@@ -557,9 +612,14 @@ struct ListaPaginas::Armazem {
         }
         e.varint(quint32(p.itens.size()));
         for (const ItemPagina &i : p.itens) {
-            e.byte(quint8(i.tipo));
-            e.varint(quint32(estilo(i)));
-            e.ret(i.ret, anteriores);
+            const int est = estilo(i);
+            e.reserva(1 + 5 + Escrita::RetanguloMax);
+            e.byteSemConferir(quint8(i.tipo));
+            e.varintSemConferir(quint32(est));
+            e.coordenadaSemConferir(i.ret.x(), anteriores[0]);
+            e.coordenadaSemConferir(i.ret.y(), anteriores[1]);
+            e.coordenadaSemConferir(i.ret.width(), anteriores[2]);
+            e.coordenadaSemConferir(i.ret.height(), anteriores[3]);
             e.texto(i.texto);
             e.varint(quint32(imagem(i.imagem)));
         }
@@ -570,8 +630,8 @@ struct ListaPaginas::Armazem {
         Local l;
         l.tamanho = qint64(tamanho);
         if (!arquivo && !arquivoFalhou && bytesMemoria + qint64(tamanho) > limiteMemoriaPaginas) {
-            arquivo = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
-            if (!arquivo->open()) {
+            arquivo = std::make_unique<ArquivoPaginas>(QDir::temp().filePath(QStringLiteral("vorelix-paginas-XXXXXX")));
+            if (!arquivo->abre()) {
                 arquivo.reset();
                 arquivoFalhou = true;
             }
@@ -708,6 +768,14 @@ struct ListaPaginas::Armazem {
 namespace {
 } // namespace
 
+ItensDevolvidos &ItensDevolvidosDaThread()
+{
+    // Made once per thread and never destroyed: the fonts it may hold must not outlive
+    // the application at exit.
+    thread_local ItensDevolvidos *d = new ItensDevolvidos;
+    return *d;
+}
+
 const QFont &FonteItemPadrao()
 {
     static const QFont fonte;
@@ -749,11 +817,12 @@ ListaPaginas::ListaPaginas(const ListaPaginas &o)
 
 ListaPaginas::ListaPaginas(ListaPaginas &&o) noexcept
     : armazem_(std::move(o.armazem_)), selados_(o.selados_), aberta_(std::move(o.aberta_)), lidas_(std::move(o.lidas_))
-    , relogio_(o.relogio_)
+    , relogio_(o.relogio_), usoSelada_(o.usoSelada_)
 {
     o.armazem_ = std::make_shared<Armazem>();
     o.selados_ = 0;
     o.lidas_.clear();
+    o.usoSelada_ = 0;
 }
 
 ListaPaginas &ListaPaginas::operator=(const ListaPaginas &o)
@@ -773,9 +842,11 @@ ListaPaginas &ListaPaginas::operator=(ListaPaginas &&o) noexcept
         aberta_ = std::move(o.aberta_);
         lidas_ = std::move(o.lidas_);
         relogio_ = o.relogio_;
+        usoSelada_ = o.usoSelada_;
         o.armazem_ = std::make_shared<Armazem>();
         o.selados_ = 0;
         o.lidas_.clear();
+        o.usoSelada_ = 0;
     }
     return *this;
 }
@@ -865,7 +936,17 @@ void ListaPaginas::append(Pagina pagina)
         // ready, at the same address.
         std::shared_ptr<Pagina> pronta(aberta_.release());
         ++relogio_;
-        if (lidas_.size() < PAGINAS_LIDAS) {
+        // The page sealed before this one, when it is still kept only because it was
+        // sealed (nothing read it since), gives its place and its memory: the memory a
+        // page was made in a page ago is still in the processor's caches, that of a page
+        // made sixteen pages ago no longer is.
+        auto anterior = std::find_if(lidas_.begin(), lidas_.end(), [this](const Lida &l) {
+            return l.indice == selados_ - 2 && l.uso == usoSelada_;
+        });
+        if (usoSelada_ != 0 && anterior != lidas_.end()) {
+            livre = std::move(anterior->pagina);
+            *anterior = {selados_ - 1, relogio_, std::move(pronta)};
+        } else if (lidas_.size() < PAGINAS_LIDAS) {
             lidas_.push_back({selados_ - 1, relogio_, std::move(pronta)});
         } else {
             auto antiga = std::min_element(lidas_.begin(), lidas_.end(),
@@ -873,12 +954,20 @@ void ListaPaginas::append(Pagina pagina)
             livre = std::move(antiga->pagina);
             *antiga = {selados_ - 1, relogio_, std::move(pronta)};
         }
+        usoSelada_ = relogio_;
     }
     if (pagina.itens.isEmpty() && pagina.bandas.isEmpty()) {
         if (livre && livre.use_count() == 1 && livre->itens.capacity() > pagina.itens.capacity()) {
-            livre->itens.clear();
+            // Its items go to the elements, which make the new page's items of them; the
+            // list given out before (its items all moved out of, or left) serves the page.
+            ItensDevolvidos &devolvidos = ItensDevolvidosDaThread();
+            devolvidos.itens.clear();
+            pagina.itens.swap(devolvidos.itens);
+            devolvidos.itens.swap(livre->itens);
+            devolvidos.proximo = 0;
+            if (pagina.itens.capacity() < itensAntes)
+                pagina.itens.reserve(itensAntes);
             livre->bandas.clear();
-            pagina.itens.swap(livre->itens);
             pagina.bandas.swap(livre->bandas);
         } else {
             // Room for as many items as the page before had, made at once.
@@ -896,6 +985,7 @@ void ListaPaginas::clear()
     selados_ = 0;
     aberta_.reset();
     lidas_.clear();
+    usoSelada_ = 0;
 }
 
 qint64 ListaPaginas::bytesEmMemoria() const

@@ -191,6 +191,7 @@ private:
     };
     mutable std::vector<Lida> lidas_;
     mutable quint64 relogio_ = 0;
+    quint64 usoSelada_ = 0;              // when the page sealed last was kept ready (0: none)
 };
 
 struct Documento {

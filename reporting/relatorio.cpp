@@ -244,7 +244,8 @@ double Motor::dispoe(Banda *b, double largura, bool soDaPagina, std::vector<Elem
         auto *e = qobject_cast<Elemento *>(o);
         if (e && e->habilitado() && (!soDaPagina || e->dependeDaPagina())) {
             e->dispoe(contexto_, d);
-            autores.resize(antes + size_t(itens.size() - inicio), e);
+            for (size_t k = antes + size_t(itens.size() - inicio); autores.size() < k;)
+                autores.push_back(e);
         }
     }
     return d.alturaNecessaria;
@@ -385,7 +386,7 @@ void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura
             i.cor = m.cor;
             i.espessura = m.largura;
             i.origem = bi.nome;
-            p.itens << i;
+            p.itens << std::move(i);
         };
         const QRectF &r = bi.ret;
         if (m.topo)

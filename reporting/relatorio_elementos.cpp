@@ -1,5 +1,6 @@
 // Elements and bands of the report engine.
 
+#include "core/db/fixo.h"
 #include "reporting/dados_relatorio.h"
 #include "reporting/formato.h"
 #include "reporting/relatorio.h"
@@ -8,7 +9,10 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace vx::rel {
 
@@ -48,7 +52,7 @@ void Elemento::dispoeMoldura(const QRectF &r, Disposicao &d) const
         i.cor = moldura_.cor;
         i.espessura = moldura_.largura;
         i.origem = nome_;
-        d.itens << i;
+        d.itens << std::move(i);
     };
     if (moldura_.topo)
         linha(r.topLeft(), r.topRight());
@@ -76,9 +80,30 @@ QFont ElementoTexto::fonte() const
     return r ? r->fonte() : fonte_;
 }
 
+namespace {
+
+// The elements' fonts, one copy of each: elements given equal fonts (every column of a
+// report makes its own) share the copy, so that the layout and the page store tell the
+// font by its bytes instead of comparing its values.  Fonts that differ in what they set
+// (their resolve mask) are kept apart: they draw differently.
+QFont fonteComum(const QFont &f)
+{
+    static std::mutex trava;
+    static std::vector<QFont> fontes;
+    std::lock_guard<std::mutex> t(trava);
+    for (const QFont &x : fontes)
+        if (x.resolveMask() == f.resolveMask() && x == f)
+            return x;
+    if (fontes.size() < 256)
+        fontes.push_back(f);
+    return f;
+}
+
+} // namespace
+
 void ElementoTexto::defineFonte(const QFont &f)
 {
-    fonte_ = f;
+    fonte_ = fonteComum(f);
     fontePropria_ = true;
 }
 
@@ -138,15 +163,20 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     QString t = texto();
     if (aoImprimir_)
         aoImprimir_(*this, t);
-    QFont f = fonte();
-    // f's measures, looked up once (again only when f changes).
+    // The element's own font as it is; a copy only when it has none (the report's) or
+    // when its size is reduced to fit.
+    std::optional<QFont> copia;
+    if (!fontePropria_)
+        copia = fonte();
+    const QFont *fp = copia ? &*copia : &fonte_;
+    // The font's measures, looked up once (again only when the font changes).
     MedidaGuardada *medidaF = nullptr;
     const auto medidaDe = [&]() -> MedidaGuardada & {
         if (!medidaF)
-            medidaF = &c.medida(f);
+            medidaF = &c.medida(*fp);
         return *medidaF;
     };
-    double medida = -1;   // t's width in f, once measured
+    double medida = -1;   // t's width in the font, once measured
     if (cortaAte_ >= 0 && !t.isEmpty())
         cortaAteLargura(medidaDe().medida(), t, cortaAte_, medida);
     // One look for line breaks of either kind.
@@ -174,15 +204,20 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     const bool medir = autoTamanho || quebraLinha_ || estica_;
     MedidaGuardada *m = medir ? &medidaDe() : nullptr;
     QStringList linhas;
-    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !quebra && f.pointSizeF() > reduzAte_) {
-        while (medidaDe().largura(t) > g.width() + FOLGA_TEXTO && f.pointSizeF() - 0.5 >= reduzAte_) {
-            f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !quebra && fp->pointSizeF() > reduzAte_) {
+        while (medidaDe().largura(t) > g.width() + FOLGA_TEXTO && fp->pointSizeF() - 0.5 >= reduzAte_) {
+            if (!copia) {
+                copia = *fp;
+                fp = &*copia;
+            }
+            copia->setPointSizeF(copia->pointSizeF() - 0.5);
             medidaF = nullptr;
             medida = -1;
         }
     }
     if (!medir) {
-        if (cortaNoCaractere_ && !t.isEmpty())
+        // A single line already measured within the box stays as it is.
+        if (cortaNoCaractere_ && !t.isEmpty() && (quebra || medida < 0 || medida > g.width() + FOLGA_TEXTO))
             t = cortaNaCaixa(medidaDe().medida(), t, g.width(), medida, quebra);
     }
     else if (quebraLinha_)
@@ -229,19 +264,36 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         d.alturaNecessaria = std::max(d.alturaNecessaria, g.bottom());
     }
 
-    // Made in its place in the page's list (an item copied there would copy its font and
-    // texts once more).
-    ItemPagina &item = d.itens.emplaceBack();
-    item.tipo = TipoItem::Texto;
-    item.ret = g;
-    item.texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
-    item.fonte = std::move(f);
-    item.cor = corFonte_;
-    item.preenchimento = corFundo_;
-    item.alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
-                       : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
-                                                             : Qt::AlignLeft;
-    item.origem = nomeElemento();
+    // The item goes into the page's list with its font and text.  A font's copies count
+    // their users, every count a locked write, and QFont has no move of its own: the
+    // element's own item of the page before, when there is one, already holds its font
+    // and name and is set again in place of a new one.
+    const Qt::Alignment alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
+                                      : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
+                                                                            : Qt::AlignLeft;
+    QString texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
+    if (ItemPagina *livre = d.itemLivre(nomeElemento())) {
+        // An item of the page before, most often this element's own: its font and name are
+        // already these, and stay (no count moves); every field is set.
+        livre->tipo = TipoItem::Texto;
+        livre->ret = g;
+        livre->texto = std::move(texto);
+        if (!ContextoDisposicao::mesmosBytes(livre->fonte, *fp))
+            livre->fonte = *fp;
+        livre->cor = corFonte_;
+        livre->preenchimento = corFundo_;
+        livre->espessura = 1.0;
+        livre->alinhamento = alinhamento;
+        if (!livre->imagem.isNull())
+            livre->imagem = QImage();
+        const QString &nome = nomeElemento();
+        if (livre->origem.constData() != nome.constData() || livre->origem.size() != nome.size())
+            livre->origem = nome;
+        d.itens.emplaceBack(std::move(*livre));
+    } else {
+        d.itens.emplaceBack(ItemPagina{TipoItem::Texto, g, std::move(texto), copia ? std::move(*copia) : *fp, corFonte_,
+                                       corFundo_, 1.0, alinhamento, QImage(), nomeElemento()});
+    }
     dispoeMoldura(g, d);
 }
 
@@ -278,9 +330,19 @@ QString CampoBD::texto() const
     // then reported by the source, naming it).
     if (FonteAtiva(fonteDados_) && !NoFim(fonteDados_)) {
         const int p = posicao();
-        if (p >= 0)
-            return formato_.isEmpty() ? fonteDados_->textoNaPosicao(p)
-                                      : AplicaFormato(fonteDados_->valorNaPosicao(p), formato_);
+        if (p >= 0) {
+            if (formato_.isEmpty())
+                return fonteDados_->textoNaPosicao(p);
+            // A fixed-point value (the money columns) formatted from its count, without a
+            // QVariant between; AplicaFormato gives the same text.
+            qint64 bruto = 0;
+            const int fixo = fonteDados_->fixoNaPosicao(p, bruto);
+            if (fixo == 0)
+                return QString();
+            if (fixo > 0)
+                return Fixo::deBruto(bruto).formata(formato_);
+            return AplicaFormato(fonteDados_->valorNaPosicao(p), formato_);
+        }
     }
     if (formato_.isEmpty())
         return TextoDoCampoDe(fonteDados_, campo_);

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,7 +58,9 @@ struct ContextoDisposicao {
     // its elements share them, so a scan comparing them beats building the font's key.
     MedidaGuardada &medida(const QFont &f)
     {
-        if (ultima && ultima->fonte() == f)
+        // A copy of the font measured last (the elements' fonts are copies of a few) has
+        // its bytes: told without comparing the fonts' values.
+        if (ultima && (mesmosBytes(ultima->fonte(), f) || ultima->fonte() == f))
             return *ultima;
         for (const auto &m : medidas)
             if (m->fonte() == f) {
@@ -66,6 +70,13 @@ struct ContextoDisposicao {
         medidas.push_back(std::make_unique<MedidaGuardada>(f));
         ultima = medidas.back().get();
         return *ultima;
+    }
+
+    // The same shared data and the same fields set: the same font.
+    static bool mesmosBytes(const QFont &a, const QFont &b)
+    {
+        static_assert(sizeof(QFont) >= sizeof(void *) + sizeof(uint), "QFont: shared data and resolve mask");
+        return std::memcmp(static_cast<const void *>(&a), static_cast<const void *>(&b), sizeof(void *) + sizeof(uint)) == 0;
     }
 
     std::vector<std::unique_ptr<MedidaGuardada>> medidas;
@@ -79,6 +90,36 @@ struct Disposicao {
     explicit Disposicao(QList<ItemPagina> &destino) : itens(destino) {}
     QList<ItemPagina> &itens;
     double alturaNecessaria = 0;      // the bottom of stretched elements
+
+    // An item of the element named origem given back by a page whose memory a new page
+    // took (see ItensDevolvidos), to be set whole and moved into the page: the next one, or
+    // one a little further on (the page before may have had a band more or less there);
+    // nullptr when there is none.
+    ItemPagina *itemLivre(const QString &origem);
 };
+
+// The items of the page whose memory the page list gave to a new page (ListaPaginas::append),
+// in their order, for the elements to make their items of: an element's item of the page
+// before already holds its font and name.  Each is taken once (proximo), moved out.
+struct ItensDevolvidos {
+    // The page's own list, taken whole (no item moved: a font has no move of its own, and
+    // its copy counts its users with a locked write).
+    QList<ItemPagina> itens;
+    qsizetype proximo = 0;
+};
+ItensDevolvidos &ItensDevolvidosDaThread();
+
+inline ItemPagina *Disposicao::itemLivre(const QString &origem)
+{
+    ItensDevolvidos &d = ItensDevolvidosDaThread();
+    const qsizetype fim = std::min(d.itens.size(), d.proximo + 32);
+    ItemPagina *itens = d.itens.data();
+    for (qsizetype k = d.proximo; k < fim; ++k)
+        if (itens[k].origem.constData() == origem.constData()) {
+            d.proximo = k + 1;
+            return itens + k;
+        }
+    return nullptr;
+}
 
 } // namespace vx::rel

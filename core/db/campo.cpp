@@ -506,7 +506,13 @@ QVariant Campo::valorAntigo() const { return m_dono->valorAntigoDef(m_def); }
 void Campo::setValor(const QVariant &v) { m_dono->defineDef(m_def, v); }
 bool Campo::isNull() const { return valor().isNull(); }
 void Campo::clear() { setValor(QVariant()); }
-QString Campo::asString() const { return ValorComoTexto(valor(), tipo()); }
+QString Campo::asString() const
+{
+    QString t;
+    if (m_dono->textoDef(m_def, false, t))
+        return t;
+    return ValorComoTexto(valor(), tipo());
+}
 void Campo::setAsString(const QString &s) { setValor(s); }
 
 int Campo::asInteger() const
@@ -541,6 +547,12 @@ void Campo::setAsFloat(double v) { setValor(v); }
 
 vx::Fixo Campo::asFixo() const
 {
+    if (tipo() == TipoCampo::Fixo) {
+        qint64 bruto = 0;
+        const int r = m_dono->inteiroDef(m_def, bruto);
+        if (r >= 0)
+            return r > 0 ? vx::Fixo::deBruto(bruto) : vx::Fixo();
+    }
     const QVariant v = valor();
     if (v.isNull())
         return vx::Fixo();
@@ -551,6 +563,12 @@ void Campo::setAsFixo(vx::Fixo v) { setValor(QVariant::fromValue(v)); }
 
 QDate Campo::asDate() const
 {
+    if (tipo() == TipoCampo::Data) {
+        qint64 dia = 0;
+        const int r = m_dono->inteiroDef(m_def, dia);
+        if (r >= 0)
+            return r > 0 ? QDate::fromJulianDay(dia) : QDate();
+    }
     const QVariant v = valor();
     if (v.isNull())
         return QDate();
@@ -590,6 +608,9 @@ void Campo::setAsBoolean(bool b) { setValor(b); }
 QString Campo::displayText() const
 {
     const auto &d = m_dono->def(m_def);
+    QString t;
+    if (m_dono->textoDef(m_def, true, t))
+        return t;
     return TextoExibido(valor(), d.tipo, d.formato);
 }
 

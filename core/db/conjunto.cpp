@@ -359,6 +359,56 @@ QVariant Conjunto::valorDef(int d) const
     return celula(m_atual, def.slot);
 }
 
+int Conjunto::inteiroDef(int d, qint64 &v) const
+{
+    const DefCampo &def = m_defs[size_t(d)];
+    if (def.slot < 0 || m_atual < 0 || m_estado == Estado::Inativo || m_atual == m_linhaEdicao
+        || size_t(def.slot) >= m_tipos.size() || m_tipos[size_t(def.slot)] != def.tipo)
+        return -1;
+    const Linha &l = m_linhas[size_t(m_atual)];
+    int64_t bruto = 0;
+    int r = -1;
+    if (def.calculado) {
+        if (!m_calculando && !l.calculada)
+            const_cast<Conjunto *>(this)->calculaLinha(m_atual);
+        if (m_atual == m_linhaCalc || l.calc.vazia() || def.slot < m_nDados)
+            return -1;
+        r = l.calc.inteiro(def.slot - m_nDados, m_tipos.data() + m_nDados, int(m_tipos.size()) - m_nDados, bruto);
+    } else {
+        if (def.slot >= m_nDados)
+            return -1;
+        // As celulaDe: the two rows read last keep their fields' places.
+        const int n = int(m_tipos.size());
+        if (!l.dados.desviosEm(m_desvios, n))
+            std::swap(m_desvios, m_desvios2);
+        r = l.dados.inteiroCom(def.slot, m_tipos.data(), n, m_desvios, bruto);
+    }
+    if (r > 0)
+        v = bruto;
+    return r;
+}
+
+bool Conjunto::textoDef(int d, bool mostrado, QString &t) const
+{
+    const DefCampo &def = m_defs[size_t(d)];
+    if (def.calculado || def.slot < 0 || def.slot >= m_nDados || m_atual < 0 || m_estado == Estado::Inativo
+        || m_atual == m_linhaEdicao || size_t(def.slot) >= m_tipos.size() || m_tipos[size_t(def.slot)] != def.tipo)
+        return false;
+    if (mostrado ? !def.formato.isEmpty() : (def.tipo != TipoCampo::Texto && def.tipo != TipoCampo::Memo))
+        return false;
+    return m_linhas[size_t(m_atual)].dados.textoCom(def.slot, m_tipos.data(), int(m_tipos.size()), m_desvios, t);
+}
+
+int Conjunto::fixoNaPosicao(int posicao, qint64 &bruto) const
+{
+    if (posicao < 0 || posicao >= int(m_ordem.size()))
+        return -1;
+    const int d = m_ordem[size_t(posicao)];
+    if (m_defs[size_t(d)].tipo != TipoCampo::Fixo)
+        return -1;
+    return inteiroDef(d, bruto);
+}
+
 QVariant Conjunto::valorAntigoDef(int d) const
 {
     const DefCampo &def = m_defs[size_t(d)];
@@ -451,17 +501,14 @@ QString Conjunto::texto(int i) const
 {
     if (i < 0 || i >= int(m_ordem.size()))
         return QString();
-    const DefCampo &def = m_defs[size_t(m_ordem[size_t(i)])];
+    const int d = m_ordem[size_t(i)];
+    const DefCampo &def = m_defs[size_t(d)];
     // A stored text or date with no display pattern, straight from the packed row (a
     // report's cells are most of them).
-    if (def.formato.isEmpty() && !def.calculado && def.slot >= 0 && def.slot < m_nDados && m_atual >= 0
-        && m_estado != Estado::Inativo && m_atual != m_linhaEdicao && size_t(def.slot) < m_tipos.size()
-        && m_tipos[size_t(def.slot)] == def.tipo) {
-        QString t;
-        if (m_linhas[size_t(m_atual)].dados.textoCom(def.slot, m_tipos.data(), int(m_tipos.size()), m_desvios, t))
-            return t;
-    }
-    return TextoExibido(valorDef(m_ordem[size_t(i)]), def.tipo, def.formato);
+    QString t;
+    if (textoDef(d, true, t))
+        return t;
+    return TextoExibido(valorDef(d), def.tipo, def.formato);
 }
 
 // --- state and navigation ---

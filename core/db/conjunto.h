@@ -198,6 +198,7 @@ public:
     int posicaoCampo(const QString &nome) const override { return indiceCampo(nome); }
     QVariant valorNaPosicao(int posicao) const override { return valor(posicao); }
     QString textoNaPosicao(int posicao) const override { return texto(posicao); }
+    int fixoNaPosicao(int posicao, qint64 &bruto) const override;
 
 signals:
     void estadoMudou();
@@ -301,6 +302,16 @@ protected:
     void marcaNaoCalculada(int linha);
 
     QVariant valorDef(int d) const;
+    // The current row's value of an integer, big, fixed-point or date field as its raw
+    // integer (see LinhaCompacta::inteiroCom), without a QVariant: 1 with v set, 0 for a
+    // null, -1 when it must be read through valorDef (another kind, the row being written,
+    // no row).  Calculated fields are worked out first, as valorDef does.
+    int inteiroDef(int d, qint64 &v) const;
+    // The current row's text of a stored text or memo field (asString's text), or of a
+    // stored text, memo or date field shown without a display pattern (mostrado: the text
+    // TextoExibido gives), straight from the packed row; false when it must be read through
+    // valorDef.
+    bool textoDef(int d, bool mostrado, QString &t) const;
     QVariant valorAntigoDef(int d) const;
     void defineDef(int d, const QVariant &v);
     // Values of the current row for writing: new and old.

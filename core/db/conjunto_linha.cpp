@@ -273,46 +273,68 @@ LinhaCompacta LinhaCompacta::empacota(const QVariant *valores, const TipoCampo *
 
 void MontaLinha::nulo()
 {
-    m_b.push_back(Nulo);
+    *garante(1) = Nulo;
+    ++m_n;
 }
 
 void MontaLinha::logico(bool v)
 {
-    m_b.push_back(v ? Verdadeiro : Valor);
+    *garante(1) = v ? Verdadeiro : Valor;
+    ++m_n;
+}
+
+void MontaLinha::varint(uint64_t v)
+{
+    uint8_t *p = garante(10);
+    uint8_t *const inicio = p;
+    while (v >= 0x80) {
+        *p++ = uint8_t(v) | 0x80;
+        v >>= 7;
+    }
+    *p++ = uint8_t(v);
+    m_n += size_t(p - inicio);
 }
 
 void MontaLinha::bytes(const char *p, size_t n)
 {
-    m_b.push_back(Valor);
-    poeBytes(m_b, p, n);
+    *garante(1) = Valor;
+    ++m_n;
+    varint(n);
+    if (n > 0) {
+        std::memcpy(garante(n), p, n);
+        m_n += n;
+    }
 }
 
 void MontaLinha::inteiro(int64_t v)
 {
-    m_b.push_back(Valor);
-    poeInteiro(m_b, v);
+    *garante(1) = Valor;
+    ++m_n;
+    varint((uint64_t(v) << 1) ^ uint64_t(v >> 63));
 }
 
 void MontaLinha::real(double v)
 {
-    m_b.push_back(Valor);
-    uint8_t r[sizeof v];
-    std::memcpy(r, &v, sizeof v);
-    m_b.insert(m_b.end(), r, r + sizeof v);
+    uint8_t *p = garante(1 + sizeof v);
+    *p = Valor;
+    std::memcpy(p + 1, &v, sizeof v);
+    m_n += 1 + sizeof v;
 }
 
 void MontaLinha::valor(const QVariant &v, TipoCampo t)
 {
+    m_b.resize(m_n);
     empacotaValor(m_b, v, t);
+    m_n = m_b.size();
 }
 
 LinhaCompacta MontaLinha::termina() const
 {
     LinhaCompacta l;
-    l.m_tamanho = uint32_t(m_b.size());
-    l.m_dados.reset(new uint8_t[m_b.size() ? m_b.size() : 1]);
-    if (!m_b.empty())
-        std::memcpy(l.m_dados.get(), m_b.data(), m_b.size());
+    l.m_tamanho = uint32_t(m_n);
+    l.m_dados.reset(new uint8_t[m_n ? m_n : 1]);
+    if (m_n)
+        std::memcpy(l.m_dados.get(), m_b.data(), m_n);
     return l;
 }
 
@@ -352,8 +374,61 @@ bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d
         return true;
     }
     const uint64_t k = leVarint(p);
-    saida = QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k));
+    // Plain letters (most texts) are the same characters one byte each: made without the
+    // UTF-8 decoder, which costs more than the copy for texts this short.
+    uint8_t ou = 0;
+    for (uint64_t i = 0; i < k; ++i)
+        ou |= p[i];
+    if (k > 0 && ou < 0x80)
+        saida = QString::fromLatin1(reinterpret_cast<const char *>(p), qsizetype(k));
+    else
+        saida = QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k));
     return true;
+}
+
+namespace {
+
+bool ehInteiro(TipoCampo t)
+{
+    return t == TipoCampo::Inteiro || t == TipoCampo::Grande || t == TipoCampo::Fixo || t == TipoCampo::Data;
+}
+
+} // namespace
+
+int LinhaCompacta::inteiroCom(int slot, const TipoCampo *tipos, int n, Desvios &d, int64_t &v) const
+{
+    if (!ehInteiro(tipos[slot]))
+        return -1;
+    if (!m_dados)
+        return 0;
+    achaDesvios(tipos, n, d);
+    if (d.de[size_t(slot)] == UINT32_MAX)
+        return 0;
+    const uint8_t *p = m_dados.get() + d.de[size_t(slot)];
+    if (*p++ == Nulo)
+        return 0;
+    v = leInteiro(p);
+    return 1;
+}
+
+int LinhaCompacta::inteiro(int slot, const TipoCampo *tipos, int n, int64_t &v) const
+{
+    if (!ehInteiro(tipos[slot]))
+        return -1;
+    if (!m_dados)
+        return 0;
+    const uint8_t *p = m_dados.get();
+    const uint8_t *fim = p + m_tamanho;
+    for (int i = 0; i < slot && i < n; ++i) {
+        if (p >= fim)
+            return 0;
+        const uint8_t tag = *p++;
+        pulaValor(p, tag, tipos[i]);
+    }
+    if (p >= fim || *p++ == Nulo)
+        return 0;
+    v = leInteiro(p);
+    return 1;
 }
 
 void LinhaCompacta::achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const

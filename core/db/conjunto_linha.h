@@ -19,6 +19,7 @@
 #include "core/db/campo.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,6 +79,12 @@ public:
     // made straight from the packed bytes: texts, memos and dates (dd/mm/yy), null ones as
     // "".  False for the other kinds, and saida untouched.
     bool textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const;
+    // The raw integer of an integer, big, fixed-point (ten-thousandths) or date (Julian day)
+    // field, read straight from the packed bytes: 1 with v set, 0 for a null, -1 for the
+    // other kinds (v untouched).
+    int inteiroCom(int slot, const TipoCampo *tipos, int n, Desvios &d, int64_t &v) const;
+    // The same walking the row from its start (for short rows read once).
+    int inteiro(int slot, const TipoCampo *tipos, int n, int64_t &v) const;
 
     bool vazia() const { return !m_dados; }
     // Bytes of the packed values.
@@ -103,7 +110,7 @@ private:
 class MontaLinha
 {
 public:
-    void comeca() { m_b.clear(); }
+    void comeca() { m_n = 0; }
     void nulo();
     void logico(bool v);
     // Text or memo in UTF-8, or a binary field's bytes.
@@ -117,7 +124,19 @@ public:
     LinhaCompacta termina() const;
 
 private:
+    // Room for n more bytes at m_n.
+    uint8_t *garante(size_t n)
+    {
+        if (m_b.size() - m_n < n)
+            m_b.resize(std::max(m_b.size() * 2, m_n + n + 64));
+        return m_b.data() + m_n;
+    }
+    void varint(uint64_t v);
+
+    // The row's bytes are m_b[0, m_n): the buffer keeps its size from row to row, so that
+    // a byte is written without a check of its own.
     std::vector<uint8_t> m_b;
+    size_t m_n = 0;
 };
 
 } // namespace vx::db

@@ -48,6 +48,15 @@ public:
         Q_UNUSED(posicao);
         return QString();
     }
+    // A fixed-point field's value at a position as its raw count of ten-thousandths, read
+    // without a QVariant where the source can: 1 with bruto set, 0 for a null, -1 when it
+    // cannot (another kind of field, no such field, or no fast way: read valorNaPosicao).
+    virtual int fixoNaPosicao(int posicao, qint64 &bruto) const
+    {
+        Q_UNUSED(posicao);
+        Q_UNUSED(bruto);
+        return -1;
+    }
 };
 
 } // namespace vx::db

@@ -881,6 +881,103 @@ TEST_F(DbDataSet, TextoDoCampoSegueALinhaEditadaEOPadrao)
     EXPECT_EQ(ds->texto(dt), QStringLiteral("04/03/2025"));
 }
 
+// The readings made straight from the packed row (a field's Fixo, date, text and shown
+// text; a fixed-point value by position, as reports read money) give what the value read
+// through a QVariant gives: on every row, a null, a row being edited (whose typed values
+// win), after a cancel and a post, with a display pattern, and for a calculated field.
+TEST_F(DbDataSet, LeiturasDiretasIguaisAsDoValor)
+{
+    ds->adicionaCalculado(QStringLiteral("DOBRO"), TipoCampo::Fixo);
+    ds->onCalcFields = [](DataSet &d) {
+        if (!d.campo("VALOR").isNull())
+            d.campo("DOBRO").setAsFixo((d.campo("VALOR").asFixo() * Fixo(2)).arredonda(4));
+    };
+    ds->open();
+    const int valor = ds->indiceCampo(QStringLiteral("VALOR")), dobro = ds->indiceCampo(QStringLiteral("DOBRO")),
+              nome = ds->indiceCampo(QStringLiteral("NOME"));
+    const auto confere = [&](const char *onde) {
+        SCOPED_TRACE(onde);
+        for (const char *n : {"VALOR", "DT", "NOME", "DOBRO", "CODIGO"}) {
+            Campo &c = ds->campo(QLatin1String(n));
+            const QVariant v = c.valor();
+            if (c.tipo() == TipoCampo::Fixo) {
+                EXPECT_EQ(c.asFixo(), v.isNull() ? Fixo() : v.value<Fixo>()) << n;
+            }
+            if (c.tipo() == TipoCampo::Data) {
+                EXPECT_EQ(c.asDate(), v.toDate()) << n;
+            }
+            EXPECT_EQ(c.asString(), ValorComoTexto(v, c.tipo())) << n;
+            EXPECT_EQ(c.displayText(), TextoExibido(v, c.tipo(), c.displayFormat())) << n;
+        }
+        for (const int p : {valor, dobro}) {
+            const QVariant v = ds->valorNaPosicao(p);
+            qint64 bruto = -1;
+            const int r = ds->fixoNaPosicao(p, bruto);
+            if (r < 0)
+                continue;   // read through the value: nothing to compare
+            EXPECT_EQ(r, v.isNull() ? 0 : 1) << p;
+            if (r > 0) {
+                EXPECT_EQ(Fixo::deBruto(bruto), v.value<Fixo>()) << p;
+            }
+        }
+        qint64 nada = 0;
+        EXPECT_EQ(ds->fixoNaPosicao(nome, nada), -1);
+        EXPECT_EQ(ds->fixoNaPosicao(-1, nada), -1);
+    };
+    for (int volta = 0; volta < 2; ++volta)
+        for (int linha : {1, 2, 3, 1}) {
+            ds->setRecNo(linha);
+            confere("lida");
+        }
+    // Direct reads of the current row give its stored values, the first row's included.
+    ds->setRecNo(1);
+    qint64 bruto = 0;
+    ASSERT_EQ(ds->fixoNaPosicao(valor, bruto), 1);
+    EXPECT_EQ(Fixo::deBruto(bruto), Fixo::deTexto(QStringLiteral("1234,56")));
+    ASSERT_EQ(ds->fixoNaPosicao(dobro, bruto), 1);
+    EXPECT_EQ(Fixo::deBruto(bruto), Fixo::deTexto(QStringLiteral("2469,12")));
+    ds->setRecNo(2);
+    EXPECT_EQ(ds->fixoNaPosicao(valor, bruto), 0);
+    EXPECT_EQ(ds->campo("VALOR").asFixo(), Fixo());
+    EXPECT_FALSE(ds->campo("DT").asDate().isValid());
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("José Araújo"));
+
+    // An edit: the typed values are read, never the row as it was packed.
+    ds->edit();
+    ds->campo("VALOR").setAsString(QStringLiteral("7,25"));
+    ds->campo("DT").setAsDate(QDate(2025, 3, 4));
+    ds->campo("NOME").setAsString(QStringLiteral("Outro"));
+    confere("editada");
+    EXPECT_EQ(ds->campo("VALOR").asFixo(), Fixo::deTexto(QStringLiteral("7,25")));
+    EXPECT_EQ(ds->campo("DT").asDate(), QDate(2025, 3, 4));
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("Outro"));
+    EXPECT_EQ(ds->campo("DOBRO").asFixo(), Fixo::deTexto(QStringLiteral("14,5")));
+    ds->cancel();
+    confere("cancelada");
+    EXPECT_EQ(ds->campo("VALOR").asFixo(), Fixo());
+    EXPECT_EQ(ds->campo("NOME").asString(), QStringLiteral("José Araújo"));
+    ds->edit();
+    ds->campo("VALOR").setAsString(QStringLiteral("3"));
+    ds->campo("DT").setAsDate(QDate(2024, 2, 29));
+    ds->post();
+    ds->setRecNo(3);
+    ds->setRecNo(2);
+    confere("gravada");
+    ASSERT_EQ(ds->fixoNaPosicao(valor, bruto), 1);
+    EXPECT_EQ(Fixo::deBruto(bruto), Fixo(3));
+    EXPECT_EQ(ds->campo("DOBRO").asFixo(), Fixo(6));
+    EXPECT_EQ(ds->campo("DT").displayText(), QStringLiteral("29/02/24"));
+    // With display patterns the shown texts follow them.
+    ds->setDisplayFormat(QStringLiteral("DT"), QStringLiteral("dd/mm/yyyy"));
+    ds->setDisplayFormat(QStringLiteral("VALOR"), QStringLiteral("###,##0.00"));
+    for (int linha : {1, 2, 3}) {
+        ds->setRecNo(linha);
+        confere("com padrão");
+    }
+    ds->setRecNo(2);
+    EXPECT_EQ(ds->campo("DT").displayText(), QStringLiteral("29/02/2024"));
+}
+
 // Calculated fields are worked out once per row, when first asked; the row keeps them as
 // the cursor comes and goes, an edit works them out again from the values typed, a cancel
 // gives back the ones of the row as it was, and every row's own values stay as read.
