@@ -119,6 +119,30 @@ TEST(LinhaFixa, ValoresArredondadosComoOFixo)
         }
 }
 
+// Writes the lines through the fixed-width layer's temporary file in a fresh folder and gives
+// back the file's lines as bytes, split at each line feed (empty when the file could not be
+// written or is not the only one there).
+QList<QByteArray> GravadasNoArquivo(const std::vector<QString> &linhas)
+{
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        return {};
+    ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+    if (!arq.abre())
+        return {};
+    for (const QString &l : linhas)
+        arq.escreve(l);
+    if (!arq.fecha())
+        return {};
+    const QStringList temporarios = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+    if (temporarios.size() != 1)
+        return {};
+    QFile f(QDir(pasta.path()).filePath(temporarios.first()));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().split('\n');
+}
+
 TEST(LinhaFixa, ArquivoEmWindows1252)
 {
     struct Caso {
@@ -134,27 +158,17 @@ TEST(LinhaFixa, ArquivoEmWindows1252)
         {"indefinido da página como é", QString(QChar(0x81)) + QStringLiteral("A"), QByteArray("\x81" "A")},
         {"vazia", QString(), QByteArray()},
     };
-    QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
+    std::vector<QString> linhas;
     QByteArray esperado;
-    {
-        ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
-        ASSERT_TRUE(arq.abre());
-        for (const Caso &c : casos) {
-            arq.escreve(c.linha);
-            esperado += c.bytes + "\r\n";
-        }
-        ASSERT_TRUE(arq.fecha());
-        const QStringList temporarios = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
-        ASSERT_EQ(temporarios.size(), 1);
-        QFile f(QDir(pasta.path()).filePath(temporarios.first()));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lidas = f.readAll().split('\n');
-        const QList<QByteArray> esperadas = esperado.split('\n');
-        ASSERT_EQ(lidas.size(), esperadas.size());
-        for (size_t k = 0; k < std::size(casos); ++k)
-            EXPECT_EQ(lidas.at(qsizetype(k)), esperadas.at(qsizetype(k))) << casos[k].nome;
+    for (const Caso &c : casos) {
+        linhas.push_back(c.linha);
+        esperado += c.bytes + "\r\n";
     }
+    const QList<QByteArray> lidas = GravadasNoArquivo(linhas);
+    const QList<QByteArray> esperadas = esperado.split('\n');
+    ASSERT_EQ(lidas.size(), esperadas.size());
+    for (size_t k = 0; k < std::size(casos); ++k)
+        EXPECT_EQ(lidas.at(qsizetype(k)), esperadas.at(qsizetype(k))) << casos[k].nome;
 }
 
 TEST(LinhaFixa, ValorGravadoPeloNomeLiteral)
@@ -246,21 +260,10 @@ TEST(LinhaFixa, LinhasLongasEmWindows1252)
                 linhas.push_back(l);
             }
     }
-    QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
     QByteArray esperado;
-    ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
-    ASSERT_TRUE(arq.abre());
-    for (const QString &l : linhas) {
-        arq.escreve(l);
+    for (const QString &l : linhas)
         esperado += umPorUm(l);
-    }
-    ASSERT_TRUE(arq.fecha());
-    const QStringList temporarios = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(temporarios.size(), 1);
-    QFile f(QDir(pasta.path()).filePath(temporarios.first()));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lidas = f.readAll().split('\n');
+    const QList<QByteArray> lidas = GravadasNoArquivo(linhas);
     const QList<QByteArray> esperadas = esperado.split('\n');
     ASSERT_EQ(lidas.size(), esperadas.size());
     for (qsizetype k = 0; k < lidas.size(); ++k)
