@@ -392,10 +392,11 @@ LinhasDoLivro::LinhasDoLivro() : m_anterior(destinoLv)
 LinhasDoLivro::~LinhasDoLivro()
 {
     destinoLv = m_anterior;
-    // A book stopped by an error leaves its parties in the table, as they were taken.
+    // A book stopped by an error leaves its parties in the table, as they were taken.  Nothing
+    // may leave a destructor: a failure here (a refused load, no memory) drops them.
     try {
         gravaPartes();
-    } catch (const db::ErroBanco &) {
+    } catch (...) {
     }
 }
 
