@@ -867,16 +867,6 @@ namespace {
 const QString DeEmitidosLv = QStringLiteral("from PADF a left join AIDF b on ( b.CodDF = a.Codigo and b.Flag <> 3 ) "
                                             "where a.Flag <> 3 and a.DtEmissao between :I and :F and a.Operacao = :O");
 
-} // namespace
-
-int ContaEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao)
-{
-    QString sql = QStringLiteral("select count(*) ") + DeEmitidosLv;
-    sql.replace(QStringLiteral(":I"), QStringLiteral("?")).replace(QStringLiteral(":F"), QStringLiteral("?")).replace(QStringLiteral(":O"), QStringLiteral("?"));
-    return FModuleSif->conexao()->valor(sql, {inicio, fim, operacao}).toInt();
-}
-
-namespace {
 
 // The received documents' items are read a block of documents at a time: one select of the
 // block's codes instead of one per document.  The list is filled up to its size with the

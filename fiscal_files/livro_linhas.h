@@ -267,8 +267,8 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
 // False when it was stopped.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc);
-// The same, telling how many documents will be handed over (as ContaEmitidosLivro counts
-// them) before the first is.
+// The same, telling how many documents will be handed over (the month's headers, once read)
+// before the first is.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc,
                            const std::function<void(int)> &contados);
@@ -276,7 +276,5 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
 // LeDocumentosLivro reads them, by entry date and code, each with its items, handed over as
 // read.
 void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::function<void(DocLv &&)> &comDoc);
-// How many documents PercorreEmitidosLivro hands over.
-int ContaEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao);
 
 } // namespace vx::livro
