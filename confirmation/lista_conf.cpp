@@ -1,6 +1,7 @@
 #include "confirmation/lista_conf.h"
 
 #include "confirmation/confirmacao_regras.h"
+#include "core/chaves_hash.h"
 #include "core/controle.h"
 #include "core/db/dataset.h"
 #include "core/db/tabela_memoria.h"
@@ -550,7 +551,7 @@ void RelConf::preencheLinhas(bool grade)
         int mn = 16, mx = 0;
     };
     QList<Grupo> grupos;
-    QHash<QString, int> onde;
+    QHash<ChaveTexto, int> onde;
     for (it->first(); !it->eof(); it->next()) {
         const QString cod = it->campo(QStringLiteral("CODPROD")).asString();
         auto pos = onde.find(cod);

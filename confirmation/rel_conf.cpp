@@ -1,6 +1,7 @@
 #include "confirmation/rel_conf.h"
 
 #include "confirmation/rel_conf_faixa.h"
+#include "core/chaves_hash.h"
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/db/tabela_memoria.h"
@@ -129,7 +130,7 @@ struct ItensDoPedido {
     std::vector<Item> itens;
     std::vector<std::vector<std::pair<QString, Item>>> confirmados;
     QStringList confirmacoes;   // codes in the period
-    QHash<QString, Fixo> expositores;
+    QHash<ChaveTexto, Fixo> expositores;
 };
 
 ItensDoPedido lePedido(const Selecao &s, const FiltroConf &f, const QString &codPed)

@@ -1,5 +1,6 @@
 #include "fiscal_files/leitura_periodo.h"
 
+#include "core/chaves_hash.h"
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
 #include "core/db/transacao.h"
@@ -412,7 +413,7 @@ private:
     const std::function<void(const Documento &)> &m_faz;
     const std::function<void(int)> &m_aoContar;
     std::vector<Lido> m_docs;
-    QHash<QByteArray, size_t> m_posicao;   // of the documents that take items
+    QHash<ChaveBytes, size_t> m_posicao;   // of the documents that take items
     size_t m_entregues = 0;
     std::vector<SeqItem> m_seqs;   // the SEQs of the current document's items, as they came
     size_t m_inicioItens = 0;      // where they start among its items

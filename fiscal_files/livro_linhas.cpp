@@ -1,5 +1,6 @@
 #include "fiscal_files/livro_linhas.h"
 
+#include "core/chaves_hash.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -491,7 +492,7 @@ uint32_t LinhasDoLivro::documento(const DocLv &d)
     return uint32_t(m_docs.size() - 1);
 }
 
-LinhasDoLivro::TextoChave LinhasDoLivro::textoChave(QHash<QString, TextoChave> &vistos, const QString &s, int tamanho)
+LinhasDoLivro::TextoChave LinhasDoLivro::textoChave(QHash<ChaveTexto, TextoChave> &vistos, const QString &s, int tamanho)
 {
     const auto it = vistos.constFind(s);
     if (it != vistos.constEnd())
@@ -608,8 +609,8 @@ void LinhasDoLivro::grava()
     // sorted by them.
     std::vector<uint32_t>().swap(m_primeiraDaChave);
     std::vector<uint32_t>().swap(m_ultimaDaChave);
-    m_chavesDoc = QHash<QString, uint32_t>();
-    m_chavesTexto = QHash<QString, uint32_t>();
+    m_chavesDoc = QHash<ChaveTexto, uint32_t>();
+    m_chavesTexto = QHash<ChaveTexto, uint32_t>();
     QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     colacao.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<uint32_t> dia, doc, codigo, cfop;
@@ -1032,7 +1033,7 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     // The month's headers in blocks (one array grown by doubling moved every header each time).
     std::deque<DocLv> docs;
     std::deque<QByteArray> linhas;
-    QHash<QByteArray, size_t> primeiraDe;
+    QHash<ChaveBytes, size_t> primeiraDe;
     const int nDoc = int(QString::fromLatin1(ColunasEmitidoLv).count(QLatin1Char(',')) + 1);
     leitura.percorreLinhas(sqlDocs, params, [&](const QVariantList &r) {
         docs.push_back(emitidoLv(r, dec, regime));
@@ -1217,9 +1218,9 @@ void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::fu
     std::vector<RecebidoLidoLv> bloco;
     bloco.reserve(DocumentosPorBlocoLv);
     auto entrega = [&] {
-        QHash<QString, std::vector<size_t>> porChave;
+        QHash<ChaveTexto, std::vector<size_t>> porChave;
         QVariantList codigos;
-        QSet<QString> pedidos;
+        QSet<ChaveTexto> pedidos;
         for (size_t i = 0; i < bloco.size(); ++i) {
             if (!bloco[i].doc.comItens)
                 continue;

@@ -11,6 +11,7 @@
 // empty (or only the mask) is refused with a message naming the document, and the document
 // books nothing (no half-booked document in the book).
 
+#include "core/chaves_hash.h"
 #include "core/db/fixo.h"
 
 #include <QDate>
@@ -211,7 +212,7 @@ private:
         size_t m_n = 0;
     };
     uint32_t documento(const DocLv &d);
-    TextoChave textoChave(QHash<QString, TextoChave> &vistos, const QString &s, int tamanho);
+    TextoChave textoChave(QHash<ChaveTexto, TextoChave> &vistos, const QString &s, int tamanho);
 
     Blocos<DocLinha> m_docs;
     Origem m_ultimo;
@@ -220,12 +221,12 @@ private:
     // The first and last line of each document key: a line is looked for among its
     // document's lines (a few), the first made with its key found.
     std::vector<uint32_t> m_primeiraDaChave, m_ultimaDaChave;
-    QHash<QString, uint32_t> m_chavesDoc;     // a document's key text -> its number
-    QHash<QString, uint32_t> m_chavesTexto;   // an item text's key -> its number
-    QHash<QString, TextoChave> m_cfops, m_codigos;
+    QHash<ChaveTexto, uint32_t> m_chavesDoc;     // a document's key text -> its number
+    QHash<ChaveTexto, uint32_t> m_chavesTexto;   // an item text's key -> its number
+    QHash<ChaveTexto, TextoChave> m_cfops, m_codigos;
     std::vector<QString> m_textos;
-    QSet<QString> m_partes;          // CNPJs taken, as given
-    QSet<QString> m_partesVistas;    // and as compared (any letter case)
+    QSet<ChaveTexto> m_partes;          // CNPJs taken, as given
+    QSet<ChaveTexto> m_partesVistas;    // and as compared (any letter case)
     struct ParteNova {
         QString cnpj, cgf, nome, uf;
     };

@@ -16,6 +16,7 @@
 // The file is written under a temporary name of its own in the destination folder (Windows-
 // 1252, CR LF) and takes its name only through Conclui, together with the month's carry.
 
+#include "core/chaves_hash.h"
 #include "core/db/fixo.h"
 #include "core/resultado_regra.h"
 #include "fiscal_files/saldo_icms.h"
@@ -48,7 +49,7 @@ public:
     // The column names of a select, shared by its rows (the last of a repeated name wins).
     struct Nomes {
         QStringList lista;
-        QHash<QString, int> posicao;
+        QHash<ChaveTexto, int> posicao;
         quint64 serie = 0;   // tells these names from any made before at the same address
     };
     static std::shared_ptr<const Nomes> FazNomes(const QStringList &nomes);

@@ -1,5 +1,6 @@
 #include "fiscal_files/sefaz_ce_regras.h"
 
+#include "core/chaves_hash.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -302,14 +303,14 @@ private:
     std::vector<DocSefaz> docs_;
     std::vector<const DocSefaz *> ordem_;
     std::vector<InventSefaz> invent_;
-    QHash<QString, QString> numeros_;
+    QHash<ChaveTexto, QString> numeros_;
     // The product table gathered item by item and put in once, before the table is read.
     ProdutosDaGeracao incluidos_;
     // An item's product number and description as the item files write them, by code and name.
     struct ProdutoLinha {
         QByteArray numero, descricao;
     };
-    QHash<std::pair<QString, QString>, ProdutoLinha> linhasProduto_;
+    QHash<std::pair<ChaveTexto, ChaveTexto>, ProdutoLinha> linhasProduto_;
 };
 
 bool GeracaoSefaz::leProdutosDosDocumentos()
@@ -382,7 +383,7 @@ bool GeracaoSefaz::confereFatores()
 {
     QStringList semFator;
     // Each unit asked once; the line naming a unit without factor made only for those.
-    QHash<QString, bool> validas;
+    QHash<ChaveTexto, bool> validas;
     auto valida = [&](const QString &unid) {
         auto it = validas.constFind(unid);
         if (it == validas.constEnd())
@@ -447,7 +448,7 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
         if (sep)
             arq.bytes.append(sep);
     };
-    QHash<QString, ConversaoUnid> conversoes;
+    QHash<ChaveTexto, ConversaoUnid> conversoes;
     // Room for every line at once (about a hundred bytes each): the file's bytes grown line by
     // line were copied whole at each doubling.
     qsizetype nItens = 0;
@@ -630,7 +631,7 @@ public:
     }
 
 private:
-    QSet<QString> m_textos;
+    QSet<ChaveTexto> m_textos;
 };
 
 } // namespace
@@ -656,7 +657,7 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
     auto le = [&](OrigemDoc origem, const QString &sqlCab, const QString &sqlItens) {
         const QVariantList periodo{inicio, fim};
         const size_t primeiro = docs.size();
-        QHash<QByteArray, size_t> porLinha;
+        QHash<ChaveBytes, size_t> porLinha;
         std::vector<QString> chaves;
         const bool recebido = origem != OrigemDoc::Emitido;
         const bool materiaPrima = origem == OrigemDoc::MateriaPrima;

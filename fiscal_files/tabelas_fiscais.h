@@ -14,6 +14,7 @@
 // a unit to 2, a name to 50): the full text is still in the document it came from.
 // Money and rates are fixed point with four decimals.
 
+#include "core/chaves_hash.h"
 #include "core/db/fixo.h"
 #include "core/db/tabela_memoria.h"
 #include "core/modulos/tfmodulesif.h"
@@ -95,7 +96,7 @@ private:
     struct Valores {
         QString codProd, prod, unid, codICMS;
     };
-    QHash<QString, Valores> m_ultimos;   // by the code case-folded, as the table's look-up folds it
+    QHash<ChaveTexto, Valores> m_ultimos;   // by the code case-folded, as the table's look-up folds it
 };
 // The product table of one generation, gathered in the program and put into CDSDFItem once:
 // `inclui` gives for each item what IncProdDFItem gives (the same refusal of a code that does
@@ -123,8 +124,8 @@ private:
         bool icmsFixo = false;   // the code kept is "01": no later item changes it
     };
     std::vector<Produto> m_produtos;   // in the order they first came
-    QHash<QString, int> m_posicao;      // by the code case-folded, as the table's look-up folds it
-    QHash<QString, int> m_porCodigo;    // the same by the code as it came (no folded copy per item)
+    QHash<ChaveTexto, int> m_posicao;      // by the code case-folded, as the table's look-up folds it
+    QHash<ChaveTexto, int> m_porCodigo;    // the same by the code as it came (no folded copy per item)
     bool m_naTabela = true;
 };
 // The units of one generation's items: each unit's standard unit and conversion asked of the
@@ -136,8 +137,8 @@ public:
     ConversaoUnid conversao(const QString &unid);
 
 private:
-    QHash<QString, QString> m_padroes;
-    QHash<QString, ConversaoUnid> m_conversoes;
+    QHash<ChaveTexto, QString> m_padroes;
+    QHash<ChaveTexto, ConversaoUnid> m_conversoes;
 };
 // The same for the item on which a dataset stands (fields CodProd, Prod, Unid, CodICMS);
 // the unit goes through the fiscal data module's standard unit when it is there.

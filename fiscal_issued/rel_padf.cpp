@@ -1,6 +1,7 @@
 #include "fiscal_issued/rel_padf.h"
 
 #include "confirmation/rel_conf_faixa.h"
+#include "core/chaves_hash.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -198,7 +199,7 @@ bool PreencheProd(db::TabelaMemoria &t, const FiltroProd &f)
         rpdNenhum();
         return false;
     }
-    QHash<QString, Fixo> totais;
+    QHash<ChaveTexto, Fixo> totais;
     for (const QVariantList &l : linhas) {
         t.append();
         const Fixo quant = FixoDe(l.value(0)), vrLiq = FixoDe(l.value(3));

@@ -435,7 +435,7 @@ struct ListaPaginas::Armazem {
     // Tables shared by the pages; they only grow, so that copies sharing the store keep
     // their indexes.
     QList<QString> nomes;
-    QHash<QString, int> indiceNome;
+    QHash<ChaveTexto, int> indiceNome;
     QList<QFont> fontes;
     QList<EstiloPagina> estilos;
     QHash<EstiloPagina, int> indiceEstilo;

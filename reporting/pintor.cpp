@@ -1,5 +1,6 @@
 #include "reporting/pintor.h"
 
+#include "core/chaves_hash.h"
 #include "reporting/fontes.h"
 #include "reporting/pdf.h"
 
@@ -99,7 +100,7 @@ private:
     QPaintDevice *dispositivo_;
     double resolucao_;
     double fator_;
-    QHash<QString, std::shared_ptr<Fonte>> cache_;
+    QHash<ChaveTexto, std::shared_ptr<Fonte>> cache_;
     QFont ultimaOriginal_;
     Fonte *ultima_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the engine: what an element needs to lay itself out, and what it gives back.
 
+#include "core/chaves_hash.h"
 #include "reporting/fontes.h"
 #include "reporting/pagina.h"
 
@@ -47,7 +48,7 @@ public:
 private:
     QFont fonte_;
     std::shared_ptr<const MedidaFonte> medida_;
-    QHash<QString, double> larguras_;
+    QHash<ChaveTexto, double> larguras_;
 };
 
 struct ContextoDisposicao {

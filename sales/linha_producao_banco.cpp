@@ -1,5 +1,6 @@
 // The production line's data source over the live tables.
 
+#include "core/chaves_hash.h"
 #include "sales/linha_producao_regras.h"
 
 #include "core/db/conexao.h"
@@ -387,14 +388,14 @@ QString condicaoPedidosLP(OrigemLP origem, const QString &lote, const QString &p
 struct NomesLP
 {
     using Nomes = std::vector<QVariant>;   // Tipo of each live row of a code, as read
-    QHash<QString, Nomes> cor, tipo, corGrade;
+    QHash<ChaveTexto, Nomes> cor, tipo, corGrade;
 
     static QString chave(const QVariant &a, const QVariant &b = QVariant())
     {
         return b.isValid() ? semBrancosFinais(a.toString()) + QChar(0x1f) + semBrancosFinais(b.toString())
                            : semBrancosFinais(a.toString());
     }
-    static void le(QHash<QString, Nomes> &h, const QString &sql, bool doisCodigos)
+    static void le(QHash<ChaveTexto, Nomes> &h, const QString &sql, bool doisCodigos)
     {
         lpConexao().percorre(sql, {}, [&](const QVariantList &r) {
             const int n = doisCodigos ? 2 : 1;
@@ -411,7 +412,7 @@ struct NomesLP
         le(tipo, QStringLiteral("select Codigo, Tipo from TipCalc where Flag <> 3"), false);
         le(corGrade, QStringLiteral("select Codigo, Grade, Tipo from CorGrade where Flag <> 3"), true);
     }
-    static const Nomes *de(const QHash<QString, Nomes> &h, const QVariant &a, const QVariant &b = QVariant(), bool doisCodigos = false)
+    static const Nomes *de(const QHash<ChaveTexto, Nomes> &h, const QVariant &a, const QVariant &b = QVariant(), bool doisCodigos = false)
     {
         if (a.isNull() || (doisCodigos && b.isNull()))
             return nullptr;
@@ -453,7 +454,7 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     // its confirmed quantities by product, colour, type and grid as the database compares
     // them (trailing blanks ignored, a null never equal).
     std::vector<std::pair<std::pair<bool, qint64>, ItemLP>> doPedido;
-    QHash<QString, QtSlots> confirmados;
+    QHash<ChaveTexto, QtSlots> confirmados;
     QString pedido;
     bool primeiro = true;
     auto entrega = [&] {

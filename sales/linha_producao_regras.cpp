@@ -1,5 +1,6 @@
 #include "sales/linha_producao_regras.h"
 
+#include "core/chaves_hash.h"
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/modulos/tfmodule.h"
@@ -47,7 +48,7 @@ int lpCmp(const QString &a, const QString &b)
 
 // The row of lp2 a line goes to is found by a key: series, colour and type without regard
 // to case and surrounding blanks, and the product unless rows are grouped by type.
-void acumulaLP(LinhasLP &res, QHash<QString, size_t> &linhas, const ConfigLP &cfg, const LinhaLP1 &orig,
+void acumulaLP(LinhasLP &res, QHash<ChaveTexto, size_t> &linhas, const ConfigLP &cfg, const LinhaLP1 &orig,
                const QString &codCor, const QString &cor, Fixo q1, Fixo q2)
 {
     const bool usaPartilha = !q1.ehZero() && !q2.ehZero();
@@ -89,7 +90,7 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
 {
     res.lp1.clear();
     res.lp2.clear();
-    QHash<QString, size_t> linhaLP1;
+    QHash<ChaveTexto, size_t> linhaLP1;
     itens([&](const ItemLP &item) {
         const int tam = fonte.serie1(item.grade) ? 1 : 2;
         Exato fator(1);
@@ -150,7 +151,7 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
         return lpCmp(a.tipo, b.tipo) > 0;
     });
 
-    QHash<QString, size_t> linhasLP2;
+    QHash<ChaveTexto, size_t> linhasLP2;
     for (const LinhaLP1 &l : res.lp1) {
         if (!l.codCor.trimmed().startsWith(QLatin1Char('E'), Qt::CaseInsensitive)) {
             acumulaLP(res, linhasLP2, cfg, l, l.codCor, l.cor, Fixo(), Fixo());

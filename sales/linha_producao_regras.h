@@ -19,6 +19,7 @@
 // - A raw material without a stock row is listed with its real need, accumulated; a
 //   composition written for 0 units cannot give a need and is reported, not divided.
 
+#include "core/chaves_hash.h"
 #include "core/db/fixo.h"
 #include "core/resultado_regra.h"
 #include "sales/cor_composta_regras.h"
@@ -253,14 +254,17 @@ private:
     std::optional<EstoquePALP> leEstoquePA(const QString &codProd, const QString &codCor, const QString &codTipo);
     // The whole finished stock in estoques_ (what one-by-one reads would have found).
     void leEstoquesPA();
-    QHash<QString, bool> series_;
+    QHash<ChaveTexto, bool> series_;
     // The finished stock read in a run, by product, colour and type (codes trimmed, as the
     // database compares them).  After EstoquesUmAUm rows read one by one, the whole table is
     // read once (a long range asks for most of it).
     struct ChaveEstoque {
         QString prod, cor, tipo;
         bool operator==(const ChaveEstoque &o) const { return prod == o.prod && cor == o.cor && tipo == o.tipo; }
-        friend size_t qHash(const ChaveEstoque &c, size_t seed = 0) { return qHashMulti(seed, c.prod, c.cor, c.tipo); }
+        friend size_t qHash(const ChaveEstoque &c, size_t seed = 0)
+        {
+            return HashTexto(c.tipo, HashTexto(c.cor, HashTexto(c.prod, seed)));
+        }
     };
     static constexpr int EstoquesUmAUm = 256;
     int estoquesLidos_ = 0;
@@ -270,9 +274,9 @@ private:
     bool temCliente_ = false;
     // The confirmed quantities of the orders read last, by order, product, colour, type and
     // grid.
-    QSet<QString> pedidosConf_;
+    QSet<ChaveTexto> pedidosConf_;
     QString condicaoConf_;
-    QHash<QString, QtSlots> confirmados_;
+    QHash<ChaveTexto, QtSlots> confirmados_;
 };
 
 } // namespace vx::vendas

@@ -1,6 +1,7 @@
 #include "sales/lote_regras.h"
 
 #include "core/arquivoini.h"
+#include "core/chaves_hash.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
@@ -196,7 +197,7 @@ struct PedidosLote::Dados {
     std::vector<Entrada> entradas;
     QString codigos;
     std::vector<std::pair<QString, QString>> clientes;   // code, name
-    QHash<QString, quint32> indiceClientes;              // while the list is built
+    QHash<ChaveTexto, quint32> indiceClientes;              // while the list is built
 };
 
 PedidosLote::PedidosLote() : d(std::make_shared<Dados>()) {}

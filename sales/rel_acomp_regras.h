@@ -2,6 +2,7 @@
 // The sales follow-up: ordered items of a period summed per client, salesperson or product
 // variant, ranked, with each line's share of the total and the running share.  No widgets.
 
+#include "core/chaves_hash.h"
 #include "core/db/fixo.h"
 
 #include <QHash>
@@ -90,10 +91,10 @@ private:
     AssuntoAcomp assunto_;
     Acompanhamento r_;
     bool porGrupo_;
-    QHash<QString, int> linhaPorChave_;
+    QHash<ChaveTexto, int> linhaPorChave_;
     QHash<int, int> linhaPorCodigo_;             // the line of a client or salesperson
     QString grupo_;
-    QHash<QString, QSet<int>> linhasDoPedido_;   // order code -> lines it was counted in
+    QHash<ChaveTexto, QSet<int>> linhasDoPedido_;   // order code -> lines it was counted in
     int itens_ = 0;
     bool comPosicoes_ = false;
     std::vector<int> linhasDoPedidoAtual_;       // with places: the lines the order being read was counted in

@@ -1,5 +1,6 @@
 #include "sales/rel_acomp_relatorios.h"
 
+#include "core/chaves_hash.h"
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
 #include "core/db/fontedados.h"
@@ -139,9 +140,9 @@ private:
             --n;
         return t.left(n);
     }
-    static QHash<QString, Nomes> le(const QString &tabela)
+    static QHash<ChaveTexto, Nomes> le(const QString &tabela)
     {
-        QHash<QString, Nomes> h;
+        QHash<ChaveTexto, Nomes> h;
         FModule->conexao()->percorre(QStringLiteral("select Codigo, Tipo from ") + tabela + QStringLiteral(" where Flag <> 3"), {},
                                      [&](const QVariantList &r) {
                                          if (!r.at(0).isNull())
@@ -150,14 +151,14 @@ private:
                                      });
         return h;
     }
-    const Nomes &de(const QHash<QString, Nomes> &h, const QVariant &cod) const
+    const Nomes &de(const QHash<ChaveTexto, Nomes> &h, const QVariant &cod) const
     {
         if (cod.isNull())
             return semNome_;
         const auto it = h.constFind(semBrancosFinais(cod.toString()));
         return it == h.constEnd() ? semNome_ : it.value();
     }
-    QHash<QString, Nomes> cores_, tipos_;
+    QHash<ChaveTexto, Nomes> cores_, tipos_;
     const Nomes semNome_{QString()};
 };
 

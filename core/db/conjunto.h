@@ -9,6 +9,7 @@
 // whose cursor stays open (DataSet::abreGradual): moving past the last row read, counting
 // the rows or locating one reads on.
 
+#include "core/chaves_hash.h"
 #include "core/db/campo.h"
 #include "core/db/conjunto_linha.h"
 #include "core/db/erro_banco.h"
@@ -352,7 +353,7 @@ protected:
     void sobrepoeCalculados(const Linha &l, std::vector<QVariant> &valores) const;
 
     std::vector<DefCampo> m_defs;
-    QHash<QString, int> m_porNome;   // upper-case name -> def
+    QHash<ChaveTexto, int> m_porNome;   // upper-case name -> def
     std::vector<int> m_ordem;        // slot -> def
     int m_nDados = 0;
 

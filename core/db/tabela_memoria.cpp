@@ -1,5 +1,7 @@
 #include "core/db/tabela_memoria.h"
 
+#include "core/chaves_hash.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -432,7 +434,7 @@ std::vector<uint32_t> TabelaMemoria::postosDasLinhas() const
         // bytes; a value that has none, a real number or a date and time, stands alone).
         std::vector<QVariant> distintos;
         {
-            QHash<QByteArray, uint32_t> idDe;
+            QHash<ChaveBytes, uint32_t> idDe;
             for (size_t i = 0; i < n; ++i) {
                 QVariant v = celulaDe(m_linhas[i], dc.slot);
                 exato.truncate(0);
