@@ -37,41 +37,34 @@ bool ConstroiLivroEntrada(const QString &competencia, QProgressBar *docs, QProgr
     const DocumentosLivro d = LeDocumentosLivro(LeData(LvDtIni), LeData(LvDtFim), QStringLiteral("01"), true);
     ZeraBarraLv(docs, int(d.emitidos.size() + d.recebidos.size() + d.contas.size()));
     const QString regime = df::Regime();
+    // The lines and parties gathered in the program and put into their tables once, in their
+    // order, numbered (an edit and a post per party and per line cost more than the rows).
+    LinhasDoLivro juntas;
     auto recusa = [&] {
+        juntas.gravaPartes();
         livroT.esvazia();
         part.esvazia();
         return false;
     };
+    int passos = 0;
     for (const auto *lista : {&d.emitidos, &d.recebidos})
         for (const DocLv &doc : *lista) {
             if (!LancaDocumento(doc, regime))
                 return recusa();
-            AvancaBarraLv(docs);
+            PassoBarraLv(docs, ++passos);
         }
     for (const ContaLv &c : d.contas) {
         if (!LancaConta(c))
             return recusa();
-        AvancaBarraLv(docs);
+        PassoBarraLv(docs, ++passos);
     }
 
-    // The parties are numbered in name order ...
-    ZeraBarraLv(partes, part.recordCount());
-    int n = 0;
-    for (part.first(); !part.eof(); part.next()) {
-        part.edit();
-        part.campo(QStringLiteral("CodCNPJ")).setAsInteger(++n);
-        part.post();
-        AvancaBarraLv(partes);
-    }
-    // ... and every line gets its party's number.
-    ZeraBarraLv(linhas, livroT.recordCount());
-    for (livroT.first(); !livroT.eof(); livroT.next()) {
-        if (part.locate(QStringLiteral("CNPJ"), {livroT.campo(QStringLiteral("CNPJ")).asString()}, db::LocSemCaixa)) {
-            livroT.edit();
-            livroT.campo(QStringLiteral("CodCNPJ")).setAsInteger(part.campo(QStringLiteral("CodCNPJ")).asInteger());
-            livroT.post();
-        }
-        AvancaBarraLv(linhas);
+    // The parties are numbered in name order, and every line gets its party's number.
+    juntas.gravaNumerada();
+    for (auto [barra, total] : {std::pair{partes, part.recordCount()}, std::pair{linhas, livroT.recordCount()}}) {
+        ZeraBarraLv(barra, total);
+        if (total > 0)
+            PassoBarraLv(barra, total);
     }
     return true;
 }
