@@ -1058,11 +1058,6 @@ const QString DeEmitidosLv = QStringLiteral("from PADF a left join AIDF b on ( b
                                             "where a.Flag <> 3 and a.DtEmissao between :I and :F and a.Operacao = :O");
 
 
-// The received documents' items are read a block of documents at a time: one select of the
-// block's codes instead of one per document.  The list is filled up to its size with the
-// last code, so one statement serves every block.
-constexpr int DocumentosPorBlocoLv = 50;
-
 // The columns the book reads of an issued item, in the select's order, then SEQ and CODDF.
 const char *const ColunasItemEmitidoLv =
     "CFOP, CODICMS, CODIPI, ATIPOICMS, NICMS, NIPI, NBASEICMS, ABASEICMS, IBASEICMS, BASEIPI, "
@@ -1395,58 +1390,13 @@ struct RecebidoLidoLv {
 
 void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::function<void(DocLv &&)> &comDoc)
 {
-    // The documents and their items by column position from one snapshot, the items of a
-    // block of documents in one select (a dataset opened per document cost more than its rows).
+    // The documents by column position, then the items of all of them by one join of the
+    // month's codes, all from one snapshot (a select of the items per block of documents cost
+    // the engine more than the rows).  An item goes to every document of its code, supplier
+    // and model; the items of other documents of the same code are left.
     fixo::Leitura leitura(FModuleSif->conexao());
     const QString regime = df::Regime();
-    QString lista = QStringLiteral("?");
-    for (int i = 1; i < DocumentosPorBlocoLv; ++i)
-        lista += QStringLiteral(", ?");
-    const QString sqlItens = QStringLiteral("select ") + QLatin1String(ColunasItemRecebidoLv)
-                             + QStringLiteral(" from MPDFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')');
-    std::vector<RecebidoLidoLv> bloco;
-    bloco.reserve(DocumentosPorBlocoLv);
-    auto entrega = [&] {
-        QHash<ChaveTexto, std::vector<size_t>> porChave;
-        QVariantList codigos;
-        QSet<ChaveTexto> pedidos;
-        for (size_t i = 0; i < bloco.size(); ++i) {
-            if (!bloco[i].doc.comItens)
-                continue;
-            const DocLv &d = bloco[i].doc;
-            porChave[chaveItemRecebidoLv(d.codigo, bloco[i].fornec, d.modelo)].push_back(i);
-            const QString cod = fixo::SemBrancosFinais(d.codigo);
-            if (!pedidos.contains(cod)) {
-                pedidos.insert(cod);
-                codigos << d.codigo;
-            }
-        }
-        if (!codigos.isEmpty()) {
-            while (codigos.size() < DocumentosPorBlocoLv)
-                codigos << codigos.constLast();
-            std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
-            leitura.percorreLinhas(sqlItens, codigos, [&](const QVariantList &r) {
-                if (r.at(19).isNull() || r.at(20).isNull())
-                    return;
-                const auto docs = porChave.constFind(
-                    chaveItemRecebidoLv(r.at(18).toString(), r.at(19).toLongLong(), r.at(20).toString()));
-                if (docs == porChave.constEnd())
-                    return;
-                for (size_t i : *docs)
-                    lidos[i].emplace_back(r.at(17), itemRecebidoLv(r, bloco[i].dec));
-            });
-            struct Itens {
-                std::vector<ItemLv> itens;
-            };
-            std::vector<Itens> refs(bloco.size());
-            fixo::PoeItensEmOrdemDeEntrada(lidos, refs);
-            for (size_t i = 0; i < bloco.size(); ++i)
-                bloco[i].doc.itens = std::move(refs[i].itens);
-        }
-        for (RecebidoLidoLv &b : bloco)
-            comDoc(std::move(b.doc));
-        bloco.clear();
-    };
+    std::vector<RecebidoLidoLv> docs;
     leitura.percorreLinhas(QStringLiteral("select ") + QLatin1String(ColunasRecebidoLv)
                                + QStringLiteral(" from MPDF where Flag <> 3 and DtEnt between ? and ? "
                                                 "and Operacao = '02' order by DtEnt, Codigo"),
@@ -1456,11 +1406,41 @@ void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::fu
                                b.doc = recebidoLv(r, regime, &qtDec);
                                b.fornec = r.at(33).isNull() ? 0 : r.at(33).toLongLong();
                                b.dec = qtDec > 0 ? qtDec : recebido::DecimaisItemSemQtDec();
-                               bloco.push_back(std::move(b));
-                               if (int(bloco.size()) == DocumentosPorBlocoLv)
-                                   entrega();
+                               docs.push_back(std::move(b));
                            });
-    entrega();
+    QHash<ChaveTexto, std::vector<size_t>> porChave;
+    for (size_t i = 0; i < docs.size(); ++i)
+        if (docs[i].doc.comItens)
+            porChave[chaveItemRecebidoLv(docs[i].doc.codigo, docs[i].fornec, docs[i].doc.modelo)].push_back(i);
+    if (!porChave.isEmpty()) {
+        QStringList colItens = QString::fromLatin1(ColunasItemRecebidoLv).split(QStringLiteral(", "));
+        for (QString &c : colItens)
+            c.prepend(QStringLiteral("i."));
+        const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", "))
+                                 + QStringLiteral(" from (select distinct a.Codigo from MPDF a where a.Flag <> 3 and "
+                                                  "a.DtEnt between ? and ? and a.Operacao = '02') d (Codigo) "
+                                                  "join MPDFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
+        std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(docs.size());
+        leitura.percorreLinhas(sqlItens, {inicio, fim}, [&](const QVariantList &r) {
+            if (r.at(19).isNull() || r.at(20).isNull())
+                return;
+            const auto alvo =
+                porChave.constFind(chaveItemRecebidoLv(r.at(18).toString(), r.at(19).toLongLong(), r.at(20).toString()));
+            if (alvo == porChave.constEnd())
+                return;
+            for (size_t i : *alvo)
+                lidos[i].emplace_back(r.at(17), itemRecebidoLv(r, docs[i].dec));
+        });
+        struct Itens {
+            std::vector<ItemLv> itens;
+        };
+        std::vector<Itens> refs(docs.size());
+        fixo::PoeItensEmOrdemDeEntrada(lidos, refs);
+        for (size_t i = 0; i < docs.size(); ++i)
+            docs[i].doc.itens = std::move(refs[i].itens);
+    }
+    for (RecebidoLidoLv &b : docs)
+        comDoc(std::move(b.doc));
 }
 
 DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const QString &operacaoEmitidos,
