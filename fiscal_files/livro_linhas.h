@@ -298,8 +298,8 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
                            const std::function<bool(const DocLv &)> &comDoc,
                            const std::function<void(int)> &contados);
 // The received raw-material documents (operation "02") entered in [inicio, fim] as
-// LeDocumentosLivro reads them, by entry date and code, each with its items, handed over as
-// read.
+// LeDocumentosLivro reads them, by entry date and code, each with its items, handed over in
+// that order once all are read.
 void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::function<void(DocLv &&)> &comDoc);
 
 } // namespace vx::livro

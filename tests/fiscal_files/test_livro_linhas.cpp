@@ -494,7 +494,8 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
 // lines always appended (a document without items booked twice, on other days) and an item
 // of their key finding the first of them in the table's order (not the first made), a bill
 // with a document's number and party, a party in two letter cases, one that does not fit
-// (its lines without a number), one without a CNPJ.
+// (its lines without a number), one without a CNPJ.  With the parties' table empty before the
+// book and with a party already in it.
 TEST_F(LivroLinhas, LivroDeEntradaJuntadoENumeradoIgualAoDaTabela)
 {
     std::vector<DocLv> docs;
@@ -573,52 +574,66 @@ TEST_F(LivroLinhas, LivroDeEntradaJuntadoENumeradoIgualAoDaTabela)
     };
     db::TabelaMemoria &part = *TabelasFiscaisDaExecucao().CDSLvPart;
 
-    // Each line booked into the table; the parties numbered in their order, each line given
-    // the number of the party its CNPJ finds.
-    lanca();
-    int n = 0;
-    for (part.first(); !part.eof(); part.next()) {
-        part.edit();
-        part.campo(QStringLiteral("CodCNPJ")).setAsInteger(++n);
-        part.post();
-    }
-    for (livro().first(); !livro().eof(); livro().next())
-        if (part.locate(QStringLiteral("CNPJ"), {texto("CNPJ")}, db::LocSemCaixa)) {
-            livro().edit();
-            livro().campo(QStringLiteral("CodCNPJ")).setAsInteger(part.campo(QStringLiteral("CodCNPJ")).asInteger());
-            livro().post();
-        }
-    const QStringList linhasNaTabela = tabela(livro()), partesNaTabela = tabela(part);
-    const QStringList mensagensNaTabela = msgs.textos();
-    msgs.limpa();
-
-    TabelasFiscaisDaExecucao().esvaziaTodas();
-    {
-        livro::LinhasDoLivro juntas;
+    for (const bool comParteAntes : {false, true}) {
+        SCOPED_TRACE(comParteAntes ? "com uma parte antes" : "tabela de partes vazia");
+        auto parteAntes = [&] {
+            if (comParteAntes) {
+                ASSERT_TRUE(IncLvPart(QStringLiteral("33.333.333/0001-33"), QStringLiteral("06.9"),
+                                      QStringLiteral("JÁ ESTAVA"), QStringLiteral("PI")));
+            }
+        };
+        TabelasFiscaisDaExecucao().esvaziaTodas();
+        msgs.limpa();
+        // Each line booked into the table; the parties numbered in their order, each line given
+        // the number of the party its CNPJ finds.
+        parteAntes();
         lanca();
-        EXPECT_EQ(livro().recordCount() + part.recordCount(), 0) << "nada nas tabelas antes de gravar";
-        juntas.gravaNumerada();
-    }
-    EXPECT_EQ(tabela(livro()), linhasNaTabela);
-    EXPECT_EQ(tabela(part), partesNaTabela);
-    EXPECT_EQ(msgs.textos(), mensagensNaTabela);
+        int n = 0;
+        for (part.first(); !part.eof(); part.next()) {
+            part.edit();
+            part.campo(QStringLiteral("CodCNPJ")).setAsInteger(++n);
+            part.post();
+        }
+        for (livro().first(); !livro().eof(); livro().next())
+            if (part.locate(QStringLiteral("CNPJ"), {texto("CNPJ")}, db::LocSemCaixa)) {
+                livro().edit();
+                livro().campo(QStringLiteral("CodCNPJ")).setAsInteger(part.campo(QStringLiteral("CodCNPJ")).asInteger());
+                livro().post();
+            }
+        const QStringList linhasNaTabela = tabela(livro()), partesNaTabela = tabela(part);
+        const QStringList mensagensNaTabela = msgs.textos();
+        msgs.limpa();
 
-    // What the cases are there for.
-    EXPECT_EQ(mensagensNaTabela.size(), 1);   // the party that does not fit
-    EXPECT_EQ(partesNaTabela.size(), 6);
-    EXPECT_EQ(partesNaTabela.filter(QStringLiteral("CNPJ=QString:Zz.222")).size(), 1);
-    const QStringList r5 = linhasNaTabela.filter(QStringLiteral("CodDF=QString:R5|"));
-    ASSERT_EQ(r5.size(), 2);
-    // The line of day 20 as it was; the one of day 10 took the item (and its day).
-    EXPECT_TRUE(r5[0].contains(QStringLiteral("VrContabil=vx::Fixo:100|")) && r5[0].contains(QStringLiteral("DiaC=QString:20|")))
-        << qPrintable(r5[0]);
-    EXPECT_TRUE(r5[1].contains(QStringLiteral("VrContabil=vx::Fixo:107|")) && r5[1].contains(QStringLiteral("DiaC=QString:25|")))
-        << qPrintable(r5[1]);
-    // The document and the bill of one party, one number.
-    const QStringList de10 = linhasNaTabela.filter(QStringLiteral("CodDF=QString:000010|CodCNPJ=int:"));
-    ASSERT_EQ(de10.size(), 2);
-    EXPECT_EQ(de10[0].section(QLatin1Char('|'), 1, 1), de10[1].section(QLatin1Char('|'), 1, 1));
-    EXPECT_EQ(linhasNaTabela.filter(QStringLiteral("CodCNPJ=<nulo>")).size(), 1);
+        TabelasFiscaisDaExecucao().esvaziaTodas();
+        parteAntes();
+        {
+            livro::LinhasDoLivro juntas;
+            lanca();
+            EXPECT_EQ(livro().recordCount() + part.recordCount(), comParteAntes ? 1 : 0) << "nada nas tabelas antes de gravar";
+            juntas.gravaNumerada();
+        }
+        EXPECT_EQ(tabela(livro()), linhasNaTabela);
+        EXPECT_EQ(tabela(part), partesNaTabela);
+        EXPECT_EQ(msgs.textos(), mensagensNaTabela);
+
+        // What the cases are there for.
+        EXPECT_EQ(mensagensNaTabela.size(), 1);   // the party that does not fit
+        EXPECT_EQ(partesNaTabela.size(), 6);
+        EXPECT_EQ(partesNaTabela.filter(QStringLiteral("CNPJ=QString:Zz.222")).size(), 1);
+        const QStringList r5 = linhasNaTabela.filter(QStringLiteral("CodDF=QString:R5|"));
+        ASSERT_EQ(r5.size(), 2);
+        // The line of day 20 as it was; the one of day 10 took the item (and its day).
+        EXPECT_TRUE(r5[0].contains(QStringLiteral("VrContabil=vx::Fixo:100|")) && r5[0].contains(QStringLiteral("DiaC=QString:20|")))
+            << qPrintable(r5[0]);
+        EXPECT_TRUE(r5[1].contains(QStringLiteral("VrContabil=vx::Fixo:107|")) && r5[1].contains(QStringLiteral("DiaC=QString:25|")))
+            << qPrintable(r5[1]);
+        // The document and the bill of one party, one number.
+        const QStringList de10 = linhasNaTabela.filter(QStringLiteral("CodDF=QString:000010|CodCNPJ=int:"));
+        ASSERT_EQ(de10.size(), 2);
+        EXPECT_EQ(de10[0].section(QLatin1Char('|'), 1, 1), de10[1].section(QLatin1Char('|'), 1, 1));
+        EXPECT_EQ(linhasNaTabela.filter(QStringLiteral("CodCNPJ=<nulo>")).size(), 1);
+        EXPECT_EQ(partesNaTabela.filter(QStringLiteral("Nome=QString:JÁ ESTAVA|")).size(), comParteAntes ? 1 : 0);
+    }
 }
 
 } // namespace
