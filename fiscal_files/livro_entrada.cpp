@@ -37,41 +37,34 @@ bool ConstroiLivroEntrada(const QString &competencia, QProgressBar *docs, QProgr
     const DocumentosLivro d = LeDocumentosLivro(LeData(LvDtIni), LeData(LvDtFim), QStringLiteral("01"), true);
     ZeraBarraLv(docs, int(d.emitidos.size() + d.recebidos.size() + d.contas.size()));
     const QString regime = df::Regime();
+    // The lines and parties gathered in the program and put into their tables once, in their
+    // order, numbered (an edit and a post per party and per line cost more than the rows).
+    LinhasDoLivro juntas;
     auto recusa = [&] {
+        juntas.gravaPartes();
         livroT.esvazia();
         part.esvazia();
         return false;
     };
+    int passos = 0;
     for (const auto *lista : {&d.emitidos, &d.recebidos})
         for (const DocLv &doc : *lista) {
             if (!LancaDocumento(doc, regime))
                 return recusa();
-            AvancaBarraLv(docs);
+            PassoBarraLv(docs, ++passos);
         }
     for (const ContaLv &c : d.contas) {
         if (!LancaConta(c))
             return recusa();
-        AvancaBarraLv(docs);
+        PassoBarraLv(docs, ++passos);
     }
 
-    // The parties are numbered in name order ...
-    ZeraBarraLv(partes, part.recordCount());
-    int n = 0;
-    for (part.first(); !part.eof(); part.next()) {
-        part.edit();
-        part.campo(QStringLiteral("CodCNPJ")).setAsInteger(++n);
-        part.post();
-        AvancaBarraLv(partes);
-    }
-    // ... and every line gets its party's number.
-    ZeraBarraLv(linhas, livroT.recordCount());
-    for (livroT.first(); !livroT.eof(); livroT.next()) {
-        if (part.locate(QStringLiteral("CNPJ"), {livroT.campo(QStringLiteral("CNPJ")).asString()}, db::LocSemCaixa)) {
-            livroT.edit();
-            livroT.campo(QStringLiteral("CodCNPJ")).setAsInteger(part.campo(QStringLiteral("CodCNPJ")).asInteger());
-            livroT.post();
-        }
-        AvancaBarraLv(linhas);
+    // The parties are numbered in name order, and every line gets its party's number.
+    juntas.gravaNumerada();
+    for (auto [barra, total] : {std::pair{partes, part.recordCount()}, std::pair{linhas, livroT.recordCount()}}) {
+        ZeraBarraLv(barra, total);
+        if (total > 0)
+            PassoBarraLv(barra, total);
     }
     return true;
 }
@@ -250,6 +243,7 @@ void TFRLvEnt::RelBeforePrint()
 {
     Totais.zera();
     Participantes = true;
+    m_posicoes[0] = -1;
 }
 
 void TFRLvEnt::PageHeaderBand1BeforePrint()
@@ -262,29 +256,49 @@ void TFRLvEnt::PageHeaderBand1BeforePrint()
 void TFRLvEnt::QRSubDetail1BeforePrint()
 {
     db::TabelaMemoria *t = TabelasFiscaisDaExecucao().CDSLvEntSaida;
-    auto tx = [t](const char *c) { return t->campo(QLatin1String(c)).asString(); };
-    auto vr = [t](const char *c) { return livro::TextoValor(t->campo(QLatin1String(c)).asFixo()); };
-    QRLblVrContabil->defineCaption(vr("VrContabil"));
-    const bool novo = Totais.soma(*t);
-    const QDate dataD = t->campo(QStringLiteral("DataD")).asDate();
-    const int codCNPJ = t->campo(QStringLiteral("CodCNPJ")).asInteger();
-    QRLblDiaC->defineCaption(novo ? tx("DiaC") : QString());
-    QRLblEspecie->defineCaption(novo ? tx("Especie") : QString());
-    QRLblSerie_Sub->defineCaption(novo ? tx("Serie_Sub") : QString());
-    QRLblCodDF->defineCaption(novo ? tx("CodDF") : QString());
+    enum {
+        DiaC, Especie, SerieSub, CodDF, DataD, CodCNPJ, UF, Contabil, Obs, CFOP, ICMS_IPI, CodICMS_IPI, VrContabil,
+        VrBase, Aliq, VrImpost, VrIsentas, VrOutros, CNPJ, NCampos
+    };
+    static_assert(NCampos <= int(sizeof m_posicoes / sizeof m_posicoes[0]));
+    int *const p = m_posicoes;
+    if (p[0] < 0) {
+        const char *const nomes[NCampos] = {"DiaC", "Especie", "Serie_Sub", "CodDF", "DataD", "CodCNPJ", "UF",
+                                            "Contabil", "Obs", "CFOP", "ICMS_IPI", "CodICMS_IPI", "VrContabil",
+                                            "VrBaseICMS_IPI", "AliqICMS_IPI", "VrImpostICMS_IPI",
+                                            "VrIsentasICMS_IPI", "VrOutrosICMS_IPI", "CNPJ"};
+        for (int k = 0; k < NCampos; ++k) {
+            p[k] = t->indiceCampo(QLatin1String(nomes[k]));
+            if (p[k] < 0)
+                t->campo(QLatin1String(nomes[k]));   // names the missing field
+        }
+    }
+    // Each field read once, straight from the table's row: the totals and the cells share them.
+    auto tx = [t, p](int c) { return t->textoAtual(p[c]); };
+    const QString doc = tx(CodDF), especie = tx(Especie), imposto = tx(ICMS_IPI), codigo = tx(CodICMS_IPI);
+    const livro::SomaLv v{t->fixoAtual(p[VrContabil]), t->fixoAtual(p[VrBase]), t->fixoAtual(p[VrImpost]),
+                          t->fixoAtual(p[VrIsentas]), t->fixoAtual(p[VrOutros])};
+    QRLblVrContabil->defineCaption(livro::TextoValor(v.contabil));
+    const bool novo = Totais.soma(doc, tx(CNPJ), especie, codigo, imposto == QLatin1String("ICMS"), v);
+    const QDate dataD = t->campo(p[DataD]).asDate();
+    const int codCNPJ = t->campo(p[CodCNPJ]).asInteger();
+    QRLblDiaC->defineCaption(novo ? tx(DiaC) : QString());
+    QRLblEspecie->defineCaption(novo ? especie : QString());
+    QRLblSerie_Sub->defineCaption(novo ? tx(SerieSub) : QString());
+    QRLblCodDF->defineCaption(novo ? doc : QString());
     QRLblDataD->defineCaption(novo && dataD.isValid() ? dataD.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     QRLblCodCNPJ->defineCaption(novo && codCNPJ > 0 ? QString::number(codCNPJ) : QString());
-    QRLblUF->defineCaption(novo ? tx("UF") : QString());
-    QRLblContabil->defineCaption(novo ? tx("Contabil") : QString());
-    QRLblObs->defineCaption(novo ? tx("Obs") : QString());
-    QRLblCFOP->defineCaption(tx("CFOP"));
-    QRLblICMS_IPI->defineCaption(tx("ICMS_IPI"));
-    QRLblCodICMS_IPI->defineCaption(tx("CodICMS_IPI"));
-    QRLblVrBase->defineCaption(vr("VrBaseICMS_IPI"));
-    QRLblAliq->defineCaption(t->campo(QStringLiteral("AliqICMS_IPI")).asFixo().formata(QStringLiteral("###,##0.0")));
-    QRLblVrImpost->defineCaption(vr("VrImpostICMS_IPI"));
-    QRLblVrIsentas->defineCaption(vr("VrIsentasICMS_IPI"));
-    QRLblVrOutros->defineCaption(vr("VrOutrosICMS_IPI"));
+    QRLblUF->defineCaption(novo ? tx(UF) : QString());
+    QRLblContabil->defineCaption(novo ? tx(Contabil) : QString());
+    QRLblObs->defineCaption(novo ? tx(Obs) : QString());
+    QRLblCFOP->defineCaption(tx(CFOP));
+    QRLblICMS_IPI->defineCaption(imposto);
+    QRLblCodICMS_IPI->defineCaption(codigo);
+    QRLblVrBase->defineCaption(livro::TextoValor(v.base));
+    QRLblAliq->defineCaption(t->fixoAtual(p[Aliq]).formata(QStringLiteral("###,##0.0")));
+    QRLblVrImpost->defineCaption(livro::TextoValor(v.imposto));
+    QRLblVrIsentas->defineCaption(livro::TextoValor(v.isentas));
+    QRLblVrOutros->defineCaption(livro::TextoValor(v.outros));
 }
 
 void TFRLvEnt::ChildBand3BeforePrint()

@@ -52,6 +52,11 @@ public:
 
 protected:
     void antesImprimir(bool &imprime) override;
+
+private:
+    // The places of the book table's fields the line band prints, found by name once per
+    // printing (-1: not yet).
+    int m_posicoes[20] = {-1};
 };
 
 class TFRelLvEnt : public FormBase

@@ -185,6 +185,10 @@ void linhaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo
 
 void linhaConta(const ContaLv &c, Fixo contabil)
 {
+    if (destinoLv) {
+        destinoLv->somaConta(c, contabil);
+        return;
+    }
     db::TabelaMemoria &t = livroLv();
     t.append();
     const bool transp = c.tipo == TipoConta::Transp;
@@ -349,6 +353,10 @@ void IncLvMPDF(bool modoItem, const DocLv &d, const ItemLv *i, bool icms, const 
         linhaItem(d, *i, icms, codigo, aliquota);
         return;
     }
+    if (destinoLv) {
+        destinoLv->somaDocumento(d, icms, codigo, aliquota);
+        return;
+    }
     db::TabelaMemoria &t = livroLv();
     t.append();
     cabecalhoLinha(d.codigo, d.cnpj, EspecieDF(d.modelo, fimDoLivro(), d.origem), LvSerieSub, d.serieNum, d.uf,
@@ -424,22 +432,37 @@ void LinhasDoLivro::gravaPartes()
 {
     if (m_partesNovas.empty())
         return;
+    std::deque<ParteNova> novas;
+    novas.swap(m_partesNovas);
+    std::vector<size_t> ordem(novas.size());
+    for (size_t k = 0; k < ordem.size(); ++k)
+        ordem[k] = k;
+    // In the order they came: the table puts them in its order as it did each posted party.
+    cargaPartes(novas, ordem, false);
+}
+
+void LinhasDoLivro::cargaPartes(const std::deque<ParteNova> &partes, const std::vector<size_t> &ordem,
+                                bool numeradas)
+{
     db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvPart;
-    enum Fonte { Nulo, CNPJ, CGF, Nome, UF };
+    enum Fonte { Nulo, Numero, CNPJ, CGF, Nome, UF };
     std::vector<Fonte> fontes(size_t(t.contagemCampos()), Nulo);
-    const std::pair<const char *, Fonte> nomes[] = {{"CNPJ", CNPJ}, {"CGF", CGF}, {"Nome", Nome}, {"UF", UF}};
+    const std::pair<const char *, Fonte> nomes[] = {
+        {"CodCNPJ", numeradas ? Numero : Nulo}, {"CNPJ", CNPJ}, {"CGF", CGF}, {"Nome", Nome}, {"UF", UF}};
     for (int k = 0; k < t.contagemCampos(); ++k)
         for (const auto &[nome, fonte] : nomes)
             if (t.nomeCampo(k).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
                 fontes[size_t(k)] = fonte;
-    std::deque<ParteNova> novas;
-    novas.swap(m_partesNovas);
     db::TabelaMemoria::Carga carga(t);
-    carga.reserva(novas.size());
-    for (const ParteNova &p : novas) {
+    carga.reserva(ordem.size());
+    qint64 numero = 0;
+    for (size_t k : ordem) {
+        const ParteNova &p = partes[k];
+        ++numero;
         for (Fonte f : fontes) {
             switch (f) {
             case Nulo: carga.nulo(); break;
+            case Numero: carga.inteiro(numero); break;
             case CNPJ: carga.texto(p.cnpj); break;
             case CGF: carga.texto(p.cgf); break;
             case Nome: carga.texto(p.nome); break;
@@ -448,8 +471,54 @@ void LinhasDoLivro::gravaPartes()
         }
         carga.terminaLinha();
     }
-    // In the order they came: the table puts them in its order as it did each posted party.
-    t.acrescentaCarga(carga, false);
+    // Numbered, they come in the order the table gave them, into an empty table.
+    t.acrescentaCarga(carga, numeradas);
+}
+
+QHash<ChaveTexto, int> LinhasDoLivro::numeraPartes()
+{
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvPart;
+    QHash<ChaveTexto, int> numeros;
+    const int posCNPJ = t.indiceCampo(QStringLiteral("CNPJ"));
+    if (t.recordCount() == 0 && !m_partesNovas.empty() && posCNPJ >= 0) {
+        // Only this book's parties: put in once for the table's order, then again in that
+        // order with their numbers (a number set and posted party by party cost more).
+        const std::deque<ParteNova> novas = m_partesNovas;
+        gravaPartes();
+        QHash<ChaveTexto, size_t> porCNPJ;
+        for (size_t k = 0; k < novas.size(); ++k)
+            porCNPJ.insert(novas[k].cnpj, k);
+        std::vector<size_t> ordem;
+        ordem.reserve(novas.size());
+        bool todas = true;
+        for (t.first(); todas && !t.eof(); t.next()) {
+            const auto it = porCNPJ.constFind(t.textoAtual(posCNPJ));
+            todas = it != porCNPJ.constEnd();
+            if (todas)
+                ordem.push_back(*it);
+        }
+        if (todas && ordem.size() == novas.size()) {
+            t.esvazia();
+            cargaPartes(novas, ordem, true);
+            for (size_t n = 0; n < ordem.size(); ++n)
+                numeros.insert(novas[ordem[n]].cnpj.toCaseFolded(), int(n + 1));
+            return numeros;
+        }
+        // A party read back otherwise than it went in: numbered one by one below.
+    }
+    gravaPartes();
+    int n = 0;
+    db::Campo &codigo = t.campo(QStringLiteral("CodCNPJ"));
+    db::Campo &cnpj = t.campo(QStringLiteral("CNPJ"));
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        codigo.setAsInteger(++n);
+        t.post();
+        const QString chave = cnpj.asString().toCaseFolded();
+        if (!numeros.contains(chave))   // the first in the table's order, as a look-up finds it
+            numeros.insert(chave, n);
+    }
+    return numeros;
 }
 
 int LinhasDoLivro::quantidade() const
@@ -478,16 +547,21 @@ uint32_t LinhasDoLivro::documento(const DocLv &d)
     dl.uf = d.uf;
     dl.diaC = diaLv(d.origem == OrigemLv::Emitido ? d.dtEmissao : d.dtEnt);
     dl.dataD = d.dtEmissao;
+    return novoDocumento(std::move(dl));
+}
+
+uint32_t LinhasDoLivro::novoDocumento(DocLinha dl)
+{
     // The code and the party as the table keeps them (cut to their fields) and as its
     // look-up compares them (any letter case); a text that does not fit is never found.
-    const QString chave = d.codigo.left(10).toCaseFolded() + QChar(0x1f) + d.cnpj.left(18).toCaseFolded();
+    const QString chave = dl.codDF.left(10).toCaseFolded() + QChar(0x1f) + dl.cnpj.left(18).toCaseFolded();
     dl.chave = m_chavesDoc.value(chave, uint32_t(m_chavesDoc.size()));
     if (dl.chave == uint32_t(m_chavesDoc.size())) {
         m_chavesDoc.insert(chave, dl.chave);
         m_primeiraDaChave.push_back(SemDoc);
         m_ultimaDaChave.push_back(SemDoc);
     }
-    dl.cabe = d.codigo.size() <= 10 && d.cnpj.size() <= 18;
+    dl.cabe = dl.codDF.size() <= 10 && dl.cnpj.size() <= 18;
     m_docs.push_back(std::move(dl));
     return uint32_t(m_docs.size() - 1);
 }
@@ -520,27 +594,14 @@ void LinhasDoLivro::somaItem(const DocLv &d, const ItemLv &i, bool icms, const Q
     const TextoChave cod = textoChave(m_codigos, codigo, 2);
     const TextoChave cfop = textoChave(m_cfops, LvCFOP, 5);
     uint32_t achada = SemDoc;
-    for (uint32_t k = m_primeiraDaChave[dl.chave]; k != SemDoc; k = m_linhas[k].proxima) {
-        const Linha &l = m_linhas[k];
-        if (l.chaveCfop == cfop.chave && l.chaveCodigo == cod.chave && l.icms == icms
-            && l.aliquota.bruto() == aliquota.bruto()) {
-            achada = k;
-            break;
+    if (dl.cabe && cod.cabe && cfop.cabe)
+        for (uint32_t k = m_primeiraDaChave[dl.chave]; k != SemDoc; k = m_linhas[k].proxima) {
+            const Linha &l = m_linhas[k];
+            if (l.chaveCfop == cfop.chave && l.chaveCodigo == cod.chave && l.icms == icms
+                && l.aliquota.bruto() == aliquota.bruto() && (achada == SemDoc || antesNaTabela(k, achada)))
+                achada = k;
         }
-    }
-    uint32_t n;
-    if (dl.cabe && cod.cabe && cfop.cabe && achada != SemDoc) {
-        n = achada;
-    } else {
-        n = uint32_t(m_linhas.size());
-        m_linhas.push_back(Linha{SemDoc, SemDoc, 0, 0, cfop.chave, cod.chave, SemDoc, icms, Fixo(), Fixo(), Fixo(),
-                                 Fixo(), Fixo(), Fixo()});
-        if (m_ultimaDaChave[dl.chave] == SemDoc)
-            m_primeiraDaChave[dl.chave] = n;
-        else
-            m_linhas[m_ultimaDaChave[dl.chave]].proxima = n;
-        m_ultimaDaChave[dl.chave] = n;
-    }
+    const uint32_t n = achada != SemDoc ? achada : novaLinha(dl, cfop, cod, icms);
     Linha &l = m_linhas[n];
     l.doc = doc;
     if (!dl.especie.isEmpty())
@@ -561,6 +622,109 @@ void LinhasDoLivro::somaItem(const DocLv &d, const ItemLv &i, bool icms, const Q
         l.isentas += i.iVrIPI;
         l.outros += i.oVrIPI;
     }
+}
+
+uint32_t LinhasDoLivro::novaLinha(const DocLinha &dl, const TextoChave &cfop, const TextoChave &cod, bool icms)
+{
+    const uint32_t n = uint32_t(m_linhas.size());
+    m_linhas.push_back(Linha{SemDoc, SemDoc, 0, 0, cfop.chave, cod.chave, SemDoc, icms, Fixo(), Fixo(), Fixo(), Fixo(),
+                             Fixo(), Fixo()});
+    if (m_ultimaDaChave[dl.chave] == SemDoc)
+        m_primeiraDaChave[dl.chave] = n;
+    else
+        m_linhas[m_ultimaDaChave[dl.chave]].proxima = n;
+    m_ultimaDaChave[dl.chave] = n;
+    return n;
+}
+
+bool LinhasDoLivro::antesNaTabela(uint32_t a, uint32_t b) const
+{
+    // Several lines of one key come only from lines always appended: the table's look-up
+    // takes the first in its order (day, document, tax code, CFOP as it keeps and compares
+    // them), then the first made.
+    static const QCollator colacao = [] {
+        QCollator c{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const Linha &x = m_linhas[a], &y = m_linhas[b];
+    const DocLinha &dx = m_docs[x.doc], &dy = m_docs[y.doc];
+    const std::pair<QString, QString> pares[] = {{dx.diaC.left(2), dy.diaC.left(2)},
+                                                 {dx.codDF.left(10), dy.codDF.left(10)},
+                                                 {m_textos[x.codImposto].left(2), m_textos[y.codImposto].left(2)},
+                                                 {m_textos[x.cfop].left(5), m_textos[y.cfop].left(5)}};
+    for (const auto &[p, q] : pares)
+        if (const int r = colacao.compare(p, q); r != 0)
+            return r < 0;
+    return a < b;
+}
+
+void LinhasDoLivro::somaDocumento(const DocLv &d, bool icms, const QString &codigo, Fixo aliquota)
+{
+    // As IncLvMPDF appends it: the document's fields (its day the entry's), its CFOP, its own
+    // amounts; the ICMS line at the rate its amounts imply.
+    uint32_t doc;
+    if (d.origem == OrigemLv::Recebido) {
+        doc = documento(d);
+    } else {
+        const uint32_t outro = documento(d);
+        DocLinha dl = m_docs[outro];
+        dl.diaC = diaLv(d.dtEnt);
+        m_temUltimo = false;
+        doc = novoDocumento(std::move(dl));
+    }
+    const DocLinha &dl = m_docs[doc];
+    const TextoChave cod = textoChave(m_codigos, codigo, 2);
+    const TextoChave cfop = textoChave(m_cfops, d.cfop.trimmed(), 5);
+    Linha &l = m_linhas[novaLinha(dl, cfop, cod, icms)];
+    l.doc = doc;
+    l.docEspecie = dl.especie.isEmpty() ? SemDoc : doc;
+    l.cfop = cfop.texto;
+    l.codImposto = cod.texto;
+    l.contabil = LvVrContabil;
+    if (icms) {
+        l.aliquota = AliquotaEfetiva(d.nVrICMS, d.nBaseICMS);
+        l.base = d.nBaseICMS;
+        l.valorImposto = d.nVrICMS;
+        l.isentas = Fixo();
+        l.outros = d.vrOutros;
+    } else {
+        l.aliquota = aliquota;
+        l.base = d.baseIPI;
+        l.valorImposto = d.nVrIPI;
+        l.isentas = d.iVrIPI;
+        l.outros = d.oVrIPI;
+    }
+}
+
+void LinhasDoLivro::somaConta(const ContaLv &c, Fixo contabil)
+{
+    const bool transp = c.tipo == TipoConta::Transp;
+    DocLinha nova;
+    nova.codDF = c.codigo;
+    nova.cnpj = c.cnpj;
+    nova.especie = EspecieConta(c);
+    nova.serieSub = transp ? LvSerieSub : QString();
+    nova.serieNum = transp ? c.serieNum : QString();
+    nova.uf = c.uf;
+    nova.diaC = diaLv(c.dtLivro);
+    nova.dataD = c.dtEmissao;
+    m_temUltimo = false;   // the next document's item is not this bill's
+    const uint32_t doc = novoDocumento(std::move(nova));
+    const DocLinha &dl = m_docs[doc];
+    const TextoChave cod = textoChave(m_codigos, QStringLiteral("01"), 2);
+    const TextoChave cfop = textoChave(m_cfops, c.cfop, 5);
+    Linha &l = m_linhas[novaLinha(dl, cfop, cod, true)];
+    l.doc = doc;
+    l.docEspecie = dl.especie.isEmpty() ? SemDoc : doc;
+    l.cfop = cfop.texto;
+    l.codImposto = cod.texto;
+    l.aliquota = AliquotaEfetiva(c.vrICMS, c.baseICMS);
+    l.contabil = contabil;
+    l.base = c.baseICMS;
+    l.valorImposto = c.vrICMS;
+    l.isentas = Fixo();
+    l.outros = c.vrOutros;
 }
 
 namespace {
@@ -600,6 +764,17 @@ std::vector<uint32_t> postosLv(const std::vector<QString> &valores, const QColla
 } // namespace
 
 void LinhasDoLivro::grava()
+{
+    gravaLinhas(nullptr);
+}
+
+void LinhasDoLivro::gravaNumerada()
+{
+    const QHash<ChaveTexto, int> numeros = numeraPartes();
+    gravaLinhas(&numeros);
+}
+
+void LinhasDoLivro::gravaLinhas(const QHash<ChaveTexto, int> *numeros)
 {
     // The lines in the order of the table's index (day, document, tax, rate, tax code, CFOP;
     // texts as the table keeps and compares them: cut to their fields, in Portuguese
@@ -664,7 +839,7 @@ void LinhasDoLivro::grava()
     // it, and put into the table at once, in its order.
     db::TabelaMemoria &t = livroLv();
     enum Fonte {
-        Nulo, CodDF, CNPJ, Especie, SerieSub, SerieNum, UF, DiaC, DataD, Vazio, CFOP, ICMS_IPI, CodICMS_IPI, Aliq,
+        Nulo, Numero, CodDF, CNPJ, Especie, SerieSub, SerieNum, UF, DiaC, DataD, Vazio, CFOP, ICMS_IPI, CodICMS_IPI, Aliq,
         VrContabil, VrBase, VrImpost, VrIsentas, VrOutros
     };
     const std::pair<const char *, Fonte> nomes[] = {
@@ -672,13 +847,18 @@ void LinhasDoLivro::grava()
         {"UF", UF}, {"DiaC", DiaC}, {"DataD", DataD}, {"Contabil", Vazio}, {"CFOP", CFOP}, {"ICMS_IPI", ICMS_IPI},
         {"CodICMS_IPI", CodICMS_IPI}, {"AliqICMS_IPI", Aliq}, {"VrContabil", VrContabil},
         {"VrBaseICMS_IPI", VrBase}, {"VrImpostICMS_IPI", VrImpost}, {"VrIsentasICMS_IPI", VrIsentas},
-        {"VrOutrosICMS_IPI", VrOutros}, {"Obs", Vazio}};
+        {"VrOutrosICMS_IPI", VrOutros}, {"Obs", Vazio}, {"CodCNPJ", numeros ? Numero : Nulo}};
     std::vector<Fonte> fontes(size_t(t.contagemCampos()), Nulo);
     for (int k = 0; k < t.contagemCampos(); ++k)
         for (const auto &[nome, fonte] : nomes)
             if (t.nomeCampo(k).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
                 fontes[size_t(k)] = fonte;
     const QString textoICMS = QStringLiteral("ICMS"), textoIPI = QStringLiteral("IPI");
+    // The party's number by the line's CNPJ as the table keeps it (cut to its field).
+    const int tamCNPJ = numeros ? t.campo(QStringLiteral("CNPJ")).tamanho() : 0;
+    auto numero = [&](const QString &cnpj) {
+        return numeros->constFind((tamCNPJ > 0 ? cnpj.left(tamCNPJ) : cnpj).toCaseFolded());
+    };
     db::TabelaMemoria::Carga carga(t);
     carga.reserva(n);
     for (uint32_t k : ordem) {
@@ -687,6 +867,12 @@ void LinhasDoLivro::grava()
         for (Fonte f : fontes) {
             switch (f) {
             case Nulo: carga.nulo(); break;
+            case Numero:
+                if (const auto it = numero(d.cnpj); it != numeros->constEnd())
+                    carga.inteiro(*it);
+                else
+                    carga.nulo();
+                break;
             case CodDF: carga.texto(d.codDF); break;
             case CNPJ: carga.texto(d.cnpj); break;
             case Especie:
@@ -834,7 +1020,10 @@ bool LancaConta(const ContaLv &c)
         IncLvElet(c);
         break;
     }
-    IncLvPart(c.cnpj, c.cgf, c.nome, c.uf);
+    if (destinoLv)
+        destinoLv->tomaParte(c.cnpj, c.cgf, c.nome, c.uf);
+    else
+        IncLvPart(c.cnpj, c.cgf, c.nome, c.uf);
     return true;
 }
 
@@ -868,11 +1057,6 @@ namespace {
 const QString DeEmitidosLv = QStringLiteral("from PADF a left join AIDF b on ( b.CodDF = a.Codigo and b.Flag <> 3 ) "
                                             "where a.Flag <> 3 and a.DtEmissao between :I and :F and a.Operacao = :O");
 
-
-// The received documents' items are read a block of documents at a time: one select of the
-// block's codes instead of one per document.  The list is filled up to its size with the
-// last code, so one statement serves every block.
-constexpr int DocumentosPorBlocoLv = 50;
 
 // The columns the book reads of an issued item, in the select's order, then SEQ and CODDF.
 const char *const ColunasItemEmitidoLv =
@@ -1206,58 +1390,13 @@ struct RecebidoLidoLv {
 
 void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::function<void(DocLv &&)> &comDoc)
 {
-    // The documents and their items by column position from one snapshot, the items of a
-    // block of documents in one select (a dataset opened per document cost more than its rows).
+    // The documents by column position, then the items of all of them by one join of the
+    // month's codes, all from one snapshot (a select of the items per block of documents cost
+    // the engine more than the rows).  An item goes to every document of its code, supplier
+    // and model; the items of other documents of the same code are left.
     fixo::Leitura leitura(FModuleSif->conexao());
     const QString regime = df::Regime();
-    QString lista = QStringLiteral("?");
-    for (int i = 1; i < DocumentosPorBlocoLv; ++i)
-        lista += QStringLiteral(", ?");
-    const QString sqlItens = QStringLiteral("select ") + QLatin1String(ColunasItemRecebidoLv)
-                             + QStringLiteral(" from MPDFItem where Flag <> 3 and CodDF in (") + lista + QLatin1Char(')');
-    std::vector<RecebidoLidoLv> bloco;
-    bloco.reserve(DocumentosPorBlocoLv);
-    auto entrega = [&] {
-        QHash<ChaveTexto, std::vector<size_t>> porChave;
-        QVariantList codigos;
-        QSet<ChaveTexto> pedidos;
-        for (size_t i = 0; i < bloco.size(); ++i) {
-            if (!bloco[i].doc.comItens)
-                continue;
-            const DocLv &d = bloco[i].doc;
-            porChave[chaveItemRecebidoLv(d.codigo, bloco[i].fornec, d.modelo)].push_back(i);
-            const QString cod = fixo::SemBrancosFinais(d.codigo);
-            if (!pedidos.contains(cod)) {
-                pedidos.insert(cod);
-                codigos << d.codigo;
-            }
-        }
-        if (!codigos.isEmpty()) {
-            while (codigos.size() < DocumentosPorBlocoLv)
-                codigos << codigos.constLast();
-            std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(bloco.size());
-            leitura.percorreLinhas(sqlItens, codigos, [&](const QVariantList &r) {
-                if (r.at(19).isNull() || r.at(20).isNull())
-                    return;
-                const auto docs = porChave.constFind(
-                    chaveItemRecebidoLv(r.at(18).toString(), r.at(19).toLongLong(), r.at(20).toString()));
-                if (docs == porChave.constEnd())
-                    return;
-                for (size_t i : *docs)
-                    lidos[i].emplace_back(r.at(17), itemRecebidoLv(r, bloco[i].dec));
-            });
-            struct Itens {
-                std::vector<ItemLv> itens;
-            };
-            std::vector<Itens> refs(bloco.size());
-            fixo::PoeItensEmOrdemDeEntrada(lidos, refs);
-            for (size_t i = 0; i < bloco.size(); ++i)
-                bloco[i].doc.itens = std::move(refs[i].itens);
-        }
-        for (RecebidoLidoLv &b : bloco)
-            comDoc(std::move(b.doc));
-        bloco.clear();
-    };
+    std::vector<RecebidoLidoLv> docs;
     leitura.percorreLinhas(QStringLiteral("select ") + QLatin1String(ColunasRecebidoLv)
                                + QStringLiteral(" from MPDF where Flag <> 3 and DtEnt between ? and ? "
                                                 "and Operacao = '02' order by DtEnt, Codigo"),
@@ -1267,11 +1406,41 @@ void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::fu
                                b.doc = recebidoLv(r, regime, &qtDec);
                                b.fornec = r.at(33).isNull() ? 0 : r.at(33).toLongLong();
                                b.dec = qtDec > 0 ? qtDec : recebido::DecimaisItemSemQtDec();
-                               bloco.push_back(std::move(b));
-                               if (int(bloco.size()) == DocumentosPorBlocoLv)
-                                   entrega();
+                               docs.push_back(std::move(b));
                            });
-    entrega();
+    QHash<ChaveTexto, std::vector<size_t>> porChave;
+    for (size_t i = 0; i < docs.size(); ++i)
+        if (docs[i].doc.comItens)
+            porChave[chaveItemRecebidoLv(docs[i].doc.codigo, docs[i].fornec, docs[i].doc.modelo)].push_back(i);
+    if (!porChave.isEmpty()) {
+        QStringList colItens = QString::fromLatin1(ColunasItemRecebidoLv).split(QStringLiteral(", "));
+        for (QString &c : colItens)
+            c.prepend(QStringLiteral("i."));
+        const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", "))
+                                 + QStringLiteral(" from (select distinct a.Codigo from MPDF a where a.Flag <> 3 and "
+                                                  "a.DtEnt between ? and ? and a.Operacao = '02') d (Codigo) "
+                                                  "join MPDFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
+        std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(docs.size());
+        leitura.percorreLinhas(sqlItens, {inicio, fim}, [&](const QVariantList &r) {
+            if (r.at(19).isNull() || r.at(20).isNull())
+                return;
+            const auto alvo =
+                porChave.constFind(chaveItemRecebidoLv(r.at(18).toString(), r.at(19).toLongLong(), r.at(20).toString()));
+            if (alvo == porChave.constEnd())
+                return;
+            for (size_t i : *alvo)
+                lidos[i].emplace_back(r.at(17), itemRecebidoLv(r, docs[i].dec));
+        });
+        struct Itens {
+            std::vector<ItemLv> itens;
+        };
+        std::vector<Itens> refs(docs.size());
+        fixo::PoeItensEmOrdemDeEntrada(lidos, refs);
+        for (size_t i = 0; i < docs.size(); ++i)
+            docs[i].doc.itens = std::move(refs[i].itens);
+    }
+    for (RecebidoLidoLv &b : docs)
+        comDoc(std::move(b.doc));
 }
 
 DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const QString &operacaoEmitidos,

@@ -129,8 +129,9 @@ void IncLvElet(const ContaLv &c);
 // and a post per item line cost more than reading the rows).  While one lives, the item line
 // builders (IncLvPADF, IncLvMPDF in item mode) book into it instead of the table: the same
 // lines, found by the same key (document, party, rate, tax, tax code and CFOP, in any letter
-// case), with the same values; grava puts them into the table.  The other builders still
-// write to the table: a book that uses them does not gather its lines.
+// case; among several, the first in the table's order), with the same values; the lines the
+// table always appends (IncLvMPDF in document mode, the bills' builders) are appended here
+// too; grava puts them into the table.
 class LinhasDoLivro
 {
 public:
@@ -144,8 +145,19 @@ public:
     void grava();
     int quantidade() const;
 
+    // As grava, the parties put in first and numbered 1, 2, ... in the parties' table's order
+    // (CodCNPJ), and every line given the number of its party (the party whose CNPJ is the
+    // line's in any letter case; none, the number left empty), as numbering the posted
+    // parties and then locating each line's party in the table gives them.
+    void gravaNumerada();
+
     // The item line builders' part: adds the item into its line (a new one when none has its key).
     void somaItem(const DocLv &d, const ItemLv &i, bool icms, const QString &codigo, Fixo aliquota);
+    // The line of a received document entered without items (IncLvMPDF in document mode),
+    // always a new one.
+    void somaDocumento(const DocLv &d, bool icms, const QString &codigo, Fixo aliquota);
+    // The line of a bill (IncLvTransp, IncLvTelec, IncLvElet), always a new one.
+    void somaConta(const ContaLv &c, Fixo contabil);
 
     // The document's party into the parties' table (CDSLvPart) as IncLvPart puts it (the
     // first of a CNPJ in any letter case kept; a CNPJ that does not fit refused with its
@@ -167,6 +179,9 @@ private:
         QString codigo, cnpj, modelo, serieNum, uf, serieSub;
         QDate dtEmissao, dtEnt, fimLivro;
         OrigemLv origem = OrigemLv::Emitido;
+    };
+    struct ParteNova {
+        QString cnpj, cgf, nome, uf;
     };
     static constexpr uint32_t SemDoc = 0xffffffffu;
     struct Linha {
@@ -212,7 +227,19 @@ private:
         size_t m_n = 0;
     };
     uint32_t documento(const DocLv &d);
+    // Keeps a document's fields, its part of the key made from its code and party.
+    uint32_t novoDocumento(DocLinha dl);
     TextoChave textoChave(QHash<ChaveTexto, TextoChave> &vistos, const QString &s, int tamanho);
+    // A new line of the document's key, after the others of it.
+    uint32_t novaLinha(const DocLinha &dl, const TextoChave &cfop, const TextoChave &cod, bool icms);
+    // Whether line a comes before line b in the table's order (their document key, tax and
+    // rate the same).
+    bool antesNaTabela(uint32_t a, uint32_t b) const;
+    // The new parties put in, every party of the table numbered in its order; the numbers by
+    // CNPJ as compared (any letter case).
+    QHash<ChaveTexto, int> numeraPartes();
+    void gravaLinhas(const QHash<ChaveTexto, int> *numeros);
+    void cargaPartes(const std::deque<ParteNova> &partes, const std::vector<size_t> &ordem, bool numeradas);
 
     Blocos<DocLinha> m_docs;
     Origem m_ultimo;
@@ -227,9 +254,6 @@ private:
     std::vector<QString> m_textos;
     QSet<ChaveTexto> m_partes;          // CNPJs taken, as given
     QSet<ChaveTexto> m_partesVistas;    // and as compared (any letter case)
-    struct ParteNova {
-        QString cnpj, cgf, nome, uf;
-    };
     std::deque<ParteNova> m_partesNovas;   // in blocks: never moved as it grows
     LinhasDoLivro *m_anterior = nullptr;
 };
@@ -274,8 +298,8 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
                            const std::function<bool(const DocLv &)> &comDoc,
                            const std::function<void(int)> &contados);
 // The received raw-material documents (operation "02") entered in [inicio, fim] as
-// LeDocumentosLivro reads them, by entry date and code, each with its items, handed over as
-// read.
+// LeDocumentosLivro reads them, by entry date and code, each with its items, handed over in
+// that order once all are read.
 void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::function<void(DocLv &&)> &comDoc);
 
 } // namespace vx::livro

@@ -185,6 +185,14 @@ void AvancaBarraLv(QProgressBar *barra)
     respiroLv()(barra, passo);
 }
 
+void PassoBarraLv(QProgressBar *barra, int passo)
+{
+    if (barra)
+        respiroLv()(barra, passo);
+    else
+        respiroLv()();
+}
+
 bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
 {
     if (!DefinePeriodo(competencia))
@@ -205,10 +213,7 @@ bool ConstroiLivroSaida(const QString &competencia, QProgressBar *progresso)
         [&](const DocLv &d) {
             if (!LancaDocumento(d, regime))
                 return false;
-            if (progresso)
-                respiroLv()(progresso, ++passos);
-            else
-                respiroLv()();
+            PassoBarraLv(progresso, ++passos);
             return true;
         },
         [progresso](int documentos) { ZeraBarraLv(progresso, documentos); });

@@ -99,6 +99,8 @@ EmpresaLv LeEmpresa();
 void ZeraBarraLv(QProgressBar *barra, int maximo = 0);
 // One step further, letting the screen repaint.
 void AvancaBarraLv(QProgressBar *barra);
+// The same for a bar whose steps the caller counts: `passo` is the step reached.
+void PassoBarraLv(QProgressBar *barra, int passo);
 
 // --- the month dialog every book shares ---
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace vx::teste {
 namespace {
@@ -485,6 +486,154 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
     TabelasFiscaisDaExecucao().esvaziaTodas();
     ASSERT_TRUE(livro::LancaDocumento(docs.front(), QStringLiteral("01")));
     EXPECT_EQ(livro().recordCount(), 3);
+}
+
+// The entry book's whole month gathered (issued and received items, received documents
+// without items, bills) and put in numbered gives both tables, row by row, what booking each
+// into the table, numbering the parties in their order and locating each line's party give:
+// lines always appended (a document without items booked twice, on other days) and an item
+// of their key finding the first of them in the table's order (not the first made), a bill
+// with a document's number and party, a party in two letter cases, one that does not fit
+// (its lines without a number), one without a CNPJ.  With the parties' table empty before the
+// book and with a party already in it.
+TEST_F(LivroLinhas, LivroDeEntradaJuntadoENumeradoIgualAoDaTabela)
+{
+    std::vector<DocLv> docs;
+    auto doc = [&](OrigemLv o, const char *cod, const char *cnpj, int dia, std::vector<ItemLv> itens) -> DocLv & {
+        DocLv d = docLv(o, cod, cnpj);
+        d.nome = QStringLiteral("PARTE ") + QString::fromLatin1(cnpj).left(2);
+        d.dtEmissao = QDate(2008, 3, dia);
+        d.dtEnt = QDate(2008, 3, dia);
+        d.itens = std::move(itens);
+        docs.push_back(std::move(d));
+        return docs.back();
+    };
+    auto semItens = [&](const char *cod, const char *cnpj, int dia, const char *modelo) {
+        DocLv &d = doc(OrigemLv::Recebido, cod, cnpj, dia, {});
+        d.comItens = false;
+        d.modelo = QString::fromLatin1(modelo);
+        d.cfop = QStringLiteral("1.101");
+        d.codICMS = QStringLiteral("1");
+        d.nBaseICMS = Fixo(100);
+        d.nVrICMS = Fixo(17);   // 17 %
+        d.vrLiqDF = Fixo(100);
+        d.vrOutros = F("2,5");
+    };
+    doc(OrigemLv::Emitido, "000010", "11.111.111/0001-11", 3,
+        {itemLv("1.201", "17", "100", "100", "17"), itemLv("1.201", "17", "50", "50", "8,5")});
+    doc(OrigemLv::Emitido, "000011", "Zz.222.222/0001-22", 4, {itemLv("1.201", "12", "30", "30", "3,6")});
+    doc(OrigemLv::Recebido, "R1", "ZZ.222.222/0001-22", 5, {itemLv("1.101", "17", "20", "20", "3,4")});
+    semItens("R5", "33.333.333/0001-33", 20, "01");
+    semItens("R5", "33.333.333/0001-33", 10, "55");
+    // Its key is both lines': the table finds the one of day 10, made second.
+    doc(OrigemLv::Recebido, "R5", "33.333.333/0001-33", 25, {itemLv("1.101", "17", "7", "7", "1,19")});
+    doc(OrigemLv::Recebido, "R6", "1234567890123456789", 6, {itemLv("1.101", "17", "5", "5", "0,85")});
+    doc(OrigemLv::Recebido, "R7", "", 7, {itemLv("1.101", "17", "6", "6", "1,02")});
+    std::vector<ContaLv> contas;
+    for (const auto &[tipo, cod, cnpj, dia] :
+         {std::tuple{TipoConta::Transp, "000010", "11.111.111/0001-11", 8},
+          std::tuple{TipoConta::Telec, "X1", "44.444.444/0001-44", 2},
+          std::tuple{TipoConta::Elet, "E1", "aa.555.555/0001-55", 28}}) {
+        ContaLv c;
+        c.tipo = tipo;
+        c.codigo = QString::fromLatin1(cod);
+        c.cnpj = QString::fromLatin1(cnpj);
+        c.nome = QStringLiteral("CONTA ") + c.codigo;
+        c.uf = QStringLiteral("CE");
+        c.cfop = QStringLiteral("1.201");   // the CFOP of the first document's lines
+        c.modelo = QStringLiteral("08");
+        c.serie = QStringLiteral("U");
+        c.serieNum = QStringLiteral("9");
+        c.valor = Fixo(200);
+        c.vrDescont = Fixo(20);
+        c.baseICMS = Fixo(180);
+        c.vrICMS = F("21,6");
+        c.dtEmissao = QDate(2008, 3, 1);
+        c.dtLivro = QDate(2008, 3, dia);
+        contas.push_back(c);
+    }
+
+    auto lanca = [&] {
+        for (const DocLv &d : docs)
+            ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01"))) << qPrintable(d.codigo);
+        for (const ContaLv &c : contas)
+            ASSERT_TRUE(livro::LancaConta(c)) << qPrintable(c.codigo);
+    };
+    auto tabela = [](db::TabelaMemoria &t) {
+        QStringList r;
+        const QStringList campos = t.nomesCampos();
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList l;
+            for (const QString &c : campos) {
+                const QVariant v = t.valorCampo(c);
+                l << c + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<nulo>") : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + t.campo(c).asString());
+            }
+            r << l.join(QLatin1Char('|'));
+        }
+        return r;
+    };
+    db::TabelaMemoria &part = *TabelasFiscaisDaExecucao().CDSLvPart;
+
+    for (const bool comParteAntes : {false, true}) {
+        SCOPED_TRACE(comParteAntes ? "com uma parte antes" : "tabela de partes vazia");
+        auto parteAntes = [&] {
+            if (comParteAntes) {
+                ASSERT_TRUE(IncLvPart(QStringLiteral("33.333.333/0001-33"), QStringLiteral("06.9"),
+                                      QStringLiteral("JÁ ESTAVA"), QStringLiteral("PI")));
+            }
+        };
+        TabelasFiscaisDaExecucao().esvaziaTodas();
+        msgs.limpa();
+        // Each line booked into the table; the parties numbered in their order, each line given
+        // the number of the party its CNPJ finds.
+        parteAntes();
+        lanca();
+        int n = 0;
+        for (part.first(); !part.eof(); part.next()) {
+            part.edit();
+            part.campo(QStringLiteral("CodCNPJ")).setAsInteger(++n);
+            part.post();
+        }
+        for (livro().first(); !livro().eof(); livro().next())
+            if (part.locate(QStringLiteral("CNPJ"), {texto("CNPJ")}, db::LocSemCaixa)) {
+                livro().edit();
+                livro().campo(QStringLiteral("CodCNPJ")).setAsInteger(part.campo(QStringLiteral("CodCNPJ")).asInteger());
+                livro().post();
+            }
+        const QStringList linhasNaTabela = tabela(livro()), partesNaTabela = tabela(part);
+        const QStringList mensagensNaTabela = msgs.textos();
+        msgs.limpa();
+
+        TabelasFiscaisDaExecucao().esvaziaTodas();
+        parteAntes();
+        {
+            livro::LinhasDoLivro juntas;
+            lanca();
+            EXPECT_EQ(livro().recordCount() + part.recordCount(), comParteAntes ? 1 : 0) << "nada nas tabelas antes de gravar";
+            juntas.gravaNumerada();
+        }
+        EXPECT_EQ(tabela(livro()), linhasNaTabela);
+        EXPECT_EQ(tabela(part), partesNaTabela);
+        EXPECT_EQ(msgs.textos(), mensagensNaTabela);
+
+        // What the cases are there for.
+        EXPECT_EQ(mensagensNaTabela.size(), 1);   // the party that does not fit
+        EXPECT_EQ(partesNaTabela.size(), 6);
+        EXPECT_EQ(partesNaTabela.filter(QStringLiteral("CNPJ=QString:Zz.222")).size(), 1);
+        const QStringList r5 = linhasNaTabela.filter(QStringLiteral("CodDF=QString:R5|"));
+        ASSERT_EQ(r5.size(), 2);
+        // The line of day 20 as it was; the one of day 10 took the item (and its day).
+        EXPECT_TRUE(r5[0].contains(QStringLiteral("VrContabil=vx::Fixo:100|")) && r5[0].contains(QStringLiteral("DiaC=QString:20|")))
+            << qPrintable(r5[0]);
+        EXPECT_TRUE(r5[1].contains(QStringLiteral("VrContabil=vx::Fixo:107|")) && r5[1].contains(QStringLiteral("DiaC=QString:25|")))
+            << qPrintable(r5[1]);
+        // The document and the bill of one party, one number.
+        const QStringList de10 = linhasNaTabela.filter(QStringLiteral("CodDF=QString:000010|CodCNPJ=int:"));
+        ASSERT_EQ(de10.size(), 2);
+        EXPECT_EQ(de10[0].section(QLatin1Char('|'), 1, 1), de10[1].section(QLatin1Char('|'), 1, 1));
+        EXPECT_EQ(linhasNaTabela.filter(QStringLiteral("CodCNPJ=<nulo>")).size(), 1);
+        EXPECT_EQ(partesNaTabela.filter(QStringLiteral("Nome=QString:JÁ ESTAVA|")).size(), comParteAntes ? 1 : 0);
+    }
 }
 
 } // namespace
