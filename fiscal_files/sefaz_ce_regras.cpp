@@ -618,11 +618,11 @@ QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &forne
 class TextosRepetidos
 {
 public:
-    QString toma(const QVariant &v)
+    QString toma(const db::LinhaLida &l, int i)
     {
-        if (v.isNull())
+        if (l.nulo(i))
             return QString();
-        const QString t = v.toString();
+        const QString t = l.texto(i);
         const auto it = m_textos.constFind(t);
         if (it != m_textos.constEnd())
             return *it;
@@ -661,20 +661,21 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
         std::vector<QString> chaves;
         const bool recebido = origem != OrigemDoc::Emitido;
         const bool materiaPrima = origem == OrigemDoc::MateriaPrima;
-        auto tx = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
-        cx->percorre(tr, sqlCab, periodo, [&](const QVariantList &r) {
+        // Each value read in place from the fetched row; a null reads as an empty text.
+        auto tx = [](const db::LinhaLida &r, int i) { return r.nulo(i) ? QString() : r.texto(i); };
+        cx->percorreLidas(tr, sqlCab, periodo, [&](const db::LinhaLida &r) {
             DocSefaz d;
             d.origem = origem;
-            d.codigo = tx(r.at(0));
-            d.operacao = tx(r.at(1));
-            d.dtEmissao = r.at(2).toDate();
-            d.uf = tx(r.at(3));
+            d.codigo = tx(r, 0);
+            d.operacao = tx(r, 1);
+            d.dtEmissao = r.data(2);
+            d.uf = tx(r, 3);
             int c = 4;
             if (recebido)
-                d.codFornec = tx(r.at(c++));
+                d.codFornec = tx(r, c++);
             if (materiaPrima)
-                d.modelo = tx(r.at(c++));
-            porLinha.insert(r.at(c).toByteArray(), docs.size());
+                d.modelo = tx(r, c++);
+            porLinha.insert(r.bytes(c), docs.size());
             chaves.push_back(chaveSefaz(origem, d.codigo, d.codFornec, d.modelo));
             docs.push_back(std::move(d));
             return true;
@@ -703,12 +704,12 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             loteSeqs.clear();
         };
         const int colLinha = materiaPrima ? 10 : recebido ? 9 : 8;
-        cx->percorre(tr, sqlItens, periodo, [&](const QVariantList &r) {
-            const auto alvo = porLinha.constFind(r.at(colLinha).toByteArray());
+        cx->percorreLidas(tr, sqlItens, periodo, [&](const db::LinhaLida &r) {
+            const auto alvo = porLinha.constFind(r.bytes(colLinha));
             if (alvo == porLinha.constEnd())
                 return true;
             const size_t i = *alvo - primeiro;
-            if (chaveSefaz(origem, tx(r.at(7)), recebido ? tx(r.at(8)) : QString(), materiaPrima ? tx(r.at(9)) : QString())
+            if (chaveSefaz(origem, tx(r, 7), recebido ? tx(r, 8) : QString(), materiaPrima ? tx(r, 9) : QString())
                 != chaves[i])
                 return true;
             if (i != doLote) {
@@ -716,13 +717,13 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
                 doLote = i;
             }
             ItemSefaz &it = lote.emplace_back();
-            it.codProd = textos.toma(r.at(0));
-            it.prod = textos.toma(r.at(1));
-            it.unid = textos.toma(r.at(2));
-            it.codICMS = textos.toma(r.at(3));
-            it.quant = FixoDe(r.at(4));
-            it.vrLiq = FixoDe(r.at(5));
-            loteSeqs.push_back(fixo::SeqDe(r.at(6)));
+            it.codProd = textos.toma(r, 0);
+            it.prod = textos.toma(r, 1);
+            it.unid = textos.toma(r, 2);
+            it.codICMS = textos.toma(r, 3);
+            it.quant = r.fixo(4);
+            it.vrLiq = r.fixo(5);
+            loteSeqs.push_back(r.nulo(6) ? fixo::SeqItem(false, 0) : fixo::SeqItem(true, r.inteiro(6)));
             return true;
         });
         fechaLote();
