@@ -387,10 +387,12 @@ private:
         size_t doc = Nenhum;
         bool primeira = true;
         m_leitura.percorreLidas(sql, params, [&](const db::LinhaLida &linha) {
-            const QByteArray k = linha.bytes(nCol + 1);
+            // The document's row, compared in place; kept only when it changes.
+            const QByteArrayView cru = linha.cru(nCol + 1);
+            const QByteArray k = cru.isEmpty() ? linha.bytes(nCol + 1) : QByteArray::fromRawData(cru.data(), cru.size());
             if (primeira || k != atual) {
                 primeira = false;
-                atual = k;
+                atual = QByteArray(k.constData(), k.size());
                 fechaItens(doc);
                 const auto it = m_posicao.constFind(atual);
                 doc = it == m_posicao.constEnd() ? Nenhum : *it;

@@ -20,7 +20,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -123,6 +125,19 @@ QByteArray emCp1252(const QString &t)
     return b;
 }
 
+// Bytes appended at the end of the file's bytes (room for them is reserved beforehand).
+void poeBytes(QByteArray &bytes, const char *s, qsizetype n)
+{
+    const qsizetype de = bytes.size();
+    bytes.resize(de + n);
+    std::memcpy(bytes.data() + de, s, size_t(n));
+}
+
+void poeBytes(QByteArray &bytes, const QByteArray &b)
+{
+    poeBytes(bytes, b.constData(), b.size());
+}
+
 // A quantity or value as Numero writes it, appended to bytes without a text of its own: the
 // value rounded once to `decimais`, a comma before the decimals (none in layout 1, where the
 // digits are zero-filled on the left to `largura`).
@@ -156,10 +171,15 @@ void poeNumeroSefaz(QByteArray &bytes, Fixo valor, int decimais, int layout, int
         for (int k = 0; k < decimais; ++k)
             t[n++] = casas[k];
     }
-    if (layout == 1)
-        for (int k = n; k < largura; ++k)
+    if (layout == 1 && n < largura) {
+        char zeros[64];
+        const int z = std::min(largura - n, int(sizeof zeros));
+        std::memset(zeros, '0', size_t(z));
+        poeBytes(bytes, zeros, z);
+        for (int k = n + z; k < largura; ++k)
             bytes.append('0');
-    bytes.append(t, n);
+    }
+    poeBytes(bytes, t, n);
 }
 
 struct ArquivoSefaz {
@@ -444,10 +464,12 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
     // in tens of thousands of items), the amounts digit by digit (as Numero writes them).
     const char sep = layout_ == 1 ? 0 : '\t';
     auto campo = [&](const QByteArray &b) {
-        arq.bytes.append(b);
+        poeBytes(arq.bytes, b);
         if (sep)
-            arq.bytes.append(sep);
+            poeBytes(arq.bytes, &sep, 1);
     };
+    // A document's date as the files write it, made once per day.
+    QHash<qint64, QByteArray> datas;
     QHash<ChaveTexto, ConversaoUnid> conversoes;
     // Room for every line at once (about a hundred bytes each): the file's bytes grown line by
     // line were copied whole at each doubling.
@@ -465,7 +487,10 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
         }
         const QByteArray inicio = emCp1252(num);
         const QByteArray brancos = layout_ == 3 ? QByteArrayLiteral("    ") : QByteArrayLiteral("   ");
-        const QByteArray data = emCp1252(dataSefaz(d->dtEmissao, layout_));
+        const qint64 dia = d->dtEmissao.isValid() ? d->dtEmissao.toJulianDay() : std::numeric_limits<qint64>::min();
+        auto data = datas.constFind(dia);
+        if (data == datas.constEnd())
+            data = datas.insert(dia, emCp1252(dataSefaz(d->dtEmissao, layout_)));
         const QByteArray uf = emCp1252(d->uf);
         for (const ItemSefaz &it : d->itens) {
             auto conv = conversoes.constFind(it.unid);
@@ -481,25 +506,25 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
                                                                  emCp1252(Descricao(it.codProd, it.prod, layout_))});
             campo(inicio);
             campo(brancos);
-            campo(data);
+            campo(*data);
             campo(prod->numero);
             campo(prod->descricao);
             if (layout_ == 1) {
                 poeNumeroSefaz(arq.bytes, quant, 3, 1, 11);
                 poeNumeroSefaz(arq.bytes, valor, 2, 1, 16);
-                arq.bytes.append(uf);
+                poeBytes(arq.bytes, uf);
             } else if (layout_ == 2) {
                 poeNumeroSefaz(arq.bytes, quant, 3, 2, 0);
-                arq.bytes.append(sep);
+                poeBytes(arq.bytes, &sep, 1);
                 poeNumeroSefaz(arq.bytes, valor, 2, 2, 0);
-                arq.bytes.append(sep);
-                arq.bytes.append(uf);
+                poeBytes(arq.bytes, &sep, 1);
+                poeBytes(arq.bytes, uf);
             } else {
                 poeNumeroSefaz(arq.bytes, quant, 2, 3, 0);
-                arq.bytes.append(sep);
+                poeBytes(arq.bytes, &sep, 1);
                 poeNumeroSefaz(arq.bytes, valor, 2, 3, 0);
             }
-            arq.bytes.append("\r\n", 2);
+            poeBytes(arq.bytes, "\r\n", 2);
         }
         avanca(int(grupo.size()), ++f);
     }
@@ -622,16 +647,26 @@ public:
     {
         if (l.nulo(i))
             return QString();
-        const QString t = l.texto(i);
-        const auto it = m_textos.constFind(t);
-        if (it != m_textos.constEnd())
-            return *it;
-        m_textos.insert(t);
+        // Known by the row's own bytes, decoded only the first time they come.
+        const QByteArrayView cru = l.cru(i);
+        if (!cru.isEmpty()) {
+            const auto it = m_porBytes.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
+            if (it != m_porBytes.constEnd())
+                return *it;
+        }
+        QString t = l.texto(i);
+        if (const auto it = m_textos.constFind(t); it != m_textos.constEnd())
+            t = *it;
+        else
+            m_textos.insert(t);
+        if (!cru.isEmpty())
+            m_porBytes.insert(QByteArray(cru.data(), cru.size()), t);
         return t;
     }
 
 private:
     QSet<ChaveTexto> m_textos;
+    QHash<ChaveBytes, QString> m_porBytes;
 };
 
 } // namespace
@@ -705,7 +740,9 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
         };
         const int colLinha = materiaPrima ? 10 : recebido ? 9 : 8;
         cx->percorreLidas(tr, sqlItens, periodo, [&](const db::LinhaLida &r) {
-            const auto alvo = porLinha.constFind(r.bytes(colLinha));
+            const QByteArrayView linha = r.cru(colLinha);
+            const auto alvo = porLinha.constFind(linha.isEmpty() ? r.bytes(colLinha)
+                                                                 : QByteArray::fromRawData(linha.data(), linha.size()));
             if (alvo == porLinha.constEnd())
                 return true;
             const size_t i = *alvo - primeiro;

@@ -577,6 +577,11 @@ int Conexao::percorreLidas(Transacao &tr, const QString &sql, const QVariantList
     return rodaLidas(sql, params, comLinha, transacaoDe(*this, tr));
 }
 
+QByteArrayView LinhaLida::cru(int i) const
+{
+    return m_msg.cru(i);
+}
+
 int LinhaLida::contagem() const
 {
     return m_msg.contagem();

@@ -7,6 +7,7 @@
 #include "core/db/erro_banco.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -49,6 +50,9 @@ public:
     QDate data(int i) const;         // valor(i).toDate()
     QByteArray bytes(int i) const;   // valor(i).toByteArray()
     qint64 inteiro(int i) const;     // valor(i).toLongLong()
+    // A text column's bytes as valor(i) decodes them (a CHAR without its padding; octets
+    // whole), valid until the next row; empty when null or not a text.
+    QByteArrayView cru(int i) const;
 
 private:
     friend class Conexao;

@@ -790,6 +790,24 @@ qint64 Mensagem::inteiro(int i, IAttachment *anexo, ITransaction *tr) const
     return inteiroDaColuna(c, b + c.deslocamento);
 }
 
+QByteArrayView Mensagem::cru(int i) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    const unsigned char *b = buffer();
+    if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
+        return QByteArrayView();
+    const unsigned char *p = b + c.deslocamento;
+    const char *s;
+    int n;
+    if (textoDaColuna(c, p, &s, &n))
+        return QByteArrayView(s, n);
+    if (c.tipo == SQL_TEXT)
+        return QByteArrayView(reinterpret_cast<const char *>(p), qsizetype(c.tamanho));
+    if (c.tipo == SQL_VARYING)
+        return QByteArrayView(reinterpret_cast<const char *>(p + sizeof(quint16)), inteiroDe<quint16>(p));
+    return QByteArrayView();
+}
+
 IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
 {
     ThrowStatusWrapper &st = StatusDaThread();

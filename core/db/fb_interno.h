@@ -91,6 +91,9 @@ public:
     QDate data(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
     QByteArray bytes(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
     qint64 inteiro(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+    // The bytes of text column i as le() takes them (a CHAR of the connection's character set
+    // without its padding, octets whole), in the buffer; empty when null or not a text.
+    QByteArrayView cru(int i) const;
     // Adds column i to a packed row as a field of type t (the type the column reads as):
     // straight from the buffer for the common kinds (text of plain letters, integers,
     // fixed point, dates, reals, logicals), through le() for the others; the same packed

@@ -254,6 +254,14 @@ TEST_F(DbConexao, LinhaLidaLeComoAListaDeValores)
                                         EXPECT_EQ(l.bytes(i), v.toByteArray());
                                         EXPECT_EQ(l.inteiro(i), v.toLongLong());
                                     }
+                                    // A text's bytes in place: what its value decodes (octets as they are).
+                                    for (const int i : {1, 2, 19})
+                                        EXPECT_EQ(QString::fromUtf8(l.cru(i)), esperada[i].toString()) << i;
+                                    for (const int i : {3, 4, 20})
+                                        EXPECT_EQ(l.cru(i).toByteArray(), esperada[i].toByteArray()) << i;
+                                    // Null and not a text: nothing.
+                                    EXPECT_TRUE(l.cru(6).isEmpty());
+                                    EXPECT_TRUE(l.cru(17).isEmpty());
                                     ++linha;
                                     return true;
                                 }),
