@@ -317,6 +317,34 @@ QString chaveItens(const db::LinhaLida &l, int i)
     return k;
 }
 
+// The values of an item's text columns repeat from item to item (codes, names, units,
+// CFOPs): each column keeps the value it made for the bytes it has seen (a few thousand at
+// most), so a repeated text is not decoded again.  The same value either way: a column's
+// value comes from its bytes alone.
+class ValoresRepetidos {
+public:
+    explicit ValoresRepetidos(int colunas) : m_porColuna(size_t(colunas)) {}
+
+    QVariant valor(const db::LinhaLida &l, int c)
+    {
+        const QByteArrayView cru = l.cru(c);
+        if (cru.isEmpty())
+            return l.valor(c);
+        QHash<ChaveBytes, QVariant> &vistos = m_porColuna[size_t(c)];
+        const auto it = vistos.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
+        if (it != vistos.constEnd())
+            return *it;
+        QVariant v = l.valor(c);
+        if (vistos.size() < Limite)
+            vistos.insert(QByteArray(cru.data(), cru.size()), v);
+        return v;
+    }
+
+private:
+    static constexpr qsizetype Limite = 4096;
+    std::vector<QHash<ChaveBytes, QVariant>> m_porColuna;
+};
+
 // The names an item is read under, with room for the values CompletaItem works out.
 Nomes nomesItens(const QStringList &colunas)
 {
@@ -386,6 +414,7 @@ private:
         QByteArray atual;
         size_t doc = Nenhum;
         bool primeira = true;
+        ValoresRepetidos repetidos(nCol);
         m_leitura.percorreLidas(sql, params, [&](const db::LinhaLida &linha) {
             // The document's row, compared in place; kept only when it changes.
             const QByteArrayView cru = linha.cru(nCol + 1);
@@ -410,7 +439,7 @@ private:
             QVariantList valores;
             valores.reserve(nNomes);
             for (int c = 0; c < nCol; ++c)
-                valores.append(linha.valor(c));
+                valores.append(repetidos.valor(linha, c));
             // Straight into the document, its SEQ beside it until the document is complete.
             m_docs[doc].doc.itens.emplace_back(nomes, std::move(valores));
             m_seqs.push_back(linha.nulo(nCol) ? SeqItem(false, 0) : SeqItem(true, linha.inteiro(nCol)));
