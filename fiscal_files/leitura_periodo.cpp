@@ -127,6 +127,17 @@ Reg regDe(const Nomes &nomes, const QVariantList &l, int de = 0)
     return Reg(nomes, l.mid(de, n));
 }
 
+// The row's values from column `de` on, under their names (as regDe of the row's list).
+Reg regDe(const Nomes &nomes, const db::LinhaLida &l, int de)
+{
+    const int n = std::min(int(nomes->lista.size()), l.contagem() - de);
+    QVariantList valores;
+    valores.reserve(n);
+    for (int c = de; c < de + n; ++c)
+        valores.append(l.valor(c));
+    return Reg(nomes, std::move(valores));
+}
+
 QString selectRegs(const QStringList &colunas, const QString &resto)
 {
     return QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QLatin1Char(' ') + resto;
@@ -231,6 +242,15 @@ void Leitura::percorreLinhas(const QString &sql, const QVariantList &params,
     });
 }
 
+void Leitura::percorreLidas(const QString &sql, const QVariantList &params,
+                            const std::function<void(const db::LinhaLida &)> &comLinha)
+{
+    m_cx->percorreLidas(*m_tr, sql, params, [&](const db::LinhaLida &l) {
+        comLinha(l);
+        return true;
+    });
+}
+
 void Leitura::percorreAte(const QString &sql, const QVariantList &params,
                           const std::function<bool(const QVariantList &)> &comLinha)
 {
@@ -284,6 +304,46 @@ QString chaveItens(const QVariant &codigo, const QVariant &fornec, const QVarian
     }
     return k;
 }
+
+// The same, from the row read in place: code, supplier and model at columns i, i+1, i+2.
+QString chaveItens(const db::LinhaLida &l, int i)
+{
+    QString k = SemBrancosFinais(l.texto(i));
+    k += QChar(0x1f);
+    if (!l.nulo(i + 1))
+        k += l.texto(i + 1);
+    k += QChar(0x1f);
+    k += SemBrancosFinais(l.texto(i + 2));
+    return k;
+}
+
+// The values of an item's text columns repeat from item to item (codes, names, units,
+// CFOPs): each column keeps the value it made for the bytes it has seen (a few thousand at
+// most), so a repeated text is not decoded again.  The same value either way: a column's
+// value comes from its bytes alone.
+class ValoresRepetidos {
+public:
+    explicit ValoresRepetidos(int colunas) : m_porColuna(size_t(colunas)) {}
+
+    QVariant valor(const db::LinhaLida &l, int c)
+    {
+        const QByteArrayView cru = l.cru(c);
+        if (cru.isEmpty())
+            return l.valor(c);
+        QHash<ChaveBytes, QVariant> &vistos = m_porColuna[size_t(c)];
+        const auto it = vistos.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
+        if (it != vistos.constEnd())
+            return *it;
+        QVariant v = l.valor(c);
+        if (vistos.size() < Limite)
+            vistos.insert(QByteArray(cru.data(), cru.size()), v);
+        return v;
+    }
+
+private:
+    static constexpr qsizetype Limite = 4096;
+    std::vector<QHash<ChaveBytes, QVariant>> m_porColuna;
+};
 
 // The names an item is read under, with room for the values CompletaItem works out.
 Nomes nomesItens(const QStringList &colunas)
@@ -354,11 +414,14 @@ private:
         QByteArray atual;
         size_t doc = Nenhum;
         bool primeira = true;
-        m_leitura.percorreLinhas(sql, params, [&](const QVariantList &linha) {
-            const QVariant &k = linha.at(nCol + 1);
-            if (primeira || k.toByteArray() != atual) {
+        ValoresRepetidos repetidos(nCol);
+        m_leitura.percorreLidas(sql, params, [&](const db::LinhaLida &linha) {
+            // The document's row, compared in place; kept only when it changes.
+            const QByteArrayView cru = linha.cru(nCol + 1);
+            const QByteArray k = cru.isEmpty() ? linha.bytes(nCol + 1) : QByteArray::fromRawData(cru.data(), cru.size());
+            if (primeira || k != atual) {
                 primeira = false;
-                atual = k.toByteArray();
+                atual = QByteArray(k.constData(), k.size());
                 fechaItens(doc);
                 const auto it = m_posicao.constFind(atual);
                 doc = it == m_posicao.constEnd() ? Nenhum : *it;
@@ -371,16 +434,15 @@ private:
             }
             if (doc == Nenhum)
                 return;
-            if (m_tipo == Tipo::Recebido
-                && chaveItens(linha.at(nCol + 2), linha.at(nCol + 3), linha.at(nCol + 4)) != m_docs[doc].chave)
+            if (m_tipo == Tipo::Recebido && chaveItens(linha, nCol + 2) != m_docs[doc].chave)
                 return;
             QVariantList valores;
             valores.reserve(nNomes);
             for (int c = 0; c < nCol; ++c)
-                valores.append(linha.at(c));
+                valores.append(repetidos.valor(linha, c));
             // Straight into the document, its SEQ beside it until the document is complete.
             m_docs[doc].doc.itens.emplace_back(nomes, std::move(valores));
-            m_seqs.push_back(SeqDe(linha.at(nCol)));
+            m_seqs.push_back(linha.nulo(nCol) ? SeqItem(false, 0) : SeqItem(true, linha.inteiro(nCol)));
         });
         fechaItens(doc);
     }
@@ -445,10 +507,10 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
     const int nDoc = int(colRec.size());
     Entrega e(l, Tipo::Recebido, dec, partes, faz, aoContar);
     int n = 0;
-    l.percorreLinhas(QStringLiteral("select ") + colRec.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
+    l.percorreLidas(QStringLiteral("select ") + colRec.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
                          + recebidosPeriodo() + ordem,
-                     {ini, fim}, [&](const QVariantList &linha) {
-                         Lido d{Documento{regDe(nomes, linha), {}, {}}, linha.at(nDoc).toByteArray(), QString(), false};
+                     {ini, fim}, [&](const db::LinhaLida &linha) {
+                         Lido d{Documento{regDe(nomes, linha, 0), {}, {}}, linha.bytes(nDoc), QString(), false};
                          ++n;
                          d.comItens = partes != Partes::Cabecalho && TextoDe(d.doc.cab, "ITEM").trimmed() == QLatin1String("Sim");
                          if (d.comItens)
@@ -498,22 +560,22 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
                                              "order by a.Codigo, a.CNPJ_CPF, a.Modelo, a.K");
         QByteArray anterior;
         bool primeira = true;
-        l.percorreLinhas(sql, {ini, fim}, [&](const QVariantList &linha) {
-            const QByteArray chave = linha.constLast().toByteArray();
+        l.percorreLidas(sql, {ini, fim}, [&](const db::LinhaLida &linha) {
+            const QByteArray chave = linha.bytes(linha.contagem() - 1);
             if (!primeira && chave == anterior)
                 return;
             primeira = false;
             anterior = chave;
-            Documento d{regDe(nomesDoc, linha), {}, {}};
-            if (!linha.at(nDoc + nAidf).isNull())
+            Documento d{regDe(nomesDoc, linha, 0), {}, {}};
+            if (!linha.nulo(nDoc + nAidf))
                 d.aidf = regDe(nomesAidf, linha, nDoc);
             comDocumento(std::move(d), chave);
         });
     } else {
-        l.percorreLinhas(QStringLiteral("select ") + colEmi.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
+        l.percorreLidas(QStringLiteral("select ") + colEmi.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
                              + emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY"),
-                         {ini, fim}, [&](const QVariantList &linha) {
-                             comDocumento(Documento{regDe(nomesDoc, linha), {}, {}}, linha.at(nDoc).toByteArray());
+                         {ini, fim}, [&](const db::LinhaLida &linha) {
+                             comDocumento(Documento{regDe(nomesDoc, linha, 0), {}, {}}, linha.bytes(nDoc));
                          });
     }
     e.entrega(QStringLiteral("select Codigo, RDB$DB_KEY ") + emitidosPeriodo(operacao)

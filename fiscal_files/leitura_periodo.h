@@ -25,6 +25,7 @@
 
 namespace vx::db {
 class Conexao;
+class LinhaLida;
 class Transacao;
 }
 
@@ -70,6 +71,9 @@ public:
     // Each row of a select as it is read, its values in the select's order.
     void percorreLinhas(const QString &sql, const QVariantList &params,
                         const std::function<void(const QVariantList &)> &comLinha);
+    // The same, each row read in place (its values not made into a list).
+    void percorreLidas(const QString &sql, const QVariantList &params,
+                       const std::function<void(const db::LinhaLida &)> &comLinha);
     // The same until comLinha returns false.
     void percorreAte(const QString &sql, const QVariantList &params,
                      const std::function<bool(const QVariantList &)> &comLinha);

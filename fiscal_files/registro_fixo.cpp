@@ -136,6 +136,15 @@ const QString &nomeColuna(const char *coluna)
     return n;
 }
 
+// FixoDe of a row's value: a stored amount taken as it is (a null one holds zero, as FixoDe
+// gives), any other through FixoDe.
+inline Fixo fixoDoValor(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Fixo>())
+        return *static_cast<const Fixo *>(v.constData());
+    return FixoDe(v);
+}
+
 const QVariant &valorColuna(const Reg &r, const char *coluna)
 {
     static const QVariant Nulo;
@@ -328,7 +337,7 @@ QString Colunas::texto(const Reg &r, int k) const
 
 Fixo Colunas::fixo(const Reg &r, int k) const
 {
-    return FixoDe(valor(r, k));
+    return fixoDoValor(valor(r, k));
 }
 
 QString TextoDe(const Reg &r, const char *coluna)
@@ -339,7 +348,7 @@ QString TextoDe(const Reg &r, const char *coluna)
 
 Fixo ValorDe(const Reg &r, const char *coluna)
 {
-    return FixoDe(valorColuna(r, coluna));
+    return fixoDoValor(valorColuna(r, coluna));
 }
 
 int InteiroDe(const Reg &r, const char *coluna)

@@ -20,7 +20,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -123,6 +125,19 @@ QByteArray emCp1252(const QString &t)
     return b;
 }
 
+// Bytes appended at the end of the file's bytes (room for them is reserved beforehand).
+void poeBytes(QByteArray &bytes, const char *s, qsizetype n)
+{
+    const qsizetype de = bytes.size();
+    bytes.resize(de + n);
+    std::memcpy(bytes.data() + de, s, size_t(n));
+}
+
+void poeBytes(QByteArray &bytes, const QByteArray &b)
+{
+    poeBytes(bytes, b.constData(), b.size());
+}
+
 // A quantity or value as Numero writes it, appended to bytes without a text of its own: the
 // value rounded once to `decimais`, a comma before the decimals (none in layout 1, where the
 // digits are zero-filled on the left to `largura`).
@@ -156,10 +171,15 @@ void poeNumeroSefaz(QByteArray &bytes, Fixo valor, int decimais, int layout, int
         for (int k = 0; k < decimais; ++k)
             t[n++] = casas[k];
     }
-    if (layout == 1)
-        for (int k = n; k < largura; ++k)
+    if (layout == 1 && n < largura) {
+        char zeros[64];
+        const int z = std::min(largura - n, int(sizeof zeros));
+        std::memset(zeros, '0', size_t(z));
+        poeBytes(bytes, zeros, z);
+        for (int k = n + z; k < largura; ++k)
             bytes.append('0');
-    bytes.append(t, n);
+    }
+    poeBytes(bytes, t, n);
 }
 
 struct ArquivoSefaz {
@@ -444,10 +464,12 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
     // in tens of thousands of items), the amounts digit by digit (as Numero writes them).
     const char sep = layout_ == 1 ? 0 : '\t';
     auto campo = [&](const QByteArray &b) {
-        arq.bytes.append(b);
+        poeBytes(arq.bytes, b);
         if (sep)
-            arq.bytes.append(sep);
+            poeBytes(arq.bytes, &sep, 1);
     };
+    // A document's date as the files write it, made once per day.
+    QHash<qint64, QByteArray> datas;
     QHash<ChaveTexto, ConversaoUnid> conversoes;
     // Room for every line at once (about a hundred bytes each): the file's bytes grown line by
     // line were copied whole at each doubling.
@@ -465,7 +487,10 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
         }
         const QByteArray inicio = emCp1252(num);
         const QByteArray brancos = layout_ == 3 ? QByteArrayLiteral("    ") : QByteArrayLiteral("   ");
-        const QByteArray data = emCp1252(dataSefaz(d->dtEmissao, layout_));
+        const qint64 dia = d->dtEmissao.isValid() ? d->dtEmissao.toJulianDay() : std::numeric_limits<qint64>::min();
+        auto data = datas.constFind(dia);
+        if (data == datas.constEnd())
+            data = datas.insert(dia, emCp1252(dataSefaz(d->dtEmissao, layout_)));
         const QByteArray uf = emCp1252(d->uf);
         for (const ItemSefaz &it : d->itens) {
             auto conv = conversoes.constFind(it.unid);
@@ -481,25 +506,25 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
                                                                  emCp1252(Descricao(it.codProd, it.prod, layout_))});
             campo(inicio);
             campo(brancos);
-            campo(data);
+            campo(*data);
             campo(prod->numero);
             campo(prod->descricao);
             if (layout_ == 1) {
                 poeNumeroSefaz(arq.bytes, quant, 3, 1, 11);
                 poeNumeroSefaz(arq.bytes, valor, 2, 1, 16);
-                arq.bytes.append(uf);
+                poeBytes(arq.bytes, uf);
             } else if (layout_ == 2) {
                 poeNumeroSefaz(arq.bytes, quant, 3, 2, 0);
-                arq.bytes.append(sep);
+                poeBytes(arq.bytes, &sep, 1);
                 poeNumeroSefaz(arq.bytes, valor, 2, 2, 0);
-                arq.bytes.append(sep);
-                arq.bytes.append(uf);
+                poeBytes(arq.bytes, &sep, 1);
+                poeBytes(arq.bytes, uf);
             } else {
                 poeNumeroSefaz(arq.bytes, quant, 2, 3, 0);
-                arq.bytes.append(sep);
+                poeBytes(arq.bytes, &sep, 1);
                 poeNumeroSefaz(arq.bytes, valor, 2, 3, 0);
             }
-            arq.bytes.append("\r\n", 2);
+            poeBytes(arq.bytes, "\r\n", 2);
         }
         avanca(int(grupo.size()), ++f);
     }
@@ -618,20 +643,30 @@ QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &forne
 class TextosRepetidos
 {
 public:
-    QString toma(const QVariant &v)
+    QString toma(const db::LinhaLida &l, int i)
     {
-        if (v.isNull())
+        if (l.nulo(i))
             return QString();
-        const QString t = v.toString();
-        const auto it = m_textos.constFind(t);
-        if (it != m_textos.constEnd())
-            return *it;
-        m_textos.insert(t);
+        // Known by the row's own bytes, decoded only the first time they come.
+        const QByteArrayView cru = l.cru(i);
+        if (!cru.isEmpty()) {
+            const auto it = m_porBytes.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
+            if (it != m_porBytes.constEnd())
+                return *it;
+        }
+        QString t = l.texto(i);
+        if (const auto it = m_textos.constFind(t); it != m_textos.constEnd())
+            t = *it;
+        else
+            m_textos.insert(t);
+        if (!cru.isEmpty())
+            m_porBytes.insert(QByteArray(cru.data(), cru.size()), t);
         return t;
     }
 
 private:
     QSet<ChaveTexto> m_textos;
+    QHash<ChaveBytes, QString> m_porBytes;
 };
 
 } // namespace
@@ -661,20 +696,21 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
         std::vector<QString> chaves;
         const bool recebido = origem != OrigemDoc::Emitido;
         const bool materiaPrima = origem == OrigemDoc::MateriaPrima;
-        auto tx = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
-        cx->percorre(tr, sqlCab, periodo, [&](const QVariantList &r) {
+        // Each value read in place from the fetched row; a null reads as an empty text.
+        auto tx = [](const db::LinhaLida &r, int i) { return r.nulo(i) ? QString() : r.texto(i); };
+        cx->percorreLidas(tr, sqlCab, periodo, [&](const db::LinhaLida &r) {
             DocSefaz d;
             d.origem = origem;
-            d.codigo = tx(r.at(0));
-            d.operacao = tx(r.at(1));
-            d.dtEmissao = r.at(2).toDate();
-            d.uf = tx(r.at(3));
+            d.codigo = tx(r, 0);
+            d.operacao = tx(r, 1);
+            d.dtEmissao = r.data(2);
+            d.uf = tx(r, 3);
             int c = 4;
             if (recebido)
-                d.codFornec = tx(r.at(c++));
+                d.codFornec = tx(r, c++);
             if (materiaPrima)
-                d.modelo = tx(r.at(c++));
-            porLinha.insert(r.at(c).toByteArray(), docs.size());
+                d.modelo = tx(r, c++);
+            porLinha.insert(r.bytes(c), docs.size());
             chaves.push_back(chaveSefaz(origem, d.codigo, d.codFornec, d.modelo));
             docs.push_back(std::move(d));
             return true;
@@ -703,12 +739,14 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             loteSeqs.clear();
         };
         const int colLinha = materiaPrima ? 10 : recebido ? 9 : 8;
-        cx->percorre(tr, sqlItens, periodo, [&](const QVariantList &r) {
-            const auto alvo = porLinha.constFind(r.at(colLinha).toByteArray());
+        cx->percorreLidas(tr, sqlItens, periodo, [&](const db::LinhaLida &r) {
+            const QByteArrayView linha = r.cru(colLinha);
+            const auto alvo = porLinha.constFind(linha.isEmpty() ? r.bytes(colLinha)
+                                                                 : QByteArray::fromRawData(linha.data(), linha.size()));
             if (alvo == porLinha.constEnd())
                 return true;
             const size_t i = *alvo - primeiro;
-            if (chaveSefaz(origem, tx(r.at(7)), recebido ? tx(r.at(8)) : QString(), materiaPrima ? tx(r.at(9)) : QString())
+            if (chaveSefaz(origem, tx(r, 7), recebido ? tx(r, 8) : QString(), materiaPrima ? tx(r, 9) : QString())
                 != chaves[i])
                 return true;
             if (i != doLote) {
@@ -716,13 +754,13 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
                 doLote = i;
             }
             ItemSefaz &it = lote.emplace_back();
-            it.codProd = textos.toma(r.at(0));
-            it.prod = textos.toma(r.at(1));
-            it.unid = textos.toma(r.at(2));
-            it.codICMS = textos.toma(r.at(3));
-            it.quant = FixoDe(r.at(4));
-            it.vrLiq = FixoDe(r.at(5));
-            loteSeqs.push_back(fixo::SeqDe(r.at(6)));
+            it.codProd = textos.toma(r, 0);
+            it.prod = textos.toma(r, 1);
+            it.unid = textos.toma(r, 2);
+            it.codICMS = textos.toma(r, 3);
+            it.quant = r.fixo(4);
+            it.vrLiq = r.fixo(5);
+            loteSeqs.push_back(r.nulo(6) ? fixo::SeqItem(false, 0) : fixo::SeqItem(true, r.inteiro(6)));
             return true;
         });
         fechaLote();

@@ -2,6 +2,7 @@
 
 #include "core/db/dataset.h"
 #include "core/db/fb_interno.h"
+#include "core/db/fixo.h"
 #include "core/db/transacao.h"
 
 #include <QDir>
@@ -404,6 +405,30 @@ void Conexao::encerraLeitura()
 int Conexao::roda(const QString &sql, const QVariantList &params, const std::function<bool(QVariantList &&)> &comLinha,
                   ITransaction *externa)
 {
+    // One list for every row: a receiver that keeps the row takes it (moves it out, or shares
+    // it and the next row's values make a copy of their own).
+    QVariantList linha;
+    return rodaLidas(
+        sql, params,
+        [&](const LinhaLida &l) {
+            const int n = l.contagem();
+            if (linha.size() != n) {
+                linha.clear();
+                linha.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    linha << l.valor(i);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    linha[i] = l.valor(i);
+            }
+            return comLinha(std::move(linha));
+        },
+        externa);
+}
+
+int Conexao::rodaLidas(const QString &sql, const QVariantList &params, const std::function<bool(const LinhaLida &)> &comLinha,
+                       ITransaction *externa)
+{
     exigeConexao(*this);
     AntesDoComando();
     ThrowStatusWrapper &st = StatusDaThread();
@@ -436,22 +461,10 @@ int Conexao::roda(const QString &sql, const QVariantList &params, const std::fun
             entrada.define(i, params[i], m_anexo, tr);
         if (p->consulta()) {
             rs = p->stmt->openCursor(&st, tr, entrada.metadados(), entrada.buffer(), saida.metadados(), 0);
-            // One list for every row: a receiver that keeps the row takes it (moves it out,
-            // or shares it and the next row's values make a copy of their own).
-            QVariantList linha;
-            const int n = saida.contagem();
+            const LinhaLida linha(saida, m_anexo, tr);
             while (rs->fetchNext(&st, saida.buffer()) == IStatus::RESULT_OK) {
-                if (linha.size() != n) {
-                    linha.clear();
-                    linha.reserve(n);
-                    for (int i = 0; i < n; ++i)
-                        linha << saida.le(i, m_anexo, tr);
-                } else {
-                    for (int i = 0; i < n; ++i)
-                        linha[i] = saida.le(i, m_anexo, tr);
-                }
                 ++afetadas;
-                if (!comLinha(std::move(linha)))
+                if (!comLinha(linha))
                     break;
             }
             rs->close(&st);
@@ -555,6 +568,58 @@ int Conexao::percorre(Transacao &tr, const QString &sql, const QVariantList &par
 {
     exigeConexao(*this);
     return roda(sql, params, [&comLinha](QVariantList &&linha) { return comLinha(linha); }, transacaoDe(*this, tr));
+}
+
+int Conexao::percorreLidas(Transacao &tr, const QString &sql, const QVariantList &params,
+                           const std::function<bool(const LinhaLida &)> &comLinha)
+{
+    exigeConexao(*this);
+    return rodaLidas(sql, params, comLinha, transacaoDe(*this, tr));
+}
+
+QByteArrayView LinhaLida::cru(int i) const
+{
+    return m_msg.cru(i);
+}
+
+int LinhaLida::contagem() const
+{
+    return m_msg.contagem();
+}
+
+bool LinhaLida::nulo(int i) const
+{
+    return m_msg.nulo(i);
+}
+
+QVariant LinhaLida::valor(int i) const
+{
+    return m_msg.le(i, m_anexo, m_tr);
+}
+
+QString LinhaLida::texto(int i) const
+{
+    return m_msg.texto(i, m_anexo, m_tr);
+}
+
+Fixo LinhaLida::fixo(int i) const
+{
+    return m_msg.fixo(i, m_anexo, m_tr);
+}
+
+QDate LinhaLida::data(int i) const
+{
+    return m_msg.data(i, m_anexo, m_tr);
+}
+
+QByteArray LinhaLida::bytes(int i) const
+{
+    return m_msg.bytes(i, m_anexo, m_tr);
+}
+
+qint64 LinhaLida::inteiro(int i) const
+{
+    return m_msg.inteiro(i, m_anexo, m_tr);
 }
 
 int Conexao::executaCada(Transacao &tr, const QString &sql, const std::vector<QVariantList> &linhas)

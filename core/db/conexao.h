@@ -6,6 +6,9 @@
 
 #include "core/db/erro_banco.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -19,13 +22,48 @@ class IAttachment;
 class ITransaction;
 }
 
+namespace vx {
+class Fixo;
+}
+
 namespace vx::db {
 
 class Transacao;
 class DataSet;
 namespace interno {
 struct Preparado;
+class Mensagem;
 }
+
+// One row of a select as the engine fetched it, read in place while the row is handed over
+// (it is gone when the receiver returns): each value as percorre's list would hold it
+// (valor), or converted as a caller converts that value, without a QVariant for the common
+// kinds of column.
+class LinhaLida
+{
+public:
+    int contagem() const;
+    bool nulo(int i) const;
+    QVariant valor(int i) const;     // the value percorre hands over
+    QString texto(int i) const;      // valor(i).toString()
+    Fixo fixo(int i) const;          // FixoDe(valor(i))
+    QDate data(int i) const;         // valor(i).toDate()
+    QByteArray bytes(int i) const;   // valor(i).toByteArray()
+    qint64 inteiro(int i) const;     // valor(i).toLongLong()
+    // A text column's bytes as valor(i) decodes them (a CHAR without its padding; octets
+    // whole), valid until the next row; empty when null or not a text.
+    QByteArrayView cru(int i) const;
+
+private:
+    friend class Conexao;
+    LinhaLida(const interno::Mensagem &m, Firebird::IAttachment *anexo, Firebird::ITransaction *tr)
+        : m_msg(m), m_anexo(anexo), m_tr(tr)
+    {
+    }
+    const interno::Mensagem &m_msg;
+    Firebird::IAttachment *m_anexo;
+    Firebird::ITransaction *m_tr;
+};
 
 class Conexao
 {
@@ -107,6 +145,9 @@ public:
     std::vector<QVariantList> linhas(Transacao &tr, const QString &sql, const QVariantList &params = {});
     int percorre(Transacao &tr, const QString &sql, const QVariantList &params,
                  const std::function<bool(const QVariantList &linha)> &comLinha);
+    // As percorre, each row read in place (LinhaLida) instead of as a list of values.
+    int percorreLidas(Transacao &tr, const QString &sql, const QVariantList &params,
+                      const std::function<bool(const LinhaLida &linha)> &comLinha);
     // One write statement run once for each list of parameters, in the caller's transaction:
     // prepared once (many rows of one table cost one compilation).  Returns the rows
     // affected in all.  Throws ErroBanco naming the statement; nothing is rolled back here.
@@ -143,6 +184,9 @@ private:
     // `externa`, when given, is the caller's transaction: everything runs in it.
     int roda(const QString &sql, const QVariantList &params, const std::function<bool(QVariantList &&)> &comLinha,
              Firebird::ITransaction *externa = nullptr);
+    // The same, each fetched row handed over in place.
+    int rodaLidas(const QString &sql, const QVariantList &params, const std::function<bool(const LinhaLida &)> &comLinha,
+                  Firebird::ITransaction *externa = nullptr);
     struct Preparados;
     std::unique_ptr<Preparados> m_preparados;
     Firebird::ITransaction *m_leitura = nullptr;

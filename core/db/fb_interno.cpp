@@ -687,6 +687,127 @@ QVariant Mensagem::le(int i, IAttachment *anexo, ITransaction *tr) const
     }
 }
 
+namespace {
+
+// A text column of the connection's character set (not octets): its bytes and length, as
+// le() decodes them (a CHAR without its trailing blanks).
+bool textoDaColuna(const Coluna &c, const unsigned char *p, const char **s, int *n)
+{
+    if (c.charset == 1)
+        return false;
+    if (c.tipo == SQL_TEXT) {
+        *s = reinterpret_cast<const char *>(p);
+        int k = int(c.tamanho);
+        while (k > 0 && (*s)[k - 1] == ' ')
+            --k;
+        *n = k;
+        return true;
+    }
+    if (c.tipo == SQL_VARYING) {
+        *n = inteiroDe<quint16>(p);
+        *s = reinterpret_cast<const char *>(p + sizeof(quint16));
+        return true;
+    }
+    return false;
+}
+
+bool ehInteiro(const Coluna &c)
+{
+    return c.tipo == SQL_SHORT || c.tipo == SQL_LONG || c.tipo == SQL_INT64;
+}
+
+qint64 inteiroDaColuna(const Coluna &c, const unsigned char *p)
+{
+    return c.tipo == SQL_SHORT ? inteiroDe<qint16>(p) : c.tipo == SQL_LONG ? inteiroDe<qint32>(p) : inteiroDe<qint64>(p);
+}
+
+} // namespace
+
+QString Mensagem::texto(int i, IAttachment *anexo, ITransaction *tr) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    const unsigned char *b = buffer();
+    const char *s;
+    int n;
+    if (textoDaColuna(c, b + c.deslocamento, &s, &n)) {
+        if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
+            return QString();
+        return QString::fromUtf8(s, n);
+    }
+    return le(i, anexo, tr).toString();
+}
+
+Fixo Mensagem::fixo(int i, IAttachment *anexo, ITransaction *tr) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    if (!ehInteiro(c))
+        return FixoDe(le(i, anexo, tr));
+    const unsigned char *b = buffer();
+    if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
+        return Fixo();
+    const qint64 x = inteiroDaColuna(c, b + c.deslocamento);
+    if (c.escala < 0)
+        return Fixo::deEscalado(x, c.escala);
+    // Unscaled: an int (narrow widths) or a qlonglong (BIGINT), as FixoDe takes them.
+    if (c.tipo == SQL_INT64)
+        return Fixo(static_cast<long long>(x));
+    return Fixo(int(x));
+}
+
+QDate Mensagem::data(int i, IAttachment *anexo, ITransaction *tr) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    if (c.tipo != SQL_TYPE_DATE)
+        return le(i, anexo, tr).toDate();
+    const unsigned char *b = buffer();
+    if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
+        return QDate();
+    return QDate::fromJulianDay(qint64(inteiroDe<ISC_DATE>(b + c.deslocamento)) + DIA_BASE);
+}
+
+QByteArray Mensagem::bytes(int i, IAttachment *anexo, ITransaction *tr) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    if (c.charset != 1 || (c.tipo != SQL_TEXT && c.tipo != SQL_VARYING))
+        return le(i, anexo, tr).toByteArray();
+    const unsigned char *b = buffer();
+    if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
+        return QByteArray();
+    const unsigned char *p = b + c.deslocamento;
+    if (c.tipo == SQL_TEXT)
+        return QByteArray(reinterpret_cast<const char *>(p), int(c.tamanho));
+    return QByteArray(reinterpret_cast<const char *>(p + sizeof(quint16)), inteiroDe<quint16>(p));
+}
+
+qint64 Mensagem::inteiro(int i, IAttachment *anexo, ITransaction *tr) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    if (!ehInteiro(c) || c.escala < 0)
+        return le(i, anexo, tr).toLongLong();
+    const unsigned char *b = buffer();
+    if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
+        return 0;
+    return inteiroDaColuna(c, b + c.deslocamento);
+}
+
+QByteArrayView Mensagem::cru(int i) const
+{
+    const Coluna &c = m_colunas[size_t(i)];
+    const unsigned char *b = buffer();
+    if (*reinterpret_cast<const short *>(b + c.deslocamentoNulo) != 0)
+        return QByteArrayView();
+    const unsigned char *p = b + c.deslocamento;
+    const char *s;
+    int n;
+    if (textoDaColuna(c, p, &s, &n))
+        return QByteArrayView(s, n);
+    if (c.tipo == SQL_TEXT)
+        return QByteArrayView(reinterpret_cast<const char *>(p), qsizetype(c.tamanho));
+    if (c.tipo == SQL_VARYING)
+        return QByteArrayView(reinterpret_cast<const char *>(p + sizeof(quint16)), inteiroDe<quint16>(p));
+    return QByteArrayView();
+}
+
 IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
 {
     ThrowStatusWrapper &st = StatusDaThread();

@@ -7,9 +7,14 @@
 
 #include <firebird/Interface.h>
 
+#include <QDate>
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+namespace vx {
+class Fixo;
+}
 
 namespace vx::db::interno {
 
@@ -78,6 +83,17 @@ public:
     // Blobs need the attachment and transaction to be read or written.
     void define(int i, const QVariant &v, Firebird::IAttachment *anexo, Firebird::ITransaction *tr);
     QVariant le(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+    // Column i read as le(i) and then converted as the callers convert it (texto: toString,
+    // fixo: FixoDe, data: toDate, bytes: toByteArray, inteiro: toLongLong), straight from the
+    // buffer for the common kinds and through le() for the others: the same value either way.
+    QString texto(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+    Fixo fixo(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+    QDate data(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+    QByteArray bytes(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+    qint64 inteiro(int i, Firebird::IAttachment *anexo, Firebird::ITransaction *tr) const;
+    // The bytes of text column i as le() takes them (a CHAR of the connection's character set
+    // without its padding, octets whole), in the buffer; empty when null or not a text.
+    QByteArrayView cru(int i) const;
     // Adds column i to a packed row as a field of type t (the type the column reads as):
     // straight from the buffer for the common kinds (text of plain letters, integers,
     // fixed point, dates, reals, logicals), through le() for the others; the same packed

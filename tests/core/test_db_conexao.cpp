@@ -209,3 +209,85 @@ TEST_F(DbConexao, LeiturasRepetidasVeemOQueOutrosGravaram)
     EXPECT_THROW(con.valor(sql, {1}), ErroBanco);
     outra.desconecta();
 }
+
+// A row read in place gives every column as the row's list of values gives it, converted as
+// the callers convert a value: every kind of column, with values and null, texts with accents
+// and trailing blanks, octets, scaled and unscaled integers.
+TEST_F(DbConexao, LinhaLidaLeComoAListaDeValores)
+{
+    con.executa(QStringLiteral(
+        "create table T (ID integer not null primary key, VC varchar(12), CH char(6), OC char(4) character set octets, "
+        "VO varchar(6) character set octets, SI smallint, IN_ integer, BI bigint, N1 numeric(4,1), N2 numeric(9,2), "
+        "N4 numeric(18,4), DB double precision, FL float, DT date, HR time, DH timestamp, BO boolean, "
+        "BT blob sub_type text, BB blob)"));
+    con.executa(QStringLiteral("insert into T values (1, 'Ação ', 'Né', x'00ff2041', x'41', -7, 123456, 9876543210, "
+                               "-12.5, 1234567.89, -0.0001, 2.5, 0.25, '2024-02-29', '23:59:58', "
+                               "'1999-12-31 10:20:30', true, 'texto çã', x'0102')"));
+    con.executa(QStringLiteral("insert into T values (2, '', '', null, null, 0, 0, 0, 0, 0, 0, 0, 0, null, null, null, "
+                               "false, '', null)"));
+    con.executa(QStringLiteral("insert into T (ID) values (3)"));
+    const QString sql = QStringLiteral("select T.*, 'lit  ', RDB$DB_KEY from T order by ID");
+
+    Transacao tr(&con);
+    tr.inicia();
+    std::vector<QVariantList> listas;
+    con.percorre(tr, sql, {}, [&](const QVariantList &l) {
+        listas.push_back(l);
+        return true;
+    });
+    ASSERT_EQ(listas.size(), 3u);
+    int linha = 0;
+    EXPECT_EQ(con.percorreLidas(tr, sql, {},
+                                [&](const LinhaLida &l) {
+                                    const QVariantList &esperada = listas[size_t(linha)];
+                                    EXPECT_EQ(l.contagem(), esperada.size());
+                                    for (int i = 0; i < l.contagem(); ++i) {
+                                        SCOPED_TRACE(QStringLiteral("linha %1, coluna %2").arg(linha).arg(i).toStdString());
+                                        const QVariant &v = esperada[i];
+                                        EXPECT_EQ(l.valor(i).metaType(), v.metaType());
+                                        EXPECT_EQ(l.valor(i), v);
+                                        EXPECT_EQ(l.nulo(i), v.isNull());
+                                        EXPECT_EQ(l.texto(i), v.toString());
+                                        EXPECT_EQ(l.texto(i).isNull(), v.toString().isNull());
+                                        EXPECT_EQ(l.fixo(i), FixoDe(v));
+                                        EXPECT_EQ(l.data(i), v.toDate());
+                                        EXPECT_EQ(l.bytes(i), v.toByteArray());
+                                        EXPECT_EQ(l.inteiro(i), v.toLongLong());
+                                    }
+                                    // A text's bytes in place: what its value decodes (octets as they are).
+                                    for (const int i : {1, 2, 19})
+                                        EXPECT_EQ(QString::fromUtf8(l.cru(i)), esperada[i].toString()) << i;
+                                    for (const int i : {3, 4, 20})
+                                        EXPECT_EQ(l.cru(i).toByteArray(), esperada[i].toByteArray()) << i;
+                                    // Null and not a text: nothing.
+                                    EXPECT_TRUE(l.cru(6).isEmpty());
+                                    EXPECT_TRUE(l.cru(17).isEmpty());
+                                    ++linha;
+                                    return true;
+                                }),
+              3);
+    EXPECT_EQ(linha, 3);
+
+    // What the first row holds, so that both paths agreeing cannot hide a wrong reading.
+    int vistas = 0;
+    con.percorreLidas(tr, sql, {}, [&](const LinhaLida &l) {
+        ++vistas;
+        EXPECT_EQ(l.texto(1), QStringLiteral("Ação "));   // VARCHAR keeps its blanks
+        EXPECT_EQ(l.texto(2), QStringLiteral("Né"));      // CHAR loses its padding
+        EXPECT_EQ(l.bytes(3), QByteArray("\x00\xff\x20\x41", 4));
+        EXPECT_EQ(l.bytes(4), QByteArray("A"));
+        EXPECT_EQ(l.inteiro(5), -7);
+        EXPECT_EQ(l.inteiro(7), 9876543210LL);
+        EXPECT_EQ(l.fixo(8), Fixo::deTexto(QStringLiteral("-12,5")));
+        EXPECT_EQ(l.fixo(9), Fixo::deTexto(QStringLiteral("1234567,89")));
+        EXPECT_EQ(l.fixo(10), Fixo::deTexto(QStringLiteral("-0,0001")));
+        EXPECT_EQ(l.fixo(7), Fixo(9876543210LL));
+        EXPECT_EQ(l.data(13), QDate(2024, 2, 29));
+        EXPECT_EQ(l.texto(17), QStringLiteral("texto çã"));
+        EXPECT_EQ(l.texto(19), QStringLiteral("lit"));      // a CHAR literal, padding left out
+        EXPECT_EQ(l.bytes(20).size(), 8);
+        return false;   // stops after the first
+    });
+    EXPECT_EQ(vistas, 1);
+    tr.rollback();
+}

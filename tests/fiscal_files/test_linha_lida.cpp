@@ -102,5 +102,35 @@ TEST(LinhaLida, LugarDoNomeLembradoPorConsulta)
     EXPECT_EQ(fixo::TextoDe(a, nome), QString());
 }
 
+// An amount read from a row, by name or by the column's number, is FixoDe of the value the
+// row holds, whatever kind it is: a stored amount (a null one is zero), integers, a real, a
+// text, nothing.
+TEST(LinhaLida, ValorComoFixoDeDoQueALinhaGuarda)
+{
+    const struct {
+        QVariant valor;
+        Fixo esperado;
+    } casos[] = {
+        {QVariant::fromValue(Fixo::deTexto(QStringLiteral("-12,3456"))), Fixo::deTexto(QStringLiteral("-12,3456"))},
+        {QVariant(QMetaType::fromType<Fixo>()), Fixo()},
+        {QVariant(), Fixo()},
+        {QVariant(7), Fixo(7)},
+        {QVariant(qlonglong(9876543210LL)), Fixo(9876543210LL)},
+        {QVariant(2.5), Fixo::deTexto(QStringLiteral("2,5"))},
+        {QVariant(QStringLiteral("1,25")), Fixo::deTexto(QStringLiteral("1,25"))},
+        {QVariant(QStringLiteral("abc")), Fixo()},
+        {QVariant(QMetaType::fromType<QString>()), Fixo()},
+    };
+    const auto nomes = Reg::FazNomes({"CODIGO", "VALOR"});
+    const fixo::Colunas colunas{"VALOR"};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor.typeName() ? c.valor.typeName() : "inválido");
+        const Reg r(nomes, {QStringLiteral("A"), c.valor});
+        EXPECT_EQ(fixo::ValorDe(r, "VALOR"), FixoDe(c.valor));
+        EXPECT_EQ(fixo::ValorDe(r, "VALOR"), c.esperado);
+        EXPECT_EQ(colunas.fixo(r, 0), c.esperado);
+    }
+}
+
 } // namespace
 } // namespace vx::teste
