@@ -244,6 +244,7 @@ public:
     int posicaoCampo(const QString &nome) const override { return rec()->posicaoCampo(nome); }
     QVariant valorNaPosicao(int p) const override { return rec()->valorNaPosicao(p); }
     QString textoNaPosicao(int p) const override { return rec()->textoNaPosicao(p); }
+    void textoNaPosicaoEm(int p, QString &t) const override { rec()->textoNaPosicaoEm(p, t); }
     int fixoNaPosicao(int p, qint64 &bruto) const override { return rec()->fixoNaPosicao(p, bruto); }
 
 private:
@@ -357,6 +358,13 @@ private:
         QString textoNaPosicao(int p) const override
         {
             return dono_->emBlocos_ ? dono_->rec()->textoNaPosicao(p) : pc()->textoNaPosicao(p);
+        }
+        void textoNaPosicaoEm(int p, QString &t) const override
+        {
+            if (dono_->emBlocos_)
+                dono_->rec()->textoNaPosicaoEm(p, t);
+            else
+                pc()->textoNaPosicaoEm(p, t);
         }
         int fixoNaPosicao(int p, qint64 &bruto) const override
         {

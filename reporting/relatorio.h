@@ -56,6 +56,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QPrinter;
 class QWidget;
@@ -207,6 +208,20 @@ private:
     double reduzAte_ = 0;
     double cortaAte_ = -1;
     ManipuladorTexto aoImprimir_;
+    // The text cut to cortaAte_ last, and what the cut gave: a column's cells repeat from
+    // row to row (a due date, a zero), and the cut adds up the width of every character.
+    // The text's characters are kept as a copy of their own (no share of the text's data:
+    // a share costs a locked count at every row).
+    struct CorteGuardado {
+        std::u16string entrada;
+        qsizetype fica = 0;       // the characters the cut kept
+        QFont fonte;
+        double ate = -1;
+        double medida = -1;
+        bool retorno = false, quebra = false;
+        bool valido = false;
+    };
+    CorteGuardado corte_;
 };
 
 // A fixed text (several lines when it holds line breaks).  Sized to its text by default
@@ -245,7 +260,11 @@ public:
         geracao_ = 0;
     }
     QString formato() const { return formato_; }
-    void defineFormato(const QString &f) { formato_ = f; }
+    void defineFormato(const QString &f)
+    {
+        formato_ = f;
+        ultimoFixo_.valido = false;
+    }
     QString texto() const override;
 
 private:
@@ -258,6 +277,16 @@ private:
     QString formato_;
     mutable quint64 geracao_ = 0;
     mutable int posicao_ = -1;
+    // The fixed-point value formatted last and its text: a money column repeats its value
+    // from row to row (zeros above all), and the text is the same data again.
+    struct FixoFormatado {
+        qint64 bruto = 0;
+        QString texto;
+        bool valido = false;
+    };
+    mutable FixoFormatado ultimoFixo_;
+    // The text read last by position (kept when the next row gives the same).
+    mutable QString ultimoTexto_;
 };
 
 // A text computed by the report at print time.

@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -124,10 +125,13 @@ void cortaAteLargura(const MedidaFonte &m, QString &t, double largura, double &m
     }
     // Each character's advance added in turn, as largura() adds them: the sums of the
     // starts of t, of which the longest that fits is kept.
+    // Read without a write access: t often shares its data (a field's text kept from the
+    // row before), which a write access would copy.
+    const QChar *c = t.constData();
     double w = 0;
     qsizetype n = 0;
     for (; n < t.size(); ++n) {
-        const double proxima = w + m.avanco(t[n]);
+        const double proxima = w + m.avanco(c[n]);
         if (proxima > largura)
             break;
         w = proxima;
@@ -177,15 +181,42 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         return *medidaF;
     };
     double medida = -1;   // t's width in the font, once measured
-    if (cortaAte_ >= 0 && !t.isEmpty())
-        cortaAteLargura(medidaDe().medida(), t, cortaAte_, medida);
     // One look for line breaks of either kind.
     bool retorno = false, quebra = false;
-    for (const QChar ch : std::as_const(t)) {
-        if (ch.unicode() == u'\r')
-            retorno = true;
-        else if (ch.unicode() == u'\n')
-            quebra = true;
+    const auto procuraQuebras = [&] {
+        for (const QChar ch : std::as_const(t)) {
+            if (ch.unicode() == u'\r')
+                retorno = true;
+            else if (ch.unicode() == u'\n')
+                quebra = true;
+        }
+    };
+    if (cortaAte_ >= 0 && !t.isEmpty()) {
+        CorteGuardado &g = corte_;
+        const qsizetype n = t.size();
+        const bool mesmoTexto = qsizetype(g.entrada.size()) == n
+                                && std::memcmp(g.entrada.data(), t.constData(), size_t(n) * sizeof(char16_t)) == 0;
+        if (g.valido && mesmoTexto && g.ate == cortaAte_ && ContextoDisposicao::mesmosBytes(g.fonte, *fp)) {
+            if (g.fica < n)
+                t.truncate(g.fica);
+            medida = g.medida;
+            retorno = g.retorno;
+            quebra = g.quebra;
+        } else {
+            g.entrada.assign(reinterpret_cast<const char16_t *>(t.constData()), size_t(n));
+            cortaAteLargura(medidaDe().medida(), t, cortaAte_, medida);
+            procuraQuebras();
+            g.fica = t.size();
+            if (!ContextoDisposicao::mesmosBytes(g.fonte, *fp))
+                g.fonte = *fp;
+            g.ate = cortaAte_;
+            g.medida = medida;
+            g.retorno = retorno;
+            g.quebra = quebra;
+            g.valido = true;
+        }
+    } else {
+        procuraQuebras();
     }
     if (retorno) {
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -331,16 +362,24 @@ QString CampoBD::texto() const
     if (FonteAtiva(fonteDados_) && !NoFim(fonteDados_)) {
         const int p = posicao();
         if (p >= 0) {
-            if (formato_.isEmpty())
-                return fonteDados_->textoNaPosicao(p);
+            if (formato_.isEmpty()) {
+                fonteDados_->textoNaPosicaoEm(p, ultimoTexto_);
+                return ultimoTexto_;
+            }
             // A fixed-point value (the money columns) formatted from its count, without a
             // QVariant between; AplicaFormato gives the same text.
             qint64 bruto = 0;
             const int fixo = fonteDados_->fixoNaPosicao(p, bruto);
             if (fixo == 0)
                 return QString();
-            if (fixo > 0)
-                return Fixo::deBruto(bruto).formata(formato_);
+            if (fixo > 0) {
+                if (!ultimoFixo_.valido || ultimoFixo_.bruto != bruto) {
+                    ultimoFixo_.texto = Fixo::deBruto(bruto).formata(formato_);
+                    ultimoFixo_.bruto = bruto;
+                    ultimoFixo_.valido = true;
+                }
+                return ultimoFixo_.texto;
+            }
             return AplicaFormato(fonteDados_->valorNaPosicao(p), formato_);
         }
     }

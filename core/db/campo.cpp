@@ -113,13 +113,12 @@ vx::Fixo fixoDe(const QVariant &v)
 
 } // namespace
 
-QString TextoData(const QDate &d, bool anoLongo)
+int TextoDataEm(const QDate &d, bool anoLongo, char16_t *b)
 {
     int ano = 0, mes = 0, dia = 0;
     d.getDate(&ano, &mes, &dia);
     if (!d.isValid() || ano < 1000 || ano > 9999)
-        return d.toString(anoLongo ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"));
-    char16_t b[10];
+        return 0;
     poeDois(b, dia);
     b[2] = u'/';
     poeDois(b + 3, mes);
@@ -130,7 +129,16 @@ QString TextoData(const QDate &d, bool anoLongo)
     } else {
         poeDois(b + 6, ano % 100);
     }
-    return QString(reinterpret_cast<const QChar *>(b), anoLongo ? 10 : 8);
+    return anoLongo ? 10 : 8;
+}
+
+QString TextoData(const QDate &d, bool anoLongo)
+{
+    char16_t b[10];
+    const int n = TextoDataEm(d, anoLongo, b);
+    if (n == 0)
+        return d.toString(anoLongo ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"));
+    return QString(reinterpret_cast<const QChar *>(b), n);
 }
 
 QMetaType TipoQt(TipoCampo t)

@@ -45,6 +45,9 @@ QString ValorComoTexto(const QVariant &v, TipoCampo t);
 // "dd/MM/yyyy" (anoLongo) or "dd/MM/yy" of a date, as QDate::toString writes them, digit by
 // digit (the locale's machinery cost more than the rest of a report's cell).
 QString TextoData(const QDate &d, bool anoLongo);
+// TextoData's characters into b (room for 10), without a string: their count, or 0 when
+// TextoData does not make them this way (an invalid date, a year outside 1000-9999).
+int TextoDataEm(const QDate &d, bool anoLongo, char16_t *b);
 // The text shown for a value: with the display pattern when there is one (numbers:
 // "###,###,##0.00"; dates and times: "dd/mm/yyyy", "hh:nn"), else textoDe.
 QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato);

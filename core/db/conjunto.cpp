@@ -388,15 +388,32 @@ int Conjunto::inteiroDef(int d, qint64 &v) const
     return r;
 }
 
-bool Conjunto::textoDef(int d, bool mostrado, QString &t) const
+bool Conjunto::textoDireto(int d, bool mostrado) const
 {
     const DefCampo &def = m_defs[size_t(d)];
     if (def.calculado || def.slot < 0 || def.slot >= m_nDados || m_atual < 0 || m_estado == Estado::Inativo
         || m_atual == m_linhaEdicao || size_t(def.slot) >= m_tipos.size() || m_tipos[size_t(def.slot)] != def.tipo)
         return false;
-    if (mostrado ? !def.formato.isEmpty() : (def.tipo != TipoCampo::Texto && def.tipo != TipoCampo::Memo))
+    return mostrado ? def.formato.isEmpty() : (def.tipo == TipoCampo::Texto || def.tipo == TipoCampo::Memo);
+}
+
+bool Conjunto::textoDef(int d, bool mostrado, QString &t) const
+{
+    if (!textoDireto(d, mostrado))
         return false;
-    return m_linhas[size_t(m_atual)].dados.textoCom(def.slot, m_tipos.data(), int(m_tipos.size()), m_desvios, t);
+    return m_linhas[size_t(m_atual)].dados.textoCom(m_defs[size_t(d)].slot, m_tipos.data(), int(m_tipos.size()), m_desvios, t);
+}
+
+void Conjunto::textoNaPosicaoEm(int posicao, QString &t) const
+{
+    if (posicao >= 0 && posicao < int(m_ordem.size())) {
+        const int d = m_ordem[size_t(posicao)];
+        if (textoDireto(d, true)
+            && m_linhas[size_t(m_atual)].dados.textoSeMudouCom(m_defs[size_t(d)].slot, m_tipos.data(),
+                                                              int(m_tipos.size()), m_desvios, t))
+            return;
+    }
+    FonteDados::textoNaPosicaoEm(posicao, t);
 }
 
 int Conjunto::fixoNaPosicao(int posicao, qint64 &bruto) const

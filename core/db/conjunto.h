@@ -199,6 +199,7 @@ public:
     int posicaoCampo(const QString &nome) const override { return indiceCampo(nome); }
     QVariant valorNaPosicao(int posicao) const override { return valor(posicao); }
     QString textoNaPosicao(int posicao) const override { return texto(posicao); }
+    void textoNaPosicaoEm(int posicao, QString &t) const override;
     int fixoNaPosicao(int posicao, qint64 &bruto) const override;
 
 signals:
@@ -313,6 +314,8 @@ protected:
     // TextoExibido gives), straight from the packed row; false when it must be read through
     // valorDef.
     bool textoDef(int d, bool mostrado, QString &t) const;
+    // Whether textoDef reads the field's text straight from the packed row.
+    bool textoDireto(int d, bool mostrado) const;
     QVariant valorAntigoDef(int d) const;
     void defineDef(int d, const QVariant &v);
     // Values of the current row for writing: new and old.

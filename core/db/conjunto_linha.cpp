@@ -386,6 +386,57 @@ bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d
     return true;
 }
 
+bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const
+{
+    const TipoCampo t = tipos[slot];
+    if (t != TipoCampo::Texto && t != TipoCampo::Memo && t != TipoCampo::Data)
+        return false;
+    const auto troca = [&saida](QString novo) {
+        if (novo.isNull() != saida.isNull() || novo != saida)
+            saida = std::move(novo);
+    };
+    if (!m_dados) {
+        troca(QString());
+        return true;
+    }
+    achaDesvios(tipos, n, d);
+    if (d.de[size_t(slot)] == UINT32_MAX) {
+        troca(QString());
+        return true;
+    }
+    const uint8_t *p = m_dados.get() + d.de[size_t(slot)];
+    if (*p++ == Nulo) {
+        troca(QString());
+        return true;
+    }
+    if (t == TipoCampo::Data) {
+        const QDate data = QDate::fromJulianDay(leInteiro(p));
+        char16_t b[10];
+        const int k = TextoDataEm(data, false, b);
+        if (k == 0) {
+            troca(TextoData(data, false));
+        } else {
+            const QStringView v(b, k);
+            if (saida.isNull() || saida != v)
+                saida = v.toString();
+        }
+        return true;
+    }
+    const uint64_t k = leVarint(p);
+    uint8_t ou = 0;
+    for (uint64_t i = 0; i < k; ++i)
+        ou |= p[i];
+    if (k > 0 && ou < 0x80) {
+        // Plain letters: compared as they lie (as textoCom makes them, one byte each).
+        const QLatin1StringView v(reinterpret_cast<const char *>(p), qsizetype(k));
+        if (saida.isNull() || saida != v)
+            saida = QString(v);
+        return true;
+    }
+    troca(QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k)));
+    return true;
+}
+
 namespace {
 
 bool ehInteiro(TipoCampo t)

@@ -79,6 +79,9 @@ public:
     // made straight from the packed bytes: texts, memos and dates (dd/mm/yy), null ones as
     // "".  False for the other kinds, and saida untouched.
     bool textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const;
+    // As textoCom, but saida is left as it is (its data shared) when it already holds the
+    // text: a plain text or a date is compared where it lies, without a string made.
+    bool textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const;
     // The raw integer of an integer, big, fixed-point (ten-thousandths) or date (Julian day)
     // field, read straight from the packed bytes: 1 with v set, 0 for a null, -1 for the
     // other kinds (v untouched).

@@ -48,6 +48,15 @@ public:
         Q_UNUSED(posicao);
         return QString();
     }
+    // textoNaPosicao's text into t, which is left as it is (its data shared) when it already
+    // holds that text (null or not alike): a caller that reads a column row after row keeps
+    // one copy of a text that repeats.
+    virtual void textoNaPosicaoEm(int posicao, QString &t) const
+    {
+        QString novo = textoNaPosicao(posicao);
+        if (novo.isNull() != t.isNull() || novo != t)
+            t = std::move(novo);
+    }
     // A fixed-point field's value at a position as its raw count of ten-thousandths, read
     // without a QVariant where the source can: 1 with bruto set, 0 for a null, -1 when it
     // cannot (another kind of field, no such field, or no fast way: read valorNaPosicao).

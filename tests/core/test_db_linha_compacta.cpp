@@ -220,3 +220,45 @@ TEST(LinhaCompacta, LeituraComDesviosGuardadosSegueALinhaDaVez)
         }
     }
 }
+
+// A column read row after row into the same string: each text, date and null comes out as
+// textoCom makes it (null apart from empty), whatever the string held before; a string that
+// already holds the text keeps its data.
+TEST(LinhaCompacta, TextoSeMudouDaOMesmoQueTextoComEGuardaOQueJaTinha)
+{
+    const std::vector<Celula> cs = celulas();
+    std::vector<QVariant> valores;
+    std::vector<TipoCampo> tipos;
+    for (const Celula &c : cs) {
+        valores.push_back(c.valor);
+        tipos.push_back(c.tipo);
+    }
+    const int n = int(cs.size());
+    const LinhaCompacta cheia = LinhaCompacta::empacota(valores.data(), tipos.data(), n);
+    const LinhaCompacta curta = LinhaCompacta::empacota(valores.data(), tipos.data(), 3);   // the rest missing
+    const LinhaCompacta vazia;
+    LinhaCompacta::Desvios d, d2;
+    for (const LinhaCompacta *l : {&cheia, &curta, &vazia}) {
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(std::string(cs[size_t(i)].descricao) + (l == &cheia ? "" : l == &curta ? " (short row)" : " (no data)"));
+            QString esperado;
+            const bool le = l->textoCom(i, tipos.data(), n, d, esperado);
+            const QString antes[] = {QString(), QLatin1String(""), QStringLiteral("outro"), esperado,
+                                     QString(esperado.constData(), esperado.size())};
+            for (const QString &a : antes) {
+                QString t = a;
+                const bool leu = l->textoSeMudouCom(i, tipos.data(), n, d2, t);
+                EXPECT_EQ(leu, le);
+                if (!le) {
+                    EXPECT_EQ(t, a);   // another kind of field: untouched
+                    continue;
+                }
+                EXPECT_EQ(t, esperado);
+                EXPECT_EQ(t.isNull(), esperado.isNull());
+                if (!a.isNull() && a == esperado) {
+                    EXPECT_EQ(t.constData(), a.constData());
+                }
+            }
+        }
+    }
+}

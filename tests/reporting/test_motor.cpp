@@ -3,6 +3,8 @@
 #include "apoio_relatorio.h"
 #include "fonte_memoria.h"
 
+#include "core/db/campo.h"
+#include "core/db/fixo.h"
 #include "core/relogio.h"
 #include "reporting/fontes.h"
 #include "reporting/relatorio.h"
@@ -693,6 +695,113 @@ TEST_F(RelatorioTeste, CorteNaLarguraGuardaOMaiorComecoQueCabe)
         const Pagina &p = r.documento().paginas[0];
         EXPECT_EQ(p.itensDe(QStringLiteral("Campo")).value(0).texto, esperado);
         EXPECT_EQ(p.itensDe(QStringLiteral("Rotulo")).value(0).texto, esperado);
+    }
+}
+
+// A source that reads by position, as the datasets do: texts as given, fixed-point values
+// by their count.
+class FonteComPosicoes : public FonteMemoria
+{
+public:
+    using FonteMemoria::FonteMemoria;
+    quint64 geracaoCampos() const override { return 77; }
+    int posicaoCampo(const QString &nome) const override { return int(nomesCampos().indexOf(nome.toUpper())); }
+    QVariant valorNaPosicao(int p) const override { return valorCampo(nomesCampos().value(p)); }
+    QString textoNaPosicao(int p) const override { return valorNaPosicao(p).toString(); }
+    int fixoNaPosicao(int p, qint64 &bruto) const override
+    {
+        const QVariant v = valorNaPosicao(p);
+        if (!v.canConvert<Fixo>() || v.metaType() != QMetaType::fromType<Fixo>())
+            return -1;
+        if (v.isNull())
+            return 0;
+        bruto = v.value<Fixo>().bruto();
+        return 1;
+    }
+};
+
+// Row after row a column gives the same text again, a longer one, a shorter one, an empty
+// one: each cell is cut and formatted as if it were the only one, also when the report is
+// prepared again with another width, font or pattern.
+TEST_F(RelatorioTeste, CelulasRepetidasSaemComoSeFossemAUnica)
+{
+    const QFont arial = FonteRelatorio(QStringLiteral("Arial"), 7);
+    const QFont maior = FonteRelatorio(QStringLiteral("Arial"), 9);
+    const QString longo = QStringLiteral("Cliente com nome muito comprido da Silva");
+    const QString emoji = QStringLiteral("Ab") + QString::fromUcs4(U"\U0001F600") + QStringLiteral("cd");
+    const QStringList nomes{longo, longo, QStringLiteral("Curto"), QStringLiteral("Curto"), QString(),
+                            longo, emoji, emoji, QStringLiteral("linha\r\nduas"), QStringLiteral("linha\r\nduas"),
+                            QStringLiteral(""), longo};
+    const QList<QVariant> valores{QVariant::fromValue(Fixo::deTexto(QStringLiteral("1234,5"))),
+                                  QVariant::fromValue(Fixo::deTexto(QStringLiteral("1234,5"))),
+                                  QVariant::fromValue(Fixo()),
+                                  QVariant::fromValue(Fixo()),
+                                  db::NuloDe(db::TipoCampo::Fixo),
+                                  QVariant::fromValue(Fixo::deTexto(QStringLiteral("-0,004"))),
+                                  QVariant::fromValue(Fixo::deTexto(QStringLiteral("1234,5"))),
+                                  QVariant::fromValue(Fixo::deTexto(QStringLiteral("1234,5"))),
+                                  QVariant::fromValue(Fixo::deTexto(QStringLiteral("99999999,99"))),
+                                  db::NuloDe(db::TipoCampo::Fixo),
+                                  QVariant::fromValue(Fixo()),
+                                  QVariant::fromValue(Fixo::deTexto(QStringLiteral("0,01")))};
+    ASSERT_EQ(nomes.size(), valores.size());
+    struct Preparo {
+        QFont fonte;
+        double largura;
+        QString padrao;
+    };
+    // The report over rows, prepared with p: the texts of the name and value cells, in order.
+    const auto prepara = [](const QList<QVariantList> &linhas, const Preparo &p) {
+        FonteComPosicoes fonte(QStringLiteral("CDS"), {QStringLiteral("NOME"), QStringLiteral("VALOR")}, linhas);
+        Relatorio r;
+        r.defineFonteDados(&fonte);
+        Banda *b = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 30);
+        CampoBD *nome = b->criaCampo(QStringLiteral("Nome"), QRectF(0, 2, 600, 12), &fonte, QStringLiteral("NOME"));
+        CampoBD *valor = b->criaCampo(QStringLiteral("Valor"), QRectF(0, 15, 200, 12), &fonte, QStringLiteral("VALOR"),
+                                      QStringLiteral("###,###,##0.00"));
+        nome->defineAutoTamanho(false);
+        std::vector<std::pair<QString, QString>> celulas;
+        // Prepared first with another font, then another width, then with p's: the cells of
+        // the runs before must not show through.
+        const QFont outra = FonteRelatorio(QStringLiteral("Arial"), p.fonte.pointSizeF() + 1);
+        for (const Preparo &q : {Preparo{outra, p.largura, QStringLiteral("#0")},
+                                 Preparo{p.fonte, p.largura / 2 + 3, QStringLiteral("0.0")}, p}) {
+            nome->defineFonte(q.fonte);
+            nome->defineCortaAte(q.largura);
+            valor->defineFormato(q.padrao);
+            celulas.clear();
+            EXPECT_TRUE(r.prepara());
+            for (const Pagina &pg : r.documento().paginas) {
+                const QList<ItemPagina> nomes = pg.itensDe(QStringLiteral("Nome")), valores = pg.itensDe(QStringLiteral("Valor"));
+                EXPECT_EQ(nomes.size(), valores.size());
+                for (qsizetype i = 0; i < std::min(nomes.size(), valores.size()); ++i)
+                    celulas.emplace_back(nomes[i].texto, valores[i].texto);
+            }
+        }
+        return celulas;
+    };
+    QList<QVariantList> linhas;
+    for (qsizetype i = 0; i < nomes.size(); ++i)
+        linhas << linha({nomes[i], valores[i]});
+    const Preparo preparos[] = {{arial, 60, QStringLiteral("###,###,##0.00")},
+                                {arial, 25, QStringLiteral("0.000")},
+                                {maior, 25, QStringLiteral("0.000")},
+                                {maior, 500, QStringLiteral("###,###,##0.00;-###,###,##0.00;zero")}};
+    for (const Preparo &pr : preparos) {
+        SCOPED_TRACE(std::to_string(pr.fonte.pointSizeF()) + " / " + std::to_string(pr.largura) + " / "
+                     + pr.padrao.toStdString());
+        const auto todas = prepara(linhas, pr);
+        ASSERT_EQ(qsizetype(todas.size()), linhas.size());
+        for (qsizetype i = 0; i < linhas.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto so = prepara({linhas[i]}, pr);
+            ASSERT_EQ(so.size(), 1u);
+            EXPECT_EQ(todas[size_t(i)].first, so[0].first);
+            EXPECT_EQ(todas[size_t(i)].first.isNull(), so[0].first.isNull());
+            EXPECT_EQ(todas[size_t(i)].second, so[0].second);
+            // The value as its pattern writes it.
+            EXPECT_EQ(so[0].second, valores[i].isNull() ? QString() : valores[i].value<Fixo>().formata(pr.padrao));
+        }
     }
 }
 
