@@ -46,28 +46,30 @@ int escreveDigitos(quint64 n, char *fim)
     return int(fim - p);
 }
 
-// Runs of one character copied rather than filled (the fields of every item are padded).
+// n copies of C from o on, written eight at a time (the last eight overlapping the ones
+// before) rather than one by one: the fields of every item are padded.  Returns the end.
 template <char16_t C>
-struct Repetidos {
-    static constexpr int Tamanho = 320;   // more than a whole line
-    char16_t c[Tamanho];
-    constexpr Repetidos() : c()
-    {
-        for (char16_t &x : c)
-            x = C;
-    }
-};
-constexpr Repetidos<u'0'> ZerosU16;
-constexpr Repetidos<u' '> BrancosU16;
-
-// n copies of the run's character from o on; returns the end.
-template <char16_t C>
-char16_t *repete(const Repetidos<C> &r, char16_t *o, int n)
+char16_t *repete(char16_t *o, int n)
 {
-    if (n > Repetidos<C>::Tamanho)
-        return std::fill_n(o, n, C);
-    if (n > 0)
-        std::memcpy(o, r.c, size_t(n) * sizeof(char16_t));
+    if (n >= 8) {
+        const __m128i oito = _mm_set1_epi16(short(C));
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i), oito);
+        if (i < n)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + n - 8), oito);
+        return o + n;
+    }
+    constexpr quint64 Quatro = quint64(C) * 0x0001000100010001ULL;
+    if (n >= 4) {
+        std::memcpy(o, &Quatro, 8);
+        std::memcpy(o + n - 4, &Quatro, 8);
+    } else if (n >= 2) {
+        std::memcpy(o, &Quatro, 4);
+        std::memcpy(o + n - 2, &Quatro, 4);
+    } else if (n == 1) {
+        *o = C;
+    }
     return o + std::max(n, 0);
 }
 
@@ -86,7 +88,7 @@ void escreveNumero(char16_t *o, Fixo v, int casas, int largura)
     const qint64 bruto = v.bruto();
     if (bruto == 0 && casas >= 0) {
         // Zero, however many decimals: zeros only.
-        repete(ZerosU16, o, largura);
+        repete<u'0'>(o, largura);
         return;
     }
     constexpr qint64 Limite = 4000000000000000000LL;   // far from the ends of a Fixo
@@ -129,7 +131,7 @@ void escreveNumero(char16_t *o, Fixo v, int casas, int largura)
     const int tamanho = comZeros + (negativo ? 1 : 0);
     if (!negativo && tamanho <= largura) {
         // Nearly every amount: zeros up to the width, then the digits.
-        o = repete(ZerosU16, o, largura - nDig);
+        o = repete<u'0'>(o, largura - nDig);
         for (const char *c = fimDig - nDig; c < fimDig; ++c)
             *o++ = char16_t(*c);
         return;
@@ -582,14 +584,14 @@ Linha &Linha::numero(qint64 n, int largura)
 Linha &Linha::zeros(int largura)
 {
     if (largura > 0)
-        repete(ZerosU16, espaco(largura), largura);
+        repete<u'0'>(espaco(largura), largura);
     return *this;
 }
 
 Linha &Linha::brancos(int largura)
 {
     if (largura > 0)
-        repete(BrancosU16, espaco(largura), largura);
+        repete<u' '>(espaco(largura), largura);
     return *this;
 }
 

@@ -69,6 +69,20 @@ TEST(LinhaFixa, CadaCampoComoSuaForma)
     }
 }
 
+// Runs of zeros and blanks of every width up to past a few blocks, between other fields: each
+// exactly its width, nothing of the fields before it overwritten.
+TEST(LinhaFixa, CorridasDeCadaLargura)
+{
+    for (int n = 0; n <= 40; ++n) {
+        Linha l(2);
+        l.literal(QLatin1String("<")).zeros(n).literal(QLatin1String("|")).brancos(n).literal(QLatin1String("|"));
+        l.decimal(FL("3"), 0, n + 1).literal(QLatin1String(">"));
+        EXPECT_EQ(l.fim(), QLatin1Char('<') + Zeros(n) + QLatin1Char('|') + Brancos(n) + QLatin1Char('|') + Zeros(n)
+                               + QStringLiteral("3>"))
+            << n;
+    }
+}
+
 TEST(LinhaFixa, FechaComoFecha)
 {
     const QString longo(400, QLatin1Char('A'));
