@@ -311,6 +311,17 @@ struct ErroDief {
     QString texto;
 };
 
+// The columns of an item its product is gathered by (read for every item).
+namespace cp {
+enum : int { CODPROD, PROD, UNID, CODICMS };
+}
+
+const Colunas &colunasProduto()
+{
+    thread_local const Colunas c{"CODPROD", "PROD", "UNID", "CODICMS"};
+    return c;
+}
+
 // One generation of the file: what every phase reads and writes, and the progress shown.
 // Each phase writes its records in the file's order; a failure throws ErroDief.
 class GeracaoDief
@@ -411,10 +422,11 @@ void GeracaoDief::escreveProdutosEDocumentos()
     QString semFator;
     auto comDocumento = [&](Tipo t, const int &total, int &feito) {
         return [&, t](const Documento &d) {
+            const Colunas &p = colunasProduto();
             for (const Reg &it : d.itens)
-                if (const ResultadoRegra r = produtos_.inclui(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
-                                                              unidades_.padrao(TextoDe(it, "UNID").trimmed()),
-                                                              TextoDe(it, "CODICMS").trimmed());
+                if (const ResultadoRegra r = produtos_.inclui(p.texto(it, cp::CODPROD), p.texto(it, cp::PROD),
+                                                              unidades_.padrao(p.texto(it, cp::UNID).trimmed()),
+                                                              p.texto(it, cp::CODICMS).trimmed());
                     !r)
                     throw ErroDief{r.mensagem};
             if (t == Tipo::Emitido)
@@ -476,7 +488,7 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
             SomaItem(tt, it);
             ++n;
             if (pedido_.itens) {
-                const ConversaoUnid conv = unidades_.conversao(TextoDe(it, "UNID").trimmed());
+                const ConversaoUnid conv = unidades_.conversao(colunasProduto().texto(it, cp::UNID).trimmed());
                 if (!conv.valida)
                     throw ErroDief{
                         MensagemSemFator(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, it)};

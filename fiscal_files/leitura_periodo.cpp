@@ -127,15 +127,27 @@ Reg regDe(const Nomes &nomes, const QVariantList &l, int de = 0)
     return Reg(nomes, l.mid(de, n));
 }
 
+// n values, valor(k) the k-th, in a list with room for `reserva`: put in place, as the list's
+// own append cost more than many a value (every column of every row read passes here).
+template <class Valor>
+QVariantList listaDeValores(int n, qsizetype reserva, Valor &&valor)
+{
+    QVariantList lista;
+    lista.reserve(std::max(reserva, qsizetype(n)));
+    if (n <= 0)
+        return lista;
+    lista.resize(n);
+    QVariant *v = lista.data();
+    for (int k = 0; k < n; ++k)
+        v[k] = valor(k);
+    return lista;
+}
+
 // The row's values from column `de` on, under their names (as regDe of the row's list).
 Reg regDe(const Nomes &nomes, const db::LinhaLida &l, int de)
 {
     const int n = std::min(int(nomes->lista.size()), l.contagem() - de);
-    QVariantList valores;
-    valores.reserve(n);
-    for (int c = de; c < de + n; ++c)
-        valores.append(l.valor(c));
-    return Reg(nomes, std::move(valores));
+    return Reg(nomes, listaDeValores(n, n, [&](int k) { return l.valor(de + k); }));
 }
 
 QString selectRegs(const QStringList &colunas, const QString &resto)
@@ -436,12 +448,8 @@ private:
                 return;
             if (m_tipo == Tipo::Recebido && chaveItens(linha, nCol + 2) != m_docs[doc].chave)
                 return;
-            QVariantList valores;
-            valores.reserve(nNomes);
-            for (int c = 0; c < nCol; ++c)
-                valores.append(repetidos.valor(linha, c));
             // Straight into the document, its SEQ beside it until the document is complete.
-            m_docs[doc].doc.itens.emplace_back(nomes, std::move(valores));
+            m_docs[doc].doc.itens.emplace_back(nomes, listaDeValores(nCol, nNomes, [&](int c) { return repetidos.valor(linha, c); }));
             m_seqs.push_back(linha.nulo(nCol) ? SeqItem(false, 0) : SeqItem(true, linha.inteiro(nCol)));
         });
         fechaItens(doc);

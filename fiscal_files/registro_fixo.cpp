@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,16 +22,55 @@ namespace vx::fixo {
 
 namespace {
 
+// "00" to "99", two characters each: the digits are written two at a time.
+constexpr char ParesDeDigitos[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                  "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                  "8081828384858687888990919293949596979899";
+
 // The decimal digits of n (>= 0) written into out from its end; returns how many.
 int escreveDigitos(quint64 n, char *fim)
 {
-    int k = 0;
-    do {
-        *--fim = char('0' + n % 10);
-        n /= 10;
-        ++k;
-    } while (n != 0);
-    return k;
+    char *p = fim;
+    while (n >= 100) {
+        const auto par = unsigned(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, ParesDeDigitos + 2 * par, 2);
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, ParesDeDigitos + 2 * n, 2);
+    } else {
+        *--p = char('0' + n);
+    }
+    return int(fim - p);
+}
+
+// n copies of C from o on, written eight at a time (the last eight overlapping the ones
+// before) rather than one by one: the fields of every item are padded.  Returns the end.
+template <char16_t C>
+char16_t *repete(char16_t *o, int n)
+{
+    if (n >= 8) {
+        const __m128i oito = _mm_set1_epi16(short(C));
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + i), oito);
+        if (i < n)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + n - 8), oito);
+        return o + n;
+    }
+    constexpr quint64 Quatro = quint64(C) * 0x0001000100010001ULL;
+    if (n >= 4) {
+        std::memcpy(o, &Quatro, 8);
+        std::memcpy(o + n - 4, &Quatro, 8);
+    } else if (n >= 2) {
+        std::memcpy(o, &Quatro, 4);
+        std::memcpy(o + n - 2, &Quatro, 4);
+    } else if (n == 1) {
+        *o = C;
+    }
+    return o + std::max(n, 0);
 }
 
 // As "%1.<casas>f" writes it with the separator taken out: at least one integer digit, so
@@ -46,6 +86,11 @@ void escreveNumero(char16_t *o, Fixo v, int casas, int largura)
     char *const fimDig = dig + sizeof dig;
     int nDig;
     const qint64 bruto = v.bruto();
+    if (bruto == 0 && casas >= 0) {
+        // Zero, however many decimals: zeros only.
+        repete<u'0'>(o, largura);
+        return;
+    }
     constexpr qint64 Limite = 4000000000000000000LL;   // far from the ends of a Fixo
     if (casas >= 0 && bruto > -Limite && bruto < Limite) {
         // Rounded half away from zero in integers, as arredonda rounds (the amounts of every
@@ -86,7 +131,7 @@ void escreveNumero(char16_t *o, Fixo v, int casas, int largura)
     const int tamanho = comZeros + (negativo ? 1 : 0);
     if (!negativo && tamanho <= largura) {
         // Nearly every amount: zeros up to the width, then the digits.
-        o = std::fill_n(o, largura - nDig, u'0');
+        o = repete<u'0'>(o, largura - nDig);
         for (const char *c = fimDig - nDig; c < fimDig; ++c)
             *o++ = char16_t(*c);
         return;
@@ -312,11 +357,11 @@ int Colunas::posicao(const Reg &r, int k) const
     return m_posicoes[size_t(k)];
 }
 
-void Colunas::poe(Reg &r, int k, const QVariant &v) const
+void Colunas::poe(Reg &r, int k, QVariant v) const
 {
     const int p = posicao(r, k);
     if (p >= 0)
-        r.poeNaPosicao(p, v);
+        r.poeNaPosicao(p, std::move(v));
     else
         r.insert(m_nomes[size_t(k)], v);
 }
@@ -539,14 +584,14 @@ Linha &Linha::numero(qint64 n, int largura)
 Linha &Linha::zeros(int largura)
 {
     if (largura > 0)
-        std::fill_n(espaco(largura), largura, u'0');
+        repete<u'0'>(espaco(largura), largura);
     return *this;
 }
 
 Linha &Linha::brancos(int largura)
 {
     if (largura > 0)
-        std::fill_n(espaco(largura), largura, u' ');
+        repete<u' '>(espaco(largura), largura);
     return *this;
 }
 

@@ -81,11 +81,11 @@ public:
     int posicaoDoNome(const QString &nome) const;
     const QVariant *naPosicao(int p) const { return p < m_valores.size() ? &m_valores.at(p) : nullptr; }
     // Sets the value at a place among the select's names (as insert under its name).
-    void poeNaPosicao(int p, const QVariant &valor)
+    void poeNaPosicao(int p, QVariant valor)
     {
         if (p >= m_valores.size())
             m_valores.resize(p + 1);
-        m_valores[p] = valor;
+        m_valores[p] = std::move(valor);
     }
 
 private:
@@ -110,7 +110,7 @@ public:
     Fixo fixo(const Reg &r, int k) const;       // ValorDe
     // Sets the column's value as Reg::insert under its name does (an item's calculated
     // values, set per item).
-    void poe(Reg &r, int k, const QVariant &v) const;
+    void poe(Reg &r, int k, QVariant v) const;
 
 private:
     int posicao(const Reg &r, int k) const;

@@ -416,6 +416,17 @@ struct ErroGeracao {
 
 namespace {
 
+// The columns of an item its product is gathered by (read for every item).
+namespace cp {
+enum : int { CODPROD, PROD, UNID, CODICMS };
+}
+
+const fixo::Colunas &colunasProduto()
+{
+    thread_local const fixo::Colunas c{"CODPROD", "PROD", "UNID", "CODICMS"};
+    return c;
+}
+
 // One generation of the file: what every phase reads and writes, and the progress shown.
 // Each phase writes its records in the file's order; a failure throws ErroGeracao.
 class GeracaoSisif
@@ -457,7 +468,7 @@ private:
     // The unit factors, checked before the items are written.
     ConversaoUnid fator(Tipo t, const Documento &d, const Reg &item)
     {
-        const ConversaoUnid c = unidades_.conversao(TextoDe(item, "UNID").trimmed());
+        const ConversaoUnid c = unidades_.conversao(colunasProduto().texto(item, cp::UNID).trimmed());
         if (!c.valida)
             throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
         return c;
@@ -515,10 +526,11 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     QString semFator;
     auto comDocumento = [&](Tipo t, const int &total, int &feito) {
         return [&, t](const Documento &d) {
+            const fixo::Colunas &p = colunasProduto();
             for (const Reg &it : d.itens)
-                if (const ResultadoRegra r = produtos_.inclui(TextoDe(it, "CODPROD"), TextoDe(it, "PROD"),
-                                                              unidades_.padrao(TextoDe(it, "UNID").trimmed()),
-                                                              TextoDe(it, "CODICMS").trimmed());
+                if (const ResultadoRegra r = produtos_.inclui(p.texto(it, cp::CODPROD), p.texto(it, cp::PROD),
+                                                              unidades_.padrao(p.texto(it, cp::UNID).trimmed()),
+                                                              p.texto(it, cp::CODICMS).trimmed());
                     !r)
                     throw ErroGeracao{r.mensagem};
             if (semFator.isEmpty()) {

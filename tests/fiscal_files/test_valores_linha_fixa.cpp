@@ -48,6 +48,11 @@ TEST(LinhaFixa, CadaCampoComoSuaForma)
         {"número negativo", [](Linha &l) { l.numero(-7, 4); }, Digitos(QString::number(-7), 4)},
         {"número maior que o campo", [](Linha &l) { l.numero(123456789, 8); }, Digitos(QString::number(123456789), 8)},
         {"zeros e brancos", [](Linha &l) { l.zeros(3).brancos(2); }, Zeros(3) + Brancos(2)},
+        {"zeros e brancos longos", [](Linha &l) { l.zeros(320).brancos(321).zeros(130).brancos(64).zeros(0).brancos(1); },
+         Zeros(320) + Brancos(321) + Zeros(130) + Brancos(64) + Brancos(1)},
+        {"dinheiro zero", [](Linha &l) { l.dinheiro(Fixo()).dinheiro(FL("-0,004"), 3); }, QStringLiteral("0000000000000000")},
+        {"decimal mais largo que os zeros prontos", [](Linha &l) { l.decimal(FL("7,5"), 2, 330); },
+         Zeros(327) + QStringLiteral("750")},
         {"data", [](Linha &l) { l.data(QDate(2024, 2, 29)); }, QStringLiteral("20240229")},
         {"data do ano 5", [](Linha &l) { l.data(QDate(5, 3, 1)); }, QStringLiteral("00050301")},
         {"data vazia", [](Linha &l) { l.data(QDate()); }, QStringLiteral("00000000")},
@@ -61,6 +66,20 @@ TEST(LinhaFixa, CadaCampoComoSuaForma)
         c.escreve(l);
         EXPECT_EQ(l.corpo(), c.esperado) << c.nome;
         EXPECT_EQ(l.fim(), c.esperado) << c.nome;
+    }
+}
+
+// Runs of zeros and blanks of every width up to past a few blocks, between other fields: each
+// exactly its width, nothing of the fields before it overwritten.
+TEST(LinhaFixa, CorridasDeCadaLargura)
+{
+    for (int n = 0; n <= 40; ++n) {
+        Linha l(2);
+        l.literal(QLatin1String("<")).zeros(n).literal(QLatin1String("|")).brancos(n).literal(QLatin1String("|"));
+        l.decimal(FL("3"), 0, n + 1).literal(QLatin1String(">"));
+        EXPECT_EQ(l.fim(), QLatin1Char('<') + Zeros(n) + QLatin1Char('|') + Brancos(n) + QLatin1Char('|') + Zeros(n)
+                               + QStringLiteral("3>"))
+            << n;
     }
 }
 
@@ -109,7 +128,8 @@ TEST(LinhaFixa, ValoresArredondadosComoOFixo)
             for (int sinal : {1, -1})
                 brutos.push_back(sinal * (base + d));
     for (qint64 b : brutos)
-        for (const auto &[casas, largura] : {std::pair{2, 13}, {2, 5}, {0, 4}, {3, 9}, {4, 15}, {6, 15}, {8, 17}, {2, 1}}) {
+        for (const auto &[casas, largura] : {std::pair{2, 13}, {2, 5}, {0, 4}, {3, 9}, {4, 15}, {6, 15}, {8, 17}, {2, 1},
+                                           {2, 64}, {2, 322}, {4, 325}, {10, 12}, {10, 8}}) {
             const Fixo v = Fixo::deBruto(b);
             Linha l;
             l.decimal(v, casas, largura);
