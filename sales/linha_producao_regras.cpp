@@ -86,50 +86,90 @@ QString chaveLP1(int tam, const QString &codProd, const QString &codCor, const Q
            + grade.trimmed().toCaseFolded();
 }
 
+// An item's codes exactly as they came (product, colour, type, grid): items with the same
+// codes go to the same line of lp1 and have the same series and finished stock.
+struct CodigosItemLP {
+    QString prod, cor, tipo, grade;
+    bool operator==(const CodigosItemLP &o) const
+    {
+        return prod == o.prod && cor == o.cor && tipo == o.tipo && grade == o.grade;
+    }
+    friend size_t qHash(const CodigosItemLP &c, size_t seed = 0)
+    {
+        return HashTexto(c.grade, HashTexto(c.tipo, HashTexto(c.cor, HashTexto(c.prod, seed))));
+    }
+};
+
+// What an item's codes decide, found with the first item of those codes.
+struct DoItemLP {
+    int tam = 1;
+    size_t lp1 = 0;
+    bool temEstoque = false;
+    QString unidEstoque;
+};
+
 bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op, LinhasLP &res)
 {
     res.lp1.clear();
     res.lp2.clear();
     QHash<ChaveTexto, size_t> linhaLP1;
+    QHash<CodigosItemLP, DoItemLP> porCodigos;
     itens([&](const ItemLP &item) {
-        const int tam = fonte.serie1(item.grade) ? 1 : 2;
+        auto memo = porCodigos.find(CodigosItemLP{item.codProd, item.codCor, item.codTipo, item.grade});
+        const bool codigosNovos = memo == porCodigos.end();
+        if (codigosNovos) {
+            DoItemLP d;
+            d.tam = fonte.serie1(item.grade) ? 1 : 2;
+            if (!op.comGrade) {
+                const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
+                d.temEstoque = est.has_value();
+                if (est)
+                    d.unidEstoque = est->unid;
+            }
+            memo = porCodigos.insert(CodigosItemLP{item.codProd, item.codCor, item.codTipo, item.grade}, d);
+        }
+        DoItemLP &d = memo.value();
+        const int tam = d.tam;
         Exato fator(1);
         QString unid = item.unid;
         if (!op.comGrade) {
-            const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
             // A PCP order has no client: the sales order of the same number is not its order.
             const QString cliente = item.pcp ? QString() : item.codCliente ? *item.codCliente : fonte.clientePedido(item.codPed);
             const ResultadoRegraCom<Exato> f =
-                fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
+                fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, d.temEstoque ? d.unidEstoque : QString());
             if (!f) {
                 // The item stays in its own unit; the user reads why after the computation.
                 res.avisos << ResultadoRegra(f);
             } else if (!f.valor.ehZero()) {
                 fator = f.valor;
-                unid = est ? est->unid : QString();
+                unid = d.temEstoque ? d.unidEstoque : QString();
             }
         }
         QtSlots conf{};
         if (op.leConfirmacoes && !item.pcp)
             conf = item.confirmado && op.condicao.trimmed().isEmpty() ? *item.confirmado : fonte.confirmado(item, op.condicao);
 
-        const QString chave = chaveLP1(tam, item.codProd, item.codCor, item.codTipo, item.grade);
-        auto achada = linhaLP1.constFind(chave);
-        if (achada == linhaLP1.constEnd()) {
-            LinhaLP1 l;
-            l.codProd = item.codProd;
-            l.prod = item.prod;
-            l.codCor = item.codCor;
-            l.cor = item.cor;
-            l.codTipo = item.codTipo;
-            l.tipo = item.tipo;
-            l.grade = item.grade;
-            l.tam = tam;
-            l.unid = unid;
-            res.lp1.push_back(std::move(l));
-            achada = linhaLP1.insert(chave, res.lp1.size() - 1);
+        if (codigosNovos) {
+            // Codes equal but for case and surrounding blanks share a line.
+            const QString chave = chaveLP1(tam, item.codProd, item.codCor, item.codTipo, item.grade);
+            auto achada = linhaLP1.constFind(chave);
+            if (achada == linhaLP1.constEnd()) {
+                LinhaLP1 l;
+                l.codProd = item.codProd;
+                l.prod = item.prod;
+                l.codCor = item.codCor;
+                l.cor = item.cor;
+                l.codTipo = item.codTipo;
+                l.tipo = item.tipo;
+                l.grade = item.grade;
+                l.tam = tam;
+                l.unid = unid;
+                res.lp1.push_back(std::move(l));
+                achada = linhaLP1.insert(chave, res.lp1.size() - 1);
+            }
+            d.lp1 = achada.value();
         }
-        LinhaLP1 &linha = res.lp1[achada.value()];
+        LinhaLP1 &linha = res.lp1[d.lp1];
         // A factor of 1 leaves every quantity as it is (they have four decimals already).
         const bool unitario = fator == Exato(1);
         for (int n = 0; n < SlotsCor; ++n) {
