@@ -421,6 +421,27 @@ struct NomesLP
     }
 };
 
+// An item's colour, type and grid exactly as read (which of them are null, as bits).
+struct CodigosNomesLP
+{
+    QString cor, tipo, grade;
+    int nulos = 0;
+    bool operator==(const CodigosNomesLP &o) const
+    {
+        return nulos == o.nulos && cor == o.cor && tipo == o.tipo && grade == o.grade;
+    }
+    friend size_t qHash(const CodigosNomesLP &c, size_t seed = 0)
+    {
+        return HashTexto(c.grade, HashTexto(c.tipo, HashTexto(c.cor, seed ^ size_t(c.nulos))));
+    }
+};
+
+// The live names of those codes (none: null).
+struct NomesDoItemLP
+{
+    const NomesLP::Nomes *cores, *tipos, *grades;
+};
+
 } // namespace
 
 int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
@@ -458,8 +479,10 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     QString pedido;
     bool primeiro = true;
     auto entrega = [&] {
-        std::stable_sort(doPedido.begin(), doPedido.end(),
-                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        // Usually read in item order already.
+        const auto porItem = [](const auto &x, const auto &y) { return x.first < y.first; };
+        if (!std::is_sorted(doPedido.begin(), doPedido.end(), porItem))
+            std::stable_sort(doPedido.begin(), doPedido.end(), porItem);
         for (auto &x : doPedido) {
             if (!pcp)
                 x.second.confirmado = confirmados.isEmpty()
@@ -474,6 +497,7 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     };
     int n = 0;
     const NomesLP::Nomes semNome{QVariant()};
+    QHash<CodigosNomesLP, NomesDoItemLP> nomesPorCodigos;
     constexpr int Qt0 = 10;   // the first quantity's column
     lpConexao().percorre(sql, params, [&](const QVariantList &x) {
         if (x.at(1).isNull())
@@ -511,9 +535,14 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
             i.codCliente = x.at(Qt0 + SlotsCor).isNull() ? QString() : x.at(Qt0 + SlotsCor).toString();
         const std::pair<bool, qint64> ordem{!x.at(2).isNull(), x.at(2).toLongLong()};
         // One item for every combination of the live names of its codes (none: one, unnamed).
-        const NomesLP::Nomes *cores = NomesLP::de(nomes.cor, x.at(7));
-        const NomesLP::Nomes *tipos = NomesLP::de(nomes.tipo, x.at(8));
-        const NomesLP::Nomes *grades = NomesLP::de(nomes.corGrade, x.at(7), x.at(6), true);
+        // The names found once for each colour, type and grid as read.
+        const CodigosNomesLP codigos{x.at(7).toString(), x.at(8).toString(), x.at(6).toString(),
+                                     (x.at(7).isNull() ? 1 : 0) | (x.at(8).isNull() ? 2 : 0) | (x.at(6).isNull() ? 4 : 0)};
+        auto achados = nomesPorCodigos.constFind(codigos);
+        if (achados == nomesPorCodigos.constEnd())
+            achados = nomesPorCodigos.insert(codigos, NomesDoItemLP{NomesLP::de(nomes.cor, x.at(7)), NomesLP::de(nomes.tipo, x.at(8)),
+                                                                    NomesLP::de(nomes.corGrade, x.at(7), x.at(6), true)});
+        const NomesLP::Nomes *cores = achados->cores, *tipos = achados->tipos, *grades = achados->grades;
         const NomesLP::Nomes &bs = cores ? *cores : semNome, &cs = tipos ? *tipos : semNome, &ds = grades ? *grades : semNome;
         if (bs.size() == 1 && cs.size() == 1 && ds.size() == 1) {   // the usual case: one name each
             i.cor = (bs.front().isNull() ? ds.front() : bs.front()).toString();
