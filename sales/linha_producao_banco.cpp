@@ -421,19 +421,22 @@ struct NomesLP
     }
 };
 
-// An item's colour, type and grid exactly as read (which of them are null, as bits).
+// An item's colour, type and grid exactly as read (which of them are null, as bits), with
+// their hash, compared first.
 struct CodigosNomesLP
 {
+    CodigosNomesLP(const QString &c, const QString &t, const QString &g, int n)
+        : cor(c), tipo(t), grade(g), nulos(n), hash(HashTexto(g, HashTexto(t, HashTexto(c, size_t(n)))))
+    {
+    }
     QString cor, tipo, grade;
     int nulos = 0;
+    size_t hash;
     bool operator==(const CodigosNomesLP &o) const
     {
-        return nulos == o.nulos && cor == o.cor && tipo == o.tipo && grade == o.grade;
+        return hash == o.hash && nulos == o.nulos && cor == o.cor && tipo == o.tipo && grade == o.grade;
     }
-    friend size_t qHash(const CodigosNomesLP &c, size_t seed = 0)
-    {
-        return HashTexto(c.grade, HashTexto(c.tipo, HashTexto(c.cor, seed ^ size_t(c.nulos))));
-    }
+    friend size_t qHash(const CodigosNomesLP &c, size_t seed = 0) { return ::qHash(quint64(c.hash), seed); }
 };
 
 // The live names of those codes (none: null).
@@ -536,8 +539,8 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
         const std::pair<bool, qint64> ordem{!x.at(2).isNull(), x.at(2).toLongLong()};
         // One item for every combination of the live names of its codes (none: one, unnamed).
         // The names found once for each colour, type and grid as read.
-        const CodigosNomesLP codigos{x.at(7).toString(), x.at(8).toString(), x.at(6).toString(),
-                                     (x.at(7).isNull() ? 1 : 0) | (x.at(8).isNull() ? 2 : 0) | (x.at(6).isNull() ? 4 : 0)};
+        const CodigosNomesLP codigos(x.at(7).toString(), x.at(8).toString(), x.at(6).toString(),
+                                     (x.at(7).isNull() ? 1 : 0) | (x.at(8).isNull() ? 2 : 0) | (x.at(6).isNull() ? 4 : 0));
         auto achados = nomesPorCodigos.constFind(codigos);
         if (achados == nomesPorCodigos.constEnd())
             achados = nomesPorCodigos.insert(codigos, NomesDoItemLP{NomesLP::de(nomes.cor, x.at(7)), NomesLP::de(nomes.tipo, x.at(8)),

@@ -8,8 +8,10 @@
 #include "sales/pedido_regras.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 
 namespace vx::vendas {
 
@@ -87,17 +89,26 @@ QString chaveLP1(int tam, const QString &codProd, const QString &codCor, const Q
 }
 
 // An item's codes exactly as they came (product, colour, type, grid): items with the same
-// codes go to the same line of lp1 and have the same series and finished stock.
+// codes go to the same line of lp1 and have the same series and finished stock.  The codes
+// are kept one after the other inside the key, with their lengths and hash: a table of
+// many codes finds a key by comparing it where it lies, not four texts elsewhere in memory.
 struct CodigosItemLP {
-    QString prod, cor, tipo, grade;
+    CodigosItemLP(const QString &p, const QString &c, const QString &t, const QString &g)
+    {
+        for (const QString *x : {&p, &c, &t, &g})
+            texto.append(reinterpret_cast<const char16_t *>(x->constData()), x->size());
+        tamanhos = {int(p.size()), int(c.size()), int(t.size()), int(g.size())};
+        hash = HashBytes(texto.constData(), size_t(texto.size()) * sizeof(char16_t), 0);
+    }
+    QVarLengthArray<char16_t, 40> texto;
+    std::array<int, 4> tamanhos{};
+    size_t hash = 0;
     bool operator==(const CodigosItemLP &o) const
     {
-        return prod == o.prod && cor == o.cor && tipo == o.tipo && grade == o.grade;
+        return hash == o.hash && tamanhos == o.tamanhos && texto.size() == o.texto.size()
+            && std::equal(texto.cbegin(), texto.cend(), o.texto.cbegin());
     }
-    friend size_t qHash(const CodigosItemLP &c, size_t seed = 0)
-    {
-        return HashTexto(c.grade, HashTexto(c.tipo, HashTexto(c.cor, HashTexto(c.prod, seed))));
-    }
+    friend size_t qHash(const CodigosItemLP &c, size_t seed = 0) { return ::qHash(quint64(c.hash), seed); }
 };
 
 // What an item's codes decide, found with the first item of those codes.
@@ -115,7 +126,8 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
     QHash<ChaveTexto, size_t> linhaLP1;
     QHash<CodigosItemLP, DoItemLP> porCodigos;
     itens([&](const ItemLP &item) {
-        auto memo = porCodigos.find(CodigosItemLP{item.codProd, item.codCor, item.codTipo, item.grade});
+        const CodigosItemLP codigos(item.codProd, item.codCor, item.codTipo, item.grade);
+        auto memo = porCodigos.find(codigos);
         const bool codigosNovos = memo == porCodigos.end();
         if (codigosNovos) {
             DoItemLP d;
@@ -126,7 +138,7 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
                 if (est)
                     d.unidEstoque = est->unid;
             }
-            memo = porCodigos.insert(CodigosItemLP{item.codProd, item.codCor, item.codTipo, item.grade}, d);
+            memo = porCodigos.insert(codigos, d);
         }
         DoItemLP &d = memo.value();
         const int tam = d.tam;
