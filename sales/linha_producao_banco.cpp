@@ -449,7 +449,7 @@ struct NomesDoItemLP
 
 int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                     const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
-                    const std::function<void(const ItemLP &)> &comItem)
+                    const std::function<void(const ItemLP &)> &comItem, const std::function<void(int)> &comPedidos)
 {
     const bool pcp = origem == OrigemLP::PedidosPCP;
     QVariantList params;
@@ -467,8 +467,11 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
                                        + colunas.arg(QStringLiteral("c"), QStringLiteral("null"), QStringLiteral("null"))
                                        + QStringLiteral(" from PAPedItemC c where c.Flag <> 3");
     const QString sql = QStringLiteral("select a.Codigo, u.K, u.Codigo, u.CodPed, u.CodProd, u.Prod, u.Grade, u.CodCor, u.CodTipo, u.Unid, ")
-        + calculos::ColunasQtSql(QStringLiteral("u.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
-        + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente from ")
+        + calculos::ColunasQtSql(QStringLiteral("u.")) + QStringLiteral(", a.CodCliente")
+        + (comPedidos ? QStringLiteral(", a.N") : QString()) + QStringLiteral(" from (select a.Codigo, ")
+        + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente")
+        // The chosen orders counted as they are read (the count read apart read them twice).
+        + (comPedidos ? QStringLiteral(", count(*) over () as N") : QString()) + QStringLiteral(" from ")
         + (pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
         + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params)
         + QStringLiteral(" order by a.Codigo || '') a left outer join (") + juntados
@@ -502,7 +505,12 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     const NomesLP::Nomes semNome{QVariant()};
     QHash<CodigosNomesLP, NomesDoItemLP> nomesPorCodigos;
     constexpr int Qt0 = 10;   // the first quantity's column
+    bool contados = false;
     lpConexao().percorre(sql, params, [&](const QVariantList &x) {
+        if (comPedidos && !contados) {
+            contados = true;
+            comPedidos(x.at(Qt0 + SlotsCor + 1).toInt());
+        }
         if (x.at(1).isNull())
             return true;   // an order without items or confirmations
         const QString p = semBrancosFinais(x.at(0).toString());
