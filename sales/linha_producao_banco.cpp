@@ -421,11 +421,35 @@ struct NomesLP
     }
 };
 
+// An item's colour, type and grid exactly as read (which of them are null, as bits), with
+// their hash, compared first.
+struct CodigosNomesLP
+{
+    CodigosNomesLP(const QString &c, const QString &t, const QString &g, int n)
+        : cor(c), tipo(t), grade(g), nulos(n), hash(HashTexto(g, HashTexto(t, HashTexto(c, size_t(n)))))
+    {
+    }
+    QString cor, tipo, grade;
+    int nulos = 0;
+    size_t hash;
+    bool operator==(const CodigosNomesLP &o) const
+    {
+        return hash == o.hash && nulos == o.nulos && cor == o.cor && tipo == o.tipo && grade == o.grade;
+    }
+    friend size_t qHash(const CodigosNomesLP &c, size_t seed = 0) { return ::qHash(quint64(c.hash), seed); }
+};
+
+// The live names of those codes (none: null).
+struct NomesDoItemLP
+{
+    const NomesLP::Nomes *cores, *tipos, *grades;
+};
+
 } // namespace
 
 int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                     const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
-                    const std::function<void(const ItemLP &)> &comItem)
+                    const std::function<void(const ItemLP &)> &comItem, const std::function<void(int)> &comPedidos)
 {
     const bool pcp = origem == OrigemLP::PedidosPCP;
     QVariantList params;
@@ -443,8 +467,11 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
                                        + colunas.arg(QStringLiteral("c"), QStringLiteral("null"), QStringLiteral("null"))
                                        + QStringLiteral(" from PAPedItemC c where c.Flag <> 3");
     const QString sql = QStringLiteral("select a.Codigo, u.K, u.Codigo, u.CodPed, u.CodProd, u.Prod, u.Grade, u.CodCor, u.CodTipo, u.Unid, ")
-        + calculos::ColunasQtSql(QStringLiteral("u.")) + QStringLiteral(", a.CodCliente from (select a.Codigo, ")
-        + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente from ")
+        + calculos::ColunasQtSql(QStringLiteral("u.")) + QStringLiteral(", a.CodCliente")
+        + (comPedidos ? QStringLiteral(", a.N") : QString()) + QStringLiteral(" from (select a.Codigo, ")
+        + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente")
+        // The chosen orders counted as they are read (the count read apart read them twice).
+        + (comPedidos ? QStringLiteral(", count(*) over () as N") : QString()) + QStringLiteral(" from ")
         + (pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
         + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params)
         + QStringLiteral(" order by a.Codigo || '') a left outer join (") + juntados
@@ -458,8 +485,10 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     QString pedido;
     bool primeiro = true;
     auto entrega = [&] {
-        std::stable_sort(doPedido.begin(), doPedido.end(),
-                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        // Usually read in item order already.
+        const auto porItem = [](const auto &x, const auto &y) { return x.first < y.first; };
+        if (!std::is_sorted(doPedido.begin(), doPedido.end(), porItem))
+            std::stable_sort(doPedido.begin(), doPedido.end(), porItem);
         for (auto &x : doPedido) {
             if (!pcp)
                 x.second.confirmado = confirmados.isEmpty()
@@ -474,8 +503,14 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     };
     int n = 0;
     const NomesLP::Nomes semNome{QVariant()};
+    QHash<CodigosNomesLP, NomesDoItemLP> nomesPorCodigos;
     constexpr int Qt0 = 10;   // the first quantity's column
+    bool contados = false;
     lpConexao().percorre(sql, params, [&](const QVariantList &x) {
+        if (comPedidos && !contados) {
+            contados = true;
+            comPedidos(x.at(Qt0 + SlotsCor + 1).toInt());
+        }
         if (x.at(1).isNull())
             return true;   // an order without items or confirmations
         const QString p = semBrancosFinais(x.at(0).toString());
@@ -511,9 +546,14 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
             i.codCliente = x.at(Qt0 + SlotsCor).isNull() ? QString() : x.at(Qt0 + SlotsCor).toString();
         const std::pair<bool, qint64> ordem{!x.at(2).isNull(), x.at(2).toLongLong()};
         // One item for every combination of the live names of its codes (none: one, unnamed).
-        const NomesLP::Nomes *cores = NomesLP::de(nomes.cor, x.at(7));
-        const NomesLP::Nomes *tipos = NomesLP::de(nomes.tipo, x.at(8));
-        const NomesLP::Nomes *grades = NomesLP::de(nomes.corGrade, x.at(7), x.at(6), true);
+        // The names found once for each colour, type and grid as read.
+        const CodigosNomesLP codigos(x.at(7).toString(), x.at(8).toString(), x.at(6).toString(),
+                                     (x.at(7).isNull() ? 1 : 0) | (x.at(8).isNull() ? 2 : 0) | (x.at(6).isNull() ? 4 : 0));
+        auto achados = nomesPorCodigos.constFind(codigos);
+        if (achados == nomesPorCodigos.constEnd())
+            achados = nomesPorCodigos.insert(codigos, NomesDoItemLP{NomesLP::de(nomes.cor, x.at(7)), NomesLP::de(nomes.tipo, x.at(8)),
+                                                                    NomesLP::de(nomes.corGrade, x.at(7), x.at(6), true)});
+        const NomesLP::Nomes *cores = achados->cores, *tipos = achados->tipos, *grades = achados->grades;
         const NomesLP::Nomes &bs = cores ? *cores : semNome, &cs = tipos ? *tipos : semNome, &ds = grades ? *grades : semNome;
         if (bs.size() == 1 && cs.size() == 1 && ds.size() == 1) {   // the usual case: one name each
             i.cor = (bs.front().isNull() ? ds.front() : bs.front()).toString();

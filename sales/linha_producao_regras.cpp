@@ -8,8 +8,10 @@
 #include "sales/pedido_regras.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 
 namespace vx::vendas {
 
@@ -86,50 +88,100 @@ QString chaveLP1(int tam, const QString &codProd, const QString &codCor, const Q
            + grade.trimmed().toCaseFolded();
 }
 
+// An item's codes exactly as they came (product, colour, type, grid): items with the same
+// codes go to the same line of lp1 and have the same series and finished stock.  The codes
+// are kept one after the other inside the key, with their lengths and hash: a table of
+// many codes finds a key by comparing it where it lies, not four texts elsewhere in memory.
+struct CodigosItemLP {
+    CodigosItemLP(const QString &p, const QString &c, const QString &t, const QString &g)
+    {
+        for (const QString *x : {&p, &c, &t, &g})
+            texto.append(reinterpret_cast<const char16_t *>(x->constData()), x->size());
+        tamanhos = {int(p.size()), int(c.size()), int(t.size()), int(g.size())};
+        hash = HashBytes(texto.constData(), size_t(texto.size()) * sizeof(char16_t), 0);
+    }
+    QVarLengthArray<char16_t, 40> texto;
+    std::array<int, 4> tamanhos{};
+    size_t hash = 0;
+    bool operator==(const CodigosItemLP &o) const
+    {
+        return hash == o.hash && tamanhos == o.tamanhos && texto.size() == o.texto.size()
+            && std::equal(texto.cbegin(), texto.cend(), o.texto.cbegin());
+    }
+    friend size_t qHash(const CodigosItemLP &c, size_t seed = 0) { return ::qHash(quint64(c.hash), seed); }
+};
+
+// What an item's codes decide, found with the first item of those codes.
+struct DoItemLP {
+    int tam = 1;
+    size_t lp1 = 0;
+    bool temEstoque = false;
+    QString unidEstoque;
+};
+
 bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const OpcoesLP &op, LinhasLP &res)
 {
     res.lp1.clear();
     res.lp2.clear();
     QHash<ChaveTexto, size_t> linhaLP1;
+    QHash<CodigosItemLP, DoItemLP> porCodigos;
     itens([&](const ItemLP &item) {
-        const int tam = fonte.serie1(item.grade) ? 1 : 2;
+        const CodigosItemLP codigos(item.codProd, item.codCor, item.codTipo, item.grade);
+        auto memo = porCodigos.find(codigos);
+        const bool codigosNovos = memo == porCodigos.end();
+        if (codigosNovos) {
+            DoItemLP d;
+            d.tam = fonte.serie1(item.grade) ? 1 : 2;
+            if (!op.comGrade) {
+                const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
+                d.temEstoque = est.has_value();
+                if (est)
+                    d.unidEstoque = est->unid;
+            }
+            memo = porCodigos.insert(codigos, d);
+        }
+        DoItemLP &d = memo.value();
+        const int tam = d.tam;
         Exato fator(1);
         QString unid = item.unid;
         if (!op.comGrade) {
-            const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
             // A PCP order has no client: the sales order of the same number is not its order.
             const QString cliente = item.pcp ? QString() : item.codCliente ? *item.codCliente : fonte.clientePedido(item.codPed);
             const ResultadoRegraCom<Exato> f =
-                fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, est ? est->unid : QString());
+                fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, d.temEstoque ? d.unidEstoque : QString());
             if (!f) {
                 // The item stays in its own unit; the user reads why after the computation.
                 res.avisos << ResultadoRegra(f);
             } else if (!f.valor.ehZero()) {
                 fator = f.valor;
-                unid = est ? est->unid : QString();
+                unid = d.temEstoque ? d.unidEstoque : QString();
             }
         }
         QtSlots conf{};
         if (op.leConfirmacoes && !item.pcp)
             conf = item.confirmado && op.condicao.trimmed().isEmpty() ? *item.confirmado : fonte.confirmado(item, op.condicao);
 
-        const QString chave = chaveLP1(tam, item.codProd, item.codCor, item.codTipo, item.grade);
-        auto achada = linhaLP1.constFind(chave);
-        if (achada == linhaLP1.constEnd()) {
-            LinhaLP1 l;
-            l.codProd = item.codProd;
-            l.prod = item.prod;
-            l.codCor = item.codCor;
-            l.cor = item.cor;
-            l.codTipo = item.codTipo;
-            l.tipo = item.tipo;
-            l.grade = item.grade;
-            l.tam = tam;
-            l.unid = unid;
-            res.lp1.push_back(std::move(l));
-            achada = linhaLP1.insert(chave, res.lp1.size() - 1);
+        if (codigosNovos) {
+            // Codes equal but for case and surrounding blanks share a line.
+            const QString chave = chaveLP1(tam, item.codProd, item.codCor, item.codTipo, item.grade);
+            auto achada = linhaLP1.constFind(chave);
+            if (achada == linhaLP1.constEnd()) {
+                LinhaLP1 l;
+                l.codProd = item.codProd;
+                l.prod = item.prod;
+                l.codCor = item.codCor;
+                l.cor = item.cor;
+                l.codTipo = item.codTipo;
+                l.tipo = item.tipo;
+                l.grade = item.grade;
+                l.tam = tam;
+                l.unid = unid;
+                res.lp1.push_back(std::move(l));
+                achada = linhaLP1.insert(chave, res.lp1.size() - 1);
+            }
+            d.lp1 = achada.value();
         }
-        LinhaLP1 &linha = res.lp1[achada.value()];
+        LinhaLP1 &linha = res.lp1[d.lp1];
         // A factor of 1 leaves every quantity as it is (they have four decimals already).
         const bool unitario = fator == Exato(1);
         for (int n = 0; n < SlotsCor; ++n) {

@@ -203,10 +203,13 @@ enum class OrigemLP { Lote, Pedidos, PedidosPCP };
 std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,
                               const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
 // The same items handed one by one as they are read, each sales item with its confirmed
-// quantities (read in the same statement, order by order); the number of items.
+// quantities (read in the same statement, order by order); the number of items.  With
+// comPedidos, the number of chosen orders (as ContaPedidosLP counts them) is counted by the
+// same statement and handed once, before the first item.
 int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                     const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
-                    const std::function<void(const ItemLP &)> &comItem);
+                    const std::function<void(const ItemLP &)> &comItem,
+                    const std::function<void(int)> &comPedidos = {});
 // How many items LeItensLP would read.
 int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                  const QDate &dtInicial, const QDate &dtFinal, bool comGrade);

@@ -221,21 +221,32 @@ void TFRelPALP2::BtnRelClick()
         ui->BtnRel->setEnabled(true);
         return;
     }
-    const int quantos = vendas::ContaPedidosLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade);
-    ui->PrgBarLP1->setMaximum(quantos);
+    // The bars take the number of orders as the reading starts: the statement counts them
+    // (before the first item, nothing drawn in between).
     ui->PrgBarLP1->setValue(0);
     const std::function<void()> avancaPedido = lpdAvanca(ui->PrgBarLP1);
+    const auto poeMaximo = [this](int quantos) {
+        ui->PrgBarLP1->setMaximum(quantos);
+        ui->PrgBarLP1->setValue(0);
+        for (QProgressBar *b : {ui->PrgBarLP2, ui->PrgBarLP3}) {
+            b->setMaximum(quantos);
+            b->setValue(0);
+        }
+    };
     const vendas::ItensLP itens = [&](const std::function<void(const vendas::ItemLP &)> &comItem) {
         QString pedido;
-        vendas::PercorreItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade, [&](const vendas::ItemLP &i) {
-            if (i.codPed != pedido) {
-                pedido = i.codPed;
-                avancaPedido();
-            }
-            comItem(i);
-        });
+        vendas::PercorreItensLP(
+            origem, QString(), ini, fim, dtIni, dtFim, ComGrade,
+            [&](const vendas::ItemLP &i) {
+                if (i.codPed != pedido) {
+                    pedido = i.codPed;
+                    avancaPedido();
+                }
+                comItem(i);
+            },
+            poeMaximo);
     };
-    if (!ExecutaLinhaProducao(this, itens, quantos, ComGrade, QString(), nullptr, ui->PrgBarLP2, ui->PrgBarLP3)) {
+    if (!ExecutaLinhaProducao(this, itens, 0, ComGrade, QString(), nullptr, ui->PrgBarLP2, ui->PrgBarLP3)) {
         ui->MEdInicial->setFocus();
         ui->BtnRel->setEnabled(true);
         return;

@@ -315,6 +315,36 @@ INSTANTIATE_TEST_SUITE_P(
                    i.push_back(item("7", "B", "001", qts({{1, "10"}}), "", "PR", true));
                },
                {QStringLiteral("B 001 1 PR: 10 0 0 0 0 0")},
+               {}},
+        // Codes equal but for case share a line, yet the stock is found by the exact code:
+        // "A" has stock in KG and is converted, "a" has none and stays in its own unit
+        // (added to the line as it is, the line keeping the first item's unit).
+        CasoLP{"caixa_diferente_mesma_linha_estoque_pelo_codigo_exato",
+               [](FonteFalsa &f, auto &i, auto &, OpcoesLP &op) {
+                   op.comGrade = false;
+                   f.clientes[QStringLiteral("7")] = QStringLiteral("33");
+                   f.fatores[chave("33", "UpK", "KG")] = fx("0,25");
+                   f.estPA[chave("A", "001", "5")] = EstoquePALP{QStringLiteral("KG"), {}, Fixo()};
+                   i.push_back(item("7", "A", "001", qts({{1, "10"}}), "", "UpK"));
+                   i.push_back(item("7", "a", "001", qts({{1, "8"}}), "", "UpK"));
+                   i.push_back(item("7", "A", "001", qts({{1, "4"}}), "", "UpK"));
+               },
+               {QStringLiteral("A 001 1 KG: 11,5 0 0 0 0 0")},
+               {}},
+        // The same codes ordered by two clients: each item takes its own client's factor.
+        CasoLP{"mesmos_codigos_fator_de_cada_cliente",
+               [](FonteFalsa &f, auto &i, auto &, OpcoesLP &op) {
+                   op.comGrade = false;
+                   f.clientes[QStringLiteral("7")] = QStringLiteral("33");
+                   f.clientes[QStringLiteral("8")] = QStringLiteral("44");
+                   f.fatores[chave("33", "UpK", "KG")] = fx("0,25");
+                   f.fatores[chave("44", "UpK", "KG")] = fx("0,5");
+                   f.estPA[chave("A", "001", "5")] = EstoquePALP{QStringLiteral("KG"), {}, Fixo()};
+                   i.push_back(item("7", "A", "001", qts({{1, "10"}}), "", "UpK"));
+                   i.push_back(item("8", "A", "001", qts({{1, "10"}}), "", "UpK"));
+                   i.push_back(item("7", "A", "001", qts({{1, "2"}}), "", "UpK"));
+               },
+               {QStringLiteral("A 001 1 KG: 8 0 0 0 0 0")},
                {}}),
     [](const ::testing::TestParamInfo<CasoLP> &i) { return std::string(i.param.nome); });
 

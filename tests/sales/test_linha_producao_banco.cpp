@@ -172,6 +172,33 @@ TEST_F(LinhaProducaoBanco, ClienteDeCadaPedidoConverteSeusItens)
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
 }
 
+// The orders counted by the items' statement are those ContaPedidosLP counts (an order
+// without items included; a deleted order and one of the other grid kind not), handed once,
+// before the first item.
+TEST_F(LinhaProducaoBanco, PedidosContadosComOsItensComoContaPedidos)
+{
+    grade(QStringLiteral("G1"), QStringLiteral("Sim"), {"1"});
+    const struct {
+        const char *ped;
+        bool grade;
+        int flag;
+        bool comItem;
+    } pedidos[] = {{"5", true, 1, true}, {"6", true, 1, false}, {"7", true, 3, true}, {"8", false, 1, true}, {"9", true, 1, true}};
+    for (const auto &p : pedidos) {
+        pedido(QString::fromLatin1(p.ped), p.grade, p.flag);
+        if (p.comItem)
+            item(QString::fromLatin1(p.ped), QStringLiteral("A"), QStringLiteral("001"), QStringLiteral("1"), QStringLiteral("G1"),
+                 {"1"}, QStringLiteral("10"));
+    }
+    QStringList vistos;
+    const int itens = PercorreItensLP(
+        OrigemLP::Pedidos, QString(), "5", "9", QDate(), QDate(), true, [&](const ItemLP &i) { vistos << i.codPed; },
+        [&](int n) { vistos << QStringLiteral("n=%1").arg(n); });
+    EXPECT_EQ(ContaPedidosLP(OrigemLP::Pedidos, QString(), "5", "9", QDate(), QDate(), true), 3);
+    EXPECT_EQ(vistos, (QStringList{"n=3", "5", "9"}));
+    EXPECT_EQ(itens, 2);
+}
+
 // The confirmed quantities of an item, read once per order: the rows of its order whose
 // product, colour, type and grid equal the item's as the database compares them (trailing
 // blanks ignored, letter case and leading blanks not, a null never equal), under the extra
