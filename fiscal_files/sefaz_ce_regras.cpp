@@ -232,8 +232,22 @@ QString NumeroDocumento(const QString &codigo)
 
 QString Descricao(const QString &codProd, const QString &prod, int layout)
 {
-    const QString d = RemoveAcento(codProd + QLatin1Char('-') + prod).left(40);
-    return layout == 1 ? CompletaTexto(false, d, QStringLiteral(" "), 40) : d;
+    // Only the first 40 characters are kept, and taking an accent off never shortens a text:
+    // the accents come off those 40 at most, and only when one of them can have any (nothing
+    // below U+00AA changes).
+    constexpr qsizetype largura = 40;
+    QString d;
+    d.reserve(largura);
+    d.append(QStringView(codProd).left(largura));
+    if (d.size() < largura)
+        d.append(QLatin1Char('-'));
+    if (d.size() < largura)
+        d.append(QStringView(prod).left(largura - d.size()));
+    if (!std::all_of(d.cbegin(), d.cend(), [](QChar c) { return c.unicode() < 0xAA; }))
+        d = RemoveAcento(d).left(largura);
+    if (layout == 1 && d.size() < largura)
+        d.resize(largura, QLatin1Char(' '));
+    return d;
 }
 
 QString Numero(Fixo valor, int decimais, int layout, int largura)
@@ -331,6 +345,8 @@ private:
         QByteArray numero, descricao;
     };
     QHash<std::pair<ChaveTexto, ChaveTexto>, ProdutoLinha> linhasProduto_;
+    // The product table's descriptions as its file wrote them, by code and name.
+    QHash<std::pair<ChaveTexto, ChaveTexto>, QByteArray> descricoes_;
 };
 
 bool GeracaoSefaz::leProdutosDosDocumentos()
@@ -438,20 +454,41 @@ ArquivoSefaz GeracaoSefaz::tabela()
     ++passo_;
     incluidos_.poeNaTabela();
     ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}};
+    // The fields found once, not by name at every product; each line's pieces go straight into
+    // the file's bytes; the description kept for the item lines of the same code and name.
+    const db::Campo &campoCod = produtos_.campo(QStringLiteral("CodProd"));
+    const db::Campo &campoProd = produtos_.campo(QStringLiteral("Prod"));
+    const db::Campo &campoUnid = produtos_.campo(QStringLiteral("Unid"));
+    const db::Campo &campoIcms = produtos_.campo(QStringLiteral("CodICMS"));
+    const int total = produtos_.recordCount();
+    tabela.bytes.reserve(qsizetype(total) * 64);
+    const char sep = '\t';
     int n = 1;
     int feito = 0;
-    const int total = produtos_.recordCount();
     for (produtos_.first(); !produtos_.eof(); produtos_.next(), ++n) {
-        const QString cod = produtos_.campo(QStringLiteral("CodProd")).asString();
-        const QString prod = produtos_.campo(QStringLiteral("Prod")).asString();
+        const QString cod = campoCod.asString();
+        const QString prod = campoProd.asString();
         const QString num = ZeroEsquerda(QString::number(n + 1), 5);
         numeros_.insert(chaveProdSefaz(cod), num);
-        const QString unid = RemoveAcento(produtos_.campo(QStringLiteral("Unid")).asString());
-        const QString icms = QString::number(produtos_.campo(QStringLiteral("CodICMS")).asString().trimmed().toInt() - 1);
-        if (layout_ == 1)
-            tabela.linha(num + Descricao(cod, prod, 1) + CompletaTexto(false, unid, QStringLiteral(" "), 3) + icms);
-        else
-            tabela.linha(QStringList{num, Descricao(cod, prod, layout_), unid, icms}.join(SepSefaz));
+        const QString unid = RemoveAcento(campoUnid.asString());
+        const QString icms = QString::number(campoIcms.asString().trimmed().toInt() - 1);
+        const QByteArray desc = emCp1252(Descricao(cod, prod, layout_));
+        descricoes_.insert(std::pair<QString, QString>(cod, prod), desc);
+        poeCp1252(tabela.bytes, num);
+        if (layout_ == 1) {
+            poeBytes(tabela.bytes, desc);
+            poeCp1252(tabela.bytes, unid);
+            for (qsizetype k = unid.size(); k < 3; ++k)
+                tabela.bytes.append(' ');
+        } else {
+            poeBytes(tabela.bytes, &sep, 1);
+            poeBytes(tabela.bytes, desc);
+            poeBytes(tabela.bytes, &sep, 1);
+            poeCp1252(tabela.bytes, unid);
+            poeBytes(tabela.bytes, &sep, 1);
+        }
+        poeCp1252(tabela.bytes, icms);
+        poeBytes(tabela.bytes, "\r\n", 2);
         avanca(total, ++feito);
     }
     return tabela;
@@ -501,9 +538,13 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
             const Fixo valor = conv->valorUnitario(it.vrLiq, 2);
             const std::pair<QString, QString> chave(it.codProd, it.prod);
             auto prod = linhasProduto_.constFind(chave);
-            if (prod == linhasProduto_.constEnd())
+            if (prod == linhasProduto_.constEnd()) {
+                const auto desc = descricoes_.constFind(chave);
                 prod = linhasProduto_.insert(chave, ProdutoLinha{emCp1252(numeroProduto(it.codProd)),
-                                                                 emCp1252(Descricao(it.codProd, it.prod, layout_))});
+                                                                 desc != descricoes_.constEnd()
+                                                                     ? *desc
+                                                                     : emCp1252(Descricao(it.codProd, it.prod, layout_))});
+            }
             campo(inicio);
             campo(brancos);
             campo(*data);

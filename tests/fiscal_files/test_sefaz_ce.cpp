@@ -353,6 +353,33 @@ TEST(SefazCampos, DescricaoSemAcentoCortadaEPreenchidaSoNoLayoutUm)
     EXPECT_EQ(sefaz::Descricao(QStringLiteral("X"), QString(50, QLatin1Char('B')), 3), QStringLiteral("X-") + QString(38, QLatin1Char('B')));
 }
 
+// The 40 characters at the edge: an accent taken off at the last one, a sign that becomes two
+// characters ("o.", "a.") on either side of the cut, the code alone filling or passing the 40,
+// the first accented character (U+00AA) and the last one that stays as it is (U+00A9).
+TEST(SefazCampos, DescricaoNoLimiteDosQuarentaCaracteres)
+{
+    const QString b37(37, QLatin1Char('B'));
+    struct Caso {
+        QString cod, prod, esperado;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("X"), b37 + QStringLiteral("É"), QStringLiteral("X-") + b37 + QStringLiteral("E")},
+        {QStringLiteral("X"), b37 + QStringLiteral("ºZ"), QStringLiteral("X-") + b37 + QStringLiteral("o")},
+        {QStringLiteral("X"), b37.left(36) + QStringLiteral("ªZ"), QStringLiteral("X-") + b37.left(36) + QStringLiteral("a.")},
+        {QString(40, QLatin1Char('C')), QStringLiteral("ÁGUA"), QString(40, QLatin1Char('C'))},
+        {QString(39, QLatin1Char('C')) + QStringLiteral("Ç"), QStringLiteral("P"), QString(39, QLatin1Char('C')) + QStringLiteral("C")},
+        {QString(39, QLatin1Char('C')), QStringLiteral("P"), QString(39, QLatin1Char('C')) + QStringLiteral("-")},
+        {QStringLiteral("A1"), QStringLiteral("N\u00a9 \u00b0C"), QStringLiteral("A1-N\u00a9 o.C")},
+        {QString(), QString(), QStringLiteral("-")},
+    };
+    for (const Caso &c : casos)
+        for (int layout = 1; layout <= 3; ++layout) {
+            const QString d = sefaz::Descricao(c.cod, c.prod, layout);
+            EXPECT_EQ(d, layout == 1 ? c.esperado.leftJustified(40, QLatin1Char(' ')) : c.esperado)
+                << c.cod.toStdString() << " / " << c.prod.toStdString() << " layout " << layout;
+        }
+}
+
 TEST(SefazCampos, PeriodoDigitado)
 {
     GravadorMensagens msgs;
