@@ -8,6 +8,7 @@
 #include "core/db/dataset.h"
 #include "core/db/transacao.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/respiro.h"
 #include "core/usecundaria.h"
@@ -154,6 +155,10 @@ public:
         recLeitura_.reset();
         leitura_ = std::move(leitura);
         recLeitura_ = ModuloDados::copiaParaLeitura(doc(&TFModuleDoc::IBDSRec), leitura_.get());
+        // The copy is this source's own and the reports' columns never show SDtVenc: its
+        // rows are worked out without that date's text.
+        if (recLeitura_ && recLeitura_->onCalcFields)
+            recLeitura_->onCalcFields = [](db::DataSet &d) { calculos::CalculaDocumento(d, true, false); };
         if (db::DataSet *pc = doc(&TFModuleDoc::IBDSRecPC))
             nomePCs_ = pc->nomeFonte();
         emBlocos_ = true;

@@ -143,7 +143,7 @@ const CamposDocumento &camposDocumento(db::DataSet &ds)
 
 } // namespace
 
-void CalculaDocumento(db::DataSet &ds, bool receber)
+void CalculaDocumento(db::DataSet &ds, bool receber, bool textoVencimento)
 {
     const CamposDocumento &c = camposDocumento(ds);
     const bool pago = c.baixa && c.baixa->asString() == QLatin1String("Sim");
@@ -152,7 +152,7 @@ void CalculaDocumento(db::DataSet &ds, bool receber)
     if (!pago && venc.isValid() && hoje > venc && c.atraso)
         c.atraso->setValor(int(venc.daysTo(hoje)));
 
-    if (receber && c.sDtVenc) {
+    if (receber && textoVencimento && c.sDtVenc) {
         const QDate doc = c.doc ? c.doc->asDate() : QDate();
         const bool aApresentacao = venc == doc;   // both empty counts as equal too
         c.sDtVenc->setValor(aApresentacao ? QStringLiteral("C/Apres") : (c.venc ? c.venc->displayText() : QString()));

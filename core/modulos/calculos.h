@@ -36,6 +36,8 @@ void CalculaInventario(db::DataSet &ds);
 // "Sim" and today is after DtVenc (else empty); SDtVenc (receivables), DtVenc as shown
 // when it differs from DtDoc, else "C/Apres"; VrRestCalc, Valor - VrConta with two
 // decimals when Baixa is not "Sim", else 0 (receivables) or empty (payables).
-void CalculaDocumento(db::DataSet &ds, bool receber);
+// textoVencimento false leaves SDtVenc as it is, for a reader that never shows it (the
+// date's text is the dearest of the three to make).
+void CalculaDocumento(db::DataSet &ds, bool receber, bool textoVencimento = true);
 
 } // namespace vx::calculos

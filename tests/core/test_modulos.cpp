@@ -1,5 +1,6 @@
 #include "test_modulos_comum.h"
 
+#include "core/modulos/calculos.h"
 #include "core/schema/catalogo.h"
 
 #include <map>
@@ -456,6 +457,19 @@ TEST_F(ModulosBanco, CamposCalculadosDeReceberEPagar)
                 EXPECT_TRUE(ds->campo("VrRestCalc").isNull()) << ds->campo("VrRestCalc").asString().toStdString();
             else
                 EXPECT_EQ(ds->campo("VrRestCalc").asFixo(), resto.value<Fixo>()) << ds->campo("VrRestCalc").asString().toStdString();
+            if (t == "PAG")
+                continue;
+            // Read again, worked out without the due date's text: SDtVenc stays empty and
+            // the other two come out the same.
+            const QString atrasoAntes = ds->campo("Atraso").asString(), restoAntes = ds->campo("VrRestCalc").asString();
+            const auto calculo = ds->onCalcFields;
+            ds->onCalcFields = [](DataSet &d) { calculos::CalculaDocumento(d, true, false); };
+            ds->close();
+            ds->open();
+            EXPECT_TRUE(ds->campo("SDtVenc").isNull()) << ds->campo("SDtVenc").asString().toStdString();
+            EXPECT_EQ(ds->campo("Atraso").asString(), atrasoAntes);
+            EXPECT_EQ(ds->campo("VrRestCalc").asString(), restoAntes);
+            ds->onCalcFields = calculo;
         }
     }
 }
