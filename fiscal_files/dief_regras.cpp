@@ -232,29 +232,50 @@ QString RegREF(const Reg &d)
            QStringLiteral("00") + Zeros(20);
 }
 
+namespace {
+
+// The columns of a document's header its totals record reads, by their number (once per
+// document).
+namespace cdoc {
+enum : int { VALOR, FRETE, VRFRETE, VROUTRAS, VRDESCONT, OPERACAO, NVRIPI, VRSEGURO, NBASEICMS, NVRICMS, BASEIPI,
+             IVRIPI, OVRIPI };
+}
+
+const Colunas &colunasDocumento()
+{
+    thread_local const Colunas c{"VALOR",    "FRETE",     "VRFRETE", "VROUTRAS", "VRDESCONT", "OPERACAO", "NVRIPI",
+                                 "VRSEGURO", "NBASEICMS", "NVRICMS", "BASEIPI",  "IVRIPI",    "OVRIPI"};
+    return c;
+}
+
+} // namespace
+
 Fixo TotalDocumento(Tipo t, const Reg &d, const Totais &tt)
 {
-    Fixo total = ValorDe(d, "VALOR");
-    if (TextoDe(d, "FRETE").trimmed().toInt() == 1)
-        total += ValorDe(d, "VRFRETE");
-    total += ValorDe(d, "VROUTRAS");
-    total -= ValorDe(d, "VRDESCONT");
+    const Colunas &c = colunasDocumento();
+    Fixo total = c.fixo(d, cdoc::VALOR);
+    if (c.texto(d, cdoc::FRETE).trimmed().toInt() == 1)
+        total += c.fixo(d, cdoc::VRFRETE);
+    total += c.fixo(d, cdoc::VROUTRAS);
+    total -= c.fixo(d, cdoc::VRDESCONT);
     total += tt.retido;
-    if (t == Tipo::Recebido || TextoDe(d, "OPERACAO").trimmed() == QLatin1String("03"))
+    if (t == Tipo::Recebido || c.texto(d, cdoc::OPERACAO).trimmed() == QLatin1String("03"))
         total += tt.stValor;
-    total += ValorDe(d, "NVRIPI");
-    total += ValorDe(d, "VRSEGURO");
+    total += c.fixo(d, cdoc::NVRIPI);
+    total += c.fixo(d, cdoc::VRSEGURO);
     return total;
 }
 
 QString RegTOT(Tipo t, const Reg &d, const Totais &tt, Fixo vrOutros)
 {
+    const Colunas &c = colunasDocumento();
+    auto v = [&](int k) { return c.fixo(d, k); };
     Linha l(230);
-    l.literal(QLatin1String("TOT")).dinheiro(ValorDe(d, "VALOR")).dinheiro(ValorDe(d, "VRFRETE")).dinheiro(ValorDe(d, "VROUTRAS"));
-    l.dinheiro(ValorDe(d, "VRDESCONT")).dinheiro(TotalDocumento(t, d, tt)).dinheiro(tt.retido);
-    l.dinheiro(ValorDe(d, "NBASEICMS")).dinheiro(ValorDe(d, "NVRICMS")).dinheiro(tt.isento.arredonda(2)).dinheiro(vrOutros);
-    l.dinheiro(tt.stBase).dinheiro(tt.stValor).dinheiro(ValorDe(d, "BASEIPI")).dinheiro(ValorDe(d, "IVRIPI"));
-    l.dinheiro(ValorDe(d, "OVRIPI")).dinheiro(ValorDe(d, "NVRIPI")).dinheiro(ValorDe(d, "VRSEGURO"));
+    l.literal(QLatin1String("TOT")).dinheiro(v(cdoc::VALOR)).dinheiro(v(cdoc::VRFRETE)).dinheiro(v(cdoc::VROUTRAS));
+    l.dinheiro(v(cdoc::VRDESCONT)).dinheiro(TotalDocumento(t, d, tt)).dinheiro(tt.retido);
+    l.dinheiro(v(cdoc::NBASEICMS)).dinheiro(v(cdoc::NVRICMS)).dinheiro(tt.isento.arredonda(2)).dinheiro(vrOutros);
+    l.dinheiro(tt.stBase).dinheiro(tt.stValor).dinheiro(v(cdoc::BASEIPI)).dinheiro(v(cdoc::IVRIPI));
+    l.dinheiro(v(cdoc::OVRIPI)).dinheiro(v(cdoc::NVRIPI)).dinheiro(v(cdoc::VRSEGURO));
     return l.fim();
 }
 

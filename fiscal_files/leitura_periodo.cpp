@@ -592,49 +592,70 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
     return n;
 }
 
+namespace {
+
+// The columns of a document's header its totals are worked out from, by their number (read
+// once per document of every pass).
+namespace ct {
+enum : int { VALOR, VRDESCONT, NBASEICMS, NVRICMS, ABASEICMS, AVRICMS, IBASEICMS, IVRICMS, BASEIPI, IVRIPI, OVRIPI, NVRIPI,
+             VRFRETE, VRSEGURO, VROUTRAS, SIMPLESCREDICMS, SIMPLESVRCREDICMS, SUFRAMA };
+}
+
+const Colunas &colunasTotais()
+{
+    thread_local const Colunas c{"VALOR",    "VRDESCONT", "NBASEICMS", "NVRICMS",         "ABASEICMS",         "AVRICMS",
+                                 "IBASEICMS", "IVRICMS",  "BASEIPI",   "IVRIPI",          "OVRIPI",            "NVRIPI",
+                                 "VRFRETE",  "VRSEGURO",  "VROUTRAS",  "SIMPLESCREDICMS", "SIMPLESVRCREDICMS", "SUFRAMA"};
+    return c;
+}
+
+} // namespace
+
 Fixo VrOutros(Tipo t, const Reg &c, const QString &regime, int dec, Fixo *vrLiqDF)
 {
+    const Colunas &cabecalho = colunasTotais();
+    auto v = [&](int k) { return cabecalho.fixo(c, k); };
     if (t == Tipo::Recebido) {
         recebido::Totais tt;
-        tt.valor = ValorDe(c, "VALOR");
-        tt.vrDescont = ValorDe(c, "VRDESCONT");
-        tt.nBase = ValorDe(c, "NBASEICMS");
-        tt.nVrIcms = ValorDe(c, "NVRICMS");
-        tt.aBase = ValorDe(c, "ABASEICMS");
-        tt.aVrIcms = ValorDe(c, "AVRICMS");
-        tt.iBase = ValorDe(c, "IBASEICMS");
-        tt.iVrIcms = ValorDe(c, "IVRICMS");
-        tt.baseIpi = ValorDe(c, "BASEIPI");
-        tt.iVrIpi = ValorDe(c, "IVRIPI");
-        tt.oVrIpi = ValorDe(c, "OVRIPI");
-        tt.nVrIpi = ValorDe(c, "NVRIPI");
-        tt.vrFrete = ValorDe(c, "VRFRETE");
-        tt.vrSeguro = ValorDe(c, "VRSEGURO");
-        tt.vrOutras = ValorDe(c, "VROUTRAS");
+        tt.valor = v(ct::VALOR);
+        tt.vrDescont = v(ct::VRDESCONT);
+        tt.nBase = v(ct::NBASEICMS);
+        tt.nVrIcms = v(ct::NVRICMS);
+        tt.aBase = v(ct::ABASEICMS);
+        tt.aVrIcms = v(ct::AVRICMS);
+        tt.iBase = v(ct::IBASEICMS);
+        tt.iVrIcms = v(ct::IVRICMS);
+        tt.baseIpi = v(ct::BASEIPI);
+        tt.iVrIpi = v(ct::IVRIPI);
+        tt.oVrIpi = v(ct::OVRIPI);
+        tt.nVrIpi = v(ct::NVRIPI);
+        tt.vrFrete = v(ct::VRFRETE);
+        tt.vrSeguro = v(ct::VRSEGURO);
+        tt.vrOutras = v(ct::VROUTRAS);
         const recebido::Calculados calc = recebido::TotalizaDF(tt, regime, dec);
         if (vrLiqDF)
             *vrLiqDF = calc.vrLiqDF;
         return calc.vrOutros;
     }
     df::Cabecalho cb;
-    cb.valor = ValorDe(c, "VALOR");
-    cb.vrDescont = ValorDe(c, "VRDESCONT");
-    cb.nBase = ValorDe(c, "NBASEICMS");
-    cb.nVrIcms = ValorDe(c, "NVRICMS");
-    cb.aBase = ValorDe(c, "ABASEICMS");
-    cb.aVrIcms = ValorDe(c, "AVRICMS");
-    cb.iBase = ValorDe(c, "IBASEICMS");
-    cb.iVrIcms = ValorDe(c, "IVRICMS");
-    cb.baseIpi = ValorDe(c, "BASEIPI");
-    cb.iVrIpi = ValorDe(c, "IVRIPI");
-    cb.oVrIpi = ValorDe(c, "OVRIPI");
-    cb.nVrIpi = ValorDe(c, "NVRIPI");
-    cb.vrFrete = ValorDe(c, "VRFRETE");
-    cb.vrSeguro = ValorDe(c, "VRSEGURO");
-    cb.vrOutras = ValorDe(c, "VROUTRAS");
-    cb.simplesCred = ValorDe(c, "SIMPLESCREDICMS");
-    cb.simplesVrCred = ValorDe(c, "SIMPLESVRCREDICMS");
-    cb.suframa = TextoDe(c, "SUFRAMA");
+    cb.valor = v(ct::VALOR);
+    cb.vrDescont = v(ct::VRDESCONT);
+    cb.nBase = v(ct::NBASEICMS);
+    cb.nVrIcms = v(ct::NVRICMS);
+    cb.aBase = v(ct::ABASEICMS);
+    cb.aVrIcms = v(ct::AVRICMS);
+    cb.iBase = v(ct::IBASEICMS);
+    cb.iVrIcms = v(ct::IVRICMS);
+    cb.baseIpi = v(ct::BASEIPI);
+    cb.iVrIpi = v(ct::IVRIPI);
+    cb.oVrIpi = v(ct::OVRIPI);
+    cb.nVrIpi = v(ct::NVRIPI);
+    cb.vrFrete = v(ct::VRFRETE);
+    cb.vrSeguro = v(ct::VRSEGURO);
+    cb.vrOutras = v(ct::VROUTRAS);
+    cb.simplesCred = v(ct::SIMPLESCREDICMS);
+    cb.simplesVrCred = v(ct::SIMPLESVRCREDICMS);
+    cb.suframa = cabecalho.texto(c, ct::SUFRAMA);
     const df::CalculadosCabecalho calc = df::CalculaCabecalho(cb, dec, regime);
     if (vrLiqDF)
         *vrLiqDF = calc.vrLiqDF;

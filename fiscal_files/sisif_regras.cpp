@@ -321,31 +321,53 @@ QString Reg67(Tipo t, const Reg &doc, const Reg &aidf, const Reg &empresa, int n
     return Fecha(corpo, numero);
 }
 
+namespace {
+
+// The columns of a document's header its totals record reads, by their number (once per
+// document).
+namespace cdoc {
+enum : int { VALOR, FRETE, VRFRETE, VROUTRAS, VRDESCONT, OPERACAO, NVRIPI, VRSEGURO, NBASEICMS, NVRICMS, IBASEICMS,
+             IVRICMS, BASEIPI, IVRIPI, OVRIPI };
+}
+
+const fixo::Colunas &colunasDocumento()
+{
+    thread_local const fixo::Colunas c{"VALOR",     "FRETE",     "VRFRETE", "VROUTRAS", "VRDESCONT",
+                                       "OPERACAO",  "NVRIPI",    "VRSEGURO", "NBASEICMS", "NVRICMS",
+                                       "IBASEICMS", "IVRICMS",   "BASEIPI", "IVRIPI",   "OVRIPI"};
+    return c;
+}
+
+} // namespace
+
 Fixo TotalDocumento(const Reg &doc, const Somas &s)
 {
-    Fixo total = ValorDe(doc, "VALOR");
-    if (InteiroDe(doc, "FRETE") == 1)
-        total += ValorDe(doc, "VRFRETE");
-    total += ValorDe(doc, "VROUTRAS");
-    total -= ValorDe(doc, "VRDESCONT");
+    const fixo::Colunas &c = colunasDocumento();
+    Fixo total = c.fixo(doc, cdoc::VALOR);
+    if (c.texto(doc, cdoc::FRETE).trimmed().toInt() == 1)
+        total += c.fixo(doc, cdoc::VRFRETE);
+    total += c.fixo(doc, cdoc::VROUTRAS);
+    total -= c.fixo(doc, cdoc::VRDESCONT);
     total += s.icms07;
-    if (TextoDe(doc, "OPERACAO").trimmed() == QLatin1String("03"))
+    if (c.texto(doc, cdoc::OPERACAO).trimmed() == QLatin1String("03"))
         total += s.icms03;
-    total += ValorDe(doc, "NVRIPI");
-    total += ValorDe(doc, "VRSEGURO");
+    total += c.fixo(doc, cdoc::NVRIPI);
+    total += c.fixo(doc, cdoc::VRSEGURO);
     return total;
 }
 
 QString Reg69(const Reg &doc, const Somas &s, Fixo vrOutros, int numero)
 {
+    const fixo::Colunas &c = colunasDocumento();
     fixo::Linha l;
-    l.literal(QLatin1String("69")).numero(s.itens, 4).dinheiro(ValorDe(doc, "VALOR")).dinheiro(ValorDe(doc, "VRFRETE"));
-    l.dinheiro(ValorDe(doc, "VROUTRAS")).dinheiro(ValorDe(doc, "VRDESCONT")).dinheiro(TotalDocumento(doc, s)).dinheiro(s.icms07);
-    l.dinheiro(ValorDe(doc, "NBASEICMS")).dinheiro(ValorDe(doc, "NVRICMS")).dinheiro(s.isento.arredonda(2)).dinheiro(vrOutros);
+    auto v = [&](int k) { return c.fixo(doc, k); };
+    l.literal(QLatin1String("69")).numero(s.itens, 4).dinheiro(v(cdoc::VALOR)).dinheiro(v(cdoc::VRFRETE));
+    l.dinheiro(v(cdoc::VROUTRAS)).dinheiro(v(cdoc::VRDESCONT)).dinheiro(TotalDocumento(doc, s)).dinheiro(s.icms07);
+    l.dinheiro(v(cdoc::NBASEICMS)).dinheiro(v(cdoc::NVRICMS)).dinheiro(s.isento.arredonda(2)).dinheiro(vrOutros);
     l.dinheiro(s.base02).dinheiro(s.icms02).dinheiro(s.base03).dinheiro(s.icms03).dinheiro(s.icms04);
-    l.dinheiro(ValorDe(doc, "IBASEICMS")).dinheiro(ValorDe(doc, "IVRICMS")).dinheiro(ValorDe(doc, "BASEIPI"));
-    l.dinheiro(ValorDe(doc, "IVRIPI")).dinheiro(ValorDe(doc, "OVRIPI")).dinheiro(ValorDe(doc, "NVRIPI"));
-    l.dinheiro(ValorDe(doc, "VRSEGURO"));
+    l.dinheiro(v(cdoc::IBASEICMS)).dinheiro(v(cdoc::IVRICMS)).dinheiro(v(cdoc::BASEIPI));
+    l.dinheiro(v(cdoc::IVRIPI)).dinheiro(v(cdoc::OVRIPI)).dinheiro(v(cdoc::NVRIPI));
+    l.dinheiro(v(cdoc::VRSEGURO));
     return l.fecha(numero);
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vx;
 using namespace vx::dief;
 
@@ -189,4 +191,64 @@ TEST(DiefDocumentos, TotaisCabecalhosEContas)
     ASSERT_EQ(tc.size(), 224);
     EXPECT_EQ(tc.mid(3, 13), "0000000018000");
     EXPECT_EQ(tc.mid(42, 26), "00000000020000000000018000");
+}
+
+// Each header value of the totals record at its place, read from rows of two selects with the
+// columns in other places (and one more column), taken in turn, and from a row without names:
+// a value under another's place shows.
+TEST(DiefDocumentos, TotaisCadaColunaEmSeuLugar)
+{
+    struct Campo {
+        const char *coluna;
+        int inicio;   // its 13 characters from here (counted from 1); 0: not written by itself
+    } const campos[] = {
+        {"VALOR", 4},     {"VRFRETE", 17}, {"VROUTRAS", 30}, {"VRDESCONT", 43}, {"NBASEICMS", 82},
+        {"NVRICMS", 95},  {"BASEIPI", 160}, {"IVRIPI", 173},  {"OVRIPI", 186},   {"NVRIPI", 199},
+        {"VRSEGURO", 212}, {"FRETE", 0},    {"OPERACAO", 0},
+    };
+    QStringList nomes;
+    for (const Campo &c : campos)
+        nomes << QLatin1String(c.coluna);
+    QStringList invertidos = nomes;
+    std::reverse(invertidos.begin(), invertidos.end());
+    invertidos.insert(3, QStringLiteral("OUTRA"));
+    // Distinct amounts; FOB on an exit, so the freight and the substitution count in the total.
+    auto valor = [&](const QString &nome) -> QVariant {
+        if (nome == QLatin1String("FRETE"))
+            return QStringLiteral(" 1");
+        if (nome == QLatin1String("OPERACAO"))
+            return QStringLiteral("03");
+        const int k = int(nomes.indexOf(nome));
+        return k < 0 ? QVariant(QStringLiteral("9")) : QVariant::fromValue(Fixo::deTexto(QStringLiteral("%1,%2").arg(101 * (k + 1)).arg(10 + k)));
+    };
+    auto fixoDe = [&](const char *nome) { return valor(QLatin1String(nome)).value<Fixo>(); };
+    auto linha = [&](const QStringList &ns) {
+        const auto n = fixo::Reg::FazNomes(ns);
+        QVariantList l;
+        for (const QString &nome : ns)
+            l << valor(nome);
+        return Reg(n, l);
+    };
+    const Reg a = linha(nomes), b = linha(invertidos);
+    Reg semNomes;
+    for (const QString &nome : nomes)
+        semNomes.insert(nome, valor(nome));
+    Totais t;
+    t.retido = FDi("4");
+    t.stValor = FDi("9");
+    const Fixo total = fixoDe("VALOR") + fixoDe("VRFRETE") + fixoDe("VROUTRAS") - fixoDe("VRDESCONT") + FDi("4") + FDi("9") +
+                       fixoDe("NVRIPI") + fixoDe("VRSEGURO");
+    const Reg *linhas[] = {&a, &b, &a, &semNomes, &b};
+    for (const Reg *doc : linhas) {
+        EXPECT_EQ(TotalDocumento(Tipo::Emitido, *doc, t), total);
+        const QString l = RegTOT(Tipo::Emitido, *doc, t, FDi("3"));
+        ASSERT_EQ(l.size(), 224);
+        EXPECT_EQ(l.mid(55, 13), fixo::Dinheiro(total));
+        EXPECT_EQ(l.mid(120, 13), fixo::Dinheiro(FDi("3")));
+        for (const Campo &c : campos) {
+            if (c.inicio > 0) {
+                EXPECT_EQ(l.mid(c.inicio - 1, 13), fixo::Dinheiro(fixoDe(c.coluna))) << c.coluna;
+            }
+        }
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vx::sisif {
 namespace {
 
@@ -231,6 +233,65 @@ TEST(SisifRegistros, SomasETotalDoDocumento)
     // FOB writes "2" at 48 of record 40, CIF "1".
     EXPECT_EQ(posSi(Reg40(Tipo::Recebido, {{"FRETE", 1}}, {}, 1), 48, 48), "2");
     EXPECT_EQ(posSi(Reg40(Tipo::Recebido, {{"FRETE", 0}}, {}, 1), 48, 48), "1");
+}
+
+// Each header value of record 69 at its place, read from rows of two selects with the columns
+// in other places (and one more column), taken in turn, and from a row without names: a
+// value under another's place shows.
+TEST(SisifRegistros, Registro69CadaColunaEmSeuLugar)
+{
+    struct Campo {
+        const char *coluna;
+        int inicio;   // its 13 characters from here; 0: not written by itself
+    } const campos[] = {
+        {"VALOR", 7},      {"VRFRETE", 20},  {"VROUTRAS", 33}, {"VRDESCONT", 46}, {"NBASEICMS", 85},
+        {"NVRICMS", 98},   {"IBASEICMS", 202}, {"IVRICMS", 215}, {"BASEIPI", 228},  {"IVRIPI", 241},
+        {"OVRIPI", 254},   {"NVRIPI", 267},  {"VRSEGURO", 280}, {"FRETE", 0},      {"OPERACAO", 0},
+    };
+    QStringList nomes, invertidos;
+    for (const Campo &c : campos)
+        nomes << QLatin1String(c.coluna);
+    invertidos = nomes;
+    std::reverse(invertidos.begin(), invertidos.end());
+    invertidos.insert(3, QStringLiteral("OUTRA"));
+    // Distinct amounts; FOB on an exit, so the freight and the type 03 ICMS count in the total.
+    auto valor = [&](const QString &nome) -> QVariant {
+        if (nome == QLatin1String("FRETE"))
+            return QStringLiteral(" 1");
+        if (nome == QLatin1String("OPERACAO"))
+            return QStringLiteral("03");
+        const int k = int(nomes.indexOf(nome));
+        return k < 0 ? QVariant(QStringLiteral("9")) : QVariant::fromValue(Fixo::deTexto(QStringLiteral("%1,%2").arg(101 * (k + 1)).arg(10 + k)));
+    };
+    auto linha = [&](const QStringList &ns) {
+        const auto n = Reg::FazNomes(ns);
+        QVariantList l;
+        for (const QString &nome : ns)
+            l << valor(nome);
+        return Reg(n, l);
+    };
+    const Reg a = linha(nomes), b = linha(invertidos);
+    Reg semNomes;
+    for (const QString &nome : nomes)
+        semNomes.insert(nome, valor(nome));
+    Somas s;
+    SomaItem(s, {{"ATIPOICMS", "03"}, {"ABASEICMS", "50"}, {"AVRICMS", "9"}, {"CODICMS", "01"}});
+    // VALOR + VRFRETE + VROUTRAS - VRDESCONT + 9 (type 03) + NVRIPI + VRSEGURO
+    const Fixo total = valor("VALOR").value<Fixo>() + valor("VRFRETE").value<Fixo>() + valor("VROUTRAS").value<Fixo>() -
+                       valor("VRDESCONT").value<Fixo>() + FSi("9") + valor("NVRIPI").value<Fixo>() +
+                       valor("VRSEGURO").value<Fixo>();
+    const Reg *linhas[] = {&a, &b, &a, &semNomes, &b};
+    for (const Reg *doc : linhas) {
+        EXPECT_EQ(TotalDocumento(*doc, s), total);
+        const QString l = Reg69(*doc, s, FSi("3"), 9);
+        EXPECT_EQ(posSi(l, 59, 71), Dinheiro(total));
+        EXPECT_EQ(posSi(l, 124, 136), Dinheiro(FSi("3")));
+        for (const Campo &c : campos) {
+            if (c.inicio > 0) {
+                EXPECT_EQ(posSi(l, c.inicio, c.inicio + 12), Dinheiro(valor(QLatin1String(c.coluna)).value<Fixo>())) << c.coluna;
+            }
+        }
+    }
 }
 
 // The exempt net value is the exact sum of quantity x net unit value, rounded once to the

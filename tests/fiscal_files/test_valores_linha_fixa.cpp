@@ -8,6 +8,8 @@
 #include "core/texto1252.h"
 #include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/registro_fixo.h"
+#include "fiscal_issued/df_regras.h"
+#include "purchasing/df_recebido_regras.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace vx::fixo {
@@ -242,6 +245,84 @@ TEST(LinhaFixa, ColunasPeloNumeroComoPeloNome)
     EXPECT_EQ(c.fixo(curta, 2), Fixo());
     EXPECT_TRUE(c.texto(removido, 1).isNull());
     EXPECT_EQ(c.fixo(semNomes, 0), FL("7"));
+}
+
+// The other operations of a header (and its net value) read from its columns: every column
+// changed in turn, in rows of two selects with the columns in other places taken in turn, in
+// a row without names and in one whose column came later; each as the calculation gives it
+// from the same values.
+TEST(LinhaFixa, OutrosDoCabecalhoPorCadaColuna)
+{
+    const QStringList colunas{"VALOR",   "VRDESCONT", "NBASEICMS", "NVRICMS",  "ABASEICMS",       "AVRICMS",
+                              "IBASEICMS", "IVRICMS", "BASEIPI",   "IVRIPI",   "OVRIPI",          "NVRIPI",
+                              "VRFRETE", "VRSEGURO",  "VROUTRAS",  "SIMPLESCREDICMS", "SIMPLESVRCREDICMS"};
+    QStringList invertidas = colunas;
+    std::reverse(invertidas.begin(), invertidas.end());
+    invertidas << QStringLiteral("SUFRAMA") << QStringLiteral("OUTRA");
+    const QStringList todas = QStringList(colunas) << QStringLiteral("SUFRAMA");
+    const auto nomesA = Reg::FazNomes(todas);
+    const auto nomesB = Reg::FazNomes(invertidas);
+    const auto nomesC = Reg::FazNomes(QStringList(colunas.mid(3)) << QStringLiteral("OUTRA"));   // the first three set later
+
+    // Under the simple regime the totals count; under another the bases, or with both bases
+    // zero the value less the normal base.
+    struct Caso {
+        QString regime;
+        bool semBases;
+    } const casos[] = {{QStringLiteral("7"), false}, {QStringLiteral("3"), false}, {QStringLiteral("3"), true}};
+    for (const Caso &caso : casos) {
+        const QString &regime = caso.regime;
+        for (int muda = -1; muda < int(colunas.size()); ++muda) {
+            for (const QString &suframa : {QString(), QStringLiteral("123456789")}) {
+                SCOPED_TRACE(QStringLiteral("regime %1%4, coluna %2, suframa '%3'")
+                                 .arg(regime, muda < 0 ? QStringLiteral("nenhuma") : colunas.at(muda), suframa,
+                                      caso.semBases ? QStringLiteral(" sem bases") : QString())
+                                 .toStdString());
+                // Distinct values, the one changed far from the rest (and the bases of ICMS
+                // zero unless changed, when so asked).
+                std::vector<Fixo> v;
+                for (int k = 0; k < int(colunas.size()); ++k) {
+                    const bool base = colunas.at(k) == QLatin1String("ABASEICMS") || colunas.at(k) == QLatin1String("IBASEICMS");
+                    v.push_back((caso.semBases && base ? Fixo() : Fixo::deTexto(QString::number(1000 - 37 * k) + QStringLiteral(",25"))) +
+                                (k == muda ? Fixo::deTexto(QStringLiteral("5000,5")) : Fixo()));
+                }
+                df::Cabecalho cb{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14],
+                                 v[15], v[16], suframa};
+                const df::CalculadosCabecalho emitido = df::CalculaCabecalho(cb, 2, regime);
+                const recebido::Totais tt{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14]};
+                const recebido::Calculados recebidoCalc = recebido::TotalizaDF(tt, regime, 2);
+
+                auto valorDe = [&](const QString &nome) -> QVariant {
+                    if (nome == QLatin1String("SUFRAMA"))
+                        return suframa.isNull() ? QVariant() : QVariant(suframa);
+                    const int k = int(colunas.indexOf(nome));
+                    return k < 0 ? QVariant(QStringLiteral("x")) : QVariant::fromValue(v[size_t(k)]);
+                };
+                auto linha = [&](const std::shared_ptr<const Reg::Nomes> &n) {
+                    QVariantList l;
+                    for (const QString &nome : n->lista)
+                        l << valorDe(nome);
+                    return Reg(n, l);
+                };
+                Reg tardia = linha(nomesC);
+                for (int k = 0; k < 3; ++k)
+                    tardia.insert(colunas.at(k), valorDe(colunas.at(k)));
+                tardia.insert(QStringLiteral("SUFRAMA"), valorDe(QStringLiteral("SUFRAMA")));
+                Reg semNomes;
+                for (const QString &nome : todas)
+                    semNomes.insert(nome, valorDe(nome));
+                const Reg a = linha(nomesA), b = linha(nomesB);
+                const Reg *linhas[] = {&a, &b, &a, &semNomes, &tardia, &b};
+                for (const Reg *r : linhas) {
+                    Fixo liq;
+                    EXPECT_EQ(VrOutros(Tipo::Emitido, *r, regime, 2, &liq), emitido.vrOutros);
+                    EXPECT_EQ(liq, emitido.vrLiqDF);
+                    EXPECT_EQ(VrOutros(Tipo::Recebido, *r, regime, 2, &liq), recebidoCalc.vrOutros);
+                    EXPECT_EQ(liq, recebidoCalc.vrLiqDF);
+                }
+            }
+        }
+    }
 }
 
 // Lines longer than the sixteen characters encoded at a time: every length about a block's
