@@ -57,6 +57,22 @@ std::vector<Celula> celulas()
     };
 }
 
+// The cells' values and types side by side, as empacota takes them.
+struct ValoresETipos {
+    std::vector<QVariant> valores;
+    std::vector<TipoCampo> tipos;
+};
+
+ValoresETipos valoresETipos(const std::vector<Celula> &cs)
+{
+    ValoresETipos r;
+    for (const Celula &c : cs) {
+        r.valores.push_back(c.valor);
+        r.tipos.push_back(c.tipo);
+    }
+    return r;
+}
+
 void confere(const QVariant &lido, const Celula &c)
 {
     SCOPED_TRACE(c.descricao);
@@ -81,12 +97,7 @@ void confere(const QVariant &lido, const Celula &c)
 TEST(LinhaCompacta, CadaTipoVoltaComoEntrou)
 {
     const std::vector<Celula> cs = celulas();
-    std::vector<QVariant> valores;
-    std::vector<TipoCampo> tipos;
-    for (const Celula &c : cs) {
-        valores.push_back(c.valor);
-        tipos.push_back(c.tipo);
-    }
+    const auto [valores, tipos] = valoresETipos(cs);
     const LinhaCompacta l = LinhaCompacta::empacota(valores.data(), tipos.data(), int(cs.size()));
     // Each field read on its own, past every field before it.
     for (size_t i = 0; i < cs.size(); ++i)
@@ -173,12 +184,7 @@ TEST(LinhaCompacta, TabelaGuardaEdicaoCancelamentoECalculados)
 TEST(LinhaCompacta, LeituraComDesviosGuardadosSegueALinhaDaVez)
 {
     const std::vector<Celula> cs = celulas();
-    std::vector<QVariant> valores;
-    std::vector<TipoCampo> tipos;
-    for (const Celula &c : cs) {
-        valores.push_back(c.valor);
-        tipos.push_back(c.tipo);
-    }
+    const auto [valores, tipos] = valoresETipos(cs);
     const int n = int(cs.size());
     LinhaCompacta::Desvios d;
     {
@@ -227,12 +233,7 @@ TEST(LinhaCompacta, LeituraComDesviosGuardadosSegueALinhaDaVez)
 TEST(LinhaCompacta, TextoSeMudouDaOMesmoQueTextoComEGuardaOQueJaTinha)
 {
     const std::vector<Celula> cs = celulas();
-    std::vector<QVariant> valores;
-    std::vector<TipoCampo> tipos;
-    for (const Celula &c : cs) {
-        valores.push_back(c.valor);
-        tipos.push_back(c.tipo);
-    }
+    const auto [valores, tipos] = valoresETipos(cs);
     const int n = int(cs.size());
     const LinhaCompacta cheia = LinhaCompacta::empacota(valores.data(), tipos.data(), n);
     const LinhaCompacta curta = LinhaCompacta::empacota(valores.data(), tipos.data(), 3);   // the rest missing

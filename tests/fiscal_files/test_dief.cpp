@@ -3,6 +3,7 @@
 // other credits and debits of the month (OCR, ODB, DED03) under each regime, and the exact
 // length of every record.
 
+#include "fiscal_files/cabecalho_em_lugares.h"
 #include "fiscal_files/dief_regras.h"
 
 #include <gtest/gtest.h>
@@ -206,42 +207,19 @@ TEST(DiefDocumentos, TotaisCadaColunaEmSeuLugar)
         {"NVRICMS", 95},  {"BASEIPI", 160}, {"IVRIPI", 173},  {"OVRIPI", 186},   {"NVRIPI", 199},
         {"VRSEGURO", 212}, {"FRETE", 0},    {"OPERACAO", 0},
     };
-    QStringList nomes;
+    teste::CabecalhoEmLugares cab;
     for (const Campo &c : campos)
-        nomes << QLatin1String(c.coluna);
-    QStringList invertidos = nomes;
-    std::reverse(invertidos.begin(), invertidos.end());
-    invertidos.insert(3, QStringLiteral("OUTRA"));
-    // Distinct amounts; FOB on an exit, so the freight and the substitution count in the total.
-    auto valor = [&](const QString &nome) -> QVariant {
-        if (nome == QLatin1String("FRETE"))
-            return QStringLiteral(" 1");
-        if (nome == QLatin1String("OPERACAO"))
-            return QStringLiteral("03");
-        const int k = int(nomes.indexOf(nome));
-        return k < 0 ? QVariant(QStringLiteral("9")) : QVariant::fromValue(Fixo::deTexto(QStringLiteral("%1,%2").arg(101 * (k + 1)).arg(10 + k)));
-    };
-    auto fixoDe = [&](const char *nome) { return valor(QLatin1String(nome)).value<Fixo>(); };
-    auto linha = [&](const QStringList &ns) {
-        const auto n = fixo::Reg::FazNomes(ns);
-        QVariantList l;
-        for (const QString &nome : ns)
-            l << valor(nome);
-        return Reg(n, l);
-    };
-    const Reg a = linha(nomes), b = linha(invertidos);
-    Reg semNomes;
-    for (const QString &nome : nomes)
-        semNomes.insert(nome, valor(nome));
+        cab.nomes << QLatin1String(c.coluna);
+    // FOB on an exit, so the freight and the substitution count in the total.
+    auto fixoDe = [&](const char *nome) { return cab.fixo(nome); };
     Totais t;
     t.retido = FDi("4");
     t.stValor = FDi("9");
     const Fixo total = fixoDe("VALOR") + fixoDe("VRFRETE") + fixoDe("VROUTRAS") - fixoDe("VRDESCONT") + FDi("4") + FDi("9") +
                        fixoDe("NVRIPI") + fixoDe("VRSEGURO");
-    const Reg *linhas[] = {&a, &b, &a, &semNomes, &b};
-    for (const Reg *doc : linhas) {
-        EXPECT_EQ(TotalDocumento(Tipo::Emitido, *doc, t), total);
-        const QString l = RegTOT(Tipo::Emitido, *doc, t, FDi("3"));
+    for (const Reg &doc : cab.linhas()) {
+        EXPECT_EQ(TotalDocumento(Tipo::Emitido, doc, t), total);
+        const QString l = RegTOT(Tipo::Emitido, doc, t, FDi("3"));
         ASSERT_EQ(l.size(), 224);
         EXPECT_EQ(l.mid(55, 13), fixo::Dinheiro(total));
         EXPECT_EQ(l.mid(120, 13), fixo::Dinheiro(FDi("3")));

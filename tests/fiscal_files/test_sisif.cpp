@@ -2,6 +2,7 @@
 // situation rules, the unit conversion, the document totals and the reference rule, each
 // against values worked out by hand from the layouts (positions counted from 1).
 
+#include "fiscal_files/cabecalho_em_lugares.h"
 #include "fiscal_files/sisif_regras.h"
 
 #include <gtest/gtest.h>
@@ -248,42 +249,20 @@ TEST(SisifRegistros, Registro69CadaColunaEmSeuLugar)
         {"NVRICMS", 98},   {"IBASEICMS", 202}, {"IVRICMS", 215}, {"BASEIPI", 228},  {"IVRIPI", 241},
         {"OVRIPI", 254},   {"NVRIPI", 267},  {"VRSEGURO", 280}, {"FRETE", 0},      {"OPERACAO", 0},
     };
-    QStringList nomes, invertidos;
+    teste::CabecalhoEmLugares cab;
     for (const Campo &c : campos)
-        nomes << QLatin1String(c.coluna);
-    invertidos = nomes;
-    std::reverse(invertidos.begin(), invertidos.end());
-    invertidos.insert(3, QStringLiteral("OUTRA"));
-    // Distinct amounts; FOB on an exit, so the freight and the type 03 ICMS count in the total.
-    auto valor = [&](const QString &nome) -> QVariant {
-        if (nome == QLatin1String("FRETE"))
-            return QStringLiteral(" 1");
-        if (nome == QLatin1String("OPERACAO"))
-            return QStringLiteral("03");
-        const int k = int(nomes.indexOf(nome));
-        return k < 0 ? QVariant(QStringLiteral("9")) : QVariant::fromValue(Fixo::deTexto(QStringLiteral("%1,%2").arg(101 * (k + 1)).arg(10 + k)));
-    };
-    auto linha = [&](const QStringList &ns) {
-        const auto n = Reg::FazNomes(ns);
-        QVariantList l;
-        for (const QString &nome : ns)
-            l << valor(nome);
-        return Reg(n, l);
-    };
-    const Reg a = linha(nomes), b = linha(invertidos);
-    Reg semNomes;
-    for (const QString &nome : nomes)
-        semNomes.insert(nome, valor(nome));
+        cab.nomes << QLatin1String(c.coluna);
+    // FOB on an exit, so the freight and the type 03 ICMS count in the total.
+    auto valor = [&](const QString &nome) { return cab.valor(nome); };
     Somas s;
     SomaItem(s, {{"ATIPOICMS", "03"}, {"ABASEICMS", "50"}, {"AVRICMS", "9"}, {"CODICMS", "01"}});
     // VALOR + VRFRETE + VROUTRAS - VRDESCONT + 9 (type 03) + NVRIPI + VRSEGURO
     const Fixo total = valor("VALOR").value<Fixo>() + valor("VRFRETE").value<Fixo>() + valor("VROUTRAS").value<Fixo>() -
                        valor("VRDESCONT").value<Fixo>() + FSi("9") + valor("NVRIPI").value<Fixo>() +
                        valor("VRSEGURO").value<Fixo>();
-    const Reg *linhas[] = {&a, &b, &a, &semNomes, &b};
-    for (const Reg *doc : linhas) {
-        EXPECT_EQ(TotalDocumento(*doc, s), total);
-        const QString l = Reg69(*doc, s, FSi("3"), 9);
+    for (const Reg &doc : cab.linhas()) {
+        EXPECT_EQ(TotalDocumento(doc, s), total);
+        const QString l = Reg69(doc, s, FSi("3"), 9);
         EXPECT_EQ(posSi(l, 59, 71), Dinheiro(total));
         EXPECT_EQ(posSi(l, 124, 136), Dinheiro(FSi("3")));
         for (const Campo &c : campos) {
