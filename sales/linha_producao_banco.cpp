@@ -599,16 +599,6 @@ bool HaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, 
     return lpConexao().valor(sql, params).isValid();
 }
 
-int ContaPedidosLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
-                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
-{
-    QVariantList params;
-    const QString sql = QStringLiteral("select count(*) from ")
-        + (origem == OrigemLP::PedidosPCP ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
-        + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
-    return lpConexao().valor(sql, params).toInt();
-}
-
 std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,
                               const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
 {

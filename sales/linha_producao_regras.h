@@ -204,8 +204,8 @@ std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QStrin
                               const QString &pedFinal, const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
 // The same items handed one by one as they are read, each sales item with its confirmed
 // quantities (read in the same statement, order by order); the number of items.  With
-// comPedidos, the number of chosen orders (as ContaPedidosLP counts them) is counted by the
-// same statement and handed once, before the first item.
+// comPedidos, the number of chosen orders (the orders alone, with or without items) is
+// counted by the same statement and handed once, before the first item.
 int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                     const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
                     const std::function<void(const ItemLP &)> &comItem,
@@ -216,10 +216,6 @@ int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial
 // Whether LeItensLP would read any item (stops at the first).
 bool HaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
-// How many orders are chosen (the orders alone, with or without items): a measure of the
-// reading's progress that costs a read of the orders only.
-int ContaPedidosLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
-                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade);
 
 // Condition on an order-number column (text of digits) from a range of two edits, compared
 // as numbers ("5" to "12" takes 5 to 12): " and ..." with its values appended to params, or

@@ -172,10 +172,10 @@ TEST_F(LinhaProducaoBanco, ClienteDeCadaPedidoConverteSeusItens)
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
 }
 
-// The orders counted by the items' statement are those ContaPedidosLP counts (an order
-// without items included; a deleted order and one of the other grid kind not), handed once,
-// before the first item.
-TEST_F(LinhaProducaoBanco, PedidosContadosComOsItensComoContaPedidos)
+// The orders counted by the items' statement are the chosen ones (an order without items
+// included; a deleted order and one of the other grid kind not), handed once, before the
+// first item.
+TEST_F(LinhaProducaoBanco, PedidosContadosComOsItens)
 {
     grade(QStringLiteral("G1"), QStringLiteral("Sim"), {"1"});
     const struct {
@@ -194,7 +194,6 @@ TEST_F(LinhaProducaoBanco, PedidosContadosComOsItensComoContaPedidos)
     const int itens = PercorreItensLP(
         OrigemLP::Pedidos, QString(), "5", "9", QDate(), QDate(), true, [&](const ItemLP &i) { vistos << i.codPed; },
         [&](int n) { vistos << QStringLiteral("n=%1").arg(n); });
-    EXPECT_EQ(ContaPedidosLP(OrigemLP::Pedidos, QString(), "5", "9", QDate(), QDate(), true), 3);
     EXPECT_EQ(vistos, (QStringList{"n=3", "5", "9"}));
     EXPECT_EQ(itens, 2);
 }
