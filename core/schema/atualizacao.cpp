@@ -257,6 +257,11 @@ ResultadoAtualizacao AtualizaEsquemaDoBanco(db::Conexao &con)
         }
     }
     executaJuntos(con, estrutura, {}, r.comandos);
+    // The data step runs on tables whose format the structure step just changed: on a fresh
+    // attachment, so that nothing the engine kept of their old forms (compiled requests,
+    // formats; the upgrade's attachment is the database's only one) outlives the change.
+    if (!estrutura.isEmpty())
+        con.reconecta();
 
     // 2. The data: converted values, and the database's own numbering of the rows there.
     QStringList dados;
