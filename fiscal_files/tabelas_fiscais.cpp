@@ -337,23 +337,23 @@ void ProdutosDaGeracao::poeNaTabela()
         }
         de = ate;
     }
-    db::Campo &cod = t.campo(QStringLiteral("CodProd"));
-    db::Campo &prod = t.campo(QStringLiteral("Prod"));
-    db::Campo &unid = t.campo(QStringLiteral("Unid"));
-    db::Campo &tipo = t.campo(QStringLiteral("Tipo"));
-    db::Campo &ncm = t.campo(QStringLiteral("NCM"));
-    db::Campo &icms = t.campo(QStringLiteral("CodICMS"));
+    // One load of every row, already in the index's order (the table empty before it): no
+    // append, setter per field and post per product.  The values as the setters left them:
+    // texts cut to their sizes (a null text, as a setter keeps it, an empty one), type 1,
+    // an empty NCM.
+    db::TabelaMemoria::Carga carga(t);
+    carga.reserva(ordem.size());
     for (const int i : ordem) {
         const Produto &p = m_produtos[size_t(i)];
-        t.append();
-        cod.setAsString(p.codProd);
-        prod.setAsString(p.prod);
-        unid.setAsString(p.unid);
-        tipo.setAsInteger(1);
-        ncm.setAsString(QString());
-        icms.setAsString(p.codICMS);
-        t.post();
+        carga.texto(p.codProd);
+        carga.texto(p.prod);
+        carga.texto(p.unid);
+        carga.inteiro(1);
+        carga.texto(QString());
+        carga.texto(p.codICMS);
+        carga.terminaLinha();
     }
+    t.acrescentaCarga(carga, true);
 }
 
 QString UnidadesDaGeracao::padrao(const QString &unid)
