@@ -4,6 +4,7 @@
 #include "sales/linha_producao_regras.h"
 
 #include "core/db/conexao.h"
+#include "core/db/transacao.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmodulesif.h"
@@ -506,14 +507,19 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     QHash<CodigosNomesLP, NomesDoItemLP> nomesPorCodigos;
     constexpr int Qt0 = 10;   // the first quantity's column
     bool contados = false;
-    lpConexao().percorre(sql, params, [&](const QVariantList &x) {
+    // Each value read in place from the fetched row (no list of values per row): the same
+    // values the list gave (a text as its value's text, a null text as a null string).
+    db::Transacao tr(&lpConexao(), QStringLiteral("IBTrLinhaProducao"));
+    tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
+    tr.inicia();
+    lpConexao().percorreLidas(tr, sql, params, [&](const db::LinhaLida &x) {
         if (comPedidos && !contados) {
             contados = true;
-            comPedidos(x.at(Qt0 + SlotsCor + 1).toInt());
+            comPedidos(int(x.inteiro(Qt0 + SlotsCor + 1)));
         }
-        if (x.at(1).isNull())
+        if (x.nulo(1))
             return true;   // an order without items or confirmations
-        const QString p = semBrancosFinais(x.at(0).toString());
+        const QString p = semBrancosFinais(x.texto(0));
         if (primeiro || p != pedido) {
             if (!primeiro && p < pedido)   // never a report out of order
                 throw db::ErroBanco(QStringLiteral("Linha de produção: pedidos fora de ordem (%1 depois de %2).").arg(p, pedido));
@@ -521,38 +527,40 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
             pedido = p;
             primeiro = false;
         }
-        if (x.at(1).toInt() == 1) {
+        if (x.inteiro(1) == 1) {
             for (int k = 3; k < 9; ++k)
-                if (k != 5 && x.at(k).isNull())
+                if (k != 5 && x.nulo(k))
                     return true;
-            QtSlots &c = confirmados[chaveItemLP(semBrancosFinais(x.at(4).toString()), semBrancosFinais(x.at(7).toString()),
-                                                 semBrancosFinais(x.at(8).toString()), semBrancosFinais(x.at(6).toString()))];
+            QtSlots &c = confirmados[chaveItemLP(semBrancosFinais(x.texto(4)), semBrancosFinais(x.texto(7)),
+                                                 semBrancosFinais(x.texto(8)), semBrancosFinais(x.texto(6)))];
             for (int k = 0; k < SlotsCor; ++k)
-                c[k] += FixoDe(x.at(Qt0 + k));
+                c[k] += x.fixo(Qt0 + k);
             return true;
         }
+        const QString grade = x.texto(6), cor = x.texto(7), tipo = x.texto(8);
         ItemLP i;
-        i.codPed = x.at(3).toString().trimmed();
-        i.codProd = x.at(4).toString().trimmed();
-        i.prod = x.at(5).toString();
-        i.grade = x.at(6).toString().trimmed();
-        i.codCor = x.at(7).toString().trimmed();
-        i.codTipo = x.at(8).toString().trimmed();
-        i.unid = x.at(9).toString().trimmed();
+        i.codPed = x.texto(3).trimmed();
+        i.codProd = x.texto(4).trimmed();
+        i.prod = x.texto(5);
+        i.grade = grade.trimmed();
+        i.codCor = cor.trimmed();
+        i.codTipo = tipo.trimmed();
+        i.unid = x.texto(9).trimmed();
         for (int k = 0; k < SlotsCor; ++k)
-            i.qt[k] = FixoDe(x.at(Qt0 + k));
+            i.qt[k] = x.fixo(Qt0 + k);
         i.pcp = pcp;
         if (!pcp)
-            i.codCliente = x.at(Qt0 + SlotsCor).isNull() ? QString() : x.at(Qt0 + SlotsCor).toString();
-        const std::pair<bool, qint64> ordem{!x.at(2).isNull(), x.at(2).toLongLong()};
+            i.codCliente = x.nulo(Qt0 + SlotsCor) ? QString() : x.texto(Qt0 + SlotsCor);
+        const std::pair<bool, qint64> ordem{!x.nulo(2), x.inteiro(2)};
         // One item for every combination of the live names of its codes (none: one, unnamed).
         // The names found once for each colour, type and grid as read.
-        const CodigosNomesLP codigos(x.at(7).toString(), x.at(8).toString(), x.at(6).toString(),
-                                     (x.at(7).isNull() ? 1 : 0) | (x.at(8).isNull() ? 2 : 0) | (x.at(6).isNull() ? 4 : 0));
+        const CodigosNomesLP codigos(cor, tipo, grade, (x.nulo(7) ? 1 : 0) | (x.nulo(8) ? 2 : 0) | (x.nulo(6) ? 4 : 0));
         auto achados = nomesPorCodigos.constFind(codigos);
-        if (achados == nomesPorCodigos.constEnd())
-            achados = nomesPorCodigos.insert(codigos, NomesDoItemLP{NomesLP::de(nomes.cor, x.at(7)), NomesLP::de(nomes.tipo, x.at(8)),
-                                                                    NomesLP::de(nomes.corGrade, x.at(7), x.at(6), true)});
+        if (achados == nomesPorCodigos.constEnd()) {
+            const QVariant vCor = x.valor(7), vTipo = x.valor(8), vGrade = x.valor(6);
+            achados = nomesPorCodigos.insert(codigos, NomesDoItemLP{NomesLP::de(nomes.cor, vCor), NomesLP::de(nomes.tipo, vTipo),
+                                                                    NomesLP::de(nomes.corGrade, vCor, vGrade, true)});
+        }
         const NomesLP::Nomes *cores = achados->cores, *tipos = achados->tipos, *grades = achados->grades;
         const NomesLP::Nomes &bs = cores ? *cores : semNome, &cs = tipos ? *tipos : semNome, &ds = grades ? *grades : semNome;
         if (bs.size() == 1 && cs.size() == 1 && ds.size() == 1) {   // the usual case: one name each
