@@ -43,6 +43,9 @@ void FonteLPBanco::iniciaExecucao()
     estoques_.clear();
     estoquesLidos_ = 0;
     estoqueInteiro_ = false;
+    composicoes_.clear();
+    composicoesLidas_ = 0;
+    composicoesInteiras_ = false;
     temCliente_ = false;
     pedidosConf_.clear();
     confirmados_.clear();
@@ -241,24 +244,54 @@ std::optional<CorCompostaLP> FonteLPBanco::corComposta(const QString &codCor, co
     return CorCompostaLP{FixoDe(cab.front().at(0)), std::move(*comps)};
 }
 
+void FonteLPBanco::leComposicoes()
+{
+    // In code order: the first head of a product, colour and type is the one the select
+    // of that product alone gives first.
+    composicoes_.clear();
+    lpConexao().percorre(QStringLiteral("select CodProd, CodCor, CodTipo, Codigo, Quant from PACompos where Flag <> 3 "
+                                        "order by Codigo"),
+                         {}, [this](const QVariantList &r) {
+                             if (r.at(0).isNull() || r.at(1).isNull() || r.at(2).isNull())
+                                 return true;   // never equal to a code
+                             const ChaveEstoque chave{semBrancosFinais(r.at(0).toString()), semBrancosFinais(r.at(1).toString()),
+                                                      semBrancosFinais(r.at(2).toString())};
+                             if (!composicoes_.contains(chave))
+                                 composicoes_.insert(chave, CabComposicao{r.at(3), FixoDe(r.at(4))});
+                             return true;
+                         });
+    composicoesInteiras_ = true;
+}
+
 std::optional<ComposicaoLP> FonteLPBanco::composicao(const QString &codProd, const QString &codCor,
                                                      const QString &codTipo)
 {
     db::Conexao &c = lpConexao();
-    const auto cab = c.linhas(QStringLiteral("select Codigo, Quant from PACompos where Flag <> 3 and CodProd = ? "
-                                             "and CodCor = ? and CodTipo = ? order by Codigo"),
-                              {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
-    if (cab.empty())
-        return std::nullopt;
+    if (!composicoesInteiras_ && ++composicoesLidas_ > ComposicoesUmAUm)
+        leComposicoes();
+    CabComposicao cab;
+    if (composicoesInteiras_) {
+        const auto it = composicoes_.constFind(ChaveEstoque{codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
+        if (it == composicoes_.constEnd())
+            return std::nullopt;
+        cab = it.value();
+    } else {
+        const auto r = c.linhas(QStringLiteral("select Codigo, Quant from PACompos where Flag <> 3 and CodProd = ? "
+                                               "and CodCor = ? and CodTipo = ? order by Codigo"),
+                                {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
+        if (r.empty())
+            return std::nullopt;
+        cab = CabComposicao{r.front().at(0), FixoDe(r.front().at(1))};
+    }
     ComposicaoLP comp;
-    comp.codigo = cab.front().at(0).toString();
-    comp.quant = FixoDe(cab.front().at(1));
+    comp.codigo = cab.codigo.toString();
+    comp.quant = cab.quant;
     const auto itens = c.linhas(QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Quant "
                                                "from PAComposItem a "
                                                "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                                                "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
                                                "where a.Flag <> 3 and a.CodPACompos = ? order by a.Prod, b.Tipo, c.Tipo"),
-                                {cab.front().at(0)});
+                                {cab.codigo});
     for (const QVariantList &r : itens)
         comp.itens.push_back(ItemComposicaoLP{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(),
                                               r.at(3).toString(), r.at(4).toString(), r.at(5).toString(),
