@@ -9,6 +9,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace vx {
@@ -236,6 +237,28 @@ bool icmsFica(const QString &codICMS)
 
 } // namespace
 
+bool OrdemSimplesDaColacao(const QString &texto, QByteArray &chave)
+{
+    // The collation's primary order of these characters: spaces, then digits, then letters
+    // (a letter's two cases the same; nothing told apart beyond that at this strength).
+    chave.resize(texto.size());
+    char *o = chave.data();
+    for (const QChar q : texto) {
+        const char16_t c = q.unicode();
+        if (c == u' ')
+            *o++ = 1;
+        else if (c >= u'0' && c <= u'9')
+            *o++ = char(2 + (c - u'0'));
+        else if (c >= u'a' && c <= u'z')
+            *o++ = char(12 + (c - u'a'));
+        else if (c >= u'A' && c <= u'Z')
+            *o++ = char(12 + (c - u'A'));
+        else
+            return false;
+    }
+    return true;
+}
+
 ProdutosDaGeracao::~ProdutosDaGeracao()
 {
     if (m_naTabela)
@@ -314,17 +337,44 @@ void ProdutosDaGeracao::poeNaTabela()
             return x.tem ? 1 : -1;
         return x.tem ? x.chave.compare(y.chave) : 0;
     };
+    // Descriptions made only of ASCII letters, digits and spaces (a generation's usual ones)
+    // are ordered by those characters' places in the collation, without a sort key asked of
+    // it for each (a key costs thousands of instructions; a month of K=10 names thousands of
+    // products).  Any other description, or a null one, and every product is ordered by the
+    // collation's keys.
+    std::vector<QByteArray> simples;
+    simples.reserve(m_produtos.size());
+    for (const Produto &p : m_produtos) {
+        const QVariant v = guardadoNoProduto(p.prod, 60);
+        QByteArray k;
+        if (v.isNull() || !OrdemSimplesDaColacao(v.toString(), k)) {
+            simples.clear();
+            break;
+        }
+        simples.push_back(std::move(k));
+    }
+    const bool todasSimples = simples.size() == m_produtos.size();
     std::vector<Chave> chaves;
-    chaves.reserve(m_produtos.size());
-    for (const Produto &p : m_produtos)
-        chaves.push_back(chaveDe(p.prod, 60));
+    if (!todasSimples) {
+        chaves.reserve(m_produtos.size());
+        for (const Produto &p : m_produtos)
+            chaves.push_back(chaveDe(p.prod, 60));
+    }
+    auto comparaDescricoes = [&](int a, int b) {
+        if (!todasSimples)
+            return compara(chaves[size_t(a)], chaves[size_t(b)]);
+        const QByteArray &x = simples[size_t(a)], &y = simples[size_t(b)];
+        const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+        if (c != 0)
+            return c;
+        return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+    };
     std::vector<int> ordem(m_produtos.size());
     std::iota(ordem.begin(), ordem.end(), 0);
-    std::stable_sort(ordem.begin(), ordem.end(),
-                     [&](int a, int b) { return compara(chaves[size_t(a)], chaves[size_t(b)]) < 0; });
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return comparaDescricoes(a, b) < 0; });
     for (size_t de = 0; de < ordem.size();) {
         size_t ate = de + 1;
-        while (ate < ordem.size() && compara(chaves[size_t(ordem[de])], chaves[size_t(ordem[ate])]) == 0)
+        while (ate < ordem.size() && comparaDescricoes(ordem[de], ordem[ate]) == 0)
             ++ate;
         if (ate - de > 1) {
             std::vector<std::pair<int, Chave>> empate;
@@ -337,23 +387,23 @@ void ProdutosDaGeracao::poeNaTabela()
         }
         de = ate;
     }
-    db::Campo &cod = t.campo(QStringLiteral("CodProd"));
-    db::Campo &prod = t.campo(QStringLiteral("Prod"));
-    db::Campo &unid = t.campo(QStringLiteral("Unid"));
-    db::Campo &tipo = t.campo(QStringLiteral("Tipo"));
-    db::Campo &ncm = t.campo(QStringLiteral("NCM"));
-    db::Campo &icms = t.campo(QStringLiteral("CodICMS"));
+    // One load of every row, already in the index's order (the table empty before it): no
+    // append, setter per field and post per product.  The values as the setters left them:
+    // texts cut to their sizes (a null text, as a setter keeps it, an empty one), type 1,
+    // an empty NCM.
+    db::TabelaMemoria::Carga carga(t);
+    carga.reserva(ordem.size());
     for (const int i : ordem) {
         const Produto &p = m_produtos[size_t(i)];
-        t.append();
-        cod.setAsString(p.codProd);
-        prod.setAsString(p.prod);
-        unid.setAsString(p.unid);
-        tipo.setAsInteger(1);
-        ncm.setAsString(QString());
-        icms.setAsString(p.codICMS);
-        t.post();
+        carga.texto(p.codProd);
+        carga.texto(p.prod);
+        carga.texto(p.unid);
+        carga.inteiro(1);
+        carga.texto(QString());
+        carga.texto(p.codICMS);
+        carga.terminaLinha();
     }
+    t.acrescentaCarga(carga, true);
 }
 
 QString UnidadesDaGeracao::padrao(const QString &unid)

@@ -98,6 +98,11 @@ private:
     };
     QHash<ChaveTexto, Valores> m_ultimos;   // by the code case-folded, as the table's look-up folds it
 };
+// A text made only of ASCII letters, digits and spaces as bytes that compare (byte by byte,
+// a text that is the start of another first) as the fiscal tables' collation (Portuguese,
+// any letter case) compares such texts; false, for any other character, when the collation
+// itself must order it.
+bool OrdemSimplesDaColacao(const QString &texto, QByteArray &chave);
 // The product table of one generation, gathered in the program and put into CDSDFItem once:
 // `inclui` gives for each item what IncProdDFItem gives (the same refusal of a code that does
 // not fit, the same product found by its code in any letter case, the same values kept or

@@ -4,6 +4,7 @@
 #include "sales/linha_producao_regras.h"
 
 #include "core/db/conexao.h"
+#include "core/db/transacao.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmodulesif.h"
@@ -42,6 +43,9 @@ void FonteLPBanco::iniciaExecucao()
     estoques_.clear();
     estoquesLidos_ = 0;
     estoqueInteiro_ = false;
+    composicoes_.clear();
+    composicoesLidas_ = 0;
+    composicoesInteiras_ = false;
     temCliente_ = false;
     pedidosConf_.clear();
     confirmados_.clear();
@@ -240,24 +244,54 @@ std::optional<CorCompostaLP> FonteLPBanco::corComposta(const QString &codCor, co
     return CorCompostaLP{FixoDe(cab.front().at(0)), std::move(*comps)};
 }
 
+void FonteLPBanco::leComposicoes()
+{
+    // In code order: the first head of a product, colour and type is the one the select
+    // of that product alone gives first.
+    composicoes_.clear();
+    lpConexao().percorre(QStringLiteral("select CodProd, CodCor, CodTipo, Codigo, Quant from PACompos where Flag <> 3 "
+                                        "order by Codigo"),
+                         {}, [this](const QVariantList &r) {
+                             if (r.at(0).isNull() || r.at(1).isNull() || r.at(2).isNull())
+                                 return true;   // never equal to a code
+                             const ChaveEstoque chave{semBrancosFinais(r.at(0).toString()), semBrancosFinais(r.at(1).toString()),
+                                                      semBrancosFinais(r.at(2).toString())};
+                             if (!composicoes_.contains(chave))
+                                 composicoes_.insert(chave, CabComposicao{r.at(3), FixoDe(r.at(4))});
+                             return true;
+                         });
+    composicoesInteiras_ = true;
+}
+
 std::optional<ComposicaoLP> FonteLPBanco::composicao(const QString &codProd, const QString &codCor,
                                                      const QString &codTipo)
 {
     db::Conexao &c = lpConexao();
-    const auto cab = c.linhas(QStringLiteral("select Codigo, Quant from PACompos where Flag <> 3 and CodProd = ? "
-                                             "and CodCor = ? and CodTipo = ? order by Codigo"),
-                              {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
-    if (cab.empty())
-        return std::nullopt;
+    if (!composicoesInteiras_ && ++composicoesLidas_ > ComposicoesUmAUm)
+        leComposicoes();
+    CabComposicao cab;
+    if (composicoesInteiras_) {
+        const auto it = composicoes_.constFind(ChaveEstoque{codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
+        if (it == composicoes_.constEnd())
+            return std::nullopt;
+        cab = it.value();
+    } else {
+        const auto r = c.linhas(QStringLiteral("select Codigo, Quant from PACompos where Flag <> 3 and CodProd = ? "
+                                               "and CodCor = ? and CodTipo = ? order by Codigo"),
+                                {codProd.trimmed(), codCor.trimmed(), codTipo.trimmed()});
+        if (r.empty())
+            return std::nullopt;
+        cab = CabComposicao{r.front().at(0), FixoDe(r.front().at(1))};
+    }
     ComposicaoLP comp;
-    comp.codigo = cab.front().at(0).toString();
-    comp.quant = FixoDe(cab.front().at(1));
+    comp.codigo = cab.codigo.toString();
+    comp.quant = cab.quant;
     const auto itens = c.linhas(QStringLiteral("select a.CodProd, a.Prod, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Quant "
                                                "from PAComposItem a "
                                                "left outer join MPCor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
                                                "left outer join MPTipo c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
                                                "where a.Flag <> 3 and a.CodPACompos = ? order by a.Prod, b.Tipo, c.Tipo"),
-                                {cab.front().at(0)});
+                                {cab.codigo});
     for (const QVariantList &r : itens)
         comp.itens.push_back(ItemComposicaoLP{r.at(0).toString(), r.at(1).toString(), r.at(2).toString(),
                                               r.at(3).toString(), r.at(4).toString(), r.at(5).toString(),
@@ -506,14 +540,19 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     QHash<CodigosNomesLP, NomesDoItemLP> nomesPorCodigos;
     constexpr int Qt0 = 10;   // the first quantity's column
     bool contados = false;
-    lpConexao().percorre(sql, params, [&](const QVariantList &x) {
+    // Each value read in place from the fetched row (no list of values per row): the same
+    // values the list gave (a text as its value's text, a null text as a null string).
+    db::Transacao tr(&lpConexao(), QStringLiteral("IBTrLinhaProducao"));
+    tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
+    tr.inicia();
+    lpConexao().percorreLidas(tr, sql, params, [&](const db::LinhaLida &x) {
         if (comPedidos && !contados) {
             contados = true;
-            comPedidos(x.at(Qt0 + SlotsCor + 1).toInt());
+            comPedidos(int(x.inteiro(Qt0 + SlotsCor + 1)));
         }
-        if (x.at(1).isNull())
+        if (x.nulo(1))
             return true;   // an order without items or confirmations
-        const QString p = semBrancosFinais(x.at(0).toString());
+        const QString p = semBrancosFinais(x.texto(0));
         if (primeiro || p != pedido) {
             if (!primeiro && p < pedido)   // never a report out of order
                 throw db::ErroBanco(QStringLiteral("Linha de produção: pedidos fora de ordem (%1 depois de %2).").arg(p, pedido));
@@ -521,38 +560,40 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
             pedido = p;
             primeiro = false;
         }
-        if (x.at(1).toInt() == 1) {
+        if (x.inteiro(1) == 1) {
             for (int k = 3; k < 9; ++k)
-                if (k != 5 && x.at(k).isNull())
+                if (k != 5 && x.nulo(k))
                     return true;
-            QtSlots &c = confirmados[chaveItemLP(semBrancosFinais(x.at(4).toString()), semBrancosFinais(x.at(7).toString()),
-                                                 semBrancosFinais(x.at(8).toString()), semBrancosFinais(x.at(6).toString()))];
+            QtSlots &c = confirmados[chaveItemLP(semBrancosFinais(x.texto(4)), semBrancosFinais(x.texto(7)),
+                                                 semBrancosFinais(x.texto(8)), semBrancosFinais(x.texto(6)))];
             for (int k = 0; k < SlotsCor; ++k)
-                c[k] += FixoDe(x.at(Qt0 + k));
+                c[k] += x.fixo(Qt0 + k);
             return true;
         }
+        const QString grade = x.texto(6), cor = x.texto(7), tipo = x.texto(8);
         ItemLP i;
-        i.codPed = x.at(3).toString().trimmed();
-        i.codProd = x.at(4).toString().trimmed();
-        i.prod = x.at(5).toString();
-        i.grade = x.at(6).toString().trimmed();
-        i.codCor = x.at(7).toString().trimmed();
-        i.codTipo = x.at(8).toString().trimmed();
-        i.unid = x.at(9).toString().trimmed();
+        i.codPed = x.texto(3).trimmed();
+        i.codProd = x.texto(4).trimmed();
+        i.prod = x.texto(5);
+        i.grade = grade.trimmed();
+        i.codCor = cor.trimmed();
+        i.codTipo = tipo.trimmed();
+        i.unid = x.texto(9).trimmed();
         for (int k = 0; k < SlotsCor; ++k)
-            i.qt[k] = FixoDe(x.at(Qt0 + k));
+            i.qt[k] = x.fixo(Qt0 + k);
         i.pcp = pcp;
         if (!pcp)
-            i.codCliente = x.at(Qt0 + SlotsCor).isNull() ? QString() : x.at(Qt0 + SlotsCor).toString();
-        const std::pair<bool, qint64> ordem{!x.at(2).isNull(), x.at(2).toLongLong()};
+            i.codCliente = x.nulo(Qt0 + SlotsCor) ? QString() : x.texto(Qt0 + SlotsCor);
+        const std::pair<bool, qint64> ordem{!x.nulo(2), x.inteiro(2)};
         // One item for every combination of the live names of its codes (none: one, unnamed).
         // The names found once for each colour, type and grid as read.
-        const CodigosNomesLP codigos(x.at(7).toString(), x.at(8).toString(), x.at(6).toString(),
-                                     (x.at(7).isNull() ? 1 : 0) | (x.at(8).isNull() ? 2 : 0) | (x.at(6).isNull() ? 4 : 0));
+        const CodigosNomesLP codigos(cor, tipo, grade, (x.nulo(7) ? 1 : 0) | (x.nulo(8) ? 2 : 0) | (x.nulo(6) ? 4 : 0));
         auto achados = nomesPorCodigos.constFind(codigos);
-        if (achados == nomesPorCodigos.constEnd())
-            achados = nomesPorCodigos.insert(codigos, NomesDoItemLP{NomesLP::de(nomes.cor, x.at(7)), NomesLP::de(nomes.tipo, x.at(8)),
-                                                                    NomesLP::de(nomes.corGrade, x.at(7), x.at(6), true)});
+        if (achados == nomesPorCodigos.constEnd()) {
+            const QVariant vCor = x.valor(7), vTipo = x.valor(8), vGrade = x.valor(6);
+            achados = nomesPorCodigos.insert(codigos, NomesDoItemLP{NomesLP::de(nomes.cor, vCor), NomesLP::de(nomes.tipo, vTipo),
+                                                                    NomesLP::de(nomes.corGrade, vCor, vGrade, true)});
+        }
         const NomesLP::Nomes *cores = achados->cores, *tipos = achados->tipos, *grades = achados->grades;
         const NomesLP::Nomes &bs = cores ? *cores : semNome, &cs = tipos ? *tipos : semNome, &ds = grades ? *grades : semNome;
         if (bs.size() == 1 && cs.size() == 1 && ds.size() == 1) {   // the usual case: one name each

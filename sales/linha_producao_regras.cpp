@@ -100,9 +100,11 @@ struct CodigosItemLP {
         tamanhos = {int(p.size()), int(c.size()), int(t.size()), int(g.size())};
         hash = HashBytes(texto.constData(), size_t(texto.size()) * sizeof(char16_t), 0);
     }
-    QVarLengthArray<char16_t, 40> texto;
-    std::array<int, 4> tamanhos{};
+    // The hash and the lengths first, with the start of the codes: a look-up that finds
+    // another key reads only the first of its bytes.
     size_t hash = 0;
+    std::array<int, 4> tamanhos{};
+    QVarLengthArray<char16_t, 40> texto;
     bool operator==(const CodigosItemLP &o) const
     {
         return hash == o.hash && tamanhos == o.tamanhos && texto.size() == o.texto.size()
@@ -143,18 +145,20 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
         DoItemLP &d = memo.value();
         const int tam = d.tam;
         Exato fator(1);
-        QString unid = item.unid;
+        // The unit of a new line: the stock's (none without a stock row) when a factor
+        // converts the item to it.  The stock's unit is handed on where it lies, not copied
+        // for every item (an item's codes seen before need no unit).
+        bool unidDoEstoque = false;
         if (!op.comGrade) {
             // A PCP order has no client: the sales order of the same number is not its order.
             const QString cliente = item.pcp ? QString() : item.codCliente ? *item.codCliente : fonte.clientePedido(item.codPed);
-            const ResultadoRegraCom<Exato> f =
-                fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, d.temEstoque ? d.unidEstoque : QString());
+            const ResultadoRegraCom<Exato> f = fonte.fatorKg(cliente, item.codProd, item.codTipo, item.unid, d.unidEstoque);
             if (!f) {
                 // The item stays in its own unit; the user reads why after the computation.
                 res.avisos << ResultadoRegra(f);
             } else if (!f.valor.ehZero()) {
                 fator = f.valor;
-                unid = d.temEstoque ? d.unidEstoque : QString();
+                unidDoEstoque = true;
             }
         }
         QtSlots conf{};
@@ -175,18 +179,23 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
                 l.tipo = item.tipo;
                 l.grade = item.grade;
                 l.tam = tam;
-                l.unid = unid;
+                l.unid = unidDoEstoque ? d.unidEstoque : item.unid;
                 res.lp1.push_back(std::move(l));
                 achada = linhaLP1.insert(chave, res.lp1.size() - 1);
             }
             d.lp1 = achada.value();
         }
         LinhaLP1 &linha = res.lp1[d.lp1];
-        // A factor of 1 leaves every quantity as it is (they have four decimals already).
+        // A factor of 1 leaves every quantity as it is (they have four decimals already).  A
+        // slot of nothing adds nothing: the line's slots are touched only for the item's own
+        // quantities (an item without grid has one; a range's lines are too many to stay in
+        // the processor's cache).
         const bool unitario = fator == Exato(1);
         for (int n = 0; n < SlotsCor; ++n) {
-            linha.pqt[n] += unitario ? item.qt[n] : (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
-            linha.cqt[n] += unitario ? conf[n] : (conf[n] * fator).arredonda(4, Arredondamento::Par);
+            if (!item.qt[n].ehZero())
+                linha.pqt[n] += unitario ? item.qt[n] : (item.qt[n] * fator).arredonda(4, Arredondamento::Par);
+            if (!conf[n].ehZero())
+                linha.cqt[n] += unitario ? conf[n] : (conf[n] * fator).arredonda(4, Arredondamento::Par);
         }
         if (op.avancaItem)
             op.avancaItem();

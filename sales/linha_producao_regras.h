@@ -269,6 +269,19 @@ private:
     int estoquesLidos_ = 0;
     bool estoqueInteiro_ = false;
     QHash<ChaveEstoque, std::optional<EstoquePALP>> estoques_;
+    // The compositions' heads (code and quantity) by product, colour and type (codes
+    // trimmed, as the database compares them; the lowest code of each).  After
+    // ComposicoesUmAUm heads read one by one, every head is read once (a long range asks
+    // for one per product row: most of the table, or nothing, at a select each).
+    struct CabComposicao {
+        QVariant codigo;
+        Fixo quant;
+    };
+    static constexpr int ComposicoesUmAUm = 256;
+    int composicoesLidas_ = 0;
+    bool composicoesInteiras_ = false;
+    QHash<ChaveEstoque, CabComposicao> composicoes_;
+    void leComposicoes();
     QString pedidoCliente_, cliente_;
     bool temCliente_ = false;
     // The confirmed quantities of the orders read last, by order, product, colour, type and

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+
+#include <algorithm>
+#include <cstring>
+
 namespace vx::teste {
 namespace {
 
@@ -198,6 +203,10 @@ TEST_F(TabelasTrabalho, ProdutosDaGeracaoComoUmaChamadaPorItem)
          {L("P1"), QString(), L("UN"), L("02")}, {L("P2"), L(""), L("UN"), L("02")}, {L("P3"), L("A"), QString(), QString()},
          {L("P1"), L("B"), L("UN"), L("02")}},
         {{longo, L("A"), L("UN"), L("02")}, {L("P1"), L("SOLA"), L("UN"), L("02")}, {longo, L("B"), L("UN"), L("02")}},
+        {{L("A1"), L("SOLA 10"), L("UN"), L("02")}, {L("A2"), L("SOLA 9"), L("UN"), L("02")}, {L("A3"), L("SOLA"), L("UN"), L("02")},
+         {L("A4"), L("SOLA1"), L("UN"), L("02")}, {L("A5"), L("sola 1"), L("UN"), L("02")}, {L("A6"), L("SOLA  1"), L("UN"), L("02")},
+         {L("A7"), L("2 SOLA"), L("UN"), L("02")}, {L("A8"), L(" SOLA"), L("UN"), L("02")}, {L("A9"), L("Sola 1"), L("UN"), L("02")},
+         {L("b0"), L("SOLA 1"), L("UN"), L("02")}, {L("A0"), L("SOLAZ"), L("UN"), L("02")}, {L("A10"), L(""), L("UN"), L("02")}},
         {},
     };
     auto conteudo = [this] {
@@ -233,6 +242,45 @@ TEST_F(TabelasTrabalho, ProdutosDaGeracaoComoUmaChamadaPorItem)
                 EXPECT_TRUE(produtos().locate(QStringLiteral("CodProd"), {i.cod.toLower()}, db::LocSemCaixa)) << i.cod.toStdString();
             }
     }
+}
+
+// The plain order stands for the collation on texts of ASCII letters, digits and spaces:
+// every pair of a few hundred such texts (prefixes, letter case, spaces and digits among
+// letters) compares as the fiscal tables' collation compares it; any other character is left
+// to the collation.
+TEST(OrdemSimples, ComoAColacaoDasTabelasFiscais)
+{
+    QCollator colacao{QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    colacao.setCaseSensitivity(Qt::CaseInsensitive);
+    const QString alfabeto = QStringLiteral(" 0129AaBbMmYZz");
+    std::vector<QString> textos{QString(), QStringLiteral("SOLA"), QStringLiteral("sola"), QStringLiteral("SOLA "),
+                                QStringLiteral("SOLA 1"), QStringLiteral("SOLA10"), QStringLiteral("SOLA 9")};
+    quint32 semente = 12345;
+    for (int n = 0; n < 300; ++n) {
+        QString t;
+        semente = semente * 1103515245u + 12345u;
+        const int tamanho = int((semente >> 16) % 7);
+        for (int k = 0; k < tamanho; ++k) {
+            semente = semente * 1103515245u + 12345u;
+            t += alfabeto.at(int((semente >> 16) % quint32(alfabeto.size())));
+        }
+        textos.push_back(t);
+    }
+    std::vector<QByteArray> chaves(textos.size());
+    for (size_t i = 0; i < textos.size(); ++i)
+        ASSERT_TRUE(OrdemSimplesDaColacao(textos[i], chaves[i])) << textos[i].toStdString();
+    auto sinal = [](int x) { return x < 0 ? -1 : (x > 0 ? 1 : 0); };
+    for (size_t i = 0; i < textos.size(); ++i)
+        for (size_t j = 0; j < textos.size(); ++j) {
+            const QByteArray &a = chaves[i], &b = chaves[j];
+            const int c = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+            const int simples = c != 0 ? c : int(a.size()) - int(b.size());
+            ASSERT_EQ(sinal(simples), sinal(colacao.compare(textos[i], textos[j])))
+                << '"' << textos[i].toStdString() << "\" \"" << textos[j].toStdString() << '"';
+        }
+    QByteArray k;
+    for (const char *outro : {"ÁGUA", "SOLA-1", "SOLA.", "N\xC2\xBA 1", "A_B", "A\tB"})
+        EXPECT_FALSE(OrdemSimplesDaColacao(QString::fromUtf8(outro), k)) << outro;
 }
 
 // A generation that stops half way (a refused code, an exception) leaves in the table the

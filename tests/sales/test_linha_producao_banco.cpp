@@ -369,4 +369,66 @@ TEST_F(LinhaProducaoBanco, EstoqueDoProdutoLidoInteiroComoUmAUm)
     }
 }
 
+// The compositions' heads a long run asks for (one per product row): after a few hundred read
+// one by one the source reads every head once, and answers as the one-by-one selects did:
+// codes compared as the database compares them, a deleted head absent, of two heads of one
+// product the one of lowest code, and its items still read.
+TEST_F(LinhaProducaoBanco, ComposicoesLidasInteirasComoUmaAUma)
+{
+    const int produtos = 300;
+    for (int n = 0; n < produtos; ++n)
+        insere(QStringLiteral("PACOMPOS"), {"CODIGO", "CODPROD", "PROD", "CODCOR", "CODTIPO", "QUANT", "FLAG"},
+               {1000 + n, QStringLiteral("P%1").arg(n, 3, 10, QLatin1Char('0')), "PRODUTO", "001", "1", n + 1, 1});
+    const std::vector<std::pair<int, QVariantList>> cabecas = {
+        {5, {"Q  ", "PRODUTO Q", "001", "1", 7, 1}}, {4, {"Q", "PRODUTO Q", "001", "1", 9, 1}},
+        {6, {"R", "PRODUTO R", "001", "1", 2, 3}},   {8, {" S", "PRODUTO S", "001", "1", 3, 1}},
+        {9, {"T", "PRODUTO T", "001 ", "1", 4, 1}},
+    };
+    for (const auto &[codigo, valores] : cabecas)
+        insere(QStringLiteral("PACOMPOS"), {"CODIGO", "CODPROD", "PROD", "CODCOR", "CODTIPO", "QUANT", "FLAG"},
+               QVariantList{codigo} + valores);
+    const QVariant primeiraQ = valorNoBanco(QStringLiteral("select first 1 CODIGO from PACOMPOS where CODPROD = 'Q' "
+                                                           "order by CODIGO"));
+    insere(QStringLiteral("PACOMPOSITEM"), {"CODPACOMPOS", "CODPROD", "PROD", "CODCOR", "CODTIPO", "QUANT", "FLAG"},
+           {primeiraQ, "SOLA", "SOLA", "1", "1", 3, 1});
+    auto descreve = [](const std::optional<ComposicaoLP> &c) {
+        if (!c)
+            return QStringLiteral("<nenhuma>");
+        QStringList itens;
+        for (const ItemComposicaoLP &i : c->itens)
+            itens << i.codProd + QLatin1Char('/') + i.quant.paraTexto(4);
+        return c->codigo + QLatin1Char('|') + c->quant.paraTexto(4) + QLatin1Char('|') + itens.join(QLatin1Char(','));
+    };
+    const char *casos[] = {"Q", " Q ", "R", "S", " S", "T", "Z", "P010"};
+    QStringList umAUm;
+    {
+        FonteLPBanco f;
+        f.iniciaExecucao();
+        for (const char *c : casos)
+            umAUm << descreve(f.composicao(QString::fromLatin1(c), QStringLiteral("001"), QStringLiteral("1")));
+    }
+    EXPECT_EQ(umAUm.at(0), primeiraQ.toString() + QStringLiteral("|9,0000|SOLA/3,0000"));
+    EXPECT_EQ(umAUm.at(1), umAUm.at(0));
+    EXPECT_EQ(umAUm.at(2), QStringLiteral("<nenhuma>"));
+    EXPECT_EQ(umAUm.at(3), QStringLiteral("<nenhuma>"));
+    EXPECT_EQ(umAUm.at(5), QStringLiteral("9|4,0000|"));
+
+    FonteLPBanco f;
+    f.iniciaExecucao();
+    for (int n = 0; n < produtos; ++n) {
+        const auto c = f.composicao(QStringLiteral("P%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("001"),
+                                    QStringLiteral("1"));
+        ASSERT_TRUE(c.has_value()) << n;
+        EXPECT_EQ(c->codigo, QString::number(1000 + n));
+        EXPECT_EQ(c->quant, Fixo(n + 1));
+        EXPECT_TRUE(c->itens.empty());
+        EXPECT_FALSE(f.composicao(QStringLiteral("P%1").arg(n, 3, 10, QLatin1Char('0')), QStringLiteral("002"),
+                                  QStringLiteral("1")).has_value());
+    }
+    QStringList inteiras;
+    for (const char *c : casos)
+        inteiras << descreve(f.composicao(QString::fromLatin1(c), QStringLiteral("001"), QStringLiteral("1")));
+    EXPECT_EQ(inteiras, umAUm);
+}
+
 } // namespace
