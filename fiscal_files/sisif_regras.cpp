@@ -81,11 +81,44 @@ QString Situacao(const QString &situacao)
     return situacao.trimmed() == QLatin1String("01") ? QStringLiteral("00") : situacao;
 }
 
+namespace {
+
+// The columns of an issued document's AIDF row its records read, by their number (once per
+// document).
+namespace ca {
+enum : int { AIDFANO, AIDFNUM, SERIE, SUBSERIE, FORMULARIO };
+}
+
+const fixo::Colunas &colunasAidf()
+{
+    thread_local const fixo::Colunas c{"AIDFANO", "AIDFNUM", "SERIE", "SUBSERIE", "FORMULARIO"};
+    return c;
+}
+
+// The same for the columns of a document's header its records read (Reg40, Reg62 and the
+// choice of the records written).
+namespace ch {
+enum : int { OPERACAO, MODELO, CODIGO, CFOP, CFOP1, DTEMISSAO, DTENT, DTSAIDA, FRETE, FATURA, SITUACAO, CONDFORNEC,
+             CONDCLIENTE, CNPJ_CPF, CGF, FORNEC, CLIENTE, UF, ITEM, REFMOTIVO, CODICMS };
+}
+
+const fixo::Colunas &colunasCabecalho()
+{
+    thread_local const fixo::Colunas c{"OPERACAO",   "MODELO",      "CODIGO",   "CFOP",     "CFOP1",  "DTEMISSAO", "DTENT",
+                                       "DTSAIDA",    "FRETE",       "FATURA",   "SITUACAO", "CONDFORNEC", "CONDCLIENTE",
+                                       "CNPJ_CPF",   "CGF",         "FORNEC",   "CLIENTE",  "UF",     "ITEM",      "REFMOTIVO",
+                                       "CODICMS"};
+    return c;
+}
+
+} // namespace
+
 QString NumeroAIDF(const Reg &aidf)
 {
     if (aidf.isEmpty())
         return Zeros(11);
-    return Digitos(TextoDe(aidf, "AIDFANO").trimmed() + Digitos(TextoDe(aidf, "AIDFNUM"), 5), 11);
+    const fixo::Colunas &a = colunasAidf();
+    return Digitos(a.texto(aidf, ca::AIDFANO).trimmed() + Digitos(a.texto(aidf, ca::AIDFNUM), 5), 11);
 }
 
 // --- Header and closing records ------------------------------------------------------------
@@ -231,14 +264,15 @@ void SomaItem(Somas &s, const Reg &item)
 QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
 {
     const bool rec = t == Tipo::Recebido;
-    const QDate dataModelo = DataDe(doc, rec ? "DTENT" : "DTEMISSAO");
+    const fixo::Colunas &c = colunasCabecalho();
+    const QDate dataModelo = c.data(doc, rec ? ch::DTENT : ch::DTEMISSAO);
     fixo::Linha l;
-    l.literal(QLatin1String("40")).texto(TextoDe(doc, "OPERACAO"), 2).texto(Modelo(TextoDe(doc, "MODELO"), dataModelo), 2);
-    l.brancos(6).digitos(rec ? TextoDe(doc, "CODIGO") : TextoDe(aidf, "FORMULARIO"), 10);
-    l.digitos(semPontoSi(TextoDe(doc, rec ? "CFOP" : "CFOP1")), 5);
-    l.data(DataDe(doc, "DTEMISSAO")).data(DataDe(doc, rec ? "DTENT" : "DTSAIDA")).literal(QLatin1String("0000"));
-    l.texto(QString::number(InteiroDe(doc, "FRETE") + 1).left(1), -1).texto(QString::number(InteiroDe(doc, "FATURA") + 1).left(1), -1);
-    l.texto(Situacao(TextoDe(doc, "SITUACAO")), 2).brancos(15);
+    l.literal(QLatin1String("40")).texto(c.texto(doc, ch::OPERACAO), 2).texto(Modelo(c.texto(doc, ch::MODELO), dataModelo), 2);
+    l.brancos(6).digitos(rec ? c.texto(doc, ch::CODIGO) : colunasAidf().texto(aidf, ca::FORMULARIO), 10);
+    l.digitos(semPontoSi(c.texto(doc, rec ? ch::CFOP : ch::CFOP1)), 5);
+    l.data(c.data(doc, ch::DTEMISSAO)).data(c.data(doc, rec ? ch::DTENT : ch::DTSAIDA)).literal(QLatin1String("0000"));
+    l.texto(QString::number(c.inteiro(doc, ch::FRETE) + 1).left(1), -1).texto(QString::number(c.inteiro(doc, ch::FATURA) + 1).left(1), -1);
+    l.texto(Situacao(c.texto(doc, ch::SITUACAO)), 2).brancos(15);
     if (rec)
         l.zeros(11);
     else
@@ -287,18 +321,20 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const
 QString Reg62(Tipo t, const Reg &doc, int numero)
 {
     const bool rec = t == Tipo::Recebido;
+    const fixo::Colunas &c = colunasCabecalho();
     fixo::Linha l;
-    l.literal(QLatin1String("62")).digitos(TextoDe(doc, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2);
-    l.texto(semMascaraSi(doc, "CNPJ_CPF"), 14).texto(semMascaraSi(doc, "CGF"), 20);
-    l.textoSemAcento(TextoDe(doc, rec ? "FORNEC" : "CLIENTE"), 60).texto(TextoDe(doc, "UF"), 2).zeros(14);
+    l.literal(QLatin1String("62")).digitos(c.texto(doc, rec ? ch::CONDFORNEC : ch::CONDCLIENTE), 2);
+    l.texto(RemoveMascara(c.texto(doc, ch::CNPJ_CPF)), 14).texto(RemoveMascara(c.texto(doc, ch::CGF)), 20);
+    l.textoSemAcento(c.texto(doc, rec ? ch::FORNEC : ch::CLIENTE), 60).texto(c.texto(doc, ch::UF), 2).zeros(14);
     return l.fecha(numero);
 }
 
 QString Reg6602(const Reg &aidf, int numero)
 {
     fixo::Linha l;
-    l.literal(QLatin1String("6602")).textoSemAcento(TextoDe(aidf, "SERIE"), 3).textoSemAcento(TextoDe(aidf, "SUBSERIE"), 3);
-    l.digitos(TextoDe(aidf, "FORMULARIO"), 10);
+    const fixo::Colunas &a = colunasAidf();
+    l.literal(QLatin1String("6602")).textoSemAcento(a.texto(aidf, ca::SERIE), 3).textoSemAcento(a.texto(aidf, ca::SUBSERIE), 3);
+    l.digitos(a.texto(aidf, ca::FORMULARIO), 10);
     return l.fecha(numero);
 }
 
@@ -594,10 +630,11 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
 void GeracaoSisif::escreveDocumento(Tipo t, const Documento &d, const Reg &empresa)
 {
     const Reg &c = d.cab;
-    const QString op = TextoDe(c, "OPERACAO");
+    const fixo::Colunas &cab = colunasCabecalho();
+    const QString op = cab.texto(c, ch::OPERACAO);
     arq_.escreve(Reg40(t, c, d.aidf, arq_.proxima()));
     Somas s;
-    const bool semItens = t == Tipo::Recebido && TextoDe(c, "ITEM").trimmed() != QLatin1String("Sim");
+    const bool semItens = t == Tipo::Recebido && cab.texto(c, ch::ITEM).trimmed() != QLatin1String("Sim");
     if (semItens) {
         Reg cabecalho = c;
         cabecalho.remove(QStringLiteral("CODICMS"));
@@ -616,11 +653,11 @@ void GeracaoSisif::escreveDocumento(Tipo t, const Documento &d, const Reg &empre
         arq_.escreve(Reg62(t, c, arq_.proxima()));
     if (t == Tipo::Emitido)
         arq_.escreve(Reg6602(d.aidf, arq_.proxima()));
-    if (!TextoDe(c, "REFMOTIVO").trimmed().isEmpty())
+    if (!cab.texto(c, ch::REFMOTIVO).trimmed().isEmpty())
         arq_.escreve(Reg67(t, c, d.aidf, empresa, arq_.proxima()));
     Fixo vrLiqDF;
     const Fixo vrOutros = VrOutros(t, c, regime_, dec_, &vrLiqDF);
-    if (semItens && TextoDe(c, "CODICMS").trimmed() == QLatin1String("02"))
+    if (semItens && cab.texto(c, ch::CODICMS).trimmed() == QLatin1String("02"))
         s.isento = vrLiqDF;
     arq_.escreve(Reg69(c, s, vrOutros, arq_.proxima()));
 }

@@ -287,5 +287,57 @@ TEST(ReservaDoArquivo, LinhasReservadasVemDepoisComNumerosCorridos)
     }
 }
 
+// A document's header and items hold the values the engine hands over for their columns
+// (kind, null or not, value), whether a column's first rows are null and its values come
+// later, a text repeats from row to row or every row's is new.
+TEST_F(LeituraEmBlocos, ValoresComoOBancoOsEntrega)
+{
+    const QStringList colPa{"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "VALOR",
+                            "VRDESCONT", "FLAG"};
+    const QStringList colPaItem{"CODDF", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS", "SEQ",
+                                "FLAG"};
+    auto ou = [](bool nulo, const QVariant &v) { return nulo ? QVariant() : v; };
+    for (int i = 0; i < 8; ++i) {
+        const QString cod = QStringLiteral("N%1").arg(i);
+        insere("PADF", colPa,
+               {cod, "03", "01", ou(i < 1, "5.101"), QDate(2024, 3, 1 + i), ou(i < 3, QDate(2024, 3, 2 + i)),
+                ou(i % 2 == 0, QStringLiteral("CLIENTE %1").arg(i % 3)), "CE", ou(i < 2, QStringLiteral("%1,25").arg(i)),
+                ou(i % 3 != 2, "0,5"), 1});
+        for (int seq = 1; seq <= 2; ++seq)
+            insere("PADFITEM", colPaItem,
+                   {cod, seq == 1 ? QStringLiteral("P") : QStringLiteral("P%1").arg(i), ou(i < 4, "SOLA"), "UN",
+                    ou(i < 2, QStringLiteral("%1").arg(i + seq)), "10", ou(i % 2 == 1, "9,5"), ou(i < 5, "5.101"), "01", seq, 1});
+    }
+    const QStringList cab{"CODIGO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "VALOR", "VRDESCONT"};
+    const QStringList item{"CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS"};
+    db::Conexao *cx = FModule->conexao();
+    const auto cabs = cx->linhas(QStringLiteral("select %1 from PADF where Flag <> 3 order by Codigo").arg(cab.join(QStringLiteral(", "))));
+    const auto itens = cx->linhas(
+        QStringLiteral("select %1 from PADFITEM where Flag <> 3 order by CodDF, Seq").arg(item.join(QStringLiteral(", "))));
+    auto confere = [](const fixo::Reg &r, const QStringList &nomes, const QVariantList &esperado, const QString &onde) {
+        for (int k = 0; k < nomes.size(); ++k) {
+            const QVariant v = r.value(nomes.at(k));
+            EXPECT_EQ(v.metaType(), esperado.at(k).metaType()) << qPrintable(onde) << " " << qPrintable(nomes.at(k));
+            EXPECT_EQ(v.isNull(), esperado.at(k).isNull()) << qPrintable(onde) << " " << qPrintable(nomes.at(k));
+            EXPECT_TRUE(v == esperado.at(k)) << qPrintable(onde) << " " << qPrintable(nomes.at(k)) << " "
+                                             << qPrintable(v.toString()) << " / " << qPrintable(esperado.at(k).toString());
+        }
+    };
+    fixo::Leitura l(cx);
+    size_t doc = 0, it = 0;
+    fixo::PercorreEmitidos(l, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, QString(), fixo::Partes::Completo,
+                           [&](const Documento &d) {
+                               ASSERT_LT(doc, cabs.size());
+                               const QString cod = TextoDe(d.cab, "CODIGO");
+                               confere(d.cab, cab, cabs[doc++], cod);
+                               for (const fixo::Reg &r : d.itens) {
+                                   ASSERT_LT(it, itens.size());
+                                   confere(r, item, itens[it++], cod);
+                               }
+                           });
+    EXPECT_EQ(doc, cabs.size());
+    EXPECT_EQ(it, itens.size());
+}
+
 } // namespace
 } // namespace vx::teste
