@@ -102,11 +102,39 @@ QString Modelo(const QString &modelo)
 
 namespace {
 
+// The columns of an issued document's AIDF row its records read, by their number (once per
+// document).
+namespace ca {
+enum : int { AIDFANO, AIDFNUM, FORMULARIO, AIDFSERIE, AIDFSUBSE };
+}
+
+const Colunas &colunasAidf()
+{
+    thread_local const Colunas c{"AIDFANO", "AIDFNUM", "FORMULARIO", "AIDFSERIE", "AIDFSUBSE"};
+    return c;
+}
+
+// The same for the columns of a document's header its records read (DOC, PAR and the
+// choice of the records written).
+namespace ch {
+enum : int { OPERACAO, MODELO, CODIGO, CFOP, CFOP1, DTEMISSAO, DTENT, DTSAIDA, CONDFORNEC, CONDCLIENTE, CNPJ_CPF, CGF,
+             FORNEC, CLIENTE, UF, ITEM, REFMOTIVO, CODICMS };
+}
+
+const Colunas &colunasCabecalho()
+{
+    thread_local const Colunas c{"OPERACAO",   "MODELO",      "CODIGO",   "CFOP",   "CFOP1",  "DTEMISSAO",
+                                 "DTENT",      "DTSAIDA",     "CONDFORNEC", "CONDCLIENTE", "CNPJ_CPF", "CGF",
+                                 "FORNEC",     "CLIENTE",     "UF",       "ITEM",   "REFMOTIVO", "CODICMS"};
+    return c;
+}
+
 QString numeroAidfDief(const Reg &aidf)
 {
     if (aidf.isEmpty())
         return Zeros(11);
-    return Digitos(TextoDe(aidf, "AIDFANO").trimmed() + Digitos(TextoDe(aidf, "AIDFNUM"), 5), 11);
+    const Colunas &a = colunasAidf();
+    return Digitos(a.texto(aidf, ca::AIDFANO).trimmed() + Digitos(a.texto(aidf, ca::AIDFNUM), 5), 11);
 }
 
 QString semPontoD(const QString &s)
@@ -160,18 +188,20 @@ void SomaItem(Totais &t, const Reg &item)
 
 QString RegDOC(Tipo t, const Reg &d, const Reg &a)
 {
+    const Colunas &c = colunasCabecalho();
     Linha l(130);
-    l.literal(QLatin1String("DOC")).texto(TextoDe(d, "OPERACAO"), 2).texto(Modelo(TextoDe(d, "MODELO")), -1);
+    l.literal(QLatin1String("DOC")).texto(c.texto(d, ch::OPERACAO), 2).texto(Modelo(c.texto(d, ch::MODELO)), -1);
     if (t == Tipo::Recebido) {
-        const QString cod = Digitos(TextoDe(d, "CODIGO"), 10);
-        l.brancos(10).texto(cod, -1).texto(cod, -1).digitos(semPontoD(TextoDe(d, "CFOP")), 5);
-        l.data(DataDe(d, "DTEMISSAO")).data(DataDe(d, "DTENT")).literal(QLatin1String(" ")).zeros(11);
+        const QString cod = Digitos(c.texto(d, ch::CODIGO), 10);
+        l.brancos(10).texto(cod, -1).texto(cod, -1).digitos(semPontoD(c.texto(d, ch::CFOP)), 5);
+        l.data(c.data(d, ch::DTEMISSAO)).data(c.data(d, ch::DTENT)).literal(QLatin1String(" ")).zeros(11);
         l.literal(QLatin1String("00")).zeros(20);
         return l.fim();
     }
-    const QString form = Digitos(TextoDe(a, "FORMULARIO"), 10);
-    l.texto(TextoDe(a, "AIDFSERIE").left(3), 5).texto(TextoDe(a, "AIDFSUBSE").left(3), 5).texto(form, -1).texto(form, -1);
-    l.digitos(semPontoD(TextoDe(d, "CFOP1")), 5).data(DataDe(d, "DTEMISSAO")).data(DataDe(d, "DTSAIDA"));
+    const Colunas &ac = colunasAidf();
+    const QString form = Digitos(ac.texto(a, ca::FORMULARIO), 10);
+    l.texto(ac.texto(a, ca::AIDFSERIE).left(3), 5).texto(ac.texto(a, ca::AIDFSUBSE).left(3), 5).texto(form, -1).texto(form, -1);
+    l.digitos(semPontoD(c.texto(d, ch::CFOP1)), 5).data(c.data(d, ch::DTEMISSAO)).data(c.data(d, ch::DTSAIDA));
     l.literal(QLatin1String("0")).texto(numeroAidfDief(a), -1).literal(QLatin1String("02")).texto(form, -1).texto(form, -1);
     return l.fim();
 }
@@ -211,10 +241,11 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const 
 QString RegPAR(Tipo t, const Reg &d)
 {
     const bool rec = t == Tipo::Recebido;
+    const Colunas &c = colunasCabecalho();
     Linha l(120);
-    l.literal(QLatin1String("PAR")).digitos(TextoDe(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2);
-    l.texto(RemoveMascara(TextoDe(d, "CNPJ_CPF")), 14).texto(RemoveMascara(TextoDe(d, "CGF")), 20);
-    l.textoSemAcento(TextoDe(d, rec ? "FORNEC" : "CLIENTE"), 60).texto(TextoDe(d, "UF"), 2).zeros(14);
+    l.literal(QLatin1String("PAR")).digitos(c.texto(d, rec ? ch::CONDFORNEC : ch::CONDCLIENTE), 2);
+    l.texto(RemoveMascara(c.texto(d, ch::CNPJ_CPF)), 14).texto(RemoveMascara(c.texto(d, ch::CGF)), 20);
+    l.textoSemAcento(c.texto(d, rec ? ch::FORNEC : ch::CLIENTE), 60).texto(c.texto(d, ch::UF), 2).zeros(14);
     return l.fim();
 }
 
@@ -388,7 +419,10 @@ private:
         if (progresso_)
             progresso_(passo_, total, feito);
     }
-    static bool cancelado(const Reg &cab) { return TextoDe(cab, "OPERACAO").trimmed() == QLatin1String("08"); }
+    static bool cancelado(const Reg &cab)
+    {
+        return colunasCabecalho().texto(cab, ch::OPERACAO).trimmed() == QLatin1String("08");
+    }
     void escreveDocumento(Tipo t, const Documento &d);
     // Keeps a pass's count in n when its headers have been read.
     static std::function<void(int)> contaEm(int &n)
@@ -496,14 +530,16 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
     Fixo vrLiqDF;
     const Fixo vrOutros =
         VrOutros(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, cfg_.regime, dec_, &vrLiqDF);
-    const bool semItens = t == Tipo::Recebido && TextoDe(c, "ITEM").trimmed() != QLatin1String("Sim");
+    const Colunas &cab = colunasCabecalho();
+    const bool semItens = t == Tipo::Recebido && cab.texto(c, ch::ITEM).trimmed() != QLatin1String("Sim");
     if (semItens) {
         Reg cabecalho = c;
         cabecalho.remove(QStringLiteral("CODICMS"));
         SomaItem(tt, cabecalho);
-        if (TextoDe(c, "CODICMS").trimmed() == QLatin1String("02"))
+        if (cab.texto(c, ch::CODICMS).trimmed() == QLatin1String("02"))
             tt.isento = vrLiqDF;
     } else {
+        const QString op = cab.texto(c, ch::OPERACAO);
         int n = 0;
         for (const Reg &it : d.itens) {
             SomaItem(tt, it);
@@ -513,12 +549,12 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
                 if (!conv.valida)
                     throw ErroDief{
                         MensagemSemFator(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, it)};
-                arq_.escreve(RegITE(t, it, n, TextoDe(c, "OPERACAO"), conv));
+                arq_.escreve(RegITE(t, it, n, op, conv));
             }
         }
     }
     arq_.escreve(RegPAR(t, c));
-    if (!TextoDe(c, "REFMOTIVO").trimmed().isEmpty())
+    if (!cab.texto(c, ch::REFMOTIVO).trimmed().isEmpty())
         arq_.escreve(RegREF(c));
     arq_.escreve(RegTOT(t, c, tt, vrOutros));
 }

@@ -409,9 +409,8 @@ void Colunas::poe(Reg &r, int k, Valor v) const
         r.poe(m_nomes[size_t(k)], std::move(v));
 }
 
-const Valor &Colunas::valor(const Reg &r, int k) const
+const Valor &Colunas::valorDeOutra(const Reg &r, int k) const
 {
-    static const Valor Nenhum;
     const int p = posicao(r, k);
     const Valor *v = p >= 0 ? r.naPosicao(p) : r.busca(m_nomes[size_t(k)]);   // not among the names: set later
     return v ? *v : Nenhum;

@@ -226,7 +226,19 @@ private:
 class Colunas {
 public:
     Colunas(std::initializer_list<const char *> nomes);
-    const Valor &valor(const Reg &r, int k) const;
+    const Valor &valor(const Reg &r, int k) const
+    {
+        // Nearly always a row of the select the places were found for, with the column among
+        // its names.
+        if (r.serie() == m_serie) {
+            const int p = m_posicoes[size_t(k)];
+            if (p >= 0) {
+                const Valor *v = r.naPosicao(p);
+                return v ? *v : Nenhum;
+            }
+        }
+        return valorDeOutra(r, k);
+    }
     QString texto(const Reg &r, int k) const { return valor(r, k).texto(); }   // TextoDe
     Fixo fixo(const Reg &r, int k) const { return valor(r, k).fixo(); }        // ValorDe
     QDate data(const Reg &r, int k) const { return valor(r, k).data(); }       // DataDe
@@ -236,6 +248,8 @@ public:
     void poe(Reg &r, int k, Valor v) const;
 
 private:
+    static inline const Valor Nenhum{};
+    const Valor &valorDeOutra(const Reg &r, int k) const;
     int posicao(const Reg &r, int k) const;
     std::vector<QString> m_nomes;
     mutable quint64 m_serie = 0;
