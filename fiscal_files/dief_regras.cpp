@@ -244,7 +244,7 @@ QString RegPAR(Tipo t, const Reg &d)
     const Colunas &c = colunasCabecalho();
     Linha l(120);
     l.literal(QLatin1String("PAR")).digitos(c.texto(d, rec ? ch::CONDFORNEC : ch::CONDCLIENTE), 2);
-    l.texto(RemoveMascara(c.texto(d, ch::CNPJ_CPF)), 14).texto(RemoveMascara(c.texto(d, ch::CGF)), 20);
+    l.textoSemMascara(c.texto(d, ch::CNPJ_CPF), 14).textoSemMascara(c.texto(d, ch::CGF), 20);
     l.textoSemAcento(c.texto(d, rec ? ch::FORNEC : ch::CLIENTE), 60).texto(c.texto(d, ch::UF), 2).zeros(14);
     return l.fim();
 }

@@ -137,35 +137,43 @@ Reg regDe(const Nomes &nomes, const QVariantList &l, int de = 0)
 // value comes from its bytes alone.
 class LeValores {
 public:
-    Valor valor(const db::LinhaLida &l, int c)
+    // The values of columns [de, de + n) of the row, put after those of v.
+    void acrescenta(std::vector<Valor> &v, const db::LinhaLida &l, int de, int n)
     {
-        if (size_t(c) >= m_colunas.size())
-            m_colunas.resize(size_t(c) + 1);
-        Coluna &col = m_colunas[size_t(c)];
-        if (l.nulo(c)) {
-            if (!col.nulo.has_value())
-                col.nulo = Valor(l.valor(c));
-            return *col.nulo;
+        if (size_t(de + n) > m_colunas.size())
+            m_colunas.resize(size_t(de + n));
+        for (int c = de; c < de + n; ++c) {
+            Coluna &col = m_colunas[size_t(c)];
+            if (l.nulo(c)) {
+                if (!col.nulo.has_value())
+                    col.nulo = Valor(l.valor(c));
+                v.push_back(*col.nulo);
+                continue;
+            }
+            switch (col.forma) {
+            case Forma::Fixo:
+                v.emplace_back(l.fixo(c));
+                continue;
+            case Forma::Data:
+                v.emplace_back(l.data(c));
+                continue;
+            case Forma::Texto:
+                v.push_back(texto(col, l, c));
+                continue;
+            case Forma::Outra:
+                v.emplace_back(l.valor(c));
+                continue;
+            case Forma::Desconhecida:
+                break;
+            }
+            const QVariant q = l.valor(c);
+            const QMetaType tipo = q.metaType();
+            col.forma = tipo == QMetaType::fromType<Fixo>()     ? Forma::Fixo
+                        : tipo == QMetaType::fromType<QString>() ? Forma::Texto
+                        : tipo == QMetaType::fromType<QDate>()   ? Forma::Data
+                                                                 : Forma::Outra;
+            v.emplace_back(q);
         }
-        switch (col.forma) {
-        case Forma::Fixo:
-            return Valor(l.fixo(c));
-        case Forma::Data:
-            return Valor(l.data(c));
-        case Forma::Texto:
-            return texto(col, l, c);
-        case Forma::Outra:
-            return Valor(l.valor(c));
-        case Forma::Desconhecida:
-            break;
-        }
-        const QVariant v = l.valor(c);
-        const QMetaType tipo = v.metaType();
-        col.forma = tipo == QMetaType::fromType<Fixo>()     ? Forma::Fixo
-                    : tipo == QMetaType::fromType<QString>() ? Forma::Texto
-                    : tipo == QMetaType::fromType<QDate>()   ? Forma::Data
-                                                             : Forma::Outra;
-        return Valor(v);
     }
 
 private:
@@ -199,8 +207,7 @@ std::vector<Valor> valoresDe(LeValores &le, const db::LinhaLida &l, int de, int 
 {
     std::vector<Valor> v;
     v.reserve(std::max(reserva, size_t(std::max(n, 0))));
-    for (int k = 0; k < n; ++k)
-        v.push_back(le.valor(l, de + k));
+    le.acrescenta(v, l, de, std::max(n, 0));
     return v;
 }
 

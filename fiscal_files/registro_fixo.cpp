@@ -400,7 +400,7 @@ int Colunas::posicao(const Reg &r, int k) const
     return m_posicoes[size_t(k)];
 }
 
-void Colunas::poe(Reg &r, int k, Valor v) const
+void Colunas::poeEmOutra(Reg &r, int k, Valor v) const
 {
     const int p = posicao(r, k);
     if (p >= 0)
@@ -581,6 +581,33 @@ Linha &Linha::textoSemAcento(const QString &v, int largura)
         if (c.unicode() >= 0x80)
             return texto(RemoveAcento(v), largura);
     return texto(v, largura);
+}
+
+Linha &Linha::textoSemMascara(QStringView v, int largura)
+{
+    // The characters RemoveMascara takes out, left out as the text is written (its own search
+    // per character cost more than the record).
+    auto mascara = [](char16_t c) {
+        switch (c) {
+        case u'.': case u':': case u'/': case u'\\': case u'?': case u'|': case u'"': case u'\'':
+        case u'<': case u'>': case u'-': case u'&': case u'(': case u')': case u'*': case u' ':
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (largura < 0)
+        return texto(RemoveMascara(v.toString()), largura);
+    char16_t *o = espaco(largura);
+    char16_t *const fim = o + largura;
+    for (const QChar c : v) {
+        if (o == fim)
+            break;
+        if (!mascara(c.unicode()))
+            *o++ = c.unicode();
+    }
+    std::fill(o, fim, u' ');
+    return *this;
 }
 
 Linha &Linha::digitos(QStringView v, int largura)

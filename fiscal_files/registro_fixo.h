@@ -245,11 +245,22 @@ public:
     int inteiro(const Reg &r, int k) const;                                     // InteiroDe
     // Sets the column's value as Reg::insert under its name does (an item's calculated
     // values, set per item).
-    void poe(Reg &r, int k, Valor v) const;
+    void poe(Reg &r, int k, Valor v) const
+    {
+        if (r.serie() == m_serie) {
+            const int p = m_posicoes[size_t(k)];
+            if (p >= 0) {
+                r.poeNaPosicao(p, std::move(v));
+                return;
+            }
+        }
+        poeEmOutra(r, k, std::move(v));
+    }
 
 private:
     static inline const Valor Nenhum{};
     const Valor &valorDeOutra(const Reg &r, int k) const;
+    void poeEmOutra(Reg &r, int k, Valor v) const;
     int posicao(const Reg &r, int k) const;
     std::vector<QString> m_nomes;
     mutable quint64 m_serie = 0;
@@ -286,6 +297,7 @@ public:
     Linha &texto(QStringView v, int largura);            // Texto
     Linha &textoAntes(QStringView v, int largura);       // TextoAntes
     Linha &textoSemAcento(const QString &v, int largura);   // Texto(RemoveAcento(v))
+    Linha &textoSemMascara(QStringView v, int largura);     // Texto(RemoveMascara(v))
     Linha &digitos(QStringView v, int largura);          // Digitos
     Linha &numero(qint64 n, int largura);                // Digitos(QString::number(n))
     Linha &zeros(int largura);

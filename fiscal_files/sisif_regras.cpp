@@ -324,7 +324,7 @@ QString Reg62(Tipo t, const Reg &doc, int numero)
     const fixo::Colunas &c = colunasCabecalho();
     fixo::Linha l;
     l.literal(QLatin1String("62")).digitos(c.texto(doc, rec ? ch::CONDFORNEC : ch::CONDCLIENTE), 2);
-    l.texto(RemoveMascara(c.texto(doc, ch::CNPJ_CPF)), 14).texto(RemoveMascara(c.texto(doc, ch::CGF)), 20);
+    l.textoSemMascara(c.texto(doc, ch::CNPJ_CPF), 14).textoSemMascara(c.texto(doc, ch::CGF), 20);
     l.textoSemAcento(c.texto(doc, rec ? ch::FORNEC : ch::CLIENTE), 60).texto(c.texto(doc, ch::UF), 2).zeros(14);
     return l.fecha(numero);
 }
