@@ -202,12 +202,15 @@ private:
     std::vector<Coluna> m_colunas;
 };
 
-// n values of the row from column `de` on, in a list with room for `reserva`.
-std::vector<Valor> valoresDe(LeValores &le, const db::LinhaLida &l, int de, int n, size_t reserva)
+// n values of the row from column `de` on, followed by no value up to `tamanho` (the places
+// of the values worked out later, set without the list growing).
+std::vector<Valor> valoresDe(LeValores &le, const db::LinhaLida &l, int de, int n, size_t tamanho)
 {
     std::vector<Valor> v;
-    v.reserve(std::max(reserva, size_t(std::max(n, 0))));
+    v.reserve(std::max(tamanho, size_t(std::max(n, 0))));
     le.acrescenta(v, l, de, std::max(n, 0));
+    if (v.size() < tamanho)
+        v.resize(tamanho);
     return v;
 }
 
