@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace vx::fixo {
@@ -182,6 +183,11 @@ private:
         Forma forma = Forma::Desconhecida;
         std::optional<Valor> nulo;            // the column's null, as the engine hands it over
         QHash<ChaveBytes, Valor> vistos;      // texts: the value of the bytes seen
+        // The entry of vistos the column's last text was found in or put into (a unit, a
+        // CFOP, a tax code repeat from row to row): compared before the table is searched.
+        // Valid until the next insertion, which sets it again.
+        const QByteArray *ultimaChave = nullptr;
+        const Valor *ultimoValor = nullptr;
     };
 
     static Valor texto(Coluna &col, const db::LinhaLida &l, int c)
@@ -189,12 +195,21 @@ private:
         const QByteArrayView cru = l.cru(c);
         if (cru.isEmpty())
             return Valor(l.texto(c));
+        if (col.ultimaChave && col.ultimaChave->size() == cru.size()
+            && std::memcmp(col.ultimaChave->constData(), cru.data(), size_t(cru.size())) == 0)
+            return *col.ultimoValor;
         const auto it = col.vistos.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
-        if (it != col.vistos.constEnd())
+        if (it != col.vistos.constEnd()) {
+            col.ultimaChave = &it.key();
+            col.ultimoValor = &it.value();
             return *it;
+        }
         Valor v(l.texto(c));
-        if (col.vistos.size() < Limite)
-            col.vistos.insert(QByteArray(cru.data(), cru.size()), v);
+        if (col.vistos.size() < Limite) {
+            const auto novo = col.vistos.insert(QByteArray(cru.data(), cru.size()), v);
+            col.ultimaChave = &novo.key();
+            col.ultimoValor = &novo.value();
+        }
         return v;
     }
 

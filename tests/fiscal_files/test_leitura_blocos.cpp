@@ -289,7 +289,8 @@ TEST(ReservaDoArquivo, LinhasReservadasVemDepoisComNumerosCorridos)
 
 // A document's header and items hold the values the engine hands over for their columns
 // (kind, null or not, value), whether a column's first rows are null and its values come
-// later, a text repeats from row to row or every row's is new.
+// later, a text repeats from row to row, alternates with another of its length or every
+// row's is new.
 TEST_F(LeituraEmBlocos, ValoresComoOBancoOsEntrega)
 {
     const QStringList colPa{"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "VALOR",
@@ -306,7 +307,8 @@ TEST_F(LeituraEmBlocos, ValoresComoOBancoOsEntrega)
         for (int seq = 1; seq <= 2; ++seq)
             insere("PADFITEM", colPaItem,
                    {cod, seq == 1 ? QStringLiteral("P") : QStringLiteral("P%1").arg(i), ou(i < 4, "SOLA"), "UN",
-                    ou(i < 2, QStringLiteral("%1").arg(i + seq)), "10", ou(i % 2 == 1, "9,5"), ou(i < 5, "5.101"), "01", seq, 1});
+                    ou(i < 2, QStringLiteral("%1").arg(i + seq)), "10", ou(i % 2 == 1, "9,5"),
+                    ou(i < 3, (i + seq) % 2 ? "6.101" : "5.101"), "01", seq, 1});
     }
     const QStringList cab{"CODIGO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "VALOR", "VRDESCONT"};
     const QStringList item{"CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS"};
