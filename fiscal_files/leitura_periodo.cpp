@@ -145,6 +145,14 @@ public:
             m_colunas.resize(size_t(de + n));
         for (int c = de; c < de + n; ++c) {
             Coluna &col = m_colunas[size_t(c)];
+            if (col.forma == Forma::Texto) {
+                // A text's bytes are there only when it is not null.
+                const QByteArrayView cru = l.cru(c);
+                if (!cru.isEmpty()) {
+                    v.push_back(texto(col, cru, l, c));
+                    continue;
+                }
+            }
             if (l.nulo(c)) {
                 if (!col.nulo.has_value())
                     col.nulo = Valor(l.valor(c));
@@ -159,7 +167,7 @@ public:
                 v.emplace_back(l.data(c));
                 continue;
             case Forma::Texto:
-                v.push_back(texto(col, l, c));
+                v.emplace_back(l.texto(c));   // empty, or not a column of the connection's character set
                 continue;
             case Forma::Outra:
                 v.emplace_back(l.valor(c));
@@ -190,11 +198,9 @@ private:
         const Valor *ultimoValor = nullptr;
     };
 
-    static Valor texto(Coluna &col, const db::LinhaLida &l, int c)
+    // The text of bytes cru (not empty) at column c.
+    static Valor texto(Coluna &col, QByteArrayView cru, const db::LinhaLida &l, int c)
     {
-        const QByteArrayView cru = l.cru(c);
-        if (cru.isEmpty())
-            return Valor(l.texto(c));
         if (col.ultimaChave && col.ultimaChave->size() == cru.size()
             && std::memcmp(col.ultimaChave->constData(), cru.data(), size_t(cru.size())) == 0)
             return *col.ultimoValor;
