@@ -58,8 +58,10 @@ QString RegCTD(const Reg &c, const QString &codMunic)
 
 QString RegPRD(const QString &codProd, const QString &prod, const QString &unid)
 {
-    return QStringLiteral("PRD") + Texto(RemoveAcento(codProd), 30) + Texto(RemoveAcento(prod), 60) +
-           Texto(RemoveAcento(unid), 2) + QStringLiteral("1") + Brancos(20);
+    Linha l(116);
+    l.literal(QLatin1String("PRD")).textoSemAcento(codProd, 30).textoSemAcento(prod, 60).textoSemAcento(unid, 2);
+    l.literal(QLatin1String("1")).brancos(20);
+    return l.fim();
 }
 
 QStringList RegsOutros(const Reg &s, Fixo creditoAnterior, const QString &regime)
@@ -511,9 +513,16 @@ void GeracaoDief::escreveProdutosEDocumentos()
     produtos_.poeNaTabela();
     db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
     feito = 0;
+    // The fields found by name once, at the first product (the table's fields stay while it
+    // is open).
+    db::Campo *codProd = nullptr, *prod = nullptr, *unid = nullptr;
     for (produtos.first(); !produtos.eof(); produtos.next()) {
-        arq_.escreve(RegPRD(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),
-                            produtos.campo(QStringLiteral("Unid")).asString()));
+        if (!codProd) {
+            codProd = &produtos.campo(QStringLiteral("CodProd"));
+            prod = &produtos.campo(QStringLiteral("Prod"));
+            unid = &produtos.campo(QStringLiteral("Unid"));
+        }
+        arq_.escreve(RegPRD(codProd->asString(), prod->asString(), unid->asString()));
         avanca(produtos.recordCount(), ++feito);
     }
     proximoPasso();

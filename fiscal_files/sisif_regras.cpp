@@ -166,9 +166,10 @@ QString Reg21(const Reg &c, const QString &codMunic, int numero)
 
 QString Reg30(const QString &codProd, const QString &prod, const QString &unid, int numero)
 {
-    const QString corpo = QStringLiteral("30") + Texto(RemoveAcento(codProd), 30) + Texto(RemoveAcento(prod), 60) +
-                          Texto(RemoveAcento(unid), 2) + QStringLiteral("1") + Brancos(20);
-    return Fecha(corpo, numero);
+    fixo::Linha l;
+    l.literal(QLatin1String("30")).textoSemAcento(codProd, 30).textoSemAcento(prod, 60).textoSemAcento(unid, 2);
+    l.literal(QLatin1String("1")).brancos(20);
+    return l.fecha(numero);
 }
 
 QString Reg86(int numero)
@@ -616,9 +617,16 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     produtos_.poeNaTabela();
     db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
     feito = 0;
+    // The fields found by name once, at the first product (the table's fields stay while it
+    // is open).
+    db::Campo *codProd = nullptr, *prod = nullptr, *unid = nullptr;
     for (produtos.first(); !produtos.eof(); produtos.next()) {
-        arq_.escreve(Reg30(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),
-                           produtos.campo(QStringLiteral("Unid")).asString(), arq_.proxima()));
+        if (!codProd) {
+            codProd = &produtos.campo(QStringLiteral("CodProd"));
+            prod = &produtos.campo(QStringLiteral("Prod"));
+            unid = &produtos.campo(QStringLiteral("Unid"));
+        }
+        arq_.escreve(Reg30(codProd->asString(), prod->asString(), unid->asString(), arq_.proxima()));
         avanca(produtos.recordCount(), ++feito);
     }
     proximoPasso();
