@@ -809,31 +809,39 @@ void ArquivoTemporario::juntaReserva(bool numeradas)
     errno = 0;
     if (!m_reserva->flush() || !m_reserva->seek(0))
         throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+    // Blocks of whole lines of about a megabyte, each read at once (a read per line cost more
+    // than the line), its lines' numbers moved on, and written.
     QByteArray bloco;
     constexpr int TamanhoBloco = 1 << 20;
     bloco.reserve(TamanhoBloco + 4096);
-    for (const int tamanho : m_tamanhosReserva) {
-        const qsizetype de = bloco.size();
-        bloco.resize(de + tamanho);
-        if (m_reserva->read(bloco.data() + de, tamanho) != tamanho)
+    const size_t total = m_tamanhosReserva.size();
+    for (size_t i = 0; i < total;) {
+        qsizetype bytes = 0;
+        size_t j = i;
+        while (j < total && bytes < TamanhoBloco)
+            bytes += m_tamanhosReserva[j++];
+        bloco.resize(bytes);
+        if (m_reserva->read(bloco.data(), bytes) != bytes)
             throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
-        // The number: the eight characters before the line's CR LF.
-        if (numeradas && desloc != 0 && tamanho >= 10) {
-            char *num = bloco.data() + de + tamanho - 10;
-            qint64 n = 0;
-            for (int k = 0; k < 8; ++k)
-                n = n * 10 + (num[k] >= '0' && num[k] <= '9' ? num[k] - '0' : 0);
-            n += desloc;
-            for (int k = 7; k >= 0; --k, n /= 10)
-                num[k] = char('0' + n % 10);
+        if (numeradas && desloc != 0) {
+            char *linha = bloco.data();
+            for (size_t k = i; k < j; linha += m_tamanhosReserva[k++]) {
+                const int tamanho = m_tamanhosReserva[k];
+                if (tamanho < 10)
+                    continue;
+                // The number: the eight characters before the line's CR LF.
+                char *num = linha + tamanho - 10;
+                qint64 n = 0;
+                for (int d = 0; d < 8; ++d)
+                    n = n * 10 + (num[d] >= '0' && num[d] <= '9' ? num[d] - '0' : 0);
+                n += desloc;
+                for (int d = 7; d >= 0; --d, n /= 10)
+                    num[d] = char('0' + n % 10);
+            }
         }
-        if (bloco.size() >= TamanhoBloco) {
-            m_troca->escreve(bloco);
-            bloco.resize(0);
-        }
-    }
-    if (!bloco.isEmpty())
         m_troca->escreve(bloco);
+        i = j;
+    }
     m_linhas += int(m_tamanhosReserva.size());
     m_tamanhosReserva.clear();
     m_reserva.reset();

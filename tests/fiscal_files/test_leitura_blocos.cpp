@@ -287,6 +287,51 @@ TEST(ReservaDoArquivo, LinhasReservadasVemDepoisComNumerosCorridos)
     }
 }
 
+// More reserved lines than one block of the joining holds (about a megabyte), of lengths that
+// put a block's end inside lines and short lines among them: each line after the products
+// whole and, numbered, with its number moved on by them.
+TEST(ReservaDoArquivo, MuitasLinhasReservadasEmBlocos)
+{
+    for (const bool numeradas : {true, false}) {
+        SCOPED_TRACE(numeradas ? "numeradas" : "sem número");
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        QByteArray esperado;
+        {
+            fixo::ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+            ASSERT_TRUE(arq.abre());
+            auto corpo = [](int i) { return QStringLiteral("DOC %1 ").arg(i) + QString(i % 7 == 0 ? 0 : (i * 37) % 700, QLatin1Char('x')); };
+            auto linha = [&](const QString &c) { return numeradas ? fixo::Fecha(c, arq.proxima()) : c; };
+            arq.escreve(linha(QStringLiteral("CAB")));
+            esperado += (numeradas ? fixo::Fecha(QStringLiteral("CAB"), 1) : QStringLiteral("CAB")).toLatin1() + "\r\n";
+            constexpr int Docs = 6000, Produtos = 3;
+            arq.iniciaReserva();
+            for (int i = 0; i < Docs; ++i)
+                arq.escreve(numeradas ? linha(corpo(i)) : (i % 5 == 0 ? QStringLiteral("D%1").arg(i % 10) : corpo(i)));
+            arq.fechaReserva();
+            for (int p = 0; p < Produtos; ++p) {
+                const QString c = QStringLiteral("PRODUTO %1").arg(p);
+                arq.escreve(linha(c));
+                esperado += (numeradas ? fixo::Fecha(c, 2 + p) : c).toLatin1() + "\r\n";
+            }
+            arq.juntaReserva(numeradas);
+            for (int i = 0; i < Docs; ++i)
+                esperado += (numeradas ? fixo::Fecha(corpo(i), 2 + Produtos + i)
+                                       : (i % 5 == 0 ? QStringLiteral("D%1").arg(i % 10) : corpo(i)))
+                                .toLatin1()
+                            + "\r\n";
+            EXPECT_EQ(arq.linhas(), 1 + Produtos + Docs);
+            ASSERT_GT(esperado.size(), 1 << 20);   // more than one block
+            ASSERT_TRUE(arq.fecha());
+            const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+            ASSERT_EQ(arquivos.size(), 1) << qPrintable(arquivos.join(QLatin1Char(' ')));
+            QFile f(QDir(pasta.path()).filePath(arquivos.first()));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == esperado);
+        }
+    }
+}
+
 // A document's header and items hold the values the engine hands over for their columns
 // (kind, null or not, value), whether a column's first rows are null and its values come
 // later, a text repeats from row to row, alternates with another of its length or every
