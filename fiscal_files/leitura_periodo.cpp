@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 namespace vx::fixo {
 
@@ -197,6 +198,8 @@ private:
         const QByteArray *ultimaChave = nullptr;
         const Valor *ultimoValor = nullptr;
     };
+    // The columns move when the list grows: their tables with them, the entries in place.
+    static_assert(std::is_nothrow_move_constructible_v<Coluna>);
 
     // The text of bytes cru (not empty) at column c.
     static Valor texto(Coluna &col, QByteArrayView cru, const db::LinhaLida &l, int c)
