@@ -177,14 +177,15 @@ const Colunas &colunasSoma()
 void SomaItem(Totais &t, const Reg &item)
 {
     const Colunas &c = colunasSoma();
-    const QString tipo = c.texto(item, cs::ATIPOICMS).trimmed();
+    QString guardaTipo, guardaCodigo;
+    const QStringView tipo = QStringView(c.textoEm(item, cs::ATIPOICMS, guardaTipo)).trimmed();
     if (tipo == QLatin1String("03")) {
         t.stBase += c.fixo(item, cs::ABASEICMS);
         t.stValor += c.fixo(item, cs::AVRICMS);
     } else if (tipo == QLatin1String("07")) {
         t.retido += c.fixo(item, cs::AVRICMS);
     }
-    if (c.texto(item, cs::CODICMS).trimmed() == QLatin1String("02"))
+    if (QStringView(c.textoEm(item, cs::CODICMS, guardaCodigo)).trimmed() == QLatin1String("02"))
         t.isento += c.fixo(item, cs::QUANT) * c.fixo(item, cs::VRLIQ);
 }
 
@@ -213,27 +214,30 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const 
     const Colunas &c = colunasItem();
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
-    const bool st = c.texto(it, ci::ATIPOICMS).trimmed() == QLatin1String("03");
+    // Each text field written before the next is read (g holds one that is not a text).
+    QString g;
+    const bool st = QStringView(c.textoEm(it, ci::ATIPOICMS, g)).trimmed() == QLatin1String("03");
     const Fixo d = conv.valorUnitario(c.fixo(it, ci::VRBRUTO) - c.fixo(it, ci::VRLIQ));
     // Written field by field into the line (a record per item: a text per field cost more
     // than the rest of the record).
     Linha r(280);
-    r.literal(QLatin1String("ITE")).numero(ordem, 4).textoSemAcento(c.texto(it, ci::CODPROD), 30);
+    r.literal(QLatin1String("ITE")).numero(ordem, 4);
+    r.textoSemAcento(c.textoEm(it, ci::CODPROD, g), 30);
     r.decimal(conv.quantidade(c.fixo(it, ci::QUANT)), 8, 17).decimal(conv.valorUnitario(c.fixo(it, ci::VRLIQ)), 6, 15);
     if (t == Tipo::Emitido && op == QLatin1String("03"))
-        r.textoSemAcento(c.texto(it, ci::CST), 3);
+        r.textoSemAcento(c.textoEm(it, ci::CST, g), 3);
     else
         r.brancos(3);
     r.dinheiro(c.fixo(it, ci::NBASEICMS)).dinheiro(c.fixo(it, ci::NVRICMS));
     r.dinheiro(st ? c.fixo(it, ci::ABASEICMS) : Fixo()).dinheiro(st ? c.fixo(it, ci::AVRICMS) : Fixo());
     if (codigos)
-        r.digitos(c.texto(it, ci::CODICMS), 2);
+        r.digitos(c.textoEm(it, ci::CODICMS, g), 2);
     else
         r.literal(QLatin1String("00"));
     r.dinheiro(c.fixo(it, ci::BASEIPI)).dinheiro(c.fixo(it, ci::IVRIPI));
     r.dinheiro(c.fixo(it, ci::OVRIPI)).dinheiro(c.fixo(it, ci::NVRIPI));
     if (codigos)
-        r.digitos(c.texto(it, ci::CODIPI), 2);
+        r.digitos(c.textoEm(it, ci::CODIPI, g), 2);
     else
         r.literal(QLatin1String("00"));
     r.decimal(d >= Fixo() ? d : Fixo(), 6, 15).decimal(d < Fixo() ? -d : Fixo(), 6, 15);

@@ -94,6 +94,15 @@ public:
             return m_texto;
         return isNull() ? QString() : variante().toString();
     }
+    // The same text without a copy when the value is a text (`guarda` holds it otherwise):
+    // for a field written at once.
+    const QString &textoEm(QString &guarda) const
+    {
+        if (m_tipo == Tipo::Texto)
+            return m_texto;
+        guarda = texto();
+        return guarda;
+    }
     // A stored amount as it is (a null one zero); anything else as FixoDe.
     vx::Fixo fixo() const
     {
@@ -240,6 +249,8 @@ public:
         return valorDeOutra(r, k);
     }
     QString texto(const Reg &r, int k) const { return valor(r, k).texto(); }   // TextoDe
+    // The same without a copy of a text the row holds (Valor::textoEm).
+    const QString &textoEm(const Reg &r, int k, QString &guarda) const { return valor(r, k).textoEm(guarda); }
     Fixo fixo(const Reg &r, int k) const { return valor(r, k).fixo(); }        // ValorDe
     QDate data(const Reg &r, int k) const { return valor(r, k).data(); }       // DataDe
     int inteiro(const Reg &r, int k) const;                                     // InteiroDe

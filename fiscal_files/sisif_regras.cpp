@@ -246,7 +246,8 @@ void SomaItem(Somas &s, const Reg &item)
 {
     const fixo::Colunas &c = colunasSoma();
     ++s.itens;
-    const QString tipo = c.texto(item, cs::ATIPOICMS).trimmed();
+    QString guardaTipo, guardaCodigo;
+    const QStringView tipo = QStringView(c.textoEm(item, cs::ATIPOICMS, guardaTipo)).trimmed();
     if (tipo == QLatin1String("02")) {
         s.base02 += c.fixo(item, cs::ABASEICMS);
         s.icms02 += c.fixo(item, cs::AVRICMS);
@@ -258,7 +259,7 @@ void SomaItem(Somas &s, const Reg &item)
     } else if (tipo == QLatin1String("07")) {
         s.icms07 += c.fixo(item, cs::AVRICMS);
     }
-    if (c.texto(item, cs::CODICMS).trimmed() == QLatin1String("02"))
+    if (QStringView(c.textoEm(item, cs::CODICMS, guardaCodigo)).trimmed() == QLatin1String("02"))
         s.isento += c.fixo(item, cs::QUANT) * c.fixo(item, cs::VRLIQ);
 }
 
@@ -290,29 +291,33 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const
     const Fixo quant = c.fixo(item, ci::QUANT), vrLiq = c.fixo(item, ci::VRLIQ);
     // Written field by field into the line (a record per item: a text per field cost more
     // than the rest of the record).
+    // Each text field written before the next is read (g holds one that is not a text).
+    QString g;
     fixo::Linha l;
-    l.literal(QLatin1String("60")).numero(ordem, 4).textoSemAcento(c.texto(item, ci::CODPROD), 30);
-    l.decimal(quant, 4, 13).decimal(vrLiq, 4, 15).textoSemAcento(c.texto(item, ci::UNID), 3);
+    l.literal(QLatin1String("60")).numero(ordem, 4);
+    l.textoSemAcento(c.textoEm(item, ci::CODPROD, g), 30);
+    l.decimal(quant, 4, 13).decimal(vrLiq, 4, 15);
+    l.textoSemAcento(c.textoEm(item, ci::UNID, g), 3);
     l.decimal(conv.quantidade(quant), 8, 17).decimal(conv.valorUnitario(vrLiq), 6, 15);
-    l.digitos(semPontoSi(c.texto(item, ci::CFOP)), 5);
+    l.digitos(semPontoSi(c.textoEm(item, ci::CFOP, g)), 5);
     if (t == Tipo::Emitido && op == QLatin1String("03"))
-        l.textoSemAcento(c.texto(item, ci::CST), 3);
+        l.textoSemAcento(c.textoEm(item, ci::CST, g), 3);
     else
         l.brancos(3);
     l.brancos(3);
     l.dinheiro(c.fixo(item, ci::NBASEICMS)).dinheiro(c.fixo(item, ci::NVRICMS));
     l.dinheiro(c.fixo(item, ci::ABASEICMS)).dinheiro(c.fixo(item, ci::AVRICMS));
-    l.digitos(c.texto(item, ci::ATIPOICMS), 2);
+    l.digitos(c.textoEm(item, ci::ATIPOICMS, g), 2);
     l.dinheiro(c.fixo(item, ci::IBASEICMS)).dinheiro(c.fixo(item, ci::IVRICMS));
-    l.digitos(c.texto(item, ci::ITIPOICMS), 2);
+    l.digitos(c.textoEm(item, ci::ITIPOICMS, g), 2);
     if (codigos)
-        l.digitos(c.texto(item, ci::CODICMS), 2);
+        l.digitos(c.textoEm(item, ci::CODICMS, g), 2);
     else
         l.literal(QLatin1String("00"));
     l.dinheiro(c.fixo(item, ci::BASEIPI)).dinheiro(c.fixo(item, ci::IVRIPI));
     l.dinheiro(c.fixo(item, ci::OVRIPI)).dinheiro(c.fixo(item, ci::NVRIPI));
     if (codigos)
-        l.digitos(c.texto(item, ci::CODIPI), 2);
+        l.digitos(c.textoEm(item, ci::CODIPI, g), 2);
     else
         l.literal(QLatin1String("00"));
     l.brancos(15).decimal(c.fixo(item, ci::VRBRUTO), 4, 15);
