@@ -58,8 +58,10 @@ QString RegCTD(const Reg &c, const QString &codMunic)
 
 QString RegPRD(const QString &codProd, const QString &prod, const QString &unid)
 {
-    return QStringLiteral("PRD") + Texto(RemoveAcento(codProd), 30) + Texto(RemoveAcento(prod), 60) +
-           Texto(RemoveAcento(unid), 2) + QStringLiteral("1") + Brancos(20);
+    Linha l(116);
+    l.literal(QLatin1String("PRD")).textoSemAcento(codProd, 30).textoSemAcento(prod, 60).textoSemAcento(unid, 2);
+    l.literal(QLatin1String("1")).brancos(20);
+    return l.fim();
 }
 
 QStringList RegsOutros(const Reg &s, Fixo creditoAnterior, const QString &regime)
@@ -102,11 +104,39 @@ QString Modelo(const QString &modelo)
 
 namespace {
 
+// The columns of an issued document's AIDF row its records read, by their number (once per
+// document).
+namespace ca {
+enum : int { AIDFANO, AIDFNUM, FORMULARIO, AIDFSERIE, AIDFSUBSE };
+}
+
+const Colunas &colunasAidf()
+{
+    thread_local const Colunas c{"AIDFANO", "AIDFNUM", "FORMULARIO", "AIDFSERIE", "AIDFSUBSE"};
+    return c;
+}
+
+// The same for the columns of a document's header its records read (DOC, PAR and the
+// choice of the records written).
+namespace ch {
+enum : int { OPERACAO, MODELO, CODIGO, CFOP, CFOP1, DTEMISSAO, DTENT, DTSAIDA, CONDFORNEC, CONDCLIENTE, CNPJ_CPF, CGF,
+             FORNEC, CLIENTE, UF, ITEM, REFMOTIVO, CODICMS };
+}
+
+const Colunas &colunasCabecalho()
+{
+    thread_local const Colunas c{"OPERACAO",   "MODELO",      "CODIGO",   "CFOP",   "CFOP1",  "DTEMISSAO",
+                                 "DTENT",      "DTSAIDA",     "CONDFORNEC", "CONDCLIENTE", "CNPJ_CPF", "CGF",
+                                 "FORNEC",     "CLIENTE",     "UF",       "ITEM",   "REFMOTIVO", "CODICMS"};
+    return c;
+}
+
 QString numeroAidfDief(const Reg &aidf)
 {
     if (aidf.isEmpty())
         return Zeros(11);
-    return Digitos(TextoDe(aidf, "AIDFANO").trimmed() + Digitos(TextoDe(aidf, "AIDFNUM"), 5), 11);
+    const Colunas &a = colunasAidf();
+    return Digitos(a.texto(aidf, ca::AIDFANO).trimmed() + Digitos(a.texto(aidf, ca::AIDFNUM), 5), 11);
 }
 
 QString semPontoD(const QString &s)
@@ -147,31 +177,34 @@ const Colunas &colunasSoma()
 void SomaItem(Totais &t, const Reg &item)
 {
     const Colunas &c = colunasSoma();
-    const QString tipo = c.texto(item, cs::ATIPOICMS).trimmed();
+    QString guardaTipo, guardaCodigo;
+    const QStringView tipo = QStringView(c.textoEm(item, cs::ATIPOICMS, guardaTipo)).trimmed();
     if (tipo == QLatin1String("03")) {
         t.stBase += c.fixo(item, cs::ABASEICMS);
         t.stValor += c.fixo(item, cs::AVRICMS);
     } else if (tipo == QLatin1String("07")) {
         t.retido += c.fixo(item, cs::AVRICMS);
     }
-    if (c.texto(item, cs::CODICMS).trimmed() == QLatin1String("02"))
+    if (QStringView(c.textoEm(item, cs::CODICMS, guardaCodigo)).trimmed() == QLatin1String("02"))
         t.isento += c.fixo(item, cs::QUANT) * c.fixo(item, cs::VRLIQ);
 }
 
 QString RegDOC(Tipo t, const Reg &d, const Reg &a)
 {
+    const Colunas &c = colunasCabecalho();
     Linha l(130);
-    l.literal(QLatin1String("DOC")).texto(TextoDe(d, "OPERACAO"), 2).texto(Modelo(TextoDe(d, "MODELO")), -1);
+    l.literal(QLatin1String("DOC")).texto(c.texto(d, ch::OPERACAO), 2).texto(Modelo(c.texto(d, ch::MODELO)), -1);
     if (t == Tipo::Recebido) {
-        const QString cod = Digitos(TextoDe(d, "CODIGO"), 10);
-        l.brancos(10).texto(cod, -1).texto(cod, -1).digitos(semPontoD(TextoDe(d, "CFOP")), 5);
-        l.data(DataDe(d, "DTEMISSAO")).data(DataDe(d, "DTENT")).literal(QLatin1String(" ")).zeros(11);
+        const QString cod = Digitos(c.texto(d, ch::CODIGO), 10);
+        l.brancos(10).texto(cod, -1).texto(cod, -1).digitos(semPontoD(c.texto(d, ch::CFOP)), 5);
+        l.data(c.data(d, ch::DTEMISSAO)).data(c.data(d, ch::DTENT)).literal(QLatin1String(" ")).zeros(11);
         l.literal(QLatin1String("00")).zeros(20);
         return l.fim();
     }
-    const QString form = Digitos(TextoDe(a, "FORMULARIO"), 10);
-    l.texto(TextoDe(a, "AIDFSERIE").left(3), 5).texto(TextoDe(a, "AIDFSUBSE").left(3), 5).texto(form, -1).texto(form, -1);
-    l.digitos(semPontoD(TextoDe(d, "CFOP1")), 5).data(DataDe(d, "DTEMISSAO")).data(DataDe(d, "DTSAIDA"));
+    const Colunas &ac = colunasAidf();
+    const QString form = Digitos(ac.texto(a, ca::FORMULARIO), 10);
+    l.texto(ac.texto(a, ca::AIDFSERIE).left(3), 5).texto(ac.texto(a, ca::AIDFSUBSE).left(3), 5).texto(form, -1).texto(form, -1);
+    l.digitos(semPontoD(c.texto(d, ch::CFOP1)), 5).data(c.data(d, ch::DTEMISSAO)).data(c.data(d, ch::DTSAIDA));
     l.literal(QLatin1String("0")).texto(numeroAidfDief(a), -1).literal(QLatin1String("02")).texto(form, -1).texto(form, -1);
     return l.fim();
 }
@@ -181,27 +214,30 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const 
     const Colunas &c = colunasItem();
     const QString op = operacao.trimmed();
     const bool codigos = op == QLatin1String("01") || op == QLatin1String("02");
-    const bool st = c.texto(it, ci::ATIPOICMS).trimmed() == QLatin1String("03");
+    // Each text field written before the next is read (g holds one that is not a text).
+    QString g;
+    const bool st = QStringView(c.textoEm(it, ci::ATIPOICMS, g)).trimmed() == QLatin1String("03");
     const Fixo d = conv.valorUnitario(c.fixo(it, ci::VRBRUTO) - c.fixo(it, ci::VRLIQ));
     // Written field by field into the line (a record per item: a text per field cost more
     // than the rest of the record).
     Linha r(280);
-    r.literal(QLatin1String("ITE")).numero(ordem, 4).textoSemAcento(c.texto(it, ci::CODPROD), 30);
+    r.literal(QLatin1String("ITE")).numero(ordem, 4);
+    r.textoSemAcento(c.textoEm(it, ci::CODPROD, g), 30);
     r.decimal(conv.quantidade(c.fixo(it, ci::QUANT)), 8, 17).decimal(conv.valorUnitario(c.fixo(it, ci::VRLIQ)), 6, 15);
     if (t == Tipo::Emitido && op == QLatin1String("03"))
-        r.textoSemAcento(c.texto(it, ci::CST), 3);
+        r.textoSemAcento(c.textoEm(it, ci::CST, g), 3);
     else
         r.brancos(3);
     r.dinheiro(c.fixo(it, ci::NBASEICMS)).dinheiro(c.fixo(it, ci::NVRICMS));
     r.dinheiro(st ? c.fixo(it, ci::ABASEICMS) : Fixo()).dinheiro(st ? c.fixo(it, ci::AVRICMS) : Fixo());
     if (codigos)
-        r.digitos(c.texto(it, ci::CODICMS), 2);
+        r.digitos(c.textoEm(it, ci::CODICMS, g), 2);
     else
         r.literal(QLatin1String("00"));
     r.dinheiro(c.fixo(it, ci::BASEIPI)).dinheiro(c.fixo(it, ci::IVRIPI));
     r.dinheiro(c.fixo(it, ci::OVRIPI)).dinheiro(c.fixo(it, ci::NVRIPI));
     if (codigos)
-        r.digitos(c.texto(it, ci::CODIPI), 2);
+        r.digitos(c.textoEm(it, ci::CODIPI, g), 2);
     else
         r.literal(QLatin1String("00"));
     r.decimal(d >= Fixo() ? d : Fixo(), 6, 15).decimal(d < Fixo() ? -d : Fixo(), 6, 15);
@@ -211,10 +247,11 @@ QString RegITE(Tipo t, const Reg &it, int ordem, const QString &operacao, const 
 QString RegPAR(Tipo t, const Reg &d)
 {
     const bool rec = t == Tipo::Recebido;
+    const Colunas &c = colunasCabecalho();
     Linha l(120);
-    l.literal(QLatin1String("PAR")).digitos(TextoDe(d, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2);
-    l.texto(RemoveMascara(TextoDe(d, "CNPJ_CPF")), 14).texto(RemoveMascara(TextoDe(d, "CGF")), 20);
-    l.textoSemAcento(TextoDe(d, rec ? "FORNEC" : "CLIENTE"), 60).texto(TextoDe(d, "UF"), 2).zeros(14);
+    l.literal(QLatin1String("PAR")).digitos(c.texto(d, rec ? ch::CONDFORNEC : ch::CONDCLIENTE), 2);
+    l.textoSemMascara(c.texto(d, ch::CNPJ_CPF), 14).textoSemMascara(c.texto(d, ch::CGF), 20);
+    l.textoSemAcento(c.texto(d, rec ? ch::FORNEC : ch::CLIENTE), 60).texto(c.texto(d, ch::UF), 2).zeros(14);
     return l.fim();
 }
 
@@ -388,7 +425,10 @@ private:
         if (progresso_)
             progresso_(passo_, total, feito);
     }
-    static bool cancelado(const Reg &cab) { return TextoDe(cab, "OPERACAO").trimmed() == QLatin1String("08"); }
+    static bool cancelado(const Reg &cab)
+    {
+        return colunasCabecalho().texto(cab, ch::OPERACAO).trimmed() == QLatin1String("08");
+    }
     void escreveDocumento(Tipo t, const Documento &d);
     // Keeps a pass's count in n when its headers have been read.
     static std::function<void(int)> contaEm(int &n)
@@ -477,9 +517,16 @@ void GeracaoDief::escreveProdutosEDocumentos()
     produtos_.poeNaTabela();
     db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
     feito = 0;
+    // The fields found by name once, at the first product (the table's fields stay while it
+    // is open).
+    db::Campo *codProd = nullptr, *prod = nullptr, *unid = nullptr;
     for (produtos.first(); !produtos.eof(); produtos.next()) {
-        arq_.escreve(RegPRD(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),
-                            produtos.campo(QStringLiteral("Unid")).asString()));
+        if (!codProd) {
+            codProd = &produtos.campo(QStringLiteral("CodProd"));
+            prod = &produtos.campo(QStringLiteral("Prod"));
+            unid = &produtos.campo(QStringLiteral("Unid"));
+        }
+        arq_.escreve(RegPRD(codProd->asString(), prod->asString(), unid->asString()));
         avanca(produtos.recordCount(), ++feito);
     }
     proximoPasso();
@@ -496,14 +543,16 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
     Fixo vrLiqDF;
     const Fixo vrOutros =
         VrOutros(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, cfg_.regime, dec_, &vrLiqDF);
-    const bool semItens = t == Tipo::Recebido && TextoDe(c, "ITEM").trimmed() != QLatin1String("Sim");
+    const Colunas &cab = colunasCabecalho();
+    const bool semItens = t == Tipo::Recebido && cab.texto(c, ch::ITEM).trimmed() != QLatin1String("Sim");
     if (semItens) {
         Reg cabecalho = c;
         cabecalho.remove(QStringLiteral("CODICMS"));
         SomaItem(tt, cabecalho);
-        if (TextoDe(c, "CODICMS").trimmed() == QLatin1String("02"))
+        if (cab.texto(c, ch::CODICMS).trimmed() == QLatin1String("02"))
             tt.isento = vrLiqDF;
     } else {
+        const QString op = cab.texto(c, ch::OPERACAO);
         int n = 0;
         for (const Reg &it : d.itens) {
             SomaItem(tt, it);
@@ -513,12 +562,12 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
                 if (!conv.valida)
                     throw ErroDief{
                         MensagemSemFator(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, it)};
-                arq_.escreve(RegITE(t, it, n, TextoDe(c, "OPERACAO"), conv));
+                arq_.escreve(RegITE(t, it, n, op, conv));
             }
         }
     }
     arq_.escreve(RegPAR(t, c));
-    if (!TextoDe(c, "REFMOTIVO").trimmed().isEmpty())
+    if (!cab.texto(c, ch::REFMOTIVO).trimmed().isEmpty())
         arq_.escreve(RegREF(c));
     arq_.escreve(RegTOT(t, c, tt, vrOutros));
 }

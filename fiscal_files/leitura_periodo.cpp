@@ -10,6 +10,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <type_traits>
 
 namespace vx::fixo {
 
@@ -49,12 +52,12 @@ void CompletaItem(Tipo t, Reg &it, int dec)
     // Both calculations give the same tax values; the item keeps them under the same names
     // (set by their places among the item's names, found once per select).
     auto poeValores = [&](const auto &v) {
-        cc.poe(it, cv::NVRICMS, QVariant::fromValue(v.nVrIcms));
-        cc.poe(it, cv::AVRICMS, QVariant::fromValue(v.aVrIcms));
-        cc.poe(it, cv::IVRICMS, QVariant::fromValue(v.iVrIcms));
-        cc.poe(it, cv::IVRIPI, QVariant::fromValue(v.iVrIpi));
-        cc.poe(it, cv::OVRIPI, QVariant::fromValue(v.oVrIpi));
-        cc.poe(it, cv::NVRIPI, QVariant::fromValue(v.nVrIpi));
+        cc.poe(it, cv::NVRICMS, Valor(v.nVrIcms));
+        cc.poe(it, cv::AVRICMS, Valor(v.aVrIcms));
+        cc.poe(it, cv::IVRICMS, Valor(v.iVrIcms));
+        cc.poe(it, cv::IVRIPI, Valor(v.iVrIpi));
+        cc.poe(it, cv::OVRIPI, Valor(v.oVrIpi));
+        cc.poe(it, cv::NVRIPI, Valor(v.nVrIpi));
     };
     if (t == Tipo::Recebido) {
         recebido::Item i;
@@ -123,31 +126,123 @@ Reg regDe(const Nomes &nomes, const QVariantList &l, int de = 0)
 {
     const int n = int(nomes->lista.size());
     if (de == 0 && l.size() <= n)
-        return Reg(nomes, l);   // the row's own values, shared
+        return Reg(nomes, l);
     return Reg(nomes, l.mid(de, n));
 }
 
-// n values, valor(k) the k-th, in a list with room for `reserva`: put in place, as the list's
-// own append cost more than many a value (every column of every row read passes here).
-template <class Valor>
-QVariantList listaDeValores(int n, qsizetype reserva, Valor &&valor)
+// The values of a select's rows read in place, each as the value the engine hands over
+// (LinhaLida::valor) stands for it: a column's kind is learned from its first value that is
+// not null, and from then on its values are read as that kind without a QVariant (every
+// column of every row read passes here).  A text column keeps the value it made for the
+// bytes it has seen (a few thousand at most): codes, names, units and CFOPs repeat from row
+// to row, and a repeated text is not decoded again.  The same value either way: a column's
+// value comes from its bytes alone.
+class LeValores {
+public:
+    // The values of columns [de, de + n) of the row, put after those of v.
+    void acrescenta(std::vector<Valor> &v, const db::LinhaLida &l, int de, int n)
+    {
+        if (size_t(de + n) > m_colunas.size())
+            m_colunas.resize(size_t(de + n));
+        for (int c = de; c < de + n; ++c) {
+            Coluna &col = m_colunas[size_t(c)];
+            if (col.forma == Forma::Texto) {
+                // A text's bytes are there only when it is not null.
+                const QByteArrayView cru = l.cru(c);
+                if (!cru.isEmpty()) {
+                    v.push_back(texto(col, cru, l, c));
+                    continue;
+                }
+            }
+            if (l.nulo(c)) {
+                if (!col.nulo.has_value())
+                    col.nulo = Valor(l.valor(c));
+                v.push_back(*col.nulo);
+                continue;
+            }
+            switch (col.forma) {
+            case Forma::Fixo:
+                v.emplace_back(l.fixo(c));
+                continue;
+            case Forma::Data:
+                v.emplace_back(l.data(c));
+                continue;
+            case Forma::Texto:
+                v.emplace_back(l.texto(c));   // empty, or not a column of the connection's character set
+                continue;
+            case Forma::Outra:
+                v.emplace_back(l.valor(c));
+                continue;
+            case Forma::Desconhecida:
+                break;
+            }
+            const QVariant q = l.valor(c);
+            const QMetaType tipo = q.metaType();
+            col.forma = tipo == QMetaType::fromType<Fixo>()     ? Forma::Fixo
+                        : tipo == QMetaType::fromType<QString>() ? Forma::Texto
+                        : tipo == QMetaType::fromType<QDate>()   ? Forma::Data
+                                                                 : Forma::Outra;
+            v.emplace_back(q);
+        }
+    }
+
+private:
+    enum class Forma : quint8 { Desconhecida, Fixo, Texto, Data, Outra };
+    struct Coluna {
+        Forma forma = Forma::Desconhecida;
+        std::optional<Valor> nulo;            // the column's null, as the engine hands it over
+        QHash<ChaveBytes, Valor> vistos;      // texts: the value of the bytes seen
+        // The entry of vistos the column's last text was found in or put into (a unit, a
+        // CFOP, a tax code repeat from row to row): compared before the table is searched.
+        // Valid until the next insertion, which sets it again.
+        const QByteArray *ultimaChave = nullptr;
+        const Valor *ultimoValor = nullptr;
+    };
+    // The columns move when the list grows: their tables with them, the entries in place.
+    static_assert(std::is_nothrow_move_constructible_v<Coluna>);
+
+    // The text of bytes cru (not empty) at column c.
+    static Valor texto(Coluna &col, QByteArrayView cru, const db::LinhaLida &l, int c)
+    {
+        if (col.ultimaChave && col.ultimaChave->size() == cru.size()
+            && std::memcmp(col.ultimaChave->constData(), cru.data(), size_t(cru.size())) == 0)
+            return *col.ultimoValor;
+        const auto it = col.vistos.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
+        if (it != col.vistos.constEnd()) {
+            col.ultimaChave = &it.key();
+            col.ultimoValor = &it.value();
+            return *it;
+        }
+        Valor v(l.texto(c));
+        if (col.vistos.size() < Limite) {
+            const auto novo = col.vistos.insert(QByteArray(cru.data(), cru.size()), v);
+            col.ultimaChave = &novo.key();
+            col.ultimoValor = &novo.value();
+        }
+        return v;
+    }
+
+    static constexpr qsizetype Limite = 4096;
+    std::vector<Coluna> m_colunas;
+};
+
+// n values of the row from column `de` on, followed by no value up to `tamanho` (the places
+// of the values worked out later, set without the list growing).
+std::vector<Valor> valoresDe(LeValores &le, const db::LinhaLida &l, int de, int n, size_t tamanho)
 {
-    QVariantList lista;
-    lista.reserve(std::max(reserva, qsizetype(n)));
-    if (n <= 0)
-        return lista;
-    lista.resize(n);
-    QVariant *v = lista.data();
-    for (int k = 0; k < n; ++k)
-        v[k] = valor(k);
-    return lista;
+    std::vector<Valor> v;
+    v.reserve(std::max(tamanho, size_t(std::max(n, 0))));
+    le.acrescenta(v, l, de, std::max(n, 0));
+    if (v.size() < tamanho)
+        v.resize(tamanho);
+    return v;
 }
 
 // The row's values from column `de` on, under their names (as regDe of the row's list).
-Reg regDe(const Nomes &nomes, const db::LinhaLida &l, int de)
+Reg regDe(const Nomes &nomes, LeValores &le, const db::LinhaLida &l, int de)
 {
     const int n = std::min(int(nomes->lista.size()), l.contagem() - de);
-    return Reg(nomes, listaDeValores(n, n, [&](int k) { return l.valor(de + k); }));
+    return Reg::Lida(nomes, valoresDe(le, l, de, n, size_t(std::max(n, 0))));
 }
 
 QString selectRegs(const QStringList &colunas, const QString &resto)
@@ -329,34 +424,6 @@ QString chaveItens(const db::LinhaLida &l, int i)
     return k;
 }
 
-// The values of an item's text columns repeat from item to item (codes, names, units,
-// CFOPs): each column keeps the value it made for the bytes it has seen (a few thousand at
-// most), so a repeated text is not decoded again.  The same value either way: a column's
-// value comes from its bytes alone.
-class ValoresRepetidos {
-public:
-    explicit ValoresRepetidos(int colunas) : m_porColuna(size_t(colunas)) {}
-
-    QVariant valor(const db::LinhaLida &l, int c)
-    {
-        const QByteArrayView cru = l.cru(c);
-        if (cru.isEmpty())
-            return l.valor(c);
-        QHash<ChaveBytes, QVariant> &vistos = m_porColuna[size_t(c)];
-        const auto it = vistos.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
-        if (it != vistos.constEnd())
-            return *it;
-        QVariant v = l.valor(c);
-        if (vistos.size() < Limite)
-            vistos.insert(QByteArray(cru.data(), cru.size()), v);
-        return v;
-    }
-
-private:
-    static constexpr qsizetype Limite = 4096;
-    std::vector<QHash<ChaveBytes, QVariant>> m_porColuna;
-};
-
 // The names an item is read under, with room for the values CompletaItem works out.
 Nomes nomesItens(const QStringList &colunas)
 {
@@ -426,7 +493,7 @@ private:
         QByteArray atual;
         size_t doc = Nenhum;
         bool primeira = true;
-        ValoresRepetidos repetidos(nCol);
+        LeValores le;
         m_leitura.percorreLidas(sql, params, [&](const db::LinhaLida &linha) {
             // The document's row, compared in place; kept only when it changes.
             const QByteArrayView cru = linha.cru(nCol + 1);
@@ -449,7 +516,7 @@ private:
             if (m_tipo == Tipo::Recebido && chaveItens(linha, nCol + 2) != m_docs[doc].chave)
                 return;
             // Straight into the document, its SEQ beside it until the document is complete.
-            m_docs[doc].doc.itens.emplace_back(nomes, listaDeValores(nCol, nNomes, [&](int c) { return repetidos.valor(linha, c); }));
+            m_docs[doc].doc.itens.push_back(Reg::Lida(nomes, valoresDe(le, linha, 0, nCol, size_t(nNomes))));
             m_seqs.push_back(linha.nulo(nCol) ? SeqItem(false, 0) : SeqItem(true, linha.inteiro(nCol)));
         });
         fechaItens(doc);
@@ -514,11 +581,12 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
     const Nomes nomes = nomesRegs(colRec);
     const int nDoc = int(colRec.size());
     Entrega e(l, Tipo::Recebido, dec, partes, faz, aoContar);
+    LeValores le;
     int n = 0;
     l.percorreLidas(QStringLiteral("select ") + colRec.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
                          + recebidosPeriodo() + ordem,
                      {ini, fim}, [&](const db::LinhaLida &linha) {
-                         Lido d{Documento{regDe(nomes, linha, 0), {}, {}}, linha.bytes(nDoc), QString(), false};
+                         Lido d{Documento{regDe(nomes, le, linha, 0), {}, {}}, linha.bytes(nDoc), QString(), false};
                          ++n;
                          d.comItens = partes != Partes::Cabecalho && TextoDe(d.doc.cab, "ITEM").trimmed() == QLatin1String("Sim");
                          if (d.comItens)
@@ -546,6 +614,7 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
     const Nomes nomesDoc = nomesRegs(colEmi);
     const int nDoc = int(colEmi.size());
     Entrega e(l, Tipo::Emitido, dec, partes, faz, aoContar);
+    LeValores le;
     int n = 0;
     auto comDocumento = [&](Documento &&d, const QByteArray &linha) {
         if (escolhe && !escolhe(d.cab))
@@ -574,16 +643,16 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
                 return;
             primeira = false;
             anterior = chave;
-            Documento d{regDe(nomesDoc, linha, 0), {}, {}};
+            Documento d{regDe(nomesDoc, le, linha, 0), {}, {}};
             if (!linha.nulo(nDoc + nAidf))
-                d.aidf = regDe(nomesAidf, linha, nDoc);
+                d.aidf = regDe(nomesAidf, le, linha, nDoc);
             comDocumento(std::move(d), chave);
         });
     } else {
         l.percorreLidas(QStringLiteral("select ") + colEmi.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
                              + emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY"),
                          {ini, fim}, [&](const db::LinhaLida &linha) {
-                             comDocumento(Documento{regDe(nomesDoc, linha, 0), {}, {}}, linha.bytes(nDoc));
+                             comDocumento(Documento{regDe(nomesDoc, le, linha, 0), {}, {}}, linha.bytes(nDoc));
                          });
     }
     e.entrega(QStringLiteral("select Codigo, RDB$DB_KEY ") + emitidosPeriodo(operacao)

@@ -181,20 +181,11 @@ const QString &nomeColuna(const char *coluna)
     return n;
 }
 
-// FixoDe of a row's value: a stored amount taken as it is (a null one holds zero, as FixoDe
-// gives), any other through FixoDe.
-inline Fixo fixoDoValor(const QVariant &v)
+const Valor &valorColuna(const Reg &r, const char *coluna)
 {
-    if (v.metaType() == QMetaType::fromType<Fixo>())
-        return *static_cast<const Fixo *>(v.constData());
-    return FixoDe(v);
-}
-
-const QVariant &valorColuna(const Reg &r, const char *coluna)
-{
-    static const QVariant Nulo;
-    const QVariant *v = r.busca(coluna);
-    return v ? *v : Nulo;
+    static const Valor Nenhum;
+    const Valor *v = r.busca(coluna);
+    return v ? *v : Nenhum;
 }
 
 std::atomic<quint64> seriesNomes{0};
@@ -211,6 +202,55 @@ inline bool mesmoNome(const QString &nome, const char *coluna)
 }
 
 } // namespace
+
+Valor::Valor(const QVariant &v) : m_bruto(0)
+{
+    if (!v.isValid())
+        return;
+    const QMetaType tipo = v.metaType();
+    if (v.isNull()) {
+        m_tipo = Tipo::Nulo;
+        m_meta = tipo.iface();
+    } else if (tipo == QMetaType::fromType<vx::Fixo>()) {
+        m_tipo = Tipo::Fixo;
+        m_bruto = static_cast<const vx::Fixo *>(v.constData())->bruto();
+    } else if (tipo == QMetaType::fromType<QString>()) {
+        m_tipo = Tipo::Texto;
+        new (&m_texto) QString(*static_cast<const QString *>(v.constData()));
+    } else if (tipo == QMetaType::fromType<QDate>()) {
+        m_tipo = Tipo::Data;
+        m_dia = static_cast<const QDate *>(v.constData())->toJulianDay();
+    } else {
+        m_tipo = Tipo::Outro;
+        new (&m_outro) QVariant(v);
+    }
+}
+
+QVariant Valor::variante() const
+{
+    switch (m_tipo) {
+    case Tipo::Invalido: return QVariant();
+    case Tipo::Nulo: return QVariant(QMetaType(m_meta));
+    case Tipo::Fixo: return QVariant::fromValue(vx::Fixo::deBruto(m_bruto));
+    case Tipo::Texto: return QVariant(m_texto);
+    case Tipo::Data: return QVariant(QDate::fromJulianDay(m_dia));
+    case Tipo::Outro: return m_outro;
+    }
+    return QVariant();
+}
+
+vx::Fixo Valor::fixoOutro() const
+{
+    switch (m_tipo) {
+    case Tipo::Invalido:
+    case Tipo::Nulo:   // a null amount holds zero, as FixoDe gives any null
+        return vx::Fixo();
+    case Tipo::Texto:
+        return vx::Fixo::deTexto(m_texto);
+    default:
+        return FixoDe(variante());
+    }
+}
 
 std::shared_ptr<const Reg::Nomes> Reg::FazNomes(const QStringList &nomes)
 {
@@ -229,12 +269,19 @@ Reg::Reg(std::initializer_list<std::pair<QString, QVariant>> valores)
         insert(nome, valor);
 }
 
-const QVariant *Reg::busca(const QString &nome) const
+Reg::Reg(std::shared_ptr<const Nomes> nomes, const QVariantList &valores) : m_nomes(std::move(nomes))
+{
+    m_valores.reserve(size_t(valores.size()));
+    for (const QVariant &v : valores)
+        m_valores.emplace_back(v);
+}
+
+const Valor *Reg::busca(const QString &nome) const
 {
     if (m_nomes) {
         const auto it = m_nomes->posicao.constFind(nome);
         if (it != m_nomes->posicao.constEnd())
-            return *it < m_valores.size() ? &m_valores.at(*it) : nullptr;
+            return naPosicao(*it);
     }
     for (const auto &[n, v] : m_extras)
         if (n == nome)
@@ -265,53 +312,49 @@ int Reg::posicao(const char *coluna) const
     return *it;
 }
 
-const QVariant *Reg::busca(const char *coluna) const
+const Valor *Reg::busca(const char *coluna) const
 {
     if (m_nomes) {
         const int p = posicao(coluna);
         if (p >= 0)
-            return p < m_valores.size() ? &m_valores.at(p) : nullptr;
+            return naPosicao(p);
     }
     return busca(nomeColuna(coluna));
 }
 
-void Reg::insert(const char *coluna, const QVariant &valor)
+void Reg::poe(const char *coluna, Valor valor)
 {
     if (m_nomes) {
         const int p = posicao(coluna);
         if (p >= 0) {
-            if (m_valores.size() <= p)
-                m_valores.resize(p + 1);
-            m_valores[p] = valor;
+            poeNaPosicao(p, std::move(valor));
             return;
         }
     }
-    insert(nomeColuna(coluna), valor);
+    poe(nomeColuna(coluna), std::move(valor));
 }
 
 QVariant Reg::value(const QString &nome) const
 {
-    const QVariant *v = busca(nome);
-    return v ? *v : QVariant();
+    const Valor *v = busca(nome);
+    return v ? v->variante() : QVariant();
 }
 
-void Reg::insert(const QString &nome, const QVariant &valor)
+void Reg::poe(const QString &nome, Valor valor)
 {
     if (m_nomes) {
         const auto it = m_nomes->posicao.constFind(nome);
         if (it != m_nomes->posicao.constEnd()) {
-            while (m_valores.size() <= *it)
-                m_valores.append(QVariant());
-            m_valores[*it] = valor;
+            poeNaPosicao(*it, std::move(valor));
             return;
         }
     }
     for (auto &[n, v] : m_extras)
         if (n == nome) {
-            v = valor;
+            v = std::move(valor);
             return;
         }
-    m_extras.emplace_back(nome, valor);
+    m_extras.emplace_back(nome, std::move(valor));
 }
 
 void Reg::remove(const QString &nome)
@@ -319,8 +362,8 @@ void Reg::remove(const QString &nome)
     if (m_nomes) {
         const auto it = m_nomes->posicao.constFind(nome);
         if (it != m_nomes->posicao.constEnd()) {
-            if (*it < m_valores.size())
-                m_valores[*it] = QVariant();
+            if (size_t(*it) < m_valores.size())
+                m_valores[size_t(*it)] = Valor();
             return;
         }
     }
@@ -357,43 +400,35 @@ int Colunas::posicao(const Reg &r, int k) const
     return m_posicoes[size_t(k)];
 }
 
-void Colunas::poe(Reg &r, int k, QVariant v) const
+void Colunas::poeEmOutra(Reg &r, int k, Valor v) const
 {
     const int p = posicao(r, k);
     if (p >= 0)
         r.poeNaPosicao(p, std::move(v));
     else
-        r.insert(m_nomes[size_t(k)], v);
+        r.poe(m_nomes[size_t(k)], std::move(v));
 }
 
-const QVariant &Colunas::valor(const Reg &r, int k) const
+const Valor &Colunas::valorDeOutra(const Reg &r, int k) const
 {
-    static const QVariant Nulo;
     const int p = posicao(r, k);
-    const QVariant *v = p >= 0 ? r.naPosicao(p) : r.busca(m_nomes[size_t(k)]);   // not among the names: set later
-    return v ? *v : Nulo;
+    const Valor *v = p >= 0 ? r.naPosicao(p) : r.busca(m_nomes[size_t(k)]);   // not among the names: set later
+    return v ? *v : Nenhum;
 }
 
-QString Colunas::texto(const Reg &r, int k) const
+int Colunas::inteiro(const Reg &r, int k) const
 {
-    const QVariant &v = valor(r, k);
-    return v.isNull() ? QString() : v.toString();
-}
-
-Fixo Colunas::fixo(const Reg &r, int k) const
-{
-    return fixoDoValor(valor(r, k));
+    return texto(r, k).trimmed().toInt();
 }
 
 QString TextoDe(const Reg &r, const char *coluna)
 {
-    const QVariant &v = valorColuna(r, coluna);
-    return v.isNull() ? QString() : v.toString();
+    return valorColuna(r, coluna).texto();
 }
 
 Fixo ValorDe(const Reg &r, const char *coluna)
 {
-    return fixoDoValor(valorColuna(r, coluna));
+    return valorColuna(r, coluna).fixo();
 }
 
 int InteiroDe(const Reg &r, const char *coluna)
@@ -403,8 +438,7 @@ int InteiroDe(const Reg &r, const char *coluna)
 
 QDate DataDe(const Reg &r, const char *coluna)
 {
-    const QVariant &v = valorColuna(r, coluna);
-    return v.isNull() ? QDate() : v.toDate();
+    return valorColuna(r, coluna).data();
 }
 
 // --- Field forms ------------------------------------------------------------------------
@@ -547,6 +581,33 @@ Linha &Linha::textoSemAcento(const QString &v, int largura)
         if (c.unicode() >= 0x80)
             return texto(RemoveAcento(v), largura);
     return texto(v, largura);
+}
+
+Linha &Linha::textoSemMascara(QStringView v, int largura)
+{
+    // The characters RemoveMascara takes out, left out as the text is written (its own search
+    // per character cost more than the record).
+    auto mascara = [](char16_t c) {
+        switch (c) {
+        case u'.': case u':': case u'/': case u'\\': case u'?': case u'|': case u'"': case u'\'':
+        case u'<': case u'>': case u'-': case u'&': case u'(': case u')': case u'*': case u' ':
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (largura < 0)
+        return texto(RemoveMascara(v.toString()), largura);
+    char16_t *o = espaco(largura);
+    char16_t *const fim = o + largura;
+    for (const QChar c : v) {
+        if (o == fim)
+            break;
+        if (!mascara(c.unicode()))
+            *o++ = c.unicode();
+    }
+    std::fill(o, fim, u' ');
+    return *this;
 }
 
 Linha &Linha::digitos(QStringView v, int largura)
@@ -748,31 +809,39 @@ void ArquivoTemporario::juntaReserva(bool numeradas)
     errno = 0;
     if (!m_reserva->flush() || !m_reserva->seek(0))
         throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+    // Blocks of whole lines of about a megabyte, each read at once (a read per line cost more
+    // than the line), its lines' numbers moved on, and written.
     QByteArray bloco;
     constexpr int TamanhoBloco = 1 << 20;
     bloco.reserve(TamanhoBloco + 4096);
-    for (const int tamanho : m_tamanhosReserva) {
-        const qsizetype de = bloco.size();
-        bloco.resize(de + tamanho);
-        if (m_reserva->read(bloco.data() + de, tamanho) != tamanho)
+    const size_t total = m_tamanhosReserva.size();
+    for (size_t i = 0; i < total;) {
+        qsizetype bytes = 0;
+        size_t j = i;
+        while (j < total && bytes < TamanhoBloco)
+            bytes += m_tamanhosReserva[j++];
+        bloco.resize(bytes);
+        if (m_reserva->read(bloco.data(), bytes) != bytes)
             throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
-        // The number: the eight characters before the line's CR LF.
-        if (numeradas && desloc != 0 && tamanho >= 10) {
-            char *num = bloco.data() + de + tamanho - 10;
-            qint64 n = 0;
-            for (int k = 0; k < 8; ++k)
-                n = n * 10 + (num[k] >= '0' && num[k] <= '9' ? num[k] - '0' : 0);
-            n += desloc;
-            for (int k = 7; k >= 0; --k, n /= 10)
-                num[k] = char('0' + n % 10);
+        if (numeradas && desloc != 0) {
+            char *linha = bloco.data();
+            for (size_t k = i; k < j; linha += m_tamanhosReserva[k++]) {
+                const int tamanho = m_tamanhosReserva[k];
+                if (tamanho < 10)
+                    continue;
+                // The number: the eight characters before the line's CR LF.
+                char *num = linha + tamanho - 10;
+                qint64 n = 0;
+                for (int d = 0; d < 8; ++d)
+                    n = n * 10 + (num[d] >= '0' && num[d] <= '9' ? num[d] - '0' : 0);
+                n += desloc;
+                for (int d = 7; d >= 0; --d, n /= 10)
+                    num[d] = char('0' + n % 10);
+            }
         }
-        if (bloco.size() >= TamanhoBloco) {
-            m_troca->escreve(bloco);
-            bloco.resize(0);
-        }
-    }
-    if (!bloco.isEmpty())
         m_troca->escreve(bloco);
+        i = j;
+    }
     m_linhas += int(m_tamanhosReserva.size());
     m_tamanhosReserva.clear();
     m_reserva.reset();

@@ -40,6 +40,126 @@ class Conexao;
 
 namespace vx::fixo {
 
+// One value of a row, kept as the kind it was read as: a stored amount, a text, a date, a
+// null (of its column's kind), no value at all, or anything else as the QVariant it is.  It
+// stands for that QVariant (variante gives it back, the same) and reads as the functions
+// below read it, without making one for the common kinds: the values of every item of a
+// return, and the amounts worked out for each, pass here.
+class Valor {
+public:
+    Valor() : m_bruto(0) {}   // no value: an invalid QVariant
+    Valor(const QVariant &v);
+    Valor(Fixo f) : m_tipo(Tipo::Fixo), m_bruto(f.bruto()) {}
+    Valor(QString t) : m_tipo(Tipo::Texto), m_texto(std::move(t)) {}
+    Valor(const QDate &d) : m_tipo(Tipo::Data), m_dia(d.toJulianDay()) {}
+    // The null of a column of this kind (as the engine hands it over).
+    static Valor Nulo(QMetaType tipo)
+    {
+        Valor v;
+        v.m_tipo = Tipo::Nulo;
+        v.m_meta = tipo.iface();
+        return v;
+    }
+    Valor(const Valor &o) : m_tipo(o.m_tipo) { copia(o); }
+    Valor(Valor &&o) noexcept : m_tipo(o.m_tipo) { move(std::move(o)); }
+    Valor &operator=(const Valor &o)
+    {
+        if (this != &o) {
+            solta();
+            m_tipo = o.m_tipo;
+            copia(o);
+        }
+        return *this;
+    }
+    Valor &operator=(Valor &&o) noexcept
+    {
+        if (this != &o) {
+            solta();
+            m_tipo = o.m_tipo;
+            move(std::move(o));
+        }
+        return *this;
+    }
+    ~Valor() { solta(); }
+
+    bool isValid() const { return m_tipo != Tipo::Invalido; }
+    // As QVariant::isNull.
+    bool isNull() const { return m_tipo == Tipo::Invalido || m_tipo == Tipo::Nulo || (m_tipo == Tipo::Outro && m_outro.isNull()); }
+    // The QVariant it stands for.
+    QVariant variante() const;
+    // Empty (null) when null; otherwise as QVariant::toString.
+    QString texto() const
+    {
+        if (m_tipo == Tipo::Texto)
+            return m_texto;
+        return isNull() ? QString() : variante().toString();
+    }
+    // The same text without a copy when the value is a text (`guarda` holds it otherwise):
+    // for a field written at once.
+    const QString &textoEm(QString &guarda) const
+    {
+        if (m_tipo == Tipo::Texto)
+            return m_texto;
+        guarda = texto();
+        return guarda;
+    }
+    // A stored amount as it is (a null one zero); anything else as FixoDe.
+    vx::Fixo fixo() const
+    {
+        if (m_tipo == Tipo::Fixo)
+            return vx::Fixo::deBruto(m_bruto);
+        return fixoOutro();
+    }
+    // Invalid when null; otherwise as QVariant::toDate.
+    QDate data() const
+    {
+        if (m_tipo == Tipo::Data)
+            return QDate::fromJulianDay(m_dia);
+        return isNull() ? QDate() : variante().toDate();
+    }
+
+private:
+    enum class Tipo : quint8 { Invalido, Nulo, Fixo, Texto, Data, Outro };
+    vx::Fixo fixoOutro() const;
+    void solta()
+    {
+        if (m_tipo == Tipo::Texto)
+            m_texto.~QString();
+        else if (m_tipo == Tipo::Outro)
+            m_outro.~QVariant();
+        m_tipo = Tipo::Invalido;
+    }
+    // The value of o (of this one's kind, set before) put into this one, empty.
+    void copia(const Valor &o)
+    {
+        switch (m_tipo) {
+        case Tipo::Texto: new (&m_texto) QString(o.m_texto); break;
+        case Tipo::Outro: new (&m_outro) QVariant(o.m_outro); break;
+        case Tipo::Nulo: m_meta = o.m_meta; break;
+        case Tipo::Data: m_dia = o.m_dia; break;
+        default: m_bruto = o.m_bruto; break;
+        }
+    }
+    void move(Valor &&o)
+    {
+        switch (m_tipo) {
+        case Tipo::Texto: new (&m_texto) QString(std::move(o.m_texto)); break;
+        case Tipo::Outro: new (&m_outro) QVariant(std::move(o.m_outro)); break;
+        case Tipo::Nulo: m_meta = o.m_meta; break;
+        case Tipo::Data: m_dia = o.m_dia; break;
+        default: m_bruto = o.m_bruto; break;
+        }
+    }
+    Tipo m_tipo = Tipo::Invalido;
+    union {
+        qint64 m_bruto;                                // Fixo (and no value)
+        qint64 m_dia;                                  // Data (its Julian day)
+        const QtPrivate::QMetaTypeInterface *m_meta;   // Nulo (its column's kind)
+        QString m_texto;                               // Texto
+        QVariant m_outro;                              // Outro
+    };
+};
+
 // One row read from a table, by upper-case column name.  The rows of one select share their
 // column names (built once per select) and keep their values by position, as they were read:
 // a row costs no table of its own.  A name set later that the select did not have is kept
@@ -58,20 +178,30 @@ public:
     Reg(std::initializer_list<std::pair<QString, QVariant>> valores);
     // A row read by position: valores[k] is named nomes->lista[k] (values beyond the names are
     // not read).
-    Reg(std::shared_ptr<const Nomes> nomes, QVariantList valores) : m_nomes(std::move(nomes)), m_valores(std::move(valores)) {}
+    Reg(std::shared_ptr<const Nomes> nomes, const QVariantList &valores);
+    // The same with the values as they were read.
+    static Reg Lida(std::shared_ptr<const Nomes> nomes, std::vector<Valor> valores)
+    {
+        Reg r;
+        r.m_nomes = std::move(nomes);
+        r.m_valores = std::move(valores);
+        return r;
+    }
 
-    bool isEmpty() const { return m_valores.isEmpty() && m_extras.empty(); }
+    bool isEmpty() const { return m_valores.empty() && m_extras.empty(); }
     // The value under the name: null when there is none, as QHash::value.
     QVariant value(const QString &nome) const;
     // The value under the name; nullptr when the row has none.
-    const QVariant *busca(const QString &nome) const;
+    const Valor *busca(const QString &nome) const;
     // The same by the column's literal (the records read every field of every row by one):
     // its place among the select's names is remembered.
-    const QVariant *busca(const char *coluna) const;
-    void insert(const QString &nome, const QVariant &valor);
+    const Valor *busca(const char *coluna) const;
+    void insert(const QString &nome, const QVariant &valor) { poe(nome, Valor(valor)); }
+    void poe(const QString &nome, Valor valor);
     // The same by the column's literal, its place remembered as busca does (an item's
     // calculated values are set per item).
-    void insert(const char *coluna, const QVariant &valor);
+    void insert(const char *coluna, const QVariant &valor) { poe(coluna, Valor(valor)); }
+    void poe(const char *coluna, Valor valor);
     void remove(const QString &nome);
 
     // What Colunas reads a row by: the select's names (0 when the row has none), the place of
@@ -79,21 +209,21 @@ public:
     // row's values).
     quint64 serie() const { return m_nomes ? m_nomes->serie : 0; }
     int posicaoDoNome(const QString &nome) const;
-    const QVariant *naPosicao(int p) const { return p < m_valores.size() ? &m_valores.at(p) : nullptr; }
+    const Valor *naPosicao(int p) const { return size_t(p) < m_valores.size() ? &m_valores[size_t(p)] : nullptr; }
     // Sets the value at a place among the select's names (as insert under its name).
-    void poeNaPosicao(int p, QVariant valor)
+    void poeNaPosicao(int p, Valor valor)
     {
-        if (p >= m_valores.size())
-            m_valores.resize(p + 1);
-        m_valores[p] = std::move(valor);
+        if (size_t(p) >= m_valores.size())
+            m_valores.resize(size_t(p) + 1);
+        m_valores[size_t(p)] = std::move(valor);
     }
 
 private:
     // The place of the literal among the select's names; -1 when it is not one of them.
     int posicao(const char *coluna) const;
     std::shared_ptr<const Nomes> m_nomes;
-    QVariantList m_valores;                               // by position (an invalid one, removed)
-    std::vector<std::pair<QString, QVariant>> m_extras;   // names the select did not have
+    std::vector<Valor> m_valores;                       // by position (an invalid one, removed)
+    std::vector<std::pair<QString, Valor>> m_extras;   // names the select did not have
 };
 
 // --- Reading a row -------------------------------------------------------------------------
@@ -105,14 +235,43 @@ private:
 class Colunas {
 public:
     Colunas(std::initializer_list<const char *> nomes);
-    const QVariant &valor(const Reg &r, int k) const;
-    QString texto(const Reg &r, int k) const;   // TextoDe
-    Fixo fixo(const Reg &r, int k) const;       // ValorDe
+    const Valor &valor(const Reg &r, int k) const
+    {
+        // Nearly always a row of the select the places were found for, with the column among
+        // its names.
+        if (r.serie() == m_serie) {
+            const int p = m_posicoes[size_t(k)];
+            if (p >= 0) {
+                const Valor *v = r.naPosicao(p);
+                return v ? *v : Nenhum;
+            }
+        }
+        return valorDeOutra(r, k);
+    }
+    QString texto(const Reg &r, int k) const { return valor(r, k).texto(); }   // TextoDe
+    // The same without a copy of a text the row holds (Valor::textoEm).
+    const QString &textoEm(const Reg &r, int k, QString &guarda) const { return valor(r, k).textoEm(guarda); }
+    Fixo fixo(const Reg &r, int k) const { return valor(r, k).fixo(); }        // ValorDe
+    QDate data(const Reg &r, int k) const { return valor(r, k).data(); }       // DataDe
+    int inteiro(const Reg &r, int k) const;                                     // InteiroDe
     // Sets the column's value as Reg::insert under its name does (an item's calculated
     // values, set per item).
-    void poe(Reg &r, int k, QVariant v) const;
+    void poe(Reg &r, int k, Valor v) const
+    {
+        if (r.serie() == m_serie) {
+            const int p = m_posicoes[size_t(k)];
+            if (p >= 0) {
+                r.poeNaPosicao(p, std::move(v));
+                return;
+            }
+        }
+        poeEmOutra(r, k, std::move(v));
+    }
 
 private:
+    static inline const Valor Nenhum{};
+    const Valor &valorDeOutra(const Reg &r, int k) const;
+    void poeEmOutra(Reg &r, int k, Valor v) const;
     int posicao(const Reg &r, int k) const;
     std::vector<QString> m_nomes;
     mutable quint64 m_serie = 0;
@@ -149,6 +308,7 @@ public:
     Linha &texto(QStringView v, int largura);            // Texto
     Linha &textoAntes(QStringView v, int largura);       // TextoAntes
     Linha &textoSemAcento(const QString &v, int largura);   // Texto(RemoveAcento(v))
+    Linha &textoSemMascara(QStringView v, int largura);     // Texto(RemoveMascara(v))
     Linha &digitos(QStringView v, int largura);          // Digitos
     Linha &numero(qint64 n, int largura);                // Digitos(QString::number(n))
     Linha &zeros(int largura);

@@ -81,11 +81,44 @@ QString Situacao(const QString &situacao)
     return situacao.trimmed() == QLatin1String("01") ? QStringLiteral("00") : situacao;
 }
 
+namespace {
+
+// The columns of an issued document's AIDF row its records read, by their number (once per
+// document).
+namespace ca {
+enum : int { AIDFANO, AIDFNUM, SERIE, SUBSERIE, FORMULARIO };
+}
+
+const fixo::Colunas &colunasAidf()
+{
+    thread_local const fixo::Colunas c{"AIDFANO", "AIDFNUM", "SERIE", "SUBSERIE", "FORMULARIO"};
+    return c;
+}
+
+// The same for the columns of a document's header its records read (Reg40, Reg62 and the
+// choice of the records written).
+namespace ch {
+enum : int { OPERACAO, MODELO, CODIGO, CFOP, CFOP1, DTEMISSAO, DTENT, DTSAIDA, FRETE, FATURA, SITUACAO, CONDFORNEC,
+             CONDCLIENTE, CNPJ_CPF, CGF, FORNEC, CLIENTE, UF, ITEM, REFMOTIVO, CODICMS };
+}
+
+const fixo::Colunas &colunasCabecalho()
+{
+    thread_local const fixo::Colunas c{"OPERACAO",   "MODELO",      "CODIGO",   "CFOP",     "CFOP1",  "DTEMISSAO", "DTENT",
+                                       "DTSAIDA",    "FRETE",       "FATURA",   "SITUACAO", "CONDFORNEC", "CONDCLIENTE",
+                                       "CNPJ_CPF",   "CGF",         "FORNEC",   "CLIENTE",  "UF",     "ITEM",      "REFMOTIVO",
+                                       "CODICMS"};
+    return c;
+}
+
+} // namespace
+
 QString NumeroAIDF(const Reg &aidf)
 {
     if (aidf.isEmpty())
         return Zeros(11);
-    return Digitos(TextoDe(aidf, "AIDFANO").trimmed() + Digitos(TextoDe(aidf, "AIDFNUM"), 5), 11);
+    const fixo::Colunas &a = colunasAidf();
+    return Digitos(a.texto(aidf, ca::AIDFANO).trimmed() + Digitos(a.texto(aidf, ca::AIDFNUM), 5), 11);
 }
 
 // --- Header and closing records ------------------------------------------------------------
@@ -133,9 +166,10 @@ QString Reg21(const Reg &c, const QString &codMunic, int numero)
 
 QString Reg30(const QString &codProd, const QString &prod, const QString &unid, int numero)
 {
-    const QString corpo = QStringLiteral("30") + Texto(RemoveAcento(codProd), 30) + Texto(RemoveAcento(prod), 60) +
-                          Texto(RemoveAcento(unid), 2) + QStringLiteral("1") + Brancos(20);
-    return Fecha(corpo, numero);
+    fixo::Linha l;
+    l.literal(QLatin1String("30")).textoSemAcento(codProd, 30).textoSemAcento(prod, 60).textoSemAcento(unid, 2);
+    l.literal(QLatin1String("1")).brancos(20);
+    return l.fecha(numero);
 }
 
 QString Reg86(int numero)
@@ -212,7 +246,8 @@ void SomaItem(Somas &s, const Reg &item)
 {
     const fixo::Colunas &c = colunasSoma();
     ++s.itens;
-    const QString tipo = c.texto(item, cs::ATIPOICMS).trimmed();
+    QString guardaTipo, guardaCodigo;
+    const QStringView tipo = QStringView(c.textoEm(item, cs::ATIPOICMS, guardaTipo)).trimmed();
     if (tipo == QLatin1String("02")) {
         s.base02 += c.fixo(item, cs::ABASEICMS);
         s.icms02 += c.fixo(item, cs::AVRICMS);
@@ -224,21 +259,22 @@ void SomaItem(Somas &s, const Reg &item)
     } else if (tipo == QLatin1String("07")) {
         s.icms07 += c.fixo(item, cs::AVRICMS);
     }
-    if (c.texto(item, cs::CODICMS).trimmed() == QLatin1String("02"))
+    if (QStringView(c.textoEm(item, cs::CODICMS, guardaCodigo)).trimmed() == QLatin1String("02"))
         s.isento += c.fixo(item, cs::QUANT) * c.fixo(item, cs::VRLIQ);
 }
 
 QString Reg40(Tipo t, const Reg &doc, const Reg &aidf, int numero)
 {
     const bool rec = t == Tipo::Recebido;
-    const QDate dataModelo = DataDe(doc, rec ? "DTENT" : "DTEMISSAO");
+    const fixo::Colunas &c = colunasCabecalho();
+    const QDate dataModelo = c.data(doc, rec ? ch::DTENT : ch::DTEMISSAO);
     fixo::Linha l;
-    l.literal(QLatin1String("40")).texto(TextoDe(doc, "OPERACAO"), 2).texto(Modelo(TextoDe(doc, "MODELO"), dataModelo), 2);
-    l.brancos(6).digitos(rec ? TextoDe(doc, "CODIGO") : TextoDe(aidf, "FORMULARIO"), 10);
-    l.digitos(semPontoSi(TextoDe(doc, rec ? "CFOP" : "CFOP1")), 5);
-    l.data(DataDe(doc, "DTEMISSAO")).data(DataDe(doc, rec ? "DTENT" : "DTSAIDA")).literal(QLatin1String("0000"));
-    l.texto(QString::number(InteiroDe(doc, "FRETE") + 1).left(1), -1).texto(QString::number(InteiroDe(doc, "FATURA") + 1).left(1), -1);
-    l.texto(Situacao(TextoDe(doc, "SITUACAO")), 2).brancos(15);
+    l.literal(QLatin1String("40")).texto(c.texto(doc, ch::OPERACAO), 2).texto(Modelo(c.texto(doc, ch::MODELO), dataModelo), 2);
+    l.brancos(6).digitos(rec ? c.texto(doc, ch::CODIGO) : colunasAidf().texto(aidf, ca::FORMULARIO), 10);
+    l.digitos(semPontoSi(c.texto(doc, rec ? ch::CFOP : ch::CFOP1)), 5);
+    l.data(c.data(doc, ch::DTEMISSAO)).data(c.data(doc, rec ? ch::DTENT : ch::DTSAIDA)).literal(QLatin1String("0000"));
+    l.texto(QString::number(c.inteiro(doc, ch::FRETE) + 1).left(1), -1).texto(QString::number(c.inteiro(doc, ch::FATURA) + 1).left(1), -1);
+    l.texto(Situacao(c.texto(doc, ch::SITUACAO)), 2).brancos(15);
     if (rec)
         l.zeros(11);
     else
@@ -255,29 +291,33 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const
     const Fixo quant = c.fixo(item, ci::QUANT), vrLiq = c.fixo(item, ci::VRLIQ);
     // Written field by field into the line (a record per item: a text per field cost more
     // than the rest of the record).
+    // Each text field written before the next is read (g holds one that is not a text).
+    QString g;
     fixo::Linha l;
-    l.literal(QLatin1String("60")).numero(ordem, 4).textoSemAcento(c.texto(item, ci::CODPROD), 30);
-    l.decimal(quant, 4, 13).decimal(vrLiq, 4, 15).textoSemAcento(c.texto(item, ci::UNID), 3);
+    l.literal(QLatin1String("60")).numero(ordem, 4);
+    l.textoSemAcento(c.textoEm(item, ci::CODPROD, g), 30);
+    l.decimal(quant, 4, 13).decimal(vrLiq, 4, 15);
+    l.textoSemAcento(c.textoEm(item, ci::UNID, g), 3);
     l.decimal(conv.quantidade(quant), 8, 17).decimal(conv.valorUnitario(vrLiq), 6, 15);
-    l.digitos(semPontoSi(c.texto(item, ci::CFOP)), 5);
+    l.digitos(semPontoSi(c.textoEm(item, ci::CFOP, g)), 5);
     if (t == Tipo::Emitido && op == QLatin1String("03"))
-        l.textoSemAcento(c.texto(item, ci::CST), 3);
+        l.textoSemAcento(c.textoEm(item, ci::CST, g), 3);
     else
         l.brancos(3);
     l.brancos(3);
     l.dinheiro(c.fixo(item, ci::NBASEICMS)).dinheiro(c.fixo(item, ci::NVRICMS));
     l.dinheiro(c.fixo(item, ci::ABASEICMS)).dinheiro(c.fixo(item, ci::AVRICMS));
-    l.digitos(c.texto(item, ci::ATIPOICMS), 2);
+    l.digitos(c.textoEm(item, ci::ATIPOICMS, g), 2);
     l.dinheiro(c.fixo(item, ci::IBASEICMS)).dinheiro(c.fixo(item, ci::IVRICMS));
-    l.digitos(c.texto(item, ci::ITIPOICMS), 2);
+    l.digitos(c.textoEm(item, ci::ITIPOICMS, g), 2);
     if (codigos)
-        l.digitos(c.texto(item, ci::CODICMS), 2);
+        l.digitos(c.textoEm(item, ci::CODICMS, g), 2);
     else
         l.literal(QLatin1String("00"));
     l.dinheiro(c.fixo(item, ci::BASEIPI)).dinheiro(c.fixo(item, ci::IVRIPI));
     l.dinheiro(c.fixo(item, ci::OVRIPI)).dinheiro(c.fixo(item, ci::NVRIPI));
     if (codigos)
-        l.digitos(c.texto(item, ci::CODIPI), 2);
+        l.digitos(c.textoEm(item, ci::CODIPI, g), 2);
     else
         l.literal(QLatin1String("00"));
     l.brancos(15).decimal(c.fixo(item, ci::VRBRUTO), 4, 15);
@@ -287,18 +327,20 @@ QString Reg60(Tipo t, const Reg &item, int ordem, const QString &operacao, const
 QString Reg62(Tipo t, const Reg &doc, int numero)
 {
     const bool rec = t == Tipo::Recebido;
+    const fixo::Colunas &c = colunasCabecalho();
     fixo::Linha l;
-    l.literal(QLatin1String("62")).digitos(TextoDe(doc, rec ? "CONDFORNEC" : "CONDCLIENTE"), 2);
-    l.texto(semMascaraSi(doc, "CNPJ_CPF"), 14).texto(semMascaraSi(doc, "CGF"), 20);
-    l.textoSemAcento(TextoDe(doc, rec ? "FORNEC" : "CLIENTE"), 60).texto(TextoDe(doc, "UF"), 2).zeros(14);
+    l.literal(QLatin1String("62")).digitos(c.texto(doc, rec ? ch::CONDFORNEC : ch::CONDCLIENTE), 2);
+    l.textoSemMascara(c.texto(doc, ch::CNPJ_CPF), 14).textoSemMascara(c.texto(doc, ch::CGF), 20);
+    l.textoSemAcento(c.texto(doc, rec ? ch::FORNEC : ch::CLIENTE), 60).texto(c.texto(doc, ch::UF), 2).zeros(14);
     return l.fecha(numero);
 }
 
 QString Reg6602(const Reg &aidf, int numero)
 {
     fixo::Linha l;
-    l.literal(QLatin1String("6602")).textoSemAcento(TextoDe(aidf, "SERIE"), 3).textoSemAcento(TextoDe(aidf, "SUBSERIE"), 3);
-    l.digitos(TextoDe(aidf, "FORMULARIO"), 10);
+    const fixo::Colunas &a = colunasAidf();
+    l.literal(QLatin1String("6602")).textoSemAcento(a.texto(aidf, ca::SERIE), 3).textoSemAcento(a.texto(aidf, ca::SUBSERIE), 3);
+    l.digitos(a.texto(aidf, ca::FORMULARIO), 10);
     return l.fecha(numero);
 }
 
@@ -580,9 +622,16 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     produtos_.poeNaTabela();
     db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
     feito = 0;
+    // The fields found by name once, at the first product (the table's fields stay while it
+    // is open).
+    db::Campo *codProd = nullptr, *prod = nullptr, *unid = nullptr;
     for (produtos.first(); !produtos.eof(); produtos.next()) {
-        arq_.escreve(Reg30(produtos.campo(QStringLiteral("CodProd")).asString(), produtos.campo(QStringLiteral("Prod")).asString(),
-                           produtos.campo(QStringLiteral("Unid")).asString(), arq_.proxima()));
+        if (!codProd) {
+            codProd = &produtos.campo(QStringLiteral("CodProd"));
+            prod = &produtos.campo(QStringLiteral("Prod"));
+            unid = &produtos.campo(QStringLiteral("Unid"));
+        }
+        arq_.escreve(Reg30(codProd->asString(), prod->asString(), unid->asString(), arq_.proxima()));
         avanca(produtos.recordCount(), ++feito);
     }
     proximoPasso();
@@ -594,10 +643,11 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
 void GeracaoSisif::escreveDocumento(Tipo t, const Documento &d, const Reg &empresa)
 {
     const Reg &c = d.cab;
-    const QString op = TextoDe(c, "OPERACAO");
+    const fixo::Colunas &cab = colunasCabecalho();
+    const QString op = cab.texto(c, ch::OPERACAO);
     arq_.escreve(Reg40(t, c, d.aidf, arq_.proxima()));
     Somas s;
-    const bool semItens = t == Tipo::Recebido && TextoDe(c, "ITEM").trimmed() != QLatin1String("Sim");
+    const bool semItens = t == Tipo::Recebido && cab.texto(c, ch::ITEM).trimmed() != QLatin1String("Sim");
     if (semItens) {
         Reg cabecalho = c;
         cabecalho.remove(QStringLiteral("CODICMS"));
@@ -616,11 +666,11 @@ void GeracaoSisif::escreveDocumento(Tipo t, const Documento &d, const Reg &empre
         arq_.escreve(Reg62(t, c, arq_.proxima()));
     if (t == Tipo::Emitido)
         arq_.escreve(Reg6602(d.aidf, arq_.proxima()));
-    if (!TextoDe(c, "REFMOTIVO").trimmed().isEmpty())
+    if (!cab.texto(c, ch::REFMOTIVO).trimmed().isEmpty())
         arq_.escreve(Reg67(t, c, d.aidf, empresa, arq_.proxima()));
     Fixo vrLiqDF;
     const Fixo vrOutros = VrOutros(t, c, regime_, dec_, &vrLiqDF);
-    if (semItens && TextoDe(c, "CODICMS").trimmed() == QLatin1String("02"))
+    if (semItens && cab.texto(c, ch::CODICMS).trimmed() == QLatin1String("02"))
         s.isento = vrLiqDF;
     arq_.escreve(Reg69(c, s, vrOutros, arq_.proxima()));
 }

@@ -287,5 +287,104 @@ TEST(ReservaDoArquivo, LinhasReservadasVemDepoisComNumerosCorridos)
     }
 }
 
+// More reserved lines than one block of the joining holds (about a megabyte), of lengths that
+// put a block's end inside lines and short lines among them: each line after the products
+// whole and, numbered, with its number moved on by them.
+TEST(ReservaDoArquivo, MuitasLinhasReservadasEmBlocos)
+{
+    for (const bool numeradas : {true, false}) {
+        SCOPED_TRACE(numeradas ? "numeradas" : "sem número");
+        QTemporaryDir pasta;
+        ASSERT_TRUE(pasta.isValid());
+        QByteArray esperado;
+        {
+            fixo::ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+            ASSERT_TRUE(arq.abre());
+            auto corpo = [](int i) { return QStringLiteral("DOC %1 ").arg(i) + QString(i % 7 == 0 ? 0 : (i * 37) % 700, QLatin1Char('x')); };
+            auto linha = [&](const QString &c) { return numeradas ? fixo::Fecha(c, arq.proxima()) : c; };
+            arq.escreve(linha(QStringLiteral("CAB")));
+            esperado += (numeradas ? fixo::Fecha(QStringLiteral("CAB"), 1) : QStringLiteral("CAB")).toLatin1() + "\r\n";
+            constexpr int Docs = 6000, Produtos = 3;
+            arq.iniciaReserva();
+            for (int i = 0; i < Docs; ++i)
+                arq.escreve(numeradas ? linha(corpo(i)) : (i % 5 == 0 ? QStringLiteral("D%1").arg(i % 10) : corpo(i)));
+            arq.fechaReserva();
+            for (int p = 0; p < Produtos; ++p) {
+                const QString c = QStringLiteral("PRODUTO %1").arg(p);
+                arq.escreve(linha(c));
+                esperado += (numeradas ? fixo::Fecha(c, 2 + p) : c).toLatin1() + "\r\n";
+            }
+            arq.juntaReserva(numeradas);
+            for (int i = 0; i < Docs; ++i)
+                esperado += (numeradas ? fixo::Fecha(corpo(i), 2 + Produtos + i)
+                                       : (i % 5 == 0 ? QStringLiteral("D%1").arg(i % 10) : corpo(i)))
+                                .toLatin1()
+                            + "\r\n";
+            EXPECT_EQ(arq.linhas(), 1 + Produtos + Docs);
+            ASSERT_GT(esperado.size(), 1 << 20);   // more than one block
+            ASSERT_TRUE(arq.fecha());
+            const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+            ASSERT_EQ(arquivos.size(), 1) << qPrintable(arquivos.join(QLatin1Char(' ')));
+            QFile f(QDir(pasta.path()).filePath(arquivos.first()));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == esperado);
+        }
+    }
+}
+
+// A document's header and items hold the values the engine hands over for their columns
+// (kind, null or not, value), whether a column's first rows are null and its values come
+// later, a text repeats from row to row, alternates with another of its length or every
+// row's is new.
+TEST_F(LeituraEmBlocos, ValoresComoOBancoOsEntrega)
+{
+    const QStringList colPa{"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "VALOR",
+                            "VRDESCONT", "FLAG"};
+    const QStringList colPaItem{"CODDF", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS", "SEQ",
+                                "FLAG"};
+    auto ou = [](bool nulo, const QVariant &v) { return nulo ? QVariant() : v; };
+    for (int i = 0; i < 8; ++i) {
+        const QString cod = QStringLiteral("N%1").arg(i);
+        insere("PADF", colPa,
+               {cod, "03", "01", ou(i < 1, "5.101"), QDate(2024, 3, 1 + i), ou(i < 3, QDate(2024, 3, 2 + i)),
+                ou(i % 2 == 0, QStringLiteral("CLIENTE %1").arg(i % 3)), "CE", ou(i < 2, QStringLiteral("%1,25").arg(i)),
+                ou(i % 3 != 2, "0,5"), 1});
+        for (int seq = 1; seq <= 2; ++seq)
+            insere("PADFITEM", colPaItem,
+                   {cod, seq == 1 ? QStringLiteral("P") : QStringLiteral("P%1").arg(i), ou(i < 4, "SOLA"), "UN",
+                    ou(i < 2, QStringLiteral("%1").arg(i + seq)), "10", ou(i % 2 == 1, "9,5"),
+                    ou(i < 3, (i + seq) % 2 ? "6.101" : "5.101"), "01", seq, 1});
+    }
+    const QStringList cab{"CODIGO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "VALOR", "VRDESCONT"};
+    const QStringList item{"CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS"};
+    db::Conexao *cx = FModule->conexao();
+    const auto cabs = cx->linhas(QStringLiteral("select %1 from PADF where Flag <> 3 order by Codigo").arg(cab.join(QStringLiteral(", "))));
+    const auto itens = cx->linhas(
+        QStringLiteral("select %1 from PADFITEM where Flag <> 3 order by CodDF, Seq").arg(item.join(QStringLiteral(", "))));
+    auto confere = [](const fixo::Reg &r, const QStringList &nomes, const QVariantList &esperado, const QString &onde) {
+        for (int k = 0; k < nomes.size(); ++k) {
+            const QVariant v = r.value(nomes.at(k));
+            EXPECT_EQ(v.metaType(), esperado.at(k).metaType()) << qPrintable(onde) << " " << qPrintable(nomes.at(k));
+            EXPECT_EQ(v.isNull(), esperado.at(k).isNull()) << qPrintable(onde) << " " << qPrintable(nomes.at(k));
+            EXPECT_TRUE(v == esperado.at(k)) << qPrintable(onde) << " " << qPrintable(nomes.at(k)) << " "
+                                             << qPrintable(v.toString()) << " / " << qPrintable(esperado.at(k).toString());
+        }
+    };
+    fixo::Leitura l(cx);
+    size_t doc = 0, it = 0;
+    fixo::PercorreEmitidos(l, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, QString(), fixo::Partes::Completo,
+                           [&](const Documento &d) {
+                               ASSERT_LT(doc, cabs.size());
+                               const QString cod = TextoDe(d.cab, "CODIGO");
+                               confere(d.cab, cab, cabs[doc++], cod);
+                               for (const fixo::Reg &r : d.itens) {
+                                   ASSERT_LT(it, itens.size());
+                                   confere(r, item, itens[it++], cod);
+                               }
+                           });
+    EXPECT_EQ(doc, cabs.size());
+    EXPECT_EQ(it, itens.size());
+}
+
 } // namespace
 } // namespace vx::teste

@@ -5,6 +5,8 @@
 
 #include "fiscal_files/registro_fixo.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -130,6 +132,84 @@ TEST(LinhaLida, ValorComoFixoDeDoQueALinhaGuarda)
         EXPECT_EQ(fixo::ValorDe(r, "VALOR"), c.esperado);
         EXPECT_EQ(colunas.fixo(r, 0), c.esperado);
     }
+}
+
+// A row keeps each value as the kind it was read as and reads it as the QVariant it stands
+// for: given back the same (kind, null or not, value), and as text, amount and date as that
+// QVariant reads; copied, moved and overwritten across kinds without losing or mixing them.
+TEST(LinhaLida, ValorGuardadoLeComoOQueRepresenta)
+{
+    const QVariant casos[] = {
+        QVariant(),
+        QVariant(QMetaType::fromType<Fixo>()),
+        QVariant(QMetaType::fromType<QString>()),
+        QVariant(QMetaType::fromType<QDate>()),
+        QVariant(QMetaType::fromType<int>()),
+        QVariant::fromValue(fx("-12,3456")),
+        QVariant::fromValue(Fixo()),
+        QVariant(QString()),
+        QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral(" 1,25 ")),
+        QVariant(QStringLiteral("2024-03-08")),
+        QVariant(QStringLiteral("abc")),
+        QVariant(QDate(2024, 3, 8)),
+        QVariant(QDate()),
+        QVariant(7),
+        QVariant(qlonglong(9876543210LL)),
+        QVariant(2.5),
+        QVariant(QByteArray("01")),
+        QVariant(true),
+        QVariant(QDateTime(QDate(2024, 3, 8), QTime(10, 30))),
+    };
+    auto confere = [](const fixo::Valor &v, const QVariant &q) {
+        const QVariant d = v.variante();
+        EXPECT_EQ(d.metaType(), q.metaType());
+        EXPECT_EQ(d.isNull(), q.isNull());
+        EXPECT_EQ(d.isValid(), q.isValid());
+        EXPECT_EQ(v.isNull(), q.isNull());
+        if (q.isValid()) {
+            EXPECT_TRUE(d == q);
+        }
+        const QString t = q.isNull() ? QString() : q.toString();
+        EXPECT_EQ(v.texto(), t);
+        EXPECT_EQ(v.texto().isNull(), t.isNull());
+        EXPECT_EQ(v.fixo(), q.metaType() == QMetaType::fromType<Fixo>() ? q.value<Fixo>() : FixoDe(q));
+        EXPECT_EQ(v.data(), q.isNull() ? QDate() : q.toDate());
+    };
+    for (const QVariant &q : casos) {
+        SCOPED_TRACE(q.typeName() ? q.typeName() : "inválido");
+        const fixo::Valor v(q);
+        confere(v, q);
+        // Copies and moves keep it; an assignment over a value of every other kind too.
+        fixo::Valor copia(v);
+        confere(copia, q);
+        fixo::Valor movido(std::move(copia));
+        confere(movido, q);
+        for (const QVariant &antes : casos) {
+            fixo::Valor x(antes);
+            x = v;
+            confere(x, q);
+            fixo::Valor y(antes);
+            y = fixo::Valor(q);
+            confere(y, q);
+        }
+        // Set into a row and read by name and by the column's number.
+        const auto nomes = Reg::FazNomes({"CODIGO", "VALOR"});
+        Reg r(nomes, {QStringLiteral("A")});
+        r.poe("VALOR", v);
+        const fixo::Colunas colunas{"VALOR"};
+        EXPECT_EQ(fixo::TextoDe(r, "VALOR"), v.texto());
+        EXPECT_EQ(fixo::ValorDe(r, "VALOR"), v.fixo());
+        EXPECT_EQ(fixo::DataDe(r, "VALOR"), v.data());
+        EXPECT_EQ(colunas.fixo(r, 0), v.fixo());
+        EXPECT_EQ(colunas.texto(r, 0), v.texto());
+        EXPECT_EQ(r.value(QStringLiteral("VALOR")).metaType(), q.metaType());
+    }
+    // The kinds made without a QVariant stand for the QVariant of the same value.
+    confere(fixo::Valor(fx("3,5")), QVariant::fromValue(fx("3,5")));
+    confere(fixo::Valor(QStringLiteral("x")), QVariant(QStringLiteral("x")));
+    confere(fixo::Valor(QDate(2023, 12, 31)), QVariant(QDate(2023, 12, 31)));
+    confere(fixo::Valor::Nulo(QMetaType::fromType<Fixo>()), QVariant(QMetaType::fromType<Fixo>()));
 }
 
 } // namespace

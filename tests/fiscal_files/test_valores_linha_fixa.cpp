@@ -6,6 +6,7 @@
 
 #include "core/db/fixo.h"
 #include "core/texto1252.h"
+#include "core/usecundaria.h"
 #include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/registro_fixo.h"
 #include "fiscal_issued/df_regras.h"
@@ -31,6 +32,7 @@ Fixo FL(const char *t)
 TEST(LinhaFixa, CadaCampoComoSuaForma)
 {
     const QString acentuado = QString::fromUtf8("AÇÃO nº 5");
+    const QString mascarado = QString::fromUtf8(".:/\\?|\"'<>-&()* a1_#,;Ç+=\t");
     struct Caso {
         const char *nome;
         std::function<void(Linha &)> escreve;
@@ -44,6 +46,12 @@ TEST(LinhaFixa, CadaCampoComoSuaForma)
         {"texto antes cortado", [](Linha &l) { l.textoAntes(u"ABCDEF", 3); }, TextoAntes("ABCDEF", 3)},
         {"sem acento", [&](Linha &l) { l.textoSemAcento(acentuado, 12); }, Texto(QStringLiteral("ACAO no. 5"), 12)},
         {"sem acento, só ASCII", [](Linha &l) { l.textoSemAcento(QStringLiteral("RUA 7"), 6); }, Texto("RUA 7", 6)},
+        // Every character RemoveMascara takes out, and others that stay; cut after them.
+        {"sem máscara", [&](Linha &l) { l.textoSemMascara(mascarado, 40); }, Texto(RemoveMascara(mascarado), 40)},
+        {"sem máscara, cortado", [](Linha &l) { l.textoSemMascara(u"12.345.678/0001-90", 9); },
+         Texto(RemoveMascara(QStringLiteral("12.345.678/0001-90")), 9)},
+        {"sem máscara, vazio", [](Linha &l) { l.textoSemMascara(u"", 3); }, Texto(QString(), 3)},
+        {"sem máscara, inteiro", [](Linha &l) { l.textoSemMascara(u"(85) 3224-1000", -1); }, QStringLiteral("8532241000")},
         {"dígitos", [](Linha &l) { l.digitos(u" 123 ", 6); }, Digitos(" 123 ", 6)},
         {"dígitos entre tabulação e quebra", [](Linha &l) { l.digitos(u"\t 42\r\n", 4); }, Digitos("\t 42\r\n", 4)},
         {"dígitos cortados à esquerda", [](Linha &l) { l.digitos(u"12345", 3); }, Digitos("12345", 3)},
