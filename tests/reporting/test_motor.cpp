@@ -891,6 +891,44 @@ TEST_F(RelatorioTeste, DadosDoSistema)
     EXPECT_EQ(numeros, (QStringList{"Nº 1", "Nº 2", "Nº 3"}));
 }
 
+// The page header shows on every page the date and time of its run's reading of the clock,
+// in each element's pattern; runs one after the other, at moments a second or a day apart
+// (or back to an earlier one), each show their own.
+TEST_F(RelatorioTeste, DataEHoraDoCabecalhoSaoAsDaPreparacao)
+{
+    Montagem m(150);
+    auto *data = m.cabecalho->criaDadoSistema(QStringLiteral("QRSysDataData"), QRectF(320, 5, 80, 16),
+                                              TipoDadoSistema::Data, QStringLiteral("Data : "));
+    auto *hora = m.cabecalho->criaDadoSistema(QStringLiteral("QRSysDataHora"), QRectF(400, 5, 60, 16),
+                                              TipoDadoSistema::Hora);
+    auto *longa = m.cabecalho->criaDadoSistema(QStringLiteral("QRSysDataLonga"), QRectF(460, 5, 140, 16),
+                                               TipoDadoSistema::DataHora);
+    longa->defineFormato(QStringLiteral("dd/mm/yyyy hh:nn"));
+    Q_UNUSED(data);
+    Q_UNUSED(hora);
+    const struct {
+        QDateTime momento;
+        const char *data, *hora, *longa;
+    } casos[] = {
+        {QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)), "Data : 09/12/26", "14:35:07", "09/12/2026 14:35"},
+        {QDateTime(QDate(2026, 12, 9), QTime(14, 35, 8)), "Data : 09/12/26", "14:35:08", "09/12/2026 14:35"},
+        {QDateTime(QDate(2026, 12, 10), QTime(14, 35, 8)), "Data : 10/12/26", "14:35:08", "10/12/2026 14:35"},
+        {QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)), "Data : 09/12/26", "14:35:07", "09/12/2026 14:35"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.momento.toString(Qt::ISODate).toStdString());
+        InstalaRelogio([&c] { return c.momento; });
+        ASSERT_TRUE(m.rel.prepara());
+        const Documento &d = m.rel.documento();
+        ASSERT_GE(d.quantidadePaginas(), 2);
+        for (const Pagina &p : d.paginas) {
+            EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataData")).value(0).texto, QString::fromUtf8(c.data));
+            EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataHora")).value(0).texto, QString::fromUtf8(c.hora));
+            EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataLonga")).value(0).texto, QString::fromUtf8(c.longa));
+        }
+    }
+}
+
 // A run reads the clock once: every row reckons with the day of that reading (days late,
 // due today), even when the run goes past midnight, and none of them reads the clock again.
 TEST_F(RelatorioTeste, UmaLeituraDoRelogioPorPreparacao)
