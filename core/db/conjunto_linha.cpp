@@ -166,8 +166,9 @@ void empacotaValor(std::vector<uint8_t> &b, const QVariant &bruto, TipoCampo t)
     }
 }
 
-// Skips one field's value (after its tag).
-void pulaValor(const uint8_t *&p, uint8_t tag, TipoCampo t)
+// Skips one field's value (after its tag).  Made in place in the loops that walk a row
+// field by field (a report walks every row it prints once), not called for each field.
+Q_ALWAYS_INLINE void pulaValor(const uint8_t *&p, uint8_t tag, TipoCampo t)
 {
     if (tag == Nulo || t == TipoCampo::Logico)
         return;
