@@ -7,6 +7,7 @@
 #include "reporting/relatorio_p.h"
 
 #include <QByteArray>
+#include <QChildEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -583,6 +584,25 @@ QList<Elemento *> Banda::elementos() const
         if (auto *e = qobject_cast<Elemento *>(o))
             r << e;
     return r;
+}
+
+const std::vector<Elemento *> &Banda::elementosGuardados() const
+{
+    if (!elementosValidos_) {
+        elementosGuardados_.clear();
+        for (QObject *o : children())
+            if (auto *e = qobject_cast<Elemento *>(o))
+                elementosGuardados_.push_back(e);
+        elementosValidos_ = true;
+    }
+    return elementosGuardados_;
+}
+
+void Banda::childEvent(QChildEvent *e)
+{
+    if (e->added() || e->removed())
+        elementosValidos_ = false;
+    QObject::childEvent(e);
 }
 
 Elemento *Banda::elemento(const QString &nome) const

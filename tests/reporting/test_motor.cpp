@@ -891,6 +891,48 @@ TEST_F(RelatorioTeste, DadosDoSistema)
     EXPECT_EQ(numeros, (QStringList{"Nº 1", "Nº 2", "Nº 3"}));
 }
 
+// A band's elements as they are at each run: one added, one taken to another band, one
+// deleted, and one added by the band's own handler while the run goes on, each show (or no
+// longer show) where they are from then on.
+TEST_F(RelatorioTeste, ElementosAcrescentadosMovidosETiradosDaBanda)
+{
+    Montagem m(3);
+    // The texts of each detail occurrence and of each footer occurrence, in order.
+    const auto textos = [&m](const QString &banda) {
+        QStringList r;
+        for (const Ocorrencia &o : Ocorrencias(m.rel.documento(), banda))
+            r << o.textos.join(QLatin1Char('|'));
+        return r;
+    };
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")), (QStringList{"1|Nome 1|10,50", "2|Nome 2|21,00", "3|Nome 3|31,50"}));
+
+    Rotulo *extra = m.detalhe->criaRotulo(QStringLiteral("QRLblExtra"), QRectF(650, 2, 40, 16), QStringLiteral("X"));
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")),
+              (QStringList{"1|Nome 1|10,50|X", "2|Nome 2|21,00|X", "3|Nome 3|31,50|X"}));
+
+    extra->setParent(m.rodape);
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")), (QStringList{"1|Nome 1|10,50", "2|Nome 2|21,00", "3|Nome 3|31,50"}));
+    EXPECT_EQ(textos(QStringLiteral("QRBndRodape")), (QStringList{"F.636.E61.624|X"}));
+
+    delete m.detalhe->elemento(QStringLiteral("QRDBTxtNome"));
+    delete extra;
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")), (QStringList{"1|10,50", "2|21,00", "3|31,50"}));
+    EXPECT_EQ(textos(QStringLiteral("QRBndRodape")), (QStringList{"F.636.E61.624"}));
+
+    // Added by the handler before the second row prints: from that row on.
+    int linha = 0;
+    m.detalhe->defineAntesImprimir([&linha](Banda &b, bool &) {
+        if (++linha == 2)
+            b.criaRotulo(QStringLiteral("QRLblNovo"), QRectF(650, 2, 40, 16), QStringLiteral("N"));
+    });
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")), (QStringList{"1|10,50", "2|21,00|N", "3|31,50|N"}));
+}
+
 // The page header shows on every page the date and time of its run's reading of the clock,
 // in each element's pattern; runs one after the other, at moments a second or a day apart
 // (or back to an earlier one), each show their own.
