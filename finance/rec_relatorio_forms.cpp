@@ -451,6 +451,11 @@ private:
             iPcCod_ = r->indiceCampo(QStringLiteral("PC_CODDOC"));
             iPcData_ = r->indiceCampo(QStringLiteral("PC_DATA"));
             cBaixa_ = &r->campo(QStringLiteral("BAIXA"));
+            // BAIXA read by its position when its shown text is its value: the text of the
+            // row before is kept, so that a row with the same one makes no string.
+            posBaixa_ = cBaixa_->tipo() == db::TipoCampo::Texto && cBaixa_->displayFormat().isEmpty()
+                            ? r->posicaoCampo(QStringLiteral("BAIXA"))
+                            : -1;
             cValor_ = &r->campo(QStringLiteral("VALOR"));
             cVrConta_ = &r->campo(QStringLiteral("VRCONTA"));
             cVrLiq_ = &r->campo(QStringLiteral("VRLIQ"));
@@ -473,8 +478,11 @@ private:
                 ++fimGrupo_;
         }
         ++numero_;
-        relrec::SomaRec(totais_, {cBaixa_->asString(), cValor_->asFixo(), cVrConta_->asFixo(), cVrLiq_->asFixo(),
-                                  cVrPgto_->asFixo()});
+        if (posBaixa_ >= 0)
+            r->textoNaPosicaoEm(posBaixa_, baixa_);
+        else
+            baixa_ = cBaixa_->asString();
+        relrec::SomaRec(totais_, {baixa_, cValor_->asFixo(), cVrConta_->asFixo(), cVrLiq_->asFixo(), cVrPgto_->asFixo()});
     }
     void termina()
     {
@@ -504,6 +512,8 @@ private:
     int iChave_ = -1, iPcCod_ = -1, iPcData_ = -1;   // fields of the block
     // The fields the totals read, found again with every block.
     db::Campo *cBaixa_ = nullptr, *cValor_ = nullptr, *cVrConta_ = nullptr, *cVrLiq_ = nullptr, *cVrPgto_ = nullptr;
+    int posBaixa_ = -1;          // BAIXA's position, when read by it
+    QString baixa_;              // BAIXA of the row counted last
     int numero_ = 0;             // rows passed
     bool fim_ = true;
     relrec::TotaisRec totais_;

@@ -240,9 +240,8 @@ double Motor::dispoe(Banda *b, double largura, bool soDaPagina, std::vector<Elem
     contexto_.larguraBanda = largura;
     const qsizetype inicio = itens.size();
     const size_t antes = autores.size();
-    for (QObject *o : b->children()) {
-        auto *e = qobject_cast<Elemento *>(o);
-        if (e && e->habilitado() && (!soDaPagina || e->dependeDaPagina())) {
+    for (Elemento *e : b->elementosGuardados()) {
+        if (e->habilitado() && (!soDaPagina || e->dependeDaPagina())) {
             e->dispoe(contexto_, d);
             for (size_t k = antes + size_t(itens.size() - inicio); autores.size() < k;)
                 autores.push_back(e);

@@ -57,6 +57,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPrinter;
 class QWidget;
@@ -426,6 +427,9 @@ public:
     Banda *pai() const { return pai_; }
 
     QList<Elemento *> elementos() const;
+    // The same, kept while the band's children do not change (a long report lays its bands
+    // out over and over; telling its children's kinds every time cost more than a cell).
+    const std::vector<Elemento *> &elementosGuardados() const;
     // By object name, any letter case; nullptr when absent.
     Elemento *elemento(const QString &nome) const;
 
@@ -450,6 +454,8 @@ public:
 
 protected:
     Banda(Relatorio *relatorio, TipoBanda tipo, const QString &nome, double altura);
+    // A child added or taken away: the elements kept are found again when next asked for.
+    void childEvent(QChildEvent *e) override;
     friend class Relatorio;
     friend class BandaGrupo;
     friend class SubDetalhe;
@@ -466,6 +472,8 @@ private:
     Banda *pai_ = nullptr;
     Manipulador antesImprimir_;
     ManipuladorDepois depoisImprimir_;
+    mutable std::vector<Elemento *> elementosGuardados_;
+    mutable bool elementosValidos_ = false;
 };
 
 // Group header: prints where the value of its expression changes; its footer prints

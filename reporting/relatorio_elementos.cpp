@@ -7,6 +7,7 @@
 #include "reporting/relatorio_p.h"
 
 #include <QByteArray>
+#include <QChildEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -400,6 +401,39 @@ DadoSistema::DadoSistema(Banda *banda, const QString &nome, const QRectF &geomet
 {
 }
 
+namespace {
+
+// The moment of a preparation in a pattern: the page header shows the same date and time on
+// every page, and formatting them cost more than the rest of the header.  The texts made
+// last are kept (a header has a date and a time, or a few patterns of them), by what the
+// pattern reads of the moment: its date and its time of day.
+QString momentoFormatado(const QDateTime &momento, const QString &padrao)
+{
+    struct Feito {
+        QDate dia;
+        QTime hora;
+        QString padrao;
+        QString texto;
+    };
+    constexpr int FEITOS = 4;
+    thread_local Feito feitos[FEITOS];
+    thread_local int proximo = 0;
+    const QDate dia = momento.date();
+    const QTime hora = momento.time();
+    for (const Feito &f : feitos)
+        if (!f.padrao.isNull() && f.dia == dia && f.hora == hora && f.padrao == padrao)
+            return f.texto;
+    Feito &f = feitos[proximo];
+    proximo = (proximo + 1) % FEITOS;
+    f.dia = dia;
+    f.hora = hora;
+    f.padrao = padrao;
+    f.texto = FormataDataHora(momento, padrao);
+    return f.texto;
+}
+
+} // namespace
+
 QString DadoSistema::texto() const
 {
     const Relatorio *r = relatorio();
@@ -408,11 +442,11 @@ QString DadoSistema::texto() const
     auto padrao = [this](const char *p) { return formato_.isEmpty() ? QString::fromLatin1(p) : formato_; };
     switch (tipo_) {
     case TipoDadoSistema::Data:
-        return textoFixo_ + FormataDataHora(r->momento(), padrao("dd/mm/yy"));
+        return textoFixo_ + momentoFormatado(r->momento(), padrao("dd/mm/yy"));
     case TipoDadoSistema::Hora:
-        return textoFixo_ + FormataDataHora(r->momento(), padrao("hh:nn:ss"));
+        return textoFixo_ + momentoFormatado(r->momento(), padrao("hh:nn:ss"));
     case TipoDadoSistema::DataHora:
-        return textoFixo_ + FormataDataHora(r->momento(), padrao("dd/mm/yy hh:nn:ss"));
+        return textoFixo_ + momentoFormatado(r->momento(), padrao("dd/mm/yy hh:nn:ss"));
     case TipoDadoSistema::Pagina:
         return textoFixo_ + QString::number(r->paginaAtual());
     case TipoDadoSistema::NumeroDetalhe:
@@ -550,6 +584,25 @@ QList<Elemento *> Banda::elementos() const
         if (auto *e = qobject_cast<Elemento *>(o))
             r << e;
     return r;
+}
+
+const std::vector<Elemento *> &Banda::elementosGuardados() const
+{
+    if (!elementosValidos_) {
+        elementosGuardados_.clear();
+        for (QObject *o : children())
+            if (auto *e = qobject_cast<Elemento *>(o))
+                elementosGuardados_.push_back(e);
+        elementosValidos_ = true;
+    }
+    return elementosGuardados_;
+}
+
+void Banda::childEvent(QChildEvent *e)
+{
+    if (e->added() || e->removed())
+        elementosValidos_ = false;
+    QObject::childEvent(e);
 }
 
 Elemento *Banda::elemento(const QString &nome) const

@@ -166,8 +166,9 @@ void empacotaValor(std::vector<uint8_t> &b, const QVariant &bruto, TipoCampo t)
     }
 }
 
-// Skips one field's value (after its tag).
-void pulaValor(const uint8_t *&p, uint8_t tag, TipoCampo t)
+// Skips one field's value (after its tag).  Made in place in the loops that walk a row
+// field by field (a report walks every row it prints once), not called for each field.
+Q_ALWAYS_INLINE void pulaValor(const uint8_t *&p, uint8_t tag, TipoCampo t)
 {
     if (tag == Nulo || t == TipoCampo::Logico)
         return;
@@ -350,10 +351,44 @@ QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
     return leValor(p, tipos[slot]);
 }
 
+namespace {
+
+// Whether the text of a field of type t is made straight from its packed bytes (textoCom).
+bool textoDaLinha(TipoCampo t)
+{
+    return t == TipoCampo::Texto || t == TipoCampo::Memo || t == TipoCampo::Data || t == TipoCampo::Inteiro
+           || t == TipoCampo::Grande;
+}
+
+// The digits of an integer field's value as QString::number writes them (what its QVariant
+// gives as text), into b; their count.
+int digitosInteiro(TipoCampo t, int64_t v, char16_t (&b)[24])
+{
+    // An integer field holds an int (as its QVariant does).
+    if (t == TipoCampo::Inteiro)
+        v = int64_t(int(v));
+    const bool negativo = v < 0;
+    uint64_t u = negativo ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    char16_t invertidos[24];
+    int k = 0;
+    do {
+        invertidos[k++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    int n = 0;
+    if (negativo)
+        b[n++] = u'-';
+    while (k > 0)
+        b[n++] = invertidos[--k];
+    return n;
+}
+
+} // namespace
+
 bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const
 {
     const TipoCampo t = tipos[slot];
-    if (t != TipoCampo::Texto && t != TipoCampo::Memo && t != TipoCampo::Data)
+    if (!textoDaLinha(t))
         return false;
     if (!m_dados) {
         saida = QString();
@@ -373,6 +408,12 @@ bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d
         saida = TextoData(QDate::fromJulianDay(leInteiro(p)), false);
         return true;
     }
+    if (t == TipoCampo::Inteiro || t == TipoCampo::Grande) {
+        char16_t b[24];
+        const int k = digitosInteiro(t, leInteiro(p), b);
+        saida = QStringView(b, k).toString();
+        return true;
+    }
     const uint64_t k = leVarint(p);
     // Plain letters (most texts) are the same characters one byte each: made without the
     // UTF-8 decoder, which costs more than the copy for texts this short.
@@ -389,7 +430,7 @@ bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d
 bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const
 {
     const TipoCampo t = tipos[slot];
-    if (t != TipoCampo::Texto && t != TipoCampo::Memo && t != TipoCampo::Data)
+    if (!textoDaLinha(t))
         return false;
     const auto troca = [&saida](QString novo) {
         if (novo.isNull() != saida.isNull() || novo != saida)
@@ -420,6 +461,13 @@ bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Des
             if (saida.isNull() || saida != v)
                 saida = v.toString();
         }
+        return true;
+    }
+    if (t == TipoCampo::Inteiro || t == TipoCampo::Grande) {
+        char16_t b[24];
+        const QStringView v(b, digitosInteiro(t, leInteiro(p), b));
+        if (saida.isNull() || saida != v)
+            saida = v.toString();
         return true;
     }
     const uint64_t k = leVarint(p);

@@ -76,8 +76,8 @@ public:
         return d.dados == m_dados.get() && d.liberadas == liberadas() && int(d.de.size()) == n;
     }
     // The text a plain field shows with no display pattern (TextoExibido of leCom's value),
-    // made straight from the packed bytes: texts, memos and dates (dd/mm/yy), null ones as
-    // "".  False for the other kinds, and saida untouched.
+    // made straight from the packed bytes: texts, memos, dates (dd/mm/yy) and integers
+    // (their digits), null ones as "".  False for the other kinds, and saida untouched.
     bool textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const;
     // As textoCom, but saida is left as it is (its data shared) when it already holds the
     // text: a plain text or a date is compared where it lies, without a string made.

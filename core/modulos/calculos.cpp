@@ -117,9 +117,14 @@ struct CamposDocumento
     quint64 geracao = 0;
     db::Campo *baixa = nullptr, *venc = nullptr, *doc = nullptr, *valor = nullptr, *vrConta = nullptr;
     db::Campo *atraso = nullptr, *sDtVenc = nullptr, *vrRest = nullptr;   // only when calculated
+    // Baixa's position, when its text is read by it (a text with no display pattern, whose
+    // shown text is its value): the text of the row before is kept, and a row with the
+    // same one ("Sim", "Não") makes no string.  -1: read through the field.
+    int posBaixa = -1;
+    QString textoBaixa;
 };
 
-const CamposDocumento &camposDocumento(db::DataSet &ds)
+CamposDocumento &camposDocumento(db::DataSet &ds)
 {
     static CamposDocumento c;
     if (c.geracao != ds.geracaoCampos()) {
@@ -136,6 +141,10 @@ const CamposDocumento &camposDocumento(db::DataSet &ds)
         c.atraso = calculado("Atraso");
         c.sDtVenc = calculado("SDtVenc");
         c.vrRest = calculado("VrRestCalc");
+        c.posBaixa = c.baixa && c.baixa->tipo() == db::TipoCampo::Texto && c.baixa->displayFormat().isEmpty()
+                         ? ds.posicaoCampo(QStringLiteral("Baixa"))
+                         : -1;
+        c.textoBaixa = QString();
         c.geracao = ds.geracaoCampos();
     }
     return c;
@@ -145,8 +154,14 @@ const CamposDocumento &camposDocumento(db::DataSet &ds)
 
 void CalculaDocumento(db::DataSet &ds, bool receber, bool textoVencimento)
 {
-    const CamposDocumento &c = camposDocumento(ds);
-    const bool pago = c.baixa && c.baixa->asString() == QLatin1String("Sim");
+    CamposDocumento &c = camposDocumento(ds);
+    bool pago = false;
+    if (c.posBaixa >= 0) {
+        ds.textoNaPosicaoEm(c.posBaixa, c.textoBaixa);
+        pago = c.textoBaixa == QLatin1String("Sim");
+    } else {
+        pago = c.baixa && c.baixa->asString() == QLatin1String("Sim");
+    }
     const QDate venc = c.venc ? c.venc->asDate() : QDate();
     const QDate hoje = HojeLocal();
     if (!pago && venc.isValid() && hoje > venc && c.atraso)

@@ -227,6 +227,33 @@ TEST(LinhaCompacta, LeituraComDesviosGuardadosSegueALinhaDaVez)
     }
 }
 
+// The text made straight from the packed bytes is the one the value shows through
+// TextoExibido with no pattern, kind by kind (the integers' extremes, signs and nulls among
+// them); texts, dates and integers are read that way, the other kinds are left to the value.
+TEST(LinhaCompacta, TextoDaLinhaEOQueOValorMostra)
+{
+    const std::vector<Celula> cs = celulas();
+    const auto [valores, tipos] = valoresETipos(cs);
+    const int n = int(cs.size());
+    const LinhaCompacta l = LinhaCompacta::empacota(valores.data(), tipos.data(), n);
+    LinhaCompacta::Desvios d;
+    for (int i = 0; i < n; ++i) {
+        const Celula &c = cs[size_t(i)];
+        SCOPED_TRACE(c.descricao);
+        const bool direto = c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Memo || c.tipo == TipoCampo::Data
+                            || c.tipo == TipoCampo::Inteiro || c.tipo == TipoCampo::Grande;
+        QString t = QStringLiteral("antes");
+        ASSERT_EQ(l.textoCom(i, tipos.data(), n, d, t), direto);
+        if (!direto) {
+            EXPECT_EQ(t, QStringLiteral("antes"));
+            continue;
+        }
+        const QString esperado = TextoExibido(l.le(i, tipos.data()), c.tipo, QString());
+        EXPECT_EQ(t, esperado);
+        EXPECT_EQ(t.isNull(), esperado.isNull());
+    }
+}
+
 // A column read row after row into the same string: each text, date and null comes out as
 // textoCom makes it (null apart from empty), whatever the string held before; a string that
 // already holds the text keeps its data.

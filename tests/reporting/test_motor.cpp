@@ -891,6 +891,86 @@ TEST_F(RelatorioTeste, DadosDoSistema)
     EXPECT_EQ(numeros, (QStringList{"Nº 1", "Nº 2", "Nº 3"}));
 }
 
+// A band's elements as they are at each run: one added, one taken to another band, one
+// deleted, and one added by the band's own handler while the run goes on, each show (or no
+// longer show) where they are from then on.
+TEST_F(RelatorioTeste, ElementosAcrescentadosMovidosETiradosDaBanda)
+{
+    Montagem m(3);
+    // The texts of each detail occurrence and of each footer occurrence, in order.
+    const auto textos = [&m](const QString &banda) {
+        QStringList r;
+        for (const Ocorrencia &o : Ocorrencias(m.rel.documento(), banda))
+            r << o.textos.join(QLatin1Char('|'));
+        return r;
+    };
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")), (QStringList{"1|Nome 1|10,50", "2|Nome 2|21,00", "3|Nome 3|31,50"}));
+
+    Rotulo *extra = m.detalhe->criaRotulo(QStringLiteral("QRLblExtra"), QRectF(650, 2, 40, 16), QStringLiteral("X"));
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")),
+              (QStringList{"1|Nome 1|10,50|X", "2|Nome 2|21,00|X", "3|Nome 3|31,50|X"}));
+
+    extra->setParent(m.rodape);
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")), (QStringList{"1|Nome 1|10,50", "2|Nome 2|21,00", "3|Nome 3|31,50"}));
+    EXPECT_EQ(textos(QStringLiteral("QRBndRodape")), (QStringList{"F.636.E61.624|X"}));
+
+    delete m.detalhe->elemento(QStringLiteral("QRDBTxtNome"));
+    delete extra;
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")), (QStringList{"1|10,50", "2|21,00", "3|31,50"}));
+    EXPECT_EQ(textos(QStringLiteral("QRBndRodape")), (QStringList{"F.636.E61.624"}));
+
+    // Added by the handler before the second row prints: from that row on.
+    int linha = 0;
+    m.detalhe->defineAntesImprimir([&linha](Banda &b, bool &) {
+        if (++linha == 2)
+            b.criaRotulo(QStringLiteral("QRLblNovo"), QRectF(650, 2, 40, 16), QStringLiteral("N"));
+    });
+    ASSERT_TRUE(m.rel.prepara());
+    EXPECT_EQ(textos(QStringLiteral("QRBndDetalhe")), (QStringList{"1|10,50", "2|21,00|N", "3|31,50|N"}));
+}
+
+// The page header shows on every page the date and time of its run's reading of the clock,
+// in each element's pattern; runs one after the other, at moments a second or a day apart
+// (or back to an earlier one), each show their own.
+TEST_F(RelatorioTeste, DataEHoraDoCabecalhoSaoAsDaPreparacao)
+{
+    Montagem m(150);
+    auto *data = m.cabecalho->criaDadoSistema(QStringLiteral("QRSysDataData"), QRectF(320, 5, 80, 16),
+                                              TipoDadoSistema::Data, QStringLiteral("Data : "));
+    auto *hora = m.cabecalho->criaDadoSistema(QStringLiteral("QRSysDataHora"), QRectF(400, 5, 60, 16),
+                                              TipoDadoSistema::Hora);
+    auto *longa = m.cabecalho->criaDadoSistema(QStringLiteral("QRSysDataLonga"), QRectF(460, 5, 140, 16),
+                                               TipoDadoSistema::DataHora);
+    longa->defineFormato(QStringLiteral("dd/mm/yyyy hh:nn"));
+    Q_UNUSED(data);
+    Q_UNUSED(hora);
+    const struct {
+        QDateTime momento;
+        const char *data, *hora, *longa;
+    } casos[] = {
+        {QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)), "Data : 09/12/26", "14:35:07", "09/12/2026 14:35"},
+        {QDateTime(QDate(2026, 12, 9), QTime(14, 35, 8)), "Data : 09/12/26", "14:35:08", "09/12/2026 14:35"},
+        {QDateTime(QDate(2026, 12, 10), QTime(14, 35, 8)), "Data : 10/12/26", "14:35:08", "10/12/2026 14:35"},
+        {QDateTime(QDate(2026, 12, 9), QTime(14, 35, 7)), "Data : 09/12/26", "14:35:07", "09/12/2026 14:35"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.momento.toString(Qt::ISODate).toStdString());
+        InstalaRelogio([&c] { return c.momento; });
+        ASSERT_TRUE(m.rel.prepara());
+        const Documento &d = m.rel.documento();
+        ASSERT_GE(d.quantidadePaginas(), 2);
+        for (const Pagina &p : d.paginas) {
+            EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataData")).value(0).texto, QString::fromUtf8(c.data));
+            EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataHora")).value(0).texto, QString::fromUtf8(c.hora));
+            EXPECT_EQ(p.itensDe(QStringLiteral("QRSysDataLonga")).value(0).texto, QString::fromUtf8(c.longa));
+        }
+    }
+}
+
 // A run reads the clock once: every row reckons with the day of that reading (days late,
 // due today), even when the run goes past midnight, and none of them reads the clock again.
 TEST_F(RelatorioTeste, UmaLeituraDoRelogioPorPreparacao)

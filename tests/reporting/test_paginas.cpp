@@ -104,6 +104,44 @@ protected:
 };
 
 
+// Texts of every length up to a few times eight characters, with one character of each
+// kind (plain, Latin-1 beyond ASCII, wider, half of a pair) at each place, the rest plain or
+// Latin-1: each reads back as it was, in memory and in the file.
+TEST_F(PaginasGuardadas, TextsOfEveryLengthAndKindOfCharacterReadBack)
+{
+    const QChar especiais[] = {QChar(u'Z'), QChar(0x00E7), QChar(0x00FF), QChar(0x0100), QChar(0x20AC),
+                               QChar(0xD83D), QChar(0xFFFF)};
+    for (const qint64 limite : {qint64(64) * 1024 * 1024, qint64(0)}) {
+        ListaPaginas::defineLimiteMemoria(limite);
+        ListaPaginas l;
+        QList<Pagina> feitas;
+        for (int tamanho = 0; tamanho <= 26; ++tamanho) {
+            Pagina p;
+            p.tamanho = QSizeF(793.7, 1122.5);
+            for (const QChar fundo : {QChar(u'a'), QChar(0x00C1)}) {
+                ItemPagina base;
+                base.texto = QString(tamanho, fundo);
+                p.itens << base;
+                for (int onde = 0; onde < tamanho; ++onde)
+                    for (const QChar c : especiais) {
+                        ItemPagina i = base;
+                        i.texto[onde] = c;
+                        i.ret = QRectF(onde, tamanho, 10, 10);
+                        p.itens << i;
+                    }
+            }
+            feitas << p;
+            l << p;
+        }
+        EXPECT_EQ(l.bytesEmArquivo() > 0, limite == 0);
+        // Read after pages that push them out of those kept ready.
+        for (int n = 0; n < feitas.size(); ++n)
+            comparaPaginas(l.at(n), feitas[n], n);
+        for (int n = 0; n < feitas.size(); ++n)
+            comparaPaginas(l.at(n), feitas[n], n);
+    }
+}
+
 TEST_F(PaginasGuardadas, PagesReadBackAsTheyWereMadeInMemoryAndInTheFile)
 {
     QImage logo(8, 5, QImage::Format_RGB32);
