@@ -857,7 +857,8 @@ QString ArquivoTemporario::erro() const
     return m_troca->erro();
 }
 
-ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx)
+ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx,
+                       const UltimasLinhas &ultimasLinhas)
 {
     arquivos::TrocaArquivos &troca = arq.troca();
     bool noLugar = false;
@@ -871,7 +872,15 @@ ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, cons
             poe();
         else
             s = saldo::ApuraEGrava(g, r == Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes,
-                                   nullptr, cx, poe);
+                                   nullptr, cx, [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
+                                       if (ultimasLinhas) {
+                                           // A write the disk refuses throws: nothing is stored.
+                                           ultimasLinhas(e, a);
+                                           if (!arq.fecha())
+                                               return false;
+                                       }
+                                       return poe();
+                                   });
     } catch (...) {
         // The carry was not stored: the old file comes back.
         if (noLugar)

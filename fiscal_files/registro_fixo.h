@@ -397,6 +397,13 @@ std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, 
 // the file cannot take its name (the message names the file; the old file and the stored
 // carry stay as they were); the carry's own refusal or conflict (saldo::ApuraEGrava) leaves
 // the old file.
-ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx);
+//
+// With ultimasLinhas (a remittance that closes the month) the file comes still open: its last
+// records are written from the inputs and the balance the carry is stored from, read once
+// under the locks, and the file closed there (a file that cannot be closed is refused as one
+// that cannot take its name).  Without it the file comes closed.
+using UltimasLinhas = std::function<void(const saldo::Entradas &, const saldo::Apuracao &)>;
+ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx,
+                       const UltimasLinhas &ultimasLinhas = {});
 
 } // namespace vx::fixo

@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace vx::teste {
@@ -140,6 +142,45 @@ TEST_F(TransporteComArquivo, OutraEstacaoGravandoOSaldoRecusaSemGravar)
     EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
     outraEstacao.desfaz();
     confereSaldoAntigo("trava");
+}
+
+// The month's other credits change while the file is written, after the documents and just
+// before the carry is stored (as another station would change them): the file's balance
+// (record 90) is the carry stored with it, both from the one reading under the locks.
+TEST_F(TransporteComArquivo, SaldoDoArquivoEhOTransporteGravado)
+{
+    int ultimo = 0;
+    ASSERT_TRUE(gera(true, [&](int passo, int, int) { ultimo = std::max(ultimo, passo); }).feito());
+    ASSERT_GT(ultimo, 0);
+    auto registro90 = [this] {
+        for (const QByteArray &l : arquivo().split('\n'))
+            if (l.startsWith("90"))
+                return l;
+        return QByteArray();
+    };
+    // Nothing changed: the hand-worked file (credit of 212,10).
+    EXPECT_EQ(arquivo(), le(CaminhoDados("sisif_mes.txt")));
+    EXPECT_EQ(registro90().mid(2, 14), "C0000000021210");
+    confereSaldoNovo();
+
+    bool mudou = false;
+    const ResultadoRegraCom<sisif::Gerado> r = gera(true, [&](int passo, int, int) {
+        if (passo == ultimo && !mudou) {
+            mudou = true;
+            ins("update SOCD set COUTROS = 105 where Periodo = '202403'");
+        }
+    });
+    ASSERT_TRUE(mudou);
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+    const QVariantList c = carry("202403");
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].toString(), "C");
+    EXPECT_EQ(c[1].value<Fixo>(), Fixo::deTexto("312,10"));
+    // Condition, balance, the prior credit (50,00), the amount carried: as stored.
+    const QByteArray r90 = registro90();
+    EXPECT_EQ(r90.mid(2, 14), "C0000000031210");
+    EXPECT_EQ(r90.mid(42, 26), "00000000050000000000031210");
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
 }
 
 } // namespace
