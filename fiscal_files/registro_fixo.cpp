@@ -912,6 +912,11 @@ bool ArquivoTemporario::fecha()
     return m_troca->fecha();
 }
 
+bool ArquivoTemporario::sincroniza()
+{
+    return m_troca->sincroniza();
+}
+
 QString ArquivoTemporario::erro() const
 {
     return m_troca->erro();

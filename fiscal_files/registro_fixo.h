@@ -355,6 +355,8 @@ public:
     bool abre();
     void escreve(const QString &linha);   // throws arquivos::ErroGravacao when the write fails
     bool fecha();
+    // What was written so far on the disk, the file still open (see TrocaArquivos).
+    bool sincroniza();
     int linhas() const { return m_linhas; }
     int proxima() const { return m_linhas + 1; }
     QString erro() const;

@@ -795,6 +795,10 @@ ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso)
             // their steps are told now (nothing is shown under the locks).
             g.proximoPasso();
             g.proximoPasso();
+            // The file so far goes to the disk now: under the locks (which other stations'
+            // numbering also waits on) only its last lines are synced.
+            if (!arq.sincroniza())
+                throw ErroGeracao{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
             ultimas = [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
                 g.escreveSaldo(e, a);
                 escreveFim();

@@ -12,6 +12,8 @@
 #include "core/db/gravacao_conjunta.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -181,6 +183,29 @@ TEST_F(TransporteComArquivo, SaldoDoArquivoEhOTransporteGravado)
     EXPECT_EQ(r90.mid(2, 14), "C0000000031210");
     EXPECT_EQ(r90.mid(42, 26), "00000000050000000000031210");
     EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
+}
+
+// What was written goes to the disk while the file stays open (a return syncs its bulk before
+// it takes the locks of its carry), and the file closed after it is the whole of it.
+TEST(TrocaArquivosSincroniza, OQueFoiEscritoVaiAoDiscoEOArquivoFicaInteiro)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    arquivos::TrocaArquivos t(pasta.path());
+    ASSERT_TRUE(t.novo(QStringLiteral("SISIF.TXT"))) << t.erro().toStdString();
+    const QFileInfoList temporarios = QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temporarios.size(), 1);
+    const QString temporario = temporarios.front().absoluteFilePath();
+    t.escreve("101 primeira linha\r\n");
+    ASSERT_TRUE(t.sincroniza()) << t.erro().toStdString();
+    EXPECT_EQ(QFileInfo(temporario).size(), 20);
+    t.escreve("990 ultima\r\n");
+    ASSERT_TRUE(t.fecha()) << t.erro().toStdString();
+    ASSERT_TRUE(t.poeNoLugar()) << t.erro().toStdString();
+    t.confirma();
+    QFile f(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("101 primeira linha\r\n990 ultima\r\n"));
 }
 
 } // namespace
