@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -775,23 +776,61 @@ void ArquivoTemporario::escreve(const QString &linha)
     }
     o[n] = '\r';
     o[n + 1] = '\n';
-    if (m_reservando) {
+    if (m_reservando)
+        escreveNaReserva();
+    else
+        m_troca->escreve(m_bytes);
+    ++m_linhas;
+}
+
+namespace {
+qsizetype limiteReservaEmMemoria = qsizetype(32) << 20;
+// The blocks a reserve is kept and joined in.
+constexpr qsizetype TamanhoBlocoReserva = 1 << 20;
+}
+
+qsizetype ArquivoTemporario::defineLimiteReservaEmMemoria(qsizetype bytes)
+{
+    return std::exchange(limiteReservaEmMemoria, bytes);
+}
+
+void ArquivoTemporario::escreveNaReserva()
+{
+    if (!m_reserva && m_bytesReserva + m_bytes.size() <= limiteReservaEmMemoria) {
+        if (m_blocosReserva.empty() || m_blocosReserva.back().size() + m_bytes.size() > TamanhoBlocoReserva) {
+            m_blocosReserva.emplace_back();
+            m_blocosReserva.back().reserve(std::max(TamanhoBlocoReserva, m_bytes.size()));
+            m_inicioBlocos.push_back(m_tamanhosReserva.size());
+        }
+        m_blocosReserva.back().append(m_bytes);
+        m_bytesReserva += m_bytes.size();
+    } else {
+        if (!m_reserva) {
+            // Beyond the bound: the reserve so far, and every line after it, go to a scratch
+            // file.
+            m_reserva = std::make_unique<QTemporaryFile>(
+                QDir::temp().filePath(QLatin1Char('~') + m_nome + QStringLiteral(".XXXXXX")));
+            errno = 0;
+            if (!m_reserva->open())
+                throw arquivos::ErroGravacao(MensagemFalhaCriacao(m_reserva->fileTemplate(), errno));
+            for (const QByteArray &bloco : m_blocosReserva) {
+                errno = 0;
+                if (m_reserva->write(bloco) != bloco.size())
+                    throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+            }
+            soltaBlocosReserva();
+        }
         errno = 0;
         if (m_reserva->write(m_bytes) != m_bytes.size())
             throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
-        m_tamanhosReserva.push_back(int(m_bytes.size()));
-    } else {
-        m_troca->escreve(m_bytes);
     }
-    ++m_linhas;
+    m_tamanhosReserva.push_back(int(m_bytes.size()));
 }
 
 void ArquivoTemporario::iniciaReserva()
 {
-    m_reserva = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QLatin1Char('~') + m_nome + QStringLiteral(".XXXXXX")));
-    errno = 0;
-    if (!m_reserva->open())
-        throw arquivos::ErroGravacao(MensagemFalhaCriacao(m_reserva->fileTemplate(), errno));
+    m_reserva.reset();
+    soltaBlocosReserva();
     m_tamanhosReserva.clear();
     m_linhasAntesReserva = m_linhas;
     m_reservando = true;
@@ -803,48 +842,69 @@ void ArquivoTemporario::fechaReserva()
     m_linhas = m_linhasAntesReserva;
 }
 
+void ArquivoTemporario::renumera(char *linha, size_t de, size_t ate, int desloc) const
+{
+    for (size_t k = de; k < ate; linha += m_tamanhosReserva[k++]) {
+        const int tamanho = m_tamanhosReserva[k];
+        if (tamanho < 10)
+            continue;
+        // The number: the eight characters before the line's CR LF.
+        char *num = linha + tamanho - 10;
+        qint64 n = 0;
+        for (int d = 0; d < 8; ++d)
+            n = n * 10 + (num[d] >= '0' && num[d] <= '9' ? num[d] - '0' : 0);
+        n += desloc;
+        for (int d = 7; d >= 0; --d, n /= 10)
+            num[d] = char('0' + n % 10);
+    }
+}
+
 void ArquivoTemporario::juntaReserva(bool numeradas)
 {
     const int desloc = m_linhas - m_linhasAntesReserva;
-    errno = 0;
-    if (!m_reserva->flush() || !m_reserva->seek(0))
-        throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
-    // Blocks of whole lines of about a megabyte, each read at once (a read per line cost more
-    // than the line), its lines' numbers moved on, and written.
-    QByteArray bloco;
-    constexpr int TamanhoBloco = 1 << 20;
-    bloco.reserve(TamanhoBloco + 4096);
     const size_t total = m_tamanhosReserva.size();
-    for (size_t i = 0; i < total;) {
-        qsizetype bytes = 0;
-        size_t j = i;
-        while (j < total && bytes < TamanhoBloco)
-            bytes += m_tamanhosReserva[j++];
-        bloco.resize(bytes);
-        if (m_reserva->read(bloco.data(), bytes) != bytes)
-            throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
-        if (numeradas && desloc != 0) {
-            char *linha = bloco.data();
-            for (size_t k = i; k < j; linha += m_tamanhosReserva[k++]) {
-                const int tamanho = m_tamanhosReserva[k];
-                if (tamanho < 10)
-                    continue;
-                // The number: the eight characters before the line's CR LF.
-                char *num = linha + tamanho - 10;
-                qint64 n = 0;
-                for (int d = 0; d < 8; ++d)
-                    n = n * 10 + (num[d] >= '0' && num[d] <= '9' ? num[d] - '0' : 0);
-                n += desloc;
-                for (int d = 7; d >= 0; --d, n /= 10)
-                    num[d] = char('0' + n % 10);
-            }
+    if (!m_reserva) {
+        // Kept in memory: each block's lines' numbers moved on in place, and written.
+        for (size_t b = 0; b < m_blocosReserva.size(); ++b) {
+            QByteArray &bloco = m_blocosReserva[b];
+            if (numeradas && desloc != 0)
+                renumera(bloco.data(), m_inicioBlocos[b], b + 1 < m_inicioBlocos.size() ? m_inicioBlocos[b + 1] : total, desloc);
+            m_troca->escreve(bloco);
         }
-        m_troca->escreve(bloco);
-        i = j;
+    } else {
+        errno = 0;
+        if (!m_reserva->flush() || !m_reserva->seek(0))
+            throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+        // Blocks of whole lines of about a megabyte, each read at once (a read per line cost
+        // more than the line), its lines' numbers moved on, and written.
+        QByteArray bloco;
+        constexpr int TamanhoBloco = 1 << 20;
+        bloco.reserve(TamanhoBloco + 4096);
+        for (size_t i = 0; i < total;) {
+            qsizetype bytes = 0;
+            size_t j = i;
+            while (j < total && bytes < TamanhoBloco)
+                bytes += m_tamanhosReserva[j++];
+            bloco.resize(bytes);
+            if (m_reserva->read(bloco.data(), bytes) != bytes)
+                throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+            if (numeradas && desloc != 0)
+                renumera(bloco.data(), i, j, desloc);
+            m_troca->escreve(bloco);
+            i = j;
+        }
     }
-    m_linhas += int(m_tamanhosReserva.size());
+    m_linhas += int(total);
     m_tamanhosReserva.clear();
+    soltaBlocosReserva();
     m_reserva.reset();
+}
+
+void ArquivoTemporario::soltaBlocosReserva()
+{
+    m_blocosReserva.clear();
+    m_inicioBlocos.clear();
+    m_bytesReserva = 0;
 }
 
 bool ArquivoTemporario::fecha()
@@ -852,12 +912,18 @@ bool ArquivoTemporario::fecha()
     return m_troca->fecha();
 }
 
+bool ArquivoTemporario::sincroniza()
+{
+    return m_troca->sincroniza();
+}
+
 QString ArquivoTemporario::erro() const
 {
     return m_troca->erro();
 }
 
-ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx)
+ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx,
+                       const UltimasLinhas &ultimasLinhas)
 {
     arquivos::TrocaArquivos &troca = arq.troca();
     bool noLugar = false;
@@ -871,7 +937,15 @@ ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, cons
             poe();
         else
             s = saldo::ApuraEGrava(g, r == Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes,
-                                   nullptr, cx, poe);
+                                   nullptr, cx, [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
+                                       if (ultimasLinhas) {
+                                           // A write the disk refuses throws: nothing is stored.
+                                           ultimasLinhas(e, a);
+                                           if (!arq.fecha())
+                                               return false;
+                                       }
+                                       return poe();
+                                   });
     } catch (...) {
         // The carry was not stored: the old file comes back.
         if (noLugar)

@@ -355,6 +355,8 @@ public:
     bool abre();
     void escreve(const QString &linha);   // throws arquivos::ErroGravacao when the write fails
     bool fecha();
+    // What was written so far on the disk, the file still open (see TrocaArquivos).
+    bool sincroniza();
     int linhas() const { return m_linhas; }
     int proxima() const { return m_linhas + 1; }
     QString erro() const;
@@ -363,20 +365,33 @@ public:
 
     // Lines whose place in the file comes after lines not known yet (the documents, after
     // the products their own reading finds): the lines written from iniciaReserva to
-    // fechaReserva go to a scratch file of their own, numbered (proxima) as if they followed
-    // at once; juntaReserva appends them after whatever was written in between, and when
-    // `numeradas` each one's last eight characters (its line number) move on by the lines
-    // written in between.  The scratch file goes away with the file.  escreve throws
-    // arquivos::ErroGravacao when either refuses a write.
+    // fechaReserva are kept aside, numbered (proxima) as if they followed at once;
+    // juntaReserva appends them after whatever was written in between, and when `numeradas`
+    // each one's last eight characters (its line number) move on by the lines written in
+    // between.  They are kept in memory up to a bound (defineLimiteReservaEmMemoria); a
+    // reserve that grows beyond it goes on in a scratch file of its own, which goes away with
+    // the file.  escreve throws arquivos::ErroGravacao when the file or the scratch file
+    // refuses a write.
     void iniciaReserva();
     void fechaReserva();
     void juntaReserva(bool numeradas);
 
+    // The bytes of a reserve kept in memory (32 MB); gives the one it replaces.  Test seam.
+    static qsizetype defineLimiteReservaEmMemoria(qsizetype bytes);
+
 private:
+    void escreveNaReserva();
+    void soltaBlocosReserva();
+    void renumera(char *linhas, size_t de, size_t ate, int desloc) const;
     std::unique_ptr<arquivos::TrocaArquivos> m_troca;
     QString m_nome, m_destino;
     int m_linhas = 0;
-    std::unique_ptr<QTemporaryFile> m_reserva;
+    // The reserve while it fits the bound: blocks of whole lines of about a megabyte (none
+    // grows and moves), and the first line of each.
+    std::vector<QByteArray> m_blocosReserva;
+    std::vector<size_t> m_inicioBlocos;
+    qsizetype m_bytesReserva = 0;
+    std::unique_ptr<QTemporaryFile> m_reserva;   // the reserve once it went beyond it
     std::vector<int> m_tamanhosReserva;   // each reserved line's bytes, in order
     bool m_reservando = false;
     QByteArray m_bytes;   // the line being written, encoded
@@ -397,6 +412,13 @@ std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, 
 // the file cannot take its name (the message names the file; the old file and the stored
 // carry stay as they were); the carry's own refusal or conflict (saldo::ApuraEGrava) leaves
 // the old file.
-ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx);
+//
+// With ultimasLinhas (a remittance that closes the month) the file comes still open: its last
+// records are written from the inputs and the balance the carry is stored from, read once
+// under the locks, and the file closed there (a file that cannot be closed is refused as one
+// that cannot take its name).  Without it the file comes closed.
+using UltimasLinhas = std::function<void(const saldo::Entradas &, const saldo::Apuracao &)>;
+ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, const QDate &mes, db::Conexao *cx,
+                       const UltimasLinhas &ultimasLinhas = {});
 
 } // namespace vx::fixo

@@ -132,7 +132,7 @@ Entradas LeEntradas(Gerador g, const QDate &mes, db::Conexao *conexao)
 }
 
 ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao,
-                                    const std::function<bool()> &antesDeConfirmar)
+                                    const AntesDeConfirmar &antesDeConfirmar)
 {
     if (r == Remessa::PrimeiraQuinzena)
         return ResultadoRegraCom<bool>::feitoCom(false);
@@ -151,7 +151,8 @@ ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apur
             {QStringLiteral("select Periodo from SOCD where Flag <> 3 and Periodo = :P"), QStringLiteral("with lock")}, p);
         // The inputs are read once the month's row is held, so the user's amounts cannot
         // change between the reading and the write.
-        const Apuracao a = Apura(LeEntradas(g, mes, conexao));
+        const Entradas e = LeEntradas(g, mes, conexao);
+        const Apuracao a = Apura(e);
         if (apuracao)
             *apuracao = a;
         db::DataSet *ds = gc->conjunto(FModuleSif->IBDSSOCD);
@@ -178,7 +179,7 @@ ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apur
         }
         if (grava)
             gc->grava(ds);
-        if (antesDeConfirmar && !antesDeConfirmar()) {
+        if (antesDeConfirmar && !antesDeConfirmar(e, a)) {
             gc->desfaz();
             return ResultadoRegra::recusa(QString());
         }

@@ -73,10 +73,12 @@ extern const char *const MsgOutraEstacao;
 //    carry itself (the generations store theirs one at a time).
 //
 // antesDeConfirmar runs with the month's row written but not committed, under the same
-// locks (the file the carry goes with is put in its place there): when it answers false
-// nothing is stored and the outcome is a refusal without a message (the caller names what
-// failed).  An exception from the commit reaches the caller.
+// locks, given the inputs read there and the balance stored (the file the carry goes with
+// writes its closing records from them and is put in its place there): when it answers
+// false nothing is stored and the outcome is a refusal without a message (the caller names
+// what failed).  An exception from it or from the commit reaches the caller, nothing stored.
+using AntesDeConfirmar = std::function<bool(const Entradas &, const Apuracao &)>;
 ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao = nullptr,
-                      db::Conexao *conexao = nullptr, const std::function<bool()> &antesDeConfirmar = {});
+                      db::Conexao *conexao = nullptr, const AntesDeConfirmar &antesDeConfirmar = {});
 
 } // namespace vx::saldo

@@ -520,8 +520,11 @@ public:
     // (the documents' lines wait in the file's reserve while their products are gathered).
     void escreveProdutosEDocumentos(const Reg &empresa);
     void escreveContas();
-    // The month's closing: other debits and credits and the balance.
+    // The month's closing: other debits and credits (the balance's record comes with the
+    // carry, escreveSaldo).
     void escreveApuracao(const QDate &mes);
+    // The month's balance from the inputs the carry is stored from.
+    void escreveSaldo(const saldo::Entradas &e, const saldo::Apuracao &a);
 
 private:
     void avanca(int total, int feito)
@@ -748,11 +751,12 @@ void GeracaoSisif::escreveApuracao(const QDate &mes)
     proximoPasso();
     arq_.escreve(Reg88(socd, arq_.proxima()));
     proximoPasso();
-    const saldo::Entradas e = saldo::LeEntradas(saldo::Gerador::SISIF, mes, cx_);
-    const saldo::Apuracao a = saldo::Apura(e);
+}
+
+void GeracaoSisif::escreveSaldo(const saldo::Entradas &e, const saldo::Apuracao &a)
+{
     const Fixo aTransportar = a.unidades >= Fixo(20) ? Fixo() : a.saldo;
     arq_.escreve(Reg90(a.condicao, a.saldo, e.creditoAnterior, aTransportar, arq_.proxima()));
-    proximoPasso();
 }
 
 } // namespace
@@ -779,16 +783,35 @@ ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso)
             g.escreveDocumentos(empresa);
         g.escreveContas();
         const QDate mes(ini.year(), ini.month(), 1);
-        if (fechaMes)
+        auto escreveFim = [&] {
+            arq.escreve(Reg95(empresa, arq.proxima()));
+            arq.escreve(Reg99(arq.proxima()));
+        };
+        fixo::UltimasLinhas ultimas;
+        if (fechaMes) {
             g.escreveApuracao(mes);
-        arq.escreve(Reg95(empresa, arq.proxima()));
-        arq.escreve(Reg99(arq.proxima()));
-        g.proximoPasso();
-        if (!arq.fecha())
-            throw ErroGeracao{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
+            // The balance (record 90) and the records after it are written with the carry, from
+            // the one reading of the month's inputs under its locks, and the file closed there:
+            // their steps are told now (nothing is shown under the locks).
+            g.proximoPasso();
+            g.proximoPasso();
+            // The file so far goes to the disk now: under the locks (which other stations'
+            // numbering also waits on) only its last lines are synced.
+            if (!arq.sincroniza())
+                throw ErroGeracao{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
+            ultimas = [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
+                g.escreveSaldo(e, a);
+                escreveFim();
+            };
+        } else {
+            escreveFim();
+            g.proximoPasso();
+            if (!arq.fecha())
+                throw ErroGeracao{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
+        }
 
-        // The file is complete: it takes its name together with the month's carry.
-        const ResultadoRegra concluido = Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao());
+        // The file takes its name together with the month's carry.
+        const ResultadoRegra concluido = Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao(), ultimas);
         if (!concluido)
             return ResultadoRegra::recusa(concluido.mensagem);
         return ResultadoRegraCom<Gerado>::feitoCom({destino, arq.linhas()});

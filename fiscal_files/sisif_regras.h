@@ -17,7 +17,8 @@
 //  - the company's address loses only a trailing house number: "RUA SEM NUMERO" keeps its letters;
 //  - the file is written under a temporary name of its own; the file and the month's carry are
 //    one outcome (Conclui): a failure leaves the old file and the stored carry as they were.
-//    A zero UFIRUF stops before any line is written.
+//    The balance (record 90) comes from the one reading of the month's inputs the stored
+//    carry is computed from, under its locks.  A zero UFIRUF stops before any line is written.
 
 #include "core/db/fixo.h"
 #include "core/modulos/tfmodulesif.h"

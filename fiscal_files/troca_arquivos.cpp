@@ -124,25 +124,34 @@ void TrocaArquivos::escreve(const QByteArray &bytes)
     }
 }
 
-bool TrocaArquivos::fecha()
+bool TrocaArquivos::sincroniza()
 {
     Arquivo &a = *arquivos_.back();
     QTemporaryFile &f = *a.temporario;
     errno = 0;
     bool ok = f.flush() && f.error() == QFileDevice::NoError;
     int e = errno;
-    // On the disk before it takes its name: a full disk shows here, not after the rename.
     if (ok && ::fsync(f.handle()) != 0) {
         ok = false;
         e = errno;
     }
-    f.close();
-    if (ok && f.error() != QFileDevice::NoError) {
-        ok = false;
-        e = errno;
-    }
-    if (!ok) {
+    if (!ok)
         erro_ = MensagemFalhaGravacao(a.destino, e);
+    return ok;
+}
+
+bool TrocaArquivos::fecha()
+{
+    Arquivo &a = *arquivos_.back();
+    QTemporaryFile &f = *a.temporario;
+    // On the disk before it takes its name: a full disk shows here, not after the rename.
+    const bool sincronizado = sincroniza();
+    errno = 0;
+    f.close();
+    if (!sincronizado)
+        return false;
+    if (f.error() != QFileDevice::NoError) {
+        erro_ = MensagemFalhaGravacao(a.destino, errno);
         return false;
     }
     // The file gets the folder's usual permissions, not the private ones of a temporary file.

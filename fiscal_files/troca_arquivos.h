@@ -55,6 +55,9 @@ public:
     void escreve(const QByteArray &bytes);
     // Closes the file started last; false, with erro(), when it was not written whole.
     bool fecha();
+    // What was written to the file started last, on the disk now (the file stays open): the
+    // close that follows then syncs only what comes after.  False, with erro(), as fecha.
+    bool sincroniza();
 
     // Every new file in its place, the old ones kept aside.  False, with erro() naming the file
     // that failed, when a step failed: then nothing of the folder has changed.

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace vx::teste {
 namespace {
 
@@ -287,18 +289,70 @@ TEST(ReservaDoArquivo, LinhasReservadasVemDepoisComNumerosCorridos)
     }
 }
 
+// The bound of a reserve kept in memory, set for a test and put back after it.
+class LimiteDaReserva {
+public:
+    explicit LimiteDaReserva(qsizetype bytes) : m_antes(fixo::ArquivoTemporario::defineLimiteReservaEmMemoria(bytes)) {}
+    ~LimiteDaReserva() { fixo::ArquivoTemporario::defineLimiteReservaEmMemoria(m_antes); }
+
+private:
+    qsizetype m_antes;
+};
+
+// The temporary folder made unusable (a plain file in its place) while it lives: a scratch
+// file asked for then fails.
+class TemporariosInuteis {
+public:
+    explicit TemporariosInuteis(const QString &arquivoComum) : m_antes(qgetenv("TMPDIR"))
+    {
+        QFile f(arquivoComum);
+        if (f.open(QIODevice::WriteOnly))
+            f.close();
+        qputenv("TMPDIR", QFile::encodeName(arquivoComum));
+    }
+    ~TemporariosInuteis()
+    {
+        if (m_antes.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_antes);
+    }
+
+private:
+    QByteArray m_antes;
+};
+
 // More reserved lines than one block of the joining holds (about a megabyte), of lengths that
 // put a block's end inside lines and short lines among them: each line after the products
-// whole and, numbered, with its number moved on by them.
+// whole and, numbered, with its number moved on by them.  The same bytes whether the reserve
+// stays in memory (the disk is never asked: no scratch file could be made), goes beyond the
+// bound half-way (the lines kept so far, in one block of memory or more, go to the scratch
+// file first) or is on disk from its first line.
 TEST(ReservaDoArquivo, MuitasLinhasReservadasEmBlocos)
 {
+    struct Caso {
+        const char *nome;
+        qsizetype limite;
+        bool emMemoria;
+    } const casos[] = {
+        {"em memória", qsizetype(32) << 20, true},
+        {"passa do limite no primeiro bloco", 300 * 1024, false},
+        {"passa do limite no segundo bloco", 1536 * 1024, false},
+        {"toda em disco", 0, false},
+    };
+    const QString nome = QStringLiteral("RET.TXT");
+    for (const Caso &caso : casos)
     for (const bool numeradas : {true, false}) {
-        SCOPED_TRACE(numeradas ? "numeradas" : "sem número");
+        SCOPED_TRACE(std::string(caso.nome) + (numeradas ? ", numeradas" : ", sem número"));
+        const LimiteDaReserva limite(caso.limite);
         QTemporaryDir pasta;
         ASSERT_TRUE(pasta.isValid());
+        std::optional<TemporariosInuteis> semRascunho;
+        if (caso.emMemoria)
+            semRascunho.emplace(QDir(pasta.path()).filePath(QStringLiteral("nao-e-pasta")));
         QByteArray esperado;
         {
-            fixo::ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+            fixo::ArquivoTemporario arq(pasta.path(), nome);
             ASSERT_TRUE(arq.abre());
             auto corpo = [](int i) { return QStringLiteral("DOC %1 ").arg(i) + QString(i % 7 == 0 ? 0 : (i * 37) % 700, QLatin1Char('x')); };
             auto linha = [&](const QString &c) { return numeradas ? fixo::Fecha(c, arq.proxima()) : c; };
@@ -315,6 +369,7 @@ TEST(ReservaDoArquivo, MuitasLinhasReservadasEmBlocos)
                 esperado += (numeradas ? fixo::Fecha(c, 2 + p) : c).toLatin1() + "\r\n";
             }
             arq.juntaReserva(numeradas);
+            semRascunho.reset();
             for (int i = 0; i < Docs; ++i)
                 esperado += (numeradas ? fixo::Fecha(corpo(i), 2 + Produtos + i)
                                        : (i % 5 == 0 ? QStringLiteral("D%1").arg(i % 10) : corpo(i)))
@@ -323,12 +378,61 @@ TEST(ReservaDoArquivo, MuitasLinhasReservadasEmBlocos)
             EXPECT_EQ(arq.linhas(), 1 + Produtos + Docs);
             ASSERT_GT(esperado.size(), 1 << 20);   // more than one block
             ASSERT_TRUE(arq.fecha());
-            const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+            QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+            arquivos.removeAll(QStringLiteral("nao-e-pasta"));
             ASSERT_EQ(arquivos.size(), 1) << qPrintable(arquivos.join(QLatin1Char(' ')));
             QFile f(QDir(pasta.path()).filePath(arquivos.first()));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_TRUE(f.readAll() == esperado);
         }
+    }
+}
+
+// A reserve whose scratch file cannot be made (a plain file where the temporary folder
+// should be): the line that goes beyond the bound throws ErroGravacao naming the scratch
+// file; under the bound the disk is never asked and the file is whole.
+TEST(ReservaDoArquivo, RascunhoRecusadoLancaErroDeGravacao)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString naoEPasta = QDir(pasta.path()).filePath(QStringLiteral("nao-e-pasta"));
+    for (const bool alemDoLimite : {false, true}) {
+        SCOPED_TRACE(alemDoLimite ? "além do limite" : "dentro do limite");
+        const LimiteDaReserva limite(alemDoLimite ? 1000 : qsizetype(32) << 20);
+        fixo::ArquivoTemporario arq(pasta.path(), QStringLiteral("RET.TXT"));
+        ASSERT_TRUE(arq.abre());
+        arq.escreve(QStringLiteral("CAB"));
+        QString mensagem;
+        int escritas = 0;
+        {
+            const TemporariosInuteis semRascunho(naoEPasta);
+            arq.iniciaReserva();
+            try {
+                for (; escritas < 20; ++escritas)
+                    arq.escreve(QString(100, QLatin1Char('d')));
+            } catch (const arquivos::ErroGravacao &e) {
+                mensagem = e.mensagem();
+            }
+        }
+        if (alemDoLimite) {
+            EXPECT_EQ(escritas, 9) << "the tenth line passes 1000 bytes";
+            EXPECT_TRUE(mensagem.contains(naoEPasta)) << qPrintable(mensagem);
+            continue;
+        }
+        EXPECT_EQ(escritas, 20);
+        arq.fechaReserva();
+        arq.escreve(QStringLiteral("PRODUTO"));
+        arq.juntaReserva(false);
+        ASSERT_TRUE(arq.fecha());
+        QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+        arquivos.removeAll(QStringLiteral("nao-e-pasta"));
+        ASSERT_EQ(arquivos.size(), 1);
+        QFile lido(QDir(pasta.path()).filePath(arquivos.first()));
+        ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+        QByteArray esperado = "CAB\r\nPRODUTO\r\n";
+        for (int i = 0; i < 20; ++i)
+            esperado += QByteArray(100, 'd') + "\r\n";
+        EXPECT_TRUE(lido.readAll() == esperado);
     }
 }
 

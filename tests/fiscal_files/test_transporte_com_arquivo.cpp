@@ -12,6 +12,10 @@
 #include "core/db/gravacao_conjunta.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,68 @@ TEST_F(TransporteComArquivo, OutraEstacaoGravandoOSaldoRecusaSemGravar)
     EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
     outraEstacao.desfaz();
     confereSaldoAntigo("trava");
+}
+
+// The month's other credits change while the file is written, after the documents and just
+// before the carry is stored (as another station would change them): the file's balance
+// (record 90) is the carry stored with it, both from the one reading under the locks.
+TEST_F(TransporteComArquivo, SaldoDoArquivoEhOTransporteGravado)
+{
+    int ultimo = 0;
+    ASSERT_TRUE(gera(true, [&](int passo, int, int) { ultimo = std::max(ultimo, passo); }).feito());
+    ASSERT_GT(ultimo, 0);
+    auto registro90 = [this] {
+        for (const QByteArray &l : arquivo().split('\n'))
+            if (l.startsWith("90"))
+                return l;
+        return QByteArray();
+    };
+    // Nothing changed: the hand-worked file (credit of 212,10).
+    EXPECT_EQ(arquivo(), le(CaminhoDados("sisif_mes.txt")));
+    EXPECT_EQ(registro90().mid(2, 14), "C0000000021210");
+    confereSaldoNovo();
+
+    bool mudou = false;
+    const ResultadoRegraCom<sisif::Gerado> r = gera(true, [&](int passo, int, int) {
+        if (passo == ultimo && !mudou) {
+            mudou = true;
+            ins("update SOCD set COUTROS = 105 where Periodo = '202403'");
+        }
+    });
+    ASSERT_TRUE(mudou);
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+    const QVariantList c = carry("202403");
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].toString(), "C");
+    EXPECT_EQ(c[1].value<Fixo>(), Fixo::deTexto("312,10"));
+    // Condition, balance, the prior credit (50,00), the amount carried: as stored.
+    const QByteArray r90 = registro90();
+    EXPECT_EQ(r90.mid(2, 14), "C0000000031210");
+    EXPECT_EQ(r90.mid(42, 26), "00000000050000000000031210");
+    EXPECT_TRUE(restos().isEmpty()) << restos().join(' ').toStdString();
+}
+
+// What was written goes to the disk while the file stays open (a return syncs its bulk before
+// it takes the locks of its carry), and the file closed after it is the whole of it.
+TEST(TrocaArquivosSincroniza, OQueFoiEscritoVaiAoDiscoEOArquivoFicaInteiro)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    arquivos::TrocaArquivos t(pasta.path());
+    ASSERT_TRUE(t.novo(QStringLiteral("SISIF.TXT"))) << t.erro().toStdString();
+    const QFileInfoList temporarios = QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(temporarios.size(), 1);
+    const QString temporario = temporarios.front().absoluteFilePath();
+    t.escreve("101 primeira linha\r\n");
+    ASSERT_TRUE(t.sincroniza()) << t.erro().toStdString();
+    EXPECT_EQ(QFileInfo(temporario).size(), 20);
+    t.escreve("990 ultima\r\n");
+    ASSERT_TRUE(t.fecha()) << t.erro().toStdString();
+    ASSERT_TRUE(t.poeNoLugar()) << t.erro().toStdString();
+    t.confirma();
+    QFile f(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("101 primeira linha\r\n990 ultima\r\n"));
 }
 
 } // namespace
