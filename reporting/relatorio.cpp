@@ -104,6 +104,7 @@ private:
     std::deque<std::vector<Elemento *>> autores_;
     size_t profundidade_ = 0;
     qsizetype fim_ = 0;             // the end of the page's items in its list
+    qsizetype velhos_ = 0;          // the items of a page before not yet passed
 };
 
 void Motor::soltaSobras()
@@ -113,6 +114,7 @@ void Motor::soltaSobras()
     QList<ItemPagina> &itens = pagina().itens;
     if (itens.size() > fim_)
         itens.resize(fim_);
+    velhos_ = fim_;
 }
 
 double Motor::alturaCadeia(Banda *b) const
@@ -206,6 +208,7 @@ void Motor::novaPagina()
     if (nova.itens.isEmpty() && !devolvidos.itens.isEmpty())
         nova.itens.swap(devolvidos.itens);
     fim_ = 0;
+    velhos_ = 0;
     r_.paginaAtual_ = int(doc_.paginas.size());
     y_ = margemSup_;
     if (r_.paginaAtual_ > 1 || r_.cabecalhoPrimeiraPagina())
@@ -260,7 +263,7 @@ void Motor::imprimeCadeia(Banda *b, Fluxo fluxo, bool conteudo)
 // stretched elements need.
 double Motor::dispoe(Banda *b, double largura, bool soDaPagina, std::vector<Elemento *> &autores)
 {
-    Disposicao d(pagina().itens, fim_);
+    Disposicao d(pagina().itens, fim_, velhos_);
     contexto_.larguraBanda = largura;
     const qsizetype inicio = fim_;
     const size_t antes = autores.size();
@@ -333,18 +336,19 @@ bool Motor::imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo)
             std::vector<Elemento *> ficam;
             for (qsizetype k = 0; k < pendentes.size(); ++k)
                 if (!autores[size_t(k)]->dependeDaPagina()) {
-                    Disposicao::AcrescentaItem(itens, fim_, std::move(pendentes[k]));
+                    Disposicao::AcrescentaItem(itens, fim_, velhos_, std::move(pendentes[k]));
                     ficam.push_back(autores[size_t(k)]);
                 }
             autores = std::move(ficam);
             dispoe(b, largura, true, autores);
         } else {
             for (ItemPagina &i : pendentes)
-                Disposicao::AcrescentaItem(itens, fim_, std::move(i));
+                Disposicao::AcrescentaItem(itens, fim_, velhos_, std::move(i));
         }
     }
     if (parar()) {
         fim_ = inicio;
+        velhos_ = inicio;
         pagina().itens.resize(inicio);
         return false;
     }
@@ -386,6 +390,7 @@ void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura
         f.origem = bi.nome;
         p.itens.insert(inicio, std::move(f));
         ++fim_;
+        ++velhos_;
         ++de;
     }
     // What lies below the band's bottom does not print.
@@ -412,7 +417,7 @@ void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura
             i.cor = m.cor;
             i.espessura = m.largura;
             i.origem = bi.nome;
-            Disposicao::AcrescentaItem(p.itens, fim_, std::move(i));
+            Disposicao::AcrescentaItem(p.itens, fim_, velhos_, std::move(i));
         };
         const QRectF &r = bi.ret;
         if (m.topo)

@@ -91,28 +91,40 @@ struct ContextoDisposicao {
 // The page's items end at fim, not at the list's end: a new page starts in the list of a
 // page before (see ItensDevolvidos), whose items past fim are slots for the new page's
 // items, set in place (a font's copy counts its users with a locked write, and QFont has
-// no move of its own).  The engine drops what is left past fim when the page is done.
+// no move of its own).  From velhos on lie the items of the page before not yet passed,
+// in their order; between fim and velhos, items passed over, free for any element.  The
+// engine drops what is left past fim when the page is done.
 struct Disposicao {
-    Disposicao(QList<ItemPagina> &destino, qsizetype &fimLogico) : itens(destino), fim(fimLogico) {}
+    Disposicao(QList<ItemPagina> &destino, qsizetype &fimItens, qsizetype &velhosItens)
+        : itens(destino), fim(fimItens), velhos(velhosItens)
+    {
+    }
     QList<ItemPagina> &itens;
     qsizetype &fim;
+    qsizetype &velhos;
     double alturaNecessaria = 0;      // the bottom of stretched elements
 
     // The slot of the next item when the list has one: an item of a page before, most
-    // often the element named origem's own (brought there from a little further on, the
-    // page before may have had a band more or less), to be set whole and then taken
-    // (ocupa); nullptr when there is none (the item is appended, see acrescenta).
+    // often the element named origem's own, to be set whole and then taken (ocupa);
+    // nullptr when there is none (the item is appended, see acrescenta).
     ItemPagina *itemLivre(const QString &origem);
-    void ocupa() { ++fim; }
+    void ocupa()
+    {
+        if (velhos == fim)
+            ++velhos;
+        ++fim;
+    }
     // The next item, in the next slot or appended.
-    void acrescenta(ItemPagina &&i) { AcrescentaItem(itens, fim, std::move(i)); }
+    void acrescenta(ItemPagina &&i) { AcrescentaItem(itens, fim, velhos, std::move(i)); }
 
-    static void AcrescentaItem(QList<ItemPagina> &itens, qsizetype &fim, ItemPagina &&i)
+    static void AcrescentaItem(QList<ItemPagina> &itens, qsizetype &fim, qsizetype &velhos, ItemPagina &&i)
     {
         if (fim < itens.size())
             itens[fim] = std::move(i);
         else
             itens.emplaceBack(std::move(i));
+        if (velhos == fim)
+            ++velhos;
         ++fim;
     }
 };
@@ -131,21 +143,24 @@ inline ItemPagina *Disposicao::itemLivre(const QString &origem)
 {
     if (fim >= itens.size())
         return nullptr;
-    ItemPagina *slot = itens.data() + fim;
-    if (slot->origem.constData() != origem.constData()) {
-        // The element's own item a little further on changes places with the slot's (both
-        // are past the page's end; the items are relocatable, their bytes are swapped).
-        const qsizetype ate = std::min(itens.size() - fim, qsizetype(32));
-        for (qsizetype k = 1; k < ate; ++k)
-            if (slot[k].origem.constData() == origem.constData()) {
+    ItemPagina *todos = itens.data();
+    // The element's own item, among the next items of the page before (the page before may
+    // have had a band more or less here): the items passed over are free from then on.
+    const qsizetype ate = std::min(itens.size(), velhos + 32);
+    for (qsizetype k = velhos; k < ate; ++k)
+        if (todos[k].origem.constData() == origem.constData()) {
+            if (k != fim) {
+                // It changes places with the slot's item (the items are relocatable: their
+                // bytes are swapped), which is free or one of those passed over.
                 alignas(ItemPagina) unsigned char troca[sizeof(ItemPagina)];
-                std::memcpy(troca, static_cast<void *>(slot), sizeof(ItemPagina));
-                std::memcpy(static_cast<void *>(slot), static_cast<const void *>(slot + k), sizeof(ItemPagina));
-                std::memcpy(static_cast<void *>(slot + k), troca, sizeof(ItemPagina));
-                break;
+                std::memcpy(troca, static_cast<void *>(todos + fim), sizeof(ItemPagina));
+                std::memcpy(static_cast<void *>(todos + fim), static_cast<const void *>(todos + k), sizeof(ItemPagina));
+                std::memcpy(static_cast<void *>(todos + k), troca, sizeof(ItemPagina));
             }
-    }
-    return slot;
+            velhos = k + 1;
+            return todos + fim;
+        }
+    return todos + fim;
 }
 
 } // namespace vx::rel
