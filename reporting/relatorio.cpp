@@ -105,12 +105,14 @@ private:
     size_t profundidade_ = 0;
     qsizetype fim_ = 0;             // the end of the page's items in its list
     qsizetype velhos_ = 0;          // the items of a page before not yet passed
+    bool aberta_ = false;           // a page of this run is being made
 };
 
 void Motor::soltaSobras()
 {
-    if (doc_.paginas.isEmpty())
+    if (!aberta_)
         return;
+    aberta_ = false;
     QList<ItemPagina> &itens = pagina().itens;
     if (itens.size() > fim_)
         itens.resize(fim_);
@@ -209,6 +211,7 @@ void Motor::novaPagina()
         nova.itens.swap(devolvidos.itens);
     fim_ = 0;
     velhos_ = 0;
+    aberta_ = true;
     r_.paginaAtual_ = int(doc_.paginas.size());
     y_ = margemSup_;
     if (r_.paginaAtual_ > 1 || r_.cabecalhoPrimeiraPagina())

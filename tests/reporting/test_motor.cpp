@@ -1221,6 +1221,33 @@ TEST_F(RelatorioTeste, PaginasFeitasNosItensDeOutrasGuardamSoOsSeusItensInteiros
     EXPECT_EQ(grupo, tamanhos.size());
 }
 
+// A preparation stopped on any row leaves its last page with its own items only, not those
+// of the page before it was made in.
+TEST_F(RelatorioTeste, PreparacaoInterrompidaDeixaAUltimaPaginaSoComOsSeusItens)
+{
+    for (const int parada : {120, 201, 257, 299}) {
+        SCOPED_TRACE(parada);
+        Montagem m(300);
+        m.detalhe->defineAntesImprimir([&](Banda &, bool &) {
+            if (m.fonte.valorCampo(QStringLiteral("CODIGO")).toInt() == parada)
+                m.rel.cancela();
+        });
+        EXPECT_FALSE(m.rel.prepara());
+        const Documento &d = m.rel.documento();
+        ASSERT_GE(d.quantidadePaginas(), 3);
+        const Pagina &p = d.paginas.last();
+        int itens = 0;
+        for (const BandaImpressa &b : p.bandas) {
+            EXPECT_EQ(b.primeiroItem, itens);
+            itens += b.quantidadeItens;
+        }
+        EXPECT_EQ(itens, p.itens.size());
+        const QList<Ocorrencia> detalhes = Ocorrencias(d, QStringLiteral("QRBndDetalhe"));
+        ASSERT_FALSE(detalhes.isEmpty());
+        EXPECT_EQ(detalhes.last().textos.value(0), QString::number(parada - 1));
+    }
+}
+
 TEST_F(RelatorioTeste, PaisagemECartaMudamAPagina)
 {
     Relatorio r;
