@@ -958,13 +958,13 @@ void ListaPaginas::append(Pagina pagina)
     }
     if (pagina.itens.isEmpty() && pagina.bandas.isEmpty()) {
         if (livre && livre.use_count() == 1 && livre->itens.capacity() > pagina.itens.capacity()) {
-            // Its items go to the elements, which make the new page's items of them; the
-            // list given out before (its items all moved out of, or left) serves the page.
+            // Its list, items and all, is given to the engine, whose elements set its items
+            // in place as the new page's; the list given out before (the engine's, left
+            // empty when it took this one) serves the page meanwhile.
             ItensDevolvidos &devolvidos = ItensDevolvidosDaThread();
             devolvidos.itens.clear();
             pagina.itens.swap(devolvidos.itens);
             devolvidos.itens.swap(livre->itens);
-            devolvidos.proximo = 0;
             if (pagina.itens.capacity() < itensAntes)
                 pagina.itens.reserve(itensAntes);
             livre->bandas.clear();

@@ -63,6 +63,9 @@ private:
     };
 
     Pagina &pagina() { return doc_.paginas.last(); }
+    // The page's items end at fim_ (see Disposicao); what lies past it, of a page before,
+    // is dropped when the page is done.
+    void soltaSobras();
     void novaPagina();
     void fechaPagina(bool ultima);
     void proximaColuna();
@@ -100,7 +103,21 @@ private:
     // band (a deque: a list stays where it is while deeper ones are added).
     std::deque<std::vector<Elemento *>> autores_;
     size_t profundidade_ = 0;
+    qsizetype fim_ = 0;             // the end of the page's items in its list
+    qsizetype velhos_ = 0;          // the items of a page before not yet passed
+    bool aberta_ = false;           // a page of this run is being made
 };
+
+void Motor::soltaSobras()
+{
+    if (!aberta_)
+        return;
+    aberta_ = false;
+    QList<ItemPagina> &itens = pagina().itens;
+    if (itens.size() > fim_)
+        itens.resize(fim_);
+    velhos_ = fim_;
+}
 
 double Motor::alturaCadeia(Banda *b) const
 {
@@ -160,6 +177,11 @@ bool Motor::executa()
         }
     }
 
+    // However the run ends, no page keeps the slots past its items.
+    struct Sobras {
+        Motor &m;
+        ~Sobras() { m.soltaSobras(); }
+    } sobras{*this};
     novaPagina();
     imprimeNivel(nullptr);
     if (!parar()) {
@@ -182,6 +204,14 @@ void Motor::novaPagina()
     Pagina p;
     p.tamanho = tamanho_;
     doc_.paginas.append(std::move(p));
+    // The list of the page the page list gave back: its items are the slots of this page's.
+    Pagina &nova = pagina();
+    ItensDevolvidos &devolvidos = ItensDevolvidosDaThread();
+    if (nova.itens.isEmpty() && !devolvidos.itens.isEmpty())
+        nova.itens.swap(devolvidos.itens);
+    fim_ = 0;
+    velhos_ = 0;
+    aberta_ = true;
     r_.paginaAtual_ = int(doc_.paginas.size());
     y_ = margemSup_;
     if (r_.paginaAtual_ > 1 || r_.cabecalhoPrimeiraPagina())
@@ -202,6 +232,7 @@ void Motor::fechaPagina(bool ultima)
         y_ = limite_;
         imprimeCadeia(r_.bandaRodapePagina(), Fluxo::Fixo);
     }
+    soltaSobras();
     emit r_.paginaPronta(r_.paginaAtual_);
     // The application answers the user (closing the preview, scrolling) while the pages are
     // made: after the first page, then some twenty times a second; painting the window after
@@ -235,15 +266,14 @@ void Motor::imprimeCadeia(Banda *b, Fluxo fluxo, bool conteudo)
 // stretched elements need.
 double Motor::dispoe(Banda *b, double largura, bool soDaPagina, std::vector<Elemento *> &autores)
 {
-    QList<ItemPagina> &itens = pagina().itens;
-    Disposicao d(itens);
+    Disposicao d(pagina().itens, fim_, velhos_);
     contexto_.larguraBanda = largura;
-    const qsizetype inicio = itens.size();
+    const qsizetype inicio = fim_;
     const size_t antes = autores.size();
     for (Elemento *e : b->elementosGuardados()) {
         if (e->habilitado() && (!soDaPagina || e->dependeDaPagina())) {
             e->dispoe(contexto_, d);
-            for (size_t k = antes + size_t(itens.size() - inicio); autores.size() < k;)
+            for (size_t k = antes + size_t(fim_ - inicio); autores.size() < k;)
                 autores.push_back(e);
         }
     }
@@ -272,7 +302,7 @@ bool Motor::imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo)
     } nivel(profundidade_);
 
     const double largura = fluxo == Fluxo::Coluna ? larguraColuna_ : larguraUtil_;
-    qsizetype inicio = pagina().itens.size();
+    qsizetype inicio = fim_;
     const double altura = std::max(b->altura(), dispoe(b, largura, false, autores));
     const int paginaAntes = r_.paginaAtual_;
 
@@ -291,8 +321,8 @@ bool Motor::imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo)
         // The band's items leave the page they were laid out on while the page (or column)
         // is closed and the next one opened, and come back after that one's headers.
         QList<ItemPagina> &velhos = pagina().itens;
-        QList<ItemPagina> pendentes = velhos.mid(inicio);
-        velhos.resize(inicio);
+        QList<ItemPagina> pendentes = velhos.mid(inicio, fim_ - inicio);
+        fim_ = inicio;
         if (quebra == Quebra::Pagina) {
             novaPagina();
             if (fluxo == Fluxo::Largo)
@@ -303,22 +333,25 @@ bool Motor::imprimeBanda(Banda *b, Fluxo fluxo, bool conteudo)
         if (parar())
             return false;
         QList<ItemPagina> &itens = pagina().itens;
-        inicio = itens.size();
+        inicio = fim_;
         if (r_.paginaAtual_ != paginaAntes) {
             // Texts that show the page number are made again for the page the band went to.
             std::vector<Elemento *> ficam;
             for (qsizetype k = 0; k < pendentes.size(); ++k)
                 if (!autores[size_t(k)]->dependeDaPagina()) {
-                    itens.append(std::move(pendentes[k]));
+                    Disposicao::AcrescentaItem(itens, fim_, velhos_, std::move(pendentes[k]));
                     ficam.push_back(autores[size_t(k)]);
                 }
             autores = std::move(ficam);
             dispoe(b, largura, true, autores);
         } else {
-            itens.append(std::move(pendentes));
+            for (ItemPagina &i : pendentes)
+                Disposicao::AcrescentaItem(itens, fim_, velhos_, std::move(i));
         }
     }
     if (parar()) {
+        fim_ = inicio;
+        velhos_ = inicio;
         pagina().itens.resize(inicio);
         return false;
     }
@@ -359,11 +392,13 @@ void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura
         f.preenchimento = b->cor();
         f.origem = bi.nome;
         p.itens.insert(inicio, std::move(f));
+        ++fim_;
+        ++velhos_;
         ++de;
     }
     // What lies below the band's bottom does not print.
     ItemPagina *itens = p.itens.data();
-    const qsizetype fim = p.itens.size();
+    const qsizetype fim = fim_;
     qsizetype ate = de;
     for (qsizetype k = de; k < fim; ++k) {
         ItemPagina &i = itens[k];
@@ -374,8 +409,8 @@ void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura
             itens[ate] = std::move(i);
         ++ate;
     }
-    if (ate != fim)
-        p.itens.resize(ate);
+    // The items left out stay past the end, as slots.
+    fim_ = ate;
     const Moldura &m = b->moldura();
     if (m.alguma() && m.largura > 0) {
         auto linha = [&](QPointF a, QPointF z) {
@@ -385,7 +420,7 @@ void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura
             i.cor = m.cor;
             i.espessura = m.largura;
             i.origem = bi.nome;
-            p.itens << std::move(i);
+            Disposicao::AcrescentaItem(p.itens, fim_, velhos_, std::move(i));
         };
         const QRectF &r = bi.ret;
         if (m.topo)
@@ -397,7 +432,7 @@ void Motor::emite(Banda *b, qsizetype inicio, double x, double y, double largura
         if (m.direita)
             linha(r.topRight(), r.bottomRight());
     }
-    bi.quantidadeItens = int(p.itens.size()) - bi.primeiroItem;
+    bi.quantidadeItens = int(fim_) - bi.primeiroItem;
     p.bandas << bi;
 }
 

@@ -54,7 +54,7 @@ void Elemento::dispoeMoldura(const QRectF &r, Disposicao &d) const
         i.cor = moldura_.cor;
         i.espessura = moldura_.largura;
         i.origem = nome_;
-        d.itens << std::move(i);
+        d.acrescenta(std::move(i));
     };
     if (moldura_.topo)
         linha(r.topLeft(), r.topRight());
@@ -321,9 +321,9 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         const QString &nome = nomeElemento();
         if (livre->origem.constData() != nome.constData() || livre->origem.size() != nome.size())
             livre->origem = nome;
-        d.itens.emplaceBack(std::move(*livre));
+        d.ocupa();
     } else {
-        d.itens.emplaceBack(ItemPagina{TipoItem::Texto, g, std::move(texto), copia ? std::move(*copia) : *fp, corFonte_,
+        d.acrescenta(ItemPagina{TipoItem::Texto, g, std::move(texto), copia ? std::move(*copia) : *fp, corFonte_,
                                        corFundo_, 1.0, alinhamento, QImage(), nomeElemento()});
     }
     dispoeMoldura(g, d);
@@ -476,7 +476,7 @@ void Forma::dispoe(ContextoDisposicao &, Disposicao &d)
         ItemPagina i = base;
         i.tipo = TipoItem::Linha;
         i.ret = QRectF(a, b);
-        d.itens << i;
+        d.acrescenta(std::move(i));
     };
     switch (tipo_) {
     case TipoForma::Retangulo:
@@ -485,7 +485,7 @@ void Forma::dispoe(ContextoDisposicao &, Disposicao &d)
         i.tipo = tipo_ == TipoForma::Retangulo ? TipoItem::Retangulo : TipoItem::Elipse;
         i.ret = g;
         i.preenchimento = preenchimento_;
-        d.itens << i;
+        d.acrescenta(std::move(i));
         break;
     }
     case TipoForma::LinhaHorizontal:
@@ -542,7 +542,7 @@ void Imagem::dispoe(ContextoDisposicao &, Disposicao &d)
         i.ret = r;
         i.imagem = img;
         i.origem = nomeElemento();
-        d.itens << i;
+        d.acrescenta(std::move(i));
     }
     dispoeMoldura(g, d);
 }

@@ -87,40 +87,80 @@ struct ContextoDisposicao {
 // What a band's elements lay out.  Their items go straight to the end of the page being
 // made (in band coordinates; the engine places them when the band prints, and takes them
 // back when the band goes to the next page), so an item is built once, in its place.
+//
+// The page's items end at fim, not at the list's end: a new page starts in the list of a
+// page before (see ItensDevolvidos), whose items past fim are slots for the new page's
+// items, set in place (a font's copy counts its users with a locked write, and QFont has
+// no move of its own).  From velhos on lie the items of the page before not yet passed,
+// in their order; between fim and velhos, items passed over, free for any element.  The
+// engine drops what is left past fim when the page is done.
 struct Disposicao {
-    explicit Disposicao(QList<ItemPagina> &destino) : itens(destino) {}
+    Disposicao(QList<ItemPagina> &destino, qsizetype &fimItens, qsizetype &velhosItens)
+        : itens(destino), fim(fimItens), velhos(velhosItens)
+    {
+    }
     QList<ItemPagina> &itens;
+    qsizetype &fim;
+    qsizetype &velhos;
     double alturaNecessaria = 0;      // the bottom of stretched elements
 
-    // An item of the element named origem given back by a page whose memory a new page
-    // took (see ItensDevolvidos), to be set whole and moved into the page: the next one, or
-    // one a little further on (the page before may have had a band more or less there);
-    // nullptr when there is none.
+    // The slot of the next item when the list has one: an item of a page before, most
+    // often the element named origem's own, to be set whole and then taken (ocupa);
+    // nullptr when there is none (the item is appended, see acrescenta).
     ItemPagina *itemLivre(const QString &origem);
+    void ocupa()
+    {
+        if (velhos == fim)
+            ++velhos;
+        ++fim;
+    }
+    // The next item, in the next slot or appended.
+    void acrescenta(ItemPagina &&i) { AcrescentaItem(itens, fim, velhos, std::move(i)); }
+
+    static void AcrescentaItem(QList<ItemPagina> &itens, qsizetype &fim, qsizetype &velhos, ItemPagina &&i)
+    {
+        if (fim < itens.size())
+            itens[fim] = std::move(i);
+        else
+            itens.emplaceBack(std::move(i));
+        if (velhos == fim)
+            ++velhos;
+        ++fim;
+    }
 };
 
 // The items of the page whose memory the page list gave to a new page (ListaPaginas::append),
-// in their order, for the elements to make their items of: an element's item of the page
-// before already holds its font and name.  Each is taken once (proximo), moved out.
+// in their order: the engine takes the list whole for the new page, its items being the
+// slots of the new page's items (an element's item of the page before already holds its
+// font and name).
 struct ItensDevolvidos {
-    // The page's own list, taken whole (no item moved: a font has no move of its own, and
-    // its copy counts its users with a locked write).
+    // The page's own list, taken whole (no item moved).
     QList<ItemPagina> itens;
-    qsizetype proximo = 0;
 };
 ItensDevolvidos &ItensDevolvidosDaThread();
 
 inline ItemPagina *Disposicao::itemLivre(const QString &origem)
 {
-    ItensDevolvidos &d = ItensDevolvidosDaThread();
-    const qsizetype fim = std::min(d.itens.size(), d.proximo + 32);
-    ItemPagina *itens = d.itens.data();
-    for (qsizetype k = d.proximo; k < fim; ++k)
-        if (itens[k].origem.constData() == origem.constData()) {
-            d.proximo = k + 1;
-            return itens + k;
+    if (fim >= itens.size())
+        return nullptr;
+    ItemPagina *todos = itens.data();
+    // The element's own item, among the next items of the page before (the page before may
+    // have had a band more or less here): the items passed over are free from then on.
+    const qsizetype ate = std::min(itens.size(), velhos + 32);
+    for (qsizetype k = velhos; k < ate; ++k)
+        if (todos[k].origem.constData() == origem.constData()) {
+            if (k != fim) {
+                // It changes places with the slot's item (the items are relocatable: their
+                // bytes are swapped), which is free or one of those passed over.
+                alignas(ItemPagina) unsigned char troca[sizeof(ItemPagina)];
+                std::memcpy(troca, static_cast<void *>(todos + fim), sizeof(ItemPagina));
+                std::memcpy(static_cast<void *>(todos + fim), static_cast<const void *>(todos + k), sizeof(ItemPagina));
+                std::memcpy(static_cast<void *>(todos + k), troca, sizeof(ItemPagina));
+            }
+            velhos = k + 1;
+            return todos + fim;
         }
-    return nullptr;
+    return todos + fim;
 }
 
 } // namespace vx::rel

@@ -1054,6 +1054,200 @@ TEST_F(RelatorioTeste, FormasImagensMolduraEFundoDaBanda)
     EXPECT_EQ(por[QStringLiteral("Esticada")].value(0).ret, QRectF(o + QPointF(650, 0), QSizeF(60, 30)));
 }
 
+// A new page is made in the list of items of a page before: its elements set those items
+// in place, taking them over whichever element made them.  Pages whose bands differ (groups
+// of every size, an element on some rows only, a font that changes by row, a band's
+// background put before its items, bands that go to the next page) keep only their own
+// items, each whole as its element makes it.
+TEST_F(RelatorioTeste, PaginasFeitasNosItensDeOutrasGuardamSoOsSeusItensInteiros)
+{
+    FonteMemoria f(QStringLiteral("CDSVendas"), {QStringLiteral("CLIENTE"), QStringLiteral("CODIGO")});
+    QList<int> tamanhos;
+    int linhas = 0;
+    for (int g = 0; linhas < 400; ++g) {
+        const int n = 1 + (g * 5) % 7;
+        tamanhos << n;
+        for (int k = 0; k < n; ++k)
+            f.adiciona(linha({QStringLiteral("Cliente %1").arg(g), ++linhas}));
+    }
+    QFont grande(QStringLiteral("Arial"), 14);
+    grande.setBold(true);
+    QFont pequena(QStringLiteral("Arial"), 7);
+    QFont italica(QStringLiteral("Arial"), 9);
+    italica.setItalic(true);
+    QFont negrita(QStringLiteral("Arial"), 9);
+    negrita.setBold(true);
+
+    Relatorio r;
+    r.defineFonteDados(&f);
+    Banda *cab = r.criaBanda(TipoBanda::CabecalhoPagina, QStringLiteral("Cab"), 40);
+    cab->criaRotulo(QStringLiteral("CabTitulo"), QRectF(0, 5, 300, 20), QStringLiteral("Vendas"))->defineFonte(grande);
+    cab->criaDadoSistema(QStringLiteral("CabPagina"), QRectF(600, 5, 100, 20), TipoDadoSistema::Pagina);
+    BandaGrupo *g = r.criaGrupo(QStringLiteral("Grp"), 24);
+    g->defineCampo(&f, QStringLiteral("CLIENTE"));
+    g->defineCor(QColor(220, 220, 255));
+    g->moldura().base = true;
+    g->moldura().cor = Qt::red;
+    auto *cliente = g->criaCampo(QStringLiteral("GrpCliente"), QRectF(0, 2, 200, 20), &f, QStringLiteral("CLIENTE"));
+    cliente->defineFonte(italica);
+    cliente->defineCorFonte(Qt::blue);
+    g->criaForma(QStringLiteral("GrpCaixa"), QRectF(300, 2, 40, 10))->definePreenchimento(Qt::yellow);
+    Banda *det = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 18);
+    auto *codigoDet = det->criaCampo(QStringLiteral("DetCodigo"), QRectF(0, 2, 60, 14), &f, QStringLiteral("CODIGO"));
+    auto *rotulo = det->criaExpressao(QStringLiteral("DetRotulo"), QRectF(100, 2, 200, 14), [&] {
+        return QStringLiteral("item %1").arg(f.valorCampo(QStringLiteral("CODIGO")).toInt());
+    });
+    rotulo->defineAlinhamento(Alinhamento::Direita);
+    rotulo->defineCorFundo(Qt::lightGray);
+    Forma *traco = det->criaForma(QStringLiteral("DetTraco"), QRectF(320, 2, 80, 6), TipoForma::LinhaHorizontal);
+    traco->defineEspessura(3);
+    auto *nota = det->criaRotulo(QStringLiteral("DetNota"), QRectF(420, 2, 100, 14), QStringLiteral("nota"));
+    det->criaDadoSistema(QStringLiteral("DetPagina"), QRectF(650, 2, 40, 14), TipoDadoSistema::Pagina)->defineFonte(pequena);
+    det->defineAntesImprimir([&](Banda &, bool &) {
+        const int codigo = f.valorCampo(QStringLiteral("CODIGO")).toInt();
+        traco->defineHabilitado(codigo % 3 == 0);
+        nota->defineHabilitado(codigo % 4 != 1);
+        nota->defineFonte(codigo % 2 ? negrita : italica);
+    });
+    Banda *rodG = g->criaRodape(QStringLiteral("RodGrp"), 16);
+    rodG->criaCampo(QStringLiteral("RodGrpCliente"), QRectF(0, 0, 200, 14), &f, QStringLiteral("CLIENTE"))->defineFonte(pequena);
+    r.criaBanda(TipoBanda::RodapePagina, QStringLiteral("Rod"), 15)
+        ->criaRotulo(QStringLiteral("RodNome"), QRectF(0, 2, 200, 9), QStringLiteral("F.1"));
+
+    ASSERT_TRUE(r.prepara());
+    const Documento &d = r.documento();
+    ASSERT_GE(d.quantidadePaginas(), 10);
+
+    // What each element's item is, whatever item of a page before it was made in.
+    struct Esperado {
+        TipoItem tipo;
+        QFont fonte;
+        QColor cor, preenchimento;
+        double espessura;
+        Qt::Alignment alinhamento;
+    };
+    // The report's font for the texts without their own; shapes keep the item's.
+    const QFont padrao = codigoDet->fonte();
+    const QColor preto(0, 0, 0);
+    const QHash<QString, Esperado> esperados = {
+        {"CabTitulo", {TipoItem::Texto, grande, preto, QColor(), 1, Qt::AlignLeft}},
+        {"CabPagina", {TipoItem::Texto, padrao, preto, QColor(), 1, Qt::AlignLeft}},
+        {"GrpCliente", {TipoItem::Texto, italica, QColor(Qt::blue), QColor(), 1, Qt::AlignLeft}},
+        {"GrpCaixa", {TipoItem::Retangulo, padrao, preto, QColor(Qt::yellow), 1, Qt::AlignLeft}},
+        {"DetCodigo", {TipoItem::Texto, padrao, preto, QColor(), 1, Qt::AlignLeft}},
+        {"DetRotulo", {TipoItem::Texto, padrao, preto, QColor(Qt::lightGray), 1, Qt::AlignRight}},
+        {"DetTraco", {TipoItem::Linha, padrao, preto, QColor(), 3, Qt::AlignLeft}},
+        {"DetPagina", {TipoItem::Texto, pequena, preto, QColor(), 1, Qt::AlignLeft}},
+        {"RodGrpCliente", {TipoItem::Texto, pequena, preto, QColor(), 1, Qt::AlignLeft}},
+        {"RodNome", {TipoItem::Texto, padrao, preto, QColor(), 1, Qt::AlignLeft}},
+    };
+    int codigo = 0;
+    int grupo = 0;
+    for (int n = 0; n < d.quantidadePaginas(); ++n) {
+        const Pagina &p = d.paginas[n];
+        SCOPED_TRACE(n + 1);
+        // The bands' items are the page's items, one after the other, and nothing else.
+        int proximo = 0;
+        for (const BandaImpressa &b : p.bandas) {
+            EXPECT_EQ(b.primeiroItem, proximo) << b.nome.toStdString();
+            proximo = b.primeiroItem + b.quantidadeItens;
+        }
+        ASSERT_EQ(proximo, p.itens.size());
+        for (const BandaImpressa &b : p.bandas) {
+            const QList<ItemPagina> itens = p.itensDe(b);
+            QStringList origens, textos;
+            for (const ItemPagina &i : itens) {
+                origens << i.origem;
+                if (i.tipo == TipoItem::Texto)
+                    textos << i.texto;
+                EXPECT_TRUE(i.imagem.isNull()) << i.origem.toStdString();
+                EXPECT_TRUE(b.ret.contains(i.ret.topLeft())) << i.origem.toStdString();
+                if (i.origem == b.nome || i.origem == QLatin1String("DetNota"))
+                    continue;
+                const auto e = esperados.constFind(i.origem);
+                ASSERT_NE(e, esperados.constEnd()) << i.origem.toStdString();
+                EXPECT_EQ(i.tipo, e->tipo) << i.origem.toStdString();
+                if (i.tipo == TipoItem::Texto) {
+                    EXPECT_EQ(i.fonte.family(), e->fonte.family()) << i.origem.toStdString();
+                    EXPECT_EQ(i.fonte.pointSizeF(), e->fonte.pointSizeF()) << i.origem.toStdString();
+                    EXPECT_EQ(i.fonte.bold(), e->fonte.bold()) << i.origem.toStdString();
+                    EXPECT_EQ(i.fonte.italic(), e->fonte.italic()) << i.origem.toStdString();
+                }
+                EXPECT_EQ(i.cor, e->cor) << i.origem.toStdString();
+                EXPECT_EQ(i.preenchimento, e->preenchimento) << i.origem.toStdString();
+                EXPECT_EQ(i.espessura, e->espessura) << i.origem.toStdString();
+                EXPECT_EQ(i.alinhamento, e->alinhamento) << i.origem.toStdString();
+            }
+            const QString pagina = QString::number(n + 1);
+            if (b.nome == QLatin1String("Det")) {
+                ++codigo;
+                const QString c = QString::number(codigo);
+                QStringList o{"DetCodigo", "DetRotulo"}, t{c, "item " + c};
+                if (codigo % 3 == 0)
+                    o << "DetTraco";
+                if (codigo % 4 != 1) {
+                    o << "DetNota";
+                    t << "nota";
+                    const ItemPagina &i = itens[o.size() - 1];
+                    EXPECT_EQ(i.fonte.bold(), codigo % 2 == 1) << codigo;
+                    EXPECT_EQ(i.fonte.italic(), codigo % 2 == 0) << codigo;
+                }
+                o << "DetPagina";
+                t << pagina;
+                EXPECT_EQ(origens, o) << codigo;
+                EXPECT_EQ(textos, t) << codigo;
+            } else if (b.nome == QLatin1String("Grp")) {
+                // The background, put before the items, and the frame's line after them.
+                EXPECT_EQ(origens, (QStringList{"Grp", "GrpCliente", "GrpCaixa", "Grp"}));
+                EXPECT_EQ(textos, QStringList{QStringLiteral("Cliente %1").arg(grupo)});
+                ASSERT_EQ(itens.size(), 4);
+                EXPECT_EQ(itens[0].tipo, TipoItem::Retangulo);
+                EXPECT_EQ(itens[0].preenchimento, QColor(220, 220, 255));
+                EXPECT_EQ(itens[0].espessura, 0);
+                EXPECT_EQ(itens[3].tipo, TipoItem::Linha);
+                EXPECT_EQ(itens[3].cor, QColor(Qt::red));
+            } else if (b.nome == QLatin1String("RodGrp")) {
+                EXPECT_EQ(textos, QStringList{QStringLiteral("Cliente %1").arg(grupo)});
+                ++grupo;
+            } else if (b.nome == QLatin1String("Cab")) {
+                EXPECT_EQ(textos, (QStringList{"Vendas", pagina}));
+            } else {
+                EXPECT_EQ(b.nome, QStringLiteral("Rod"));
+                EXPECT_EQ(textos, QStringList{"F.1"});
+            }
+        }
+    }
+    EXPECT_EQ(codigo, linhas);
+    EXPECT_EQ(grupo, tamanhos.size());
+}
+
+// A preparation stopped on any row leaves its last page with its own items only, not those
+// of the page before it was made in.
+TEST_F(RelatorioTeste, PreparacaoInterrompidaDeixaAUltimaPaginaSoComOsSeusItens)
+{
+    for (const int parada : {120, 201, 257, 299}) {
+        SCOPED_TRACE(parada);
+        Montagem m(300);
+        m.detalhe->defineAntesImprimir([&](Banda &, bool &) {
+            if (m.fonte.valorCampo(QStringLiteral("CODIGO")).toInt() == parada)
+                m.rel.cancela();
+        });
+        EXPECT_FALSE(m.rel.prepara());
+        const Documento &d = m.rel.documento();
+        ASSERT_GE(d.quantidadePaginas(), 3);
+        const Pagina &p = d.paginas.last();
+        int itens = 0;
+        for (const BandaImpressa &b : p.bandas) {
+            EXPECT_EQ(b.primeiroItem, itens);
+            itens += b.quantidadeItens;
+        }
+        EXPECT_EQ(itens, p.itens.size());
+        const QList<Ocorrencia> detalhes = Ocorrencias(d, QStringLiteral("QRBndDetalhe"));
+        ASSERT_FALSE(detalhes.isEmpty());
+        EXPECT_EQ(detalhes.last().textos.value(0), QString::number(parada - 1));
+    }
+}
+
 TEST_F(RelatorioTeste, PaisagemECartaMudamAPagina)
 {
     Relatorio r;
