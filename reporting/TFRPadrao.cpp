@@ -151,7 +151,19 @@ void TFRPadrao::mostraRelatorio(Relatorio &relatorio)
     preparando_ = true;
     habilitaSaidas();
     relatorio.defineProcessaEventos(true);
-    relatorio.prepara();
+    try {
+        relatorio.prepara();
+    } catch (...) {
+        // An error that stopped the run goes on to the caller; the preview keeps what was
+        // made and its buttons work again.
+        relatorio.defineProcessaEventos(false);
+        if (vivo) {
+            preparando_ = false;
+            habilitaSaidas();
+            ui->QRPrw->atualiza();
+        }
+        throw;
+    }
     relatorio.defineProcessaEventos(false);
     if (!vivo)
         return;

@@ -663,9 +663,13 @@ bool Relatorio::prepara()
         return false;
     preparando_ = true;
     cancelado_ = false;
-    const bool ok = Motor(*this).executa();
-    preparando_ = false;
-    return ok;
+    // A run that stops on an error (a data source's, thrown through) leaves the report free
+    // for the next one.
+    struct Fim {
+        bool &preparando;
+        ~Fim() { preparando = false; }
+    } fim{preparando_};
+    return Motor(*this).executa();
 }
 
 QPrinter &Relatorio::impressora()

@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QFontInfo>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1246,6 +1248,25 @@ TEST_F(RelatorioTeste, PreparacaoInterrompidaDeixaAUltimaPaginaSoComOsSeusItens)
         ASSERT_FALSE(detalhes.isEmpty());
         EXPECT_EQ(detalhes.last().textos.value(0), QString::number(parada - 1));
     }
+}
+
+// A run that an error stops (thrown by a band's handler, as a data source's error comes
+// through) leaves the report ready for the next run, which makes every page.
+TEST_F(RelatorioTeste, PreparacaoParadaPorErroDeixaORelatorioProntoParaOutra)
+{
+    Montagem m(300);
+    bool falha = true;
+    m.detalhe->defineAntesImprimir([&](Banda &, bool &) {
+        if (falha && m.fonte.valorCampo(QStringLiteral("CODIGO")).toInt() == 150)
+            throw std::runtime_error("falha da fonte");
+    });
+    EXPECT_THROW(m.rel.prepara(), std::runtime_error);
+    EXPECT_FALSE(m.rel.preparando());
+    falha = false;
+    ASSERT_TRUE(m.rel.prepara());
+    const QList<Ocorrencia> detalhes = Ocorrencias(m.rel.documento(), QStringLiteral("QRBndDetalhe"));
+    ASSERT_EQ(detalhes.size(), 300);
+    EXPECT_EQ(detalhes.last().textos.value(0), QStringLiteral("300"));
 }
 
 TEST_F(RelatorioTeste, PaisagemECartaMudamAPagina)

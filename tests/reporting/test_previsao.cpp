@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace vx;
@@ -167,6 +169,27 @@ TEST_F(PrevisaoTeste, RelatorioDeUmaPagina)
     EXPECT_EQ(navegacao(p), (Navegacao{false, false, false, false}));
     EXPECT_EQ(p.previsao()->pagina(), 1);
     EXPECT_TRUE(filho<QToolButton>(p, "SBtnPrint")->isEnabled());
+    p.close();
+}
+
+// An error that stops the run (a data source's, thrown through a band) reaches the caller;
+// the preview is not left "preparing": its print button works, and the next run is whole.
+TEST_F(PrevisaoTeste, ErroNaPreparacaoDeixaAPrevisaoUtilizavel)
+{
+    Paginas r(5);
+    bool falha = true;
+    r.rel.bandaDetalhe()->defineAntesImprimir([&](Banda &, bool &) {
+        if (falha && r.fonte.valorCampo(QStringLiteral("NOME")).toString() == QLatin1String("Banco 3"))
+            throw std::runtime_error("falha da fonte");
+    });
+    TFRPadrao p;
+    EXPECT_THROW(p.mostraRelatorio(r.rel), std::runtime_error);
+    EXPECT_FALSE(p.preparando());
+    EXPECT_FALSE(r.rel.preparando());
+    EXPECT_TRUE(filho<QToolButton>(p, "SBtnPrint")->isEnabled());
+    falha = false;
+    p.mostraRelatorio(r.rel);
+    EXPECT_EQ(filho<QLabel>(p, "LblPag")->text(), QStringLiteral("de 5"));
     p.close();
 }
 
