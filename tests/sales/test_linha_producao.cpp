@@ -100,6 +100,16 @@ public:
     }
 };
 
+// Order 7 of client 33, without the grid: its "UpK" is 0,25 KG, and product A colour 001
+// is stocked in KG.
+void semGradeUpKEmKg(FonteFalsa &f, OpcoesLP &op)
+{
+    op.comGrade = false;
+    f.clientes[QStringLiteral("7")] = QStringLiteral("33");
+    f.fatores[chave("33", "UpK", "KG")] = fx("0,25");
+    f.estPA[chave("A", "001", "5")] = EstoquePALP{QStringLiteral("KG"), {}, Fixo()};
+}
+
 ItemLP item(const char *ped, const char *prod, const char *cor, QtSlots qt, const char *grade = "G1",
             const char *unid = "PR", bool pcp = false)
 {
@@ -292,10 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                {}},
         CasoLP{"upk_sem_grade",
                [](FonteFalsa &f, auto &i, auto &, OpcoesLP &op) {
-                   op.comGrade = false;
-                   f.clientes[QStringLiteral("7")] = QStringLiteral("33");
-                   f.fatores[chave("33", "UpK", "KG")] = fx("0,25");
-                   f.estPA[chave("A", "001", "5")] = EstoquePALP{QStringLiteral("KG"), {}, Fixo()};
+                   semGradeUpKEmKg(f, op);
                    i.push_back(item("7", "A", "001", qts({{1, "10"}}), "", "UpK"));
                    f.confirmados[chave("7", "A", "001")] = qts({{1, "4"}});
                },
@@ -305,10 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         // order's confirmations; it is planned in full while the sales order is fully confirmed.
         CasoLP{"pcp_ao_lado_de_pedido_de_venda",
                [](FonteFalsa &f, auto &i, auto &, OpcoesLP &op) {
-                   op.comGrade = false;
-                   f.clientes[QStringLiteral("7")] = QStringLiteral("33");
-                   f.fatores[chave("33", "UpK", "KG")] = fx("0,25");
-                   f.estPA[chave("A", "001", "5")] = EstoquePALP{QStringLiteral("KG"), {}, Fixo()};
+                   semGradeUpKEmKg(f, op);
                    f.confirmados[chave("7", "A", "001")] = qts({{1, "10"}});
                    f.confirmados[chave("7", "B", "001")] = qts({{1, "10"}});
                    i.push_back(item("7", "A", "001", qts({{1, "10"}}), "", "UpK"));
@@ -321,10 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         // (added to the line as it is, the line keeping the first item's unit).
         CasoLP{"caixa_diferente_mesma_linha_estoque_pelo_codigo_exato",
                [](FonteFalsa &f, auto &i, auto &, OpcoesLP &op) {
-                   op.comGrade = false;
-                   f.clientes[QStringLiteral("7")] = QStringLiteral("33");
-                   f.fatores[chave("33", "UpK", "KG")] = fx("0,25");
-                   f.estPA[chave("A", "001", "5")] = EstoquePALP{QStringLiteral("KG"), {}, Fixo()};
+                   semGradeUpKEmKg(f, op);
                    i.push_back(item("7", "A", "001", qts({{1, "10"}}), "", "UpK"));
                    i.push_back(item("7", "a", "001", qts({{1, "8"}}), "", "UpK"));
                    i.push_back(item("7", "A", "001", qts({{1, "4"}}), "", "UpK"));
