@@ -440,11 +440,10 @@ QString RemoveCaracter(const QString &Texto, const QString &Caracter)
 
 QString RemoveMascara(const QString &Texto)
 {
-    static const QString literais = QStringLiteral(".:/\\?|\"'<>-&()* ");
     QString r;
     r.reserve(Texto.size());
     for (QChar c : Texto)
-        if (!literais.contains(c))
+        if (!LiteralDeMascara(c.unicode()))
             r.append(c);
     return r;
 }

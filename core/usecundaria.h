@@ -100,6 +100,17 @@ QString TrocaCaracter(const QString &Texto, const QString &Caracter, const QStri
 QString RemoveCaracter(const QString &Texto, const QString &Caracter);
 // Removes . : / \ ? | " ' < > - & ( ) * and blanks (the literals of the input masks).
 QString RemoveMascara(const QString &Texto);
+// Whether RemoveMascara takes the character out (an edit mask's literals and blanks).
+inline bool LiteralDeMascara(char16_t c)
+{
+    switch (c) {
+    case u'.': case u':': case u'/': case u'\\': case u'?': case u'|': case u'"': case u'\'':
+    case u'<': case u'>': case u'-': case u'&': case u'(': case u')': case u'*': case u' ':
+        return true;
+    default:
+        return false;
+    }
+}
 // Texto unchanged when RemoveMascara leaves something, else "" (an edit that holds only
 // its mask is empty).
 QString VazioSeMascara(const QString &Texto);

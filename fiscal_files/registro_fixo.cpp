@@ -586,17 +586,7 @@ Linha &Linha::textoSemAcento(const QString &v, int largura)
 
 Linha &Linha::textoSemMascara(QStringView v, int largura)
 {
-    // The characters RemoveMascara takes out, left out as the text is written (its own search
-    // per character cost more than the record).
-    auto mascara = [](char16_t c) {
-        switch (c) {
-        case u'.': case u':': case u'/': case u'\\': case u'?': case u'|': case u'"': case u'\'':
-        case u'<': case u'>': case u'-': case u'&': case u'(': case u')': case u'*': case u' ':
-            return true;
-        default:
-            return false;
-        }
-    };
+    // The characters RemoveMascara takes out, left out as the text is written.
     if (largura < 0)
         return texto(RemoveMascara(v.toString()), largura);
     char16_t *o = espaco(largura);
@@ -604,7 +594,7 @@ Linha &Linha::textoSemMascara(QStringView v, int largura)
     for (const QChar c : v) {
         if (o == fim)
             break;
-        if (!mascara(c.unicode()))
+        if (!LiteralDeMascara(c.unicode()))
             *o++ = c.unicode();
     }
     std::fill(o, fim, u' ');

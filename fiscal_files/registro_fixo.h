@@ -82,7 +82,6 @@ public:
     }
     ~Valor() { solta(); }
 
-    bool isValid() const { return m_tipo != Tipo::Invalido; }
     // As QVariant::isNull.
     bool isNull() const { return m_tipo == Tipo::Invalido || m_tipo == Tipo::Nulo || (m_tipo == Tipo::Outro && m_outro.isNull()); }
     // The QVariant it stands for.

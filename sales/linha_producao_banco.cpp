@@ -542,10 +542,7 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
     bool contados = false;
     // Each value read in place from the fetched row (no list of values per row): the same
     // values the list gave (a text as its value's text, a null text as a null string).
-    db::Transacao tr(&lpConexao(), QStringLiteral("IBTrLinhaProducao"));
-    tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
-    tr.inicia();
-    lpConexao().percorreLidas(tr, sql, params, [&](const db::LinhaLida &x) {
+    lpConexao().percorreLidas(sql, params, [&](const db::LinhaLida &x) {
         if (comPedidos && !contados) {
             contados = true;
             comPedidos(int(x.inteiro(Qt0 + SlotsCor + 1)));

@@ -117,7 +117,6 @@ struct CodigosItemLP {
 struct DoItemLP {
     int tam = 1;
     size_t lp1 = 0;
-    bool temEstoque = false;
     QString unidEstoque;
 };
 
@@ -136,7 +135,6 @@ bool itensLP(const ItensLP &itens, FonteLP &fonte, const ConfigLP &cfg, const Op
             d.tam = fonte.serie1(item.grade) ? 1 : 2;
             if (!op.comGrade) {
                 const auto est = fonte.estoquePA(item.codProd, item.codCor, item.codTipo);
-                d.temEstoque = est.has_value();
                 if (est)
                     d.unidEstoque = est->unid;
             }

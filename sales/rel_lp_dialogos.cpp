@@ -213,8 +213,7 @@ void TFRelPALP2::BtnRelClick()
     const QString ini = ui->EdInicial->text(), fim = ui->EdFinal->text();
     const QDate dtIni = vendas::RelDataDoCampo(ui->MEdInicial), dtFim = vendas::RelDataDoCampo(ui->MEdFinal);
     // The items of a range are read as the computation goes, never kept.  The first bar
-    // follows the orders as they are read (counting them reads the orders alone, where
-    // counting the items would read the items twice).
+    // follows the orders as they are read.
     if (!vendas::HaItensLP(origem, QString(), ini, fim, dtIni, dtFim, ComGrade)) {
         MsgInformacao(QString::fromUtf8(LpdNada));
         ui->MEdInicial->setFocus();
@@ -226,12 +225,8 @@ void TFRelPALP2::BtnRelClick()
     ui->PrgBarLP1->setValue(0);
     const std::function<void()> avancaPedido = lpdAvanca(ui->PrgBarLP1);
     const auto poeMaximo = [this](int quantos) {
-        ui->PrgBarLP1->setMaximum(quantos);
-        ui->PrgBarLP1->setValue(0);
-        for (QProgressBar *b : {ui->PrgBarLP2, ui->PrgBarLP3}) {
+        for (QProgressBar *b : {ui->PrgBarLP1, ui->PrgBarLP2, ui->PrgBarLP3})
             b->setMaximum(quantos);
-            b->setValue(0);
-        }
     };
     const vendas::ItensLP itens = [&](const std::function<void(const vendas::ItemLP &)> &comItem) {
         QString pedido;

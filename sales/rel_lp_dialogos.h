@@ -22,7 +22,8 @@ namespace vx {
 // of the page header.
 bool ExecutaLinhaProducao(QWidget *pai, const std::vector<vendas::ItemLP> &itens, bool comGrade, const QString &lote,
                           QProgressBar *p1, QProgressBar *p2, QProgressBar *p3);
-// The same over items read as the computation goes (`quantos` of them, for the progress).
+// The same over items read as the computation goes (`quantos` of them, for the progress;
+// 0 when the reading gives the bars their maximum itself).
 bool ExecutaLinhaProducao(QWidget *pai, const vendas::ItensLP &itens, int quantos, bool comGrade, const QString &lote,
                           QProgressBar *p1, QProgressBar *p2, QProgressBar *p3);
 

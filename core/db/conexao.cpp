@@ -545,6 +545,12 @@ int Conexao::percorre(const QString &sql, const QVariantList &params,
     return roda(sql, params, [&comLinha](QVariantList &&linha) { return comLinha(linha); });
 }
 
+int Conexao::percorreLidas(const QString &sql, const QVariantList &params,
+                           const std::function<bool(const LinhaLida &)> &comLinha)
+{
+    return rodaLidas(sql, params, comLinha);
+}
+
 namespace {
 
 ITransaction *transacaoDe(const Conexao &con, Transacao &tr)

@@ -146,6 +146,8 @@ public:
     int percorre(Transacao &tr, const QString &sql, const QVariantList &params,
                  const std::function<bool(const QVariantList &linha)> &comLinha);
     // As percorre, each row read in place (LinhaLida) instead of as a list of values.
+    int percorreLidas(const QString &sql, const QVariantList &params,
+                      const std::function<bool(const LinhaLida &linha)> &comLinha);
     int percorreLidas(Transacao &tr, const QString &sql, const QVariantList &params,
                       const std::function<bool(const LinhaLida &linha)> &comLinha);
     // One write statement run once for each list of parameters, in the caller's transaction:

@@ -335,12 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The same codes ordered by two clients: each item takes its own client's factor.
         CasoLP{"mesmos_codigos_fator_de_cada_cliente",
                [](FonteFalsa &f, auto &i, auto &, OpcoesLP &op) {
-                   op.comGrade = false;
-                   f.clientes[QStringLiteral("7")] = QStringLiteral("33");
+                   semGradeUpKEmKg(f, op);
                    f.clientes[QStringLiteral("8")] = QStringLiteral("44");
-                   f.fatores[chave("33", "UpK", "KG")] = fx("0,25");
                    f.fatores[chave("44", "UpK", "KG")] = fx("0,5");
-                   f.estPA[chave("A", "001", "5")] = EstoquePALP{QStringLiteral("KG"), {}, Fixo()};
                    i.push_back(item("7", "A", "001", qts({{1, "10"}}), "", "UpK"));
                    i.push_back(item("8", "A", "001", qts({{1, "10"}}), "", "UpK"));
                    i.push_back(item("7", "A", "001", qts({{1, "2"}}), "", "UpK"));
