@@ -696,7 +696,7 @@ ResultadoRegraCom<sisif::Gerado> Gera(const Pedido &pedido, const fixo::Progress
         arq.escreve(RegFIM(empresa, arq.proxima()));
         g.proximoPasso();
         if (!arq.fecha())
-            throw ErroDief{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
+            throw ErroDief{arq.erro() + fixo::ArquivoESaldoMantidos()};
 
         // The file is complete: it takes its name together with the month's carry.
         const ResultadoRegra concluido = fixo::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao());
@@ -709,7 +709,7 @@ ResultadoRegraCom<sisif::Gerado> Gera(const Pedido &pedido, const fixo::Progress
         return ResultadoRegra::recusa(e.texto);
     } catch (const arquivos::ErroGravacao &e) {
         // The disk refused a line: the temporary goes, the old file and the carry stay.
-        return ResultadoRegra::recusa(e.mensagem() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos."));
+        return ResultadoRegra::recusa(e.mensagem() + fixo::ArquivoESaldoMantidos());
     }
 }
 

@@ -946,7 +946,7 @@ ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, cons
     if (!s && !s.mensagem.isEmpty())
         return s;
     if (!noLugar)
-        return ResultadoRegra::recusa(troca.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos."));
+        return ResultadoRegra::recusa(troca.erro() + ArquivoESaldoMantidos());
     troca.confirma();
     return ResultadoRegra();
 }

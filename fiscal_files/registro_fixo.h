@@ -404,6 +404,12 @@ private:
 std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, const QString &nome, QString *destino,
                                                QString *erro);
 
+// What a failed generation adds to its message: nothing it had stored changed.
+inline QString ArquivoESaldoMantidos()
+{
+    return QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.");
+}
+
 // The end of a generation whose file is complete and closed: for a remittance that closes the
 // month the month's carry is computed and written, the file put in its place under the same
 // locks, and only then the carry committed; a first fortnight only puts the file in place.

@@ -798,7 +798,7 @@ ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso)
             // The file so far goes to the disk now: under the locks (which other stations'
             // numbering also waits on) only its last lines are synced.
             if (!arq.sincroniza())
-                throw ErroGeracao{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
+                throw ErroGeracao{arq.erro() + fixo::ArquivoESaldoMantidos()};
             ultimas = [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
                 g.escreveSaldo(e, a);
                 escreveFim();
@@ -807,7 +807,7 @@ ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso)
             escreveFim();
             g.proximoPasso();
             if (!arq.fecha())
-                throw ErroGeracao{arq.erro() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos.")};
+                throw ErroGeracao{arq.erro() + fixo::ArquivoESaldoMantidos()};
         }
 
         // The file takes its name together with the month's carry.
@@ -819,7 +819,7 @@ ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso)
         return ResultadoRegra::recusa(e.texto);
     } catch (const arquivos::ErroGravacao &e) {
         // The disk refused a line: the temporary goes, the old file and the carry stay.
-        return ResultadoRegra::recusa(e.mensagem() + QStringLiteral("\r\rO arquivo anterior e o saldo do ICMS do mês foram mantidos."));
+        return ResultadoRegra::recusa(e.mensagem() + fixo::ArquivoESaldoMantidos());
     }
 }
 
