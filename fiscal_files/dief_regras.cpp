@@ -369,16 +369,6 @@ struct ErroDief {
     QString texto;
 };
 
-// The columns of an item its product is gathered by (read for every item).
-namespace cp {
-enum : int { CODPROD, PROD, UNID, CODICMS };
-}
-
-const Colunas &colunasProduto()
-{
-    thread_local const Colunas c{"CODPROD", "PROD", "UNID", "CODICMS"};
-    return c;
-}
 
 // One generation of the file: what every phase reads and writes, and the progress shown.
 // Each phase writes its records in the file's order; a failure throws ErroDief.
@@ -483,13 +473,8 @@ void GeracaoDief::escreveProdutosEDocumentos()
     QString semFator;
     auto comDocumento = [&](Tipo t, const int &total, int &feito) {
         return [&, t](const Documento &d) {
-            const Colunas &p = colunasProduto();
-            for (const Reg &it : d.itens)
-                if (const ResultadoRegra r = produtos_.inclui(p.texto(it, cp::CODPROD), p.texto(it, cp::PROD),
-                                                              unidades_.padrao(p.texto(it, cp::UNID).trimmed()),
-                                                              p.texto(it, cp::CODICMS).trimmed());
-                    !r)
-                    throw ErroDief{r.mensagem};
+            if (const ResultadoRegra r = IncluiProdutosDosItens(produtos_, unidades_, d.itens); !r)
+                throw ErroDief{r.mensagem};
             if (t == Tipo::Emitido)
                 guardaCancelado(d);
             if (semFator.isEmpty() && (t == Tipo::Recebido || !cancelado(d.cab))) {
@@ -558,7 +543,7 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
             SomaItem(tt, it);
             ++n;
             if (pedido_.itens) {
-                const ConversaoUnid conv = unidades_.conversao(colunasProduto().texto(it, cp::UNID).trimmed());
+                const ConversaoUnid conv = ConversaoDoItem(unidades_, it);
                 if (!conv.valida)
                     throw ErroDief{
                         MensagemSemFator(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, it)};

@@ -480,16 +480,6 @@ struct ErroGeracao {
 
 namespace {
 
-// The columns of an item its product is gathered by (read for every item).
-namespace cp {
-enum : int { CODPROD, PROD, UNID, CODICMS };
-}
-
-const fixo::Colunas &colunasProduto()
-{
-    thread_local const fixo::Colunas c{"CODPROD", "PROD", "UNID", "CODICMS"};
-    return c;
-}
 
 // One generation of the file: what every phase reads and writes, and the progress shown.
 // Each phase writes its records in the file's order; a failure throws ErroGeracao.
@@ -535,7 +525,7 @@ private:
     // The unit factors, checked before the items are written.
     ConversaoUnid fator(Tipo t, const Documento &d, const Reg &item)
     {
-        const ConversaoUnid c = unidades_.conversao(colunasProduto().texto(item, cp::UNID).trimmed());
+        const ConversaoUnid c = ConversaoDoItem(unidades_, item);
         if (!c.valida)
             throw ErroGeracao{MensagemSemFator(t, d.cab, item)};
         return c;
@@ -593,13 +583,8 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     QString semFator;
     auto comDocumento = [&](Tipo t, const int &total, int &feito) {
         return [&, t](const Documento &d) {
-            const fixo::Colunas &p = colunasProduto();
-            for (const Reg &it : d.itens)
-                if (const ResultadoRegra r = produtos_.inclui(p.texto(it, cp::CODPROD), p.texto(it, cp::PROD),
-                                                              unidades_.padrao(p.texto(it, cp::UNID).trimmed()),
-                                                              p.texto(it, cp::CODICMS).trimmed());
-                    !r)
-                    throw ErroGeracao{r.mensagem};
+            if (const ResultadoRegra r = IncluiProdutosDosItens(produtos_, unidades_, d.itens); !r)
+                throw ErroGeracao{r.mensagem};
             if (semFator.isEmpty()) {
                 try {
                     escreveDocumento(t, d, empresa);

@@ -435,4 +435,37 @@ ResultadoRegra IncProdDFItem(const db::FonteDados &item)
                          item.valorCampo(QStringLiteral("CodICMS")).toString());
 }
 
+namespace {
+
+// The columns of an item its product is gathered by (read for every item).
+namespace cp {
+enum : int { CODPROD, PROD, UNID, CODICMS };
+}
+
+const fixo::Colunas &colunasProduto()
+{
+    thread_local const fixo::Colunas c{"CODPROD", "PROD", "UNID", "CODICMS"};
+    return c;
+}
+
+} // namespace
+
+ResultadoRegra IncluiProdutosDosItens(ProdutosDaGeracao &produtos, UnidadesDaGeracao &unidades,
+                                      const std::vector<fixo::Reg> &itens)
+{
+    const fixo::Colunas &p = colunasProduto();
+    for (const fixo::Reg &it : itens)
+        if (const ResultadoRegra r = produtos.inclui(p.texto(it, cp::CODPROD), p.texto(it, cp::PROD),
+                                                     unidades.padrao(p.texto(it, cp::UNID).trimmed()),
+                                                     p.texto(it, cp::CODICMS).trimmed());
+            !r)
+            return r;
+    return ResultadoRegra();
+}
+
+ConversaoUnid ConversaoDoItem(UnidadesDaGeracao &unidades, const fixo::Reg &item)
+{
+    return unidades.conversao(colunasProduto().texto(item, cp::UNID).trimmed());
+}
+
 } // namespace vx

@@ -19,6 +19,7 @@
 #include "core/db/tabela_memoria.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/resultado_regra.h"
+#include "fiscal_files/registro_fixo.h"
 
 #include <QHash>
 #include <QString>
@@ -145,6 +146,13 @@ private:
     QHash<ChaveTexto, QString> m_padroes;
     QHash<ChaveTexto, ConversaoUnid> m_conversoes;
 };
+// The products of a return's items (columns CODPROD, PROD, UNID, CODICMS, read by their
+// number) into the generation's table, each unit as its standard unit; the table's refusal
+// of one, if any.
+ResultadoRegra IncluiProdutosDosItens(ProdutosDaGeracao &produtos, UnidadesDaGeracao &unidades,
+                                      const std::vector<fixo::Reg> &itens);
+// The conversion of a return's item's unit (its column UNID).
+ConversaoUnid ConversaoDoItem(UnidadesDaGeracao &unidades, const fixo::Reg &item);
 // The same for the item on which a dataset stands (fields CodProd, Prod, Unid, CodICMS);
 // the unit goes through the fiscal data module's standard unit when it is there.
 ResultadoRegra IncProdDFItem(const db::FonteDados &item);
