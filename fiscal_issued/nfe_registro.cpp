@@ -10,7 +10,6 @@
 #include "core/modulos/tfmodulesif.h"
 #include "fiscal_issued/df_regras.h"
 #include "core/modulos/tfmodule.h"
-#include "fiscal_issued/impressao_df.h"
 #include "core/db/gravacao_conjunta.h"
 
 namespace vx::nfe {
@@ -35,23 +34,60 @@ QString CNPJEmpresa()
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-void MarcaCancelada(const QString &numero)
+namespace {
+
+// The document's header in the set of writes, positioned on it; null when it is not there.
+db::DataSet *regDocumento(db::GravacaoConjunta &g, const QString &numero)
 {
-    db::GravacaoConjunta g;
-    try {
-        db::DataSet *h = g.conjunto(FModuleSif->IBDSPADF);
-        regAbre(h, {QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
-                    QStringLiteral("and Codigo = cast(:N as varchar(10))")},
-                {{QStringLiteral("N"), numero.trimmed()}});
-        if (h->isEmpty())
-            return;
-        h->edit();
-        h->campo(QStringLiteral("OPERACAO")).setAsString(QStringLiteral("08"));
-        g.grava(h);
-        g.confirma();
-    } catch (const db::RegistroAlterado &) {
-        g.desfaz();
-        MsgErro(MsgRegistroAlteradoPorOutro());
+    db::DataSet *h = g.conjunto(FModuleSif->IBDSPADF);
+    regAbre(h, {QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
+                QStringLiteral("and Codigo = cast(:N as varchar(10))")},
+            {{QStringLiteral("N"), numero.trimmed()}});
+    return h->isEmpty() ? nullptr : h;
+}
+
+void regMarca(db::GravacaoConjunta &g, const QString &numero, const char *coluna, const QString &valor)
+{
+    db::DataSet *h = regDocumento(g, numero);
+    if (!h || h->campo(QLatin1String(coluna)).asString().trimmed() == valor)
+        return;
+    h->edit();
+    h->campo(QLatin1String(coluna)).setAsString(valor);
+    g.grava(h);
+}
+
+void regInutilizacao(db::GravacaoConjunta &g, const QString &inicial, const QString &final_, const QString &justificativa)
+{
+    db::DataSet *ds = g.conjunto(FModuleSif->IBDSNFe_Inutilizar);
+    regAbre(ds, {QStringLiteral("select * from NFe_Inutilizar"), QStringLiteral("where Flag <> 3"),
+                 QStringLiteral("and ID_NFe_Ini = :I"), QStringLiteral("and ID_NFe_Fin = :F")},
+            {{QStringLiteral("I"), inicial.trimmed().toLongLong()}, {QStringLiteral("F"), final_.trimmed().toLongLong()}});
+    for (ds->first(); !ds->eof(); ds->next())
+        g.marcaExcluido(ds);
+    ds->append();
+    ds->campo(QStringLiteral("ID_NFE_INI")).setValor(inicial.trimmed().toLongLong());
+    ds->campo(QStringLiteral("ID_NFE_FIN")).setValor(final_.trimmed().toLongLong());
+    ds->campo(QStringLiteral("JUSTIFICATIVA")).setAsString(justificativa.trimmed());
+    g.grava(ds);
+}
+
+} // namespace
+
+void RegistraNoDocumento(db::GravacaoConjunta &g, const Solicitacao &s)
+{
+    switch (s.operacao) {
+    case Operacao::Emissao:
+    case Operacao::Danfe:
+        regMarca(g, s.numero, "PRINT", QStringLiteral("Sim"));
+        break;
+    case Operacao::Cancelamento:
+        regMarca(g, s.numero, "OPERACAO", QStringLiteral("08"));
+        break;
+    case Operacao::Inutilizacao:
+        regInutilizacao(g, s.numero, s.final_, s.justificativa);
+        break;
+    case Operacao::Email:
+        break;
     }
 }
 
@@ -87,17 +123,7 @@ bool GravaInutilizacao(const QString &inicial, const QString &final_, const QStr
 {
     db::GravacaoConjunta g;
     try {
-        db::DataSet *ds = g.conjunto(FModuleSif->IBDSNFe_Inutilizar);
-        regAbre(ds, {QStringLiteral("select * from NFe_Inutilizar"), QStringLiteral("where Flag <> 3"),
-                     QStringLiteral("and ID_NFe_Ini = :I"), QStringLiteral("and ID_NFe_Fin = :F")},
-                {{QStringLiteral("I"), inicial.trimmed().toLongLong()}, {QStringLiteral("F"), final_.trimmed().toLongLong()}});
-        for (ds->first(); !ds->eof(); ds->next())
-            g.marcaExcluido(ds);
-        ds->append();
-        ds->campo(QStringLiteral("ID_NFE_INI")).setValor(inicial.trimmed().toLongLong());
-        ds->campo(QStringLiteral("ID_NFE_FIN")).setValor(final_.trimmed().toLongLong());
-        ds->campo(QStringLiteral("JUSTIFICATIVA")).setAsString(justificativa.trimmed());
-        g.grava(ds);
+        regInutilizacao(g, inicial, final_, justificativa);
         g.confirma();
         return true;
     } catch (const db::RegistroAlterado &) {
@@ -137,18 +163,12 @@ bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justi
         MsgErro(MsgRegistroAlteradoPorOutro());
         return false;
     }
-    if (!t.CancelaNFe(numero.trimmed(), j))
-        return false;
-    MarcaCancelada(numero);
-    return true;
+    return t.CancelaNFe(numero.trimmed(), j);
 }
 
 bool ReimprimeDANFE(TQUELTANFe &t, const QString &numero)
 {
-    if (!t.ImprimeDANFE(numero.trimmed()))
-        return false;
-    df::MarcaImpresso(numero.trimmed());
-    return true;
+    return t.ImprimeDANFE(numero.trimmed());
 }
 
 bool ReenviaEmail(TQUELTANFe &t, const QString &numero, const QString &email)
@@ -174,9 +194,7 @@ bool InutilizaFaixa(TQUELTANFe &t, const QString &inicial, const QString &final_
                    QStringLiteral("\r\rJustificativa informada para a inutilização:\r\r\"") + j +
                    QStringLiteral("\"\r\rConfirma inutilização?")))
         return false;
-    if (!t.InutilizaNFe(ini, fin, j))
-        return false;
-    return GravaInutilizacao(ini, fin, j);
+    return t.InutilizaNFe(ini, fin, j);
 }
 
 } // namespace vx::nfe

@@ -239,10 +239,10 @@ bool TQUELTANFe::EmiteNFe(db::DataSet *munic, db::DataSet *padf, db::DataSet *it
         MsgErro(QStringLiteral("Não foi possível montar a solicitação da NF-e:\r\r") + QString::fromUtf8(e.what()));
         return false;
     }
-    Pendente p;
-    p.operacao = Operacao::Emissao;
-    p.numero = numero;
-    return Envia(p, linhas);
+    Solicitacao s;
+    s.operacao = Operacao::Emissao;
+    s.numero = numero.trimmed();
+    return Envia(s, linhas);
 }
 
 bool TQUELTANFe::EmiteNFe(const QString &numero)
@@ -261,7 +261,7 @@ bool TQUELTANFe::EmiteNFe(const QString &numero)
 
 bool TQUELTANFe::ImprimeDANFE(const QString &numero)
 {
-    Pendente p;
+    Solicitacao p;
     p.operacao = Operacao::Danfe;
     p.numero = numero;
     return Envia(p, Moldura(Operacao::Danfe, {QStringLiteral("0500") + numero}));
@@ -269,7 +269,7 @@ bool TQUELTANFe::ImprimeDANFE(const QString &numero)
 
 bool TQUELTANFe::CancelaNFe(const QString &numero, const QString &justificativa)
 {
-    Pendente p;
+    Solicitacao p;
     p.operacao = Operacao::Cancelamento;
     p.numero = numero;
     p.justificativa = justificativa;
@@ -279,7 +279,7 @@ bool TQUELTANFe::CancelaNFe(const QString &numero, const QString &justificativa)
 
 bool TQUELTANFe::InutilizaNFe(const QString &inicial, const QString &final_, const QString &justificativa)
 {
-    Pendente p;
+    Solicitacao p;
     p.operacao = Operacao::Inutilizacao;
     p.numero = inicial;
     p.final_ = final_;
@@ -297,7 +297,7 @@ bool TQUELTANFe::EnviaEmailNFe(const QString &numero)
     QStringList r{QStringLiteral("0500") + numero};
     if (!email.isEmpty())
         r << QStringLiteral("1190") + email;
-    Pendente p;
+    Solicitacao p;
     p.operacao = Operacao::Email;
     p.numero = numero;
     return Envia(p, Moldura(Operacao::Email, r));

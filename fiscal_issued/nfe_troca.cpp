@@ -1,4 +1,6 @@
+// The NF-e exchange: the formats of its files, the wait, and the request operations.
 #include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/nfe_troca_interno.h"
 
 #include "core/controle.h"
 #include "core/db/campo.h"
@@ -11,8 +13,6 @@
 #include "core/texto1252.h"
 #include "core/usecundaria_dados.h"
 #include "core/ui/modal.h"
-#include "fiscal_issued/impressao_df.h"
-#include "core/db/gravacao_conjunta.h"
 #include "core/db/transacao.h"
 
 #include <QCoreApplication>
@@ -26,15 +26,14 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace vx::nfe {
 
 namespace {
 
 const char *const MsgAguardando = "Resposta do Tarvion-MD ainda não recebido.\r\rPor favor, verifique se Tarvion-MD "
                                   "está ativo.\r\rPermanece aguardando?";
-
-QString nfeNomeArquivoSolic() { return QStringLiteral("NFE_SOLIC.TXT"); }
-QString nfeNomeArquivoResp() { return QStringLiteral("NFE_RESP.TXT"); }
 
 bool nfeInteiro(const QString &v, int *saida)
 {
@@ -43,35 +42,6 @@ bool nfeInteiro(const QString &v, int *saida)
     if (ok)
         *saida = n;
     return ok;
-}
-
-// Writes bytes under a temporary name and renames them over the target.
-bool nfeGravaInteiro(const QString &caminho, const QByteArray &bytes, QString *falha)
-{
-    const QString temp = caminho + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-        if (falha)
-            *falha = f.errorString();
-        f.close();
-        QFile::remove(temp);
-        return false;
-    }
-    f.close();
-    if (QFile::exists(caminho) && !QFile::remove(caminho)) {
-        if (falha)
-            *falha = QStringLiteral("não foi possível substituir o arquivo existente");
-        QFile::remove(temp);
-        return false;
-    }
-    if (!QFile::rename(temp, caminho)) {
-        if (falha)
-            *falha = QStringLiteral("não foi possível renomear o arquivo temporário");
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
 }
 
 void nfeEsperaPadrao(int ms)
@@ -244,24 +214,11 @@ PedidoNFe LePedido(const QStringList &linhas)
             p.inicial = valor.trimmed();
         else if (l.startsWith(QLatin1String("0601")))
             p.final_ = valor.trimmed();
+        else if (l.startsWith(QLatin1String("0520")))
+            p.justificativa = valor;
     }
     return p;
 }
-
-namespace {
-
-// A document number as a number (leading zeros and blanks aside); false when it is not one.
-bool nfeNumeroDoc(const QString &t, qulonglong *n)
-{
-    const QString v = t.trimmed();
-    if (v.isEmpty() || !std::all_of(v.begin(), v.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
-        return false;
-    bool ok = false;
-    *n = v.toULongLong(&ok);
-    return ok;
-}
-
-} // namespace
 
 QString ConfereDocumento(const RespostaNFe &r, const PedidoNFe &pedido)
 {
@@ -272,11 +229,11 @@ QString ConfereDocumento(const RespostaNFe &r, const PedidoNFe &pedido)
     const QString doPedido = faixa ? pedido.inicial + QStringLiteral(" a ") + pedido.final_ : pedido.numero;
     qulonglong n = 0, ini = 0, fin = 0;
     bool confere = false;
-    if (nfeNumeroDoc(processada, &n)) {
+    if (interno::NumeroDoc(processada, &n)) {
         if (faixa)
-            confere = nfeNumeroDoc(pedido.inicial, &ini) && nfeNumeroDoc(pedido.final_, &fin) && n >= ini && n <= fin;
+            confere = interno::NumeroDoc(pedido.inicial, &ini) && interno::NumeroDoc(pedido.final_, &fin) && n >= ini && n <= fin;
         else
-            confere = nfeNumeroDoc(pedido.numero, &ini) && n == ini;
+            confere = interno::NumeroDoc(pedido.numero, &ini) && n == ini;
     }
     if (confere)
         return QString();
@@ -313,33 +270,113 @@ QString MotivoJustificativa(const QString &justificativa)
     return QString();
 }
 
-// --- Pending note -------------------------------------------------------------------------
-
-bool LePendente(const QString &arquivo, Pendente *p)
+bool StatusDaOperacao(const RespostaNFe &r, Operacao op)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList l = LinhasResposta(f.readAll());
-    int op = 0;
-    if (l.isEmpty() || !nfeInteiro(l.value(0), &op) || op < 1 || op > 5)
-        return false;
-    p->operacao = static_cast<Operacao>(op);
-    p->numero = l.value(1);
-    p->final_ = l.value(2);
-    p->justificativa = l.value(3);
+    if (!r.temStatus)
+        return true;
+    auto dentro = [&r](int de, int ate) { return r.status >= de && r.status <= ate; };
+    if (dentro(0, 19))
+        return op == Operacao::Emissao || op == Operacao::Danfe || op == Operacao::Email;
+    if (dentro(100, 115))
+        return op == Operacao::Cancelamento;
+    if (dentro(200, 215))
+        return op == Operacao::Inutilizacao;
     return true;
 }
 
-bool GravaPendente(const QString &arquivo, const Pendente &p)
+QString DescricaoSolicitacao(const Solicitacao &s)
 {
-    return nfeGravaInteiro(arquivo,
-                           BytesSolicitacao({QString::number(static_cast<int>(p.operacao)), p.numero, p.final_,
-                                             p.justificativa}),
-                           nullptr);
+    const QString n = s.numero.trimmed();
+    switch (s.operacao) {
+    case Operacao::Emissao:
+        return QStringLiteral("a emissão da NF-e ") + n;
+    case Operacao::Cancelamento:
+        return QStringLiteral("o cancelamento da NF-e ") + n;
+    case Operacao::Inutilizacao:
+        return QStringLiteral("a inutilização das NF-e ") + n + QStringLiteral(" a ") + s.final_.trimmed();
+    case Operacao::Danfe:
+        return QStringLiteral("a impressão do DANFE da NF-e ") + n;
+    case Operacao::Email:
+        return QStringLiteral("o envio por e-mail da NF-e ") + n;
+    }
+    return QStringLiteral("a solicitação do documento ") + n;
 }
 
-// --- The exchange's turn ------------------------------------------------------------------
+// --- What both halves share ---------------------------------------------------------------
+
+namespace interno {
+
+bool GravaArquivoInteiro(const QString &caminho, const QByteArray &bytes, QString *falha)
+{
+    const QString temp = caminho + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    QFile f(temp);
+    const bool escrito = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() &&
+                         ::fsync(f.handle()) == 0;
+    if (!escrito) {
+        if (falha)
+            *falha = f.errorString();
+        f.close();
+        QFile::remove(temp);
+        return false;
+    }
+    f.close();
+    if (QFile::exists(caminho) && !QFile::remove(caminho)) {
+        if (falha)
+            *falha = QStringLiteral("não foi possível substituir o arquivo existente");
+        QFile::remove(temp);
+        return false;
+    }
+    if (!QFile::rename(temp, caminho)) {
+        if (falha)
+            *falha = QStringLiteral("não foi possível renomear o arquivo temporário");
+        QFile::remove(temp);
+        return false;
+    }
+    return true;
+}
+
+bool NumeroDoc(const QString &t, qulonglong *n)
+{
+    const QString v = t.trimmed();
+    if (v.isEmpty() || !std::all_of(v.begin(), v.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return false;
+    bool ok = false;
+    *n = v.toULongLong(&ok);
+    return ok;
+}
+
+QString ComoReenviar(Operacao op)
+{
+    QString onde;
+    switch (op) {
+    case Operacao::Emissao:
+        onde = QStringLiteral("abra o documento em Pedido > Documento Fiscal Emitido e grave-o de novo: o programa "
+                              "pergunta \"Emitir NF-e ?\".");
+        break;
+    case Operacao::Danfe:
+        onde = QStringLiteral("abra o documento em Pedido > Documento Fiscal Emitido: o programa pergunta "
+                              "\"Deseja reimprimir DANFE ?\".");
+        break;
+    case Operacao::Cancelamento:
+        onde = QStringLiteral("use Outros > Escrituração Fiscal > Cancelar NF-e.");
+        break;
+    case Operacao::Inutilizacao:
+        onde = QStringLiteral("use Outros > Escrituração Fiscal > Inutilizar NF-e.");
+        break;
+    case Operacao::Email:
+        onde = QStringLiteral("use Outros > Escrituração Fiscal > Reenviar e-mail da NF-e.");
+        break;
+    }
+    return QStringLiteral("\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
+                          "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para "
+                          "que o programa peça o endereço do Tarvion-MD no próximo envio.") +
+           QStringLiteral("\r\rPara enviar a solicitação depois, ") + onde;
+}
+
+} // namespace interno
+
+// --- The step lock -------------------------------------------------------------------------
 
 VezTroca::~VezTroca() { solta(); }
 
@@ -358,12 +395,24 @@ void VezTroca::solta()
     tr_.reset();
 }
 
-VezTroca::Tentativa VezTroca::tenta(const QString &usuario, const QString &estacao, QString *texto)
+bool VezTroca::confirma()
+{
+    if (!tomada() || !conexao_ || !conexao_->conectado())
+        return false;
+    try {
+        conexao_->linhas(*tr_, QStringLiteral("select ID from NFE_TROCA where ID = 1"));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+VezTroca::Tentativa VezTroca::tenta(QString *texto)
 {
     if (tomada())
         return Tentativa::Tomada;
     if (!conexao_ || !conexao_->conectado()) {
-        *texto = QStringLiteral("sem conexão com o banco de dados");
+        *texto = conexao_ && conexao_->perdida() ? db::MsgConexaoPerdida() : QStringLiteral("sem conexão com o banco de dados");
         return Tentativa::Falha;
     }
     try {
@@ -373,29 +422,16 @@ VezTroca::Tentativa VezTroca::tenta(const QString &usuario, const QString &estac
             tr_->setSemEspera(true);
             tr_->inicia();
             try {
-                const auto linhas =
-                    conexao_->linhas(*tr_, QStringLiteral("select ID from NFE_TROCA where ID = 1 with lock"));
-                if (!linhas.empty())
-                    break;
+                if (!conexao_->linhas(*tr_, QStringLiteral("select ID from NFE_TROCA where ID = 1 with lock")).empty())
+                    return Tentativa::Tomada;
             } catch (const db::ErroBanco &e) {
                 tr_->rollback();
                 tr_.reset();
                 if (!e.registroEmUso())
                     throw;
-                // Held by another station: say who took it last.
-                const auto quem = conexao_->linhas(
-                    QStringLiteral("select USUARIO, ESTACAO, DESDE from NFE_TROCA where ID = 2"));
-                if (quem.empty() || quem[0].value(1).toString().trimmed().isEmpty()) {
-                    *texto = QStringLiteral("outra estação");
-                } else {
-                    const QVariantList &q = quem[0];
-                    *texto = QStringLiteral("a estação ") + q.value(1).toString().trimmed() + QStringLiteral(" (usuário ") +
-                             q.value(0).toString().trimmed() + QStringLiteral(", desde ") +
-                             q.value(2).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char(')');
-                }
                 return Tentativa::Ocupada;
             }
-            // The first use on this database: the turn's row is made (by one station; the
+            // The first use on this database: the lock's row is made (by one station; the
             // other's insert finds it there or fails on the key, and both lock it next).
             tr_->rollback();
             tr_.reset();
@@ -407,15 +443,8 @@ VezTroca::Tentativa VezTroca::tenta(const QString &usuario, const QString &estac
                     throw;
             }
         }
-        if (!tomada()) {
-            *texto = QStringLiteral("a linha da vez da troca de NF-e (NFE_TROCA) não pôde ser criada");
-            return Tentativa::Falha;
-        }
-        // Who holds it, for the stations that will wait (only the holder writes this row).
-        conexao_->executa(QStringLiteral("update or insert into NFE_TROCA (ID, USUARIO, ESTACAO, DESDE) "
-                                         "values (2, ?, ?, current_timestamp) matching (ID)"),
-                          {usuario.left(31), estacao.left(100)});
-        return Tentativa::Tomada;
+        *texto = QStringLiteral("a linha da vez da troca de NF-e (NFE_TROCA) não pôde ser criada");
+        return Tentativa::Falha;
     } catch (const std::exception &e) {
         solta();
         const auto *eb = dynamic_cast<const db::ErroBanco *>(&e);
@@ -433,8 +462,22 @@ TQUELTANFe::TQUELTANFe(const QString &cnpj)
 
 TQUELTANFe::~TQUELTANFe() = default;
 
-QString TQUELTANFe::ArquivoLocal() const { return CaminhoNaPasta(pastaLocal, nfeNomeArquivoSolic()); }
-QString TQUELTANFe::ArquivoPendente() const { return CaminhoNaPasta(pastaLocal, QStringLiteral("NFE_PENDENTE.TXT")); }
+QString TQUELTANFe::ArquivoLocal() const { return CaminhoNaPasta(pastaLocal, interno::NomeSolic()); }
+
+db::Conexao *TQUELTANFe::Conexao() const
+{
+    return conexaoEstacao ? conexaoEstacao : (FModule ? FModule->conexao() : nullptr);
+}
+
+QString TQUELTANFe::Quem() const { return usuario.isEmpty() ? UsuarioAtual : usuario; }
+
+QString TQUELTANFe::Estacao() const { return estacao.isEmpty() ? QSysInfo::machineHostName() : estacao; }
+
+void TQUELTANFe::Marca(const char *momento) const
+{
+    if (aoPasso)
+        aoPasso(momento);
+}
 
 bool TQUELTANFe::ConfigPastas()
 {
@@ -471,179 +514,6 @@ QString TQUELTANFe::GetPasta(int modo)
     return p;
 }
 
-TQUELTANFe::Leitura TQUELTANFe::LeRespostaInteira(const QString &caminho, const PedidoNFe &pedido, ResultadoRegra *d,
-                                                   QString *falha)
-{
-    QFileInfo fi(caminho);
-    if (!fi.exists())
-        return Leitura::Ausente;
-    if (fi.size() > LimiteResposta) {
-        *falha = QStringLiteral("A resposta tem %1 bytes, mais que o limite de %2 bytes.").arg(fi.size()).arg(LimiteResposta);
-        return Leitura::Falha;
-    }
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        return Leitura::Incompleta;   // being written: looked at again
-    const QByteArray bytes = f.read(LimiteResposta + 1);
-    f.close();
-    if (bytes.size() > LimiteResposta) {
-        *falha = QStringLiteral("A resposta tem mais que o limite de %1 bytes.").arg(LimiteResposta);
-        return Leitura::Falha;
-    }
-    RespostaNFe r;
-    switch (ExaminaResposta(bytes, &r, falha)) {
-    case EstadoResposta::Incompleta:
-        return Leitura::Incompleta;
-    case EstadoResposta::Ilegivel:
-        return Leitura::Falha;
-    case EstadoResposta::Inteira:
-        break;
-    }
-    // Whole in form; taken only when nothing more is being added to it.
-    espera(assentaMs);
-    fi.refresh();
-    if (!fi.exists() || fi.size() != bytes.size())
-        return Leitura::Incompleta;
-    QFile::remove(caminho);
-    const QString outro = ConfereDocumento(r, pedido);
-    if (!outro.isEmpty()) {
-        *falha = outro;
-        return Leitura::Outra;
-    }
-    *d = AvaliaResposta(r);
-    return Leitura::Lida;
-}
-
-void TQUELTANFe::Registra(const Pendente &p, bool aceito)
-{
-    if (!aceito)
-        return;
-    switch (p.operacao) {
-    case Operacao::Emissao:
-    case Operacao::Danfe:
-        df::MarcaImpresso(p.numero);
-        break;
-    case Operacao::Cancelamento:
-        MarcaCancelada(p.numero);
-        break;
-    case Operacao::Inutilizacao:
-        GravaInutilizacao(p.numero, p.final_, p.justificativa);
-        break;
-    case Operacao::Email:
-        break;
-    }
-}
-
-namespace {
-
-PedidoNFe nfePedidoDe(const Pendente &p)
-{
-    PedidoNFe r;
-    r.operacao = static_cast<int>(p.operacao);
-    if (p.operacao == Operacao::Inutilizacao) {
-        r.inicial = p.numero.trimmed();
-        r.final_ = p.final_.trimmed();
-    } else {
-        r.numero = p.numero.trimmed();
-    }
-    return r;
-}
-
-// Where the folders are set and how the request is made again, for a request not sent.
-QString nfeComoReenviar(int operacao)
-{
-    QString onde;
-    switch (static_cast<Operacao>(operacao)) {
-    case Operacao::Emissao:
-        onde = QStringLiteral("abra o documento em Pedido > Documento Fiscal Emitido e grave-o de novo: o programa "
-                              "pergunta \"Emitir NF-e ?\".");
-        break;
-    case Operacao::Danfe:
-        onde = QStringLiteral("abra o documento em Pedido > Documento Fiscal Emitido: o programa pergunta "
-                              "\"Deseja reimprimir DANFE ?\".");
-        break;
-    case Operacao::Cancelamento:
-        onde = QStringLiteral("use Outros > Escrituração Fiscal > Cancelar NF-e.");
-        break;
-    case Operacao::Inutilizacao:
-        onde = QStringLiteral("use Outros > Escrituração Fiscal > Inutilizar NF-e.");
-        break;
-    case Operacao::Email:
-        onde = QStringLiteral("use Outros > Escrituração Fiscal > Reenviar e-mail da NF-e.");
-        break;
-    default:
-        onde = QStringLiteral("faça de novo a operação que a enviou.");
-        break;
-    }
-    return QStringLiteral("\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
-                          "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para "
-                          "que o programa peça o endereço do Tarvion-MD no próximo envio.") +
-           QStringLiteral("\r\rPara enviar a solicitação depois, ") + onde;
-}
-
-} // namespace
-
-// A late response to the request the user stopped waiting for is read, shown and recorded
-// before anything new is handed over.  False when the new request must not go now.
-bool TQUELTANFe::ResolvePendente(const Pendente &nova)
-{
-    Pendente p;
-    if (!LePendente(ArquivoPendente(), &p))
-        return true;
-    const QString pastaOut = GetPasta(1);
-    const QString pastaIn = GetPasta(0);
-    if (pastaOut.isEmpty() || pastaIn.isEmpty())
-        return false;
-    const QString resp = CaminhoNaPasta(pastaOut, nfeNomeArquivoResp());
-    ResultadoRegra d;
-    QString falha;
-    switch (LeRespostaInteira(resp, nfePedidoDe(p), &d, &falha)) {
-    case Leitura::Lida: {
-        QFile::remove(ArquivoPendente());
-        ResultadoRegra mostrado = d;
-        mostrado.mensagem = QStringLiteral("Resposta da solicitação anterior (documento ") + p.numero +
-                            QStringLiteral("):\r\r") + d.mensagem;
-        MostraResultado(mostrado);
-        Registra(p, d.feito());
-        return true;
-    }
-    case Leitura::Falha:
-        // An answer that can never be taken: nothing recorded; the new request replaces it.
-        MsgErro(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp + QStringLiteral("\r\r") + falha +
-                QStringLiteral("\r\rNada foi registrado da solicitação anterior (documento ") + p.numero +
-                QStringLiteral(")."));
-        QFile::remove(ArquivoPendente());
-        return true;
-    case Leitura::Outra:
-        // Not the answer it waits for: set aside, and the request is still unanswered.
-        MsgErro(falha + QStringLiteral("\r\rNada foi registrado da solicitação anterior (documento ") + p.numero +
-                QStringLiteral(")."));
-        break;
-    case Leitura::Incompleta:
-        MsgErro(QStringLiteral("Resposta do Tarvion-MD incompleta:\r\r") + resp +
-                QStringLiteral("\r\rNada foi registrado da solicitação anterior (documento ") + p.numero +
-                QStringLiteral(")."));
-        break;
-    case Leitura::Ausente:
-        break;
-    }
-    const QString req = CaminhoNaPasta(pastaIn, nfeNomeArquivoSolic());
-    const bool mesmaEmissao = p.operacao == Operacao::Emissao && nova.operacao == Operacao::Emissao &&
-                              p.numero.trimmed() == nova.numero.trimmed();
-    if (mesmaEmissao && !QFile::exists(req)) {
-        // The transmitter took that issue and has not answered: sending it again could
-        // authorise the same NF-e twice.
-        MsgErro(QStringLiteral("A emissão da NF-e ") + p.numero +
-                QStringLiteral(" ainda aguarda resposta do Tarvion-MD.\r\rNova emissão negada até que a resposta seja recebida."));
-        return false;
-    }
-    if (!MsgSimNao(QStringLiteral("A solicitação anterior ao Tarvion-MD (documento ") + p.numero +
-                   QStringLiteral(") ainda não foi respondida.\r\rDescartar a solicitação anterior?")))
-        return false;
-    QFile::remove(ArquivoPendente());
-    return true;
-}
-
 bool TQUELTANFe::Aguarda(const std::function<bool()> &olha, const std::function<bool()> &continua)
 {
     int olhadas = 0;
@@ -664,53 +534,95 @@ bool TQUELTANFe::Aguarda(const std::function<bool()> &olha, const std::function<
     }
 }
 
-bool TQUELTANFe::TomaVez()
+namespace {
+
+QString nfeQuemEnviou(const SolicitacaoRegistrada &o)
 {
-    if (!vez_)
-        vez_ = std::make_unique<VezTroca>(conexaoVez ? conexaoVez : (FModule ? FModule->conexao() : nullptr));
-    const QString quem = usuario.isEmpty() ? UsuarioAtual : usuario;
-    const QString onde = estacao.isEmpty() ? QSysInfo::machineHostName() : estacao;
-    QString texto;
-    bool tomada = false;
-    const bool fim = Aguarda(
-        [&] {
-            texto.clear();
-            switch (vez_->tenta(quem, onde, &texto)) {
-            case VezTroca::Tentativa::Tomada:
-                tomada = true;
-                return true;
-            case VezTroca::Tentativa::Falha:
-                MsgErro(QStringLiteral("Não foi possível reservar a vez da troca de NF-e no banco de dados:\r\r") + texto +
-                        QStringLiteral("\r\rSolicitação não enviada."));
-                return true;
-            case VezTroca::Tentativa::Ocupada:
-                break;
-            }
+    return QStringLiteral("a estação ") + o.estacao.trimmed() + QStringLiteral(" (usuário ") + o.usuario.trimmed() +
+           QStringLiteral(") enviou ") + DescricaoSolicitacao(o) + QStringLiteral(" em ") +
+           o.enviada.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+} // namespace
+
+bool TQUELTANFe::Executa(const Solicitacao &s, const QByteArray &bytes)
+{
+    pastaIn_ = GetPasta(0);
+    pastaOut_ = GetPasta(1);
+    if (pastaIn_.isEmpty() || pastaOut_.isEmpty()) {
+        MsgErro(QStringLiteral("Pastas do Tarvion-MD não configuradas.\r\rSolicitação não enviada."));
+        return false;
+    }
+    for (const QString &p : {pastaIn_, pastaOut_}) {
+        if (!QFileInfo(CaminhoNaPasta(p, QString())).isDir()) {
+            MsgErro(QStringLiteral("Pasta do Tarvion-MD não encontrada:\r\r") + p + QStringLiteral("\r\rSolicitação não enviada.") +
+                    interno::ComoReenviar(s.operacao));
             return false;
-        },
-        [&] {
-            return MsgSimNao(QStringLiteral("Outra solicitação ao Tarvion-MD está em andamento: ") + texto +
-                             QStringLiteral(".\r\rSó uma solicitação por vez pode ser enviada.\r\rPermanece aguardando?"));
-        });
-    // A "no" to waiting: nothing sent; the user asked to stop.
-    return fim && tomada;
+        }
+    }
+
+    qint64 meuId = 0;
+    bool aceito = false;
+    Passo ultimo;
+    auto olha = [&] {
+        // A request handed over in a look is looked for at once: a transmitter that answers
+        // at the moment is read without a pause.
+        for (int vez = 0; vez < 2; ++vez) {
+            if (vez > 0) {
+                if (antesDeOlhar)
+                    antesDeOlhar();
+                else
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+            }
+            ultimo = Anda(&s, bytes, &meuId);
+            for (const ResultadoRegra &m : ultimo.mensagens)
+                MostraResultado(m);
+            switch (ultimo.fim) {
+            case Passo::Concluido:
+                aceito = ultimo.aceito;
+                return true;
+            case Passo::Falha:
+                return true;
+            case Passo::Entregue:
+                continue;
+            case Passo::Ocupado:
+            case Passo::Aguarda:
+                return false;
+            }
+        }
+        return false;
+    };
+    auto continua = [&] {
+        const bool minha = !ultimo.aberta || ultimo.aberta->id == meuId;
+        const QString pergunta =
+            minha ? QString::fromUtf8(MsgAguardando)
+                  : QStringLiteral("Outra solicitação ao Tarvion-MD está em andamento: ") + nfeQuemEnviou(*ultimo.aberta) +
+                        QStringLiteral(".\r\rSó uma solicitação por vez pode ser enviada.\r\rPermanece aguardando?");
+        if (MsgSimNao(pergunta))
+            return true;
+        if (ultimo.respostaIncompleta)
+            MsgErro(QStringLiteral("Resposta do Tarvion-MD incompleta:\r\r") + ultimo.arquivoResposta +
+                    QStringLiteral("\r\rNada foi registrado.  O arquivo foi mantido na pasta."));
+        // Only a full-access user may give up a request out, and only by saying so.
+        if (Administrador && ultimo.aberta &&
+            MsgSimNao(QStringLiteral("Descartar a solicitação ao Tarvion-MD que aguarda resposta?\r\r") +
+                      nfeQuemEnviou(*ultimo.aberta).replace(0, 1, QLatin1Char('A')) +
+                      QStringLiteral(".\r\rUma resposta que chegar depois será registrada no documento que ela citar; "
+                                     "uma rejeição, que não cita documento, não poderá ser registrada."))) {
+            const Passo d = Anda(nullptr, QByteArray(), &meuId, ultimo.aberta->id);
+            for (const ResultadoRegra &m : d.mensagens)
+                MostraResultado(m);
+            // Another station's request given up: this one's goes at the next look.
+            return !minha && d.fim != Passo::Falha;
+        }
+        return false;
+    };
+    Aguarda(olha, continua);
+    return aceito;
 }
 
 bool TQUELTANFe::EnviaSolic(const QString &arquivoLocal)
 {
-    // Taken here when a caller hands over a request file of its own.
-    const bool minha = !(vez_ && vez_->tomada());
-    if (minha && !TomaVez())
-        return false;
-    const bool ok = Troca(arquivoLocal);
-    if (minha)
-        vez_->solta();
-    return ok;
-}
-
-bool TQUELTANFe::Troca(const QString &arquivoLocal)
-{
-    aguardando_ = false;
     QFile local(arquivoLocal);
     if (!local.open(QIODevice::ReadOnly)) {
         MsgErro(QStringLiteral("Não foi possível ler a solicitação:\r\r") + arquivoLocal + QStringLiteral("\r\r") + local.errorString());
@@ -719,93 +631,26 @@ bool TQUELTANFe::Troca(const QString &arquivoLocal)
     const QByteArray bytes = local.readAll();
     local.close();
     const PedidoNFe pedido = LePedido(LinhasResposta(bytes));
-
-    const QString pastaIn = GetPasta(0);
-    const QString pastaOut = GetPasta(1);
-    if (pastaIn.isEmpty() || pastaOut.isEmpty()) {
-        MsgErro(QStringLiteral("Pastas do Tarvion-MD não configuradas.\r\rSolicitação não enviada."));
-        return false;
-    }
-    for (const QString &p : {pastaIn, pastaOut}) {
-        if (!QFileInfo(CaminhoNaPasta(p, QString())).isDir()) {
-            MsgErro(QStringLiteral("Pasta do Tarvion-MD não encontrada:\r\r") + p + QStringLiteral("\r\rSolicitação não enviada.") +
-                    nfeComoReenviar(pedido.operacao));
-            return false;
-        }
-    }
-    const QString req = CaminhoNaPasta(pastaIn, nfeNomeArquivoSolic());
-    const QString resp = CaminhoNaPasta(pastaOut, nfeNomeArquivoResp());
-    // With the turn held, no other station's request is out: what is there is left over.
-    QFile::remove(req);
-    QFile::remove(resp);   // an answer left from an earlier request never counts
-
-    QString falha;
-    // Written under a temporary name and renamed, so the transmitter never takes half a request.
-    if (!nfeGravaInteiro(req, bytes, &falha)) {
-        MsgErro(QStringLiteral("Não foi possível copiar a solicitação para a pasta do Tarvion-MD:\r\r") + req +
-                QStringLiteral("\r\r") + falha + QStringLiteral("\r\rSolicitação não enviada.") + nfeComoReenviar(pedido.operacao));
-        return false;
-    }
-    aguardando_ = true;
-
-    bool aceito = false;
-    Leitura l = Leitura::Ausente;
-    Aguarda(
-        [&] {
-            ResultadoRegra d;
-            l = LeRespostaInteira(resp, pedido, &d, &falha);
-            if (l == Leitura::Lida) {
-                aguardando_ = false;
-                aceito = MostraResultado(d);
-                return true;
-            }
-            if (l == Leitura::Falha) {
-                aguardando_ = false;
-                MsgErro(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp + QStringLiteral("\r\r") + falha +
-                        QStringLiteral("\r\rNada foi registrado."));
-                return true;
-            }
-            if (l == Leitura::Outra) {
-                // This request stays unanswered (pending): its own answer is read before the next.
-                MsgErro(falha + QStringLiteral("\r\rNada foi registrado."));
-                return true;
-            }
-            // A response still being written waits exactly as one that has not come.
-            return false;
-        },
-        [&] {
-            if (MsgSimNao(QString::fromUtf8(MsgAguardando)))
-                return true;
-            if (l == Leitura::Incompleta)
-                MsgErro(QStringLiteral("Resposta do Tarvion-MD incompleta:\r\r") + resp +
-                        QStringLiteral("\r\rNada foi registrado.  O arquivo foi mantido na pasta."));
-            return false;   // the caller keeps the request as pending
-        });
-    return aceito;
+    Solicitacao s;
+    if (pedido.operacao >= 1 && pedido.operacao <= 5)
+        s.operacao = static_cast<Operacao>(pedido.operacao);
+    const bool faixa = s.operacao == Operacao::Inutilizacao;
+    s.numero = faixa ? pedido.inicial : pedido.numero;
+    s.final_ = faixa ? pedido.final_ : QString();
+    s.justificativa = pedido.justificativa;
+    return Executa(s, bytes);
 }
 
-bool TQUELTANFe::Envia(const Pendente &p, const QStringList &linhas)
+bool TQUELTANFe::Envia(const Solicitacao &s, const QStringList &linhas)
 {
-    // The turn first: the pending answer and the new request both use the fixed files.
-    if (!TomaVez())
-        return false;
-    struct Solta {
-        VezTroca *v;
-        ~Solta() { v->solta(); }
-    } solta{vez_.get()};
-    if (!ResolvePendente(p))
-        return false;
+    // The local request stays in the program's folder after sending.
+    const QByteArray bytes = BytesSolicitacao(linhas);
     QString falha;
-    if (!nfeGravaInteiro(ArquivoLocal(), BytesSolicitacao(linhas), &falha)) {
+    if (!interno::GravaArquivoInteiro(ArquivoLocal(), bytes, &falha)) {
         MsgErro(QStringLiteral("Não foi possível gravar a solicitação:\r\r") + ArquivoLocal() + QStringLiteral("\r\r") + falha);
         return false;
     }
-    // Noted before handing over: if the user stops waiting, the late answer is still read.
-    GravaPendente(ArquivoPendente(), p);
-    const bool ok = Troca(ArquivoLocal());
-    if (!aguardando_)
-        QFile::remove(ArquivoPendente());
-    return ok;
+    return Executa(s, bytes);
 }
 
 } // namespace vx::nfe

@@ -1,45 +1,82 @@
 #pragma once
 // The NF-e exchange with the outside transmitter program (Tarvion-MD).  The system never
-// signs or transmits an NF-e itself: each operation writes a request file, copies it into
-// the transmitter's input folder, waits for the response file in its output folder, reads
-// it and tells the user the outcome.
+// signs or transmits an NF-e itself: each operation writes a request file, hands it to the
+// transmitter through its input folder, waits for the response file in its output folder,
+// reads it, records the outcome on the document and tells the user.
 //
 // Files are Windows-1252 text, one record per line ended by CR LF; a line is a
-// four-character record code followed at once by its value.
+// four-character record code followed at once by its value.  A response is taken only once
+// it is whole (ExaminaResposta: a status record, every line ended by CR LF, its size holding
+// still over a short pause, at most LimiteResposta).  A rejection status (10, 14, 114, 214)
+// is a failure even when no error line came.
 //
-// Beyond the plain exchange:
-// - one request is in flight for the whole company: the file names are the transmitter's and
-//   fixed, so a station first takes the exchange's turn (VezTroca: a row locked in the
-//   database by a transaction of its own, held for the time of one request, released when
-//   its answer is taken or given up; it dies with a killed station's connection).  While
-//   another station holds it, the exchange waits with the same looks and "keep waiting?"
-//   question as for an answer, naming who holds it;
-// - an answer is used only when the document it says it processed ("9980") is the
-//   request's; any other answer records nothing and says so;
-// - a response is taken only once it is whole (ExaminaResposta: a status record, every line
-//   ended by CR LF, its size holding still over a short pause, at most LimiteResposta).
-//   Until then the exchange waits exactly as for a response that has not come; one that
-//   never becomes whole, or is larger than LimiteResposta, is an error naming the file,
-//   nothing is recorded and the file is left where it is;
-// - a rejection status (10, 14, 114, 214) is a failure even when no error line came;
-// - when the user stops waiting, the request is remembered as pending: before the next
-//   request its late response is read, shown and recorded on its document;
-// - every failure (copy, missing folder, unreadable response) is said to the user, with
-//   where the folders are set and how to send the document again when nothing was sent.
+// The protocol.  The transmitter's file names are fixed, so one request is out for the
+// whole company at a time, and a request belongs to the company, not to the station that
+// wrote it, until its answer is recorded:
+//
+//   NFE_SOLICITACAO   one row per request handed over (document, kind, station, user, when
+//                     sent).  SITUACAO 'A' (out) from before the request reaches the
+//                     transmitter until its answer is recorded ('R', with the answer and who
+//                     recorded it) or a full-access user discards it ('D', after a question
+//                     naming the document).  At most one row is 'A'.
+//   NFE_TROCA row 1   the step lock (VezTroca): held only for one step, a few moments, never
+//                     while the user waits.  Every file of the transmitter's folders is
+//                     touched only in a step.
+//   In/NFE_SOLIC.TXT.<id>   request <id> written whole, not yet handed over
+//   In/NFE_SOLIC.TXT        the request handed over (the transmitter's)
+//   Out/NFE_RESP.TXT        the transmitter's answer
+//   Out/NFE_RESP.TXT.<id>   the answer taken for request <id>, being recorded
+//
+// Every look of every station, for its own request or for its turn, is one step, which
+// first brings the exchange up to date, then (when nothing is out) hands over:
+//   1. the request out ('A'), if any: its prepared file, still in In, is handed over (its
+//      station stopped before doing it); an answer in Out that is whole is recorded:
+//      - one that names no document (a rejection) or names the request's document (or a
+//        number of its range) with a status of its kind of operation, is its answer: taken
+//        (renamed to NFE_RESP.TXT.<id>), recorded on the document and on the row in one
+//        transaction, then removed;
+//      - one that names another document is a late answer to an earlier request (one that
+//        was discarded): recorded against that document's request, then removed; the request
+//        out keeps waiting;
+//      a file taken for a request that is no longer out, or prepared for one never recorded,
+//      is left from a step that stopped half-way, and removed;
+//   2. with no request out: an answer still in Out is a late one (recorded as above; one that
+//      was recorded already, or that names nothing to record, is said and removed); a request
+//      file in In is nobody's (its request was discarded) and removed; then the new request
+//      is written as In/NFE_SOLIC.TXT.<id>, its row inserted and committed, and the file
+//      renamed to In/NFE_SOLIC.TXT.
+// A station that finds another's request out waits with the same looks and "keep waiting?"
+// question as for its own answer, naming the station and the document, and reads that answer
+// when it comes; a station asking again for what is out (the same operation on the same
+// document) waits for that request's answer instead of sending it again.  Stopping to wait,
+// a station closed or killed, a lost connection or a server restart never release a request:
+// only its answer does, or an explicit discard.  Where a step stops half-way (the station
+// killed, the connection lost), the next step of any station finishes or undoes it:
+//   - prepared file written, row not committed: nothing was handed over; the file is removed;
+//   - row committed, file not renamed: the next step renames it (the request goes);
+//   - answer taken, not recorded: the engine undoes the transaction; the next step records
+//     the taken answer;
+//   - recorded, file not removed: the next step removes it (its request is no longer out).
+// An answer is recorded on the document it answers and never deleted unread.  An issue is
+// never requested again once its authorisation is recorded or while a request about the
+// document is out: the request out is answered first, then the document read again.
 
 #include "core/db/transacao.h"
 #include "core/resultado_regra.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vx::db {
 class Conexao;
 class DataSet;
+class GravacaoConjunta;
 }
 
 namespace vx::nfe {
@@ -99,20 +136,26 @@ QString DataCurta(const QVariant &data);      // "dd/mm/yy"
 enum class Operacao { Emissao = 1, Cancelamento = 2, Inutilizacao = 3, Danfe = 4, Email = 5 };
 
 // What a request asks about: its operation ("0002"), its document ("0500") or range ("0600",
-// "0601").
+// "0601"), and its justification ("0520").
 struct PedidoNFe {
     int operacao = 0;
     QString numero;
     QString inicial, final_;
+    QString justificativa;
 };
 PedidoNFe LePedido(const QStringList &linhas);
 // Empty when the response is for the request: it names no processed document, or the one it
 // names ("9980", compared as a number) is the request's document or lies in its range.  Else
 // the reason, to tell the user.
 QString ConfereDocumento(const RespostaNFe &r, const PedidoNFe &pedido);
+// Whether a response's status can be the answer to an operation: the steps of an issue (also
+// those of a DANFE print and an e-mail) are 0 to 19, those of a cancellation 100 to 115, those
+// of an inutilisation 200 to 215; a status of no range (or none) fits any operation.
+bool StatusDaOperacao(const RespostaNFe &r, Operacao op);
 
-// The exchange's turn for the whole company, held in the database (table NFE_TROCA) on a
-// transaction of its own of the given connection, so the rest of the station's work goes on.
+// The exchange's step lock for the whole company, held in the database (row 1 of NFE_TROCA
+// locked by a no-wait transaction of its own on the given connection, so the rest of the
+// station's work goes on), for the moments of one step.
 class VezTroca {
 public:
     explicit VezTroca(db::Conexao *conexao) : conexao_(conexao) {}
@@ -122,28 +165,46 @@ public:
 
     enum class Tentativa {
         Tomada,    // held now (or already)
-        Ocupada,   // another station holds it: *texto says who and since when
+        Ocupada,   // another station holds it
         Falha,     // the database refused: *texto says why
     };
-    // One try, without waiting.  On Tomada the holder (user, station) is recorded for the
-    // stations that will wait.
-    Tentativa tenta(const QString &usuario, const QString &estacao, QString *texto);
+    // One try, without waiting.
+    Tentativa tenta(QString *texto);
     void solta();
     bool tomada() const;
+    // Still held: its transaction answers (false once the connection was lost).
+    bool confirma();
+    // The lock's transaction (reads in it see what is committed).
+    db::Transacao *transacao() const { return tr_.get(); }
 
 private:
     db::Conexao *conexao_;
     std::unique_ptr<db::Transacao> tr_;
 };
 
-// A request the user stopped waiting for: kept beside the local request file until its
-// response is read.
-struct Pendente {
+// A request: its operation and what it is about.
+struct Solicitacao {
     Operacao operacao = Operacao::Emissao;
     QString numero;                    // document number (first number for an inutilisation)
     QString final_;                    // last number (inutilisation)
-    QString justificativa;
+    QString justificativa;             // cancellation and inutilisation
 };
+// A request as its row in NFE_SOLICITACAO keeps it.
+struct SolicitacaoRegistrada : Solicitacao {
+    qint64 id = 0;
+    QString usuario, estacao;
+    QDateTime enviada;
+    QChar situacao;                    // 'A' out, 'R' answered, 'D' discarded
+    bool aceita = false;               // 'R': the transmitter accepted it
+    QString mensagem;                  // 'R': what its answer told the user
+    QString por;                       // who recorded the answer or discarded it
+};
+// "a emissão da NF-e 000123", "a inutilização das NF-e 20 a 25", ... (for the messages).
+QString DescricaoSolicitacao(const Solicitacao &s);
+// Records on the document what an accepted answer to the request says (issue and DANFE:
+// PRINT "Sim"; cancellation: OPERACAO "08"; inutilisation: its NFE_INUTILIZAR row), in the
+// caller's set of writes.
+void RegistraNoDocumento(db::GravacaoConjunta &g, const Solicitacao &s);
 
 class TQUELTANFe {
 public:
@@ -154,7 +215,8 @@ public:
     bool ConfigPastas();
     // Modo 0: request folder; 1: response folder (asks for the program while empty).
     QString GetPasta(int modo);
-    // Hands the local request over, waits and reads the response; true when accepted.
+    // Hands the request file over (its operation and document read from its records), waits
+    // for and records its answer; true when the transmitter accepted it.
     bool EnviaSolic(const QString &arquivoLocal);
 
     // Request records.
@@ -176,8 +238,8 @@ public:
     QString Rua() const { return rua_; }
     QString NumeroCasa() const { return numero_; }
 
-    // --- Seams (tests) ---
-    // Folder of the local request file and of the pending note (default: the program's).
+    // --- Seams (tests and benches) ---
+    // Folder of the local request file (default: the program's).
     QString pastaLocal;
     // Interval between looks, and the short settle pause before a found response is read.
     int intervaloMs = 7000;
@@ -188,47 +250,74 @@ public:
     std::function<void()> antesDeOlhar;
     // Picks the transmitter program (default: the file dialog).
     std::function<QString()> escolhePrograma;
-    // The connection the exchange's turn is taken on (default: the program's), and who this
-    // station is, as the waiting stations are told (default: the logged user and the
-    // machine's name).
-    db::Conexao *conexaoVez = nullptr;
+    // The station's connection, on which the exchange takes its steps and records answers
+    // (default: the data modules'), and who this station is, as the rows and the waiting
+    // stations name it (default: the logged user and the machine's name).
+    db::Conexao *conexaoEstacao = nullptr;
     QString usuario;
     QString estacao;
     // When set, the request and response folders in place of the settings (stations run
     // side by side in one test program).
     QString pastaEntrada, pastaSaida;
+    // Called at the moments a step can be cut (a station killed there): "preparada" (the
+    // request written whole in In, its row not yet), "registrada" (its row committed, not
+    // yet handed over), "entregue", "lida" (an answer taken, not yet recorded), "gravada"
+    // (recorded, its file not yet removed).
+    std::function<void(const char *momento)> aoPasso;
 
     // The local request file's path.
     QString ArquivoLocal() const;
-    QString ArquivoPendente() const;
 
 private:
-    bool Envia(const Pendente &p, const QStringList &linhas);
-    // The wait of the exchange, for its turn and for its answer: before each look the
-    // window messages go through (or antesDeOlhar runs), then olha looks and says whether the
-    // wait is over; every seventh look that did not end it asks continua whether to keep
-    // waiting, and a pause of intervaloMs follows each look.  True when a look ended the
-    // wait, false when continua said to stop.
+    // The outcome of one step.
+    struct Passo;
+    enum class Leitura { Ausente, Incompleta, Inteira, Falha };
+
+    // Writes the local request file and runs the exchange.
+    bool Envia(const Solicitacao &s, const QStringList &linhas);
+    // The exchange of one request: its turn, the hand-over, the wait for its answer.
+    bool Executa(const Solicitacao &s, const QByteArray &bytes);
+    // The wait of the exchange: before each look the window messages go through (or
+    // antesDeOlhar runs), then olha looks and says whether the wait is over; every seventh
+    // look that did not end it asks continua whether to keep waiting, and a pause of
+    // intervaloMs follows each look.  True when a look ended the wait, false when continua
+    // said to stop.
     bool Aguarda(const std::function<bool()> &olha, const std::function<bool()> &continua);
-    // Waits for the exchange's turn with the looks and question of the answer's wait; false
-    // (told to the user) when the database refused or the user stopped waiting.
-    bool TomaVez();
-    // The hand-over and wait, with the turn held.
-    bool Troca(const QString &arquivoLocal);
-    bool ResolvePendente(const Pendente &nova);
-    enum class Leitura { Ausente, Incompleta, Lida, Falha, Outra };
-    // One look at the response file: Lida (removed, *d set) only when it is whole; a whole
-    // answer about another document than the request's is Outra (removed, the reason in
-    // *falha).
-    Leitura LeRespostaInteira(const QString &caminho, const PedidoNFe &pedido, ResultadoRegra *d, QString *falha);
-    void Registra(const Pendente &p, bool aceito);
+    // One step with the step lock held (see the protocol above): brings the exchange up to
+    // date and, when nothing is out and `s` is given, hands `s` over; with `descartar`, gives
+    // up that request if it is still out.  *meuId: the request this call waits for (0 before
+    // it has one).
+    Passo Anda(const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar = 0);
+    void PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar);
+    // The request out ('A'), read in the step lock's transaction.
+    std::optional<SolicitacaoRegistrada> Aberta();
+    // Files left by a step that stopped half-way: removed, or (the request out's prepared
+    // file) handed over.
+    void ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrada> &aberta);
+    // The answer to the request out, recorded (with what it tells the user) when it came
+    // whole; late answers to other requests found first are recorded on their own documents.
+    std::optional<ResultadoRegra> TomaResposta(Passo &p, const SolicitacaoRegistrada &o);
+    // A late answer (no request out it answers): recorded against the request of the
+    // document it names, or kept as a row of its own; false when it could not be removed.
+    bool TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const RespostaNFe &r);
+    void Entrega(Passo &p, const Solicitacao &s, const QByteArray &bytes, qint64 *meuId, bool emissaoAutorizada);
+    void Descarta(Passo &p, const SolicitacaoRegistrada &o);
+    // Removes a file of the transmitter's folders while the step lock is still held.
+    bool Remove(const QString &caminho);
+    // The response file at `caminho`: Inteira (bytes and response read) only when whole and,
+    // with `assenta`, its size held still over the settle pause.
+    Leitura LeArquivoResposta(const QString &caminho, bool assenta, QByteArray *bytes, RespostaNFe *r, QString *falha);
+    db::Conexao *Conexao() const;
+    QString Quem() const;
+    QString Estacao() const;
+    void Marca(const char *momento) const;
 
     db::DataSet *munic_ = nullptr;
     QString cnpj_;
     QString rua_;
     QString numero_;
-    bool aguardando_ = false;   // handed over, no answer read yet
-    std::unique_ptr<VezTroca> vez_;
+    QString pastaIn_, pastaOut_;   // resolved for the current exchange
+    VezTroca *vez_ = nullptr;      // the step lock, while a step runs
 };
 
 // The refusal message for a cancellation or inutilisation justification (trimmed first);
@@ -238,27 +327,21 @@ QString MotivoJustificativa(const QString &justificativa);
 // EMPRESA.CNPJ as stored (the value of the first and last record of every request).
 QString CNPJEmpresa();
 
-// Pending note (read and write).
-bool LePendente(const QString &arquivo, Pendente *p);
-bool GravaPendente(const QString &arquivo, const Pendente &p);
-
-// Records an accepted inutilisation range (an earlier row of the same range is replaced).
 // Refuses (message, false) a first number above the last or a range holding a number in use.
 bool ConfereFaixaInutil(const QString &inicial, const QString &final_);
+// Records an accepted inutilisation range (an earlier row of the same range is replaced).
 bool GravaInutilizacao(const QString &inicial, const QString &final_, const QString &justificativa);
-// Marks the document's NF-e as cancelled (OPERACAO "08").
-void MarcaCancelada(const QString &numero);
 
 // The listing's cancel action once the justification was confirmed: the justification is
-// stored on the document, the cancellation requested, and OPERACAO "08" recorded only when
-// the transmitter accepts it.
+// stored on the document, then the cancellation requested (OPERACAO "08" recorded by the
+// exchange when the transmitter accepts it).
 bool CancelaDocumento(TQUELTANFe &t, const QString &numero, const QString &justificativa);
-// The listing's DANFE reprint: PRINT "Sim" recorded when the transmitter accepts it.
+// The listing's DANFE reprint (PRINT "Sim" recorded when the transmitter accepts it).
 bool ReimprimeDANFE(TQUELTANFe &t, const QString &numero);
 // The listing's e-mail resend: the address kept as the client's (when it changed), then sent.
 bool ReenviaEmail(TQUELTANFe &t, const QString &numero, const QString &email);
-// The inutilisation action: justification and range checked, the range confirmed, requested,
-// and recorded only when the transmitter accepts it.
+// The inutilisation action: justification and range checked, the range confirmed, requested
+// (the range recorded by the exchange when the transmitter accepts it).
 bool InutilizaFaixa(TQUELTANFe &t, const QString &inicial, const QString &final_, const QString &justificativa);
 
 } // namespace vx::nfe

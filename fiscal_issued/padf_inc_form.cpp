@@ -1270,8 +1270,8 @@ void TFPADFInc::BtnGravarClick()
             const QString op = d.operacao.trimmed().left(2);
             if ((op == QLatin1String("01") || op == QLatin1String("03")) && MsgSimNao(QStringLiteral("Lista Documento Fiscal ?")))
                 df::ListaDocumento(n);
-        } else if (MsgSimNao(QStringLiteral("Emitir NF-e ?")) && nfe_ && nfe_->EmiteNFe(n)) {
-            df::MarcaImpresso(n);
+        } else if (MsgSimNao(QStringLiteral("Emitir NF-e ?")) && nfe_) {
+            nfe_->EmiteNFe(n);   // the authorisation recorded on the document by the exchange
         }
     }
     reinicia(true);

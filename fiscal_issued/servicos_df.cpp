@@ -124,8 +124,8 @@ void OfereceListagem(const QString &numero, const QString &operacao)
             ListaDocumento(numero);
         return;
     }
-    if (MsgSimNao(QStringLiteral("Emitir NF-e ?")) && EmiteNFe(numero))
-        MarcaImpresso(numero);
+    if (MsgSimNao(QStringLiteral("Emitir NF-e ?")))
+        EmiteNFe(numero);   // the authorisation recorded on the document by the exchange
 }
 
 namespace {

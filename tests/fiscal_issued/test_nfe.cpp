@@ -1,6 +1,7 @@
-// The NF-e exchange: response reading and its outcome, the request files byte for byte, the
-// waiting loop against a stand-in transmitter, pending requests, and what an accepted
-// operation records.
+// The NF-e exchange on one station: response reading and its outcome, the request files byte
+// for byte, the waiting loop against a stand-in transmitter, a request the user stopped
+// waiting for, and what an accepted operation records.  Several stations, killed stations and
+// a restarted server: test_nfe_estacoes.cpp.
 
 #include "test_df_comum.h"
 #include "support/dialogos_teste.h"
@@ -278,7 +279,24 @@ protected:
         executa("update CLIENTE set EMAIL = 'nfe@cliente.com.br' where Codigo = 3");
     }
     QByteArray resposta(const QStringList &l) { return nfe::BytesSolicitacao(l); }
-    QString pendente() const { return t.ArquivoPendente(); }
+    // The requests out (waiting for their answer), as "OPERACAO DOCUMENTO".
+    QStringList aguardando()
+    {
+        QStringList r;
+        for (const QVariantList &l : outra().linhas("select Operacao, Documento from NFE_SOLICITACAO where Situacao = 'A'"))
+            r << l[0].toString() + " " + l[1].toString();
+        return r;
+    }
+    // Every request as "OPERACAO DOCUMENTO SITUACAO ACEITA", in the order sent.
+    QStringList solicitacoes()
+    {
+        QStringList r;
+        for (const QVariantList &l :
+             outra().linhas("select Operacao, Documento, Situacao, Aceita from NFE_SOLICITACAO order by ID"))
+            r << QStringLiteral("%1 %2 %3 %4").arg(l[0].toString(), l[1].toString(), l[2].toString(),
+                                                   l[3].isNull() ? QString() : l[3].toString());
+        return r;
+    }
     QString op(const char *numero) { return valorNoBanco(QStringLiteral("select Operacao from PADF where Codigo = '%1'").arg(numero)).toString(); }
     QString print(const char *numero) { return valorNoBanco(QStringLiteral("select Print from PADF where Codigo = '%1'").arg(numero)).toString(); }
 
@@ -323,9 +341,10 @@ TEST_F(NFe, PedidoDeEmissaoByteAByte)
     esperado[esperado.indexOf("3140AVRICMS")] = recebido[iAgr];
     EXPECT_EQ(recebido, esperado);
     EXPECT_EQ(transmissor.recebidas[0], bytes(esperado));
-    // The local request stays; no pending note once answered.
+    // The local request stays; the request kept with its answer.
     EXPECT_TRUE(QFile::exists(t.ArquivoLocal()));
-    EXPECT_FALSE(QFile::exists(pendente()));
+    EXPECT_EQ(solicitacoes(), QStringList{"1 000001 R 1"});
+    EXPECT_EQ(valorNoBanco("select Resposta from NFE_SOLICITACAO").toString(), "00020001\r\n01000\r\n062015\r\n");
 }
 
 TEST_F(NFe, OutrosPedidosByteAByte)
@@ -392,6 +411,8 @@ TEST_F(NFe, Espera)
     }
 }
 
+// An answer found in the folder with no request out is a late one: read, told and kept, never
+// taken as the answer of the request sent next.
 TEST_F(NFe, RespostaAntigaNaPastaNaoConta)
 {
     QFile velha(dir.path() + "/out/NFE_RESP.TXT");
@@ -401,8 +422,12 @@ TEST_F(NFe, RespostaAntigaNaPastaNaoConta)
     transmissor.roteiro({resposta({"01001", "0101rejeitada", "06204"}), 1});
     msgs.limpa();
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
+    ASSERT_EQ(msgs.textos().size(), 2);
+    EXPECT_EQ(msgs.textos()[0], "Resposta do Tarvion-MD a uma solicitação anterior:\r\rStatus da NF-e: 15 - NF aceita\r"
+                                "\r\rNada foi registrado no documento.");
     EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Erro);
     EXPECT_TRUE(msgs.textos().last().contains("Total de erros: 1"));
+    EXPECT_EQ(solicitacoes(), (QStringList{"1  R 1", "4 000001 R 0"}));
 }
 
 TEST_F(NFe, RecusaNaoRegistraNada)
@@ -415,7 +440,9 @@ TEST_F(NFe, RecusaNaoRegistraNada)
     EXPECT_EQ(print("000001"), "");
 }
 
-TEST_F(NFe, NaoDeixaPendenteEARespostaAtrasadaERegistrada)
+// The user stops waiting: the request stays out, asking again waits for its answer (it is not
+// sent again), and the late answer is recorded before anything else goes.
+TEST_F(NFe, ParouDeAguardarERespostaAtrasadaERegistrada)
 {
     documento();
     transmissor.roteiro({resposta({"01000", "062015"}), 100});
@@ -425,13 +452,14 @@ TEST_F(NFe, NaoDeixaPendenteEARespostaAtrasadaERegistrada)
     EXPECT_EQ(transmissor.esperas.count(7000), 6);   // the question comes at the seventh look
     ASSERT_EQ(msgs.mensagens().size(), 1);
     EXPECT_TRUE(msgs.unica().startsWith("Resposta do Tarvion-MD ainda não recebido."));
-    EXPECT_TRUE(QFile::exists(pendente()));
+    EXPECT_EQ(aguardando(), QStringList{"1 000001"});
 
-    // While unanswered, the same NF-e is not sent again.
+    // Asked again while unanswered: its answer is waited for, nothing is sent again.
     msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);
     EXPECT_FALSE(t.EmiteNFe("000001"));
     EXPECT_EQ(transmissor.recebidas.size(), 1);
-    EXPECT_TRUE(msgs.unica().startsWith("A emissão da NF-e 000001 ainda aguarda resposta do Tarvion-MD."));
+    EXPECT_TRUE(msgs.unica().startsWith("Resposta do Tarvion-MD ainda não recebido."));
 
     // The late answer arrives; the next request reads it first and records the issue.
     QFile late(dir.path() + "/out/NFE_RESP.TXT");
@@ -444,7 +472,8 @@ TEST_F(NFe, NaoDeixaPendenteEARespostaAtrasadaERegistrada)
     ASSERT_EQ(msgs.textos().size(), 2);
     EXPECT_EQ(msgs.textos()[0], "Resposta da solicitação anterior (documento 000001):\r\rStatus da NF-e: 15 - NF aceita\r");
     EXPECT_EQ(print("000001"), "Sim");
-    EXPECT_FALSE(QFile::exists(pendente()));
+    EXPECT_EQ(op("000001"), "08");
+    EXPECT_TRUE(aguardando().isEmpty());
 
     // An authorised NF-e is never sent twice.
     msgs.limpa();
@@ -453,37 +482,81 @@ TEST_F(NFe, NaoDeixaPendenteEARespostaAtrasadaERegistrada)
     EXPECT_EQ(msgs.unica(), "NF-e 000001 já emitida.\r\rEmissão não enviada novamente.");
 }
 
-TEST_F(NFe, PendenteDeOutroPedidoPodeSerDescartado)
+// One station, a late answer: once the answer the user stopped waiting for says the NF-e was
+// authorised, asking for the issue again records it and sends nothing.
+TEST_F(NFe, EmissaoAutorizadaNaRespostaAtrasadaNaoEEnviadaDeNovo)
 {
-    transmissor.roteiro({resposta({"01000", "062015"}), 100});
+    documento();
+    transmissor.roteiro({resposta({"00020001", "01000", "9980000001", "062015"}), 9});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);
+    EXPECT_FALSE(t.EmiteNFe("000001"));
+    EXPECT_EQ(print("000001"), "");
+    // The answer comes while nobody waits; the user asks for the issue again.
+    transmissor.roteiro({resposta({"00020001", "01000", "9980000001", "062015"})});
+    for (int i = 0; i < 3; ++i)
+        transmissor.tick(true);
+    ASSERT_TRUE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));
+    msgs.limpa();
+    EXPECT_TRUE(t.EmiteNFe("000001"));
+    EXPECT_EQ(transmissor.recebidas.size(), 1);
+    EXPECT_EQ(print("000001"), "Sim");
+    EXPECT_EQ(msgs.textos().join("|"), "Status da NF-e: 15 - NF aceita\rNota fiscal processada: 000001\rNF-e disponíveis: 0");
+}
+
+// Only a full-access user may give up a request out, and only after a question naming it;
+// the request waiting for it then goes.
+TEST_F(NFe, SolicitacaoSemRespostaSoDescartadaPorQuemPode)
+{
+    transmissor.roteiro({resposta({"01000", "062015"}), 100, false, false});   // taken, never answered
     msgs.responde(BotaoMsg::Nao);
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
     msgs.limpa();
     msgs.responde(BotaoMsg::Nao);
-    EXPECT_FALSE(t.ImprimeDANFE("000002"));   // kept: nothing sent
+    EXPECT_FALSE(t.ImprimeDANFE("000002"));   // an ordinary user: nothing sent, nothing discarded
     EXPECT_EQ(transmissor.recebidas.size(), 1);
+    ASSERT_EQ(msgs.textos().size(), 1);
+    EXPECT_TRUE(msgs.unica().startsWith("Outra solicitação ao Tarvion-MD está em andamento: a estação "))
+        << msgs.unica().toStdString();
+    EXPECT_TRUE(msgs.unica().contains(") enviou a impressão do DANFE da NF-e 000001 em 17/05/2024 10:30:15."));
+    EXPECT_EQ(aguardando(), QStringList{"4 000001"});
+
+    Administrador = true;
     msgs.limpa();
-    msgs.responde(BotaoMsg::Sim);
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});   // stop waiting; discard it
     transmissor.roteiro({resposta({"01000", "062015"})});
     EXPECT_TRUE(t.ImprimeDANFE("000002"));
+    Administrador = false;
     EXPECT_EQ(transmissor.recebidas.size(), 2);
+    ASSERT_GE(msgs.textos().size(), 3);
+    EXPECT_TRUE(msgs.textos()[1].startsWith("Descartar a solicitação ao Tarvion-MD que aguarda resposta?\r\rA estação "));
+    EXPECT_TRUE(msgs.textos()[1].contains("a impressão do DANFE da NF-e 000001"));
+    EXPECT_EQ(msgs.textos()[2], "Solicitação ao Tarvion-MD descartada: a impressão do DANFE da NF-e 000001.");
+    EXPECT_EQ(solicitacoes(), (QStringList{"4 000001 D ", "4 000002 R 1"}));
 }
 
 TEST_F(NFe, FalhasTemMensagem)
 {
-    // A response that cannot be read.
+    // A response that cannot be read: said, nothing recorded, the file kept; the request stays
+    // out until someone deals with the file.
     transmissor.roteiro({resposta({"0100dois", "062015"})});
     msgs.limpa();
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
     EXPECT_TRUE(msgs.unica().startsWith("Resposta do Tarvion-MD ilegível:"));
+    EXPECT_TRUE(msgs.unica().endsWith("Nada foi registrado.  O arquivo foi mantido na pasta."));
+    EXPECT_TRUE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));
+    EXPECT_EQ(aguardando(), QStringList{"4 000001"});
+    QFile::remove(dir.path() + "/out/NFE_RESP.TXT");
+    executa("delete from NFE_SOLICITACAO");
 
-    // The request cannot be put in the input folder.
+    // The request cannot be put in the input folder: taken back, nothing out.
     QFile::remove(dir.path() + "/in/NFE_SOLIC.TXT");
     ASSERT_TRUE(QDir(dir.path() + "/in").mkdir("NFE_SOLIC.TXT"));
     msgs.limpa();
     EXPECT_FALSE(t.ImprimeDANFE("000001"));
     EXPECT_TRUE(msgs.unica().startsWith("Não foi possível copiar a solicitação para a pasta do Tarvion-MD:"));
-    EXPECT_FALSE(QFile::exists(pendente()));
+    EXPECT_TRUE(solicitacoes().isEmpty());
+    EXPECT_EQ(QDir(dir.path() + "/in").entryList(QDir::Files), QStringList{});
 
     // A folder that does not exist.
     Controle::GravaNFeOut(dir.path() + "/nao_existe/");
@@ -668,28 +741,23 @@ TEST_F(NFe, RespostaQueNuncaFicaInteiraNaoRegistraNada)
     const QString just = "Cliente desistiu da compra";
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome.toStdString());
+        // Each case from nothing out: the first action sends, the others find it out.
+        executa("delete from NFE_SOLICITACAO");
+        QFile::remove(arquivoResp);
+        transmissor.roteiro(c.r);
         for (int acao = 0; acao < 3; ++acao) {
-            transmissor.roteiro(c.r);
             msgs.limpa();
-            // A request left waiting by the previous run is discarded, as the user would.
-            const bool pendente = QFile::exists(t.ArquivoPendente());
             bool resultado = true;
             if (acao == 0) {
-                if (pendente)
-                    msgs.responde(BotaoMsg::Sim);
                 if (c.aguarda)
                     msgs.responde(BotaoMsg::Nao);
                 resultado = nfe::CancelaDocumento(t, "000001", just);
             } else if (acao == 1) {
                 msgs.responde(BotaoMsg::Sim);   // the range confirmed
-                if (pendente)
-                    msgs.responde(BotaoMsg::Sim);
                 if (c.aguarda)
                     msgs.responde(BotaoMsg::Nao);
                 resultado = nfe::InutilizaFaixa(t, "20", "25", just);
             } else {
-                if (pendente)
-                    msgs.responde(BotaoMsg::Sim);
                 if (c.aguarda)
                     msgs.responde(BotaoMsg::Nao);
                 resultado = nfe::ReimprimeDANFE(t, "000001");
@@ -701,6 +769,7 @@ TEST_F(NFe, RespostaQueNuncaFicaInteiraNaoRegistraNada)
             EXPECT_TRUE(ultima.texto.contains(arquivoResp)) << acao << " " << ultima.texto.toStdString();
             EXPECT_TRUE(ultima.texto.contains("Nada foi registrado")) << acao;
             EXPECT_TRUE(QFile::exists(arquivoResp)) << acao;   // left for the user
+            EXPECT_EQ(aguardando(), QStringList{"2 000001"}) << acao;
         }
         EXPECT_EQ(op("000001"), "03");
         EXPECT_EQ(print("000001"), "");
@@ -748,8 +817,28 @@ TEST_F(NFe, RespostaEmDuasEtapasDaOResultadoCerto)
         else
             EXPECT_TRUE(msgs.unica().startsWith("Status da NF-e: 14 - NF não aceita\r\rTotal de erros: 1"));
         EXPECT_FALSE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));
-        EXPECT_FALSE(QFile::exists(t.ArquivoPendente()));
+        EXPECT_TRUE(aguardando().isEmpty());
     }
+}
+
+// An answer that looks whole (its status there, every line ended by CR LF) but is still
+// growing during the settle pause is not taken: the exchange waits and takes the whole one,
+// whose outcome differs (the error count and text came after the status).
+TEST_F(NFe, RespostaQueAindaCresceNaoETomada)
+{
+    documento();
+    const QByteArray parecida = resposta({"00020001", "01000", "9980000001", "062015"});
+    const QByteArray resto = resposta({"01001", "0101Rejeicao: duplicidade de NF-e"});
+    TransmissorSimulado::Resposta r;
+    r.pedacos = {{0, parecida}, {t.assentaMs, resto}};
+    transmissor.roteiro(r);
+    msgs.limpa();
+    EXPECT_FALSE(t.EmiteNFe("000001"));
+    EXPECT_EQ(print("000001"), "");
+    EXPECT_EQ(msgs.unica(), "Status da NF-e: 15 - NF aceita\r\rTotal de erros: 1\r\rMessagens de erros: \r\r"
+                            "\"Rejeicao: duplicidade de NF-e\"");
+    EXPECT_EQ(transmissor.esperas.count(7000), 1);   // taken whole at the next look
+    EXPECT_EQ(solicitacoes(), QStringList{"1 000001 R 0"});
 }
 
 // The whole forms of an answer (no count, the count with no error text, a trailing empty or
@@ -789,58 +878,74 @@ TEST_F(NFe, RespostasInteirasRegistramAOperacao)
         EXPECT_EQ(print("000001"), c.acao == 1 ? "Sim" : "");
         EXPECT_EQ(valorNoBanco("select count(*) from NFE_INUTILIZAR where ID_NFE_INI = 20 and ID_NFE_FIN = 25").toInt(),
                   c.acao == 2 ? 1 : 0);
-        EXPECT_FALSE(QFile::exists(pendente()));
+        EXPECT_TRUE(aguardando().isEmpty());
         EXPECT_FALSE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));
     }
 }
 
-// An answer naming another document than the request's records nothing and says so; the
-// request stays unanswered, and its own late answer is read and recorded before the next one.
-TEST_F(NFe, RespostaDeOutroDocumentoNaoRegistraNada)
+// An answer naming another document than the request out is not its answer: it is kept and
+// recorded against the request of the document it names (nothing, when no request of that
+// document was ever made), and the request out waits on for its own; a late answer to a
+// discarded request is recorded on its document.
+TEST_F(NFe, RespostaDeOutroDocumentoNaoContaParaEstaSolicitacao)
 {
     documento("000001");
     documento("000002");
     const QString just = "Cliente desistiu da compra";
     transmissor.roteiro({resposta({"00020001", "01000", "9980000002", "0620115"})});
     msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);
     EXPECT_FALSE(nfe::CancelaDocumento(t, "000001", just));
-    EXPECT_EQ(msgs.unica(), "A resposta do Tarvion-MD é de outro documento: ela diz ter processado a nota fiscal 000002, "
-                            "e a solicitação era do documento 000001.\r\rNada foi registrado.");
+    ASSERT_EQ(msgs.textos().size(), 2);
+    EXPECT_EQ(msgs.textos()[0], "Resposta do Tarvion-MD a uma solicitação anterior (o cancelamento da NF-e 000002):\r\r"
+                                "Status da NF-e: 115 - Cancelamento aceito\rNota fiscal processada: 000002\r"
+                                "NF-e disponíveis: 0\r\rNada foi registrado no documento.");
+    EXPECT_TRUE(msgs.textos()[1].startsWith("Resposta do Tarvion-MD ainda não recebido."));
     EXPECT_EQ(op("000001"), "03");
     EXPECT_EQ(op("000002"), "03");
-    EXPECT_TRUE(QFile::exists(pendente()));
+    EXPECT_EQ(aguardando(), QStringList{"2 000001"});
 
-    // A DANFE answered for another document: neither document printed.
-    transmissor.roteiro({resposta({"00020001", "01000", "9980000001", "062015"})});
-    msgs.limpa();
-    msgs.responde(BotaoMsg::Sim);   // the unanswered cancellation set aside
-    EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000002"));
-    EXPECT_EQ(msgs.textos().last(), "A resposta do Tarvion-MD é de outro documento: ela diz ter processado a nota fiscal "
-                                    "000001, e a solicitação era do documento 000002.\r\rNada foi registrado.");
-    EXPECT_EQ(print("000001"), "");
-    EXPECT_EQ(print("000002"), "");
-
-    // The DANFE's own late answer comes: the next request reads it first and records it.
+    // Its own answer comes late: recorded before the next request goes.
     QFile late(dir.path() + "/out/NFE_RESP.TXT");
     ASSERT_TRUE(late.open(QIODevice::WriteOnly));
-    late.write(resposta({"00020001", "01000", "9980000002", "062015"}));
+    late.write(resposta({"00020001", "01000", "9980000001", "0620115"}));
     late.close();
-    transmissor.roteiro({resposta({"0620215"})});
+    transmissor.roteiro({resposta({"00020001", "01000", "9980000002", "062015"})});
     msgs.limpa();
-    msgs.responde(BotaoMsg::Sim);
-    EXPECT_TRUE(nfe::InutilizaFaixa(t, "20", "25", just));
-    EXPECT_EQ(msgs.textos()[1], "Resposta da solicitação anterior (documento 000002):\r\rStatus da NF-e: 15 - NF aceita\r"
-                                "Nota fiscal processada: 000002\rNF-e disponíveis: 0");
+    EXPECT_TRUE(nfe::ReimprimeDANFE(t, "000002"));
+    EXPECT_EQ(msgs.textos()[0], "Resposta da solicitação anterior (documento 000001):\r\rStatus da NF-e: 115 - Cancelamento "
+                                "aceito\rNota fiscal processada: 000001\rNF-e disponíveis: 0");
+    EXPECT_EQ(op("000001"), "08");
     EXPECT_EQ(print("000002"), "Sim");
     EXPECT_EQ(print("000001"), "");
-    // Inutilisation answers name a number of the range.
+
+    // A request given up by a full-access user, answered afterwards: its answer names its
+    // document and is recorded there.
+    transmissor.roteiro({resposta({"01000", "062015"}), 100, false, false});
+    Administrador = true;
+    msgs.limpa();
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
+    EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000001"));
+    Administrador = false;
+    EXPECT_TRUE(aguardando().isEmpty());
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.write(resposta({"00020001", "01000", "9980000001", "062015"}));
+    late.close();
     transmissor.roteiro({resposta({"00020001", "9980000031", "0620215"})});
     msgs.limpa();
-    msgs.responde(BotaoMsg::Sim);
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});   // the range confirmed; then stop waiting
     EXPECT_FALSE(nfe::InutilizaFaixa(t, "26", "30", just));
-    EXPECT_EQ(valorNoBanco("select count(*) from NFE_INUTILIZAR where ID_NFE_INI = 26").toInt(), 0);
-    EXPECT_TRUE(msgs.textos().last().startsWith("A resposta do Tarvion-MD é de outro documento: ela diz ter processado "
-                                                "a nota fiscal 000031, e a solicitação era da faixa 26 a 30."));
+    EXPECT_EQ(print("000001"), "Sim");
+    ASSERT_GE(msgs.textos().size(), 3);
+    EXPECT_EQ(msgs.textos()[1], "Resposta do Tarvion-MD a uma solicitação anterior (a impressão do DANFE da NF-e 000001):"
+                                "\r\rStatus da NF-e: 15 - NF aceita\rNota fiscal processada: 000001\rNF-e disponíveis: 0");
+    // Inutilisation answers name a number of the range: 31 is none of 26 to 30's.
+    EXPECT_TRUE(msgs.textos()[2].startsWith("Resposta do Tarvion-MD a uma solicitação anterior (a inutilização das NF-e 000031 a 000031):"))
+        << msgs.textos()[2].toStdString();
+    EXPECT_EQ(valorNoBanco("select count(*) from NFE_INUTILIZAR").toInt(), 0);
+    EXPECT_EQ(aguardando(), QStringList{"3 26"});
+    EXPECT_EQ(solicitacoes(), (QStringList{"2 000001 R 1", "2 000002 R 1", "4 000002 R 1", "4 000001 R 1", "3 26 A ",
+                                           "3 000031 R 1"}));
 }
 
 // A missing transmitter folder says where the folders are set and how to send the request
@@ -879,77 +984,45 @@ TEST_F(NFe, PastaNaoEncontradaDizOndeConfigurarEComoReenviar)
     }
 }
 
-// One request in flight for the whole company: while another station holds the exchange's
-// turn, this one waits with the looks of the answer's wait, says who holds it, and sends
-// nothing until it is released; the turn goes back once the answer is taken or given up.
-TEST_F(NFe, UmaSolicitacaoPorVezNaEmpresa)
+// The step lock held by another station (a step of its own, moments long): this station's
+// looks find it busy and go on looking; once it is let go, the request goes.
+TEST_F(NFe, PassoDeOutraEstacaoEsperado)
 {
     documento();
     nfe::VezTroca outraEstacao(&outra());
     QString texto;
-    ASSERT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+    ASSERT_EQ(outraEstacao.tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
     transmissor.roteiro({resposta({"00020001", "01000", "9980000001", "062015"})});
-    msgs.limpa();
-    msgs.responde(BotaoMsg::Nao);
-    EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000001"));
-    EXPECT_EQ(transmissor.esperas.count(7000), 6);   // the question comes at the seventh look
-    EXPECT_TRUE(transmissor.recebidas.isEmpty());
-    ASSERT_EQ(msgs.mensagens().size(), 1);
-    EXPECT_TRUE(msgs.unica().startsWith(
-        "Outra solicitação ao Tarvion-MD está em andamento: a estação CAIXA-2 (usuário MARIA, desde "))
-        << msgs.unica().toStdString();
-    EXPECT_TRUE(msgs.unica().endsWith(").\r\rSó uma solicitação por vez pode ser enviada.\r\rPermanece aguardando?"));
-    EXPECT_EQ(print("000001"), "");
-    EXPECT_FALSE(QFile::exists(pendente()));
-
-    // Sim keeps waiting; once the other station lets the turn go, the request goes.
-    transmissor.esperas.clear();
-    msgs.limpa();
-    msgs.responde(BotaoMsg::Sim);
     int pausas = 0;
     const auto esperaTransmissor = t.espera;
     t.espera = [&](int ms) {
-        if (++pausas == 9)
+        if (++pausas == 1)
             outraEstacao.solta();
         esperaTransmissor(ms);
     };
+    msgs.limpa();
     EXPECT_TRUE(nfe::ReimprimeDANFE(t, "000001"));
     EXPECT_EQ(transmissor.recebidas.size(), 1);
-    EXPECT_GE(pausas, 9);
     EXPECT_EQ(print("000001"), "Sim");
-    EXPECT_EQ(msgs.textos().last(), "Status da NF-e: 15 - NF aceita\rNota fiscal processada: 000001\rNF-e disponíveis: 0");
-
-    // Released after the answer: the other station takes it at once.
-    EXPECT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Tomada);
-    outraEstacao.solta();
-
-    // Released when this station stops waiting for its answer too.
-    t.espera = esperaTransmissor;
-    transmissor.roteiro({resposta({"01000", "062015"}), 100});
-    msgs.limpa();
-    msgs.responde(BotaoMsg::Nao);
-    EXPECT_FALSE(nfe::ReimprimeDANFE(t, "000001"));
-    EXPECT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Tomada);
-    outraEstacao.solta();
+    EXPECT_EQ(msgs.unica(), "Status da NF-e: 15 - NF aceita\rNota fiscal processada: 000001\rNF-e disponíveis: 0");
+    // Let go after the step: the other station takes it at once.
+    EXPECT_EQ(outraEstacao.tenta(&texto), nfe::VezTroca::Tentativa::Tomada);
 }
 
-// A station whose connection ends lets the turn go with it: nobody waits for it for ever.
+// A station whose connection ends lets the step lock go with it: nobody waits for it for ever.
 TEST_F(NFe, VezDeEstacaoQueCaiSeSolta)
 {
     auto caida = std::make_unique<db::Conexao>();
     caida->conecta(banco.caminho(), "SYSDBA", "masterkey");
     auto vez = std::make_unique<nfe::VezTroca>(caida.get());
     QString texto;
-    ASSERT_EQ(vez->tenta("JOSE", "BALCAO", &texto), nfe::VezTroca::Tentativa::Tomada);
+    ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada);
     nfe::VezTroca outraEstacao(&outra());
-    EXPECT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Ocupada);
-    EXPECT_TRUE(texto.startsWith("a estação BALCAO (usuário JOSE, desde ")) << texto.toStdString();
+    EXPECT_EQ(outraEstacao.tenta(&texto), nfe::VezTroca::Tentativa::Ocupada);
     caida->desconecta();
-    EXPECT_EQ(outraEstacao.tenta("MARIA", "CAIXA-2", &texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
-    vez.reset();
-    caida.reset();
-    // The holder is recorded for the next one who waits.
-    EXPECT_EQ(valorNoBanco("select ESTACAO from NFE_TROCA where ID = 2").toString(), "CAIXA-2");
+    EXPECT_FALSE(vez->confirma());
+    EXPECT_EQ(outraEstacao.tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+    EXPECT_TRUE(outraEstacao.confirma());
 }
 
 } // namespace

@@ -1,200 +1,497 @@
-// Several stations sending NF-e requests at once (to authorise, to cancel, to void), each on
-// its own database connection and thread, against a stand-in transmitter that takes each
-// request and answers it whole after a pause, some answers written in two pieces: every
-// station must get the answer for its own document, an authorised one told authorised and
-// a rejected one told rejected, never the other station's.
-//
-// The number of rounds is VX_NFE_RODADAS (default 25); each run prints its wall and processor
-// time.
+// The NF-e exchange shared by stations on the private test server, each with its own
+// connection, through the callers the users reach: the confirmation's document form
+// ("Emitir NF-e ?" after the save) and the listing's DANFE button.  A request belongs to
+// the company until its answer is recorded on its own document, whoever reads it: a user
+// who stops waiting, a station killed at any moment of a step (a child process) and a
+// server restarted during the exchange never lose an answer, never record it on another
+// document and never send an authorised NF-e again.
 
-#include "support/banco_teste.h"
+#include "test_df_comum.h"
+#include "transmissor_simulado.h"
 
-#include "core/db/conexao.h"
-#include "core/mensagens.h"
+#include "core/controle.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodule.h"
+#include "core/principal/aplicacao.h"
+#include "core/relogio.h"
+#include "core/usecundaria_dados.h"
 #include "fiscal_issued/nfe_troca.h"
-#include "fiscal_issued/transmissor_em_thread.h"
+#include "fiscal_issued/servicos_df.h"
+#include "fiscal_issued/tfpadfconf.h"
+#include "fiscal_issued/tfpadfprint.h"
+#include "support/servidor_caido.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <ctime>
-#include <iostream>
-#include <memory>
-#include <random>
-#include <thread>
-#include <vector>
+#include <csignal>
+#include <unistd.h>
 
 using namespace vx;
+using namespace vx::teste;
 
 namespace {
 
-constexpr int AtrasoMs = 20;   // the transmitter's time to answer a request
-const char *const Justificativa = "Justificativa de teste das estacoes";
+const char *const CnpjEstacoes = "11.222.333/0001-44";
 
-// Each station thread keeps its own messages.
-thread_local QStringList *tl_mensagens = nullptr;
-
-// Answers every question Sim (keep waiting) and keeps each message with its station.
+// Every message with the station that showed it; questions answered as the users of the
+// scenario do: "Emitir NF-e ?" yes, "keep waiting?" as `aguarda` says for the station.
 class CanalEstacoes : public CanalMensagens {
 public:
     CanalEstacoes() : anterior_(InstalaCanalMensagens(this)) {}
     ~CanalEstacoes() override { InstalaCanalMensagens(anterior_); }
     BotaoMsg mostra(TipoMsg tipo, const QString &texto, const QList<BotaoMsg> &botoes) override
     {
-        if (tl_mensagens)
-            tl_mensagens->append(texto);
-        if (tipo == TipoMsg::Confirmacao)
-            ++perguntas;
-        return botoes.contains(BotaoMsg::Sim) ? BotaoMsg::Sim : botoes.value(0, BotaoMsg::Ok);
+        mensagens.append({quem, texto});
+        if (tipo != TipoMsg::Confirmacao)
+            return botoes.value(0, BotaoMsg::Ok);
+        if (texto == QLatin1String("Emitir NF-e ?"))
+            return BotaoMsg::Sim;
+        if (texto.endsWith(QLatin1String("Permanece aguardando?"))) {
+            // A wait that never ends is a failure of its own, not a test that runs for ever.
+            if (++perguntas > 20) {
+                ADD_FAILURE() << "espera sem fim: " << texto.toStdString();
+                return BotaoMsg::Nao;
+            }
+            return aguarda(quem) ? BotaoMsg::Sim : BotaoMsg::Nao;
+        }
+        ADD_FAILURE() << "pergunta inesperada: " << texto.toStdString();
+        return BotaoMsg::Nao;
     }
-    std::atomic<int> perguntas{0};
+    // The texts shown at a station.
+    QStringList de(const QString &estacao) const
+    {
+        QStringList r;
+        for (const auto &m : mensagens)
+            if (m.first == estacao)
+                r << m.second;
+        return r;
+    }
+    QString quem;   // the station acting now
+    int perguntas = 0;
+    std::function<bool(const QString &estacao)> aguarda = [](const QString &) { return true; };
+    QList<QPair<QString, QString>> mensagens;
 
 private:
     CanalMensagens *anterior_;
 };
 
-using teste::TransmissorEmThread;
-bool Autoriza(qulonglong numero) { return TransmissorEmThread::Autoriza(numero); }
-int StatusDe(int operacao, bool aceito) { return TransmissorEmThread::StatusDe(operacao, aceito); }
+// What a station does, told as that station.
+class Atuando {
+public:
+    Atuando(CanalEstacoes &c, const QString &estacao) : c_(c), antes_(c.quem) { c.quem = estacao; }
+    ~Atuando() { c_.quem = antes_; }
 
-struct Estacao {
-    db::Conexao conexao;
-    QTemporaryDir local;
-    std::unique_ptr<nfe::TQUELTANFe> troca;
-    QStringList mensagens;
-    bool resultado = false;
+private:
+    CanalEstacoes &c_;
+    QString antes_;
 };
 
-int Rodadas()
+QByteArray autorizada(const QString &numero)
 {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("VX_NFE_RODADAS", &ok);
-    return ok && n > 0 ? n : 25;
+    return nfe::BytesSolicitacao({"00020001", "01000", "9980" + numero, "99900", "062015"});
 }
-
-class NFeEstacoes : public ::testing::TestWithParam<int> {};
-
-TEST_P(NFeEstacoes, CadaEstacaoRecebeARespostaDoSeuDocumento)
+// A rejection names no document.
+QByteArray rejeitada()
 {
-    const int nEstacoes = GetParam();
-    const int rodadas = Rodadas();
-    teste::BancoTeste banco;
-    banco.conexao();   // the template copied and reachable
-    QTemporaryDir pastas;
-    ASSERT_TRUE(pastas.isValid());
-    QDir(pastas.path()).mkdir("In");
-    QDir(pastas.path()).mkdir("Out");
-    CanalEstacoes canal;
+    return nfe::BytesSolicitacao({"00020001", "01001", "0101Rejeicao: IE do destinatario nao cadastrada", "062014"});
+}
+QString textoAutorizada(const QString &numero)
+{
+    return "Status da NF-e: 15 - NF aceita\rNota fiscal processada: " + numero + "\rNF-e disponíveis: 0";
+}
+const char *const TextoRejeitada = "Status da NF-e: 14 - NF não aceita\r\rTotal de erros: 1\r\rMessagens de erros: "
+                                   "\r\r\"Rejeicao: IE do destinatario nao cadastrada\"";
 
-    std::vector<std::unique_ptr<Estacao>> estacoes;
-    for (int i = 0; i < nEstacoes; ++i) {
-        auto e = std::make_unique<Estacao>();
-        e->conexao.conecta(banco.caminho(), "SYSDBA", "masterkey");
-        e->troca = std::make_unique<nfe::TQUELTANFe>("11.222.333/0001-44");
-        nfe::TQUELTANFe &t = *e->troca;
-        t.conexaoVez = &e->conexao;
-        t.usuario = "USUARIO" + QString::number(i + 1);
-        t.estacao = "ESTACAO-" + QString::number(i + 1);
-        t.pastaEntrada = pastas.path() + "/In/";
-        t.pastaSaida = pastas.path() + "/Out/";
-        t.pastaLocal = e->local.path();
-        t.intervaloMs = 5;
-        t.assentaMs = 2;
-        t.espera = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
-        t.antesDeOlhar = [] {};
-        estacoes.push_back(std::move(e));
+class NFeEstacoes : public NoServidor<DocFiscal> {
+protected:
+    void SetUp() override
+    {
+        NoServidor::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(dir.isValid());
+        for (const char *p : {"In", "Out", "localA", "localB", "localC"})
+            QDir(dir.path()).mkdir(p);
+        executa("update CONTROLE set NFE_USE = 'Sim'");
+        Controle::GravaNFeIn(dir.path() + "/In/");
+        Controle::GravaNFeOut(dir.path() + "/Out/");
+        relerControle();
+        estacao(ana, "ANA", "BALCAO", "localA");
+        estacao(bruno, "BRUNO", "CAIXA-2", "localB");
+        bruno.conexaoEstacao = &m_estacao;
+        canal = std::make_unique<CanalEstacoes>();
+    }
+    void TearDown() override
+    {
+        canal.reset();
+        NoServidor::TearDown();
+    }
+    void estacao(nfe::TQUELTANFe &t, const char *usuario, const char *nome, const char *local)
+    {
+        t.usuario = usuario;
+        t.estacao = nome;
+        t.pastaLocal = dir.path() + "/" + local;
+        transmissor.liga(t);
+    }
+    // Another confirmation of order 1520, of the first one's items.
+    void novaConfirmacao(int id)
+    {
+        const QString conf = QString::number(id);
+        insere("PAPEDC", {"ID", "CODIGO", "CODPED", "DTCONF", "VRBRUTO", "VRLIQ", "FLAG"},
+               {id, conf, "1520", QDate(2024, 5, 17), "100", "100", 1});
+        const QByteArray c = conf.toLatin1();
+        itemConf("P1", "001", "G1", "2", "20", c.constData());
+        itemConf("P2", "002", "G1", "1", "40", c.constData());
+    }
+    // The document of a new confirmation saved from its form, "Emitir NF-e ?" answered yes,
+    // the NF-e requested by the station's exchange.  The number saved.
+    QString emitePelaConfirmacao(nfe::TQUELTANFe &t, int conf)
+    {
+        novaConfirmacao(conf);
+        Atuando como(*canal, t.estacao);
+        df::RegistraEmiteNFe([&t](const QString &n) { return t.EmiteNFe(n); });
+        TFPADFConf f(QString::number(conf), QStringLiteral("1520"));
+        f.show();
+        for (const auto &[nome, texto] :
+             {std::pair{"MEdCFOP1", "5.101"}, {"EdTransp", "O MESMO"}, {"IEdQtVol", "2"}, {"EdEspecie", "CAIXA"}})
+            f.findChild<QLineEdit *>(QString::fromLatin1(nome))->setText(QString::fromLatin1(texto));
+        f.BtnGravar->click();
+        return f.numeroGravado();
+    }
+    // A document of the listing (saved, not printed yet).
+    void documento(const QString &numero)
+    {
+        insere("PADF", {"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "CODCLIENTE", "CLIENTE", "UF", "PJ", "VALOR",
+                        "PRINT", "FLAG"},
+               {numero, "03", "55", "5.101", QDate(2024, 5, 17), 3, "CALCADOS DO CLIENTE LTDA", "CE", "Sim", "100", "", 1});
+    }
+    // The listing, its exchange wired as the station's, shown.
+    std::unique_ptr<TFPADFPrint> listagem(const nfe::TQUELTANFe &modelo)
+    {
+        auto f = std::make_unique<TFPADFPrint>();
+        f->Modo = TFPADFPrint::Listar;
+        nfe::TQUELTANFe &t = f->troca();
+        t.usuario = modelo.usuario;
+        t.estacao = modelo.estacao;
+        t.pastaLocal = modelo.pastaLocal;
+        t.conexaoEstacao = modelo.conexaoEstacao;
+        transmissor.liga(t);
+        f->show();
+        return f;
+    }
+    // The listing's DANFE of a document asked by the station, the number typed and "Listar"
+    // clicked, as the event loop delivers the click.  True when the click ended normally.
+    bool clicaDanfe(TFPADFPrint &f, const QString &numero)
+    {
+        Atuando como(*canal, f.troca().estacao);
+        return ExecutaProtegido([&] {
+            f.EdCodigo->setText(numero);
+            f.BtnListar->click();
+            return true;
+        });
+    }
+    bool danfePelaListagem(const nfe::TQUELTANFe &modelo, const QString &numero)
+    {
+        auto f = listagem(modelo);
+        return clicaDanfe(*f, numero);
+    }
+    QString print(const QString &numero)
+    {
+        return valorNoBanco("select Print from PADF where Flag <> 3 and Codigo = ?", {numero}).toString();
+    }
+    // The requests the transmitter took, as "OPERACAO DOCUMENTO".
+    QStringList enviadas(const TransmissorSimulado &tx) const
+    {
+        QStringList r;
+        for (const QByteArray &b : tx.recebidas) {
+            const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(b));
+            r << QString::number(p.operacao) + " " + (p.numero.isEmpty() ? p.inicial : p.numero);
+        }
+        return r;
+    }
+    // Every request as "OPERACAO DOCUMENTO ESTACAO SITUACAO ACEITA | who recorded it".
+    QStringList solicitacoes()
+    {
+        QStringList r;
+        for (const QVariantList &l : outra().linhas(
+                 "select Operacao, Documento, Estacao, Situacao, Aceita, Por from NFE_SOLICITACAO order by ID"))
+            r << QStringLiteral("%1 %2 %3 %4 %5 | %6")
+                     .arg(l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString(),
+                          l[4].isNull() ? QString() : l[4].toString(), l[5].toString());
+        return r;
+    }
+    int aguardando() { return valorNoBanco("select count(*) from NFE_SOLICITACAO where Situacao = 'A'").toInt(); }
+    // What is left in the transmitter's folders.
+    QStringList nasPastas() const
+    {
+        return QDir(dir.path() + "/In").entryList(QDir::Files) + QDir(dir.path() + "/Out").entryList(QDir::Files);
+    }
+    // The answer kept with the request about that document.
+    QByteArray respostaGuardada(const QString &numero, int operacao = 1)
+    {
+        return valorNoBanco("select Resposta from NFE_SOLICITACAO where Documento = ? and Operacao = ?", {numero, operacao})
+            .toString()
+            .toLatin1();
     }
 
-    TransmissorEmThread transmissor(pastas.path() + "/In", pastas.path() + "/Out", AtrasoMs);
-    std::mt19937 sorteio(20261213u + unsigned(nEstacoes));
-    std::uniform_int_distribution<int> inicio(0, AtrasoMs * 3 / 2);   // 0 to 1.5 answers later
-    int falhas = 0, pedidos = 0, autorizados = 0;
-    QElapsedTimer relogio;
-    relogio.start();
-    const std::clock_t cpu0 = std::clock();
+    // The transmitter authorises every request, answering after `apos` intervals.
+    void autorizaTudo(int apos)
+    {
+        transmissor.respostaPara = [apos](const QByteArray &pedido) {
+            const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
+            return TransmissorSimulado::Resposta{autorizada(p.numero), apos};
+        };
+    }
 
-    for (int rodada = 0; rodada < rodadas; ++rodada) {
-        std::vector<std::thread> threads;
-        std::vector<QString> numeros;
-        std::vector<int> operacoes;
-        for (int i = 0; i < nEstacoes; ++i) {
-            numeros.push_back(QStringLiteral("%1").arg(rodada * 10 + i + 1, 6, 10, QLatin1Char('0')));
-            operacoes.push_back(1 + (rodada + i) % 3);   // issue, cancellation, voiding
+    QTemporaryDir dir;
+    TransmissorSimulado transmissor{dir.path() + "/In", dir.path() + "/Out"};
+    nfe::TQUELTANFe ana{CnpjEstacoes}, bruno{CnpjEstacoes};
+    std::unique_ptr<CanalEstacoes> canal;
+};
+
+// Ana's NF-e is slow at the transmitter and she stops waiting; Bruno asks for his just after:
+// he waits for Ana's request (naming her station and document), records its authorisation on
+// her document, then sends his, whose rejection (naming no document) is his.  Asked again,
+// Ana's NF-e is not sent: it is recorded authorised.
+TEST_F(NFeEstacoes, QuemParaDeAguardarTemARespostaRegistradaPorOutraEstacao)
+{
+    transmissor.roteiro({autorizada("000001"), 15});
+    transmissor.roteiro({rejeitada(), 0});
+    canal->aguarda = [](const QString &e) { return e != QLatin1String("BALCAO"); };   // Ana stops waiting
+    const QString x = emitePelaConfirmacao(ana, 10);
+    ASSERT_EQ(x, "000001") << canal->de("BALCAO").join('|').toStdString();
+    EXPECT_EQ(print(x), "");
+    EXPECT_EQ(aguardando(), 1);
+
+    const QString y = emitePelaConfirmacao(bruno, 11);
+    ASSERT_EQ(y, "000002");
+    const QStringList deBruno = canal->de("CAIXA-2");
+    ASSERT_FALSE(deBruno.isEmpty());
+    EXPECT_TRUE(deBruno.contains("Outra solicitação ao Tarvion-MD está em andamento: a estação BALCAO (usuário ANA) "
+                                 "enviou a emissão da NF-e 000001 em 17/05/2024 10:30:15.\r\rSó uma solicitação por vez "
+                                 "pode ser enviada.\r\rPermanece aguardando?"))
+        << deBruno.join('|').toStdString();
+    EXPECT_EQ(deBruno.last(), TextoRejeitada);
+    EXPECT_EQ(print(x), "Sim");
+    EXPECT_EQ(print(y), "");
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002"}));
+    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO R 1 | BRUNO (CAIXA-2)", "1 000002 CAIXA-2 R 0 | BRUNO (CAIXA-2)"}));
+    EXPECT_EQ(respostaGuardada(x), autorizada(x));
+    EXPECT_EQ(respostaGuardada(y), rejeitada());
+    EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+
+    // Ana asks again: recorded already, nothing sent.
+    Atuando como(*canal, "BALCAO");
+    df::RegistraEmiteNFe([this](const QString &n) { return ana.EmiteNFe(n); });
+    EXPECT_FALSE(df::EmiteNFe(x));
+    EXPECT_EQ(canal->de("BALCAO").last(), "NF-e 000001 já emitida.\r\rEmissão não enviada novamente.");
+    EXPECT_EQ(transmissor.recebidas.size(), 2);
+}
+
+// While Ana waits for her NF-e, Bruno reprints a DANFE from the listing: he waits for her
+// request and records its answer, then sends his; Ana is told her own answer, Bruno his.
+TEST_F(NFeEstacoes, RespostaLidaPorOutraEstacaoEnquantoEsperaEDitaAQuemPediu)
+{
+    transmissor.roteiro({autorizada("000001"), 4});
+    transmissor.roteiro({autorizada("000009"), 1});
+    int pausas = 0;
+    const auto esperaAna = ana.espera;
+    ana.espera = [&](int ms) {
+        esperaAna(ms);
+        if (ms == ana.intervaloMs && ++pausas == 2) {
+            documento("000009");
+            EXPECT_TRUE(danfePelaListagem(bruno, "9"));
         }
-        for (int i = 0; i < nEstacoes; ++i) {
-            const int atraso = i == 0 ? 0 : inicio(sorteio);
-            threads.emplace_back([&, i, atraso] {
-                Estacao &e = *estacoes[size_t(i)];
-                tl_mensagens = &e.mensagens;
-                e.mensagens.clear();
-                QThread::msleep(static_cast<unsigned long>(atraso));
-                nfe::TQUELTANFe &t = *e.troca;
-                const QString &n = numeros[size_t(i)];
-                switch (operacoes[size_t(i)]) {
-                case 1: {
-                    // The issue, handed over from a request file of its own.
-                    const QString arquivo = e.local.path() + "/EMISSAO.TXT";
-                    QFile f(arquivo);
-                    f.open(QIODevice::WriteOnly);
-                    f.write(nfe::BytesSolicitacao(t.Moldura(nfe::Operacao::Emissao, {"0500" + n, "1000" "03"})));
-                    f.close();
-                    e.resultado = t.EnviaSolic(arquivo);
-                    break;
-                }
-                case 2:
-                    e.resultado = t.CancelaNFe(n, Justificativa);
-                    break;
-                default:
-                    e.resultado = t.InutilizaNFe(n, n, Justificativa);
-                    break;
-                }
-                tl_mensagens = nullptr;
-            });
+    };
+    const QString x = emitePelaConfirmacao(ana, 10);
+    ASSERT_EQ(x, "000001");
+    EXPECT_EQ(pausas, 2);   // her request was over at her next look
+    EXPECT_EQ(canal->de("BALCAO").last(), textoAutorizada(x));
+    EXPECT_EQ(canal->de("CAIXA-2"), QStringList{textoAutorizada("000009")});
+    EXPECT_EQ(print(x), "Sim");
+    EXPECT_EQ(print("000009"), "Sim");
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "4 000009"}));
+    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO R 1 | BRUNO (CAIXA-2)", "4 000009 CAIXA-2 R 1 | BRUNO (CAIXA-2)"}));
+    EXPECT_TRUE(nasPastas().isEmpty());
+}
+
+// The server restarted while Ana waits: her action ends with the reason, her request stays
+// the company's, and Bruno's next request records its answer first.
+TEST_F(NFeEstacoes, ServidorReiniciadoDuranteATrocaNaoSoltaASolicitacao)
+{
+    transmissor.roteiro({autorizada("000001"), 5});
+    transmissor.roteiro({autorizada("000009")});
+    int pausas = 0;
+    const auto esperaAna = ana.espera;
+    ana.espera = [&](int ms) {
+        esperaAna(ms);
+        if (ms == ana.intervaloMs && ++pausas == 2)
+            ServidorTeste::instancia().derruba();
+    };
+    const QString x = emitePelaConfirmacao(ana, 10);
+    ASSERT_EQ(x, "000001");
+    EXPECT_TRUE(canal->de("BALCAO").last().startsWith("Não foi possível consultar as solicitações ao Tarvion-MD no banco "
+                                                      "de dados:"));
+    EXPECT_TRUE(canal->de("BALCAO").last().endsWith("A solicitação enviada continua registrada: sua resposta será lida e "
+                                                    "registrada na próxima operação de NF-e de qualquer estação."));
+    reergue();
+    ana.espera = esperaAna;
+    EXPECT_EQ(aguardando(), 1);
+    documento("000009");
+
+    EXPECT_TRUE(danfePelaListagem(bruno, "9"));
+    EXPECT_EQ(print(x), "Sim");
+    EXPECT_EQ(print("000009"), "Sim");
+    EXPECT_EQ(canal->de("CAIXA-2"), QStringList{textoAutorizada("000009")});
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "4 000009"}));
+    EXPECT_EQ(aguardando(), 0);
+    EXPECT_TRUE(nasPastas().isEmpty());
+}
+
+// The server killed before each statement of a DANFE request from the listing (a few moments;
+// VX_MORTES=N for N random ones): the request went whole or not at all, and the next request
+// of another station records its answer on its document before its own goes; nothing is
+// sent twice and nothing is left in the folders.
+TEST_F(NFeEstacoes, ServidorMortoEmCadaComandoDaTroca)
+{
+    autorizaTudo(1);
+    int total = 0;
+    {
+        // Counted on the second request (the first one makes the step lock's row).
+        documento("000001");
+        documento("000002");
+        ASSERT_TRUE(danfePelaListagem(ana, "1"));
+        auto f = listagem(ana);
+        MataNoComando conta(0);
+        ASSERT_TRUE(clicaDanfe(*f, "2"));
+        total = conta.contados();
+        ASSERT_EQ(print("000002"), "Sim");
+    }
+    ASSERT_GT(total, 5);
+    int rodada = 0;
+    for (const int momento : MomentosDeMorte({1, total / 4, total / 2, 3 * total / 4, total - 1}, total)) {
+        SCOPED_TRACE(momento);
+        const QString x = QStringLiteral("%1").arg(10 + rodada, 6, 10, QLatin1Char('0'));
+        const QString z = QStringLiteral("%1").arg(50 + rodada++, 6, 10, QLatin1Char('0'));
+        documento(x);
+        documento(z);
+        {
+            auto f = listagem(ana);
+            MataNoComando mata(momento);
+            clicaDanfe(*f, x);
+            EXPECT_TRUE(mata.matou());
         }
-        for (std::thread &th : threads)
-            th.join();
-        for (int i = 0; i < nEstacoes; ++i) {
-            const Estacao &e = *estacoes[size_t(i)];
-            const QString &n = numeros[size_t(i)];
-            const bool aceito = Autoriza(n.toULongLong());
-            const int status = StatusDe(operacoes[size_t(i)], aceito);
-            const QString ultima = e.mensagens.value(e.mensagens.size() - 1);
-            const QString esperada =
-                aceito ? QStringLiteral("Status da NF-e: %1 - %2\rNota fiscal processada: %3\rNF-e disponíveis: 0")
-                             .arg(status)
-                             .arg(nfe::StatusDescr(status), n)
-                       : QStringLiteral("Status da NF-e: %1 - %2\r\rTotal de erros: 1\r\rMessagens de erros: \r\r\"rejeitada\"")
-                             .arg(status)
-                             .arg(nfe::StatusDescr(status));
-            ++pedidos;
-            autorizados += aceito ? 1 : 0;
-            if (e.resultado != aceito || ultima != esperada) {
-                ++falhas;
-                ADD_FAILURE() << "rodada " << rodada << ", estação " << i + 1 << ", documento " << n.toStdString()
-                              << ": resultado " << e.resultado << ", mensagem \"" << ultima.toStdString() << "\"";
-            }
-        }
-        if (falhas > 5)
+        reergue();
+        EXPECT_TRUE(danfePelaListagem(bruno, z));
+        // Ana's request went whole (answered and recorded) or not at all.
+        const QStringList todas = enviadas(transmissor);
+        const bool xEnviada = todas.contains("4 " + x);
+        EXPECT_EQ(todas.count("4 " + x), xEnviada ? 1 : 0);
+        EXPECT_EQ(todas.count("4 " + z), 1);
+        EXPECT_EQ(print(x), xEnviada ? "Sim" : "");
+        EXPECT_EQ(print(z), "Sim");
+        EXPECT_EQ(aguardando(), 0);
+        EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+        if (xEnviada)
+            EXPECT_EQ(respostaGuardada(x, 4), autorizada(x));
+        if (HasFatalFailure())
             break;
     }
-    const double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC;
-    std::cout << "[ estações ] " << nEstacoes << " estações, " << rodadas << " rodadas, " << pedidos << " pedidos ("
-              << autorizados << " autorizados), " << falhas << " falhas, " << canal.perguntas.load()
-              << " perguntas; " << relogio.elapsed() << " ms de relógio, " << int(cpu * 1000) << " ms de processador\n";
-    EXPECT_EQ(falhas, 0);
-    EXPECT_EQ(transmissor.respondidas.load(), pedidos);
-    // Every turn released: another connection takes it at once.
-    nfe::VezTroca vez(&banco.conexao());
-    QString texto;
-    EXPECT_EQ(vez.tenta("TESTE", "FIM", &texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(DuasECinco, NFeEstacoes, ::testing::Values(2, 5));
+// A station killed (a child process) at each moment a step can be cut: the next request of
+// another station finishes or undoes what it left, the killed station's NF-e recorded as the
+// transmitter answered it, and nothing left in the folders.
+TEST_F(NFeEstacoes, EstacaoMortaEmCadaMomentoDoPasso)
+{
+    struct Caso {
+        const char *momento;
+        bool entregue;   // the killed station's request reached the transmitter
+        bool respondidaNaFilha;   // ... and the child's transmitter answered it
+    };
+    const QList<Caso> casos{{"preparada", false, false},
+                            {"registrada", true, false},
+                            {"entregue", true, false},
+                            {"lida", true, true},
+                            {"gravada", true, true}};
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.momento);
+        const QString x = QStringLiteral("%1").arg(10 + n, 6, 10, QLatin1Char('0'));
+        const QString z = QStringLiteral("%1").arg(50 + n++, 6, 10, QLatin1Char('0'));
+        documento(x);
+        documento(z);
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        for (const char *v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+            amb.remove(QString::fromLatin1(v));
+        amb.insert("VX_NFE_FILHA_BANCO", m_endereco);
+        amb.insert("VX_NFE_FILHA_SENHA", ServidorTeste::instancia().senha());
+        amb.insert("VX_NFE_FILHA_PASTA", dir.path());
+        amb.insert("VX_NFE_FILHA_MOMENTO", c.momento);
+        amb.insert("VX_NFE_FILHA_DOCUMENTO", x);
+        QProcess filha;
+        filha.setProcessEnvironment(amb);
+        filha.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        filha.setStandardOutputFile(QProcess::nullDevice());
+        filha.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=NFeEstacaoFilha.DISABLED_MorreNoMomento"});
+        ASSERT_TRUE(filha.waitForFinished(60000));
+        ASSERT_EQ(filha.exitStatus(), QProcess::CrashExit) << "a filha não morreu em " << c.momento;
+
+        const int antes = transmissor.recebidas.size();
+        autorizaTudo(0);
+        canal->mensagens.clear();
+        EXPECT_TRUE(danfePelaListagem(bruno, z));
+        EXPECT_EQ(canal->de("CAIXA-2"), QStringList{textoAutorizada(z)});
+        QStringList esperadas;
+        if (c.entregue && !c.respondidaNaFilha)
+            esperadas << "4 " + x;
+        esperadas << "4 " + z;
+        EXPECT_EQ(enviadas(transmissor).mid(antes), esperadas);
+        EXPECT_EQ(print(x), c.entregue ? "Sim" : "");
+        EXPECT_EQ(print(z), "Sim");
+        if (c.entregue)
+            EXPECT_EQ(respostaGuardada(x, 4), autorizada(x));
+        else
+            EXPECT_EQ(valorNoBanco("select count(*) from NFE_SOLICITACAO where Documento = ?", {x}).toInt(), 0);
+        EXPECT_EQ(aguardando(), 0);
+        EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+    }
+}
+
+// The child process of the killed-station test: a station that asks for the DANFE of a
+// document, its own stand-in transmitter answering at once, and kills itself at the moment
+// named.
+TEST(NFeEstacaoFilha, DISABLED_MorreNoMomento)
+{
+    const QString pasta = qEnvironmentVariable("VX_NFE_FILHA_PASTA");
+    const QByteArray momento = qEnvironmentVariable("VX_NFE_FILHA_MOMENTO").toLatin1();
+    const QString numero = qEnvironmentVariable("VX_NFE_FILHA_DOCUMENTO");
+    ASSERT_FALSE(pasta.isEmpty());
+    CriaModulos();
+    FModule->Conecta(qEnvironmentVariable("VX_NFE_FILHA_BANCO"), QStringLiteral("SYSDBA"),
+                     qEnvironmentVariable("VX_NFE_FILHA_SENHA"));
+    UsuarioAtual = QStringLiteral("CARLA");
+    InstalaRelogio([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 31)); });
+    CanalEstacoes canal;
+    nfe::TQUELTANFe t(CnpjEstacoes);
+    t.estacao = QStringLiteral("ESCRITORIO");
+    t.pastaLocal = pasta + QStringLiteral("/localC");
+    TransmissorSimulado tx(pasta + QStringLiteral("/In"), pasta + QStringLiteral("/Out"));
+    tx.roteiro({autorizada(numero)});
+    tx.liga(t);
+    t.aoPasso = [&momento](const char *m) {
+        if (momento == m)
+            ::kill(::getpid(), SIGKILL);
+    };
+    nfe::ReimprimeDANFE(t, numero);
+    ADD_FAILURE() << "não morreu em " << momento.constData();
+}
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 namespace vx::teste {
 
 class TransmissorSimulado {
@@ -43,6 +45,9 @@ public:
     }
 
     void roteiro(const Resposta &r) { roteiro_.append(r); }
+    // When set, the answer to each request taken is made from the request itself instead of
+    // the next of the script.
+    std::function<Resposta(const QByteArray &pedido)> respostaPara;
     static QByteArray linhas(const QStringList &l) { return nfe::BytesSolicitacao(l); }
 
     QList<QByteArray> recebidas;   // requests taken, in order
@@ -51,13 +56,13 @@ public:
     void tick(bool passouIntervalo)
     {
         const QString req = in_ + QStringLiteral("/NFE_SOLIC.TXT");
-        if (QFile::exists(req) && !roteiro_.isEmpty()) {
+        if (QFile::exists(req) && (!roteiro_.isEmpty() || respostaPara)) {
             QFile f(req);
             f.open(QIODevice::ReadOnly);
             recebidas.append(f.readAll());
             f.close();
             QFile::remove(req);
-            atual_ = roteiro_.takeFirst();
+            atual_ = respostaPara ? respostaPara(recebidas.last()) : roteiro_.takeFirst();
             faltam_ = atual_.apos;
             ativo_ = atual_.responde;
             meio_ = false;

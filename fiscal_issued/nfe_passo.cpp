@@ -1,0 +1,562 @@
+// One step of the NF-e exchange, with the step lock held (the protocol is described in
+// nfe_troca.h): the requests as rows of NFE_SOLICITACAO, the transmitter's files, and each
+// answer recorded on its own document.
+#include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/nfe_troca_interno.h"
+
+#include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
+#include "core/db/gravacao_conjunta.h"
+#include "core/relogio.h"
+#include "core/texto1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+namespace vx::nfe {
+
+namespace {
+
+const QString ColunasSolicitacao =
+    QStringLiteral("ID, OPERACAO, DOCUMENTO, FINAL, JUSTIFICATIVA, USUARIO, ESTACAO, ENVIADA, SITUACAO, ACEITA, "
+                   "MENSAGEM, POR, RESPOSTA");
+
+struct LinhaPasso {
+    SolicitacaoRegistrada s;
+    QString resposta;
+};
+
+LinhaPasso psLinha(const QVariantList &l)
+{
+    LinhaPasso r;
+    SolicitacaoRegistrada &s = r.s;
+    s.id = l.value(0).toLongLong();
+    const int op = l.value(1).toInt();
+    s.operacao = op >= 1 && op <= 5 ? static_cast<Operacao>(op) : Operacao::Emissao;
+    s.numero = l.value(2).toString().trimmed();
+    if (s.operacao == Operacao::Inutilizacao && !l.value(3).isNull())
+        s.final_ = QString::number(l.value(3).toLongLong());
+    s.justificativa = l.value(4).toString();
+    s.usuario = l.value(5).toString().trimmed();
+    s.estacao = l.value(6).toString().trimmed();
+    s.enviada = l.value(7).toDateTime();
+    const QString situacao = l.value(8).toString().trimmed();
+    s.situacao = situacao.isEmpty() ? QChar() : situacao.at(0);
+    s.aceita = l.value(9).toInt() == 1;
+    s.mensagem = l.value(10).toString();
+    s.por = l.value(11).toString().trimmed();
+    r.resposta = l.value(12).toString();
+    return r;
+}
+
+// What the request asks about, as ConfereDocumento reads it.
+PedidoNFe psPedido(const Solicitacao &s)
+{
+    PedidoNFe p;
+    p.operacao = static_cast<int>(s.operacao);
+    if (s.operacao == Operacao::Inutilizacao) {
+        p.inicial = s.numero.trimmed();
+        p.final_ = s.final_.trimmed();
+    } else {
+        p.numero = s.numero.trimmed();
+    }
+    return p;
+}
+
+// The same operation on the same document (or range): its answer answers both.
+bool psMesma(const Solicitacao &a, const Solicitacao &b)
+{
+    qulonglong x = 0, y = 0;
+    auto mesmoNumero = [&](const QString &u, const QString &v) {
+        return interno::NumeroDoc(u, &x) && interno::NumeroDoc(v, &y) ? x == y : u.trimmed() == v.trimmed();
+    };
+    return a.operacao == b.operacao && mesmoNumero(a.numero, b.numero) &&
+           (a.operacao != Operacao::Inutilizacao || mesmoNumero(a.final_, b.final_));
+}
+
+// The operation a status belongs to, for an answer no request is known for.
+Operacao psOperacaoDoStatus(const RespostaNFe &r)
+{
+    if (r.temStatus && r.status >= 100 && r.status <= 115)
+        return Operacao::Cancelamento;
+    if (r.temStatus && r.status >= 200 && r.status <= 215)
+        return Operacao::Inutilizacao;
+    return Operacao::Emissao;
+}
+
+QVariant psNumero(const QString &t)
+{
+    qulonglong n = 0;
+    return interno::NumeroDoc(t, &n) ? QVariant(qlonglong(n)) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+} // namespace
+
+TQUELTANFe::Passo TQUELTANFe::Anda(const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar)
+{
+    Passo p;
+    VezTroca vez(Conexao());
+    QString texto;
+    VezTroca::Tentativa t = VezTroca::Tentativa::Ocupada;
+    // A step lasts moments: a busy lock is tried again for about a second.
+    for (int tentativa = 0; tentativa < 40 && t == VezTroca::Tentativa::Ocupada; ++tentativa) {
+        t = vez.tenta(&texto);
+        if (t == VezTroca::Tentativa::Ocupada)
+            QThread::msleep(25);
+    }
+    if (t == VezTroca::Tentativa::Ocupada)
+        return p;
+    if (t == VezTroca::Tentativa::Tomada) {
+        vez_ = &vez;
+        try {
+            PoeEmDia(p, s, bytes, meuId, descartar);
+        } catch (const std::exception &e) {
+            const auto *eb = dynamic_cast<const db::ErroBanco *>(&e);
+            texto = eb ? eb->mensagem() : QString::fromUtf8(e.what());
+            t = VezTroca::Tentativa::Falha;
+        }
+        vez_ = nullptr;
+    }
+    if (t == VezTroca::Tentativa::Falha) {
+        p.fim = Passo::Falha;
+        p.mensagens << ResultadoRegra::recusa(
+            QStringLiteral("Não foi possível consultar as solicitações ao Tarvion-MD no banco de dados:\r\r") + texto +
+            (*meuId ? QStringLiteral("\r\rA solicitação enviada continua registrada: sua resposta será lida e registrada na "
+                                     "próxima operação de NF-e de qualquer estação.")
+             : p.talvezRegistrada
+                 ? QStringLiteral("\r\rNão se sabe se a solicitação ficou registrada: se ficou, a próxima operação de NF-e de "
+                                  "qualquer estação a entrega ao Tarvion-MD e registra sua resposta.")
+                 : QStringLiteral("\r\rSolicitação não enviada.")));
+    }
+    return p;
+}
+
+std::optional<SolicitacaoRegistrada> TQUELTANFe::Aberta()
+{
+    const auto l = Conexao()->linhas(*vez_->transacao(),
+                                     QStringLiteral("select %1 from NFE_SOLICITACAO where SITUACAO = 'A' order by ID")
+                                         .arg(ColunasSolicitacao));
+    if (l.empty())
+        return std::nullopt;
+    return psLinha(l.front()).s;
+}
+
+bool TQUELTANFe::Remove(const QString &caminho)
+{
+    // A file of the transmitter's folders is removed only while the step lock is still held.
+    return !QFile::exists(caminho) || (vez_->confirma() && QFile::remove(caminho));
+}
+
+void TQUELTANFe::ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrada> &aberta)
+{
+    // Only the names this program gives (a request's number after the transmitter's name, and
+    // the writer's temporary file of one): whatever else is there is none of its business.
+    auto numero = [](const QString &sufixo, bool temporario) {
+        QString n = sufixo;
+        if (temporario && n.endsWith(QLatin1String(".tmp")))
+            n.chop(4);
+        qulonglong x = 0;
+        return interno::NumeroDoc(n, &x) ? n : QString();
+    };
+    const QString prefixoSolic = interno::NomeSolic() + QLatin1Char('.');
+    const QString prefixoResp = interno::NomeResp() + QLatin1Char('.');
+    const QString idAberta = aberta ? QString::number(aberta->id) : QString();
+    const QDir in(CaminhoNaPasta(pastaIn_, QString()));
+    const QDir out(CaminhoNaPasta(pastaOut_, QString()));
+    // Answers taken for a request no longer out: recorded already.
+    for (const QString &f : out.entryList({prefixoResp + QLatin1Char('*')}, QDir::Files)) {
+        const QString id = numero(f.mid(prefixoResp.size()), false);
+        if (!id.isEmpty() && id != idAberta)
+            Remove(out.filePath(f));
+    }
+    for (const QString &f : in.entryList({prefixoSolic + QLatin1Char('*')}, QDir::Files)) {
+        const QString id = numero(f.mid(prefixoSolic.size()), true);
+        if (id.isEmpty())
+            continue;
+        if (id != idAberta || f.endsWith(QLatin1String(".tmp"))) {
+            // Prepared for a request never recorded (or half written): never handed over.
+            Remove(in.filePath(f));
+            continue;
+        }
+        // Recorded, not handed over: its station stopped there; it goes now.
+        const QString req = in.filePath(interno::NomeSolic());
+        QFile preparada(in.filePath(f));
+        if (!vez_->confirma() || preparada.rename(req) || !QFile::exists(in.filePath(f)))
+            continue;
+        p.mensagens << ResultadoRegra::recusa(QStringLiteral("Não foi possível entregar ao Tarvion-MD ") +
+                                              DescricaoSolicitacao(*aberta) + QStringLiteral(":\r\r") + req +
+                                              QStringLiteral("\r\r") + preparada.errorString());
+    }
+}
+
+void TQUELTANFe::PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar)
+{
+    std::optional<SolicitacaoRegistrada> aberta = Aberta();
+    ArrumaSobras(p, aberta);
+    if (!p.mensagens.isEmpty()) {
+        p.fim = Passo::Falha;
+        return;
+    }
+    const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
+    bool emissaoAutorizada = false;   // the issue this call asks for, authorised by the answer read now
+    if (aberta) {
+        if (*meuId == 0 && s && psMesma(*s, *aberta))
+            *meuId = aberta->id;   // asked again: its answer is this call's
+        std::optional<ResultadoRegra> resposta = TomaResposta(p, *aberta);
+        if (p.fim == Passo::Falha) {
+            p.aberta = aberta;
+            return;
+        }
+        if (!resposta) {
+            if (descartar == aberta->id) {
+                Descarta(p, *aberta);
+                p.fim = Passo::Concluido;
+                return;
+            }
+            p.aberta = aberta;
+            p.fim = Passo::Aguarda;
+            return;
+        }
+        if (aberta->id == *meuId) {
+            p.mensagens << *resposta;
+            p.fim = Passo::Concluido;
+            p.aceito = resposta->feito();
+            return;
+        }
+        if (aberta->estacao == Estacao()) {
+            // This station's earlier request, which its user stopped waiting for.
+            ResultadoRegra mostrado = *resposta;
+            mostrado.mensagem = QStringLiteral("Resposta da solicitação anterior (documento ") + aberta->numero +
+                                QStringLiteral("):\r\r") + resposta->mensagem;
+            p.mensagens << mostrado;
+        }
+        emissaoAutorizada = s && s->operacao == Operacao::Emissao && aberta->operacao == Operacao::Emissao &&
+                            psMesma(*s, *aberta) && resposta->feito();
+    }
+    if (*meuId != 0) {
+        // This call's request, answered or discarded meanwhile by another station's step.
+        const auto l = Conexao()->linhas(*vez_->transacao(),
+                                         QStringLiteral("select %1 from NFE_SOLICITACAO where ID = ?").arg(ColunasSolicitacao),
+                                         {*meuId});
+        p.fim = Passo::Concluido;
+        if (l.empty())
+            return;
+        const SolicitacaoRegistrada r = psLinha(l.front()).s;
+        if (r.situacao == QLatin1Char('D')) {
+            p.mensagens << ResultadoRegra::recusa(QStringLiteral("A solicitação ao Tarvion-MD (") + DescricaoSolicitacao(r) +
+                                                  QStringLiteral(") foi descartada por ") + r.por +
+                                                  QStringLiteral(".\r\rNada foi registrado."));
+            return;
+        }
+        p.aceito = r.aceita;
+        p.mensagens << (r.aceita ? ResultadoRegra::feitoComAviso(r.mensagem) : ResultadoRegra::recusa(r.mensagem));
+        return;
+    }
+    if (descartar) {
+        p.fim = Passo::Concluido;   // nothing out any more
+        return;
+    }
+    // Nothing out: an answer still in Out came late (or was recorded by a step that stopped).
+    QByteArray lidos;
+    RespostaNFe r;
+    QString falha;
+    switch (LeArquivoResposta(resp, true, &lidos, &r, &falha)) {
+    case Leitura::Ausente:
+        break;
+    case Leitura::Incompleta:
+        // Being written: nothing may be handed over before it is read.
+        p.respostaIncompleta = true;
+        p.arquivoResposta = resp;
+        p.fim = Passo::Aguarda;
+        return;
+    case Leitura::Falha:
+        p.mensagens << ResultadoRegra::recusa(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") + resp +
+                                              QStringLiteral("\r\r") + falha +
+                                              QStringLiteral("\r\rNada foi registrado.  O arquivo foi mantido na pasta."));
+        p.fim = Passo::Falha;
+        return;
+    case Leitura::Inteira:
+        if (!TomaRespostaAvulsa(p, lidos, r)) {
+            p.fim = Passo::Aguarda;
+            return;
+        }
+        break;
+    }
+    if (!s) {
+        p.fim = Passo::Concluido;
+        return;
+    }
+    Entrega(p, *s, bytes, meuId, emissaoAutorizada);
+}
+
+std::optional<ResultadoRegra> TQUELTANFe::TomaResposta(Passo &p, const SolicitacaoRegistrada &o)
+{
+    const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
+    const QString tomada = resp + QLatin1Char('.') + QString::number(o.id);
+    for (;;) {
+        QByteArray bytes;
+        RespostaNFe r;
+        QString falha;
+        // Taken before and not recorded: its step stopped half-way.
+        const bool jaTomada = QFile::exists(tomada);
+        const Leitura l = LeArquivoResposta(jaTomada ? tomada : resp, !jaTomada, &bytes, &r, &falha);
+        if (l == Leitura::Ausente)
+            return std::nullopt;
+        if (l == Leitura::Incompleta) {
+            p.respostaIncompleta = true;
+            p.arquivoResposta = resp;
+            return std::nullopt;
+        }
+        if (l == Leitura::Falha) {
+            p.mensagens << ResultadoRegra::recusa(QStringLiteral("Resposta do Tarvion-MD ilegível:\r\r") +
+                                                  (jaTomada ? tomada : resp) + QStringLiteral("\r\r") + falha +
+                                                  QStringLiteral("\r\rNada foi registrado.  O arquivo foi mantido na pasta."));
+            p.fim = Passo::Falha;
+            return std::nullopt;
+        }
+        // One that names no document can only be the answer of the one request out; one
+        // that names this request's document must also be of its kind of operation.
+        const bool dela = ConfereDocumento(r, psPedido(o)).isEmpty() &&
+                          (r.processada.trimmed().isEmpty() || StatusDaOperacao(r, o.operacao));
+        if (!jaTomada && !dela) {
+            // Another request's late answer: recorded on its own document; this one waits on.
+            if (!TomaRespostaAvulsa(p, bytes, r))
+                return std::nullopt;
+            continue;
+        }
+        if (!jaTomada && (!vez_->confirma() || !QFile::rename(resp, tomada)))
+            return std::nullopt;   // looked at again at the next step
+        Marca("lida");
+        const ResultadoRegra d = AvaliaResposta(r);
+        db::GravacaoConjunta g(Conexao(), db::GravacaoConjunta::Leitura::Confirmada);
+        try {
+            const int n = g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'R', RESPONDIDA = ?, POR = ?, "
+                                                   "ACEITA = ?, MENSAGEM = ?, RESPOSTA = ? where ID = ? and SITUACAO = 'A'"),
+                                    {AgoraLocal(), Quem().left(31) + QStringLiteral(" (") + Estacao() + QLatin1Char(')'),
+                                     d.feito() ? 1 : 0, d.mensagem, DeCp1252(bytes), o.id});
+            if (n == 1 && d.feito())
+                RegistraNoDocumento(g, o);
+            g.confirma();
+        } catch (const db::RegistroAlterado &) {
+            g.desfaz();
+            p.mensagens << ResultadoRegra::recusa(
+                QStringLiteral("A resposta do Tarvion-MD para ") + DescricaoSolicitacao(o) +
+                QStringLiteral(" não pôde ser registrada agora: ") + g.mensagemConflito() +
+                QStringLiteral("\r\rA resposta foi mantida e será registrada na próxima operação de NF-e."));
+            p.fim = Passo::Falha;
+            return std::nullopt;
+        }
+        Marca("gravada");
+        Remove(tomada);
+        return d;
+    }
+}
+
+bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const RespostaNFe &r)
+{
+    const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
+    const QString texto = DeCp1252(bytes);
+    const ResultadoRegra d = AvaliaResposta(r);
+    qulonglong n = 0;
+    const bool comNumero = interno::NumeroDoc(r.processada, &n);
+    // The requests it may answer, the latest first: those of its number (or range), or, for
+    // one naming none, the answers already kept without a number.
+    std::vector<LinhaPasso> candidatos;
+    auto junta = [&](const QString &onde, const QVariantList &params) {
+        for (const QVariantList &l : Conexao()->linhas(
+                 *vez_->transacao(), QStringLiteral("select %1 from NFE_SOLICITACAO where %2").arg(ColunasSolicitacao, onde),
+                 params)) {
+            LinhaPasso c = psLinha(l);
+            if (StatusDaOperacao(r, c.s.operacao))
+                candidatos.push_back(c);
+        }
+    };
+    if (comNumero) {
+        junta(QStringLiteral("INICIAL = ? and OPERACAO <> 3"), {qlonglong(n)});
+        junta(QStringLiteral("OPERACAO = 3 and INICIAL <= ? and FINAL >= ?"), {qlonglong(n), qlonglong(n)});
+    } else {
+        junta(QStringLiteral("INICIAL is null and SITUACAO = 'R'"), {});
+    }
+    std::sort(candidatos.begin(), candidatos.end(), [](const LinhaPasso &a, const LinhaPasso &b) { return a.s.id > b.s.id; });
+    for (const LinhaPasso &c : candidatos)
+        if (c.s.situacao == QLatin1Char('R') && c.resposta == texto)
+            return Remove(resp);   // recorded by a step that stopped before removing it
+    const LinhaPasso *descartada = nullptr;
+    if (comNumero)
+        for (const LinhaPasso &c : candidatos)
+            if (c.s.situacao == QLatin1Char('D')) {
+                descartada = &c;
+                break;
+            }
+    Solicitacao alvo;
+    if (descartada) {
+        alvo = descartada->s;
+    } else if (!candidatos.empty() && comNumero) {
+        alvo = candidatos.front().s;
+    } else {
+        alvo.operacao = psOperacaoDoStatus(r);
+        alvo.numero = r.processada.trimmed();
+        if (alvo.operacao == Operacao::Inutilizacao)
+            alvo.final_ = alvo.numero;
+    }
+    const QString por = Quem().left(31) + QStringLiteral(" (") + Estacao() + QLatin1Char(')');
+    // Recorded on the document it names, when the company asked the transmitter about it.
+    const bool registra = d.feito() && comNumero && !candidatos.empty();
+    db::GravacaoConjunta g(Conexao(), db::GravacaoConjunta::Leitura::Confirmada);
+    try {
+        if (descartada) {
+            g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'R', RESPONDIDA = ?, POR = ?, ACEITA = ?, "
+                                     "MENSAGEM = ?, RESPOSTA = ? where ID = ? and SITUACAO = 'D'"),
+                      {AgoraLocal(), por, d.feito() ? 1 : 0, d.mensagem, texto, descartada->s.id});
+        } else {
+            // Kept as a row of its own, so that no answer is lost.
+            const QVariant id = Conexao()->valor(QStringLiteral("select next value for GEN_NFE_SOLICITACAO_ID from RDB$DATABASE"));
+            g.executa(QStringLiteral("insert into NFE_SOLICITACAO (ID, OPERACAO, DOCUMENTO, INICIAL, FINAL, JUSTIFICATIVA, "
+                                     "SITUACAO, RESPONDIDA, POR, ACEITA, MENSAGEM, RESPOSTA) "
+                                     "values (?, ?, ?, ?, ?, ?, 'R', ?, ?, ?, ?, ?)"),
+                      {id, static_cast<int>(alvo.operacao), alvo.numero.left(10), psNumero(alvo.numero),
+                       psNumero(alvo.operacao == Operacao::Inutilizacao ? alvo.final_ : alvo.numero),
+                       alvo.justificativa.left(255), AgoraLocal(), por, d.feito() ? 1 : 0, d.mensagem, texto});
+        }
+        if (registra)
+            RegistraNoDocumento(g, alvo);
+        g.confirma();
+    } catch (const db::RegistroAlterado &) {
+        g.desfaz();
+        p.mensagens << ResultadoRegra::recusa(QStringLiteral("Uma resposta do Tarvion-MD não pôde ser registrada agora: ") +
+                                              g.mensagemConflito() +
+                                              QStringLiteral("\r\rA resposta foi mantida e será registrada na próxima "
+                                                             "operação de NF-e."));
+        return false;
+    }
+    ResultadoRegra mostrado = d;
+    mostrado.mensagem = QStringLiteral("Resposta do Tarvion-MD a uma solicitação anterior") +
+                        (comNumero ? QStringLiteral(" (") + DescricaoSolicitacao(alvo) + QLatin1Char(')') : QString()) +
+                        QStringLiteral(":\r\r") + d.mensagem +
+                        (registra ? QString() : QStringLiteral("\r\rNada foi registrado no documento."));
+    p.mensagens << mostrado;
+    return Remove(resp);
+}
+
+void TQUELTANFe::Entrega(Passo &p, const Solicitacao &s, const QByteArray &bytes, qint64 *meuId, bool emissaoAutorizada)
+{
+    db::Conexao *c = Conexao();
+    if (s.operacao == Operacao::Emissao) {
+        // Never requested again once authorised: read now, after every answer was recorded.
+        const auto l = c->linhas(*vez_->transacao(),
+                                 QStringLiteral("select Print from PADF where Flag <> 3 and Codigo = cast(? as varchar(10))"),
+                                 {s.numero.trimmed()});
+        if (!l.empty() && l.front().value(0).toString().trimmed() == QLatin1String("Sim")) {
+            p.fim = Passo::Concluido;
+            p.aceito = emissaoAutorizada;
+            if (!emissaoAutorizada)
+                p.mensagens << ResultadoRegra::recusa(QStringLiteral("NF-e ") + s.numero.trimmed() +
+                                                      QStringLiteral(" já emitida.\r\rEmissão não enviada novamente."));
+            return;
+        }
+    }
+    const QString req = CaminhoNaPasta(pastaIn_, interno::NomeSolic());
+    auto naoEnviada = [&](const QString &motivo) {
+        p.fim = Passo::Falha;
+        p.mensagens << ResultadoRegra::recusa(QStringLiteral("Não foi possível copiar a solicitação para a pasta do Tarvion-MD:\r\r") +
+                                              req + QStringLiteral("\r\r") + motivo + QStringLiteral("\r\rSolicitação não enviada.") +
+                                              interno::ComoReenviar(s.operacao));
+    };
+    // A request file with no request out is nobody's (its request was discarded).
+    Remove(req);
+    const qint64 id = c->valor(QStringLiteral("select next value for GEN_NFE_SOLICITACAO_ID from RDB$DATABASE")).toLongLong();
+    const QString preparada = req + QLatin1Char('.') + QString::number(id);
+    QString falha;
+    if (!interno::GravaArquivoInteiro(preparada, bytes, &falha)) {
+        naoEnviada(falha);
+        return;
+    }
+    Marca("preparada");
+    if (!vez_->confirma())
+        throw db::ErroBanco(db::MsgConexaoPerdida());
+    // Committed before the request reaches the transmitter: from here on it is the company's.
+    // A failure here leaves the prepared file: the next step hands it over when the row was
+    // committed after all, and removes it when not.
+    p.talvezRegistrada = true;
+    c->executa(QStringLiteral("insert into NFE_SOLICITACAO (ID, OPERACAO, DOCUMENTO, INICIAL, FINAL, JUSTIFICATIVA, "
+                              "USUARIO, ESTACAO, ENVIADA, SITUACAO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
+               {id, static_cast<int>(s.operacao), s.numero.trimmed().left(10), psNumero(s.numero),
+                psNumero(s.operacao == Operacao::Inutilizacao ? s.final_ : s.numero), s.justificativa.left(255),
+                Quem().left(31), Estacao().left(100), AgoraLocal()});
+    *meuId = id;
+    p.talvezRegistrada = false;
+    Marca("registrada");
+    QFile arquivo(preparada);
+    if (arquivo.rename(req) || !QFile::exists(preparada)) {
+        Marca("entregue");
+        p.fim = Passo::Entregue;
+        return;
+    }
+    // Not handed over (the rename is whole or nothing): the request is taken back.
+    falha = arquivo.errorString();
+    if (c->executa(QStringLiteral("delete from NFE_SOLICITACAO where ID = ? and SITUACAO = 'A'"), {id}) == 1) {
+        *meuId = 0;
+        QFile::remove(preparada);
+    }
+    naoEnviada(falha);
+}
+
+void TQUELTANFe::Descarta(Passo &p, const SolicitacaoRegistrada &o)
+{
+    if (!vez_->confirma())
+        throw db::ErroBanco(db::MsgConexaoPerdida());
+    const QString por = Quem().left(31) + QStringLiteral(" (") + Estacao() + QLatin1Char(')');
+    Conexao()->executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'D', RESPONDIDA = ?, POR = ? "
+                                      "where ID = ? and SITUACAO = 'A'"),
+                       {AgoraLocal(), por, o.id});
+    // Still in In: the transmitter never took it, and no answer will come.
+    const QString req = CaminhoNaPasta(pastaIn_, interno::NomeSolic());
+    Remove(req + QLatin1Char('.') + QString::number(o.id));
+    Remove(req);
+    p.mensagens << ResultadoRegra::feitoComAviso(QStringLiteral("Solicitação ao Tarvion-MD descartada: ") +
+                                                 DescricaoSolicitacao(o) + QLatin1Char('.'));
+}
+
+TQUELTANFe::Leitura TQUELTANFe::LeArquivoResposta(const QString &caminho, bool assenta, QByteArray *bytes, RespostaNFe *r,
+                                                  QString *falha)
+{
+    QFileInfo fi(caminho);
+    if (!fi.exists())
+        return Leitura::Ausente;
+    if (fi.size() > LimiteResposta) {
+        *falha = QStringLiteral("A resposta tem %1 bytes, mais que o limite de %2 bytes.").arg(fi.size()).arg(LimiteResposta);
+        return Leitura::Falha;
+    }
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return Leitura::Incompleta;   // being written: looked at again
+    *bytes = f.read(LimiteResposta + 1);
+    f.close();
+    if (bytes->size() > LimiteResposta) {
+        *falha = QStringLiteral("A resposta tem mais que o limite de %1 bytes.").arg(LimiteResposta);
+        return Leitura::Falha;
+    }
+    switch (ExaminaResposta(*bytes, r, falha)) {
+    case EstadoResposta::Incompleta:
+        return Leitura::Incompleta;
+    case EstadoResposta::Ilegivel:
+        return Leitura::Falha;
+    case EstadoResposta::Inteira:
+        break;
+    }
+    if (assenta) {
+        // Whole in form; taken only when nothing more is being added to it.
+        espera(assentaMs);
+        fi.refresh();
+        if (!fi.exists() || fi.size() != bytes->size())
+            return Leitura::Incompleta;
+    }
+    return Leitura::Inteira;
+}
+
+} // namespace vx::nfe
