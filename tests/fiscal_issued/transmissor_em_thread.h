@@ -1,10 +1,12 @@
 #pragma once
 // A stand-in for the NF-e transmitter program on a thread of its own and in real time: it
-// takes each request from the input folder and, after a pause, writes its whole answer
-// naming the document it processed (every second answer in two pieces, a short pause
-// between them).  Which documents it authorises is a fixed mixture (Autoriza), so that
-// stations next to each other often get opposite answers.  Every answer given is kept, for
-// checking each station's record against the answer for its own document.
+// takes each request from the input folder and, after a pause (fixed, or drawn between two
+// bounds), writes its whole answer naming the document it processed (every second answer in
+// two pieces, a short pause between them); a rejection may name no document, as the real
+// one's do.  Which documents it authorises is a fixed mixture (Autoriza), so that stations
+// next to each other often get opposite answers.  Every answer given is kept with its bytes,
+// for checking each station's record against the answer for its own document; an answer
+// written over an earlier one nobody took is counted (an answer lost).
 
 #include "fiscal_issued/nfe_troca.h"
 
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -40,10 +43,19 @@ public:
         int operacao = 0;   // as in the request (1 issue, 2 cancellation, 3 inutilisation)
         QString numero;     // the document (the first number of an inutilisation)
         bool aceito = false;
+        QByteArray bytes;   // the answer as written
     };
 
     TransmissorEmThread(const QString &in, const QString &out, int atrasoMs)
-        : req_(in + QStringLiteral("/NFE_SOLIC.TXT")), resp_(out + QStringLiteral("/NFE_RESP.TXT")), atrasoMs_(atrasoMs)
+        : TransmissorEmThread(in, out, atrasoMs, atrasoMs, 0, false)
+    {
+    }
+    // Each answer after a pause drawn between atrasoMin and atrasoMax ms; with
+    // recusaSemNumero, a rejection names no document.
+    TransmissorEmThread(const QString &in, const QString &out, int atrasoMin, int atrasoMax, unsigned semente,
+                        bool recusaSemNumero)
+        : req_(in + QStringLiteral("/NFE_SOLIC.TXT")), resp_(out + QStringLiteral("/NFE_RESP.TXT")), atrasoMin_(atrasoMin),
+          atrasoMax_(atrasoMax), sorte_(semente), recusaSemNumero_(recusaSemNumero)
     {
         thread_ = std::thread([this] { roda(); });
     }
@@ -56,6 +68,7 @@ public:
     TransmissorEmThread &operator=(const TransmissorEmThread &) = delete;
 
     std::atomic<int> respondidas{0};
+    std::atomic<int> sobrescritas{0};   // answers written over one nobody had taken
 
     // Every answer given so far, in order.
     std::vector<Resposta> respostas() const
@@ -83,14 +96,18 @@ private:
             QStringList l{QStringLiteral("00020001"), aceito ? QStringLiteral("01000") : QStringLiteral("01001")};
             if (!aceito)
                 l << QStringLiteral("0101rejeitada");
-            l << QStringLiteral("9980") + numero << QStringLiteral("99900")
-              << QStringLiteral("0620") + QString::number(StatusDe(p.operacao, aceito));
+            if (aceito || !recusaSemNumero_)
+                l << QStringLiteral("9980") + numero << QStringLiteral("99900");
+            l << QStringLiteral("0620") + QString::number(StatusDe(p.operacao, aceito));
             const QByteArray resposta = nfe::BytesSolicitacao(l);
-            QThread::msleep(static_cast<unsigned long>(atrasoMs_));
+            QThread::msleep(static_cast<unsigned long>(
+                atrasoMax_ > atrasoMin_ ? std::uniform_int_distribution<int>(atrasoMin_, atrasoMax_)(sorte_) : atrasoMin_));
             {
                 std::lock_guard<std::mutex> g(mutex_);
-                respostas_.push_back({p.operacao, numero, aceito});
+                respostas_.push_back({p.operacao, numero, aceito, resposta});
             }
+            if (QFile::exists(resp_))
+                ++sobrescritas;
             QFile r(resp_);
             r.open(QIODevice::WriteOnly);
             if (++n % 2 == 0) {
@@ -107,7 +124,9 @@ private:
     }
 
     QString req_, resp_;
-    int atrasoMs_;
+    int atrasoMin_, atrasoMax_;
+    std::mt19937 sorte_;
+    bool recusaSemNumero_;
     std::atomic<bool> parar_{false};
     mutable std::mutex mutex_;
     std::vector<Resposta> respostas_;

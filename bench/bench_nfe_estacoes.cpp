@@ -1,0 +1,576 @@
+// The NF-e exchange shared by N station processes on one server, against a stand-in
+// transmitter answering in a time drawn between two bounds (1 to 10 s, as the real one), run
+// for a number of rounds while the exchange is disturbed, one disturbance a round:
+//
+//   morte      a station killed (SIGKILL) at a random moment of the round, or, every other
+//              round, killing itself at a random moment a step can be cut ("preparada",
+//              "registrada", "entregue", "lida", "gravada"); it comes back for the next round
+//   para       a user who stops waiting: a station answers "Não" to its first "Permanece
+//              aguardando?" of the round
+//   servidor   the server killed at a random moment of the round and started again (the
+//              stations reconnect before their next action)
+//
+// In each round every station issues the NF-e of a document of its own (TQUELTANFe::EmiteNFe,
+// the document form's call after "Emitir NF-e ?"); every fourth round it also cancels its
+// document of the round before (nfe::CancelaDocumento, the listing's call).  The transmitter
+// authorises two documents in three and rejects the others, a rejection naming no document.
+// After the rounds one station issues one more NF-e, waiting as long as it takes: every
+// request left out is answered and recorded first.  Then the checks, against every answer the
+// transmitter gave:
+//   - mismatches: a document whose record (PRINT "Sim", OPERACAO "08") is not what the
+//     transmitter answered for its own issue or cancellation, or a station told the answer of
+//     another document;
+//   - double: an operation on a document the transmitter was asked for twice (an issue
+//     authorised twice among them);
+//   - lost: an answer not kept with its request (NFE_SOLICITACAO, the answer's bytes, its
+//     document and operation), written over an earlier one nobody took, or a request still
+//     out or a file left in the transmitter's folders at the end.
+// A run with any of them makes the program end with 1.  Times: each NF-e action's wall time
+// (min / median / p95) with the stations' processor time per action and the server's.
+//
+//     bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor] [--rodadas 200]
+//                        [--atraso 1000-10000] [--olhar MS] [--semente N]
+//
+// --olhar is the interval between looks (default 1000 ms; the program's is 7 s, which no
+// transmitter of 1 to 10 s would show the "keep waiting?" question to); with --atraso scaled
+// down, scale it down too.
+
+#include "core/db/conexao.h"
+#include "core/mensagens.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodule.h"
+#include "core/relogio.h"
+#include "core/usecundaria_dados.h"
+#include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/transmissor_em_thread.h"
+#include "support/banco_teste.h"
+#include "support/servidor_teste.h"
+
+#include "estacoes_comum.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <unistd.h>
+#include <vector>
+
+using namespace vx;
+
+namespace {
+
+const char *const Justificativa = "Cancelamento pedido pelo cliente na bancada";
+const char *const Momentos[] = {"preparada", "registrada", "entregue", "lida", "gravada"};
+
+using bancada::CpuMs;
+using bancada::CpuMsDe;
+using bancada::Mediana;
+using bancada::Percentil;
+
+// ---------------------------------------------------------------------------------------
+// A station
+
+// The station's user: "keep waiting?" answered yes, but no the first time when told to stop
+// (para); every other message kept, the last one told with the action's outcome.
+class Usuario : public CanalMensagens
+{
+public:
+    BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
+    {
+        if (texto.endsWith(QLatin1String("Permanece aguardando?"))) {
+            ++perguntas;
+            if (parar) {
+                parar = false;
+                parou = true;
+                return BotaoMsg::Nao;
+            }
+            return BotaoMsg::Sim;
+        }
+        ultima = texto;
+        return botoes.contains(BotaoMsg::Nao) ? BotaoMsg::Nao : botoes.value(0, BotaoMsg::Ok);
+    }
+    QString ultima;
+    bool parar = false, parou = false;
+    int perguntas = 0;
+};
+
+void conectada()
+{
+    db::Conexao *c = FModule->conexao();
+    c->confere();
+    while (!c->conectado()) {
+        try {
+            c->reconecta();
+        } catch (const std::exception &) {
+            QThread::msleep(200);
+        }
+    }
+}
+
+// --estacao ENDERECO SENHA INDICE PASTA_IN PASTA_OUT OLHAR_MS: reads "emite N [para]
+// [morre=MOMENTO]" and "cancela N [...]" from its input, one action each, and prints
+// "feito ACAO N RESULTADO MS CPU PAROU MENSAGEM" for each.
+int estacao(int argc, char **argv)
+{
+    if (argc != 8)
+        return 2;
+    QCoreApplication app(argc, argv);
+    const QString endereco = QString::fromLocal8Bit(argv[2]);
+    const int indice = std::atoi(argv[4]);
+    Usuario usuario;
+    InstalaCanalMensagens(&usuario);
+    CriaModulos();
+    FModule->Conecta(endereco, QStringLiteral("SYSDBA"), QString::fromLocal8Bit(argv[3]));
+    UsuarioAtual = QStringLiteral("EST%1").arg(indice + 1, 2, 10, QLatin1Char('0'));
+    QTemporaryDir local;
+    nfe::TQUELTANFe t(nfe::CNPJEmpresa());
+    t.pastaEntrada = QString::fromLocal8Bit(argv[5]);
+    t.pastaSaida = QString::fromLocal8Bit(argv[6]);
+    t.pastaLocal = local.path();
+    t.estacao = QStringLiteral("ESTACAO-%1").arg(indice + 1);
+    t.intervaloMs = std::atoi(argv[7]);
+    t.assentaMs = std::min(300, std::max(5, t.intervaloMs / 3));
+    t.espera = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    t.antesDeOlhar = [] {};
+    QByteArray morrerEm;
+    t.aoPasso = [&morrerEm](const char *m) {
+        if (!morrerEm.isEmpty() && morrerEm == m) {
+            std::fflush(stdout);
+            ::kill(::getpid(), SIGKILL);
+        }
+    };
+    std::printf("pronto\n");
+    std::fflush(stdout);
+    char linha[256];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+        const QList<QByteArray> c = QByteArray(linha).trimmed().split(' ');
+        const QByteArray acao = c.value(0);
+        if (acao == "fim")
+            break;
+        const QString numero = QString::fromLatin1(c.value(1));
+        usuario.parar = c.contains("para");
+        usuario.parou = false;
+        usuario.ultima.clear();
+        morrerEm.clear();
+        for (const QByteArray &p : c)
+            if (p.startsWith("morre="))
+                morrerEm = p.mid(6);
+        QElapsedTimer relogio;
+        relogio.start();
+        const double cpu0 = CpuMs();
+        bool r = false;
+        try {
+            conectada();
+            r = acao == "cancela" ? nfe::CancelaDocumento(t, numero, QString::fromLatin1(Justificativa)) : t.EmiteNFe(numero);
+        } catch (const std::exception &e) {
+            // What the program's error handler would show (a connection lost mid-action).
+            usuario.ultima = QString::fromUtf8(e.what());
+        }
+        QString m = usuario.ultima.left(300);
+        m.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::printf("feito %s %s %d %.1f %.1f %d %s\n", acao.constData(), qPrintable(numero), r ? 1 : 0,
+                    double(relogio.nsecsElapsed()) / 1e6, CpuMs() - cpu0, usuario.parou ? 1 : 0, qPrintable(m));
+        std::fflush(stdout);
+    }
+    DestroiModulos();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// The parent
+
+struct Feito {
+    QString acao, numero, mensagem;
+    bool resultado = false, parou = false;
+    double ms = 0, cpu = 0;
+};
+
+class Estacoes
+{
+public:
+    Estacoes(const char *programa, int n, const QStringList &args) : programa_(programa), args_(args)
+    {
+        for (int i = 0; i < n; ++i)
+            ps_.push_back(inicia(i));
+        ocupadas_.assign(size_t(n), 0);
+    }
+    ~Estacoes()
+    {
+        for (auto &p : ps_) {
+            p->write("fim\n");
+            p->waitForBytesWritten();
+        }
+        for (auto &p : ps_)
+            if (!p->waitForFinished(30000))
+                p->kill();
+    }
+    int quantas() const { return int(ps_.size()); }
+    void manda(int i, const QByteArray &comando)
+    {
+        ps_[size_t(i)]->write(comando + '\n');
+        ps_[size_t(i)]->waitForBytesWritten();
+        ++ocupadas_[size_t(i)];
+    }
+    bool ocupada(int i) const { return ocupadas_[size_t(i)] > 0; }
+    int pendentes() const
+    {
+        int n = 0;
+        for (int o : ocupadas_)
+            n += o;
+        return n;
+    }
+    // Kills a station at once; it comes back for the next commands (the ones it had are lost).
+    void mata(int i)
+    {
+        ps_[size_t(i)]->kill();
+        ps_[size_t(i)]->waitForFinished(10000);
+        recolhe(i);
+        reinicia(i);
+        ++mortas;
+    }
+    // What the stations finished since the last call; a station found dead (it killed itself)
+    // comes back.
+    std::vector<Feito> colhe()
+    {
+        std::vector<Feito> r;
+        for (int i = 0; i < quantas(); ++i) {
+            QProcess &p = *ps_[size_t(i)];
+            p.waitForReadyRead(5);
+            while (p.canReadLine())
+                trata(i, p.readLine(), r);
+            if (p.state() == QProcess::NotRunning) {
+                recolhe(i, &r);
+                reinicia(i);
+                ++mortas;
+            }
+        }
+        return r;
+    }
+    int mortas = 0;
+
+private:
+    std::unique_ptr<QProcess> inicia(int i)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList a{QStringLiteral("--estacao")};
+        a << args_.value(0) << args_.value(1) << QString::number(i) << args_.mid(2);
+        p->start(QString::fromLocal8Bit(programa_), a);
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(120000))
+                throw std::runtime_error("estação não ficou pronta");
+        p->readLine();
+        return p;
+    }
+    void reinicia(int i)
+    {
+        ps_[size_t(i)] = inicia(i);
+        ocupadas_[size_t(i)] = 0;
+    }
+    void recolhe(int i, std::vector<Feito> *r = nullptr)
+    {
+        QProcess &p = *ps_[size_t(i)];
+        std::vector<Feito> v;
+        for (const QByteArray &l : p.readAllStandardOutput().split('\n'))
+            trata(i, l, r ? *r : v);
+    }
+    void trata(int i, const QByteArray &l, std::vector<Feito> &r)
+    {
+        const QList<QByteArray> c = l.trimmed().split(' ');
+        if (c.value(0) != "feito")
+            return;
+        Feito f;
+        f.acao = QString::fromLatin1(c.value(1));
+        f.numero = QString::fromLatin1(c.value(2));
+        f.resultado = c.value(3) == "1";
+        f.ms = c.value(4).toDouble();
+        f.cpu = c.value(5).toDouble();
+        f.parou = c.value(6) == "1";
+        f.mensagem = QString::fromUtf8(l.trimmed()).section(QLatin1Char(' '), 7);
+        --ocupadas_[size_t(i)];
+        r.push_back(f);
+    }
+
+    const char *programa_;
+    QStringList args_;
+    std::vector<std::unique_ptr<QProcess>> ps_;
+    std::vector<int> ocupadas_;
+};
+
+QString numeroDoc(int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); }
+
+// The documents of the run: a header and an item each.
+void criaDocumentos(db::Conexao &c, int ultimo)
+{
+    c.executa(QStringLiteral(
+                  "execute block as declare i integer = 1; declare n varchar(10); begin while (i <= %1) do begin "
+                  "n = lpad(i, 6, '0'); "
+                  "insert into PADF (CODIGO, OPERACAO, CFOP1, CFOPDESCR, DTEMISSAO, DTSAIDA, HSSAIDA, FATURA, CODCLIENTE, "
+                  "CLIENTE, ENDER, BAIRRO, CEP, CIDADE, UF, PJ, CNPJ_CPF, VALOR, PRINT, FLAG) values (:n, '03', '5.101', "
+                  "'VENDA', '2024-05-17', '2024-05-17', '10:30', 1, 1, 'CALCADOS DO CLIENTE LTDA', 'RUA A, 10', 'CENTRO', "
+                  "'60.000-000', 'FORTALEZA', 'CE', 'Sim', '12.345.678/0001-95', 100, '', 1); "
+                  "insert into PADFITEM (CODDF, CODPROD, PROD, UNID, QUANT, VRBRUTO, VRLIQ, NCM, CST, FLAG) values "
+                  "(:n, 'P1', 'SAPATO P1', 'PR', 2, 50, 50, '6403', '000', 1); i = i + 1; end end")
+                  .arg(ultimo));
+}
+
+struct Resultado {
+    int rodadas = 0, pedidos = 0, divergencias = 0, duplas = 0, perdidas = 0, perguntas = 0;
+    int paradas = 0, mortas = 0, reinicios = 0;
+    double segundos = 0, cpuServidor = 0;
+    std::vector<double> ms, cpu;
+    QStringList exemplos;
+};
+
+void falha(Resultado &r, int *contador, const QString &t)
+{
+    ++*contador;
+    if (r.exemplos.size() < 12)
+        r.exemplos << t;
+}
+
+// The checks after a run (see the top of the file).
+void confere(db::Conexao &c, const teste::TransmissorEmThread &tx, const std::vector<Feito> &feitos, int ultimo,
+             const QString &pastaIn, const QString &pastaOut, Resultado &r)
+{
+    std::map<std::pair<int, QString>, std::vector<teste::TransmissorEmThread::Resposta>> porPedido;
+    for (const auto &a : tx.respostas())
+        porPedido[{a.operacao, a.numero}].push_back(a);
+    for (const auto &[chave, v] : porPedido)
+        if (v.size() > 1)
+            falha(r, &r.duplas, QStringLiteral("operação %1 do documento %2 pedida %3 vezes").arg(chave.first).arg(chave.second).arg(v.size()));
+    // Each document's record against the transmitter's answers for it.
+    for (int n = 1; n <= ultimo; ++n) {
+        const QString d = numeroDoc(n);
+        const auto l = c.linhas(QStringLiteral("select Print, Operacao from PADF where Flag <> 3 and Codigo = ?"), {d});
+        if (l.size() != 1) {
+            falha(r, &r.divergencias, QStringLiteral("documento %1: %2 linhas").arg(d).arg(l.size()));
+            continue;
+        }
+        auto aceita = [&](int op) {
+            const auto it = porPedido.find({op, d});
+            return it != porPedido.end() && std::any_of(it->second.begin(), it->second.end(), [](const auto &a) { return a.aceito; });
+        };
+        if ((l[0][0].toString().trimmed() == QLatin1String("Sim")) != aceita(1))
+            falha(r, &r.divergencias, QStringLiteral("documento %1: PRINT '%2', a emissão %3").arg(d, l[0][0].toString(),
+                                                                                                aceita(1) ? "autorizada" : "não autorizada"));
+        if ((l[0][1].toString().trimmed() == QLatin1String("08")) != aceita(2))
+            falha(r, &r.divergencias, QStringLiteral("documento %1: OPERACAO '%2', o cancelamento %3").arg(d, l[0][1].toString(),
+                                                                                                       aceita(2) ? "aceito" : "não aceito"));
+    }
+    // Every answer kept with its own request.
+    std::multiset<QString> guardadas;
+    for (const QVariantList &l : c.linhas(QStringLiteral("select Operacao, Documento, Resposta from NFE_SOLICITACAO where Situacao = 'R'")))
+        guardadas.insert(l[0].toString() + QLatin1Char('|') + l[1].toString().trimmed() + QLatin1Char('|') + l[2].toString());
+    for (const auto &a : tx.respostas()) {
+        const auto it = guardadas.find(QString::number(a.operacao) + QLatin1Char('|') + a.numero + QLatin1Char('|') +
+                                       QString::fromLatin1(a.bytes));
+        if (it == guardadas.end())
+            falha(r, &r.perdidas, QStringLiteral("resposta da operação %1 do documento %2 não guardada com a sua solicitação")
+                                      .arg(a.operacao).arg(a.numero));
+        else
+            guardadas.erase(it);
+    }
+    for (const QString &g : guardadas)
+        falha(r, &r.divergencias, QStringLiteral("solicitação com resposta que o transmissor não deu: %1").arg(g.left(60)));
+    if (tx.sobrescritas > 0)
+        falha(r, &r.perdidas, QStringLiteral("%1 respostas escritas sobre outra não lida").arg(tx.sobrescritas.load()));
+    const int abertas = c.valor(QStringLiteral("select count(*) from NFE_SOLICITACAO where Situacao <> 'R'")).toInt();
+    if (abertas > 0)
+        falha(r, &r.perdidas, QStringLiteral("%1 solicitações sem resposta registrada no fim").arg(abertas));
+    const QStringList sobras = QDir(pastaIn).entryList(QDir::Files) + QDir(pastaOut).entryList(QDir::Files);
+    if (!sobras.isEmpty())
+        falha(r, &r.perdidas, QStringLiteral("arquivos nas pastas no fim: %1").arg(sobras.join(QLatin1Char(' '))));
+    // What each station was told: the answer of its own document.
+    for (const Feito &f : feitos) {
+        if (!f.mensagem.startsWith(QLatin1String("Status da NF-e:")))
+            continue;
+        const int op = f.acao == QLatin1String("cancela") ? 2 : 1;
+        const auto it = porPedido.find({op, f.numero});
+        const bool aceito = it != porPedido.end() && !it->second.empty() && it->second.back().aceito;
+        const bool nomeiaOutro = f.mensagem.contains(QLatin1String("Nota fiscal processada: ")) &&
+                                 !f.mensagem.contains(QLatin1String("Nota fiscal processada: ") + f.numero);
+        if (it == porPedido.end() || f.resultado != aceito || nomeiaOutro)
+            falha(r, &r.divergencias, QStringLiteral("%1 %2: a estação ouviu '%3'").arg(f.acao, f.numero, f.mensagem.left(80)));
+    }
+}
+
+Resultado roda(const char *programa, int n, const QString &cenario, int rodadas, int atrasoMin, int atrasoMax, int olhar,
+               unsigned semente)
+{
+    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    Resultado r;
+    const QString banco = s.copiaBancoModelo(QStringLiteral("nfe-%1-%2.fdb").arg(cenario).arg(n));
+    const QString endereco = s.endereco(banco);
+    const int porRodada = n;
+    const int ultimo = rodadas * porRodada + 1;   // the last one: the drain's
+    {
+        db::Conexao c;
+        c.conecta(endereco, s.usuario(), s.senha());
+        criaDocumentos(c, ultimo);
+        c.desconecta();
+    }
+    QTemporaryDir pastas;
+    const QString in = pastas.filePath(QStringLiteral("In")), out = pastas.filePath(QStringLiteral("Out"));
+    QDir().mkpath(in);
+    QDir().mkpath(out);
+    teste::TransmissorEmThread tx(in, out, atrasoMin, atrasoMax, semente, true);
+    Estacoes est(programa, n, {endereco, s.senha(), in, out, QString::number(olhar)});
+    std::mt19937 sorte(semente * 31u + unsigned(n));
+    auto entre = [&sorte](int a, int b) { return std::uniform_int_distribution<int>(a, b)(sorte); };
+    std::vector<Feito> feitos;
+    // The server's processor time over the run, across its restarts.
+    double cpuServidor = 0, baseServidor = CpuMsDe(s.pid());
+    QElapsedTimer relogio;
+    relogio.start();
+    const double mediaMs = (atrasoMin + atrasoMax) / 2.0;
+    for (int rodada = 0; rodada < rodadas; ++rodada) {
+        // The round's actions, one line per station.
+        const bool cancela = rodada % 4 == 3;
+        const int pedidos = n * (cancela ? 2 : 1);
+        // The disturbance: when, and who.
+        const int quando = entre(0, int(pedidos * mediaMs));
+        const int quem = entre(0, n - 1);
+        const bool porMomento = cenario == QLatin1String("morte") && rodada % 2 == 1;
+        for (int i = 0; i < n; ++i) {
+            QByteArray extra;
+            if (cenario == QLatin1String("para") && i == quem)
+                extra = " para";
+            if (porMomento && i == quem)
+                extra = QByteArray(" morre=") + Momentos[entre(0, 4)];
+            est.manda(i, "emite " + numeroDoc(rodada * porRodada + i + 1).toLatin1() + extra);
+            if (cancela)
+                est.manda(i, "cancela " + numeroDoc((rodada - 1) * porRodada + i + 1).toLatin1());
+        }
+        r.pedidos += pedidos;
+        QElapsedTimer t;
+        t.start();
+        bool perturbado = porMomento || cenario == QLatin1String("para");
+        while (est.pendentes() > 0) {
+            for (Feito &f : est.colhe())
+                feitos.push_back(f);
+            if (!perturbado && t.elapsed() >= quando) {
+                perturbado = true;
+                if (cenario == QLatin1String("servidor")) {
+                    cpuServidor += CpuMsDe(s.pid()) - baseServidor;
+                    baseServidor = 0;
+                    s.derruba();
+                    if (!s.reinicia())
+                        throw std::runtime_error("servidor não voltou");
+                    ++r.reinicios;
+                } else if (est.ocupada(quem)) {
+                    est.mata(quem);
+                }
+            }
+            if (t.elapsed() > 40 * (pedidos * mediaMs + 10000))
+                throw std::runtime_error("rodada sem fim");
+        }
+        ++r.rodadas;
+        if (rodada % 10 == 9) {
+            std::fprintf(stderr, "  %s, %d estações: %d rodadas, %.0f s\n", qPrintable(cenario), n, rodada + 1,
+                         relogio.elapsed() / 1000.0);
+        }
+    }
+    // One more NF-e, waited for as long as it takes: everything out answered first.
+    est.manda(0, "emite " + numeroDoc(ultimo).toLatin1());
+    while (est.pendentes() > 0)
+        for (Feito &f : est.colhe())
+            feitos.push_back(f);
+    r.segundos = relogio.elapsed() / 1000.0;
+    r.cpuServidor = cpuServidor + CpuMsDe(s.pid()) - baseServidor;
+    r.mortas = est.mortas;
+    // Let the transmitter finish anything it holds (nothing should be out).
+    QThread::msleep(100);
+    for (const Feito &f : feitos) {
+        r.ms.push_back(f.ms);
+        r.cpu.push_back(f.cpu);
+        r.paradas += f.parou;
+    }
+    db::Conexao c;
+    c.conecta(endereco, s.usuario(), s.senha());
+    confere(c, tx, feitos, ultimo, in, out, r);
+    c.desconecta();
+    QFile::remove(banco);
+    return r;
+}
+
+int pai(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<int> estacoes{2, 5};
+    QStringList cenarios{QStringLiteral("morte"), QStringLiteral("para"), QStringLiteral("servidor")};
+    int rodadas = 200, atrasoMin = 1000, atrasoMax = 10000, olhar = 1000;
+    unsigned semente = 20261215u;
+    for (int i = 1; i < argc; ++i) {
+        const bool temValor = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--estacoes") && temValor)
+            estacoes = bancada::ListaNumeros(argv[++i]);
+        else if (!std::strcmp(argv[i], "--cenarios") && temValor)
+            cenarios = QString::fromLatin1(argv[++i]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (!std::strcmp(argv[i], "--rodadas") && temValor)
+            rodadas = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--atraso") && temValor) {
+            const QStringList a = QString::fromLatin1(argv[++i]).split(QLatin1Char('-'));
+            atrasoMin = a.value(0).toInt();
+            atrasoMax = a.value(1, a.value(0)).toInt();
+        } else if (!std::strcmp(argv[i], "--olhar") && temValor)
+            olhar = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--semente") && temValor)
+            semente = unsigned(std::atoll(argv[++i]));
+        else {
+            std::fprintf(stderr, "uso: bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor] [--rodadas N] "
+                                 "[--atraso MIN-MAX] [--olhar MS] [--semente N]\n");
+            return 2;
+        }
+    }
+    // The template every run copies, made (when missing or older than this program) before
+    // the server starts.
+    teste::BancoModelo();
+    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    if (!s.disponivel()) {
+        std::fprintf(stderr, "servidor de teste indisponível: %s\n", qPrintable(s.motivo()));
+        return 1;
+    }
+    std::printf("NF-e stations: %d rounds, transmitter %d-%d ms, a look every %d ms, seed %u\n\n", rodadas, atrasoMin,
+                atrasoMax, olhar, semente);
+    std::printf("| scenario | stations | rounds | requests | mismatches | double | lost | stopped | killed | server restarts | "
+                "NF-e action min / median / p95 | station CPU per action median | server CPU | wall |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    bool certo = true;
+    for (const QString &cenario : cenarios) {
+        for (int n : estacoes) {
+            const Resultado r = roda(argv[0], n, cenario, rodadas, atrasoMin, atrasoMax, olhar, semente);
+            std::printf("| %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.0f / %.0f / %.0f ms | %.1f ms | %.1f s | %.0f s |\n",
+                        qPrintable(cenario), n, r.rodadas, r.pedidos, r.divergencias, r.duplas, r.perdidas, r.paradas, r.mortas,
+                        r.reinicios, r.ms.empty() ? 0.0 : *std::min_element(r.ms.begin(), r.ms.end()), Mediana(r.ms),
+                        Percentil(r.ms, 0.95), Mediana(r.cpu), r.cpuServidor / 1000.0, r.segundos);
+            for (const QString &e : r.exemplos)
+                std::printf("  FALHA: %s\n", qPrintable(e));
+            std::fflush(stdout);
+            certo = certo && r.divergencias == 0 && r.duplas == 0 && r.perdidas == 0;
+        }
+    }
+    s.para();
+    return certo ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && !std::strcmp(argv[1], "--estacao"))
+        return estacao(argc, argv);
+    return pai(argc, argv);
+}
