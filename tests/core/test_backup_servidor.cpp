@@ -1,7 +1,6 @@
 // The backup of a database kept by a server: the server sends it, this program writes it
 // (the server is never asked to write into the client's folders), owner-only.
 
-#include "core/arquivoini.h"
 #include "core/backup/compactacao.h"
 #include "core/backup/servico_backup.h"
 #include "core/backup/tfbackup.h"
@@ -146,14 +145,7 @@ TEST_F(ModulosServidor, FormularioDeBackupComBancoNoServidor)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         QTemporaryDir pasta;
-        const QString programa = pasta.filePath(QStringLiteral("programa"));
-        ASSERT_TRUE(QDir().mkpath(programa));
-        ArquivoIni arq(QDir(programa).filePath(QStringLiteral("DatabaseName.INI")));
-        ASSERT_TRUE(arq.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), endereco));
-        ASSERT_TRUE(arq.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("User"), servidor().usuario()));
-        ASSERT_TRUE(arq.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"), servidor().senha()));
-        ASSERT_TRUE(arq.gravaTexto(QStringLiteral("Backup"), QStringLiteral("ServerName"), c.serverName));
-        ASSERT_TRUE(arq.gravaTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName"), c.databaseName));
+        const QString programa = programaDaEstacao(pasta.path(), c.serverName, c.databaseName);
 
         TFBackup f(nullptr, programa);
         f.show();

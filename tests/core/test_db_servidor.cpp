@@ -65,6 +65,17 @@ void muitosCommits(Conexao &c, int n)
         c.executa(QStringLiteral("update CONTROLE set GRADE = ?"), {QStringLiteral("G%1").arg(i % 10)});
 }
 
+// Colour '020' (stamp 's0') inserted by the other station, and this station's colour dataset
+// on it (nullptr when it is not there).
+DataSet *corLidaPorEstaEstacao(Conexao &outra)
+{
+    outra.executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'ORIGINAL', 's0', 1)");
+    DataSet *cor = FModulePA->IBDSCor;
+    cor->setSql("select * from Cor where Flag <> 3 order by Codigo");
+    cor->open();
+    return cor->locate("CODIGO", {"020"}) ? cor : nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -205,11 +216,8 @@ TEST_F(ModulosServidor, LinhaTravadaPorOutraEstacaoDesisteLogoENadaGrava)
 
 TEST_F(ModulosServidor, OutraEstacaoConfirmaDuranteAEsperaAvisaAlteradoNaoEmUso)
 {
-    outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'ORIGINAL', 's0', 1)");
-    DataSet *cor = FModulePA->IBDSCor;
-    cor->setSql("select * from Cor where Flag <> 3 order by Codigo");
-    cor->open();
-    ASSERT_TRUE(cor->locate("CODIGO", {"020"}));
+    DataSet *cor = corLidaPorEstaEstacao(outra());
+    ASSERT_TRUE(cor);
     // Changed and committed by the other station after this one read the row.
     outra().executa("update COR set TIPO = 'DA OUTRA', UDHUM = 's-outra', FLAG = 2 where CODIGO = '020'");
     cor->edit();
@@ -224,11 +232,8 @@ TEST_F(ModulosServidor, OutraEstacaoConfirmaDuranteAEsperaAvisaAlteradoNaoEmUso)
 // version tells that it changed, and the user is told it was changed, not that it is in use.
 TEST_F(ModulosServidor, MesmoCarimboConfirmadoDuranteAEsperaAvisaAlterado)
 {
-    outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'ORIGINAL', 's0', 1)");
-    DataSet *cor = FModulePA->IBDSCor;
-    cor->setSql("select * from Cor where Flag <> 3 order by Codigo");
-    cor->open();
-    ASSERT_TRUE(cor->locate("CODIGO", {"020"}));
+    DataSet *cor = corLidaPorEstaEstacao(outra());
+    ASSERT_TRUE(cor);
     ASSERT_FALSE(schema::ColunaVersaoLinha().isEmpty());
     const QVariant versaoLida = cor->campo(schema::ColunaVersaoLinha()).valor();
 

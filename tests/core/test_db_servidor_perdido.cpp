@@ -5,7 +5,6 @@
 // statement and commit), not after a pause.
 
 #include "core/acesso/errolog.h"
-#include "core/arquivoini.h"
 #include "core/backup/tfbackup.h"
 #include "core/db/dataset.h"
 #include "core/db/erro_banco.h"
@@ -17,7 +16,6 @@
 #include "support/servidor_caido.h"
 #include "test_db_servidor_comum.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -216,15 +214,7 @@ TEST_F(ServidorPerdido, MensagemEmPortuguesEOTextoDoMotorSoNoLog)
 TEST_F(ServidorPerdido, BackupComOServidorForaDoArNaoEConexaoPerdida)
 {
     QTemporaryDir pasta;
-    const QString programa = pasta.filePath(QStringLiteral("programa"));
-    ASSERT_TRUE(QDir().mkpath(programa));
-    ArquivoIni ini(QDir(programa).filePath(QStringLiteral("DatabaseName.INI")));
-    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), endereco));
-    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("User"), servidor().usuario()));
-    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"), servidor().senha()));
-    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("ServerName"), QStringLiteral("localhost")));
-    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName"), endereco));
-    TFBackup f(nullptr, programa);
+    TFBackup f(nullptr, programaDaEstacao(pasta.path(), QStringLiteral("localhost"), endereco));
     f.show();
     f.findChild<QLineEdit *>(QStringLiteral("EdPath"))->setText(pasta.filePath(QStringLiteral("X.zip")));
 
