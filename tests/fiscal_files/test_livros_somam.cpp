@@ -259,35 +259,27 @@ struct LivrosDoMes {
     std::map<ChaveLinhaAoAcaso, LinhaImpressa> saidas, entradas;
     std::map<QString, LinhaImpressa> apuradasS, apuradasE;
 };
+// The month's book of one dialog, printed and read by `le`.
+template <class Dialogo, class Leitura>
+void imprime(const QString &competencia, Leitura le)
+{
+    CapturaPrevia previa;
+    Dialogo f;
+    f.MEdCompet->setText(competencia);
+    f.BtnPesquisarClick();
+    EXPECT_EQ(previa.documentos.size(), 1);
+    le(previa);
+}
 LivrosDoMes imprimeLivros(const char *competencia)
 {
     LivrosDoMes r;
     const QString c = QString::fromLatin1(competencia);
-    {
-        CapturaPrevia previa;
-        TFRelLvSaida f;
-        f.MEdCompet->setText(c);
-        f.BtnPesquisarClick();
-        EXPECT_EQ(previa.documentos.size(), 1);
-        r.saidas = linhasImpressas(previa);
-    }
-    {
-        CapturaPrevia previa;
-        TFRelLvEnt f;
-        f.MEdCompet->setText(c);
-        f.BtnPesquisarClick();
-        EXPECT_EQ(previa.documentos.size(), 1);
-        r.entradas = linhasImpressas(previa);
-    }
-    {
-        CapturaPrevia previa;
-        TFRelLvApura f;
-        f.MEdCompet->setText(c);
-        f.BtnPesquisarClick();
-        EXPECT_EQ(previa.documentos.size(), 1);
-        r.apuradasS = linhasApuradas(previa, false);
-        r.apuradasE = linhasApuradas(previa, true);
-    }
+    imprime<TFRelLvSaida>(c, [&](const CapturaPrevia &p) { r.saidas = linhasImpressas(p); });
+    imprime<TFRelLvEnt>(c, [&](const CapturaPrevia &p) { r.entradas = linhasImpressas(p); });
+    imprime<TFRelLvApura>(c, [&](const CapturaPrevia &p) {
+        r.apuradasS = linhasApuradas(p, false);
+        r.apuradasE = linhasApuradas(p, true);
+    });
     return r;
 }
 
