@@ -194,6 +194,24 @@ void TQUELTANFe::ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrad
     }
 }
 
+void TQUELTANFe::ConcluiDaLinha(Passo &p, qint64 id)
+{
+    const auto l = Conexao()->linhas(*vez_->transacao(),
+                                     QStringLiteral("select %1 from NFE_SOLICITACAO where ID = ?").arg(ColunasSolicitacao), {id});
+    p.fim = Passo::Concluido;
+    if (l.empty())
+        return;
+    const SolicitacaoRegistrada r = psLinha(l.front()).s;
+    if (r.situacao == QLatin1Char('D')) {
+        p.mensagens << ResultadoRegra::recusa(QStringLiteral("A solicitação ao Tarvion-MD (") + DescricaoSolicitacao(r) +
+                                              QStringLiteral(") foi descartada por ") + r.por +
+                                              QStringLiteral(".\r\rNada foi registrado."));
+        return;
+    }
+    p.aceito = r.aceita;
+    p.mensagens << (r.aceita ? ResultadoRegra::feitoComAviso(r.mensagem) : ResultadoRegra::recusa(r.mensagem));
+}
+
 void TQUELTANFe::PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar)
 {
     std::optional<SolicitacaoRegistrada> aberta = Aberta();
@@ -203,6 +221,10 @@ void TQUELTANFe::PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &byte
         return;
     }
     const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
+    if (*meuId != 0 && (!aberta || aberta->id != *meuId)) {
+        ConcluiDaLinha(p, *meuId);   // answered or discarded by another station's step
+        return;
+    }
     bool emissaoAutorizada = false;   // the issue this call asks for, authorised by the answer read now
     if (aberta) {
         if (*meuId == 0 && s && psMesma(*s, *aberta))
@@ -237,25 +259,6 @@ void TQUELTANFe::PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &byte
         }
         emissaoAutorizada = s && s->operacao == Operacao::Emissao && aberta->operacao == Operacao::Emissao &&
                             psMesma(*s, *aberta) && resposta->feito();
-    }
-    if (*meuId != 0) {
-        // This call's request, answered or discarded meanwhile by another station's step.
-        const auto l = Conexao()->linhas(*vez_->transacao(),
-                                         QStringLiteral("select %1 from NFE_SOLICITACAO where ID = ?").arg(ColunasSolicitacao),
-                                         {*meuId});
-        p.fim = Passo::Concluido;
-        if (l.empty())
-            return;
-        const SolicitacaoRegistrada r = psLinha(l.front()).s;
-        if (r.situacao == QLatin1Char('D')) {
-            p.mensagens << ResultadoRegra::recusa(QStringLiteral("A solicitação ao Tarvion-MD (") + DescricaoSolicitacao(r) +
-                                                  QStringLiteral(") foi descartada por ") + r.por +
-                                                  QStringLiteral(".\r\rNada foi registrado."));
-            return;
-        }
-        p.aceito = r.aceita;
-        p.mensagens << (r.aceita ? ResultadoRegra::feitoComAviso(r.mensagem) : ResultadoRegra::recusa(r.mensagem));
-        return;
     }
     if (descartar) {
         p.fim = Passo::Concluido;   // nothing out any more

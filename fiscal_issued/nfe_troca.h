@@ -289,6 +289,8 @@ private:
     // it has one).
     Passo Anda(const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar = 0);
     void PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar);
+    // This call's request, no longer out: its outcome as its row keeps it.
+    void ConcluiDaLinha(Passo &p, qint64 id);
     // The request out ('A'), read in the step lock's transaction.
     std::optional<SolicitacaoRegistrada> Aberta();
     // Files left by a step that stopped half-way: removed, or (the request out's prepared

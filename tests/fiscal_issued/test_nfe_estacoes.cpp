@@ -398,8 +398,9 @@ TEST_F(NFeEstacoes, ServidorMortoEmCadaComandoDaTroca)
         EXPECT_EQ(print(z), "Sim");
         EXPECT_EQ(aguardando(), 0);
         EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
-        if (xEnviada)
+        if (xEnviada) {
             EXPECT_EQ(respostaGuardada(x, 4), autorizada(x));
+        }
         if (HasFatalFailure())
             break;
     }
@@ -456,10 +457,11 @@ TEST_F(NFeEstacoes, EstacaoMortaEmCadaMomentoDoPasso)
         EXPECT_EQ(enviadas(transmissor).mid(antes), esperadas);
         EXPECT_EQ(print(x), c.entregue ? "Sim" : "");
         EXPECT_EQ(print(z), "Sim");
-        if (c.entregue)
+        if (c.entregue) {
             EXPECT_EQ(respostaGuardada(x, 4), autorizada(x));
-        else
+        } else {
             EXPECT_EQ(valorNoBanco("select count(*) from NFE_SOLICITACAO where Documento = ?", {x}).toInt(), 0);
+        }
         EXPECT_EQ(aguardando(), 0);
         EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
     }
