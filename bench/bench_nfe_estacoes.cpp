@@ -52,6 +52,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -133,11 +134,13 @@ int estacao(int argc, char **argv)
     CriaModulos();
     FModule->Conecta(endereco, QStringLiteral("SYSDBA"), QString::fromLocal8Bit(argv[3]));
     UsuarioAtual = QStringLiteral("EST%1").arg(indice + 1, 2, 10, QLatin1Char('0'));
-    QTemporaryDir local;
     nfe::TQUELTANFe t(nfe::CNPJEmpresa());
     t.pastaEntrada = QString::fromLocal8Bit(argv[5]);
     t.pastaSaida = QString::fromLocal8Bit(argv[6]);
-    t.pastaLocal = local.path();
+    // The program's folder of each station: beside the transmitter's, in the run's folder
+    // (a killed station leaves nothing behind elsewhere).
+    t.pastaLocal = QFileInfo(t.pastaEntrada).absolutePath() + QStringLiteral("/estacao-%1").arg(indice + 1);
+    QDir().mkpath(t.pastaLocal);
     t.estacao = QStringLiteral("ESTACAO-%1").arg(indice + 1);
     t.intervaloMs = std::atoi(argv[7]);
     t.assentaMs = std::min(300, std::max(5, t.intervaloMs / 3));
