@@ -165,6 +165,8 @@ struct DataSet::Privado
     // A select read gradually: its open cursor and how many rows each read takes.
     Firebird::IResultSet *cursor = nullptr;
     int lote = 0;
+    // Read forward only (abreSoAdiante): the rows held are let go when the next are read.
+    bool soAdiante = false;
 
     void soltaTudo()
     {
@@ -250,6 +252,7 @@ void DataSet::soltaCursor()
 
 void DataSet::linhasDescartadas()
 {
+    d->soAdiante = false;
     soltaCursor();
 }
 
@@ -402,6 +405,17 @@ void DataSet::abreVazio()
     abre(-1);
 }
 
+void DataSet::abreSoAdiante(int lote)
+{
+    d->soAdiante = true;
+    try {
+        abre(lote > 0 ? lote : 1);
+    } catch (...) {
+        d->soAdiante = false;
+        throw;
+    }
+}
+
 bool DataSet::temMaisLinhas() const
 {
     return d->cursor != nullptr;
@@ -544,6 +558,22 @@ bool DataSet::buscaMaisLinhas()
 {
     if (!d->cursor || !active() || !d->transacao || !d->transacao->ativa())
         return false;
+    if (d->soAdiante && m_estado == Estado::Navegacao && m_atual == int(m_linhas.size()) - 1) {
+        // Walking forward past the rows held: they go, the next ones take their place.
+        esqueceEdicao();
+        m_linhaCalc = -1;
+        m_calc.clear();
+        m_linhas.clear();
+        m_atual = -1;
+        m_antigos.clear();
+        m_antigosValidos = false;
+        const int lidas = le(d->lote);
+        if (lidas == 0)
+            return false;
+        m_eof = false;
+        emit dadosMudaram();
+        return true;
+    }
     const int antes = int(m_linhas.size());
     const int lidas = le(d->lote);
     if (lidas == 0)

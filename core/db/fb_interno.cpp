@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace Firebird;
 
@@ -808,17 +809,47 @@ QByteArrayView Mensagem::cru(int i) const
     return QByteArrayView();
 }
 
+namespace {
+
+ObservadorPlanos &observadorPlanos()
+{
+    static ObservadorPlanos o;
+    return o;
+}
+
+} // namespace
+
 IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
 {
     ThrowStatusWrapper &st = StatusDaThread();
     const QByteArray texto = sql.toUtf8();
+    IStatement *stmt = nullptr;
     try {
-        return anexo->prepare(&st, tr, unsigned(texto.size()), texto.constData(), 3,
+        stmt = anexo->prepare(&st, tr, unsigned(texto.size()), texto.constData(), 3,
                               IStatement::PREPARE_PREFETCH_METADATA);
+        if (const ObservadorPlanos &o = observadorPlanos()) {
+            const char *plano = stmt->getPlan(&st, true);
+            o(sql, QString::fromUtf8(plano ? plano : ""));
+        }
+        return stmt;
     } catch (const FbException &e) {
+        SoltaInterface(stmt);
         Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
 }
+
+} // namespace vx::db::interno
+
+namespace vx::db {
+
+ObservadorPlanos InstalaObservadorPlanos(ObservadorPlanos observador)
+{
+    return std::exchange(interno::observadorPlanos(), std::move(observador));
+}
+
+} // namespace vx::db
+
+namespace vx::db::interno {
 
 Preparado::~Preparado()
 {
