@@ -502,6 +502,7 @@ void DataSet::carrega(int lote)
     AntesDoComando();
     ThrowStatusWrapper &st = StatusDaThread();
     try {
+        c.p->avisaExecucao();
         d->cursor = c.p->stmt->openCursor(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), c.p->saida.metadados(), 0);
     } catch (const FbException &e) {
         Lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
@@ -699,6 +700,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
     const bool temSaida = c.p->saida.contagem() > 0;
     ThrowStatusWrapper &st = StatusDaThread();
     try {
+        c.p->avisaExecucao();
         c.p->stmt->execute(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), temSaida ? c.p->saida.metadados() : nullptr,
                         temSaida ? c.p->saida.buffer() : nullptr);
         d->afetadas = int(c.p->stmt->getAffectedRecords(&st));
@@ -727,6 +729,7 @@ bool DataSet::releLinha()
     ThrowStatusWrapper &st = StatusDaThread();
     IResultSet *rs = nullptr;
     try {
+        r.p->avisaExecucao();
         rs = r.p->stmt->openCursor(&st, tr, r.p->entrada.metadados(), r.p->entrada.buffer(), r.p->saida.metadados(), 0);
         const bool achou = rs->fetchNext(&st, r.p->saida.buffer()) == IStatus::RESULT_OK;
         if (achou)

@@ -823,19 +823,25 @@ IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
 {
     ThrowStatusWrapper &st = StatusDaThread();
     const QByteArray texto = sql.toUtf8();
-    IStatement *stmt = nullptr;
     try {
-        stmt = anexo->prepare(&st, tr, unsigned(texto.size()), texto.constData(), 3,
+        return anexo->prepare(&st, tr, unsigned(texto.size()), texto.constData(), 3,
                               IStatement::PREPARE_PREFETCH_METADATA);
-        if (const ObservadorPlanos &o = observadorPlanos()) {
-            const char *plano = stmt->getPlan(&st, true);
-            o(sql, QString::fromUtf8(plano ? plano : ""));
-        }
-        return stmt;
     } catch (const FbException &e) {
-        SoltaInterface(stmt);
         Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
+}
+
+void Preparado::avisaExecucao()
+{
+    const ObservadorPlanos &o = observadorPlanos();
+    if (!o || !stmt)
+        return;
+    if (!planoLido) {
+        const char *texto = stmt->getPlan(&StatusDaThread(), true);
+        plano = QString::fromUtf8(texto ? texto : "");
+        planoLido = true;
+    }
+    o(sql, plano);
 }
 
 } // namespace vx::db::interno

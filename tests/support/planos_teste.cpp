@@ -48,11 +48,14 @@ std::vector<Quadro> resolveQuadros(const std::vector<void *> &enderecos)
     return r;
 }
 
-// The program's own frames: not the data layer, the test support, the libraries.
+// The program's own frames, in its subsystem folders: not the data layer, the tests (their
+// own reading back of what a path stored), the libraries.
 bool doPrograma(const Quadro &q)
 {
-    static const QRegularExpression fora(QStringLiteral("^\\?\\?|(^|/)core/db/|(^|/)tests/|^/usr/"));
-    return !q.lugar.isEmpty() && !fora.match(q.lugar).hasMatch();
+    static const QRegularExpression programa(QStringLiteral(
+        "(^|/)(core|reporting|parties|catalogue|stock|sales|confirmation|fiscal_issued|finance|purchasing|fiscal_files|app)/"));
+    static const QRegularExpression fora(QStringLiteral("(^|/)(core/db|tests)/"));
+    return programa.match(q.lugar).hasMatch() && !fora.match(q.lugar).hasMatch();
 }
 
 // A report's or a state file's code (a whole period read on purpose): the report engine and
@@ -152,7 +155,8 @@ std::vector<ColetorPlanos::Leitura> ColetorPlanos::leiturasInteiras() const
                 relatorio = relatorio || deRelatorio(q);
                 l.origem << q.funcao + QStringLiteral(" (") + q.lugar.section(QLatin1Char('/'), -2) + QLatin1Char(')');
             }
-            if (!relatorio) {
+            // A statement with no frame of the program is the test's own.
+            if (!relatorio && !l.origem.isEmpty()) {
                 r.push_back(l);
                 break;
             }

@@ -1,12 +1,12 @@
 #pragma once
 // The plans of the statements a test makes the program run: while a ColetorPlanos lives,
-// every statement the data layer prepares is noted with the engine's plan, and those that
+// every statement the data layer runs is noted with the engine's plan, and those that
 // read a table growing with the history whole (a full scan of orders, receivables, fiscal
 // documents ...) are kept with where in the program they were prepared.
 //
 // A statement read by a report or a state file (a whole period on purpose) is not counted:
-// those prepared under a report's or a state file's code (by their source files, see
-// DeRelatorio in planos_teste.cpp).
+// those run under a report's or a state file's code (by their source files, see
+// deRelatorio in planos_teste.cpp); nor one the test itself runs (no frame of the program).
 
 #include <QString>
 #include <QStringList>
