@@ -166,11 +166,12 @@ void FormLoc::leNomesBusca()
         || schema::LimitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, CondicaoBusca).isEmpty())
         return;
     // In the transaction the list then reads in, so that the rows it reads are those of the
-    // names read here.
+    // names read here.  The names are read in their table's order and the few found sorted
+    // ("|| ''": not walked through the index, which would fetch every name by its key).
     db::Transacao *tr = dataSet_->transacao();
     if (!tr->ativa())
         tr->inicia();
-    const QString sql = QStringLiteral("select first %1 NOME from %2 where %3 order by NOME")
+    const QString sql = QStringLiteral("select first %1 NOME from %2 where %3 order by NOME || ''")
                             .arg(MaximoNomesBusca + 1)
                             .arg(nomes->nome, CondicaoBusca.arg(QStringLiteral("NOME")))
                             .replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));

@@ -30,10 +30,10 @@
 // scrolled (DataSet::abreGradual).  When the list's order begins with the searched column and
 // that column has a table of its distinct names (schema::limitesBuscaNome), a search by
 // part of the name first finds the names that match among those few and reads the list's
-// order only from the first to the last of them, fetching only their rows
-// (schema::BuscaNomesAchados; when very many names match, the rows between the first and
-// the last are read and tested): the same rows, without walking the history that lies
-// before or between them.  Choosing a line of such a search selects that row
+// order fetching only their rows (schema::BuscaNomesAchados; when very many names match,
+// the rows from the first of them to the last are read and tested): the same rows, without
+// walking the history that lies before or between them.  Choosing a line of such a search
+// selects that row
 // again, whole, by its key, so that the dataset's current row is the complete row the
 // caller expects.  A list whose dataset computes fields, or whose grid shows columns the
 // table does not have, selects every column.

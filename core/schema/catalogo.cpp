@@ -505,30 +505,24 @@ BuscaPorNomes BuscaNomesAchados(const QString &tabela, const QString &coluna, co
     const QString normal = normalizaOrdem(ordem);
     if (!t || !tabNomes || !c || nomes.isEmpty() || normal.section(QLatin1Char(','), 0, 0) != c->nome)
         return {};
+    // Only the names' own conditions: a range from the first name to the last beside them
+    // looks to the engine like most of the table, and it would then walk the order reading
+    // every row instead of fetching the names' rows alone.
     BuscaPorNomes r;
     QStringList umDeles;
-    if (t->ordens.contains(normal)) {
-        // Every row of a name lies under '1' || rpad(name, length) in the order's index (see
-        // LimitesBuscaNome); a name's entries are those that begin so.
-        const QString indexada = OrdemIndexada(tabela, ordem);
-        auto chave = [c](const QString &nome) { return QLatin1Char('1') + nome.leftJustified(c->tamanho, QLatin1Char(' '), true); };
-        for (int i = 0; i < nomes.size(); ++i) {
-            const QString p = QStringLiteral("NOME_LOC_%1").arg(i + 1);
+    const bool comOrdem = t->ordens.contains(normal);
+    const QString indexada = OrdemIndexada(tabela, ordem);
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString p = QStringLiteral("NOME_LOC_%1").arg(i + 1);
+        if (comOrdem) {
+            // Every row of a name lies under '1' || rpad(name, length) in the order's index
+            // (see LimitesBuscaNome): its entries are those that begin so.
             umDeles << QStringLiteral("%1 starting with :%2").arg(indexada, p);
-            r.parametros.insert(p, chave(nomes.at(i)));
-        }
-        r.condicoes << QStringLiteral("%1 >= :NOME_LOC_DE").arg(indexada) << QStringLiteral("%1 < :NOME_LOC_ATE").arg(indexada);
-        r.parametros.insert(QStringLiteral("NOME_LOC_DE"), chave(nomes.first()));
-        r.parametros.insert(QStringLiteral("NOME_LOC_ATE"), chave(nomes.last()) + QLatin1Char('2'));
-    } else {
-        for (int i = 0; i < nomes.size(); ++i) {
-            const QString p = QStringLiteral("NOME_LOC_%1").arg(i + 1);
+            r.parametros.insert(p, QLatin1Char('1') + nomes.at(i).leftJustified(c->tamanho, QLatin1Char(' '), true));
+        } else {
             umDeles << QStringLiteral("%1 = :%2").arg(c->nome, p);
             r.parametros.insert(p, nomes.at(i));
         }
-        r.condicoes << QStringLiteral("%1 >= :NOME_LOC_DE").arg(c->nome) << QStringLiteral("%1 <= :NOME_LOC_ATE").arg(c->nome);
-        r.parametros.insert(QStringLiteral("NOME_LOC_DE"), nomes.first());
-        r.parametros.insert(QStringLiteral("NOME_LOC_ATE"), nomes.last());
     }
     r.condicoes << QLatin1Char('(') + umDeles.join(QStringLiteral(" or ")) + QLatin1Char(')');
     return r;

@@ -174,13 +174,12 @@ QString SqlPreencheNomes(const Tabela &nomes);
 QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
                              const QString &condicao);
 // The same search when the names it finds were read beforehand from the table of names
-// (nomes: their spellings there, in the engine's order, at least one): conditions that take
-// the rows of exactly those names, with the parameters NOME_LOC_DE, NOME_LOC_ATE and
-// NOME_LOC_1 .. NOME_LOC_n, and their values.  The engine reads the order's index from the
-// first name to the last and fetches only the rows of those names (their entries found by
-// the same index), however far apart in the order they lie: a search whose names are spread
-// over the alphabet reads their rows, not the history between them.  Empty conditions when
-// the column has no table of names or the order does not begin with it.
+// (nomes: their spellings there, at least one): a condition that takes the rows of exactly
+// those names, with the parameters NOME_LOC_1 .. NOME_LOC_n, and their values.  The engine
+// walks the order's index fetching only the rows of those names (their entries found by the
+// same index), however far apart in the order they lie: a search whose names are spread over
+// the alphabet reads their rows, not the history between them.  Empty when the column has no
+// table of names or the order does not begin with it.
 struct BuscaPorNomes {
     QStringList condicoes;
     QVariantMap parametros;

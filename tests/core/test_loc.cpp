@@ -506,7 +506,7 @@ TEST_F(Loc, BuscaLimitadaPelosNomesAchadosTrazAsMesmasLinhas)
                 EXPECT_EQ(nomeAchado.trimmed(), nomeEsperado.trimmed()) << i;
             }
             // Bounded by the names found: read beforehand (their parameters), or none found.
-            const bool porNomes = ds->textoSql().contains(QStringLiteral("NOME_LOC_DE"));
+            const bool porNomes = ds->textoSql().contains(QStringLiteral("NOME_LOC_1"));
             EXPECT_EQ(porNomes, c.quantos > 0 && !texto.isEmpty());
             EXPECT_EQ(porNomes || ds->textoSql().contains(QStringLiteral("NM_CLIENTE")), !texto.isEmpty());
             f.BtnAbandonar->click();
@@ -535,7 +535,7 @@ TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
         busca(f, QStringLiteral("SILVA"));
         db::DataSet *ds = f.dataSet();
         EXPECT_TRUE(ds->textoSql().contains(QStringLiteral("NM_CLIENTE")));
-        EXPECT_FALSE(ds->textoSql().contains(QStringLiteral("NOME_LOC_DE")));
+        EXPECT_FALSE(ds->textoSql().contains(QStringLiteral("NOME_LOC_1")));
         QStringList achados;
         for (ds->first(); !ds->eof(); ds->next())
             achados << ds->campo(QStringLiteral("CODIGO")).asString();

@@ -103,7 +103,7 @@ TEST_F(PedidoLoc, BuscaPorParteDoNomeTrazAsMesmasLinhasNaMesmaOrdem)
             EXPECT_FALSE(plano.contains(QStringLiteral("SORT"))) << plano.toStdString();
             // Bounded by the names found: read beforehand (their parameters), or none found.
             EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("NM_PAPED"))
-                          || f.dataSet()->textoSql().contains(QStringLiteral("NOME_LOC_DE")),
+                          || f.dataSet()->textoSql().contains(QStringLiteral("NOME_LOC_1")),
                       !texto.isEmpty());
             f.BtnAbandonar->click();
         });
