@@ -884,21 +884,21 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
     return tl[tl.size() / 2];
 }
 
-// The next issued document's number as the document forms propose it when they open: the
-// first call (its statements prepared), then 31 more, min / median of their wall and
-// processor times.
-// An action of the forms run once (its statements prepared) and then 15 more times: the
-// first time, min / median of the others' wall and processor times, and the memory it added.
-void medeVezes(const char *nome, const std::function<void()> &f)
+// A call timed once (its statements prepared) and then `vezes` more times: the first time,
+// min / median of the others' wall and processor times.
+struct Vezes {
+    double primeira = 0, cpuPrimeira = 0, min = 0, med = 0, cpuMed = 0;
+};
+Vezes cronometra(int vezes, const std::function<void()> &f)
 {
-    const long antes = vmKb("VmRSS");
+    Vezes v;
     const double c0 = cpuMs();
     const auto t0 = Relogio::now();
     f();
-    const double primeira = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
-    const double cpuPrimeira = cpuMs() - c0;
+    v.primeira = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+    v.cpuPrimeira = cpuMs() - c0;
     std::vector<double> tw, tc;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < vezes; ++i) {
         const double c1 = cpuMs();
         const auto t1 = Relogio::now();
         f();
@@ -907,29 +907,29 @@ void medeVezes(const char *nome, const std::function<void()> &f)
     }
     std::sort(tw.begin(), tw.end());
     std::sort(tc.begin(), tc.end());
-    std::printf("extra %s: primeira %.2f ms (cpu %.2f), min %.2f / med %.2f ms (cpu med %.2f), crescimento %.1f MB\n", nome,
-                primeira, cpuPrimeira, tw.front(), tw[tw.size() / 2], tc[tc.size() / 2], (vmKb("VmRSS") - antes) / 1024.0);
+    v.min = tw.front();
+    v.med = tw[tw.size() / 2];
+    v.cpuMed = tc[tc.size() / 2];
+    return v;
 }
 
+// An action of the forms run once and then 15 more times, and the memory it added.
+void medeVezes(const char *nome, const std::function<void()> &f)
+{
+    const long antes = vmKb("VmRSS");
+    const Vezes v = cronometra(15, f);
+    std::printf("extra %s: primeira %.2f ms (cpu %.2f), min %.2f / med %.2f ms (cpu med %.2f), crescimento %.1f MB\n", nome,
+                v.primeira, v.cpuPrimeira, v.min, v.med, v.cpuMed, (vmKb("VmRSS") - antes) / 1024.0);
+}
+
+// The next issued document's number as the document forms propose it when they open: the
+// first call (its statements prepared), then 31 more.
 void medeProximoNumero()
 {
-    const double c0 = cpuMs();
-    const auto t0 = Relogio::now();
-    QString numero = df::ProximoNumero();
-    const double primeira = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
-    const double cpuPrimeira = cpuMs() - c0;
-    std::vector<double> tw, tc;
-    for (int i = 0; i < 31; ++i) {
-        const double c1 = cpuMs();
-        const auto t1 = Relogio::now();
-        numero = df::ProximoNumero();
-        tw.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t1).count());
-        tc.push_back(cpuMs() - c1);
-    }
-    std::sort(tw.begin(), tw.end());
-    std::sort(tc.begin(), tc.end());
+    QString numero;
+    const Vezes v = cronometra(31, [&numero] { numero = df::ProximoNumero(); });
     std::printf("extra prox_numero: %s, primeira %.2f ms (cpu %.2f), min %.3f / med %.3f ms (cpu med %.3f)\n",
-                qPrintable(numero), primeira, cpuPrimeira, tw.front(), tw[tw.size() / 2], tc[tc.size() / 2]);
+                qPrintable(numero), v.primeira, v.cpuPrimeira, v.min, v.med, v.cpuMed);
 }
 
 long vmKb(const char *campo)

@@ -790,7 +790,6 @@ TEST_F(ExportacaoTabelaAssistente, RemovingEntriesAsksFirst)
     EXPECT_EQ(form->CDSUniao->recordCount(), 0);
 }
 
-} // namespace
 
 // A result of thousands of rows: the grid holds its first page and reads on as it is
 // scrolled; the file gets every row, in order, read again as it is written.
@@ -830,3 +829,5 @@ TEST_F(ExportacaoTabelaAssistente, LargeResultGridReadsAPageAndTheFileEveryRow)
     EXPECT_EQ(linhas[5], QByteArray("1001;1;\r"));
     EXPECT_EQ(linhas[2504], QByteArray("3500;2500;\r"));
 }
+
+} // namespace
