@@ -29,8 +29,9 @@
 
 namespace vx {
 
-// Appends the error to the log and shows mensagem in a plain message box.  Never throws;
-// the file is closed whatever happens while writing.
+// Appends the error to the log (whole records or none, through the file writer) and shows
+// mensagem in a plain message box, followed by why the log could not take it when it could
+// not.  Never throws.
 void GravaErro(const QString &mensagem);
 
 // One field: the value enciphered (Cripto "C" under ChaveLogErro), preceded by the length

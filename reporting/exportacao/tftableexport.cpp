@@ -2,7 +2,7 @@
 
 #include "ui_TFTableExport.h"
 
-#include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/acesso/errolog.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -19,11 +19,9 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QKeyEvent>
-#include <QSaveFile>
 
 #include <QShowEvent>
 
-#include <cerrno>
 
 namespace vx {
 
@@ -718,16 +716,9 @@ namespace {
 std::function<bool(const QString &, QString *)> gravaBytes(std::function<QByteArray()> conteudo)
 {
     return [conteudo](const QString &caminho, QString *erro) {
-        QSaveFile f(caminho);
-        errno = 0;
-        if (QFileInfo(caminho).isDir() || !f.open(QIODevice::WriteOnly)) {
-            *erro = MensagemFalhaCriacao(caminho, QFileInfo(caminho).isDir() ? EISDIR : errno);
-            return false;
-        }
-        f.write(conteudo());
-        errno = 0;
-        if (!f.commit()) {
-            *erro = MensagemFalhaGravacao(caminho, errno);
+        GravadorArquivo g(caminho);
+        if (!g.abre() || !g.escreve(conteudo()) || !g.conclui()) {
+            *erro = g.erro();
             return false;
         }
         return true;

@@ -876,6 +876,55 @@ TEST_F(BackupForm, DiscoCheioDizOMotivoENaoDeixaPedaco)
     }
 }
 
+// The ".gbk" takes the last free block of the program's disk: the settings file cannot take
+// the zip's folder.  It stays as it was (never emptied), the user is told why, and the backup
+// made is recorded.
+TEST_F(BackupForm, GbkQueEncheODiscoDoProgramaNaoEsvaziaOIni)
+{
+    // How much the engine's backup of this database takes.
+    const QString amostra = pasta.filePath(QStringLiteral("amostra.gbk"));
+    rodaServico<backup::ServicoBackup>(banco.caminho(), amostra);
+    const qint64 blocosGbk = (QFileInfo(amostra).size() + 4095) / 4096;
+    ASSERT_GT(blocosGbk, 0);
+
+    // The program folder on a small disk of its own, as SetUp made it, with room for the
+    // ".gbk" alone.
+    programa = pasta.filePath(QStringLiteral("programa-cheio"));
+    vx::teste::DiscoCheio disco(programa, 16 * 1024);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ArquivoIni ini(arquivoIni());
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), banco.caminho()));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"), Senha));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("ServerName"), QStringLiteral("localhost")));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName"), banco.caminho()));
+    QFile lido(arquivoIni());
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    const QByteArray antes = lido.readAll();
+    lido.close();
+    ASSERT_TRUE(QDir().mkpath(pastaGbk()));
+    disco.enche(blocosGbk * 4096);
+
+    const QString zip = pasta.filePath(QStringLiteral("copias/X.ZIP"));
+    ASSERT_TRUE(QDir().mkpath(pasta.filePath(QStringLiteral("copias"))));
+    auto f = abreForm();
+    gera(*f, zip);
+    ASSERT_TRUE(QFileInfo(gbkEsperado()).isFile()) << msgs.textos().join('|').toStdString();
+    ASSERT_TRUE(zipInteiro(zip));
+    // The settings file as it was, and why the folder was not kept.
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), antes);
+    EXPECT_EQ(msgs.textos(),
+              QStringList{QStringLiteral("O backup foi feito em \"%1\", mas a pasta dele não foi guardada para o próximo "
+                                         "backup.\r\rNão foi possível gravar o arquivo \"%2\": o disco está cheio.")
+                              .arg(zip, arquivoIni())});
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("DatabaseName.INI")});
+    // The backup made is recorded.
+    EXPECT_EQ(linhasMovBck(), 1);
+    EXPECT_EQ(dtBackup().toDate(), QDate(2024, 5, 17));
+    EXPECT_EQ(texto(*f, "PnlStatus"), QStringLiteral("Compactação concluída"));
+}
+
 // The child process of the kill tests: one backup through the form into the program folder
 // and the zip the parent names (run only by them).
 TEST_F(BackupForm, DISABLED_FilhoFazUmBackup)
