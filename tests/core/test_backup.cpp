@@ -12,6 +12,7 @@
 #include "core/usecundaria.h"
 #include "support/dialogos_teste.h"
 #include "support/disco_cheio.h"
+#include "support/processo_filho.h"
 #include "test_modulos_comum.h"
 
 #include <quazip/quazip.h>
@@ -112,35 +113,6 @@ QStringList rodaServico(const QString &banco, const QString &gbk)
     }
     s.Detach();
     return linhas;
-}
-
-// Runs this test program's disabled test `teste` in a child process with `ambiente`; kills
-// it after `espera` ms (negative: lets it end).  Gives the time it ran, in ms.
-qint64 rodaFilho(const QString &teste, const QProcessEnvironment &ambiente, int espera)
-{
-    QProcess p;
-    // The child runs the one test named, whatever batch of the test program this one is.
-    QProcessEnvironment amb = ambiente;
-    amb.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    amb.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    amb.remove(QStringLiteral("GTEST_SHARD_STATUS_FILE"));
-    // The child is killed at any moment, perhaps holding a lock of the embedded engine's
-    // shared memory: its lock folder is its own, so that this process never waits on it.
-    QTemporaryDir travas;
-    amb.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
-    p.setProcessEnvironment(amb);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + teste});
-    if (!p.waitForStarted())
-        return -1;
-    if (espera >= 0 && !p.waitForFinished(espera))
-        p.kill();
-    p.waitForFinished(120000);
-    return t.elapsed();
 }
 
 // A complete archive: every entry reads whole with its checksum.
@@ -508,7 +480,7 @@ TEST(BackupServico, RestauracaoMortaNaoDeixaBancoPelaMetade)
         return n;
     };
 
-    const qint64 duracao = rodaFilho(teste, amb, -1);
+    const qint64 duracao = vx::teste::RodaFilho(teste, amb, -1);
     ASSERT_EQ(itens(), 20000);
     QFile::remove(novo);
 
@@ -517,13 +489,13 @@ TEST(BackupServico, RestauracaoMortaNaoDeixaBancoPelaMetade)
     for (int i = 0; i < 20; ++i) {
         const int espera = momento(sorte);
         SCOPED_TRACE(espera);
-        rodaFilho(teste, amb, espera);
+        vx::teste::RodaFilho(teste, amb, espera);
         if (QFileInfo::exists(novo)) {
             EXPECT_EQ(itens(), 20000);
             QFile::remove(novo);
         }
     }
-    rodaFilho(teste, amb, -1);
+    vx::teste::RodaFilho(teste, amb, -1);
     EXPECT_EQ(itens(), 20000);
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"copia.gbk", "NOVO.FDB"}));
 }
@@ -965,7 +937,7 @@ TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
     const QString gbk = QDir(filhoPrograma).filePath(QStringLiteral("Backup/Backup_20240517_103015.gbk"));
 
     // One whole run: the complete files and how long it takes.
-    const qint64 duracao = rodaFilho(teste, amb, -1);
+    const qint64 duracao = vx::teste::RodaFilho(teste, amb, -1);
     ASSERT_GT(duracao, 0);
     ASSERT_TRUE(QFileInfo(gbk).isFile());
     const qint64 tamanhoGbk = QFileInfo(gbk).size();
@@ -978,7 +950,7 @@ TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
     for (int i = 0; i < 20; ++i) {
         const int espera = momento(sorte);
         SCOPED_TRACE(espera);
-        rodaFilho(teste, amb, espera);
+        vx::teste::RodaFilho(teste, amb, espera);
         if (QFileInfo::exists(gbk)) {
             EXPECT_EQ(QFileInfo(gbk).size(), tamanhoGbk);
         }
@@ -986,7 +958,7 @@ TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
             EXPECT_TRUE(zipInteiro(zip));
         }
     }
-    rodaFilho(teste, amb, -1);
+    vx::teste::RodaFilho(teste, amb, -1);
     EXPECT_EQ(QDir(QDir(filhoPrograma).filePath(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Backup_20240517_103015.gbk")});
     EXPECT_EQ(QDir(copias).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("X.ZIP")});

@@ -7,6 +7,7 @@
 #include "core/configbd/tfconfigbd.h"
 #include "core/ui/modal.h"
 #include "support/dialogos_teste.h"
+#include "support/disco_cheio.h"
 #include "support/gravador_mensagens.h"
 
 #include <QComboBox>
@@ -215,6 +216,41 @@ TEST_F(ConfigBD, PeloMenuGravarNaoFechaEEscSaiSemOk)
     EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")),
               QStringLiteral("srv1:/dados/BASE.FDB"));
     EXPECT_TRUE(msgs.vazio());
+}
+
+// The program's disk full: "&Gravar" says which file could not be written and why, the
+// settings file stays as it was (never emptied), and the dialog stays open.
+TEST_F(ConfigBD, DiscoCheioAvisaEDeixaOIniComoEstava)
+{
+    const QString programa = arquivo(QStringLiteral("programa"));
+    vx::teste::DiscoCheio disco(programa, 256);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    form.PastaPrograma = programa;
+    const QString iniPrograma = QDir(programa).filePath(QStringLiteral("DatabaseName.INI"));
+    ASSERT_TRUE(ArquivoIni(iniPrograma).gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"),
+                                                   QStringLiteral("/velho/X.FDB")));
+    ASSERT_TRUE(ArquivoIni(iniPrograma).gravaTexto(QStringLiteral("Backup"), QStringLiteral("Dias"), QStringLiteral("15")));
+    QFile f(iniPrograma);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    disco.enche();
+
+    DialogosTeste d;
+    d.espera<TFConfigBD>([&](TFConfigBD &dialogo) {
+         botao("BtnProcurar")->click();
+         botao("BotaoGravar")->click();
+         EXPECT_TRUE(dialogo.isVisible());
+         QTest::keyClick(EdArquivo(), Qt::Key_Escape);
+     })
+        .respondeEscolha(arquivo(QStringLiteral("dados/BASE.FDB")));
+    EXPECT_EQ(ExecutaModal(form), TFConfigBD::ResultadoAbandono);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.")
+                                             .arg(iniPrograma)});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("DatabaseName.INI")});
 }
 
 TEST_F(ConfigBD, FiltroInterbaseVemPrimeiroEF5MostraAPastaDoPrograma)

@@ -165,6 +165,70 @@ TEST_F(Inicio, SemIniOArquivoEscolhidoEGravadoEUsado)
     EXPECT_TRUE(msgs.vazio());
 }
 
+// A settings file that names no database (emptied, or without the key): said, then the
+// database asked for as when the file is missing; abandoning it ends the program.
+TEST_F(Inicio, IniSemBancoAvisaEPedeOBanco)
+{
+    const struct {
+        const char *nome;
+        QByteArray conteudo;
+    } casos[] = {
+        {"vazio", QByteArray()},
+        {"sem Path", QByteArray("[Backup]\r\nDias=15\r\n")},
+        {"Path vazio", QByteArray("[DatabaseName]\r\nPath=\r\n[Backup]\r\nDias=15\r\n")},
+    };
+    const QString aviso = QStringLiteral("O arquivo \"%1\" não informa o banco de dados (Path da seção [DatabaseName])."
+                                         "\r\rInforme o banco de dados na tela a seguir.")
+                              .arg(ini());
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        FModule->IBDbMaster->desconecta();
+        novaPrincipal();
+        encerrou = logins = 0;
+        msgs.limpa();
+        {
+            QFile f(ini());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.conteudo);
+        }
+        DialogosTeste d;
+        d.espera<TFConfigBD>([](TFConfigBD &f) {
+             f.findChild<QPushButton *>(QStringLiteral("BtnProcurar"))->click();
+             f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
+         })
+            .respondeEscolha(banco.caminho());
+        p->FormShow();
+        ASSERT_EQ(msgs.mensagens().size(), 1);
+        EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Erro);
+        EXPECT_EQ(msgs.unica(), aviso);
+        EXPECT_EQ(d.vistos(), QStringList{QStringLiteral("vx::TFConfigBD")});
+        EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), banco.caminho());
+        if (!c.conteudo.isEmpty()) {
+            EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("Backup"), QStringLiteral("Dias")), QStringLiteral("15"));
+        }
+        EXPECT_TRUE(FModule->IBDbMaster->conectado());
+        EXPECT_EQ(logins, 1);
+        EXPECT_EQ(encerrou, 0);
+    }
+
+    // Abandoning the dialog ends the program, the file as it was.
+    FModule->IBDbMaster->desconecta();
+    novaPrincipal();
+    encerrou = logins = 0;
+    msgs.limpa();
+    {
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    DialogosTeste d;
+    d.espera<TFConfigBD>([](TFConfigBD &f) { f.findChild<QPushButton *>(QStringLiteral("BotaoAbandonar"))->click(); });
+    p->FormShow();
+    EXPECT_EQ(msgs.unica(), aviso);
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(QFileInfo(ini()).size(), 0);
+}
+
 TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
 {
     const QString ruim = QDir(pasta.path()).filePath(QStringLiteral("nao-existe/BASE.FDB"));

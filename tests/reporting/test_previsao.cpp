@@ -9,6 +9,7 @@
 #include "reporting/previsao.h"
 #include "reporting/relatorio.h"
 #include "support/dialogos_teste.h"
+#include "support/disco_cheio.h"
 #include "support/gravador_mensagens.h"
 
 #include <QApplication>
@@ -415,6 +416,86 @@ TEST_F(PrevisaoTeste, SalvarGravaORelatorioPreparado)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"bancos.qrp"});
     }
     p.close();
+}
+
+// A disk with one block left: an export or a saved report that does not fit is refused with
+// the file and the cause, and the old file of that name stays; what is reported written is
+// whole.  (The writes the system cut to that block used to be renamed into place.)
+TEST_F(PrevisaoTeste, ExportarESalvarNoDiscoQuaseCheioNuncaDeixaArquivoCortado)
+{
+    const QString disco = dir.filePath(QStringLiteral("disco"));
+    vx::teste::DiscoCheio cheio(disco, 1024);
+    if (!cheio.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    Paginas r(300);
+    TFRPadrao p;
+    p.mostraRelatorio(r.rel);
+    const Documento &d = r.rel.documento();
+    Paginas uma(1);
+    TFRPadrao p1;
+    p1.mostraRelatorio(uma.rel);
+    const struct {
+        TFRPadrao *previa;
+        const char *arquivo;
+        const char *entrada;   // null: saved, not exported
+        QByteArray conteudo;
+    } casos[] = {
+        {&p, "r.txt", "Arquivo Texto(*.txt)", ExportaTexto(d)},
+        {&p, "r.csv", "CSV(separado por virgula)(*.csv)", ExportaCsv(d)},
+        {&p, "r.doc", "Documento do Word(*.doc)", ExportaTexto(d)},
+        {&p, "r.xls", "Documento do Excel(*.xls)", ExportaHtml(d)},
+        {&p, "r.htm", "Página da Web(*.htm *.html)", ExportaHtml(d)},
+        {&p, "r.qrp", nullptr, {}},
+        {&p1, "um.qrp", nullptr, {}},
+    };
+    int recusados = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QString arquivo = QDir(disco).filePath(QString::fromLatin1(c.arquivo));
+        cheio.esvazia();
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("ANTIGO");
+        }
+        cheio.enche(4096);
+        GravadorMensagens g;
+        DialogosTeste dialogos;
+        dialogos.respondeEscolha(arquivo, c.entrada ? QString::fromUtf8(c.entrada) : QString());
+        if (c.entrada) {
+            g.responde(BotaoMsg::Sim);
+            c.previa->SBtnExportClick();
+        } else {
+            c.previa->SBtnSalvarClick();
+        }
+        const QList<vx::teste::MensagemGravada> erros = [&] {
+            QList<vx::teste::MensagemGravada> l;
+            for (const auto &m : g.mensagens())
+                if (m.tipo == TipoMsg::Erro)
+                    l << m;
+            return l;
+        }();
+        if (erros.isEmpty()) {
+            // Reported written: whole.
+            if (c.entrada) {
+                EXPECT_EQ(le(arquivo), c.conteudo);
+            } else {
+                Documento lido;
+                EXPECT_TRUE(lido.carrega(arquivo));
+                EXPECT_EQ(lido.quantidadePaginas(), c.previa == &p ? 300 : 1);
+            }
+        } else {
+            ++recusados;
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_EQ(erros[0].texto, QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(arquivo));
+            EXPECT_EQ(le(arquivo), "ANTIGO");
+        }
+        EXPECT_EQ(cheio.arquivos(), QStringList{QString::fromLatin1(c.arquivo)});
+        QFile::remove(arquivo);
+    }
+    EXPECT_GE(recusados, 5);
+    p.close();
+    p1.close();
 }
 
 TEST_F(PrevisaoTeste, ImprimirPreparaDeNovoComOsManipuladores)
