@@ -74,11 +74,13 @@ int escreveTudo(int fd, const char *p, qint64 n, PassoGravacao passo, const QStr
     return 0;
 }
 
-// fsync, where the file system offers it (some do not: that is no failure).
+// fsync, where the file system offers it (some do not: that is no failure).  The seam is
+// asked only for a named file (a second sync of the same step is not a call of its own).
 int sincronizaDescritor(int fd, PassoGravacao passo, const QString &arquivo)
 {
-    if (const int e = FalhaInjetada(passo, arquivo))
-        return e;
+    if (!arquivo.isEmpty())
+        if (const int e = FalhaInjetada(passo, arquivo))
+            return e;
     while (::fsync(fd) != 0) {
         if (errno == EINTR)
             continue;

@@ -252,9 +252,11 @@ TEST_F(TrocaInterrompida, DISABLED_Filho)
 // The program killed at each call of the last step: before the carry's commit the old set
 // with the old carry, after it the new ones, once the program starts again (and at every
 // moment each final name holds a whole file, old or new).  DIEF shares SISIF's step: only
-// its rename and its commit are killed here (bench_gravacao_falhas kills every call).
+// its rename and its commit are killed here, every call with VX_TODAS_AS_CHAMADAS=1.
 TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
 {
+    const bool todasAsChamadas = qEnvironmentVariableIsSet("VX_TODAS_AS_CHAMADAS");
+    int mortes = 0;
     for (const Saida s : {Saida::Sisif, Saida::Sefaz, Saida::Dief}) {
         SCOPED_TRACE(nomeSaida(s));
         const Referencia ref = referencia(s);
@@ -270,9 +272,11 @@ TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
         amb.insert(QStringLiteral("VX_FILHO_SAIDA"), QString::number(int(s)));
         for (size_t i = 0; i < ref.chamadas.size(); ++i) {
             const PassoGravacao passo = ref.chamadas[i];
-            if (s == Saida::Dief && passo != PassoGravacao::Renomeacao && passo != PassoGravacao::Confirmacao)
+            if (s == Saida::Dief && passo != PassoGravacao::Renomeacao && passo != PassoGravacao::Confirmacao
+                && !todasAsChamadas)
                 continue;
             SCOPED_TRACE(QStringLiteral("morta na chamada %1: %2").arg(i + 1).arg(NomePasso(passo)).toStdString());
+            ++mortes;
             estadoAntigo(s);
             FModule->IBDbMaster->desconecta();
             outra().desconecta();
@@ -289,6 +293,7 @@ TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
             semRestos(s, i <= registro);
         }
     }
+    RecordProperty("mortes", mortes);
 }
 
 // The next generation of the same files settles a step a kill left half done before it

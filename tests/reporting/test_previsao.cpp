@@ -10,6 +10,8 @@
 #include "reporting/relatorio.h"
 #include "support/dialogos_teste.h"
 #include "support/disco_cheio.h"
+#include "support/processo_filho.h"
+#include "core/gravacao_arquivo.h"
 #include "support/gravador_mensagens.h"
 
 #include <QApplication>
@@ -26,7 +28,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
 #include <stdexcept>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -383,7 +388,7 @@ TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaNoTipoEscolhido)
         ASSERT_EQ(g.mensagens().size(), 2);
         EXPECT_EQ(g.mensagens()[1].tipo, TipoMsg::Erro);
         // The file and the cause, in Portuguese.
-        EXPECT_EQ(g.mensagens()[1].texto, QStringLiteral("Não foi possível gravar o arquivo \"%1\": a pasta \"%2\" não existe.")
+        EXPECT_EQ(g.mensagens()[1].texto, QStringLiteral("Não foi possível criar o arquivo \"%1\": a pasta \"%2\" não existe.")
                                               .arg(dir.filePath(QStringLiteral("nao/existe/r.xls")),
                                                    dir.filePath(QStringLiteral("nao/existe"))));
     }
@@ -496,6 +501,65 @@ TEST_F(PrevisaoTeste, ExportarESalvarNoDiscoQuaseCheioNuncaDeixaArquivoCortado)
     EXPECT_GE(recusados, 5);
     p.close();
     p1.close();
+}
+
+// The child of the kill test below: the export of a report of 300 pages to the file the
+// parent names, killed by itself at the writer's call the parent names.
+TEST_F(PrevisaoTeste, DISABLED_FilhoExporta)
+{
+    const int mata = qEnvironmentVariableIntValue("VX_FILHO_MATA");
+    int n = 0;
+    InstalaFalhaGravacao([&](PassoGravacao, const QString &) {
+        if (++n == mata)
+            ::kill(::getpid(), SIGKILL);
+        return 0;
+    });
+    Paginas r(300);
+    TFRPadrao p;
+    p.mostraRelatorio(r.rel);
+    GravadorMensagens g;
+    DialogosTeste dialogos;
+    g.responde(BotaoMsg::Sim);
+    dialogos.respondeEscolha(qEnvironmentVariable("VX_FILHO_ARQUIVO"), QStringLiteral("Arquivo Texto(*.txt)"));
+    p.SBtnExportClick();
+    p.close();
+}
+
+// The program killed at each call of an export's write: the file is the old one or the whole
+// new one, and what the killed write left goes with the next export of that file.
+TEST_F(PrevisaoTeste, ExportacaoMortaEmCadaChamadaDeixaOAntigoOuONovo)
+{
+    const QString arquivo = dir.filePath(QStringLiteral("r.txt"));
+    Paginas r(300);
+    ASSERT_TRUE(r.rel.prepara());
+    const QByteArray novo = ExportaTexto(r.rel.documento());
+    auto poeAntigo = [&] {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("ANTIGO");
+    };
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("VX_FILHO_ARQUIVO"), arquivo);
+    int novos = 0;
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE(k);
+        poeAntigo();
+        amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(k));
+        ASSERT_GE(vx::teste::RodaFilho(QStringLiteral("PrevisaoTeste.DISABLED_FilhoExporta"), amb, -1), 0);
+        const QByteArray lido = le(arquivo);
+        EXPECT_TRUE(lido == "ANTIGO" || lido == novo) << lido.size();
+        novos += lido == novo;
+    }
+    // Killed once the rename was done (before the folder's sync, before the clean-up), and
+    // not killed at all (the calls: creation, flush, sync, close, the old file's link, the
+    // rename, the folder's sync, the clean-up).
+    EXPECT_EQ(novos, 3);
+    // The next export removes what the killed ones left.
+    poeAntigo();
+    amb.insert(QStringLiteral("VX_FILHO_MATA"), QStringLiteral("0"));
+    ASSERT_GE(vx::teste::RodaFilho(QStringLiteral("PrevisaoTeste.DISABLED_FilhoExporta"), amb, -1), 0);
+    EXPECT_EQ(le(arquivo), novo);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.txt")});
 }
 
 TEST_F(PrevisaoTeste, ImprimirPreparaDeNovoComOsManipuladores)
