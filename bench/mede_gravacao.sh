@@ -16,7 +16,9 @@ import json, sys
 r = json.load(open(sys.argv[1]))
 for s in r["testsuites"]:
     for t in s["testsuite"]:
-        extra = f' ({t["mortes"]} mortes)' if "mortes" in t else ""
+        if t["name"].startswith("DISABLED_"):
+            continue
+        extra = "".join(f' ({k}: {v})' for k, v in t.items() if k == "mortes" or k.startswith("chamadas"))
         print(f'3. {t["name"]}: {len(t.get("failures", []))} falhas{extra}')
 PY
 rm -f "$saida"

@@ -208,6 +208,7 @@ TEST_F(TrocaInterrompida, FalhaEmCadaChamadaDoUltimoPasso)
     for (const Saida s : {Saida::Sisif, Saida::Dief, Saida::Sefaz}) {
         SCOPED_TRACE(nomeSaida(s));
         const Referencia ref = referencia(s);
+        RecordProperty(std::string("chamadas ") + nomeSaida(s), int(ref.chamadas.size()));
         ASSERT_GE(ref.chamadas.size(), 8u);
         EXPECT_EQ(ref.chamadas.back(), PassoGravacao::Limpeza);
         for (size_t i = 0; i < ref.chamadas.size(); ++i) {
