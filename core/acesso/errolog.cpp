@@ -258,11 +258,11 @@ void DefineArquivoErroLog(const QString &caminho)
     caminhoDefinido = caminho;
 }
 
-void GravaErro(const QString &mensagem)
+void GravaErro(const QString &mensagem, const QString &detalhe)
 {
     QString naoRegistrado;
     try {
-        naoRegistrado = gravaNoArquivo(mensagem);
+        naoRegistrado = gravaNoArquivo(detalhe.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\r") + detalhe);
     } catch (...) {
         // The user still hears of the error below.
     }
