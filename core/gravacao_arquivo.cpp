@@ -525,25 +525,9 @@ ResultadoRegra AcrescentaAoArquivo(const QString &arquivo, const QByteArray &reg
     }
     struct stat s {};
     const off_t inicio = ::fstat(fd, &s) == 0 ? s.st_size : 0;
-    int e = escreveTudo(fd, registro.constData(), registro.size(), PassoGravacao::Escrita, arquivo);
-    if (e == 0)
-        e = sincronizaDescritor(fd, PassoGravacao::Sincronia, arquivo);
-    if (e != 0) {
-        // Nothing of the record stays: the file as it was (or none, as before).
-        if (::ftruncate(fd, inicio) == 0)
-            ::fsync(fd);
-        ::close(fd);
-        if (!existia)
-            ::unlink(nome.constData());
-        return ResultadoRegra::recusa(MensagemFalhaGravacao(arquivo, e));
-    }
-    e = FalhaInjetada(PassoGravacao::Fechamento, arquivo);
-    if (::close(fd) != 0 && e == 0 && errno != EINTR)
-        e = errno;
-    if (e == 0 && !existia)
-        e = sincronizaPasta(fi.absolutePath(), arquivo);
-    if (e != 0) {
-        const int f = ::open(nome.constData(), O_WRONLY | O_CLOEXEC);
+    // Nothing of the record stays: the file as it was (or none, as before).
+    auto corta = [&](int descritor, int e) {
+        const int f = descritor >= 0 ? descritor : ::open(nome.constData(), O_WRONLY | O_CLOEXEC);
         if (f >= 0) {
             if (::ftruncate(f, inicio) == 0)
                 ::fsync(f);
@@ -552,8 +536,26 @@ ResultadoRegra AcrescentaAoArquivo(const QString &arquivo, const QByteArray &reg
         if (!existia)
             ::unlink(nome.constData());
         return ResultadoRegra::recusa(MensagemFalhaGravacao(arquivo, e));
-    }
+    };
+    int e = escreveTudo(fd, registro.constData(), registro.size(), PassoGravacao::Escrita, arquivo);
+    if (e == 0)
+        e = sincronizaDescritor(fd, PassoGravacao::Sincronia, arquivo);
+    if (e != 0)
+        return corta(fd, e);
+    e = FalhaInjetada(PassoGravacao::Fechamento, arquivo);
+    if (::close(fd) != 0 && e == 0 && errno != EINTR)
+        e = errno;
+    if (e == 0 && !existia)
+        e = sincronizaPasta(fi.absolutePath(), arquivo);
+    if (e != 0)
+        return corta(-1, e);
     return ResultadoRegra();
+}
+
+QString IdentidadeArquivo(const QString &caminho)
+{
+    struct stat s {};
+    return ::stat(nomeGravacao(caminho).constData(), &s) == 0 ? identidadeDe(s) : QString();
 }
 
 QString MotivoPastaInvalida(const QString &pasta)

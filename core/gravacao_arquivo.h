@@ -135,6 +135,10 @@ ResultadoRegra GravaArquivo(const QString &destino, const QByteArray &conteudo, 
 // write that fails is cut back off).  Refused as GravaArquivo.
 ResultadoRegra AcrescentaAoArquivo(const QString &arquivo, const QByteArray &registro, const OpcoesGravacao &opcoes = {});
 
+// Device, inode, size and modification time of the file at `caminho` now (empty when there
+// is none), in the form GravadorArquivo::identidade() gives.
+QString IdentidadeArquivo(const QString &caminho);
+
 // The folder's fault, as the end of "Pasta de destino inválida: ..." ("a pasta \"X\" não
 // existe", "a pasta não foi informada", "\"X\" não é uma pasta"); empty when it is a folder.
 QString MotivoPastaInvalida(const QString &pasta);

@@ -42,19 +42,6 @@ bool existeTroca(const QString &caminho)
     return ::lstat(nomeTroca(caminho).constData(), &s) == 0;
 }
 
-QString identidadeAtual(const QString &caminho)
-{
-    struct stat s {};
-    if (::stat(nomeTroca(caminho).constData(), &s) != 0)
-        return QString();
-    return QStringLiteral("%1:%2:%3:%4.%5")
-        .arg(qulonglong(s.st_dev))
-        .arg(qulonglong(s.st_ino))
-        .arg(qlonglong(s.st_size))
-        .arg(qlonglong(s.st_mtim.tv_sec))
-        .arg(qlonglong(s.st_mtim.tv_nsec));
-}
-
 // A free hidden name for the old file of `destino`.
 QString nomeAnterior(const QString &destino)
 {
@@ -104,7 +91,7 @@ bool desfazEntrada(const Entrada &e)
         if (existeTroca(e.anterior))
             ::unlink(nomeTroca(e.anterior).constData());
     } else if (e.anterior.isEmpty() && !existeTroca(e.temporario) && !e.identidade.isEmpty()
-               && identidadeAtual(e.arquivo) == e.identidade) {
+               && IdentidadeArquivo(e.arquivo) == e.identidade) {
         // No old file, and the new one took the name: the name goes, as it was.
         if (::unlink(final.constData()) != 0 && errno != ENOENT)
             return false;
@@ -235,24 +222,21 @@ void TrocaArquivos::escreve(const QByteArray &bytes)
         throw ErroGravacao(g.erro());
 }
 
+bool TrocaArquivos::doUltimo(bool feito)
+{
+    if (!feito)
+        erro_ = arquivos_.back()->gravador->erro();
+    return feito;
+}
+
 bool TrocaArquivos::sincroniza()
 {
-    GravadorArquivo &g = *arquivos_.back()->gravador;
-    if (!g.sincroniza()) {
-        erro_ = g.erro();
-        return false;
-    }
-    return true;
+    return doUltimo(arquivos_.back()->gravador->sincroniza());
 }
 
 bool TrocaArquivos::fecha()
 {
-    GravadorArquivo &g = *arquivos_.back()->gravador;
-    if (!g.fecha()) {
-        erro_ = g.erro();
-        return false;
-    }
-    return true;
+    return doUltimo(arquivos_.back()->gravador->fecha());
 }
 
 bool TrocaArquivos::registra(db::Conexao *conexao)
@@ -345,14 +329,7 @@ bool TrocaArquivos::poeNoLugar(db::GravacaoConjunta &passo)
     }
     if (const int e = FalhaInjetada(PassoGravacao::SincroniaPasta, arquivos_.front()->destino))
         return falha(*arquivos_.front(), e);
-    QStringList pastas;
-    for (const auto &a : arquivos_) {
-        const QString p = QFileInfo(a->destino).absolutePath();
-        if (!pastas.contains(p)) {
-            pastas << p;
-            sincronizaPastaTroca(p);
-        }
-    }
+    sincronizaPastas();
     noLugar_ = true;
     // The step's end, committed with the change that goes with the files.
     passo.executa(QStringLiteral("insert into TROCAARQ (ID, SEQ, ESTACAO, DESDE) values (?, 0, ?, current_timestamp)"),
@@ -414,6 +391,13 @@ void TrocaArquivos::desfaz()
         a.posto = false;
         a.anterior.clear();
     }
+    sincronizaPastas();
+    removeRegistro();
+    noLugar_ = false;
+}
+
+void TrocaArquivos::sincronizaPastas() const
+{
     QStringList pastas;
     for (const auto &a : arquivos_) {
         const QString p = QFileInfo(a->destino).absolutePath();
@@ -422,8 +406,6 @@ void TrocaArquivos::desfaz()
             sincronizaPastaTroca(p);
         }
     }
-    removeRegistro();
-    noLugar_ = false;
 }
 
 void TrocaArquivos::removeTemporarios()

@@ -92,8 +92,11 @@ public:
 
 private:
     struct Arquivo;
+    // The outcome of a step of the file started last, its message kept when it failed.
+    bool doUltimo(bool feito);
     bool registra(db::Conexao *conexao);
     void removeRegistro();
+    void sincronizaPastas() const;
     void removeTemporarios();
 
     QString pasta_;

@@ -21,10 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 using namespace vx;
@@ -264,13 +260,7 @@ TEST_F(ConfigBD, DiscoCheioAvisaEDeixaOIniComoEstava)
 TEST_F(ConfigBD, DISABLED_FilhoGrava)
 {
     form.PastaPrograma = qEnvironmentVariable("VX_FILHO_PROGRAMA");
-    const int mata = qEnvironmentVariableIntValue("VX_FILHO_MATA");
-    int n = 0;
-    InstalaFalhaGravacao([&](PassoGravacao, const QString &) {
-        if (++n == mata)
-            ::kill(::getpid(), SIGKILL);
-        return 0;
-    });
+    vx::teste::MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"));
     DialogosTeste d;
     d.espera<TFConfigBD>([&](TFConfigBD &) {
          botao("BtnProcurar")->click();

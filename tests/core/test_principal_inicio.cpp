@@ -114,6 +114,15 @@ protected:
     }
 
     QString ini() const { return QDir(pasta.path()).filePath(QStringLiteral("DatabaseName.INI")); }
+    // The location dialog, when it comes, gets the test's database chosen and saved.
+    void escolheOBancoDoTeste(DialogosTeste &d)
+    {
+        d.espera<TFConfigBD>([](TFConfigBD &f) {
+             f.findChild<QPushButton *>(QStringLiteral("BtnProcurar"))->click();
+             f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
+         })
+            .respondeEscolha(banco.caminho());
+    }
     void gravaIni(const QString &caminho)
     {
         ASSERT_TRUE(ArquivoIni(ini()).gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), caminho));
@@ -151,11 +160,7 @@ TEST_F(Inicio, SemIniAbandonarALocalizacaoEncerraEmSilencio)
 TEST_F(Inicio, SemIniOArquivoEscolhidoEGravadoEUsado)
 {
     DialogosTeste d;
-    d.espera<TFConfigBD>([](TFConfigBD &f) {
-         f.findChild<QPushButton *>(QStringLiteral("BtnProcurar"))->click();
-         f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
-     })
-        .respondeEscolha(banco.caminho());
+    escolheOBancoDoTeste(d);
     p->FormShow();
     EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), banco.caminho());
     EXPECT_TRUE(FModule->IBDbMaster->conectado());
@@ -180,23 +185,21 @@ TEST_F(Inicio, IniSemBancoAvisaEPedeOBanco)
     const QString aviso = QStringLiteral("O arquivo \"%1\" não informa o banco de dados (Path da seção [DatabaseName])."
                                          "\r\rInforme o banco de dados na tela a seguir.")
                               .arg(ini());
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.nome);
+    // A new start of the program with this settings file.
+    auto recomeca = [&](const QByteArray &conteudo) {
         FModule->IBDbMaster->desconecta();
         novaPrincipal();
         encerrou = logins = 0;
         msgs.limpa();
-        {
-            QFile f(ini());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(c.conteudo);
-        }
+        QFile f(ini());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        recomeca(c.conteudo);
         DialogosTeste d;
-        d.espera<TFConfigBD>([](TFConfigBD &f) {
-             f.findChild<QPushButton *>(QStringLiteral("BtnProcurar"))->click();
-             f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
-         })
-            .respondeEscolha(banco.caminho());
+        escolheOBancoDoTeste(d);
         p->FormShow();
         ASSERT_EQ(msgs.mensagens().size(), 1);
         EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Erro);
@@ -212,14 +215,7 @@ TEST_F(Inicio, IniSemBancoAvisaEPedeOBanco)
     }
 
     // Abandoning the dialog ends the program, the file as it was.
-    FModule->IBDbMaster->desconecta();
-    novaPrincipal();
-    encerrou = logins = 0;
-    msgs.limpa();
-    {
-        QFile f(ini());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    }
+    recomeca(QByteArray());
     DialogosTeste d;
     d.espera<TFConfigBD>([](TFConfigBD &f) { f.findChild<QPushButton *>(QStringLiteral("BotaoAbandonar"))->click(); });
     p->FormShow();

@@ -23,10 +23,7 @@
 #include <QSpinBox>
 
 #include <cerrno>
-#include <csignal>
 #include <map>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -240,13 +237,7 @@ TEST_F(TrocaInterrompida, DISABLED_Filho)
 {
     FModule->IBDbMaster->desconecta();
     FModule->Conecta(qEnvironmentVariable("VX_FILHO_BANCO"), QStringLiteral("masterkey"));
-    const int mata = qEnvironmentVariableIntValue("VX_FILHO_MATA");
-    int n = 0;
-    InstalaFalhaGravacao([&](PassoGravacao p, const QString &) {
-        if (doUltimoPasso(p) && ++n == mata)
-            ::kill(::getpid(), SIGKILL);
-        return 0;
-    });
+    MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"), doUltimoPasso);
     geraPeloForm(Saida(qEnvironmentVariableIntValue("VX_FILHO_SAIDA")), qEnvironmentVariable("VX_FILHO_PASTA"), msgs);
 }
 

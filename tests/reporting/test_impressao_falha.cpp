@@ -45,6 +45,17 @@ struct DuasPaginas {
 
 } // namespace
 
+// The messages one click on the preview's print button gives.
+QStringList clicaImprimir(TFRPadrao &p)
+{
+    GravadorMensagens g;
+    auto *imprimir = p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"));
+    EXPECT_NE(imprimir, nullptr);
+    if (imprimir)
+        imprimir->click();
+    return g.textos();
+}
+
 TEST(ImpressaoFalha, MotivoDeCadaFalhaEImpressoraNovaDepois)
 {
     QTemporaryDir dir;
@@ -90,22 +101,12 @@ TEST(ImpressaoFalha, PreviewImprimeEmPdfDepoisDeUmaFalha)
     r.rel.impressora().setOutputFileName(dir.filePath(QStringLiteral("nao-existe/bancos.pdf")));
     TFRPadrao p;
     p.mostraRelatorio(r.rel);
-    auto *imprimir = p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"));
-    ASSERT_NE(imprimir, nullptr);
-    {
-        GravadorMensagens g;
-        imprimir->click();
-        EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rA pasta \"%1\" não existe.")
-                                              .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("nao-existe"))))});
-    }
+    EXPECT_EQ(clicaImprimir(p), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rA pasta \"%1\" não existe.")
+                                                .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("nao-existe"))))});
     // The user picks another file (as the print setup does) and prints again.
     const QString pdf = dir.filePath(QStringLiteral("bancos.pdf"));
     r.rel.impressora().setOutputFileName(pdf);
-    {
-        GravadorMensagens g;
-        imprimir->click();
-        EXPECT_TRUE(g.vazio()) << g.textos().join(QLatin1Char('\n')).toStdString();
-    }
+    EXPECT_EQ(clicaImprimir(p), QStringList());
     const QString texto = vx::teste::TextoPdf(teste::ConteudoArquivo(pdf));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Nordeste")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Brasil")));
@@ -133,23 +134,13 @@ TEST(ImpressaoFalha, PdfNoDiscoCheioDizOMotivoEMantemOAnterior)
     r.rel.impressora().setOutputFileName(pdf);
     TFRPadrao p;
     p.mostraRelatorio(r.rel);
-    auto *imprimir = p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"));
-    ASSERT_NE(imprimir, nullptr);
-    {
-        GravadorMensagens g;
-        imprimir->click();
-        EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rNão foi possível gravar o "
-                                                         "arquivo \"%1\": o disco está cheio.")
-                                              .arg(pdf)});
-    }
+    EXPECT_EQ(clicaImprimir(p), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rNão foi possível gravar o "
+                                                           "arquivo \"%1\": o disco está cheio.")
+                                                .arg(pdf)});
     EXPECT_EQ(teste::ConteudoArquivo(pdf), "ANTIGO");
     EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("bancos.pdf")});
     disco.esvazia();
-    {
-        GravadorMensagens g;
-        imprimir->click();
-        EXPECT_TRUE(g.vazio()) << g.textos().join(QLatin1Char('\n')).toStdString();
-    }
+    EXPECT_EQ(clicaImprimir(p), QStringList());
     EXPECT_TRUE(vx::teste::TextoPdf(teste::ConteudoArquivo(pdf)).contains(QStringLiteral("Banco do Brasil")));
     p.close();
 }

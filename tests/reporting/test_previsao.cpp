@@ -28,10 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <csignal>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -507,13 +504,7 @@ TEST_F(PrevisaoTeste, ExportarESalvarNoDiscoQuaseCheioNuncaDeixaArquivoCortado)
 // parent names, killed by itself at the writer's call the parent names.
 TEST_F(PrevisaoTeste, DISABLED_FilhoExporta)
 {
-    const int mata = qEnvironmentVariableIntValue("VX_FILHO_MATA");
-    int n = 0;
-    InstalaFalhaGravacao([&](PassoGravacao, const QString &) {
-        if (++n == mata)
-            ::kill(::getpid(), SIGKILL);
-        return 0;
-    });
+    vx::teste::MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"));
     Paginas r(300);
     TFRPadrao p;
     p.mostraRelatorio(r.rel);

@@ -2,12 +2,21 @@
 // A test of this test program run in a child process (the kill tests: the child is killed at
 // a moment the parent or the child itself chooses).
 
+#include "core/gravacao_arquivo.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+#include <csignal>
+
+#include <unistd.h>
 
 namespace vx::teste {
 
@@ -39,6 +48,18 @@ inline qint64 RodaFilho(const QString &teste, const QProcessEnvironment &ambient
         p.kill();
     p.waitForFinished(120000);
     return t.elapsed();
+}
+
+// For the child: the process kills itself at the file writer's call number `chamada` (1 the
+// first; 0: never), counting only the calls `conta` accepts (every call when empty).
+inline void MataNaChamada(int chamada, std::function<bool(PassoGravacao)> conta = {})
+{
+    auto n = std::make_shared<int>(0);
+    InstalaFalhaGravacao([=](PassoGravacao p, const QString &) {
+        if ((!conta || conta(p)) && ++*n == chamada)
+            ::kill(::getpid(), SIGKILL);
+        return 0;
+    });
 }
 
 } // namespace vx::teste
