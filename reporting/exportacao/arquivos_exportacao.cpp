@@ -1,6 +1,7 @@
 #include "reporting/exportacao/arquivos_exportacao.h"
 
 #include "core/db/conjunto.h"
+#include "core/gravacao_arquivo.h"
 #include "core/texto1252.h"
 
 #include <quazip/quazip.h>
@@ -11,7 +12,6 @@
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
@@ -104,24 +104,27 @@ QByteArray emBytes(const std::function<bool(QIODevice &)> &escreve)
     return b;
 }
 
-// An Office Open XML package written as it is zipped, under a temporary name that becomes
-// the file's when everything went well (a failure leaves any earlier file as it was).
+// An Office Open XML package written as it is zipped, through the file writer: it takes
+// the file's name when everything went well (a failure leaves any earlier file as it was).
 class Pacote
 {
 public:
-    explicit Pacote(const QString &arquivo) : arquivo_(arquivo), saida_(arquivo), zip_(&saida_)
+    explicit Pacote(const QString &arquivo) : arquivo_(arquivo), saida_(arquivo)
     {
-        zip_.setAutoClose(false);
-        ok_ = saida_.open(QIODevice::WriteOnly) && zip_.open(QuaZip::mdCreate);
+        ok_ = saida_.abre();
+        if (ok_) {
+            zip_ = std::make_unique<QuaZip>(saida_.dispositivo());
+            zip_->setAutoClose(false);
+            ok_ = zip_->open(QuaZip::mdCreate);
+        }
     }
     ~Pacote()
     {
         if (parte_)
             parte_->close();
-        if (zip_.isOpen())
-            zip_.close();
-        // Without a commit the temporary file goes away.
-        saida_.cancelWriting();
+        if (zip_ && zip_->isOpen())
+            zip_->close();
+        // Unless concluded, the temporary file goes away with the writer.
     }
 
     // Starts a part; what is written to the device returned goes into it.
@@ -130,7 +133,7 @@ public:
         fechaParte();
         if (!ok_)
             return nullptr;
-        parte_ = std::make_unique<QuaZipFile>(&zip_);
+        parte_ = std::make_unique<QuaZipFile>(zip_.get());
         ok_ = parte_->open(QIODevice::WriteOnly, QuaZipNewInfo(nome));
         return ok_ ? parte_.get() : nullptr;
     }
@@ -145,11 +148,11 @@ public:
     {
         fechaParte();
         if (ok_) {
-            zip_.close();
-            ok_ = zip_.getZipError() == 0 && saida_.commit();
+            zip_->close();
+            ok_ = zip_->getZipError() == 0 && !saida_.falhou() && saida_.conclui();
         }
         if (!ok_ && erro)
-            *erro = QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo_);
+            *erro = saida_.erro().isEmpty() ? QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo_) : saida_.erro();
         return ok_;
     }
 
@@ -164,8 +167,8 @@ private:
     }
 
     QString arquivo_;
-    QSaveFile saida_;
-    QuaZip zip_;
+    GravadorArquivo saida_;
+    std::unique_ptr<QuaZip> zip_;
     std::unique_ptr<QuaZipFile> parte_;
     bool ok_ = false;
 };

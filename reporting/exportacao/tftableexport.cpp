@@ -2,7 +2,7 @@
 
 #include "ui_TFTableExport.h"
 
-#include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/acesso/errolog.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -22,11 +22,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QSaveFile>
 
 #include <QShowEvent>
 
-#include <cerrno>
 #include <memory>
 
 namespace vx {
@@ -764,19 +762,18 @@ namespace {
 std::function<bool(const QString &, QString *)> gravaDispositivo(std::function<bool(QIODevice &)> escreve)
 {
     return [escreve](const QString &caminho, QString *erro) {
-        QSaveFile f(caminho);
-        errno = 0;
-        if (QFileInfo(caminho).isDir() || !f.open(QIODevice::WriteOnly)) {
-            *erro = MensagemFalhaCriacao(caminho, QFileInfo(caminho).isDir() ? EISDIR : errno);
+        GravadorArquivo g(caminho);
+        if (!g.abre()) {
+            *erro = g.erro();
             return false;
         }
-        if (!escreve(f)) {
-            f.cancelWriting();   // stopped: no file
+        if (!escreve(*g.dispositivo())) {
+            *erro = g.erro();   // empty when the user stopped it
+            g.descarta();       // no file either way
             return false;
         }
-        errno = 0;
-        if (!f.commit()) {
-            *erro = MensagemFalhaGravacao(caminho, errno);
+        if (!g.conclui()) {
+            *erro = g.erro();
             return false;
         }
         return true;

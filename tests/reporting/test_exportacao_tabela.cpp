@@ -11,6 +11,7 @@
 #include "core/db/dataset.h"
 #include "core/db/tabela_memoria.h"
 #include "support/banco_teste.h"
+#include "support/disco_cheio.h"
 #include "support/gravador_mensagens.h"
 #include "support/qt_impressao.h"
 
@@ -702,6 +703,101 @@ TEST_F(ExportacaoTabelaAssistente, JoinsFiltersSortKeysAndTheExportedFiles)
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     EXPECT_EQ(txt.readAll(), QByteArray("CODIGO;CLIENTE;TOTAL;DESCR;QTD;\r\n120;D'Avila;10,5;Sapato;2;\r\n"
                                         "121;Bruno;20;Sand\xe1lia;3;\r\n"));
+}
+
+// Every button of the export page on a disk with no room, or one block: a file that does not
+// fit is refused with its name and the cause, the old file of that name stays and nothing is
+// opened; a file reported written is whole.
+TEST_F(ExportacaoTabelaAssistente, DiscoCheioNuncaDeixaArquivoCortado)
+{
+    form->BtnAvancarClick(1);
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("TXPEDIDO"));
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Filtros);
+    form->BtnAvancarClick(1);
+    marca("ChLstBoxMaster", {QStringLiteral("CODIGO"), QStringLiteral("CLIENTE"), QStringLiteral("TOTAL")});
+    form->BtnAvancarClick(1);
+    form->BtnAvancarClick(1);
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Exportar);
+    WidgetDe<QLineEdit>(*form, "EdArqExp")->setText(QStringLiteral("pedidos"));
+    const struct {
+        void (TFTableExport::*botao)();
+        const char *arquivo;
+    } botoes[] = {
+        {&TFTableExport::SBtnTXT1Click, "pedidos.txt"}, {&TFTableExport::SBtnTXT2Click, "pedidos.txt"},
+        {&TFTableExport::SBtnXMLClick, "pedidos.xml"},  {&TFTableExport::SBtnHTMClick, "pedidos.html"},
+        {&TFTableExport::SBtnDOCClick, "pedidos.docx"}, {&TFTableExport::SBtnXLSClick, "pedidos.xlsx"},
+    };
+    // What each button writes with room to spare.
+    WidgetDe<QLineEdit>(*form, "DirListBoxDest")->setText(pasta.path());
+    QList<QByteArray> referencia;
+    for (const auto &b : botoes) {
+        (form.get()->*b.botao)();
+        QFile f(pasta.filePath(QString::fromLatin1(b.arquivo)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << b.arquivo;
+        referencia << f.readAll();
+    }
+    // A package is whole when every part reads back with its checksum (its parts carry the
+    // time they were made).
+    auto pacoteInteiro = [](const QString &arquivo) {
+        QuaZip z(arquivo);
+        if (!z.open(QuaZip::mdUnzip))
+            return false;
+        int partes = 0;
+        for (bool mais = z.goToFirstFile(); mais; mais = z.goToNextFile(), ++partes) {
+            QuaZipFile parte(&z);
+            if (!parte.open(QIODevice::ReadOnly))
+                return false;
+            parte.readAll();
+            parte.close();
+            if (parte.getZipError() != UNZ_OK)
+                return false;
+        }
+        return partes > 0;
+    };
+
+    const QString montagem = pasta.filePath(QStringLiteral("disco"));
+    vx::teste::DiscoCheio disco(montagem, 1024);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    WidgetDe<QLineEdit>(*form, "DirListBoxDest")->setText(montagem);
+    int recusados = 0;
+    for (const qint64 livre : {qint64(0), qint64(4096)}) {
+        for (int i = 0; i < int(std::size(botoes)); ++i) {
+            const QString nome = QString::fromLatin1(botoes[i].arquivo);
+            SCOPED_TRACE(QStringLiteral("%1 (botão %2), %3 livres").arg(nome).arg(i).arg(livre).toStdString());
+            const QString arquivo = QDir(montagem).filePath(nome);
+            disco.esvazia();
+            {
+                QFile f(arquivo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("ANTIGO");
+            }
+            disco.enche(livre);
+            msgs.limpa();
+            abertos.clear();
+            (form.get()->*botoes[i].botao)();
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray lido = f.readAll();
+            if (msgs.unica().startsWith(QStringLiteral("Arquivo \""))) {
+                if (nome.endsWith(QStringLiteral("x")))
+                    EXPECT_TRUE(pacoteInteiro(arquivo));
+                else
+                    EXPECT_EQ(lido, referencia[i]);
+            } else {
+                ++recusados;
+                EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(arquivo));
+                EXPECT_EQ(lido, "ANTIGO");
+                EXPECT_TRUE(abertos.isEmpty());
+            }
+            EXPECT_EQ(disco.arquivos(), QStringList{nome});
+            f.close();
+            QFile::remove(arquivo);
+        }
+    }
+    EXPECT_GE(recusados, int(std::size(botoes)));
 }
 
 // The buttons under a field list act only where there are fields to tick: a click under the
