@@ -7,6 +7,7 @@
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
 #include "core/db/gravacao_conjunta.h"
+#include "core/falha_arquivo.h"
 #include "core/relogio.h"
 #include "core/texto1252.h"
 
@@ -154,14 +155,12 @@ bool TQUELTANFe::Remove(const QString &caminho)
 
 void TQUELTANFe::ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrada> &aberta)
 {
-    // Only the names this program gives (a request's number after the transmitter's name, and
-    // the writer's temporary file of one): whatever else is there is none of its business.
-    auto numero = [](const QString &sufixo, bool temporario) {
-        QString n = sufixo;
-        if (temporario && n.endsWith(QLatin1String(".tmp")))
-            n.chop(4);
+    // Only the names this program gives (a request's number after the transmitter's name,
+    // and the file writer's temporary of one, "~NFE_SOLIC.TXT.<n>.xxxxxx.gerando"): whatever
+    // else is there is none of its business.
+    auto numero = [](const QString &sufixo) {
         qulonglong x = 0;
-        return interno::NumeroDoc(n, &x) ? n : QString();
+        return interno::NumeroDoc(sufixo, &x) ? sufixo : QString();
     };
     const QString prefixoSolic = interno::NomeSolic() + QLatin1Char('.');
     const QString prefixoResp = interno::NomeResp() + QLatin1Char('.');
@@ -170,16 +169,21 @@ void TQUELTANFe::ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrad
     const QDir out(CaminhoNaPasta(pastaOut_, QString()));
     // Answers taken for a request no longer out: recorded already.
     for (const QString &f : out.entryList({prefixoResp + QLatin1Char('*')}, QDir::Files)) {
-        const QString id = numero(f.mid(prefixoResp.size()), false);
+        const QString id = numero(f.mid(prefixoResp.size()));
         if (!id.isEmpty() && id != idAberta)
             Remove(out.filePath(f));
     }
+    // A prepared request half written (its writer stopped): never handed over.  No writer of
+    // one lives while the step lock is held elsewhere.
+    for (const QString &f : in.entryList({QLatin1Char('~') + prefixoSolic + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+        if (!numero(f.mid(prefixoSolic.size() + 1).section(QLatin1Char('.'), 0, 0)).isEmpty())
+            Remove(in.filePath(f));
     for (const QString &f : in.entryList({prefixoSolic + QLatin1Char('*')}, QDir::Files)) {
-        const QString id = numero(f.mid(prefixoSolic.size()), true);
+        const QString id = numero(f.mid(prefixoSolic.size()));
         if (id.isEmpty())
             continue;
-        if (id != idAberta || f.endsWith(QLatin1String(".tmp"))) {
-            // Prepared for a request never recorded (or half written): never handed over.
+        if (id != idAberta) {
+            // Prepared for a request never recorded: never handed over.
             Remove(in.filePath(f));
             continue;
         }
@@ -189,8 +193,8 @@ void TQUELTANFe::ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrad
         if (!vez_->confirma() || preparada.rename(req) || !QFile::exists(in.filePath(f)))
             continue;
         p.mensagens << ResultadoRegra::recusa(QStringLiteral("Não foi possível entregar ao Tarvion-MD ") +
-                                              DescricaoSolicitacao(*aberta) + QStringLiteral(":\r\r") + req +
-                                              QStringLiteral("\r\r") + preparada.errorString());
+                                              DescricaoSolicitacao(*aberta) + QStringLiteral(":\r\r") +
+                                              MensagemFalhaGravacao(req));
     }
 }
 
@@ -465,10 +469,13 @@ void TQUELTANFe::Entrega(Passo &p, const Solicitacao &s, const QByteArray &bytes
     }
     const QString req = CaminhoNaPasta(pastaIn_, interno::NomeSolic());
     auto naoEnviada = [&](const QString &motivo) {
+        // The folders' settings are blamed only when the folder refuses files (a full disk is
+        // no fault of them).
+        const bool culpaDasPastas = !QFileInfo(QFileInfo(req).absolutePath()).isWritable();
         p.fim = Passo::Falha;
         p.mensagens << ResultadoRegra::recusa(QStringLiteral("Não foi possível copiar a solicitação para a pasta do Tarvion-MD:\r\r") +
-                                              req + QStringLiteral("\r\r") + motivo + QStringLiteral("\r\rSolicitação não enviada.") +
-                                              interno::ComoReenviar(s.operacao));
+                                              motivo + QStringLiteral("\r\rSolicitação não enviada.") +
+                                              interno::ComoReenviar(s.operacao, culpaDasPastas));
     };
     // A request file with no request out is nobody's (its request was discarded).
     Remove(req);
@@ -501,7 +508,7 @@ void TQUELTANFe::Entrega(Passo &p, const Solicitacao &s, const QByteArray &bytes
         return;
     }
     // Not handed over (the rename is whole or nothing): the request is taken back.
-    falha = arquivo.errorString();
+    falha = MensagemFalhaGravacao(req);
     if (c->executa(QStringLiteral("delete from NFE_SOLICITACAO where ID = ? and SITUACAO = 'A'"), {id}) == 1) {
         *meuId = 0;
         QFile::remove(preparada);

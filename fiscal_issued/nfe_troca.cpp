@@ -7,6 +7,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/fixo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
@@ -25,8 +26,6 @@
 #include <QThread>
 
 #include <algorithm>
-
-#include <unistd.h>
 
 namespace vx::nfe {
 
@@ -308,32 +307,10 @@ namespace interno {
 
 bool GravaArquivoInteiro(const QString &caminho, const QByteArray &bytes, QString *falha)
 {
-    const QString temp = caminho + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    QFile f(temp);
-    const bool escrito = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() &&
-                         ::fsync(f.handle()) == 0;
-    if (!escrito) {
-        if (falha)
-            *falha = f.errorString();
-        f.close();
-        QFile::remove(temp);
-        return false;
-    }
-    f.close();
-    if (QFile::exists(caminho) && !QFile::remove(caminho)) {
-        if (falha)
-            *falha = QStringLiteral("não foi possível substituir o arquivo existente");
-        QFile::remove(temp);
-        return false;
-    }
-    if (!QFile::rename(temp, caminho)) {
-        if (falha)
-            *falha = QStringLiteral("não foi possível renomear o arquivo temporário");
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    const ResultadoRegra r = GravaArquivo(caminho, bytes);
+    if (!r && falha)
+        *falha = r.mensagem;
+    return r.feito();
 }
 
 bool NumeroDoc(const QString &t, qulonglong *n)
@@ -346,7 +323,7 @@ bool NumeroDoc(const QString &t, qulonglong *n)
     return ok;
 }
 
-QString ComoReenviar(Operacao op)
+QString ComoReenviar(Operacao op, bool culpaDasPastas)
 {
     QString onde;
     switch (op) {
@@ -368,10 +345,12 @@ QString ComoReenviar(Operacao op)
         onde = QStringLiteral("use Outros > Escrituração Fiscal > Reenviar e-mail da NF-e.");
         break;
     }
-    return QStringLiteral("\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
-                          "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para "
-                          "que o programa peça o endereço do Tarvion-MD no próximo envio.") +
-           QStringLiteral("\r\rPara enviar a solicitação depois, ") + onde;
+    const QString pastas = culpaDasPastas
+        ? QStringLiteral("\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
+                         "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para "
+                         "que o programa peça o endereço do Tarvion-MD no próximo envio.")
+        : QString();
+    return pastas + QStringLiteral("\r\rPara enviar a solicitação depois, ") + onde;
 }
 
 } // namespace interno
@@ -647,7 +626,7 @@ bool TQUELTANFe::Envia(const Solicitacao &s, const QStringList &linhas)
     const QByteArray bytes = BytesSolicitacao(linhas);
     QString falha;
     if (!interno::GravaArquivoInteiro(ArquivoLocal(), bytes, &falha)) {
-        MsgErro(QStringLiteral("Não foi possível gravar a solicitação:\r\r") + ArquivoLocal() + QStringLiteral("\r\r") + falha);
+        MsgErro(QStringLiteral("Não foi possível gravar a solicitação:\r\r") + falha);
         return false;
     }
     return Executa(s, bytes);

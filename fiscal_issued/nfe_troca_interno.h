@@ -16,16 +16,17 @@ namespace vx::nfe::interno {
 inline QString NomeSolic() { return QStringLiteral("NFE_SOLIC.TXT"); }
 inline QString NomeResp() { return QStringLiteral("NFE_RESP.TXT"); }
 
-// Writes a file whole: under a temporary name, flushed and synced, then renamed over the
-// target; false (the reason in *falha) when any of it failed, the target untouched.  Every
-// file of the exchange is written here.
+// Writes a file whole through the program's file writer (core/gravacao_arquivo.h); false,
+// with *falha the sentence naming the file and the cause, when it failed, the target
+// untouched.  Every file of the exchange is written here.
 bool GravaArquivoInteiro(const QString &caminho, const QByteArray &bytes, QString *falha);
 
 // A document number as a number (leading zeros and blanks aside); false when it is not one.
 bool NumeroDoc(const QString &t, qulonglong *n);
 
-// Where the folders are set and how the request is made again, for a request not sent.
-QString ComoReenviar(Operacao op);
+// How the request is made again, for a request not sent; with culpaDasPastas, where the
+// folders are set first (not for a full disk, no fault of theirs).
+QString ComoReenviar(Operacao op, bool culpaDasPastas = true);
 
 } // namespace vx::nfe::interno
 

@@ -63,6 +63,7 @@ const TabelaEsperada tabelasEsperadas[] = {
     {"DFNUMERACAO", ""},
     {"NFE_TROCA", ""},
     {"NFE_SOLICITACAO", ""},
+    {"TROCAARQ", ""},
 
     {"ESQUEMA", ""},
 
@@ -71,7 +72,7 @@ const TabelaEsperada tabelasEsperadas[] = {
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
 const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
-                               "MUNIC", "NFE_SOLICITACAO", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA",
+                               "MUNIC", "NFE_SOLICITACAO", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA", "TROCAARQ",
                                "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE"};
 
 } // namespace
@@ -86,7 +87,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 110);
+    EXPECT_EQ(esperadas.size(), 111);
     QSet<QString> catalogo;
     for (const Tabela &t : TabelasDoCatalogo())
         catalogo.insert(t.nome);

@@ -5,6 +5,7 @@
 
 #include "test_df_comum.h"
 #include "support/dialogos_teste.h"
+#include "support/disco_cheio.h"
 #include "transmissor_simulado.h"
 
 #include "core/controle.h"
@@ -1023,6 +1024,32 @@ TEST_F(NFe, VezDeEstacaoQueCaiSeSolta)
     EXPECT_FALSE(vez->confirma());
     EXPECT_EQ(outraEstacao.tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
     EXPECT_TRUE(outraEstacao.confirma());
+}
+
+// The transmitter's input folder on a full disk: the request is not handed over, the message
+// says which file and why in Portuguese, and does not send the user to the NF-e folders'
+// settings, which are right.
+TEST_F(NFe, SolicitacaoNoDiscoCheioDizOMotivoSemCulparAsPastas)
+{
+    vx::teste::DiscoCheio disco(dir.path() + "/in", 256);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    disco.enche();
+    msgs.limpa();
+    EXPECT_FALSE(t.ImprimeDANFE("000001"));
+    const QString texto = msgs.unica();
+    // The request is written whole under its number before it is handed over.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Não foi possível copiar a solicitação para a pasta do Tarvion-MD:\r\r"
+                                                  "Não foi possível gravar o arquivo \"%1\\.[0-9]+\": o disco está cheio\\.\r\r"
+                                                  "Solicitação não enviada\\.\r\rPara enviar a solicitação depois, ")
+                                       .arg(QRegularExpression::escape(dir.path() + "/in/NFE_SOLIC.TXT")))
+                    .match(texto)
+                    .hasMatch())
+        << texto.toStdString();
+    EXPECT_TRUE(solicitacoes().isEmpty());
+    EXPECT_FALSE(texto.contains(QStringLiteral("NFE_IN"))) << texto.toStdString();
+    EXPECT_TRUE(disco.arquivos().isEmpty()) << disco.arquivos().join(' ').toStdString();
+    EXPECT_EQ(transmissor.recebidas.size(), 0);
 }
 
 } // namespace
