@@ -36,8 +36,9 @@
 //        (renamed to NFE_RESP.TXT.<id>), recorded on the document and on the row in one
 //        transaction, then removed;
 //      - one that names another document is a late answer to an earlier request (one that
-//        was discarded): recorded against that document's request, then removed; the request
-//        out keeps waiting;
+//        was discarded): recorded against that document's latest request of its kind (on the
+//        document too when accepted; with no request of that document it is only kept, as a
+//        row of its own, and said), then removed; the request out keeps waiting;
 //      a file taken for a request that is no longer out, or prepared for one never recorded,
 //      is left from a step that stopped half-way, and removed;
 //   2. with no request out: an answer still in Out is a late one (recorded as above; one that
