@@ -201,6 +201,21 @@ void Conexao::ligaEscritaForcada(const QString &caminho, const QString &usuario,
                    });
 }
 
+void Conexao::apagaBanco(const QString &caminho, const QString &usuario, const QString &senha)
+{
+    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível apagar o banco de dados %1.").arg(caminho),
+                   [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
+                       IAttachment *a = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
+                                                             dpb->getBuffer(&st));
+                       try {
+                           a->dropDatabase(&st);   // releases the interface on success
+                       } catch (...) {
+                           a->detach(&st);
+                           throw;
+                       }
+                   });
+}
+
 void Conexao::conecta(const QString &caminho, const QString &usuario, const QString &senha)
 {
     if (conectado())
@@ -209,6 +224,26 @@ void Conexao::conecta(const QString &caminho, const QString &usuario, const QStr
         desconecta();   // lost: let it go first
     peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho),
                    [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
+                       m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
+                                                      dpb->getBuffer(&st));
+                   });
+    m_perdida = false;
+    m_caminho = caminho;
+    m_usuario = usuario;
+    m_senha = senha;
+}
+
+void Conexao::conectaFechando(const QString &caminho, const QString &usuario, const QString &senha, Fechamento modo)
+{
+    if (m_anexo)
+        desconecta();
+    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível fechar o banco de dados %1.").arg(caminho),
+                   [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
+                       // Refused at once (no wait) while any other attachment is open.
+                       dpb->insertInt(&st, isc_dpb_shutdown,
+                                      isc_dpb_shut_attachment
+                                          | (modo == Fechamento::Multi ? isc_dpb_shut_multi : isc_dpb_shut_single));
+                       dpb->insertInt(&st, isc_dpb_shutdown_delay, 0);
                        m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
                    });
