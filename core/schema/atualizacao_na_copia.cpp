@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <firebird/Interface.h>
 
@@ -125,10 +126,17 @@ QString motivoAbertura(const db::ErroBanco &e)
 
 void abre(db::Conexao &con, const Lugar &l, const QString &senha)
 {
-    try {
-        con.conecta(l.banco, usuario(), senha);
-    } catch (const db::ErroBanco &e) {
-        throw recusa(l, motivoAbertura(e), e.textoMotor());
+    // Right after a run was killed, the engine takes a moment to let its locks go (it says
+    // the shutdown is in progress meanwhile).
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            con.conecta(l.banco, usuario(), senha);
+            return;
+        } catch (const db::ErroBanco &e) {
+            if (!e.temCodigo(isc_shutinprog) || tentativa == 10)
+                throw recusa(l, motivoAbertura(e), e.textoMotor());
+        }
+        QThread::msleep(300);
     }
 }
 
@@ -238,10 +246,10 @@ void fecha(db::Conexao &con, const Lugar &l, const QString &senha, db::Conexao::
                          e.textoMotor());
         throw recusa(l, motivoAbertura(e), e.textoMotor());
     }
-    // A page-by-page copy cut short (its run killed) leaves the database locked for it, its
-    // changes kept apart: merged back before anything else.
-    if (con.valor(QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE")).toInt() != 0)
-        con.executa(QStringLiteral("ALTER DATABASE END BACKUP"));
+    // A page-by-page copy cut short (its run killed) may leave the database locked for it, or
+    // the file its changes were kept apart in: merged back and removed before anything else.
+    // A database in its normal state refuses it, with nothing to do.
+    semFalha([&] { con.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
 }
 
 // A step that fails leaves the original as it was: said so, with what failed and why.
@@ -416,8 +424,16 @@ AtualizacaoNaCopia atualizaNoServidor(const Lugar &l, const QString &senha,
             // The original's page-by-page copy, under the dated name it is kept by.
             r.anterior = l.anterior(AgoraLocal());
             copiaFisica(l.banco, r.anterior, senha);
-            // From here to the last step the one attachment the database admits is this run's.
+        });
+        // From here to the last step the one attachment the database admits is this run's.
+        try {
             guarda.conecta(l.banco, usuario(), senha);
+        } catch (const db::ErroBanco &e) {
+            throw recusa(l, QStringLiteral("uma estação abriu o banco enquanto ele era copiado; nada mudou.  Feche o "
+                                           "sistema em todas as estações e execute o comando de novo."),
+                         e.textoMotor());
+        }
+        naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
             semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
             restauraFisica(r.anterior, l.endereco(l.copia()), senha);
         });
@@ -436,6 +452,14 @@ AtualizacaoNaCopia atualizaNoServidor(const Lugar &l, const QString &senha,
     try {
         restaura(l.backup(), l.banco, true, senha);
     } catch (const db::ErroBanco &e) {
+        // Refused at its start (a station took the database's one attachment in the moment
+        // between): the database is as it was.
+        if (e.causaConexao() == db::ErroBanco::CausaConexao::BancoFechado) {
+            semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
+            throw recusa(l, QStringLiteral("uma estação abriu o banco no último passo; nada mudou.  Feche o sistema em "
+                                           "todas as estações e execute o comando de novo."),
+                         e.textoMotor());
+        }
         throw recusa(l,
                      QStringLiteral("a cópia atualizada não pôde ser restaurada no lugar do banco.  No servidor, o banco "
                                     "como estava foi guardado em %1 (cópia do nbackup), e a cópia atualizada está em %2 "

@@ -541,6 +541,40 @@ TEST(ComandoNewdb, UsoErrado)
     }
 }
 
+// A path that names no database of this program: refused by the tool, in Portuguese, naming
+// the path and the cause.
+TEST(ComandoNewdb, CaminhoSemBancoERecusadoComACausa)
+{
+    QTemporaryDir d;
+    const QString pasta = d.filePath(QStringLiteral("Dados"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString texto = d.filePath(QStringLiteral("TEXTO.FDB"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(20000, 'x'));
+    }
+    const struct {
+        QString caminho;
+        QString causa;
+    } casos[] = {
+        {pasta, QStringLiteral("o caminho é o de uma pasta, não o do arquivo do banco de dados (que termina no nome do "
+                               "arquivo, por exemplo VORELIX.FDB).\n")},
+        {d.filePath(QStringLiteral("NAO-EXISTE.FDB")), QStringLiteral("o arquivo não existe.\n")},
+        {texto, QStringLiteral("o arquivo não é um banco de dados desta versão do Firebird.\nMensagem do banco de dados: ")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        const Saida s = ferramenta({QStringLiteral("--atualiza"), c.caminho});
+        EXPECT_EQ(s.status, 1);
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        EXPECT_TRUE(s.err.startsWith(QStringLiteral("O banco %1 não foi atualizado: ").arg(c.caminho) + c.causa))
+            << s.err.toStdString();
+    }
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Dados"), QStringLiteral("TEXTO.FDB")}));
+}
+
 TEST(CatalogoVersoes, CadaVersaoTemODdlDoQueJaExistia)
 {
     // The first schema lacks what came later, has the amounts as they were, and the
