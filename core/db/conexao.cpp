@@ -192,9 +192,14 @@ void Conexao::criaBanco(const QString &caminho, const QString &usuario, const QS
 
 void Conexao::ligaEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha)
 {
+    defineEscritaForcada(caminho, usuario, senha, true);
+}
+
+void Conexao::defineEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha, bool ligada)
+{
     peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho),
                    [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
-                       dpb->insertInt(&st, isc_dpb_force_write, 1);
+                       dpb->insertInt(&st, isc_dpb_force_write, ligada ? 1 : 0);
                        IAttachment *a = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
                                                              dpb->getBuffer(&st));
                        a->detach(&st);

@@ -81,6 +81,9 @@ public:
     // Turns synchronous writes on for good in a database made without them (one attachment
     // of its owner, alone).  Throws ErroBanco.
     static void ligaEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha);
+    // Turns them on or off (a working copy that the disk need not keep step by step).
+    static void defineEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha,
+                                     bool ligada);
 
     // Removes a database (its file, through the engine that serves it): refused (ErroBanco)
     // while it has other attachments.

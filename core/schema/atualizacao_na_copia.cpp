@@ -202,7 +202,8 @@ void restaura(const QString &arquivo, const QString &endereco, bool substitui, c
 
 struct Original {
     bool haOQueAtualizar = false;
-    bool fechado = false;   // left shut by an upgrade that was stopped
+    bool fechado = false;        // left shut by an upgrade that was stopped
+    bool escritaForcada = true;  // its writes synchronous (a company's database always)
     QStringList estacoes;
 };
 
@@ -218,6 +219,7 @@ Original leOriginal(const Lugar &l, const QString &senha)
     Original o;
     o.haOQueAtualizar = HaOQueAtualizar(con);
     o.fechado = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0;
+    o.escritaForcada = con.valor(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt() != 0;
     o.estacoes = OutrasEstacoes(con);
     con.desconecta();
     return o;
@@ -287,13 +289,17 @@ void confereCopia(const Lugar &l, const QString &senha)
                             + erros.join(QStringLiteral("\n  ")));
 }
 
-// The copy, upgraded and checked: the steps both kinds of place share.
-void copiaAtualizaEConfere(const Lugar &l, const QString &senha, const std::function<void(const QString &)> &etapa,
-                           AtualizacaoNaCopia &r)
+// The copy, upgraded and checked: the steps both kinds of place share.  The copy is upgraded
+// without synchronous writes (a run cut short starts again from the original, never from
+// it), and gets the original's setting back before it is checked.
+void copiaAtualizaEConfere(const Lugar &l, const QString &senha, const Original &o,
+                           const std::function<void(const QString &)> &etapa, AtualizacaoNaCopia &r)
 {
     naEtapa(l, QStringLiteral("a atualização da cópia"), [&] {
         etapa(QStringLiteral("Atualizando a cópia..."));
+        db::Conexao::defineEscritaForcada(l.endereco(l.copia()), usuario(), senha, false);
         atualizaCopia(l, senha, r);
+        db::Conexao::defineEscritaForcada(l.endereco(l.copia()), usuario(), senha, o.escritaForcada);
     });
     naEtapa(l, QStringLiteral("a verificação da cópia"), [&] {
         etapa(QStringLiteral("Conferindo a cópia (validação do banco de dados)..."));
@@ -373,7 +379,7 @@ QString trocaArquivos(const Lugar &l, const QString &senha)
     return anterior;
 }
 
-AtualizacaoNaCopia atualizaArquivo(const Lugar &l, const QString &senha,
+AtualizacaoNaCopia atualizaArquivo(const Lugar &l, const QString &senha, const Original &o,
                                    const std::function<void(const QString &)> &etapa)
 {
     db::Conexao guarda;
@@ -387,7 +393,7 @@ AtualizacaoNaCopia atualizaArquivo(const Lugar &l, const QString &senha,
             copiaFisica(l.arquivo(), l.copiaFisica(), senha);
             restauraFisica(l.copiaFisica(), l.copia(), senha);
         });
-        copiaAtualizaEConfere(l, senha, etapa, r);
+        copiaAtualizaEConfere(l, senha, o, etapa, r);
         r.anterior = naEtapa(l, QStringLiteral("a troca do banco pela cópia"), [&] {
             etapa(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."));
             return trocaArquivos(l, senha);
@@ -408,7 +414,7 @@ AtualizacaoNaCopia atualizaArquivo(const Lugar &l, const QString &senha,
 
 // --- A database on a server -----------------------------------------------------------------
 
-AtualizacaoNaCopia atualizaNoServidor(const Lugar &l, const QString &senha,
+AtualizacaoNaCopia atualizaNoServidor(const Lugar &l, const QString &senha, const Original &o,
                                       const std::function<void(const QString &)> &etapa)
 {
     {
@@ -437,7 +443,7 @@ AtualizacaoNaCopia atualizaNoServidor(const Lugar &l, const QString &senha,
             semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
             restauraFisica(r.anterior, l.endereco(l.copia()), senha);
         });
-        copiaAtualizaEConfere(l, senha, etapa, r);
+        copiaAtualizaEConfere(l, senha, o, etapa, r);
         naEtapa(l, QStringLiteral("a cópia de segurança da cópia atualizada"), [&] {
             etapa(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."));
             fazBackup(l.endereco(l.copia()), l.backup(), senha);
@@ -495,7 +501,7 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
     if (o.fechado)
         naEtapa(l, QStringLiteral("a reabertura do banco deixado fechado por uma atualização interrompida"),
                 [&] { reabre(l.banco, senha); });
-    return l.local ? atualizaArquivo(l, senha, diz) : atualizaNoServidor(l, senha, diz);
+    return l.local ? atualizaArquivo(l, senha, o, diz) : atualizaNoServidor(l, senha, o, diz);
 }
 
 QStringList OutrasEstacoes(db::Conexao &con)

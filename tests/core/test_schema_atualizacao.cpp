@@ -603,6 +603,8 @@ TEST(CatalogoVersoes, CadaVersaoTemODdlDoQueJaExistia)
 TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
 {
     criaAntigo(VersaoAtual() - 1);
+    // As a company's database is: every write on the disk before the next.
+    db::Conexao::ligaEscritaForcada(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     const QString antigo = pasta.filePath(QStringLiteral("ORIGINAL.FDB"));
     ASSERT_TRUE(QFile::copy(caminho, antigo));
     // The tool is killed, perhaps holding a lock of the embedded engine's shared memory: its
