@@ -2,6 +2,8 @@
 
 #include "core/db/fb_interno.h"
 
+#include <QRegularExpression>
+
 using namespace Firebird;
 
 namespace vx::backup {
@@ -37,6 +39,31 @@ void ServicoRestauracaoFisica::montaPedido(IXpbBuilder *pedido, const QString &n
     pedido->insertTag(&st, isc_action_svc_nrest);
     pedido->insertString(&st, isc_spb_dbname, nomeNoServidor.toUtf8().constData());
     pedido->insertString(&st, isc_spb_nbk_file, Arquivo.toUtf8().constData());
+}
+
+QStringList ErrosDeValidacao(ServicoValidacao &validacao)
+{
+    static const QString resumo = QStringLiteral("Summary of validation errors");
+    QStringList linhas;
+    try {
+        linhas = ExecutaServico(validacao);
+    } catch (const db::ErroBanco &e) {
+        // What it found comes as the service's failure.
+        if (!e.textoMotor().contains(resumo))
+            throw;
+        linhas = e.textoMotor().split(QLatin1Char('\n'));
+    }
+    static const QRegularExpression contagem(QStringLiteral("^-?\\s*Number of .* (errors|warnings)\\s*:\\s*(\\d+)$"));
+    QStringList erros;
+    for (const QString &l : linhas) {
+        const QString linha = l.trimmed();
+        if (linha.isEmpty() || linha.startsWith(resumo))
+            continue;
+        const QRegularExpressionMatch m = contagem.match(linha);
+        if (!m.hasMatch() || (m.captured(1) == QLatin1String("errors") && m.captured(2).toInt() > 0))
+            erros << linha.mid(linha.startsWith(QLatin1Char('-')) ? 1 : 0).trimmed();
+    }
+    return erros;
 }
 
 void ServicoRestauracaoDireta::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)

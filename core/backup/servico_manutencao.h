@@ -69,6 +69,13 @@ protected:
     void montaPedido(Firebird::IXpbBuilder *pedido, const QString &nomeNoServidor) override;
 };
 
+// Runs a validation and gives the errors it counted ("Number of data page errors : 1"), as
+// the engine words them; none when the database is whole.  Its warnings are not errors: they
+// are mended by the validation itself and harm no record (the change numbers a page-by-page
+// copy cut short leaves on some pages).  Any other line it says is taken for an error.
+// Throws db::ErroBanco when the validation could not run.
+QStringList ErrosDeValidacao(ServicoValidacao &validacao);
+
 // Ends a shutdown: the database back online for every attachment.
 class ServicoReabertura : public ServicoBanco
 {

@@ -225,30 +225,27 @@ void Conexao::conecta(const QString &caminho, const QString &usuario, const QStr
 {
     if (conectado())
         return;
-    if (m_anexo)
-        desconecta();   // lost: let it go first
-    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho),
-                   [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
-                       m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
-                                                      dpb->getBuffer(&st));
-                   });
-    m_perdida = false;
-    m_caminho = caminho;
-    m_usuario = usuario;
-    m_senha = senha;
+    anexa(caminho, usuario, senha, 0);
 }
 
 void Conexao::conectaFechando(const QString &caminho, const QString &usuario, const QString &senha, Fechamento modo)
 {
+    anexa(caminho, usuario, senha, modo == Fechamento::Multi ? isc_dpb_shut_multi : isc_dpb_shut_single);
+}
+
+void Conexao::anexa(const QString &caminho, const QString &usuario, const QString &senha, int fechamento)
+{
     if (m_anexo)
-        desconecta();
-    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível fechar o banco de dados %1.").arg(caminho),
+        desconecta();   // lost: let it go first
+    const QString falha = fechamento ? QStringLiteral("Não foi possível fechar o banco de dados %1.")
+                                     : QStringLiteral("Não foi possível abrir o banco de dados %1.");
+    peloDispatcher(caminho, usuario, senha, falha.arg(caminho),
                    [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
-                       // Refused at once (no wait) while any other attachment is open.
-                       dpb->insertInt(&st, isc_dpb_shutdown,
-                                      isc_dpb_shut_attachment
-                                          | (modo == Fechamento::Multi ? isc_dpb_shut_multi : isc_dpb_shut_single));
-                       dpb->insertInt(&st, isc_dpb_shutdown_delay, 0);
+                       if (fechamento) {
+                           // Refused at once (no wait) while any other attachment is open.
+                           dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | fechamento);
+                           dpb->insertInt(&st, isc_dpb_shutdown_delay, 0);
+                       }
                        m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
                    });

@@ -193,6 +193,9 @@ public:
     void desregistra(DataSet *ds);
 
 private:
+    // Attaches (conecta, conectaFechando): `fechamento`, when not 0, the shutdown mode the
+    // attach puts the database in.
+    void anexa(const QString &caminho, const QString &usuario, const QString &senha, int fechamento);
     void marcaPerdida();
     friend void VerificaConexoes();
     // The reading transaction of valor / linhas / percorre, started when missing.

@@ -283,7 +283,7 @@ void confereCopia(const Lugar &l, const QString &senha)
 {
     backup::ServicoValidacao v;
     prepara(v, l.endereco(l.copia()), senha);
-    const QStringList erros = backup::ExecutaServico(v);
+    const QStringList erros = backup::ErrosDeValidacao(v);
     if (!erros.isEmpty())
         throw db::ErroBanco(QStringLiteral("a validação do banco de dados encontrou erros na cópia atualizada:\n  ")
                             + erros.join(QStringLiteral("\n  ")));

@@ -116,6 +116,16 @@ protected:
     }
 
     QString ini() const { return QDir(pasta.path()).filePath(QStringLiteral("DatabaseName.INI")); }
+    // A database the previous version made, in the program folder, its backup made yesterday.
+    QString bancoAntigo() const
+    {
+        const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
+        teste::CopiaBancoNaVersao(schema::VersaoAtual() - 1, antigo);
+        db::Conexao c;
+        c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        c.executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Hoje.addDays(-1)});
+        return antigo;
+    }
     void gravaIni(const QString &caminho)
     {
         ASSERT_TRUE(ArquivoIni(ini()).gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), caminho));
@@ -191,13 +201,7 @@ TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
 TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
 {
     // A database the previous version made: refused before the login, with the command.
-    const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
-    teste::CopiaBancoNaVersao(schema::VersaoAtual() - 1, antigo);
-    {
-        db::Conexao c;
-        c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        c.executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Hoje.addDays(-1)});
-    }
+    const QString antigo = bancoAntigo();
     gravaIni(antigo);
     p->FormShow();
     ASSERT_EQ(msgs.mensagens().size(), 1);
@@ -248,13 +252,7 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
 // has ended, the same station goes in.
 TEST_F(Inicio, EstacaoAbertaDuranteAAtualizacaoERecusadaComACausa)
 {
-    const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
-    teste::CopiaBancoNaVersao(schema::VersaoAtual() - 1, antigo);
-    {
-        db::Conexao c;
-        c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        c.executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Hoje.addDays(-1)});
-    }
+    const QString antigo = bancoAntigo();
     gravaIni(antigo);
     teste::FerramentaParada atualizacao({QStringLiteral("--atualiza"), antigo}, QStringLiteral("Atualizando a cópia..."));
     ASSERT_TRUE(atualizacao.parada()) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();

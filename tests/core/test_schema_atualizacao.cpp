@@ -277,6 +277,42 @@ TEST_F(AtualizaBanco, NoServidorNenhumaEstacaoEntraEOOriginalFicaGuardado)
         QFile::remove(dados.filePath(n));
 }
 
+// A copy in which the engine's validation finds errors never takes the database's place: the
+// tool refuses, naming them, and the database stays as it was, open to the stations.
+TEST_F(AtualizaBanco, CopiaComErrosNaoTomaOLugarDoBanco)
+{
+    criaAntigo(VersaoAtual() - 1);
+    // The first data page of a table the upgrade does not read, found through its pointer
+    // page: the index of its records made garbage.
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const qint64 ponteiros = con.valor(QStringLiteral("select p.RDB$PAGE_NUMBER from RDB$PAGES p join RDB$RELATIONS r "
+                                                      "on r.RDB$RELATION_ID = p.RDB$RELATION_ID "
+                                                      "where p.RDB$PAGE_TYPE = 4 and r.RDB$RELATION_NAME = 'MUNIC'"))
+                                 .toLongLong();
+    con.desconecta();
+    {
+        constexpr qint64 pagina = 8192;
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(ponteiros * pagina + 32));   // the pointer page's first data page
+        quint32 dados = 0;
+        ASSERT_EQ(f.read(reinterpret_cast<char *>(&dados), 4), 4);
+        ASSERT_TRUE(f.seek(qint64(dados) * pagina + 24));   // the data page's index of records
+        ASSERT_EQ(f.write(QByteArray(8, '\xff')), 8);
+    }
+    const Saida s = ferramenta({QStringLiteral("--atualiza"), caminho});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_TRUE(s.err.startsWith(QStringLiteral("O banco %1 não foi atualizado: falhou a verificação da cópia.  O banco ficou "
+                                                 "como estava.\nMensagem do banco de dados: a validação do banco de dados "
+                                                 "encontrou erros na cópia atualizada:\n  Number of data page errors")
+                                     .arg(caminho)))
+        << s.err.toStdString();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("ANTIGO.FDB")});
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    EXPECT_EQ(teste::RetratoEsquema(con), esquemaAntes);
+    EXPECT_EQ(con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+}
+
 TEST_F(AtualizaBanco, ValoresConvertidosEOrdemDosItensExistentes)
 {
     // Amounts once stored as DOUBLE, one not exact in binary; items stored in an order of
@@ -655,7 +691,7 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
         validacao.DatabaseName = caminho;
         validacao.usuario = QStringLiteral("SYSDBA");
         validacao.senha = QStringLiteral("masterkey");
-        const QStringList erros = backup::ExecutaServico(validacao);
+        const QStringList erros = backup::ErrosDeValidacao(validacao);
         EXPECT_EQ(erros, QStringList());
         originalInteiro += erros.isEmpty() && !HasFailure();
         atualizaEConfere();
