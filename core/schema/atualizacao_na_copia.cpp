@@ -316,8 +316,8 @@ bool mesmoArquivo(const QString &a, const QString &b)
         && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// What a killed run left beside the database: the copy, the backup, and the dated name given
-// to the original itself (the run was killed before the copy took its place).
+// What a killed run left beside the database: the copy, the page-by-page copy, and the dated
+// name given to the original itself (the run was killed before the copy took its place).
 void removeRestos(const Lugar &l)
 {
     QFile::remove(l.copia());

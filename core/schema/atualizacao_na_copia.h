@@ -12,22 +12,24 @@
 //         embedded engine holds the file for this process alone while it is open, so no
 //         other program opens it at all.
 //       - On a server: "single" mode, one attachment at a time, which this run holds from
-//         the end of the backup below.
-//  3. The engine copies it: its backup, written beside the database ("~NOME.atualizacao.fbk"),
-//     restored as a new database under a provisional name ("~NOME.atualizando").
-//  4. The copy is upgraded, then checked by the engine's validation of every page and record
-//     (as "gfix -v -full"): a copy with any error never takes the original's place.
-//  5. The copy takes the original's place, the original kept under a dated name beside it
-//     ("NOME-anterior-AAAAMMDD-HHMMSS.EXT"):
-//       - a local file: the original gets the dated name as a second name (a hard link; a
-//         copy restored from its backup where the disk has no second names), then the copy
-//         is renamed over the original's name, one step; the copy and the folder are synced
-//         to the disk around it.  The backup file is removed.
-//       - on a server, whose files the engine's interface can neither rename nor remove:
-//         the original restored from its backup under the dated name, the upgraded copy
-//         backed up into the same backup file, and restored in place of the original (the
-//         server finishes that restore even when this program is killed meanwhile).  The
-//         copy is removed; the backup file stays on the server, holding the upgraded database.
+//         the end of the page-by-page copy below (the copy itself is that attachment).
+//  3. The engine copies it page by page (nbackup) and makes a new database of that copy under
+//     a provisional name ("~NOME.atualizando"): the same records under the same record keys,
+//     so the upgrade finds them in the order it would find them in the original.
+//  4. The copy is upgraded (without synchronous writes, which it gets back after), then
+//     checked by the engine's validation of every page and record (as "gfix -v -full"): a
+//     copy with any error never takes the original's place.
+//  5. The copy takes the original's place, the original kept under a dated name beside it:
+//       - a local file: the original gets the dated name "NOME-anterior-AAAAMMDD-HHMMSS.EXT"
+//         as a second name (a hard link; a database made from the page-by-page copy where the
+//         disk has no second names), then the copy is renamed over the original's name, one
+//         step; the copy and the folder are synced to the disk around it.  The page-by-page
+//         copy ("~NOME.atualizacao.nbk") is removed.
+//       - on a server, whose files the engine's interface can neither rename nor remove: the
+//         page-by-page copy is the original kept ("NOME-anterior-AAAAMMDD-HHMMSS.nbk"); the
+//         upgraded copy is backed up ("~NOME.atualizacao.fbk", replaced by the next run) and
+//         restored in place of the original (the server finishes that restore even when this
+//         program is killed meanwhile), and removed.
 // A run killed before step 5 leaves the original's data as it was: shut (local: to everyone
 // but the administrator; on a server: to more than one attachment at a time) until the next
 // run, which starts again from it and removes or replaces what the killed run left.  A

@@ -668,7 +668,7 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
     };
     const int duracao = roda(-1);
     ASSERT_GT(duracao, 0);
-    int mortes = 0, depoisDaTroca = 0, originalInteiro = 0, completadas = 0;
+    int mortes = 0, depoisDaTroca = 0, originalInteiro = 0, completadas = 0, comRestos = 0;
     for (const int momento : teste::MomentosDeMorte({duracao / 6, duracao / 3, duracao / 2, 2 * duracao / 3, 5 * duracao / 6},
                                                    duracao)) {
         SCOPED_TRACE(momento);
@@ -687,6 +687,9 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
             ++depoisDaTroca;
             continue;
         }
+        // What the killed run left beside it (its copies, the engine's file of changes kept
+        // apart during a page-by-page copy), for the next run to remove.
+        comRestos += QDir(pasta.path()).entryList(QDir::Files).size() > 2;
         backup::ServicoValidacao validacao;
         validacao.DatabaseName = caminho;
         validacao.usuario = QStringLiteral("SYSDBA");
@@ -701,8 +704,9 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
     }
     if (std::getenv("VX_MORTES"))
         std::printf("[mortes] atualização: %d mortes; %d depois da troca (atualizado); %d com o original inteiro, "
-                    "aberto como estava e válido; %d completadas pela execução seguinte\n",
-                    mortes, depoisDaTroca, originalInteiro, completadas);
+                    "aberto como estava e válido (%d com restos da execução morta ao lado); %d completadas pela "
+                    "execução seguinte\n",
+                    mortes, depoisDaTroca, originalInteiro, comRestos, completadas);
 }
 
 } // namespace
