@@ -257,10 +257,10 @@ void DefineArquivoErroLog(const QString &caminho)
     caminhoDefinido = caminho;
 }
 
-void GravaErro(const QString &mensagem)
+void GravaErro(const QString &mensagem, const QString &detalhe)
 {
     try {
-        gravaNoArquivo(mensagem);
+        gravaNoArquivo(detalhe.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\r") + detalhe);
     } catch (...) {
         // The user still hears of the error below.
     }

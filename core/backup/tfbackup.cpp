@@ -178,10 +178,14 @@ void TFBackup::BtnGerarClick()
     try {
         executaBackup();
     } catch (const db::ErroBanco &e) {
-        // The engine words its errors in English: say first, in Portuguese, what failed.
+        // The engine words its errors in English: say first, in Portuguese, what failed, and
+        // why when it is the server or the file that could not be reached.
         Executando = false;
-        relataErro(QStringLiteral("O backup não foi feito: o serviço de backup do banco de dados informou um erro.\r\r")
-                   + e.mensagem());
+        QString texto = QStringLiteral("O backup não foi feito: o serviço de backup do banco de dados informou um erro.\r\r");
+        const QString causa = db::TextoCausa(e.causaConexao());
+        if (!causa.isEmpty() && !e.mensagem().startsWith(causa))
+            texto += causa + QStringLiteral("\r\r");
+        relataErro(texto + e.mensagem(), e.detalhe());
     } catch (const std::exception &e) {
         Executando = false;
         relataErro(QStringLiteral("O backup não foi feito.\r\r") + MensagemDe(e));
@@ -189,11 +193,11 @@ void TFBackup::BtnGerarClick()
     Executando = false;
 }
 
-void TFBackup::relataErro(const QString &texto)
+void TFBackup::relataErro(const QString &texto, const QString &detalhe)
 {
     // A failure of the backup service (or of what follows it) goes to the application's
     // error handler, which writes it to the error log and shows it.
-    TrataExcecao(texto);
+    TrataExcecao(texto, detalhe);
 }
 
 void TFBackup::executaBackup()
@@ -252,7 +256,7 @@ void TFBackup::executaBackup()
     repinta();
 
     IBGBKService.ServerName = ServerName;
-    IBGBKService.DatabaseName = DatabaseName;
+    IBGBKService.DatabaseName = backup::BancoDoBackup(ServerName, DatabaseName, bancoSistema);
     defineDestinoGbk(gbk);
     IBGBKService.usuario = TFModule::UsuarioBanco(ini.caminho());
     IBGBKService.senha = TFModule::SenhaBanco(ini.caminho());
@@ -335,10 +339,11 @@ void TFBackup::executaBackup()
     ui->EdPath->setFocus();
 }
 
-// A database on a server sends its backup through the service connection and this program
-// writes it: the server may not reach (or be allowed to write) the program folder.  A local
-// database's backup is written by the engine inside this program, with its verbose listing;
-// the file is made owner-only first (the engine keeps the mode of the file it overwrites).
+// A database on a server (on this machine or another: backup::BancoDoBackup) sends its
+// backup through the service connection and this program writes it: the server may not
+// reach (or be allowed to write) the program folder.  A database file of this machine is
+// backed up by the engine inside this program, with its verbose listing; the file is made
+// owner-only first (the engine keeps the mode of the file it overwrites).
 void TFBackup::defineDestinoGbk(const QString &gbk)
 {
     SoltaTrava(TravaGbk);

@@ -5,6 +5,9 @@
 // logged (MOVBCK), dated (CONTROLE.DtBackup, which the start-up reminder reads) and its
 // folder kept in DatabaseName.INI ([Backup] PathBck) as the next proposal.
 //
+// The same on a station and on the server: where the database lies decides who makes the
+// ".gbk" (backup::BancoDoBackup); the user is never asked whether this is the server.
+//
 // Made for one modal showing (menu Outros > "&Backup...", registered as "TFBackup").  While
 // the backup runs the window keeps painting and shows each step and its progress, but takes
 // no input and cannot be closed.  After a failure of the service or of the zip the button
@@ -62,7 +65,7 @@ private:
     // The directory refresh of the zip: its entries in the grid, their count and the step.
     void ZipMasterBackupDirUpdate(const QString &zip);
     void executaBackup();
-    void relataErro(const QString &texto);
+    void relataErro(const QString &texto, const QString &detalhe = QString());
     // The service's backup into gbk, its output shown line by line; throws on failure.
     void primeiraEtapa(const QString &gbk);
     void defineDestinoGbk(const QString &gbk);

@@ -49,8 +49,11 @@ TipoCampo tipoCampoDe(const Coluna &c)
 // A dataset on no usable connection refuses with the reason (a lost server says so).
 [[noreturn]] void recusaSemConexao(const QString &nome, const Conexao *c)
 {
-    if (c && c->perdida())
-        throw ErroBanco(MsgConexaoPerdida() + QStringLiteral("\n") + nome, 0, isc_att_shutdown);
+    if (c && c->perdida()) {
+        ErroBanco e(MsgConexaoPerdida(), 0, isc_att_shutdown);
+        e.defineDetalhe(nome);
+        throw e;
+    }
     throw ErroBanco(QStringLiteral("%1: não há conexão aberta com o banco de dados.").arg(nome));
 }
 

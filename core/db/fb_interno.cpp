@@ -72,11 +72,16 @@ ErroBanco ErroDe(const IStatus *stc, const QString &prefixo)
     QString texto = motor;
     if (!prefixo.isEmpty())
         texto = prefixo + QLatin1Char('\n') + texto;
-    // The two failures every path may meet open with what the user should know.
+    // The two failures every path may meet open with what the user should know.  A lost
+    // connection says only that (the engine's words name the network, nothing the user can
+    // act on): they go with the statement to the error log.
     if (base.conexaoPerdida()) {
         VerificaConexoes();
-        texto = MsgConexaoPerdida() + QLatin1Char('\n') + texto;
-    } else if (base.registroEmUso()) {
+        ErroBanco perdida(MsgConexaoPerdida(), sqlcode, codigos, erroSistema, textoSistema, argumentos, motor);
+        perdida.defineDetalhe(texto);
+        return perdida;
+    }
+    if (base.registroEmUso()) {
         texto = MsgRegistroEmUsoNoBanco() + QLatin1Char('\n') + texto;
     }
     return ErroBanco(texto, sqlcode, codigos, erroSistema, textoSistema, argumentos, motor);

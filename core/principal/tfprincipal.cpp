@@ -88,7 +88,7 @@ TFPrincipal::TFPrincipal(QWidget *pai)
     encerra = [] { QCoreApplication::exit(0); };
 
     // Exceptions no handler caught go to the error log, which shows them.
-    InstalaTratadorExcecao([](const QString &mensagem) { GravaErro(mensagem); });
+    InstalaTratadorExcecao([](const QString &mensagem, const QString &detalhe) { GravaErro(mensagem, detalhe); });
     executaLogin = [this] {
         if (!FSenhaAcesso) {
             EncerraPrograma();

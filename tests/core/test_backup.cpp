@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSysInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -267,6 +268,34 @@ TEST(BackupNomes, ServicoDoBanco)
         EXPECT_EQ(servico, QString::fromLatin1(c.servico)) << c.banco;
         EXPECT_EQ(nome, QString::fromLatin1(c.nome)) << c.banco;
     }
+}
+
+// Where the backup reaches the database, from its settings and the program's own location.
+TEST(BackupNomes, BancoDoBackupPeloLugarDoBanco)
+{
+    const QString estaMaquina = QSysInfo::machineHostName();
+    const struct {
+        QString serverName, databaseName, conexao, banco;
+    } casos[] = {
+        // A file of this machine: this program's engine.
+        {"localhost", "/dados/base.fdb", "/dados/base.fdb", "/dados/base.fdb"},
+        {"", "/dados/base.fdb", "", "/dados/base.fdb"},
+        {estaMaquina, "/dados/base.fdb", "/dados/base.fdb", "/dados/base.fdb"},
+        // On a server: it makes the backup.
+        {"servidor", "servidor:/dados/base.fdb", "servidor:/dados/base.fdb", "servidor:/dados/base.fdb"},
+        {"localhost", "servidor:/dados/base.fdb", "/outro.fdb", "servidor:/dados/base.fdb"},
+        // The file as the server names it, reached by the program through that server (on
+        // another machine, or on this one).
+        {"servidor", "/dados/base.fdb", "servidor:/dados/base.fdb", "servidor:/dados/base.fdb"},
+        {"localhost", "/var/dados/base.fdb", "localhost/3051:/var/dados/base.fdb", "localhost/3051:/var/dados/base.fdb"},
+        {"SRV1", "D:\\DADOS\\BASE.FDB", "SRV1:D:\\DADOS\\BASE.FDB", "SRV1:D:\\DADOS\\BASE.FDB"},
+        // The file on another machine named by ServerName.
+        {"SRV1", "D:\\DADOS\\BASE.FDB", "C:\\LOCAL.FDB", "SRV1:D:\\DADOS\\BASE.FDB"},
+        {"servidor", "/dados/base.fdb", "servidor:/dados/outra.fdb", "servidor:/dados/base.fdb"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(backup::BancoDoBackup(c.serverName, c.databaseName, c.conexao), c.banco)
+            << c.serverName.toStdString() << " | " << c.databaseName.toStdString() << " | " << c.conexao.toStdString();
 }
 
 TEST(BackupNomes, ArquivosIniEmQualquerCaixa)

@@ -50,7 +50,7 @@ protected:
         p.remessa = sisif::Remessa::Mes;
         p.mes = QDate(2024, 3, 1);
         p.itens = true;
-        return dief::Gera(p, progresso);
+        return ResultadoRegraCom<sisif::Gerado>(dief::Gera(p, progresso));   // its outcome; no test reads its file's name
     }
     void confereSaldoAntigo(const char *caso)
     {
