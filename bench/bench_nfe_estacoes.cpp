@@ -29,7 +29,10 @@
 // (min / median / p95) with the stations' processor time per action and the server's.
 //
 //     bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor] [--rodadas 200]
-//                        [--atraso 1000-10000] [--olhar MS] [--semente N]
+//                        [--atraso 1000-10000] [--olhar MS] [--semente N] [--minutos M]
+//
+// --minutos bounds each case's time: no round starts after M minutes of the case (the last
+// NF-e and the checks still run, on the rounds done, and the table says how many).
 //
 // --olhar is the interval between looks (default 1000 ms; the program's is 7 s, which no
 // transmitter of 1 to 10 s would show the "keep waiting?" question to); with --atraso scaled
@@ -410,7 +413,7 @@ void confere(db::Conexao &c, const teste::TransmissorEmThread &tx, const std::ve
 }
 
 Resultado roda(const char *programa, int n, const QString &cenario, int rodadas, int atrasoMin, int atrasoMax, int olhar,
-               unsigned semente)
+               unsigned semente, double minutos)
 {
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
     Resultado r;
@@ -439,6 +442,8 @@ Resultado roda(const char *programa, int n, const QString &cenario, int rodadas,
     relogio.start();
     const double mediaMs = (atrasoMin + atrasoMax) / 2.0;
     for (int rodada = 0; rodada < rodadas; ++rodada) {
+        if (minutos > 0 && relogio.elapsed() >= minutos * 60000)
+            break;
         // The round's actions, one line per station.
         const bool cancela = rodada % 4 == 3;
         const int pedidos = n * (cancela ? 2 : 1);
@@ -485,7 +490,8 @@ Resultado roda(const char *programa, int n, const QString &cenario, int rodadas,
                          relogio.elapsed() / 1000.0);
         }
     }
-    // One more NF-e, waited for as long as it takes: everything out answered first.
+    // One more NF-e, waited for as long as it takes: everything out answered first.  The
+    // documents of the rounds not run stay as they are (never requested).
     est.manda(0, "emite " + numeroDoc(ultimo).toLatin1());
     while (est.pendentes() > 0)
         for (Feito &f : est.colhe())
@@ -515,6 +521,7 @@ int pai(int argc, char **argv)
     QStringList cenarios{QStringLiteral("morte"), QStringLiteral("para"), QStringLiteral("servidor")};
     int rodadas = 200, atrasoMin = 1000, atrasoMax = 10000, olhar = 1000;
     unsigned semente = 20261215u;
+    double minutos = 0;
     for (int i = 1; i < argc; ++i) {
         const bool temValor = i + 1 < argc;
         if (!std::strcmp(argv[i], "--estacoes") && temValor)
@@ -531,9 +538,11 @@ int pai(int argc, char **argv)
             olhar = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--semente") && temValor)
             semente = unsigned(std::atoll(argv[++i]));
+        else if (!std::strcmp(argv[i], "--minutos") && temValor)
+            minutos = std::atof(argv[++i]);
         else {
             std::fprintf(stderr, "uso: bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor] [--rodadas N] "
-                                 "[--atraso MIN-MAX] [--olhar MS] [--semente N]\n");
+                                 "[--atraso MIN-MAX] [--olhar MS] [--semente N] [--minutos M]\n");
             return 2;
         }
     }
@@ -554,7 +563,7 @@ int pai(int argc, char **argv)
     bool certo = true;
     for (const QString &cenario : cenarios) {
         for (int n : estacoes) {
-            const Resultado r = roda(argv[0], n, cenario, rodadas, atrasoMin, atrasoMax, olhar, semente);
+            const Resultado r = roda(argv[0], n, cenario, rodadas, atrasoMin, atrasoMax, olhar, semente, minutos);
             std::printf("| %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.0f / %.0f / %.0f ms | %.1f ms | %.1f s | %.0f s |\n",
                         qPrintable(cenario), n, r.rodadas, r.pedidos, r.divergencias, r.duplas, r.perdidas, r.paradas, r.mortas,
                         r.reinicios, r.ms.empty() ? 0.0 : *std::min_element(r.ms.begin(), r.ms.end()), Mediana(r.ms),
