@@ -1,5 +1,7 @@
 // Entry of every test program: a QApplication on the offscreen platform, then GoogleTest.
 
+#include "core/ui/teclado_adiante.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -32,6 +34,8 @@ int main(int argc, char **argv)
     {
         QApplication app(argc, argv);
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        // Keys reaching a window already hidden go on as in the program.
+        vx::InstalaDesvioTeclas();
         resultado = RUN_ALL_TESTS();
     }   // the application goes first: the test server stops and its folder is removed
     // The result is known and written: leave without the process's exit handlers.  The
