@@ -293,8 +293,9 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
     ResultadoRegra rOutra = ResultadoRegra::recusa(QString());
     std::atomic<bool> outraTerminou{false};
     std::atomic<bool> outraLeu{false};
-    std::atomic<bool> primeiraGravou{false};
-    bool outraTerminouAntes = true;
+    // What the other station's exit row holds once it has committed: 4 (2 + 2) only when it
+    // waited for this station's commit; 2 had it written over this station's exit.
+    QString outraViuNoFim;
     std::thread estacao;
     // Watches the other station's attachment from a third one.
     const QVariant anexoOutra = outra().valor(QStringLiteral("select current_connection from rdb$database"));
@@ -307,7 +308,7 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
         // This station holds the stock row now; the other one starts its exit and waits.
         estacao = std::thread([&] {
             rOutra = Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "2"), &outra(), gOutra));
-            outraTerminouAntes = !primeiraGravou;
+            outraViuNoFim = outra().valor(QStringLiteral("select QT3 from PASAIDA")).toString();
             outraTerminou = true;
         });
         // It has read the stock and its next statement takes the row: that statement is
@@ -329,11 +330,10 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
         EXPECT_FALSE(outraTerminou);
     };
     const ResultadoRegra rEsta = Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "2"), nullptr, g));
-    primeiraGravou = true;
     estacao.join();
     EXPECT_EQ(rEsta, ResultadoRegra::Feito);
     EXPECT_EQ(rOutra, ResultadoRegra::Feito);
-    EXPECT_FALSE(outraTerminouAntes);
+    EXPECT_EQ(outraViuNoFim, QStringLiteral("4"));
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
     EXPECT_EQ(coluna(QStringLiteral("select QT3 from PAESTOQUE")), QStringList{"1"});
     EXPECT_EQ(linhas(QStringLiteral("select QT3, FLAG from PASAIDA")), QStringList{"4|2"});
