@@ -76,6 +76,11 @@ public:
     // queue longer than esperaFila(), or (read from the start) a row changed since the set
     // began refuse as bloqueia does.
     int bloqueiaEmFila(const QStringList &sql, const QVariantMap &parametros);
+    // A statement of the set (parameters: the '?' marks in order) that writes or locks rows
+    // other stations take in turn, run as bloqueiaEmFila takes its rows: a row another
+    // station holds is waited for, and the statement (undone whole when it meets one) is run
+    // again on the rows as they now stand.  The rows it gives.
+    std::vector<QVariantList> linhasEmFila(const QString &sql, const QVariantList &parametros = {});
     // Seconds bloqueiaEmFila waits in all for rows held by other stations (default 60).
     static int esperaFila();
     static void setEsperaFila(int segundos);
