@@ -119,6 +119,19 @@ int GravacaoConjunta::bloqueia(const QStringList &sql, const QVariantMap &parame
     return n;
 }
 
+void GravacaoConjunta::abreBloqueando(db::DataSet *ds)
+{
+    try {
+        ds->open();
+    } catch (const db::ErroBanco &e) {
+        if (ehConflito(e)) {
+            emUso_ = ehTravado(e);
+            throw RegistroAlterado();
+        }
+        throw;
+    }
+}
+
 namespace {
 
 int g_esperaFila = 60;

@@ -68,6 +68,9 @@ public:
     // throws RegistroAlterado when another station holds them longer than the wait, or (read
     // from the start) changed them since this set began.  The number of rows locked.
     int bloqueia(const QStringList &sql, const QVariantMap &parametros);
+    // Opens ds, a dataset of this set whose select locks the rows it finds ("with lock"),
+    // refusing as bloqueia does: the rows read and locked in one statement.
+    void abreBloqueando(db::DataSet *ds);
     // bloqueia for rows the stations take in turn without changing the same document (the
     // stock rows of two confirmations of different orders): in a set that reads what is
     // committed, a row another station's live transaction holds is waited for as long as
