@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -83,28 +84,45 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         // (GravaItensConfirmadosEm), and a product they no longer cover refuses with what
         // this test says of the rows as they stand then.
         std::vector<Exato> fatores;
-        db::DataSet *est = g->consulta(estoque::SelectComNomes(QStringLiteral("PAEstoque"),
-                                                               estoque::Material::ProdutoAcabado)
-                                       << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))")
-                                       << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))")
-                                       << QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))"));
+        // The stock rows of the order's items, read in one statement (from the items to their
+        // rows; an item's row found again by its codes).
+        QStringList selEstoque = estoque::SelectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
+        selEstoque[0].replace(QStringLiteral(" from PAEstoque a"),
+                              (lote ? QStringLiteral(" from PAPedItemL i") : QStringLiteral(" from PAPedItem i"))
+                                  + QStringLiteral(" join PAEstoque a on (a.CodProd = i.CodProd and a.CodCor = i.CodCor "
+                                                   "and a.CodTipo = i.CodTipo)"));
+        selEstoque << QStringLiteral("and i.Flag <> 3") << QStringLiteral("and i.CodPed = cast(:CODPED as varchar(7))");
+        db::DataSet *est = g->consulta(selEstoque);
+        est->setParametro(QStringLiteral("CODPED"), codPed);
+        // A code as the database compares it (trailing blanks do not count).
+        const auto codigo = [](db::DataSet *ds, const char *campo) {
+            QString c = Txt(ds, campo);
+            while (c.endsWith(QLatin1Char(' ')))
+                c.chop(1);
+            return c;
+        };
+        const QStringList chaveEstoque{QStringLiteral("CODPROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO")};
         // The refusal of the first item the stock does not cover ("" when it covers all).
         auto testaEstoque = [&](bool informa) -> QString {
             fatores.clear();
             antesDaRecusa = ResultadoRegra();
+            std::map<std::array<QString, 3>, QVariantList> linhas;   // codes -> the row's own codes
+            if (baixa) {
+                est->close();
+                est->open();
+                for (est->first(); !est->eof(); est->next())
+                    linhas.emplace(std::array<QString, 3>{codigo(est, "CODPROD"), codigo(est, "CODCOR"), codigo(est, "CODTIPO")},
+                                   QVariantList{est->campo(chaveEstoque[0]).valor(), est->campo(chaveEstoque[1]).valor(),
+                                                est->campo(chaveEstoque[2]).valor()});
+            }
             int i = 0;
             for (itens->first(); !itens->eof(); itens->next(), ++i) {
                 const QString grade = Txt(itens, "GRADE");
                 Exato fator = Exato(1);
                 if (baixa) {
-                    const QVariantMap k{{QStringLiteral("CODPROD"), Txt(itens, "CODPROD").trimmed()},
-                                        {QStringLiteral("CODCOR"), Txt(itens, "CODCOR").trimmed()},
-                                        {QStringLiteral("CODTIPO"), Txt(itens, "CODTIPO").trimmed()}};
-                    est->close();
-                    for (auto it = k.cbegin(); it != k.cend(); ++it)
-                        est->setParametro(it.key(), it.value());
-                    est->open();
-                    if (est->isEmpty())
+                    const auto linha =
+                        linhas.find({codigo(itens, "CODPROD"), codigo(itens, "CODCOR"), codigo(itens, "CODTIPO")});
+                    if (linha == linhas.end() || !est->locate(chaveEstoque, linha->second))
                         return bloco(itens, "CORTIPO", d.comGrade, grade)
                                + QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada.");
                     const ResultadoRegraCom<Exato> f = FatorUnidade(d.comGrade, d.codCliente, Txt(est, "CODPROD"),

@@ -404,6 +404,33 @@ TEST_F(ConfTotal, ItensDoMesmoEstoqueNumaSaidaDoDia)
     EXPECT_EQ(saidas[1][5].toInt(), 2);
 }
 
+// With lots the items confirmed are the lot's (PAPEDITEML): their stock rows are the ones
+// tested and debited.
+TEST_F(ConfTotal, ComLoteBaixaOsItensDoLote)
+{
+    controle("Lote", "Sim");
+    pedido("31", false);
+    for (const auto &[prod, qt] : {std::pair<const char *, const char *>{"H1", "4"}, {"H2", "6"}})
+        insere("PAPEDITEML", {"CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "VRLIQ", "VRBRUTO", "UNID", "QTGRADE",
+                              "QT1", "FLAG"},
+               {"31", prod, QStringLiteral("PRODUTO ") + prod, "001", "001", "", "10", "10", "PR", 1, qt, 1});
+    estoque("H1", {"5"});
+    estoque("H2", {"5"});
+    confirmacao::DadosConfTotal d;
+    d.codPed = "31";
+    d.dia = QDate(2024, 5, 17);
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> recusa = confirmacao::ConfirmaTotal(d);
+    EXPECT_EQ(recusa, ResultadoRegra::Recusado);
+    EXPECT_EQ(recusa.mensagem, QStringLiteral("Produto : H2 - PRODUTO H2\rCor : 001 - AZUL\rTipo : 001 - PAR\r\r"
+                                              "Produto não tem estoque suficiente.  Confirmação cancelada."));
+    executa("update PAEstoque set Qt1 = 6 where CodProd = 'H2'");
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+    EXPECT_EQ(estoqueSlot("H1", 1), F("1"));
+    EXPECT_EQ(estoqueSlot("H2", 1), F("0"));
+    EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed = '31'"), 2);
+}
+
 // A stock that no longer covers the order when the rows are taken (another station took
 // from it, or deleted its row, after the test that runs before anything is written; or two
 // grids of one product, each within the stock, above it together): refused as that test or
