@@ -10,7 +10,7 @@
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/registro_fixo.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/troca_arquivos.h"
 #include "purchasing/contas_consumo_regras.h"
 
 #include <QDir>

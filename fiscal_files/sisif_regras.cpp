@@ -12,7 +12,7 @@
 #include "core/usecundaria.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/tabelas_fiscais.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/troca_arquivos.h"
 #include "fiscal_issued/df_regras.h"
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
