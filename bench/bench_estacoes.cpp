@@ -79,10 +79,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <random>
 
 #include <fcntl.h>
@@ -163,11 +165,65 @@ struct Opcoes {
     int pausaMs = 0;
 };
 
+// --detalha: what the server did for each action of a station, read from the monitoring
+// tables through an attachment of its own before and after the action (outside its time):
+// the station's attachment's page fetches, reads, marks and writes (a commit's synchronous
+// writes among them), the rows it read through an index and in table order, and the
+// transactions started meanwhile in the whole server (the action's own at one station:
+// the probe's own transaction is taken off).
+class Sonda
+{
+public:
+    enum { Transacoes, Buscas, Lidas, Marcadas, Escritas, PorIndice, EmOrdem, CpuServidorUs, Campos };
+    using Valores = std::array<qint64, Campos>;
+
+    Sonda(const QString &endereco, const QString &senha)
+    {
+        m_c.conecta(endereco, QStringLiteral("SYSDBA"), senha);
+        m_anexo = FModule->conexao()->valor(QStringLiteral("select current_connection from rdb$database")).toLongLong();
+        m_servidor = qEnvironmentVariableIntValue("VX_BANCADA_DETALHA");
+    }
+    ~Sonda() { m_c.desconecta(); }
+
+    // The counters before an action (antes) or after it: the server's processor time is
+    // read so that the probe's own statement is left out.
+    Valores le(bool antes)
+    {
+        const double cpu = antes ? 0 : CpuMsDe(m_servidor);
+        const auto l = m_c.linhas(
+            QStringLiteral("select d.MON$NEXT_TRANSACTION, io.MON$PAGE_FETCHES, io.MON$PAGE_READS, io.MON$PAGE_MARKS, "
+                           "io.MON$PAGE_WRITES, r.MON$RECORD_IDX_READS, r.MON$RECORD_SEQ_READS "
+                           "from MON$DATABASE d cross join MON$ATTACHMENTS a "
+                           "join MON$IO_STATS io on io.MON$STAT_ID = a.MON$STAT_ID "
+                           "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = ?"),
+            {m_anexo});
+        Valores v{};
+        for (int i = 0; i < CpuServidorUs && !l.empty(); ++i)
+            v[size_t(i)] = l[0].value(i).toLongLong();
+        v[CpuServidorUs] = qint64((antes ? CpuMsDe(m_servidor) : cpu) * 1000);
+        return v;
+    }
+
+    // "detalhe NOME transactions fetches reads marks writes by-index in-order"
+    static void imprime(const char *nome, const Valores &antes, const Valores &depois)
+    {
+        std::printf("detalhe %s", nome);
+        for (int i = 0; i < Campos; ++i)
+            std::printf(" %lld", static_cast<long long>(depois[size_t(i)] - antes[size_t(i)] - (i == Transacoes ? 1 : 0)));
+        std::printf("\n");
+    }
+
+private:
+    db::Conexao m_c;
+    qint64 m_anexo = 0;
+    qint64 m_servidor = 0;   // the server's process (its processor time: exact at one station)
+};
+
 class Estacao
 {
 public:
-    Estacao(int indice, int estacoes, unsigned semente, Respostas &respostas, const Opcoes &opcoes)
-        : m_indice(indice), m_estacoes(estacoes), m_sorte(semente), m_respostas(respostas), m_opcoes(opcoes)
+    Estacao(int indice, int estacoes, unsigned semente, Respostas &respostas, const Opcoes &opcoes, Sonda *sonda = nullptr)
+        : m_indice(indice), m_estacoes(estacoes), m_sorte(semente), m_respostas(respostas), m_opcoes(opcoes), m_sonda(sonda)
     {
         if (!opcoes.nfeIn.isEmpty()) {
             m_troca = std::make_unique<nfe::TQUELTANFe>(nfe::CNPJEmpresa());
@@ -228,10 +284,15 @@ private:
     {
         QElapsedTimer t;
         t.start();
-        const qint64 inicio = t.msecsSinceReference();
         QString detalhe;
         const char *r = "outra";
         m_respostas.ultima.clear();
+        Sonda::Valores antes{};
+        if (m_sonda) {
+            antes = m_sonda->le(true);
+            t.start();
+        }
+        const qint64 inicio = t.msecsSinceReference();
         try {
             r = f(detalhe);
         } catch (const db::ErroBanco &e) {
@@ -241,6 +302,8 @@ private:
             detalhe = e.mensagem();
         }
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (m_sonda)
+            Sonda::imprime(nome, antes, m_sonda->le(false));
         // When it started, on the machine's monotonic clock (--tempos: the runs' timelines).
         std::printf("tempo %s %lld %.2f %s\n", nome, static_cast<long long>(inicio), ms, r);
         std::printf("acao %s %.2f %s %s\n", nome, ms, r, qPrintable(detalhe.left(200).replace(QLatin1Char('\n'), QLatin1Char(' '))
@@ -507,6 +570,7 @@ private:
     int m_antigo = PrimeiroAntigo;
     std::unique_ptr<TFPAPedLoc> m_lista;
     Opcoes m_opcoes;
+    Sonda *m_sonda;
     QTemporaryDir m_local;   // the NF-e request written here first, and the pending note
     std::unique_ptr<nfe::TQUELTANFe> m_troca;
     int m_autorizadas = 0;
@@ -539,7 +603,10 @@ int estacao(int argc, char **argv)
     UsuarioAtual = usuario;
     // The working day, at the machine's time of day (the stamps' minutes move on).
     InstalaRelogio([] { return QDateTime(Dia, QTime::currentTime()); });
-    Estacao e(indice, estacoes, 7919u * unsigned(indice + 1), respostas, opcoes);
+    std::unique_ptr<Sonda> sonda;
+    if (qEnvironmentVariableIsSet("VX_BANCADA_DETALHA"))
+        sonda = std::make_unique<Sonda>(endereco, senha);
+    Estacao e(indice, estacoes, 7919u * unsigned(indice + 1), respostas, opcoes, sonda.get());
     e.prepara();
     if (!bancada::EsperaLargada())
         return 1;
@@ -561,6 +628,7 @@ int estacao(int argc, char **argv)
     std::printf("cpu %.1f\n", CpuMs() - cpu0);
     std::fflush(stdout);
     e.fecha();
+    sonda.reset();
     DestroiModulos();
     return 0;
 }
@@ -652,6 +720,8 @@ struct Rodada {
     QStringList outras;                                      // the texts of other refusals
     QStringList tempos;                                      // "station action start_ms ms outcome"
     std::vector<double> fasesDF[4];                          // the saved documents' phases (ms)
+    std::map<std::string, std::pair<int, Sonda::Valores>> detalhes;
+    std::array<qint64, 5> banco{};   // the whole database's counters over the run (ContadoresBanco)   // --detalha: action -> count, sums
     int acoes = 0;
 };
 
@@ -712,10 +782,33 @@ private:
     QString m_erro;
 };
 
+// The server's counters for the whole database (every attachment, the garbage collector's
+// among them): transactions started, page fetches, reads, marks and writes.
+struct ContadoresBanco {
+    enum { Transacoes, Buscas, Lidas, Marcadas, Escritas, Campos };
+    std::array<qint64, Campos> v{};
+
+    static ContadoresBanco le(db::Conexao &c)
+    {
+        ContadoresBanco r;
+        const auto l = c.linhas(QStringLiteral("select d.MON$NEXT_TRANSACTION, io.MON$PAGE_FETCHES, io.MON$PAGE_READS, "
+                                               "io.MON$PAGE_MARKS, io.MON$PAGE_WRITES from MON$DATABASE d "
+                                               "join MON$IO_STATS io on io.MON$STAT_ID = d.MON$STAT_ID"));
+        for (int i = 0; i < Campos && !l.empty(); ++i)
+            r.v[size_t(i)] = l[0].value(i).toLongLong();
+        return r;
+    }
+};
+
 Rodada roda(const char *programa, const QString &endereco, int n, bool compartilhado, double segundos, int voltas,
             const Opcoes &opcoes, Monitor *monitor)
 {
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    // Read before the start and after the end on an attachment of its own (kept meanwhile,
+    // so that the database, and its counters, stay open when the stations leave).
+    db::Conexao contador;
+    contador.conecta(endereco, s.usuario(), s.senha());
+    ContadoresBanco antes;
     const bancada::Largada l = bancada::LargaEstacoes(
         programa, n,
         [&](int i) {
@@ -730,8 +823,13 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
         s.pid(), 300000, [&] {
             if (monitor)
                 monitor->inicia(endereco);
+            antes = ContadoresBanco::le(contador);
         });
     Rodada r;
+    const ContadoresBanco depois = ContadoresBanco::le(contador);
+    contador.desconecta();
+    for (int i = 0; i < ContadoresBanco::Campos; ++i)
+        r.banco[size_t(i)] = depois.v[size_t(i)] - antes.v[size_t(i)] - (i == ContadoresBanco::Transacoes ? 1 : 0);
     r.segundos = l.segundos;
     r.cpuServidor = l.cpuServidor;
     for (size_t e = 0; e < l.linhas.size(); ++e) {
@@ -766,6 +864,11 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
             } else if (c.value(0) == "fase" && c.value(1) == "df") {
                 for (int i = 0; i < 4; ++i)
                     r.fasesDF[i].push_back(c.value(2 + i).toDouble());
+            } else if (c.value(0) == "detalhe" && c.size() == 2 + Sonda::Campos) {
+                auto &d = r.detalhes[c.value(1).toStdString()];
+                ++d.first;
+                for (int i = 0; i < Sonda::Campos; ++i)
+                    d.second[size_t(i)] += c.value(2 + i).toLongLong();
             } else if (c.value(0) == "cpu") {
                 r.cpuEstacoes += c.value(1).toDouble();
             }
@@ -926,11 +1029,60 @@ bool confere(db::Conexao &c, const Antes &antes, const Rodada &r, Fixo *confirma
     return ok;
 }
 
+// What the targets judge, of one run of every station count.
+struct Ponto {
+    double porSegundo = 0, dfMediana = 0, dfP95 = 0;
+};
+
+// The ratios the targets name, for each run (the station counts of run k, all made by this
+// bench one after the other) and their min / median over the runs: throughput at 10 stations
+// over one, 20 over 10 and 10 over 5, and the fiscal save's p95 at the most stations over its
+// median at one station.
+void resume(const std::map<std::tuple<QString, int, int>, Ponto> &pontos, const QStringList &usuarios,
+            const QList<int> &estacoes, int rodadas)
+{
+    const int maior = estacoes.isEmpty() ? 0 : *std::max_element(estacoes.begin(), estacoes.end());
+    for (const QString &u : usuarios) {
+        auto de = [&](int n, int k) -> const Ponto * {
+            const auto it = pontos.find({u, n, k});
+            return it == pontos.end() ? nullptr : &it->second;
+        };
+        struct Razao {
+            const char *nome;
+            int a, b;   // throughput at a over throughput at b; a = 0: the fiscal save's p95 at the most over its median at one
+        } const razoes[] = {{"10/1", 10, 1}, {"20/10", 20, 10}, {"10/5", 10, 5}, {"df p95 at the most / median at 1", 0, 1}};
+        std::printf("SUMMARY %s users:", qPrintable(u));
+        for (const Razao &z : razoes) {
+            std::vector<double> v;
+            for (int k = 0; k < rodadas; ++k) {
+                const Ponto *a = z.a ? de(z.a, k) : de(maior, k), *b = de(z.b, k);
+                if (!a || !b)
+                    continue;
+                const double x = z.a ? (b->porSegundo > 0 ? a->porSegundo / b->porSegundo : 0)
+                                     : (b->dfMediana > 0 ? a->dfP95 / b->dfMediana : 0);
+                v.push_back(x);
+            }
+            if (v.empty())
+                continue;
+            std::printf(" %s", z.nome);
+            for (const double x : v)
+                std::printf(" %.2f", x);
+            std::printf(" (min %.2f, median %.2f);", *std::min_element(v.begin(), v.end()), Mediana(v));
+        }
+        std::printf("  actions/s:");
+        for (const int n : estacoes)
+            for (int k = 0; k < rodadas; ++k)
+                if (const Ponto *p = de(n, k))
+                    std::printf(" %d:%.2f", n, p->porSegundo);
+        std::printf("\n");
+    }
+}
+
 int pai(int argc, char **argv)
 {
     int rodadas = 1, voltas = 0;
     double segundos = 60;
-    bool comNFe = false, monitora = false;
+    bool comNFe = false, monitora = false, detalha = false;
     QString arquivoTempos;
     int atrasoNFe = 50;
     Opcoes opcoes;
@@ -953,6 +1105,8 @@ int pai(int argc, char **argv)
             comNFe = true;
         else if (!std::strcmp(argv[i], "--monitora"))
             monitora = true;
+        else if (!std::strcmp(argv[i], "--detalha"))
+            detalha = true;
         else if (!std::strcmp(argv[i], "--tempos") && temValor)
             arquivoTempos = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(argv[i], "--nfe-atraso") && temValor)
@@ -985,6 +1139,9 @@ int pai(int argc, char **argv)
         std::fprintf(stderr, "servidor indisponível: %s\n", qPrintable(s.motivo()));
         return 1;
     }
+    // The stations' probe (--detalha) reads the server's processor time too.
+    if (detalha)
+        qputenv("VX_BANCADA_DETALHA", QByteArray::number(s.pid()));
     QTemporaryDir pasta;
     const QString base = QDir(pasta.path()).filePath(QStringLiteral("estacoes-base.fdb"));
     if (!preparaBase(gerado, base)) {
@@ -1003,6 +1160,7 @@ int pai(int argc, char **argv)
                 voltas > 0 ? qPrintable(QStringLiteral("%1 rounds per station").arg(voltas))
                            : qPrintable(QStringLiteral("%1 s per run").arg(segundos)));
     bool tudoCerto = true;
+    std::map<std::tuple<QString, int, int>, Ponto> pontos;   // (users, stations, run) -> figures
     for (const QString &u : usuarios) {
         const bool compartilhado = u.startsWith(QLatin1String("comp"));
         for (const int n : estacoes) {
@@ -1052,6 +1210,13 @@ int pai(int argc, char **argv)
                             n, n > 1 ? "s" : "", compartilhado ? "one shared" : "its own",
                             rodadas > 1 ? qPrintable(QStringLiteral(" (run %1)").arg(rodada + 1)) : "", r.acoes, r.segundos,
                             r.acoes / r.segundos, r.cpuEstacoes / 1000.0, r.cpuServidor / 1000.0);
+                {
+                    const double a = std::max(1, r.acoes);
+                    std::printf("per action: CPU server %.1f ms, stations %.1f ms; whole database: %.1f transactions, %.1f page "
+                                "writes, %.1f page reads, %.0f page fetches, %.1f page marks\n\n",
+                                r.cpuServidor / a, r.cpuEstacoes / a, r.banco[0] / a, r.banco[4] / a, r.banco[2] / a,
+                                r.banco[1] / a, r.banco[3] / a);
+                }
                 std::printf("| action | done | median | p95 | max | conflict | lock wait | number taken | other |\n"
                             "|---|---|---|---|---|---|---|---|---|\n");
                 for (const char *a : Acoes) {
@@ -1077,6 +1242,19 @@ int pai(int argc, char **argv)
                         std::printf(" %s %.1f / %.1f ms;", fases[i], Mediana(r.fasesDF[i]), Percentil(r.fasesDF[i], 0.95));
                     std::printf("\n");
                 }
+                if (!r.detalhes.empty()) {
+                    std::printf("server work per action (mean; transactions exact at one station): "
+                                "| action | transactions | page fetches | page reads | page marks | page writes | rows by index | rows in order | server CPU us |\n");
+                    for (const char *a : Acoes) {
+                        if (!r.detalhes.count(a))
+                            continue;
+                        const auto &[n, soma] = r.detalhes.at(a);
+                        std::printf("  | %s |", a);
+                        for (int i = 0; i < Sonda::Campos; ++i)
+                            std::printf(" %.1f |", double(soma[size_t(i)]) / n);
+                        std::printf("\n");
+                    }
+                }
                 for (const QString &o : r.outras)
                     std::printf("  recusa: %s\n", qPrintable(o));
                 if (monitor) {
@@ -1100,9 +1278,14 @@ int pai(int argc, char **argv)
                 std::fflush(stdout);
                 tudoCerto = tudoCerto && certo;
                 QFile::remove(noServidor);
+                Ponto &pt = pontos[{u, n, rodada}];
+                pt.porSegundo = r.acoes / r.segundos;
+                pt.dfMediana = r.ms.count("df") ? Mediana(r.ms.at("df")) : 0;
+                pt.dfP95 = r.ms.count("df") ? Percentil(r.ms.at("df"), 0.95) : 0;
             }
         }
     }
+    resume(pontos, usuarios, estacoes, rodadas);
     DestroiModulos();
     return tudoCerto ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -78,38 +79,50 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             g->desfaz();
             return res(ResultadoRegra::recusa(QString::fromUtf8(MsgJaTemItemConfirmado)));
         }
-        // Every slot of every item tested twice: first before anything is written (the
-        // refusal costs nothing), then with the stock rows locked, after the item rows are
-        // written, so that the rows other stations' confirmations wait for are held only
-        // for the debit and the commit.  They are locked in the order of their keys whatever
-        // the order's item sequence: two stations confirming orders that share products
-        // then queue on the first shared row instead of each holding a row the other waits
-        // for (which the server ends by failing one of them).  A confirmation behind others
-        // waits its turn however long the queue (the other orders are not this one: nothing
-        // to refuse).
+        // Every slot of every item tested before anything is written (a refusal costs
+        // nothing); the stock rows are then taken last, for the debit and the commit only
+        // (GravaItensConfirmadosEm), and a product they no longer cover refuses with what
+        // this test says of the rows as they stand then.
         std::vector<Exato> fatores;
-        db::DataSet *est = g->consulta(estoque::SelectComNomes(QStringLiteral("PAEstoque"),
-                                                               estoque::Material::ProdutoAcabado)
-                                       << QStringLiteral("and a.CodProd = cast(:CODPROD as varchar(15))")
-                                       << QStringLiteral("and a.CodCor = cast(:CODCOR as varchar(3))")
-                                       << QStringLiteral("and a.CodTipo = cast(:CODTIPO as varchar(3))"));
+        // The stock rows of the order's items, read in one statement (from the items to their
+        // rows; an item's row found again by its codes).
+        QStringList selEstoque = estoque::SelectComNomes(QStringLiteral("PAEstoque"), estoque::Material::ProdutoAcabado);
+        selEstoque[0].replace(QStringLiteral(" from PAEstoque a"),
+                              (lote ? QStringLiteral(" from PAPedItemL i") : QStringLiteral(" from PAPedItem i"))
+                                  + QStringLiteral(" join PAEstoque a on (a.CodProd = i.CodProd and a.CodCor = i.CodCor "
+                                                   "and a.CodTipo = i.CodTipo)"));
+        selEstoque << QStringLiteral("and i.Flag <> 3") << QStringLiteral("and i.CodPed = cast(:CODPED as varchar(7))");
+        db::DataSet *est = g->consulta(selEstoque);
+        est->setParametro(QStringLiteral("CODPED"), codPed);
+        // A code as the database compares it (trailing blanks do not count).
+        const auto codigo = [](db::DataSet *ds, const char *campo) {
+            QString c = Txt(ds, campo);
+            while (c.endsWith(QLatin1Char(' ')))
+                c.chop(1);
+            return c;
+        };
+        const QStringList chaveEstoque{QStringLiteral("CODPROD"), QStringLiteral("CODCOR"), QStringLiteral("CODTIPO")};
         // The refusal of the first item the stock does not cover ("" when it covers all).
         auto testaEstoque = [&](bool informa) -> QString {
             fatores.clear();
             antesDaRecusa = ResultadoRegra();
+            std::map<std::array<QString, 3>, QVariantList> linhas;   // codes -> the row's own codes
+            if (baixa) {
+                est->close();
+                est->open();
+                for (est->first(); !est->eof(); est->next())
+                    linhas.emplace(std::array<QString, 3>{codigo(est, "CODPROD"), codigo(est, "CODCOR"), codigo(est, "CODTIPO")},
+                                   QVariantList{est->campo(chaveEstoque[0]).valor(), est->campo(chaveEstoque[1]).valor(),
+                                                est->campo(chaveEstoque[2]).valor()});
+            }
             int i = 0;
             for (itens->first(); !itens->eof(); itens->next(), ++i) {
                 const QString grade = Txt(itens, "GRADE");
                 Exato fator = Exato(1);
                 if (baixa) {
-                    const QVariantMap k{{QStringLiteral("CODPROD"), Txt(itens, "CODPROD").trimmed()},
-                                        {QStringLiteral("CODCOR"), Txt(itens, "CODCOR").trimmed()},
-                                        {QStringLiteral("CODTIPO"), Txt(itens, "CODTIPO").trimmed()}};
-                    est->close();
-                    for (auto it = k.cbegin(); it != k.cend(); ++it)
-                        est->setParametro(it.key(), it.value());
-                    est->open();
-                    if (est->isEmpty())
+                    const auto linha =
+                        linhas.find({codigo(itens, "CODPROD"), codigo(itens, "CODCOR"), codigo(itens, "CODTIPO")});
+                    if (linha == linhas.end() || !est->locate(chaveEstoque, linha->second))
                         return bloco(itens, "CORTIPO", d.comGrade, grade)
                                + QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada.");
                     const ResultadoRegraCom<Exato> f = FatorUnidade(d.comGrade, d.codCliente, Txt(est, "CODPROD"),
@@ -153,48 +166,25 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
             for (int s = 1; s <= QtSlots; ++s)
                 ic.qt[size_t(s - 1)] = estoque::ValorSlot(itens, s);
             ic.fator = fatores[confirmados.size()];
-            const ResultadoRegra item = GravaItemConfirmadoEm(*g, ic, d.comGrade, d.dia, true, ParteItem::Item);
-            if (!item.feito()) {
-                g->desfaz();
-                return res(item);
-            }
             confirmados.push_back(ic);
         }
-        if (baixa) {
-            std::vector<std::array<QString, 3>> chaves;
-            for (itens->first(); !itens->eof(); itens->next())
-                chaves.push_back({Txt(itens, "CODPROD").trimmed(), Txt(itens, "CODCOR").trimmed(),
-                                  Txt(itens, "CODTIPO").trimmed()});
-            std::sort(chaves.begin(), chaves.end());
-            chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
-            const QStringList trava{QStringLiteral("select CodProd from PAEstoque where Flag <> 3"),
-                                    QStringLiteral("and CodProd = cast(:CODPROD as varchar(15))"),
-                                    QStringLiteral("and CodCor = cast(:CODCOR as varchar(3))"),
-                                    QStringLiteral("and CodTipo = cast(:CODTIPO as varchar(3))"),
-                                    QStringLiteral("with lock")};
-            for (const auto &c : chaves) {
-                const QVariantMap k{{QStringLiteral("CODPROD"), c[0]}, {QStringLiteral("CODCOR"), c[1]},
-                                    {QStringLiteral("CODTIPO"), c[2]}};
-                g->bloqueiaEmFila(trava, k);
+        bool doEstoque = false;
+        const ResultadoRegra gravados = GravaItensConfirmadosEm(*g, confirmados, d.comGrade, d.dia, &doEstoque);
+        if (!gravados.feito()) {
+            // The first item the stock rows no longer cover, as the test above words it
+            // (the rows read again as they stand now), else as the item's own check does.
+            if (doEstoque) {
+                itens->open();
+                recusa = testaEstoque(false);
             }
-            // What the other stations took meanwhile is seen now.
-            recusa = testaEstoque(false);
-            if (!recusa.isEmpty()) {
-                g->desfaz();
+            g->desfaz();
+            if (!recusa.isEmpty())
                 return res(ResultadoRegra::recusa(recusa).depoisDe(antesDaRecusa));
-            }
+            return res(gravados);
         }
-        for (size_t n = 0; n < confirmados.size(); ++n) {
-            confirmados[n].fator = fatores[n];
-            const ResultadoRegra item = GravaItemConfirmadoEm(*g, confirmados[n], d.comGrade, d.dia, true,
-                                                              ParteItem::Estoque);
-            if (!item.feito()) {
-                g->desfaz();
-                return res(item);
-            }
-            if (d.gravado)
+        if (d.gravado)
+            for (size_t n = 0; n < confirmados.size(); ++n)
                 d.gravado(int(n) + 1);
-        }
         feito.totais = TotaisConfirmacaoEm(*g, QString::fromLatin1(CodigoTotal), codPed);
         GravaCabecalhoEm(*g, QString::fromLatin1(CodigoTotal), codPed, feito.totais, d.volumes, d.dia, id);
         g->confirma();

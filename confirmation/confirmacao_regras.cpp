@@ -8,6 +8,7 @@
 #include "core/db/dataset.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
+#include "core/usecundaria_dados.h"
 #include "confirmation/servicos_confirmacao.h"
 #include "finance/financeiro_regras.h"
 #include "core/db/gravacao_conjunta.h"
@@ -17,7 +18,9 @@
 #include <QVariantMap>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace vx::confirmacao {
 
@@ -269,11 +272,61 @@ QString identificaItem(const ItemConfirmado &ic, bool comGrade)
 
 } // namespace
 
-ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, bool comGrade,
-                                     const QDate &dia, bool aceitaAcimaDoAberto, ParteItem parte)
+namespace {
+
+// A confirmed item's row appended to item (a dataset shaped as PAPEDITEMC) and written.
+void gravaLinhaConfirmada(db::GravacaoConjunta &g, db::DataSet *item, const ItemConfirmado &ic)
 {
-    const bool baixa = ConfirmacaoBaixaEstoque() && parte != ParteItem::Item;
-    const bool item_ = parte != ParteItem::Estoque;
+    item->append();
+    item->campo(QStringLiteral("ID_CONF")).setAsInteger(ic.idConf);
+    item->campo(QStringLiteral("CODCONF")).setAsString(ic.codConf);
+    item->campo(QStringLiteral("CODPED")).setAsString(ic.item.codPed.trimmed());
+    item->campo(QStringLiteral("CODPROD")).setAsString(ic.item.codProd.trimmed());
+    item->campo(QStringLiteral("PROD")).setAsString(ic.prod.left(40));
+    item->campo(QStringLiteral("GRADE")).setAsString(ic.item.grade.trimmed());
+    item->campo(QStringLiteral("CODCOR")).setAsString(ic.item.codCor.trimmed());
+    item->campo(QStringLiteral("CODTIPO")).setAsString(ic.item.codTipo.trimmed());
+    item->campo(QStringLiteral("UNID")).setAsString(ic.unid);
+    item->campo(QStringLiteral("VRBRUTO")).setAsFixo(ic.vrBruto);
+    item->campo(QStringLiteral("VRLIQ")).setAsFixo(ic.vrLiq);
+    if (ic.qtGrade)
+        item->campo(QStringLiteral("QTGRADE")).setAsFixo(*ic.qtGrade);
+    if (ic.pesoReal)
+        item->campo(QStringLiteral("PESOREAL")).setValor(*ic.pesoReal);
+    for (int n = 1; n <= QtSlots; ++n)
+        if (!ic.qt[size_t(n - 1)].ehZero())
+            item->campo(estoque::NomeSlot(n)).setAsFixo(ic.qt[size_t(n - 1)]);
+    g.grava(item);
+}
+
+// The refusal of a quantity above the open one.
+ResultadoRegra recusaAcimaDoAberto(const ItemConfirmado &ic, bool comGrade, Fixo aberto, Fixo q)
+{
+    return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Quantidade em aberto : ") + aberto.paraTexto()
+                                  + QStringLiteral("\rQuantidade informada : ") + q.paraTexto()
+                                  + QStringLiteral("\r\rQuantidade maior que a quantidade em aberto.  Inclusão negada."));
+}
+
+// The refusal of a stock row that does not cover the item (est: what the row holds now).
+ResultadoRegra recusaEstoqueInsuficiente(const ItemConfirmado &ic, bool comGrade, Fixo est, Fixo q)
+{
+    return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Estoque atual : ") + est.paraTexto()
+                                  + QStringLiteral("\rQuantidade informada : ") + q.paraTexto()
+                                  + QStringLiteral("\r\rEstoque insuficiente.  Inclusão negada."));
+}
+
+ResultadoRegra recusaSemEstoque(const ItemConfirmado &ic, bool comGrade)
+{
+    return ResultadoRegra::recusa(identificaItem(ic, comGrade)
+                                  + QStringLiteral("Produto não localizado no estoque.  Inclusão negada."));
+}
+
+} // namespace
+
+ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirmado &ic, bool comGrade,
+                                     const QDate &dia, bool aceitaAcimaDoAberto)
+{
+    const bool baixa = ConfirmacaoBaixaEstoque();
     db::GravacaoConjunta *g = &gc;
     // The item's datasets go when it is written (a confirmation of many items keeps the
     // statements, not the datasets).
@@ -291,109 +344,245 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &gc, const ItemConfirm
                 g.solta(d);
         }
     } doItem{gc, {}};
-    if (item_) {
-        if (!bloqueiaPedido(*g, ic.item.codPed))
-            return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + ic.item.codPed
-                                          + QStringLiteral("\rPedido não localizado."));
-        // What the order asks of the item, and what the other confirmations took: read
-        // under the order's lock.
-        QStringList sqlPed{QStringLiteral("select * from ")
-                               + (Controle::SimDoControle(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL")
-                                                                        : QStringLiteral("PAPedItem"))
-                               + QStringLiteral(" a where a.Flag <> 3"),
-                           QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
-        sqlPed << estoque::CondicoesItemPA();
-        if (comGrade)
-            sqlPed << QStringLiteral("and a.Grade = cast(:GRADE as varchar(6))");
-        db::DataSet *ped = doItem(g->consulta(sqlPed));
-        const QVariantMap pp = paramsConfirmado(ic.item, comGrade, ic.codConf);
-        for (auto it = pp.cbegin(); it != pp.cend(); ++it)
-            if (it.key() != QLatin1String("CODCONF"))
-                ped->setParametro(it.key(), it.value());
-        ped->open();
-        const Quantidades pedido = confirmadoEm(ped);
-        db::DataSet *outras = doItem(g->consulta(sqlConfirmado(comGrade)));
-        for (auto it = pp.cbegin(); it != pp.cend(); ++it)
-            outras->setParametro(it.key(), it.value());
-        outras->open();
-        const Quantidades conf = confirmadoEm(outras);
+    if (!bloqueiaPedido(*g, ic.item.codPed))
+        return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + ic.item.codPed
+                                      + QStringLiteral("\rPedido não localizado."));
+    // What the order asks of the item, and what the other confirmations took: read under
+    // the order's lock.
+    QStringList sqlPed{QStringLiteral("select * from ")
+                           + (Controle::SimDoControle(QStringLiteral("Lote")) ? QStringLiteral("PAPedItemL")
+                                                                              : QStringLiteral("PAPedItem"))
+                           + QStringLiteral(" a where a.Flag <> 3"),
+                       QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")};
+    sqlPed << estoque::CondicoesItemPA();
+    if (comGrade)
+        sqlPed << QStringLiteral("and a.Grade = cast(:GRADE as varchar(6))");
+    db::DataSet *ped = doItem(g->consulta(sqlPed));
+    const QVariantMap pp = paramsConfirmado(ic.item, comGrade, ic.codConf);
+    for (auto it = pp.cbegin(); it != pp.cend(); ++it)
+        if (it.key() != QLatin1String("CODCONF"))
+            ped->setParametro(it.key(), it.value());
+    ped->open();
+    const Quantidades pedido = confirmadoEm(ped);
+    db::DataSet *outras = doItem(g->consulta(sqlConfirmado(comGrade)));
+    for (auto it = pp.cbegin(); it != pp.cend(); ++it)
+        outras->setParametro(it.key(), it.value());
+    outras->open();
+    const Quantidades conf = confirmadoEm(outras);
+    for (int n = 1; n <= QtSlots; ++n) {
+        const Fixo q = ic.qt[size_t(n - 1)];
+        const Fixo aberto = pedido[size_t(n - 1)] - conf[size_t(n - 1)];
+        if (q < Fixo() || (q > aberto && (comGrade || !aceitaAcimaDoAberto)))
+            return recusaAcimaDoAberto(ic, comGrade, aberto, q);
+    }
+    db::DataSet *est = doItem(g->conjunto(FModulePA->IBDSPAEstoque));
+    if (baixa) {
+        if (!estoque::BloqueiaEstoquePA(*g, est, chaveItem(ic.item)))
+            return recusaSemEstoque(ic, comGrade);
+        for (int n = 1; n <= QtSlots; ++n) {
+            const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
+            if (q > estoque::ValorSlot(est, n))
+                return recusaEstoqueInsuficiente(ic, comGrade, estoque::ValorSlot(est, n), q);
+        }
+    }
+    db::DataSet *item = doItem(g->conjunto(FModulePA->IBDSPAPedItemC));
+    db::AbreVazio(item, {QStringLiteral("select * from PAPedItemC")});
+    gravaLinhaConfirmada(*g, item, ic);
+    if (baixa) {
+        db::DataSet *saida = doItem(g->conjunto(FModulePA->IBDSPASaida));
+        abreSaidaDia(saida, ic.item, dia, comGrade);
+        if (saida->isEmpty()) {
+            saida->append();
+            saida->campo(QStringLiteral("DTLANC")).setValor(dia);
+            saida->campo(QStringLiteral("CODPROD")).setAsString(ic.item.codProd.trimmed());
+            saida->campo(QStringLiteral("PROD")).setAsString(est->campo(QStringLiteral("PROD")).asString());
+            saida->campo(QStringLiteral("CODCOR")).setAsString(ic.item.codCor.trimmed());
+            saida->campo(QStringLiteral("CODTIPO")).setAsString(ic.item.codTipo.trimmed());
+            saida->campo(QStringLiteral("GRADE")).setAsString(comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        } else {
+            saida->edit();
+        }
+        est->edit();
+        for (int n = 1; n <= QtSlots; ++n) {
+            const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
+            if (q.ehZero())
+                continue;
+            estoque::SomaSlot(saida, n, q);
+            estoque::SomaSlot(est, n, -q);
+        }
+        g->grava(saida);
+        g->grava(est);
+    }
+    return ResultadoRegra();
+}
+
+namespace {
+
+// One stock row's debit by the items of a confirmation and today's exit row raised by the
+// same (made when the day has none), in one command: the row is debited only when it
+// covers every slot (feito 0 otherwise, nothing written).  What the data module's datasets
+// write: the stock row and an exit row found stamped as altered (FLAG 2), an exit row made
+// stamped as inserted (FLAG 1), or as altered when more than one item raised it (the first
+// made it, the next ones changed it).
+QString sqlBaixaEstoque()
+{
+    QStringList qs, baixa, cobre, soma, novos;
+    for (int n = 1; n <= QtSlots; ++n) {
+        qs << QStringLiteral("q%1 numeric(18,4) = ?").arg(n);
+        baixa << QStringLiteral("QT%1 = iif(:q%1 = 0, QT%1, coalesce(QT%1, 0) - :q%1)").arg(n);
+        cobre << QStringLiteral("coalesce(QT%1, 0) >= :q%1").arg(n);
+        soma << QStringLiteral("QT%1 = iif(:q%1 = 0, QT%1, coalesce(QT%1, 0) + :q%1)").arg(n);
+        novos << QStringLiteral("nullif(:q%1, 0)").arg(n);
+    }
+    QStringList colunas;
+    for (int n = 1; n <= QtSlots; ++n)
+        colunas << QStringLiteral("QT%1").arg(n);
+    const QString saidaDoDia = QStringLiteral("select first 1 Codigo from PASaida where CodProd = :p and CodCor = :c "
+                                              "and CodTipo = :t and DtLanc = :dia and Grade %1 'Sim' and Flag <> 3 "
+                                              "order by Codigo into :cod; ");
+    return QStringLiteral("execute block (p varchar(15) = ?, c varchar(3) = ?, t varchar(3) = ?, comgrade smallint = ?, "
+                          "dia date = ?, alterado varchar(75) = ?, inserido varchar(75) = ?, vezes integer = ?, ")
+           + qs.join(QStringLiteral(", "))
+           + QStringLiteral(") returns (feito smallint) as "
+                            "declare variable prod varchar(40); declare variable cod integer; "
+                            "begin "
+                            "feito = 0; "
+                            "update PAEstoque set ")
+           + baixa.join(QStringLiteral(", "))
+           + QStringLiteral(", UDHUM = :alterado, FLAG = 2 "
+                            "where CodProd = :p and CodCor = :c and CodTipo = :t and Flag <> 3 and ")
+           + cobre.join(QStringLiteral(" and "))
+           + QStringLiteral(" returning Prod into :prod; "
+                            "if (row_count > 0) then begin "
+                            "feito = 1; "
+                            "if (comgrade = 1) then ")
+           + saidaDoDia.arg(QStringLiteral("="))
+           + QStringLiteral("else ") + saidaDoDia.arg(QStringLiteral("<>"))
+           + QStringLiteral("if (cod is null) then "
+                            "insert into PASaida (DtLanc, CodProd, Prod, CodCor, CodTipo, Grade, ")
+           + colunas.join(QStringLiteral(", "))
+           + QStringLiteral(", UDHUM, Flag) values (:dia, :p, :prod, :c, :t, iif(:comgrade = 1, 'Sim', 'Não'), ")
+           + novos.join(QStringLiteral(", "))
+           + QStringLiteral(", iif(:vezes > 1, :alterado, :inserido), iif(:vezes > 1, 2, 1)); "
+                            "else update PASaida set ")
+           + soma.join(QStringLiteral(", "))
+           + QStringLiteral(", UDHUM = :alterado, FLAG = 2 where Codigo = :cod; "
+                            "end "
+                            "suspend; "
+                            "end");
+}
+
+using Chave = std::array<QString, 3>;
+
+Chave chaveEstoque(const ItemConf &it)
+{
+    return {it.codProd.trimmed(), it.codCor.trimmed(), it.codTipo.trimmed()};
+}
+
+// The refusal the items confirmed one by one would meet on the stock rows as they stand now
+// (read in the set): the first item in the order's sequence without a stock row, or above
+// what its row holds after the items before it; done when the rows cover every item.
+ResultadoRegra recusaEstoqueDosItens(db::GravacaoConjunta &g, const std::vector<ItemConfirmado> &itens, bool comGrade)
+{
+    std::map<Chave, std::optional<Quantidades>> saldo;
+    QStringList sql{QStringLiteral("select * from PAEstoque a where a.Flag <> 3")};
+    sql << estoque::CondicoesItemPA();
+    for (const ItemConfirmado &ic : itens) {
+        const Chave k = chaveEstoque(ic.item);
+        if (!saldo.count(k)) {
+            db::DataSet *est = g.consulta(sql);
+            const QVariantMap p = chaveItem(ic.item);
+            for (auto it = p.cbegin(); it != p.cend(); ++it)
+                est->setParametro(it.key(), it.value());
+            est->open();
+            std::optional<Quantidades> q;
+            if (!est->isEmpty()) {
+                q = Quantidades{};
+                for (int n = 1; n <= QtSlots; ++n)
+                    (*q)[size_t(n - 1)] = estoque::ValorSlot(est, n);
+            }
+            g.solta(est);
+            saldo[k] = q;
+        }
+        std::optional<Quantidades> &s = saldo[k];
+        if (!s)
+            return recusaSemEstoque(ic, comGrade);
+        for (int n = 1; n <= QtSlots; ++n) {
+            const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
+            if (q > (*s)[size_t(n - 1)])
+                return recusaEstoqueInsuficiente(ic, comGrade, (*s)[size_t(n - 1)], q);
+        }
+        for (int n = 1; n <= QtSlots; ++n) {
+            const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
+            if (!q.ehZero())
+                (*s)[size_t(n - 1)] -= q;
+        }
+    }
+    return ResultadoRegra();
+}
+
+} // namespace
+
+ResultadoRegra GravaItensConfirmadosEm(db::GravacaoConjunta &g, const std::vector<ItemConfirmado> &itens, bool comGrade,
+                                       const QDate &dia, bool *recusaDoEstoque)
+{
+    if (recusaDoEstoque)
+        *recusaDoEstoque = false;
+    // The open quantity of each item is what the order holds of its key (nothing of the
+    // order is confirmed): a negative quantity is all the check of an item added alone
+    // could refuse.
+    for (const ItemConfirmado &ic : itens) {
         for (int n = 1; n <= QtSlots; ++n) {
             const Fixo q = ic.qt[size_t(n - 1)];
-            const Fixo aberto = pedido[size_t(n - 1)] - conf[size_t(n - 1)];
-            if (q < Fixo() || (q > aberto && (comGrade || !aceitaAcimaDoAberto)))
-                return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Quantidade em aberto : ")
-                                              + aberto.paraTexto() + QStringLiteral("\rQuantidade informada : ")
-                                              + q.paraTexto()
-                                              + QStringLiteral("\r\rQuantidade maior que a quantidade em aberto.  "
-                                                               "Inclusão negada."));
+            if (q < Fixo()) {
+                Fixo aberto;
+                for (const ItemConfirmado &outro : itens)
+                    if (chaveEstoque(outro.item) == chaveEstoque(ic.item)
+                        && (!comGrade || outro.item.grade.trimmed() == ic.item.grade.trimmed()))
+                        aberto += outro.qt[size_t(n - 1)];
+                return recusaAcimaDoAberto(ic, comGrade, aberto, q);
+            }
         }
     }
-    {
-        db::DataSet *est = doItem(g->conjunto(FModulePA->IBDSPAEstoque));
-        if (baixa) {
-            if (!estoque::BloqueiaEstoquePA(*g, est, chaveItem(ic.item)))
-                return ResultadoRegra::recusa(identificaItem(ic, comGrade)
-                                              + QStringLiteral("Produto não localizado no estoque.  Inclusão negada."));
-            for (int n = 1; n <= QtSlots; ++n) {
-                const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
-                if (q > estoque::ValorSlot(est, n))
-                    return ResultadoRegra::recusa(identificaItem(ic, comGrade) + QStringLiteral("Estoque atual : ")
-                                                  + estoque::ValorSlot(est, n).paraTexto()
-                                                  + QStringLiteral("\rQuantidade informada : ") + q.paraTexto()
-                                                  + QStringLiteral("\r\rEstoque insuficiente.  Inclusão negada."));
-            }
-        }
-        if (item_) {
-            db::DataSet *item = doItem(g->conjunto(FModulePA->IBDSPAPedItemC));
-            db::AbreVazio(item, {QStringLiteral("select * from PAPedItemC")});
-            item->append();
-            item->campo(QStringLiteral("ID_CONF")).setAsInteger(ic.idConf);
-            item->campo(QStringLiteral("CODCONF")).setAsString(ic.codConf);
-            item->campo(QStringLiteral("CODPED")).setAsString(ic.item.codPed.trimmed());
-            item->campo(QStringLiteral("CODPROD")).setAsString(ic.item.codProd.trimmed());
-            item->campo(QStringLiteral("PROD")).setAsString(ic.prod.left(40));
-            item->campo(QStringLiteral("GRADE")).setAsString(ic.item.grade.trimmed());
-            item->campo(QStringLiteral("CODCOR")).setAsString(ic.item.codCor.trimmed());
-            item->campo(QStringLiteral("CODTIPO")).setAsString(ic.item.codTipo.trimmed());
-            item->campo(QStringLiteral("UNID")).setAsString(ic.unid);
-            item->campo(QStringLiteral("VRBRUTO")).setAsFixo(ic.vrBruto);
-            item->campo(QStringLiteral("VRLIQ")).setAsFixo(ic.vrLiq);
-            if (ic.qtGrade)
-                item->campo(QStringLiteral("QTGRADE")).setAsFixo(*ic.qtGrade);
-            if (ic.pesoReal)
-                item->campo(QStringLiteral("PESOREAL")).setValor(*ic.pesoReal);
-            for (int n = 1; n <= QtSlots; ++n)
-                if (!ic.qt[size_t(n - 1)].ehZero())
-                    item->campo(estoque::NomeSlot(n)).setAsFixo(ic.qt[size_t(n - 1)]);
-            g->grava(item);
-        }
-        if (baixa) {
-            db::DataSet *saida = doItem(g->conjunto(FModulePA->IBDSPASaida));
-            abreSaidaDia(saida, ic.item, dia, comGrade);
-            if (saida->isEmpty()) {
-                saida->append();
-                saida->campo(QStringLiteral("DTLANC")).setValor(dia);
-                saida->campo(QStringLiteral("CODPROD")).setAsString(ic.item.codProd.trimmed());
-                saida->campo(QStringLiteral("PROD")).setAsString(est->campo(QStringLiteral("PROD")).asString());
-                saida->campo(QStringLiteral("CODCOR")).setAsString(ic.item.codCor.trimmed());
-                saida->campo(QStringLiteral("CODTIPO")).setAsString(ic.item.codTipo.trimmed());
-                saida->campo(QStringLiteral("GRADE")).setAsString(comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
-            } else {
-                saida->edit();
-            }
-            est->edit();
-            for (int n = 1; n <= QtSlots; ++n) {
-                const Fixo q = vezes(ic.fator, ic.qt[size_t(n - 1)]);
-                if (q.ehZero())
-                    continue;
-                estoque::SomaSlot(saida, n, q);
-                estoque::SomaSlot(est, n, -q);
-            }
-            g->grava(saida);
-            g->grava(est);
-        }
+    db::DataSet *item = g.conjunto(FModulePA->IBDSPAPedItemC);
+    db::AbreVazio(item, {QStringLiteral("select * from PAPedItemC")});
+    for (const ItemConfirmado &ic : itens)
+        gravaLinhaConfirmada(g, item, ic);
+    g.solta(item);
+    if (!ConfirmacaoBaixaEstoque())
         return ResultadoRegra();
+    // Each stock row's slots: the sum of its items' quantities in stock units.
+    struct Baixa {
+        Quantidades q{};
+        int itens = 0;
+    };
+    std::map<Chave, Baixa> baixas;
+    for (const ItemConfirmado &ic : itens) {
+        Baixa &b = baixas[chaveEstoque(ic.item)];
+        ++b.itens;
+        for (int n = 1; n <= QtSlots; ++n)
+            b.q[size_t(n - 1)] += vezes(ic.fator, ic.qt[size_t(n - 1)]);
     }
+    static const QString sql = sqlBaixaEstoque();
+    const QString alterado = CarimboUDHUM(2), inserido = CarimboUDHUM(1);
+    for (const auto &[k, b] : baixas) {   // in the order of the keys
+        QVariantList p{k[0], k[1], k[2], comGrade ? 1 : 0, dia, alterado, inserido, b.itens};
+        for (const Fixo &q : b.q)
+            p << QVariant::fromValue(q);
+        const auto r = g.linhasEmFila(sql, p);
+        if (r.empty() || r[0].value(0).toInt() != 1) {
+            // Nothing of it stays: the rows as they stand now say which item goes beyond.
+            g.desfaz();
+            const ResultadoRegra recusa = recusaEstoqueDosItens(g, itens, comGrade);
+            g.desfaz();
+            if (recusaDoEstoque)
+                *recusaDoEstoque = !recusa.feito();
+            // Covered again by now (another station gave stock back meanwhile): the
+            // confirmation is tried again by the user.
+            return recusa.feito() ? ResultadoRegra::conflito() : recusa;
+        }
+    }
+    return ResultadoRegra();
 }
 
 ResultadoRegra GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, const QDate &dia, bool aceitaAcimaDoAberto,

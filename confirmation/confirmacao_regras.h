@@ -21,6 +21,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace vx::db {
 class Conexao;
@@ -99,11 +100,22 @@ ResultadoRegra GravaItemConfirmado(const ItemConfirmado &ic, bool comGrade, cons
 // The same inside a set of writes the caller owns (one user action writing more rows):
 // the refusal with its message; a row changed by another station throws
 // db::RegistroAlterado; the caller commits or rolls back.
-// parte: the whole item, or (a confirmation of many items that holds the stock rows only
-// for its end) first every item row, then every stock debit.
-enum class ParteItem { Tudo, Item, Estoque };
 ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &g, const ItemConfirmado &ic, bool comGrade, const QDate &dia,
-                                     bool aceitaAcimaDoAberto = false, ParteItem parte = ParteItem::Tudo);
+                                     bool aceitaAcimaDoAberto = false);
+// The items of a confirmation of a whole order (the total one) inside its set of writes: the
+// caller holds the order row and read its items, none of them confirmed yet, so each item
+// asks exactly what the order holds and its row is written without the checks of an item
+// added alone.  Then, when the confirmation debits the stock, the stock rows: taken last and
+// in the order of their keys (two confirmations sharing products queue on the first shared
+// row instead of each holding a row the other waits for), each one debited of all its items
+// together with today's exit row in one statement, which holds it until the commit (a row
+// another station holds is waited for, db::GravacaoConjunta::linhasEmFila).  A product the
+// stock does not cover refuses, naming the first item in the order's sequence that goes
+// beyond it, as the items confirmed one by one would; the rows written are undone then.  A
+// row changed by another station throws db::RegistroAlterado; the caller commits or rolls
+// back.  *recusaDoEstoque (when given) says whether a refusal is the stock's.
+ResultadoRegra GravaItensConfirmadosEm(db::GravacaoConjunta &g, const std::vector<ItemConfirmado> &itens, bool comGrade,
+                                       const QDate &dia, bool *recusaDoEstoque = nullptr);
 void ExcluiItemConfirmadoEm(db::GravacaoConjunta &g, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia);
 // Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
 // the stock (the day exit row reduced when it exists), in one transaction.

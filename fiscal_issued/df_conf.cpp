@@ -17,6 +17,7 @@
 #include <QVariantMap>
 
 #include <map>
+#include <set>
 #include <optional>
 #include <memory>
 #include <tuple>
@@ -60,21 +61,16 @@ struct LinhaDF {
 
 // Read: one line per product, colour and type of the confirmed items, with the stock row's
 // fiscal data; the message naming an item missing from the stock (empty when all are there).
-QString leLinhasDF(GravacaoConjunta &g, db::DataSet *itens, Fixo aliq, int dec, std::vector<LinhaDF> &linhas)
+QString leLinhasDF(db::DataSet *itens, Fixo aliq, int dec, std::vector<LinhaDF> &linhas)
 {
-    db::DataSet *est = g.consulta({QStringLiteral("select * from PAEstoque"), QStringLiteral("where Flag <> 3"),
-                                   QStringLiteral("and CodProd = cast(:P as varchar(15))"),
-                                   QStringLiteral("and CodCor = cast(:C as varchar(3))"),
-                                   QStringLiteral("and CodTipo = cast(:T as varchar(3))")});
     std::map<QString, size_t> porChave;
+    std::set<qint64> vistos;   // an item twice: a product with two stock rows, the first one taken
     for (itens->first(); !itens->eof(); itens->next()) {
+        if (!vistos.insert(itens->campo(QStringLiteral("CODIGO")).asLargeInt()).second)
+            continue;
         const QString prod = texto(itens, "CODPROD"), cor = texto(itens, "CODCOR"), tipo = texto(itens, "CODTIPO");
-        est->close();
-        est->setParametro(QStringLiteral("P"), prod);
-        est->setParametro(QStringLiteral("C"), cor);
-        est->setParametro(QStringLiteral("T"), tipo);
-        est->open();
-        if (est->isEmpty())
+        // The item's stock row, read with the item (SelItensDF).
+        if (itens->campo(QStringLiteral("E_CODPROD")).isNull())
             return QStringLiteral("Produto : ") + prod + QStringLiteral(" - ") + texto(itens, "PROD")
                    + QStringLiteral("\rCor : ") + cor + QStringLiteral("\rTipo : ") + tipo
                    + QStringLiteral("\r\rProduto confirmado não localizado no estoque de produto acabado."
@@ -86,16 +82,16 @@ QString leLinhasDF(GravacaoConjunta &g, db::DataSet *itens, Fixo aliq, int dec, 
             linhas.emplace_back();
         }
         LinhaDF &l = linhas[it->second];
-        l.codProd = texto(est, "CODPROD");
-        l.prod = texto(est, "PROD");
+        l.codProd = texto(itens, "E_CODPROD");
+        l.prod = texto(itens, "E_PROD");
         for (int i = 0; i < 5; ++i)
-            l.descr[i] = est->campo(QStringLiteral("DESCR%1").arg(i + 1)).asString();
-        l.codCor = texto(est, "CODCOR");
-        l.codTipo = texto(est, "CODTIPO");
-        l.unid = texto(est, "UNID");
-        l.cf = texto(est, "CF");
-        l.pesoBruto = est->campo(QStringLiteral("PESOBRUTO")).asFixo().arredonda(3);
-        l.pesoLiq = est->campo(QStringLiteral("PESOLIQ")).asFixo().arredonda(3);
+            l.descr[i] = itens->campo(QStringLiteral("E_DESCR%1").arg(i + 1)).asString();
+        l.codCor = texto(itens, "E_CODCOR");
+        l.codTipo = texto(itens, "E_CODTIPO");
+        l.unid = texto(itens, "E_UNID");
+        l.cf = texto(itens, "E_CF");
+        l.pesoBruto = itens->campo(QStringLiteral("E_PESOBRUTO")).asFixo().arredonda(3);
+        l.pesoLiq = itens->campo(QStringLiteral("E_PESOLIQ")).asFixo().arredonda(3);
         const Fixo qt = itens->campo(QStringLiteral("QTTOTAL")).asFixo();
         l.quant = (l.quant + qt).arredonda(dec);
         l.vrLiq = itens->campo(QStringLiteral("VRLIQ")).asFixo().arredonda(dec);
@@ -327,11 +323,19 @@ std::optional<ResultadoRegra> GravacaoDFConf::le()
                                  {{QStringLiteral("C"), codConf_}, {QStringLiteral("P"), codPed_}});
     if (conf->isEmpty())
         return fechar(cabConf() + QStringLiteral("\r\rFalha na localização da confirmação.  Tente novamente!"));
+    // Each item with its stock row (the lines take the product's data from it).
     itens_ = consulta(
         g_,
-        {QStringLiteral("select a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (") + calculos::SomaQtSql(QStringLiteral("a."))
-             + QStringLiteral(") as QtTotal"),
-         QStringLiteral("from PAPedItemC a"), QStringLiteral("where a.Flag <> 3"),
+        {QStringLiteral("select a.Codigo, a.CodProd, a.Prod, a.CodCor, a.CodTipo, a.VrLiq, a.VrBruto, (")
+             + calculos::SomaQtSql(QStringLiteral("a.")) + QStringLiteral(") as QtTotal,"),
+         QStringLiteral("e.CodProd as E_CodProd, e.Prod as E_Prod, e.Descr1 as E_Descr1, e.Descr2 as E_Descr2, "
+                        "e.Descr3 as E_Descr3, e.Descr4 as E_Descr4, e.Descr5 as E_Descr5, e.CodCor as E_CodCor, "
+                        "e.CodTipo as E_CodTipo, e.Unid as E_Unid, e.CF as E_CF, e.PesoBruto as E_PesoBruto, "
+                        "e.PesoLiq as E_PesoLiq"),
+         QStringLiteral("from PAPedItemC a"),
+         QStringLiteral("left outer join PAEstoque e on (e.CodProd = a.CodProd and e.CodCor = a.CodCor "
+                        "and e.CodTipo = a.CodTipo and e.Flag <> 3)"),
+         QStringLiteral("where a.Flag <> 3"),
          QStringLiteral("and a.CodConf = cast(:C as varchar(2))"), QStringLiteral("and a.CodPed = cast(:P as varchar(7))"),
          QStringLiteral("order by a.Codigo")},
         {{QStringLiteral("C"), codConf_}, {QStringLiteral("P"), codPed_}});
@@ -422,7 +426,7 @@ std::optional<ResultadoRegra> GravacaoDFConf::calcula()
                      QStringLiteral("CFOP : ") + d_.cfop1 + QStringLiteral("\r\rFalha na localização do CFOP.  Tente novamente!"));
     const Fixo aliq =
         cfop->campo(pjPedido_.trimmed() == QLatin1String("Sim") ? QStringLiteral("ALIQPJ") : QStringLiteral("ALIQPF")).asFixo();
-    if (const QString falta = leLinhasDF(g_, itens_, aliq, dec_, linhas_); !falta.isEmpty())
+    if (const QString falta = leLinhasDF(itens_, aliq, dec_, linhas_); !falta.isEmpty())
         return parar(1, QString(), falta);
     cab_ = calculaCabecalhoDF(d_, linhas_, dec_, texto(cli_, "SUFRAMA"),
                               clienteSimples_ ? std::pair<Fixo, Fixo>() : std::make_pair(simplesAliq_, simplesVr_), &somas_);

@@ -189,23 +189,39 @@ Totais somaItens(db::DataSet *itens)
 
 Totais totaisEm(GravacaoConjunta &g, const QString &codPed)
 {
-    db::DataSet *itens = g.consulta(selItens());
+    // What the totals take of each item, without the names the item list joins.
+    QStringList colunas{QStringLiteral("VrBruto"), QStringLiteral("VrLiq")};
+    for (int n = 1; n <= SlotsPedido; ++n)
+        colunas << estoque::NomeSlot(n);
+    db::DataSet *itens = g.consulta({QStringLiteral("select ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" from PAPedItem a"),
+                                     QStringLiteral("where a.Flag <> 3"), QStringLiteral("and a.CodPed = cast(:CODPED as varchar(7))")});
     itens->setParametro(QStringLiteral("CODPED"), codPed);
     itens->open();
-    return somaItens(itens);
+    const Totais t = somaItens(itens);
+    g.solta(itens);
+    return t;
+}
+
+// Puts the totals (two decimals) in the header dataset standing on the order, in edit or
+// insert; false when they are its totals already.
+bool poeTotais(db::DataSet *cab, const Totais &t)
+{
+    const Fixo b = t.bruto.arredonda(2), l = t.liq.arredonda(2);
+    if (fixo(cab, "VRBRUTO") == b && fixo(cab, "VRLIQ") == l)
+        return false;
+    if (!cab->emEdicao())
+        cab->edit();
+    cab->campo(QStringLiteral("VRBRUTO")).setAsFixo(b);
+    cab->campo(QStringLiteral("VRLIQ")).setAsFixo(l);
+    return true;
 }
 
 // Writes the totals (two decimals) to the header dataset standing on the order, when they
 // differ.
 void gravaTotaisEm(GravacaoConjunta &g, db::DataSet *cab, const Totais &t)
 {
-    const Fixo b = t.bruto.arredonda(2), l = t.liq.arredonda(2);
-    if (fixo(cab, "VRBRUTO") == b && fixo(cab, "VRLIQ") == l)
-        return;
-    cab->edit();
-    cab->campo(QStringLiteral("VRBRUTO")).setAsFixo(b);
-    cab->campo(QStringLiteral("VRLIQ")).setAsFixo(l);
-    g.grava(cab);
+    if (poeTotais(cab, t))
+        g.grava(cab);
 }
 
 db::DataSet *abreCabecalho(GravacaoConjunta &g, const QString &codPed)
@@ -378,13 +394,20 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
                     return recusa(falta);
             }
 
-            // The order: a new number, or the live order locked.
+            // The order: a new number, or the live order locked and read in one statement.
             QString codPed = cab.codigo.trimmed();
-            if (codPed.isEmpty())
+            db::DataSet *pc = g->conjunto(FModulePA->IBDSPAPed);
+            if (codPed.isEmpty()) {
                 codPed = novoNumero(*g);
-            else if (!bloqueiaPedido(*g, codPed))
-                return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
-            db::DataSet *pc = abreCabecalho(*g, codPed);
+                db::AbreVazio(pc, {QStringLiteral("select * from PAPed")});
+            } else {
+                pc->setSql({SelCab, QStringLiteral("with lock")});
+                pc->setParametro(QStringLiteral("CODPED"), codPed);
+                g->abreBloqueando(pc);
+                if (pc->isEmpty())
+                    return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
+            }
+            // The header is written once, after the item, with the totals the item makes.
             if (pc->isEmpty()) {
                 pc->append();
                 pc->campo(QStringLiteral("CODIGO")).setAsString(codPed);
@@ -411,7 +434,6 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             pc->campo(QStringLiteral("CODTIPO")).setAsInteger(cab.codTipo);
             pc->campo(QStringLiteral("TIPO")).setAsString(cab.tipo.left(20));
             pc->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
-            g->grava(pc);
 
             // The item: the order's item of the same key (case-insensitive) or a new one.
             db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
@@ -477,9 +499,9 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
             }
             g->grava(it);
 
-            // Header totals with this item.
-            pc = abreCabecalho(*g, codPed);
-            gravaTotaisEm(*g, pc, totaisEm(*g, codPed));
+            // The header, with the order's totals with this item.
+            poeTotais(pc, totaisEm(*g, codPed));
+            g->grava(pc);
 
             // Every release is recorded.
             if (!ctx.usuarioLiberou.isEmpty()) {

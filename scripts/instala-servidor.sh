@@ -5,8 +5,9 @@
 #      given, the server package (installed when missing, firebird3.0-server and
 #      firebird3.0-utils), its configuration, its security database and the SYSDBA password;
 #   1. lets the server take connections from the network (firebird.conf: RemoteBindAddress
-#      no longer "localhost") and gives it a page cache of 400 MB (DefaultDbCachePages,
-#      unless set already), the original kept as firebird.conf.antes-vorelix;
+#      no longer "localhost"), gives it a page cache of 400 MB (DefaultDbCachePages) and has
+#      old row versions removed by the stations' own work (GCPolicy = cooperative), each
+#      unless set already, the original kept as firebird.conf.antes-vorelix;
 #   2. sets the password of the server's SYSDBA when --senha is given, as the package does
 #      it (the service stopped, the security database changed by the engine itself, the
 #      password kept in /etc/firebird/3.0/SYSDBA.password); else keeps the package's;
@@ -245,6 +246,16 @@ if ! grep -Eq '^[[:space:]]*DefaultDbCachePages[[:space:]]*=' "$CONF"; then
     printf '\n# instala-servidor.sh: cache de páginas do banco da empresa (400 MB)\nDefaultDbCachePages = 51200\n' >> "$CONF"
     conf_mudou=1
     echo "Cache de páginas do servidor: 51200 páginas ($CONF)."
+fi
+# Old row versions removed by the statement that meets them, as part of the station's own
+# work (written with its commit), instead of by the server's collector thread, which writes
+# each page it cleans again by itself and scans the whole page cache for them each time
+# (the stations bench: bench/estacoes.md).  A value set by hand is kept.
+if ! grep -Eq '^[[:space:]]*GCPolicy[[:space:]]*=' "$CONF"; then
+    guarda_original
+    printf '\n# instala-servidor.sh: versões antigas removidas pelas próprias estações\nGCPolicy = cooperative\n' >> "$CONF"
+    conf_mudou=1
+    echo "Remoção de versões antigas: pelas estações ($CONF)."
 fi
 [ "$conf_mudou" -eq 1 ] || echo "Configuração do servidor: já estava pronta ($CONF)."
 

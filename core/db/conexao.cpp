@@ -423,16 +423,58 @@ ITransaction *Conexao::transacaoLeitura()
     return m_leitura;
 }
 
+namespace {
+
+void terminaLeitura(ITransaction *tr)
+{
+    try {
+        tr->commit(&StatusDaThread());   // releases the interface on success
+    } catch (const FbException &) {
+        tr->release();
+    }
+}
+
+} // namespace
+
 void Conexao::encerraLeitura()
 {
     if (!m_leitura)
         return;
-    try {
-        m_leitura->commit(&StatusDaThread());   // releases the interface on success
-    } catch (const FbException &) {
-        m_leitura->release();
-    }
+    ITransaction *tr = m_leitura;
     m_leitura = nullptr;
+    // Still lent: its last borrower ends it.
+    for (const auto &e : m_emprestadas)
+        if (e.first == tr)
+            return;
+    terminaLeitura(tr);
+}
+
+ITransaction *Conexao::emprestaLeitura()
+{
+    exigeConexao(*this);
+    ITransaction *tr = transacaoLeitura();
+    for (auto &e : m_emprestadas) {
+        if (e.first == tr) {
+            ++e.second;
+            return tr;
+        }
+    }
+    m_emprestadas.push_back({tr, 1});
+    return tr;
+}
+
+void Conexao::devolveLeitura(ITransaction *tr)
+{
+    for (auto it = m_emprestadas.begin(); it != m_emprestadas.end(); ++it) {
+        if (it->first != tr)
+            continue;
+        if (--it->second == 0) {
+            m_emprestadas.erase(it);
+            if (tr != m_leitura)
+                terminaLeitura(tr);
+        }
+        return;
+    }
 }
 
 // A statement prepared (or taken prepared), parameters bound, run: a plain select in the

@@ -189,6 +189,13 @@ public:
     int preparadosGuardados() const;
     void registra(Transacao *t);
     void desregistra(Transacao *t);
+    // The reading transaction of valor / linhas lent to a transaction of this connection
+    // while it only reads (Transacao::LeituraLeve): the same kind of transaction, without a
+    // start and an end of its own (each one a synchronous write of the database's header
+    // and transaction pages on the server).  Given back with devolveLeitura; one the
+    // connection ends meanwhile (before DDL) ends when its last borrower gives it back.
+    Firebird::ITransaction *emprestaLeitura();
+    void devolveLeitura(Firebird::ITransaction *tr);
     void registra(DataSet *ds);
     void desregistra(DataSet *ds);
 
@@ -210,6 +217,8 @@ private:
     struct Preparados;
     std::unique_ptr<Preparados> m_preparados;
     Firebird::ITransaction *m_leitura = nullptr;
+    // Reading transactions lent, with the number of borrowers of each.
+    std::vector<std::pair<Firebird::ITransaction *, int>> m_emprestadas;
 
     Firebird::IAttachment *m_anexo = nullptr;
     bool m_perdida = false;

@@ -109,6 +109,9 @@ struct Comando
     std::vector<int> destino;
     int geracaoDestino = -1;
 
+    // An insert of one row of values: it writes that row or fails.
+    bool umaLinha = false;
+
     ~Comando() { solta(); }
     bool vazio() const { return texto.trimmed().isEmpty(); }
     void define(const QString &t)
@@ -118,6 +121,9 @@ struct Comando
         solta();
         texto = t;
         pos = TraduzParametros(t);
+        static const QRegularExpression insercao(QStringLiteral("^\\s*insert\\s+into\\s+[^(]+\\([^)]*\\)\\s*values\\s*\\("),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        umaLinha = insercao.match(t).hasMatch();
     }
     void solta()
     {
@@ -706,7 +712,9 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
         c.p->avisaExecucao();
         c.p->stmt->execute(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), temSaida ? c.p->saida.metadados() : nullptr,
                         temSaida ? c.p->saida.buffer() : nullptr);
-        d->afetadas = int(c.p->stmt->getAffectedRecords(&st));
+        // An insert of one row of values writes that row or fails: no need to ask the
+        // server (one more round trip) how many rows it wrote.
+        d->afetadas = c.umaLinha ? 1 : int(c.p->stmt->getAffectedRecords(&st));
     } catch (const FbException &e) {
         if (ehConflito(e.getStatus())) {
             // The row was changed by a transaction that committed after ours began: the

@@ -119,6 +119,19 @@ int GravacaoConjunta::bloqueia(const QStringList &sql, const QVariantMap &parame
     return n;
 }
 
+void GravacaoConjunta::abreBloqueando(db::DataSet *ds)
+{
+    try {
+        ds->open();
+    } catch (const db::ErroBanco &e) {
+        if (ehConflito(e)) {
+            emUso_ = ehTravado(e);
+            throw RegistroAlterado();
+        }
+        throw;
+    }
+}
+
 namespace {
 
 int g_esperaFila = 60;
@@ -135,34 +148,61 @@ void GravacaoConjunta::setEsperaFila(int segundos)
     g_esperaFila = std::max(1, segundos);
 }
 
-int GravacaoConjunta::bloqueiaEmFila(const QStringList &sql, const QVariantMap &parametros)
+namespace {
+
+// Runs tenta (a statement that takes rows other stations take in turn) until it meets no
+// row held by another station: in a set that reads what is committed, a holder that
+// committed meanwhile (the rows are taken again as they now stand) or one still working
+// (the wait goes on) makes it run again, up to esperaFila() seconds in all.  A deadlock (no
+// wait would end it), a longer queue, or (read from the start) a row changed since the set
+// began throw RegistroAlterado; emUso tells whether the row was still held.
+template <class Tenta>
+auto emFila(bool leituraConfirmada, bool &emUso, Tenta &&tenta) -> decltype(tenta())
 {
     QElapsedTimer relogio;
     relogio.start();
     for (;;) {
+        try {
+            return tenta();
+        } catch (const db::ErroBanco &e) {
+            if (!ehConflito(e))
+                throw;
+            const bool vez = e.temCodigo(isc_update_conflict_) && !e.temCodigo(isc_lock_timeout_);
+            const bool ocupado = e.temCodigo(isc_lock_timeout_);
+            if (leituraConfirmada && (vez || ocupado) && relogio.elapsed() < qint64(g_esperaFila) * 1000)
+                continue;
+            emUso = ehTravado(e);
+            throw RegistroAlterado();
+        }
+    }
+}
+
+} // namespace
+
+int GravacaoConjunta::bloqueiaEmFila(const QStringList &sql, const QVariantMap &parametros)
+{
+    return emFila(leituraConfirmada_, emUso_, [&] {
         db::DataSet *ds = consulta(sql);
         for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
             ds->setParametro(it.key(), it.value());
         try {
             ds->open();
-            const int n = ds->recordCount();
+        } catch (...) {
             solta(ds);
-            return n;
-        } catch (const db::ErroBanco &e) {
-            solta(ds);
-            if (!ehConflito(e))
-                throw;
-            // In the queue: the holder committed (the row is locked again as it now
-            // stands), or it still works and the wait goes on.  A deadlock (no wait would
-            // end it) or a row changed since a snapshot began refuses now.
-            const bool vez = e.temCodigo(isc_update_conflict_) && !e.temCodigo(isc_lock_timeout_);
-            const bool ocupado = e.temCodigo(isc_lock_timeout_);
-            if (leituraConfirmada_ && (vez || ocupado) && relogio.elapsed() < qint64(g_esperaFila) * 1000)
-                continue;
-            emUso_ = ehTravado(e);
-            throw RegistroAlterado();
+            throw;
         }
-    }
+        const int n = ds->recordCount();
+        solta(ds);
+        return n;
+    });
+}
+
+std::vector<QVariantList> GravacaoConjunta::linhasEmFila(const QString &sql, const QVariantList &parametros)
+{
+    if (!transacao_->ativa())
+        transacao_->inicia();
+    return emFila(leituraConfirmada_, emUso_,
+                  [&] { return transacao_->conexao()->linhas(*transacao_, sql, parametros); });
 }
 
 namespace {

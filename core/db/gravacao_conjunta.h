@@ -68,6 +68,9 @@ public:
     // throws RegistroAlterado when another station holds them longer than the wait, or (read
     // from the start) changed them since this set began.  The number of rows locked.
     int bloqueia(const QStringList &sql, const QVariantMap &parametros);
+    // Opens ds, a dataset of this set whose select locks the rows it finds ("with lock"),
+    // refusing as bloqueia does: the rows read and locked in one statement.
+    void abreBloqueando(db::DataSet *ds);
     // bloqueia for rows the stations take in turn without changing the same document (the
     // stock rows of two confirmations of different orders): in a set that reads what is
     // committed, a row another station's live transaction holds is waited for as long as
@@ -76,6 +79,11 @@ public:
     // queue longer than esperaFila(), or (read from the start) a row changed since the set
     // began refuse as bloqueia does.
     int bloqueiaEmFila(const QStringList &sql, const QVariantMap &parametros);
+    // A statement of the set (parameters: the '?' marks in order) that writes or locks rows
+    // other stations take in turn, run as bloqueiaEmFila takes its rows: a row another
+    // station holds is waited for, and the statement (undone whole when it meets one) is run
+    // again on the rows as they now stand.  The rows it gives.
+    std::vector<QVariantList> linhasEmFila(const QString &sql, const QVariantList &parametros = {});
     // Seconds bloqueiaEmFila waits in all for rows held by other stations (default 60).
     static int esperaFila();
     static void setEsperaFila(int segundos);

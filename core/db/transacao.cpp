@@ -73,28 +73,31 @@ void Transacao::inicia()
 
 void Transacao::comeca(bool leitura) const
 {
-    std::vector<unsigned char> tpb{isc_tpb_version3};
     if (leitura) {
-        // Read-only read committed: pre-committed by the engine, holds nothing back.
-        tpb.insert(tpb.end(), {isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait});
-    } else {
-        tpb.push_back(isc_tpb_write);
-        if (m_isolamento == Isolamento::LeituraConfirmada)
-            tpb.insert(tpb.end(), {isc_tpb_read_committed, isc_tpb_rec_version});
-        else
-            tpb.push_back(isc_tpb_concurrency);
-        // A row locked by another station: wait a little, never for ever (or not at all).
-        const unsigned espera = unsigned(g_esperaTrava);
-        if (m_semEspera)
-            tpb.push_back(isc_tpb_nowait);
-        else
-            tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
-                                   static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0});
+        // Read-only read committed (pre-committed by the engine, it holds nothing back): the
+        // connection's reading transaction, lent, instead of one started (and numbered by
+        // the server, a synchronous write) for each read.
+        m_tr = m_conexao->emprestaLeitura();
+        m_leitura = true;
+        m_emprestada = true;
+        return;
     }
+    std::vector<unsigned char> tpb{isc_tpb_version3, isc_tpb_write};
+    if (m_isolamento == Isolamento::LeituraConfirmada)
+        tpb.insert(tpb.end(), {isc_tpb_read_committed, isc_tpb_rec_version});
+    else
+        tpb.push_back(isc_tpb_concurrency);
+    // A row locked by another station: wait a little, never for ever (or not at all).
+    const unsigned espera = unsigned(g_esperaTrava);
+    if (m_semEspera)
+        tpb.push_back(isc_tpb_nowait);
+    else
+        tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
+                               static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0});
     ThrowStatusWrapper &st = StatusDaThread();
     try {
         m_tr = m_conexao->anexo()->startTransaction(&st, unsigned(tpb.size()), tpb.data());
-        m_leitura = leitura;
+        m_leitura = false;
     } catch (const FbException &e) {
         Lanca(e);
     }
@@ -117,16 +120,7 @@ void Transacao::preparaEscrita()
     if (!m_leitura)
         return;
     // Nothing was written in the read-only part: ending it loses nothing.
-    ThrowStatusWrapper &st = StatusDaThread();
-    try {
-        m_tr->commit(&st);
-        m_tr = nullptr;
-    } catch (const FbException &e) {
-        m_tr->release();
-        m_tr = nullptr;
-        fechaDataSets();
-        Lanca(e);
-    }
+    devolveLeitura();
     try {
         comeca(false);
     } catch (...) {
@@ -141,10 +135,22 @@ void Transacao::exigeAtiva(const char *operacao) const
         throw ErroBanco(QStringLiteral("%1: a transação %2 não está ativa.").arg(QLatin1String(operacao), m_nome));
 }
 
+bool Transacao::devolveLeitura() const
+{
+    if (!m_emprestada)
+        return false;
+    ITransaction *tr = m_tr;
+    m_tr = nullptr;
+    m_emprestada = false;
+    if (m_conexao)
+        m_conexao->devolveLeitura(tr);
+    return true;
+}
+
 void Transacao::commit()
 {
     exigeAtiva("Commit");
-    if (m_leituraAdiada) {
+    if (m_leituraAdiada || devolveLeitura()) {
         m_leituraAdiada = false;
         fechaDataSets();
         return;
@@ -188,7 +194,7 @@ void Transacao::commitRetaining()
 void Transacao::rollback()
 {
     exigeAtiva("Rollback");
-    if (m_leituraAdiada) {
+    if (m_leituraAdiada || devolveLeitura()) {
         m_leituraAdiada = false;
         fechaDataSets();
         return;

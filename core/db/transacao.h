@@ -84,6 +84,9 @@ public:
 private:
     void exigeAtiva(const char *operacao) const;
     void comeca(bool leitura) const;
+    // Gives the lent reading transaction back (the read-only part ends); false when m_tr is
+    // a transaction of its own.
+    bool devolveLeitura() const;
     void voltaALer();
     void fechaDataSets();
 
@@ -93,6 +96,9 @@ private:
     bool m_semEspera = false;
     mutable Firebird::ITransaction *m_tr = nullptr;
     mutable bool m_leitura = false;
+    // The read-only part reads in the connection's reading transaction, lent (m_tr is the
+    // connection's: given back, never ended here).
+    mutable bool m_emprestada = false;
     // Active in its read-only part, the engine's transaction not started yet.
     mutable bool m_leituraAdiada = false;
     std::vector<DataSet *> m_dataSets;

@@ -202,8 +202,8 @@ TEST_F(ConfTotal, DuasEstacoesSoUmaConfirma)
 // Two stations confirm, at the same moment, two orders that share their products, each
 // order listing them in its own sequence.  The stations share only the stock rows and
 // their day exit rows: the second waits for the first and both confirm, the stock down by
-// both.  This station holds its stock rows (debiting its first item) when the other
-// starts; it goes on only once the other holds its rows or is seen waiting for one.
+// both.  This station holds its stock rows (debited, not committed) when the other starts;
+// it goes on only once the other holds its rows or is seen waiting for one.
 TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
 {
     confirmacao::ConfirmacaoBaixaEstoque();   // the settings read before the other station runs
@@ -245,8 +245,7 @@ TEST_F(ConfTotal, DuasEstacoesPedidosDiferentesDosMesmosProdutosConfirmamAmbos)
             while (!viuOutra && !outraTerminou && relogio.elapsed() < 30000) {
                 viuOutra = outraVerificou
                            || monitor.valor(QStringLiteral("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = ? "
-                                                           "and MON$STATE = 1 and MON$SQL_TEXT containing 'PAEstoque' "
-                                                           "and MON$SQL_TEXT containing 'with lock'"),
+                                                           "and MON$STATE = 1 and MON$SQL_TEXT containing 'update PAEstoque'"),
                                             {anexoOutra})
                                       .toInt()
                                   > 0;
@@ -364,6 +363,143 @@ TEST_F(ConfTotal, TresEstacoesNaFilaDoMesmoEstoqueConfirmamTodas)
     EXPECT_EQ(estoqueSlot("A", 1), F("14"));   // 20 - 5 - 1
     EXPECT_EQ(saidaSlot("B", QDate(2024, 5, 17), 1), F("3"));
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+}
+
+// Each stock row is debited of all its items at once: two grids of one product make one
+// day exit row holding both (stamped as changed: the second item changed what the first
+// made), an exit row the day has already is raised, and each stock row goes down by what
+// its items take.
+TEST_F(ConfTotal, ItensDoMesmoEstoqueNumaSaidaDoDia)
+{
+    pedido("30", true);
+    item("30", "C", "001", "001", "G1", {"2", "1"}, "10");
+    item("30", "D", "001", "001", "G1", {"4"}, "10");
+    item("30", "C", "001", "001", "G2", {"3"}, "10");
+    estoque("C", {"20", "20"});
+    estoque("D", {"20"});
+    saida("D", QDate(2024, 5, 17), true, {"1"});
+    confirmacao::DadosConfTotal d;
+    d.codPed = "30";
+    d.comGrade = true;
+    d.dia = QDate(2024, 5, 17);
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+    EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed = '30'"), 3);
+    EXPECT_EQ(estoqueSlot("C", 1), F("15"));
+    EXPECT_EQ(estoqueSlot("C", 2), F("19"));
+    EXPECT_EQ(estoqueSlot("D", 1), F("16"));
+    EXPECT_EQ(conta("select count(*) from PAEstoque where Flag = 2 and CodProd in ('C', 'D')"), 2);
+    const auto saidas = outra().linhas(QStringLiteral("select CodProd, Prod, Grade, Qt1, Qt2, Flag from PASaida "
+                                                      "where Flag <> 3 and DtLanc = ? order by CodProd"),
+                                       {QDate(2024, 5, 17)});
+    ASSERT_EQ(saidas.size(), 2u);
+    EXPECT_EQ(saidas[0][0].toString(), QStringLiteral("C"));
+    EXPECT_EQ(saidas[0][1].toString(), QStringLiteral("PRODUTO C"));
+    EXPECT_EQ(saidas[0][2].toString(), QStringLiteral("Sim"));
+    EXPECT_EQ(FixoDe(saidas[0][3]), F("5"));
+    EXPECT_EQ(FixoDe(saidas[0][4]), F("1"));
+    EXPECT_EQ(saidas[0][5].toInt(), 2);
+    EXPECT_EQ(FixoDe(saidas[1][3]), F("5"));   // D: the day's row raised by 4
+    EXPECT_TRUE(saidas[1][4].isNull());
+    EXPECT_EQ(saidas[1][5].toInt(), 2);
+}
+
+// With lots the items confirmed are the lot's (PAPEDITEML): their stock rows are the ones
+// tested and debited.
+TEST_F(ConfTotal, ComLoteBaixaOsItensDoLote)
+{
+    controle("Lote", "Sim");
+    pedido("31", false);
+    for (const auto &[prod, qt] : {std::pair<const char *, const char *>{"H1", "4"}, {"H2", "6"}})
+        insere("PAPEDITEML", {"CODPED", "CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "VRLIQ", "VRBRUTO", "UNID", "QTGRADE",
+                              "QT1", "FLAG"},
+               {"31", prod, QStringLiteral("PRODUTO ") + prod, "001", "001", "", "10", "10", "PR", 1, qt, 1});
+    estoque("H1", {"5"});
+    estoque("H2", {"5"});
+    confirmacao::DadosConfTotal d;
+    d.codPed = "31";
+    d.dia = QDate(2024, 5, 17);
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> recusa = confirmacao::ConfirmaTotal(d);
+    EXPECT_EQ(recusa, ResultadoRegra::Recusado);
+    EXPECT_EQ(recusa.mensagem, QStringLiteral("Produto : H2 - PRODUTO H2\rCor : 001 - AZUL\rTipo : 001 - PAR\r\r"
+                                              "Produto não tem estoque suficiente.  Confirmação cancelada."));
+    executa("update PAEstoque set Qt1 = 6 where CodProd = 'H2'");
+    const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+    EXPECT_EQ(estoqueSlot("H1", 1), F("1"));
+    EXPECT_EQ(estoqueSlot("H2", 1), F("0"));
+    EXPECT_EQ(conta("select count(*) from PAPedItemC where Flag <> 3 and CodPed = '31'"), 2);
+}
+
+// A stock that no longer covers the order when the rows are taken (another station took
+// from it, or deleted its row, after the test that runs before anything is written; or two
+// grids of one product, each within the stock, above it together): refused as that test or
+// the item's own check words it, naming the first item in the order's sequence, and nothing
+// of the confirmation is written.
+TEST_F(ConfTotal, EstoqueQueDeixouDeCobrirAoBaixarNadaGrava)
+{
+    struct Caso {
+        const char *nome;
+        bool comGrade;
+        std::vector<std::pair<QString, QStringList>> itens;   // grade, slots (each of its own product but the grids')
+        QString outraEstacao;                                  // run after the test, before the rows are taken
+        QString mensagem;
+        QString estoque;                                       // product:slot 1:FLAG afterwards
+    };
+    const std::vector<Caso> casos{
+        {"outra estação levou o estoque", false, {{"", {"5"}}, {"", {"2"}}},
+         "update PAEstoque set Qt1 = 4 where CodProd = 'E1'",
+         "Produto : E1 - PRODUTO E1\rCor : 001 - AZUL\rTipo : 001 - PAR\r\r"
+         "Produto não tem estoque suficiente.  Confirmação cancelada.",
+         "E1:4.0000:1,E2:5.0000:1"},
+        {"outra estação excluiu a linha de estoque", false, {{"", {"5"}}, {"", {"2"}}},
+         "update PAEstoque set Flag = 3 where CodProd = 'F2'",
+         "Produto : F2 - PRODUTO F2\rCor : 001 - AZUL\rTipo : 001 - PAR\r\r"
+         "Produto não localizado no estoque.  Confirmação cancelada.",
+         "F1:5.0000:1,F2:5.0000:3"},
+        {"duas grades acima do estoque juntas", true, {{"G1", {"3"}}, {"G2", {"3"}}}, "",
+         "Produto : G - PRODUTO G\rCor : 001\rTipo : 001\rGrade : G2\r\r"
+         "Estoque atual : 2\rQuantidade informada : 3\r\rEstoque insuficiente.  Inclusão negada.",
+         "G:5.0000:1"},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        const QString ped = QString::number(40 + n);
+        const QString prefixo = QString(QChar(u'D' + n));   // E, F, G
+        pedido(ped, c.comGrade);
+        QStringList produtos;
+        for (size_t i = 0; i < c.itens.size(); ++i) {
+            const QString prod = c.comGrade ? prefixo : prefixo + QString::number(i + 1);
+            item(ped, prod, "001", "001", c.itens[i].first, c.itens[i].second, "10");
+            if (!produtos.contains(prod)) {
+                produtos << prod;
+                estoque(prod, {"5"});
+            }
+        }
+        confirmacao::DadosConfTotal d;
+        d.codPed = ped;
+        d.comGrade = c.comGrade;
+        d.dia = QDate(2024, 5, 17);
+        d.verificado = [&](int i) {
+            if (i == int(c.itens.size()) && !c.outraEstacao.isEmpty())
+                executa(c.outraEstacao);
+        };
+        const ResultadoRegraCom<confirmacao::TotalConfirmado> r = confirmacao::ConfirmaTotal(d);
+        EXPECT_EQ(r, ResultadoRegra::Recusado);
+        EXPECT_EQ(r.mensagem, c.mensagem);
+        EXPECT_EQ(conta("select count(*) from PAPedC where CodPed = ?", {ped}), 0);
+        EXPECT_EQ(conta("select count(*) from PAPedItemC where CodPed = ?", {ped}), 0);
+        EXPECT_EQ(conta("select count(*) from PASaida where CodProd starting with ?", {prefixo}), 0);
+        // The stock as the other station left it.
+        EXPECT_EQ(outra()
+                      .linhas(QStringLiteral("select list(e) from (select CodProd || ':' || Qt1 || ':' || Flag as e "
+                                             "from PAEstoque where CodProd starting with ? order by CodProd)"),
+                              {prefixo})[0][0]
+                      .toString(),
+                  c.estoque);
+    }
 }
 
 // An order another station deleted meanwhile is a refusal with its message, not the

@@ -227,6 +227,61 @@ TEST_F(DbLeituraLeve, LeSemSegurarEscreveComoSnapshotEVoltaALer)
     EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), 1);
 }
 
+// Reading through a dataset starts no transaction of its own: the read-only part reads in
+// the connection's reading transaction (each start would be a synchronous write on the
+// server), and ending the part leaves that transaction to the connection.
+TEST_F(DbLeituraLeve, LerNaoComecaTransacao)
+{
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key, NOME varchar(20))"));
+    con.executa(QStringLiteral("insert into T values (1, 'UM')"));
+    const auto proxima = [&] { return con.valor(QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE")).toLongLong(); };
+    (void)con.valor(QStringLiteral("select count(*) from T"));   // the connection reads
+    const qint64 antes = proxima();
+    for (int vez = 0; vez < 5; ++vez) {
+        Transacao tr(&con, QStringLiteral("leve"));
+        tr.setIsolamento(Transacao::Isolamento::LeituraLeve);
+        DataSet ds(&con, &tr, QStringLiteral("ds"));
+        ds.setSql(QStringLiteral("select CODIGO, NOME from T"));
+        tr.inicia();
+        ds.open();
+        EXPECT_EQ(ds.recordCount(), 1);
+        EXPECT_EQ(con.valor(QStringLiteral("select NOME from T")).toString(), QStringLiteral("UM"));
+        if (vez % 2)
+            tr.commit();
+        else
+            tr.rollback();
+        EXPECT_FALSE(ds.active());
+    }
+    EXPECT_EQ(proxima() - antes, 1);   // the second look's own
+}
+
+// DDL ends the connection's reading transaction; one a dataset still reads through stays
+// until that dataset's part ends, then goes, and the next reads take a new one.
+TEST_F(DbLeituraLeve, DDLComLeituraEmprestadaTerminaQuandoDevolvida)
+{
+    con.executa(QStringLiteral("create table T (CODIGO integer not null primary key)"));
+    con.executa(QStringLiteral("insert into T values (1)"));
+    Transacao tr(&con, QStringLiteral("leve"));
+    tr.setIsolamento(Transacao::Isolamento::LeituraLeve);
+    DataSet ds(&con, &tr, QStringLiteral("ds"));
+    ds.setSql(QStringLiteral("select CODIGO from T"));
+    tr.inicia();
+    ds.open();
+    con.executa(QStringLiteral("create table U (CODIGO integer)"));
+    con.executa(QStringLiteral("insert into T values (2)"));
+    ds.reconsulta();   // still reading, what is committed
+    EXPECT_EQ(ds.recordCount(), 2);
+    const auto minhas = [&] {
+        return con.valor(QStringLiteral("select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = current_connection"))
+            .toInt();
+    };
+    // The one ended by the DDL, still lent; the connection's new one; the look's own.
+    EXPECT_EQ(minhas(), 3);
+    tr.rollback();
+    EXPECT_EQ(minhas(), 2);
+    EXPECT_EQ(con.valor(QStringLiteral("select count(*) from T")).toInt(), 2);
+}
+
 // Post after post, each committed by itself as the data modules do: every row is stored at
 // once, the transaction is back to reading after each (nothing held), and what it reads
 // next is what others have committed meanwhile.  However it ends then, its datasets close.

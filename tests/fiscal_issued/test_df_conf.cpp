@@ -36,6 +36,19 @@ TEST_F(DFConf, UmaLinhaPorProdutoCorTipoETresDuplicatas)
     EXPECT_EQ(coluna("select CodDF from PAPedC where Codigo = '02'"), QStringList{"000001"});
 }
 
+// A product with two live stock rows (a row entered twice by hand): each confirmed item is
+// one line's quantity once, whichever row gives the product's data.
+TEST_F(DFConf, ProdutoComDuasLinhasDeEstoqueContaOItemUmaVez)
+{
+    insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "UNID", "CF", "GRADE", "FLAG"},
+           {"P1", "PRODUTO P1", "001", "001", "PR", "6403", "Não", 1});
+    df::DadosDFConf d = dadosForm();
+    ASSERT_EQ(grava(d), Desfecho::Gravado);
+    EXPECT_EQ(coluna("select CodProd, Quant, VrLiq from PADFItem where CodDF = '000001' order by CodProd"),
+              (QStringList{"P1|3,00|20,00", "P2|1,00|40,00"}));
+    EXPECT_EQ(coluna("select Valor from PADF where Codigo = '000001'"), QStringList{"100,00"});
+}
+
 // The transport and volume columns as typed; a plate without its digits is stored empty,
 // and a weight left at zero takes the lines' sum.
 TEST_F(DFConf, TransporteEVolumesGravadosComoDigitados)

@@ -96,6 +96,29 @@ TEST_F(EscritaPedido, DuasEstacoesVendendoOUltimoParSoUmaConsegue)
 }
 
 
+// Another station holds the order row (a write of its own not committed yet) past the
+// wait: the add is refused as a conflict, and nothing of it is written.
+TEST_F(EscritaPedido, PedidoPresoPorOutraEstacaoNadaGrava)
+{
+    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
+    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+    struct Espera {
+        int antes = db::Transacao::esperaTrava();
+        Espera() { db::Transacao::setEsperaTrava(1); }
+        ~Espera() { db::Transacao::setEsperaTrava(antes); }
+    } espera;
+    db::Transacao tr(&outra());
+    tr.inicia();
+    outra().executa(tr, QStringLiteral("update PAPED set OBS = 'NA OUTRA' where CODIGO = ?"), {a.codPed});
+    Acrescimo b;
+    EXPECT_NO_THROW(b = AcrescentaItem(cab(a.codPed), semGrade("PK", "2", "3"), ctx()));
+    tr.rollback();
+    EXPECT_EQ(b.resultado.tipo, ResultadoRegra::Conflito);
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed}), 1);
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "10");
+    EXPECT_EQ(qtEstoque("PK", 1), "100");
+}
+
 // What the order form never lets through (its quantity and price fields take no minus
 // sign, its code fields stop at their length, its date is checked) is refused by the rule
 // too, with the fields' messages, before anything is written: a negative quantity would

@@ -142,11 +142,12 @@ confere_instalacao() {   # d, password
     r="$d/raiz"
     conf="$r/etc/firebird/3.0/firebird.conf"
     cmp -s "$conf.antes-vorelix" "$ETC_PACOTE/firebird.conf" || falhou "firebird.conf.antes-vorelix não é o do pacote"
-    # Only two changes: the bind to localhost commented out, the page cache added.
+    # Only these changes: the bind to localhost commented out, the page cache and the
+    # garbage collection policy added.
     confere "linhas tiradas do firebird.conf" "RemoteBindAddress = localhost" \
         "$(diff "$ETC_PACOTE/firebird.conf" "$conf" | sed -n 's/^< //p')"
     confere "linhas acrescentadas ao firebird.conf" \
-        "# RemoteBindAddress = localhost   (desligado por instala-servidor.sh: a rede local usa o servidor)||# instala-servidor.sh: cache de páginas do banco da empresa (400 MB)|DefaultDbCachePages = 51200" \
+        "# RemoteBindAddress = localhost   (desligado por instala-servidor.sh: a rede local usa o servidor)||# instala-servidor.sh: cache de páginas do banco da empresa (400 MB)|DefaultDbCachePages = 51200||# instala-servidor.sh: versões antigas removidas pelas próprias estações|GCPolicy = cooperative" \
         "$(diff "$ETC_PACOTE/firebird.conf" "$conf" | sed -n 's/^> //p;s/^>$//p' | paste -sd '|')"
     local guardada
     guardada="$( . "$r/etc/firebird/3.0/SYSDBA.password" && printf '%s' "${ISC_PASSWORD:-}")"

@@ -167,14 +167,16 @@ void ServidorTeste::prepara()
     }
 
     const QString seguranca = raiz.filePath(QStringLiteral("security3.fdb"));
-    // The page cache of the LAN installation (scripts/instala-servidor.sh): 400 MB of 8 KB
-    // pages, a year's database whole, instead of the engine's 16 MB, which many stations
-    // reading the large tables keep replacing.
+    // The page cache and the garbage collection of the LAN installation
+    // (scripts/instala-servidor.sh): 400 MB of 8 KB pages, a year's database whole, instead
+    // of the engine's 16 MB, which many stations reading the large tables keep replacing;
+    // old row versions removed by the statements that meet them.
     const QByteArray conf = QStringLiteral("RemoteServicePort = %1\n"
                                            "RemoteBindAddress = 127.0.0.1\n"
                                            "SecurityDatabase = %2\n"
                                            "ServerMode = Super\n"
                                            "DefaultDbCachePages = 51200\n"
+                                           "GCPolicy = cooperative\n"
                                            "AuthServer = Srp\n"
                                            "UserManager = Srp\n"
                                            "DatabaseAccess = Full\n")
