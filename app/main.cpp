@@ -1,8 +1,11 @@
 // Program entry (the program itself is app/main_programa.cpp).
 
 #include "app/main_programa.h"
+#include "core/db/conexao.h"
 
 int main(int argc, char **argv)
 {
-    return vx::ProgramaVorelix(argc, argv);
+    const int resultado = vx::ProgramaVorelix(argc, argv);
+    vx::db::EncerraMotor();
+    return resultado;
 }

@@ -49,6 +49,20 @@ IXpbBuilder *parametros(const QString &caminho, const QString &usuario, const QS
 
 } // namespace
 
+void EncerraMotor()
+{
+    using namespace Firebird;
+    IProvider *prov = nullptr;
+    try {
+        ThrowStatusWrapper &st = interno::StatusDaThread();
+        prov = interno::Mestre()->getDispatcher();
+        prov->shutdown(&st, 0, fb_shutrsn_app_stopped);
+    } catch (const FbException &) {
+        // Nothing left to do at the end of the process.
+    }
+    interno::SoltaInterface(prov);
+}
+
 QString PreparaPastaTravas()
 {
     // The embedded engine keeps its lock table and shared memory in a lock folder, by default

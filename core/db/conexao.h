@@ -233,6 +233,12 @@ private:
 // also by criaBanco; harmless to call again).  Returns the lock folder in use.
 QString PreparaPastaTravas();
 
+// Stops the database engine's own threads (the embedded engine's and the service manager's)
+// before the process ends: a program or tool calls it last, once its connections are closed.
+// Without it a thread of the engine can still be running when the engine's library is
+// unloaded at exit, and the process dies there.  Harmless when nothing was opened.
+void EncerraMotor();
+
 // A statement failed with a lost-connection error: every live connection that no longer
 // answers is marked lost.  Called by the data-access layer.
 void VerificaConexoes();

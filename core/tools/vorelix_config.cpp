@@ -111,7 +111,19 @@ void mostraAlteracoes(const QStringList &feito, QTextStream &out)
 
 } // namespace
 
+namespace {
+int executa(int argc, char **argv);
+}
+
 int main(int argc, char **argv)
+{
+    const int resultado = executa(argc, argv);
+    vx::db::EncerraMotor();
+    return resultado;
+}
+
+namespace {
+int executa(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
@@ -183,3 +195,5 @@ int main(int argc, char **argv)
     }
     return 0;
 }
+
+} // namespace

@@ -6,6 +6,7 @@
 // vorelix-newdb --atualiza PATH [--senha SENHA]: brings a database made by an earlier version
 // up to this version's schema (core/schema/atualizacao.h).
 
+#include "core/db/conexao.h"
 #include "core/schema/comando_newdb.h"
 
 #include <QCoreApplication>
@@ -16,5 +17,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QTextStream out(stdout);
-    return vx::schema::ExecutaNewdb(app.arguments().mid(1), out, err);
+    const int resultado = vx::schema::ExecutaNewdb(app.arguments().mid(1), out, err);
+    out.flush();
+    err.flush();
+    vx::db::EncerraMotor();
+    return resultado;
 }
