@@ -201,18 +201,19 @@ void TFPAPedCopia::BtnCopiarClick()
                 fatores.insert(r[0].toInt(), FModuleSif->FatorKg(cliente, r[1].toString(), r[2].toString(),
                                                                  r[3].toString().trimmed(), r[4].toString().trimmed()));
     }
-    const vendas::Copia c = vendas::CopiaPedido(origem_, ComGrade, HojeLocal(), fatores, vendas::NomesTamanhoEstoque());
-    if (!vx::MostraResultado(c.resultado)) {
+    const ResultadoRegraCom<QString> c = vendas::CopiaPedido(origem_, ComGrade, HojeLocal(), fatores,
+                                                             vendas::NomesTamanhoEstoque());
+    if (!vx::MostraResultado(c)) {
         BtnCopiar->setEnabled(true);
         return;
     }
-    MsgInformacao(QStringLiteral("Rotina concluída!\r\rNúmero do Pedido criado : ") + c.codPed);
-    AbreItens(c.codPed);
+    MsgInformacao(QStringLiteral("Rotina concluída!\r\rNúmero do Pedido criado : ") + c.valor);
+    AbreItens(c.valor);
     if (DBGrdItem->rowCount() > 0) {
-        if (servicos::VerificaPgtoVinc(QStringLiteral("PD"), c.codPed, true))
-            servicos::GeraRecVinc(QStringLiteral("PD"), c.codPed, true);
+        if (servicos::VerificaPgtoVinc(QStringLiteral("PD"), c.valor, true))
+            servicos::GeraRecVinc(QStringLiteral("PD"), c.valor, true);
         if (MsgSimNao(QStringLiteral("Deseja listar pedido ?")))
-            ListaPedido(ComGrade, c.codPed);
+            ListaPedido(ComGrade, c.valor);
     }
     FormShow();
 }
