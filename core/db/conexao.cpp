@@ -460,6 +460,7 @@ int Conexao::rodaLidas(const QString &sql, const QVariantList &params, const std
         for (int i = 0; i < entrada.contagem(); ++i)
             entrada.define(i, params[i], m_anexo, tr);
         if (p->consulta()) {
+            p->avisaExecucao();
             rs = p->stmt->openCursor(&st, tr, entrada.metadados(), entrada.buffer(), saida.metadados(), 0);
             const LinhaLida linha(saida, m_anexo, tr);
             while (rs->fetchNext(&st, saida.buffer()) == IStatus::RESULT_OK) {
@@ -470,6 +471,7 @@ int Conexao::rodaLidas(const QString &sql, const QVariantList &params, const std
             rs->close(&st);
             rs = nullptr;
         } else {
+            p->avisaExecucao();
             p->stmt->execute(&st, tr, entrada.metadados(), entrada.buffer(),
                              saida.contagem() ? saida.metadados() : nullptr, saida.contagem() ? saida.buffer() : nullptr);
             afetadas = int(p->stmt->getAffectedRecords(&st));
@@ -651,6 +653,7 @@ int Conexao::executaCada(Transacao &tr, const QString &sql, const std::vector<QV
                                     .arg(entrada.contagem()).arg(params.size()).arg(sql));
             for (int i = 0; i < entrada.contagem(); ++i)
                 entrada.define(i, params[i], m_anexo, t);
+            p->avisaExecucao();
             p->stmt->execute(&st, t, entrada.metadados(), entrada.buffer(),
                              saida.contagem() ? saida.metadados() : nullptr, saida.contagem() ? saida.buffer() : nullptr);
             afetadas += int(p->stmt->getAffectedRecords(&st));

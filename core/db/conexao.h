@@ -218,4 +218,12 @@ GanchoComando InstalaAntesDoComando(GanchoComando gancho);
 // Runs the installed hook (for the data-access layer).
 void AntesDoComando();
 
+// Called each time the data layer runs a statement (a select opened, a write executed; not
+// a select only prepared for its fields), with the engine's plan for it in the explained form
+// ("Select Expression -> Table "REC" Full Scan ..."; empty for a statement without one, an
+// insert): tests that read the plans of every statement a walk through the program runs.
+// Empty in the program; returns the one it replaces.
+using ObservadorPlanos = std::function<void(const QString &sql, const QString &plano)>;
+ObservadorPlanos InstalaObservadorPlanos(ObservadorPlanos observador);
+
 } // namespace vx::db

@@ -250,6 +250,21 @@ Catalogo carrega()
             t->ordens.append(normalizaOrdem(def.join(QLatin1Char(' '))));
             t->historiaOrdens.append({std::max(m.versao, t->versao), QString(), 0});
         }
+        else if (palavra == QLatin1String("expressao")) {
+            // expressao [desc] EXPRESSION [versao=N]
+            Marcas m;
+            QStringList def = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
+            Tabela::IndiceExpressao e;
+            if (!def.isEmpty() && def.first() == QLatin1String("desc")) {
+                e.descendente = true;
+                def.removeFirst();
+            }
+            if (def.isEmpty() || m.mudouEm)
+                falha(numLinha, QStringLiteral("expressao inválida: ") + resto);
+            e.expressao = def.join(QLatin1Char(' '));
+            e.versao = std::max(m.versao, t->versao);
+            t->expressoes.append(e);
+        }
         else if (palavra == QLatin1String("numero")) {
             // numero COLUNA quando CONDICAO [versao=N]
             Marcas m;
@@ -354,6 +369,10 @@ Catalogo carrega()
             cat.versaoAtual = std::max({cat.versaoAtual, c.versao, c.tipoMudouEm});
         for (const Tabela::Historia &h : tab.historiaIndices + tab.historiaOrdens)
             cat.versaoAtual = std::max({cat.versaoAtual, h.versao, h.mudouEm});
+        for (const Tabela::IndiceExpressao &e : tab.expressoes)
+            cat.versaoAtual = std::max(cat.versaoAtual, e.versao);
+        if (!tab.colunaNumero.isEmpty())
+            cat.versaoAtual = std::max(cat.versaoAtual, tab.versaoNumero);
     }
     // A version may change only stored rows (atualizacao.h): it is the program's all the same.
     cat.versaoAtual = std::max(cat.versaoAtual, VersaoOrdemDosItens);
@@ -475,6 +494,38 @@ QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const
     }
     return {QStringLiteral("%1 >= (select min(NOME) %2)").arg(c->nome, achados),
             QStringLiteral("%1 <= (select max(NOME) %2)").arg(c->nome, achados)};
+}
+
+BuscaPorNomes BuscaNomesAchados(const QString &tabela, const QString &coluna, const QString &ordem,
+                                const QStringList &nomes)
+{
+    const Tabela *t = schema::TabelaDoCatalogo(tabela);
+    const Tabela *tabNomes = TabelaDeNomes(tabela, coluna);
+    const Coluna *c = t ? t->coluna(coluna) : nullptr;
+    const QString normal = normalizaOrdem(ordem);
+    if (!t || !tabNomes || !c || nomes.isEmpty() || normal.section(QLatin1Char(','), 0, 0) != c->nome)
+        return {};
+    // Only the names' own conditions: a range from the first name to the last beside them
+    // looks to the engine like most of the table, and it would then walk the order reading
+    // every row instead of fetching the names' rows alone.
+    BuscaPorNomes r;
+    QStringList umDeles;
+    const bool comOrdem = t->ordens.contains(normal);
+    const QString indexada = OrdemIndexada(tabela, ordem);
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString p = QStringLiteral("NOME_LOC_%1").arg(i + 1);
+        if (comOrdem) {
+            // Every row of a name lies under '1' || rpad(name, length) in the order's index
+            // (see LimitesBuscaNome): its entries are those that begin so.
+            umDeles << QStringLiteral("%1 starting with :%2").arg(indexada, p);
+            r.parametros.insert(p, QLatin1Char('1') + nomes.at(i).leftJustified(c->tamanho, QLatin1Char(' '), true));
+        } else {
+            umDeles << QStringLiteral("%1 = :%2").arg(c->nome, p);
+            r.parametros.insert(p, nomes.at(i));
+        }
+    }
+    r.condicoes << QLatin1Char('(') + umDeles.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return r;
 }
 
 const Tabela *TabelaDoDataset(const QString &dataset)
@@ -699,6 +750,10 @@ QList<IndiceEsquema> IndicesDoEsquema(int versao)
         for (int n = 0; n < t.ordens.size(); ++n)
             if (t.historiaOrdens[n].versao <= versao)
                 r.append({QStringLiteral("IX_%1_ORDEM%2").arg(t.nome).arg(n + 1), t.nome, {}, ExpressaoOrdem(t, t.ordens[n])});
+        for (int n = 0; n < t.expressoes.size(); ++n)
+            if (t.expressoes[n].versao <= versao)
+                r.append({QStringLiteral("IX_%1_EXPR%2").arg(t.nome).arg(n + 1), t.nome, {}, t.expressoes[n].expressao,
+                          t.expressoes[n].descendente});
         if (!t.colunaNumero.isEmpty() && t.versaoNumero <= versao)
             r.append({QStringLiteral("IX_%1_NUMERO").arg(t.nome), t.nome, {}, ExpressaoNumero(t.nome), true});
     }

@@ -18,6 +18,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -410,6 +412,39 @@ TEST(ExportacaoTabelaArquivos, ExcelFileThatCannotBeWrittenLeavesTheOldOne)
     ASSERT_TRUE(GravaXlsx(r.t, xlsx));
     EXPECT_EQ(lePlanilha(xlsx).celulas.value(QStringLiteral("B2")).texto, QStringLiteral("Ana"));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.xlsx")});
+}
+
+// Stopped by its caller after the first record, a writer stops there: the packages leave
+// no file (an earlier one stays as it was) and the text says it did not end.
+TEST(ExportacaoTabelaArquivos, WriterStoppedLeavesNoFile)
+{
+    QTemporaryDir pasta;
+    Resultado r;
+    QList<qint64> vistos;
+    const Avanco paraNoPrimeiro = [&](qint64 n) {
+        vistos << n;
+        return n < 1;
+    };
+    QByteArray b;
+    QBuffer buffer(&b);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(EscreveTextoSeparado(r.t, buffer, paraNoPrimeiro));
+    EXPECT_EQ(vistos, (QList<qint64>{1}));
+    EXPECT_EQ(b.count("\r\n"), 2);   // the labels and the record written before it stopped
+    for (const auto &grava : {GravaXlsx, GravaDocx}) {
+        const QString arquivo = pasta.filePath(QStringLiteral("parado"));
+        QFile antigo(arquivo);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+        antigo.close();
+        vistos.clear();
+        EXPECT_FALSE(grava(r.t, arquivo, nullptr, paraNoPrimeiro));
+        EXPECT_EQ(vistos, (QList<qint64>{1}));
+        ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(antigo.readAll(), QByteArray("antigo"));
+        antigo.close();
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("parado")});
+    }
 }
 
 TEST(ExportacaoTabelaFiltro, ValuesGoIntoSqlCheckedOrQuoted)
@@ -849,6 +884,46 @@ TEST_F(ExportacaoTabelaAssistente, RemovingEntriesAsksFirst)
     form->BtnAvancarClick(-1);
     combo("CBoxTableDetail2")->setCurrentIndex(0);
     EXPECT_EQ(form->CDSUniao->recordCount(), 0);
+}
+
+
+// A result of thousands of rows: the grid holds its first page and reads on as it is
+// scrolled; the file gets every row, in order, read again as it is written.
+TEST_F(ExportacaoTabelaAssistente, LargeResultGridReadsAPageAndTheFileEveryRow)
+{
+    banco.conexao().executa(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 2500) do begin "
+                                           "insert into TXITEM (PEDIDO, DESCR, QTD) values (1000 + :i, 'Item ' || :i, :i); "
+                                           "i = i + 1; end end"));
+    form->BtnAvancarClick(1);
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("TXITEM"));
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Filtros);
+    form->BtnAvancarClick(1);
+    marca("ChLstBoxMaster", {QStringLiteral("PEDIDO"), QStringLiteral("QTD")});
+    form->BtnAvancarClick(1);
+    combo("CBoxMasterOrdem")->setCurrentText(QStringLiteral("PEDIDO"));
+    form->SBtnOrdemClick(0);
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Resultado);
+    QTableView *grade = WidgetDe<QTableView>(*form, "DBGrdTableExport");
+    EXPECT_EQ(form->IBDSTableExport->linhasLidas(), 100);
+    EXPECT_EQ(grade->model()->rowCount(), 100);
+    EXPECT_TRUE(grade->model()->canFetchMore(QModelIndex()));
+    grade->model()->fetchMore(QModelIndex());
+    EXPECT_EQ(grade->model()->rowCount(), 200);
+    EXPECT_EQ(grade->model()->index(199, 0).data().toString(), QStringLiteral("1196"));   // 120, 120, 121, 125, then 1001 ...
+
+    form->BtnAvancarClick(1);
+    WidgetDe<QLineEdit>(*form, "DirListBoxDest")->setText(pasta.path());
+    WidgetDe<QLineEdit>(*form, "EdArqExp")->setText(QStringLiteral("itens"));
+    form->SBtnTXT2Click();
+    EXPECT_EQ(form->IBDSTableExport->linhasLidas(), 200);   // the grid's rows, as they were
+    QFile txt(pasta.filePath(QStringLiteral("itens.txt")));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = txt.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 2 + 4 + 2500);   // labels, the four items of SetUp, the 2,500, the end
+    EXPECT_EQ(linhas[5], QByteArray("1001;1;\r"));
+    EXPECT_EQ(linhas[2504], QByteArray("3500;2500;\r"));
 }
 
 } // namespace
