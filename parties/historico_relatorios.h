@@ -67,6 +67,8 @@ protected:
     // The receivable and cheque sections under the detail level; chequeCompleto gives the
     // cheques the paid and open totals too.
     void criaSecoesDocumentos(bool chequeCompleto);
+    void criaSecaoRecebimentos(db::DataSet *rec, db::DataSet *pc);
+    void criaSecaoCheques(db::DataSet *ch, bool chequeCompleto);
     void zeraTotaisDocumentos();
 
     QString periodo_;
