@@ -4,7 +4,7 @@ in one source file, listed in scripts/mutacoes.txt) is put in place, its subsyst
 program rebuilt and its tests run; a failing test (or a crash) kills it.  The file is put
 back as it was after every mutant, whatever happens.
 
-Usage: scripts/mutacoes.py [--build DIR] [--so NAME,...] [--lista]
+Usage: scripts/mutacoes.py [--build DIR] [-j N] [--so NAME,...] [--lista]
 
 Each mutant in the list is a block of lines (blank lines between blocks, '#' comments):
     nome: short name
@@ -15,18 +15,26 @@ Each mutant in the list is a block of lines (blank lines between blocks, '#' com
     de: the exact text to change (must occur once in the file; ↵ for a new line)
     para: its replacement
 
-The builds take a lock (build/.mutacoes.lock) for a mutant's whole turn, so a build of the
-tree run under the same lock (flock build/.mutacoes.lock cmake --build ...) never picks up a
-mutant.  The results go to build/mutacoes.log, one line per mutant, and a summary at the end.
+A mutant's whole turn holds a lock of this tree (its path: scripts/mutacoes.py --trava), so a
+build of the tree run under the same lock (flock "$(scripts/mutacoes.py --trava)" cmake
+--build build) never picks up a mutant, whichever build folder the mutants are built in.  The results go to build/mutacoes.log, one line per mutant, and a summary at the end.
 """
 import argparse
 import fcntl
+import hashlib
+import tempfile
 import os
 import subprocess
 import sys
 import time
 
+TAREFAS = 4
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def trava():
+    return os.path.join(tempfile.gettempdir(),
+                        "mutacoes-" + hashlib.sha1(RAIZ.encode()).hexdigest()[:12] + ".lock")
 
 
 def le_lista(caminho):
@@ -63,7 +71,7 @@ def roda(cmd, timeout, env=None):
 
 
 def compila(build, alvo):
-    return roda(["nice", "-n", "5", "cmake", "--build", build, "--target", alvo, "-j4"], 3600)
+    return roda(["nice", "-n", "5", "cmake", "--build", build, "--target", alvo, f"-j{TAREFAS}"], 3600)
 
 
 def testa(build, alvo, filtro):
@@ -71,7 +79,7 @@ def testa(build, alvo, filtro):
     return roda([os.path.join(build, "bin", alvo), f"--gtest_filter={filtro}"], 900, env)
 
 
-def um_mutante(m, build, log):
+def um_mutante(m, build):
     caminho = os.path.join(RAIZ, m["arquivo"])
     original = open(caminho, encoding="utf-8").read()
     if original.count(m["de"]) != 1:
@@ -98,7 +106,14 @@ def main():
     ap.add_argument("--lista-de", default=os.path.join(RAIZ, "scripts", "mutacoes.txt"))
     ap.add_argument("--so", default="", help="only these mutants (names, comma-separated)")
     ap.add_argument("--lista", action="store_true", help="list the mutants and stop")
+    ap.add_argument("--trava", action="store_true", help="print the lock's path and stop")
+    ap.add_argument("-j", type=int, default=4, help="build jobs")
     a = ap.parse_args()
+    global TAREFAS
+    TAREFAS = a.j
+    if a.trava:
+        print(trava())
+        return 0
     mutantes = le_lista(a.lista_de)
     if a.so:
         nomes = set(a.so.split(","))
@@ -110,10 +125,10 @@ def main():
     resultados = []
     with open(os.path.join(a.build, "mutacoes.log"), "a", encoding="utf-8") as log:
         for m in mutantes:
-            with open(os.path.join(a.build, ".mutacoes.lock"), "w") as trava:
-                fcntl.flock(trava, fcntl.LOCK_EX)
+            with open(trava(), "w") as t:
+                fcntl.flock(t, fcntl.LOCK_EX)
                 inicio = time.time()
-                estado, detalhe = um_mutante(m, a.build, log)
+                estado, detalhe = um_mutante(m, a.build)
             linha = f"{m['nome']}\t{m['area']}\t{estado}\t{time.time() - inicio:.0f}s\t{detalhe[:300]}"
             print(linha, flush=True)
             log.write(linha + "\n")
