@@ -24,6 +24,10 @@
 
 namespace vx {
 
+namespace db {
+class DataSet;
+}
+
 namespace rel {
 class Banda;
 class SubDetalhe;

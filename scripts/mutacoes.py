@@ -24,6 +24,7 @@ import fcntl
 import hashlib
 import tempfile
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -106,6 +107,7 @@ def main():
     ap.add_argument("--lista-de", default=os.path.join(RAIZ, "scripts", "mutacoes.txt"))
     ap.add_argument("--so", default="", help="only these mutants (names, comma-separated)")
     ap.add_argument("--lista", action="store_true", help="list the mutants and stop")
+    ap.add_argument("--ate", default="", help="start no mutant after this time (HH:MM, UTC)")
     ap.add_argument("--trava", action="store_true", help="print the lock's path and stop")
     ap.add_argument("-j", type=int, default=4, help="build jobs")
     a = ap.parse_args()
@@ -116,8 +118,10 @@ def main():
         return 0
     mutantes = le_lista(a.lista_de)
     if a.so:
-        nomes = set(a.so.split(","))
-        mutantes = [m for m in mutantes if m["nome"] in nomes]
+        nomes = a.so.split(",")
+        mutantes = sorted((m for m in mutantes if m["nome"] in nomes), key=lambda m: nomes.index(m["nome"]))
+    # A stop (Ctrl+C, kill) puts the file back before leaving.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     if a.lista:
         for m in mutantes:
             print(f"{m['nome']:32} {m['area']:24} {m['arquivo']}")
@@ -125,6 +129,10 @@ def main():
     resultados = []
     with open(os.path.join(a.build, "mutacoes.log"), "a", encoding="utf-8") as log:
         for m in mutantes:
+            if a.ate and time.strftime("%H:%M", time.gmtime()) >= a.ate:
+                print(f"{m['nome']}: não rodado (passou das {a.ate})", flush=True)
+                resultados.append((m, "não rodado"))
+                continue
             with open(trava(), "w") as t:
                 fcntl.flock(t, fcntl.LOCK_EX)
                 inicio = time.time()
