@@ -11,6 +11,7 @@ Each mutant in the list is a block of lines (blank lines between blocks, '#' com
     area: what rule it belongs to
     arquivo: path from the tree's root
     alvo: the test program (build/bin/<alvo>)
+    construir: other targets its tests run (optional, space-separated)
     testes: a GoogleTest filter
     de: the exact text to change (must occur once in the file; ↵ for a new line)
     para: its replacement
@@ -71,8 +72,8 @@ def roda(cmd, timeout, env=None):
         return "tempo", (e.stdout or b"").decode("utf-8", "replace")
 
 
-def compila(build, alvo):
-    return roda(["nice", "-n", "5", "cmake", "--build", build, "--target", alvo, f"-j{TAREFAS}"], 3600)
+def compila(build, alvos):
+    return roda(["nice", "-n", "5", "cmake", "--build", build, "--target", *alvos, f"-j{TAREFAS}"], 3600)
 
 
 def testa(build, alvo, filtro):
@@ -88,7 +89,7 @@ def um_mutante(m, build):
     try:
         with open(caminho, "w", encoding="utf-8") as f:
             f.write(original.replace(m["de"], m["para"]))
-        rc, saida = compila(build, m["alvo"])
+        rc, saida = compila(build, [m["alvo"]] + m.get("construir", "").split())
         if rc != 0:
             return "não compila", saida[-2000:]
         rc, saida = testa(build, m["alvo"], m["testes"])
