@@ -359,12 +359,12 @@ private:
                     detalhe = estoque.mensagem;
                     return causa(estoque);
                 }
-                const vendas::Acrescimo a = vendas::AcrescentaItem(cab, it, ctx);
-                if (!a.resultado.feito()) {
-                    detalhe = a.resultado.mensagem;
-                    return causa(a.resultado);
+                const ResultadoRegraCom<QString> a = vendas::AcrescentaItem(cab, it, ctx);
+                if (!a.feito()) {
+                    detalhe = a.mensagem;
+                    return causa(a);
                 }
-                cab.codigo = a.codPed;
+                cab.codigo = a.valor;
                 // The form shows the order's items again after each add.
                 (void)FModule->conexao()->linhas(QStringLiteral("select * from PAPedItem where Flag <> 3 and CodPed = cast(? as varchar(7))"),
                                                  {cab.codigo});

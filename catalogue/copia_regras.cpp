@@ -61,16 +61,9 @@ QString grade(bool comGradeNoEstoque)
     return comGradeNoEstoque ? QStringLiteral("Produto já lançado com grade.") : QStringLiteral("Produto já lançado sem grade.");
 }
 
-} // namespace
-
-ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso)
+// The origin's stock row and, when copied too, its composition's header and items.
+ResultadoRegra leOrigem(const Pedido &p, Linha &origem, Linha &cabecalho, QList<Linha> &itens)
 {
-    QList<ResultadoRegra> avisos;
-    const int total = int(p.cores.size() * p.tipos.size());
-    if (progresso)
-        progresso(total, 0);
-
-    // The origin's stock row, read once for every destination.
     db::DataSet *mv = FModule->IBDSMaiorValor;
     mv->close();
     mv->limpaParametros();
@@ -88,27 +81,85 @@ ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std
         mv->close();
         return ResultadoRegra::recusa(QStringLiteral("Não localizado produto no estoque."), TipoMsg::Informacao);
     }
-    const Linha origem = leLinha(mv);
+    origem = leLinha(mv);
     mv->close();
-
-    // The origin's composition, read once.
-    Linha cabecalho;
-    QList<Linha> itens;
-    if (p.composicao) {
-        db::DataSet *cab = FModulePA2->IBDSPACompos;
-        composicao::AbreCabecalho(cab, p.origem);
-        if (cab->isEmpty()) {
-            return ResultadoRegra::recusa(QStringLiteral("Produto não tem composição registrada.\r\rCópia cancelada!"));
-        }
-        cabecalho = leLinha(cab);
-        db::DataSet *it = FModulePA2->IBDSPAComposItem;
-        composicao::AbreItensComposicao(it, cab->campo(QStringLiteral("CODIGO")).asInteger());
-        if (it->isEmpty()) {
-            return ResultadoRegra::recusa(QStringLiteral("Composição não tem itens vinculados.\r\rCópia cancelada!"));
-        }
-        for (it->first(); !it->eof(); it->next())
-            itens << leLinha(it);
+    if (!p.composicao)
+        return ResultadoRegra();
+    db::DataSet *cab = FModulePA2->IBDSPACompos;
+    composicao::AbreCabecalho(cab, p.origem);
+    if (cab->isEmpty()) {
+        return ResultadoRegra::recusa(QStringLiteral("Produto não tem composição registrada.\r\rCópia cancelada!"));
     }
+    cabecalho = leLinha(cab);
+    db::DataSet *it = FModulePA2->IBDSPAComposItem;
+    composicao::AbreItensComposicao(it, cab->campo(QStringLiteral("CODIGO")).asInteger());
+    if (it->isEmpty()) {
+        return ResultadoRegra::recusa(QStringLiteral("Composição não tem itens vinculados.\r\rCópia cancelada!"));
+    }
+    for (it->first(); !it->eof(); it->next())
+        itens << leLinha(it);
+    return ResultadoRegra();
+}
+
+// The destination's stock row made or rewritten from the origin's.
+void gravaProduto(db::GravacaoConjunta &g, db::DataSet *est, const Linha &origem, const Pedido &p, const ChaveItem &destino)
+{
+    if (est->isEmpty())
+        est->append();
+    else
+        est->edit();
+    est->campo(QStringLiteral("CODPROD")).setAsString(destino.codProd);
+    est->campo(QStringLiteral("PROD")).setAsString(p.descDestino.trimmed());
+    copiaColunas(est, origem, {"UNID", "DESCR1", "DESCR2", "DESCR3", "DESCR4", "DESCR5", "VRCUSTO",
+                               "VRVENDA", "CFOP", "CODCONT", "ESTMIN", "ESTMAX", "CF"});
+    est->campo(QStringLiteral("CODCOR")).setAsString(destino.codCor);
+    est->campo(QStringLiteral("CODTIPO")).setAsString(destino.codTipo);
+    copiaColunas(est, origem, {"NCM", "PESOBRUTO", "PESOLIQ", "CST", "SCT_ECF", "ATIPOICMS",
+                               "AICMSAGRE", "AICMSALIQ", "CODICMS", "CODIPI", "GRADE"});
+    g.grava(est);
+}
+
+// The destination's composition, any old one marked deleted, made from the origin's.
+void gravaComposicao(db::GravacaoConjunta &g, db::DataSet *est, db::DataSet *cab, db::DataSet *it, const ChaveItem &produto,
+                     const Linha &cabecalho, const QList<Linha> &itens)
+{
+    composicao::AbreCabecalho(cab, produto);
+    while (!cab->isEmpty()) {
+        cab->first();
+        g.marcaExcluido(cab);
+        composicao::AbreCabecalho(cab, produto);
+    }
+    cab->append();
+    cab->campo(QStringLiteral("CODPROD")).setAsString(produto.codProd);
+    cab->campo(QStringLiteral("PROD")).setAsString(texto(est, "PROD"));
+    cab->campo(QStringLiteral("CODCOR")).setAsString(produto.codCor);
+    cab->campo(QStringLiteral("CODTIPO")).setAsString(produto.codTipo);
+    copiaColunas(cab, cabecalho, {"QUANT", "VRELET", "VRMAOOBRA", "VROUTROS", "VRUNIT"});
+    g.grava(cab);
+    const int codigo = cab->campo(QStringLiteral("CODIGO")).asInteger();
+    composicao::AbreItensComposicao(it, codigo);
+    for (const Linha &i : itens) {
+        it->append();
+        it->campo(QStringLiteral("CODPACOMPOS")).setAsInteger(codigo);
+        copiaColunas(it, i, {"CODPROD", "PROD", "CODCOR", "CODTIPO", "QUANT", "VRUNIT"});
+        g.grava(it);
+    }
+}
+
+} // namespace
+
+ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std::function<void(int, int)> &progresso)
+{
+    QList<ResultadoRegra> avisos;
+    const int total = int(p.cores.size() * p.tipos.size());
+    if (progresso)
+        progresso(total, 0);
+
+    // The origin's stock row and composition, read once for every destination.
+    Linha origem, cabecalho;
+    QList<Linha> itens;
+    if (ResultadoRegra r = leOrigem(p, origem, cabecalho, itens); !r)
+        return r;
 
     const QString codDestino = p.codDestino.trimmed();
     int feitos = 0;
@@ -139,19 +190,7 @@ ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std
                     continue;
                 }
                 if (p.produto) {
-                    if (est->isEmpty())
-                        est->append();
-                    else
-                        est->edit();
-                    est->campo(QStringLiteral("CODPROD")).setAsString(codDestino);
-                    est->campo(QStringLiteral("PROD")).setAsString(p.descDestino.trimmed());
-                    copiaColunas(est, origem, {"UNID", "DESCR1", "DESCR2", "DESCR3", "DESCR4", "DESCR5", "VRCUSTO",
-                                               "VRVENDA", "CFOP", "CODCONT", "ESTMIN", "ESTMAX", "CF"});
-                    est->campo(QStringLiteral("CODCOR")).setAsString(destino.codCor);
-                    est->campo(QStringLiteral("CODTIPO")).setAsString(destino.codTipo);
-                    copiaColunas(est, origem, {"NCM", "PESOBRUTO", "PESOLIQ", "CST", "SCT_ECF", "ATIPOICMS",
-                                               "AICMSAGRE", "AICMSALIQ", "CODICMS", "CODIPI", "GRADE"});
-                    g.grava(est);
+                    gravaProduto(g, est, origem, p, destino);
                 } else if (est->isEmpty()) {
                     avisos << ResultadoRegra::recusa(QStringLiteral("Produto : ") + codDestino + QStringLiteral(" - ")
                                                               + p.descDestino + QStringLiteral("\rCor : ") + entradaCor + Dez
@@ -161,30 +200,9 @@ ResultadoRegraCom<QList<ResultadoRegra>> CopiaProduto(const Pedido &p, const std
                     avanca();
                     continue;
                 }
-                if (p.composicao) {
-                    const ChaveItem produto{texto(est, "CODPROD"), destino.codCor, destino.codTipo};
-                    composicao::AbreCabecalho(cab, produto);
-                    while (!cab->isEmpty()) {
-                        cab->first();
-                        g.marcaExcluido(cab);
-                        composicao::AbreCabecalho(cab, produto);
-                    }
-                    cab->append();
-                    cab->campo(QStringLiteral("CODPROD")).setAsString(produto.codProd);
-                    cab->campo(QStringLiteral("PROD")).setAsString(texto(est, "PROD"));
-                    cab->campo(QStringLiteral("CODCOR")).setAsString(produto.codCor);
-                    cab->campo(QStringLiteral("CODTIPO")).setAsString(produto.codTipo);
-                    copiaColunas(cab, cabecalho, {"QUANT", "VRELET", "VRMAOOBRA", "VROUTROS", "VRUNIT"});
-                    g.grava(cab);
-                    const int codigo = cab->campo(QStringLiteral("CODIGO")).asInteger();
-                    composicao::AbreItensComposicao(it, codigo);
-                    for (const Linha &i : itens) {
-                        it->append();
-                        it->campo(QStringLiteral("CODPACOMPOS")).setAsInteger(codigo);
-                        copiaColunas(it, i, {"CODPROD", "PROD", "CODCOR", "CODTIPO", "QUANT", "VRUNIT"});
-                        g.grava(it);
-                    }
-                }
+                if (p.composicao)
+                    gravaComposicao(g, est, cab, it, ChaveItem{texto(est, "CODPROD"), destino.codCor, destino.codTipo},
+                                    cabecalho, itens);
                 g.confirma();
             } catch (const db::RegistroAlterado &) {
                 g.desfaz();

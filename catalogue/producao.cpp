@@ -189,7 +189,7 @@ void TFPAComposEntInc::BtnGravarClick()
     }
     // No second entry while this one runs (it lets the window repaint between items).
     ui->BtnGravar->setEnabled(false);
-    const producao::Resposta r = producao::LancaProducao(l, [this](int maximo, int posicao) {
+    const ResultadoRegraCom<QList<ResultadoRegra>> r = producao::LancaProducao(l, [this](int maximo, int posicao) {
         ui->PBarCompos->setMaximum(qMax(1, maximo));
         ui->PBarCompos->setValue(posicao);
     });

@@ -59,7 +59,8 @@ bool comGradeNoEstoque(db::DataSet *ds)
 const QString Cancelada = QStringLiteral("Rotina cancelada.");
 
 // A refusal with its message and the field to focus (none: the form is reset).
-Resposta recusaLancamento(const char *campo, const QString &mensagem, TipoMsg tipo = TipoMsg::Erro)
+ResultadoRegraCom<QList<ResultadoRegra>> recusaLancamento(const char *campo, const QString &mensagem,
+                                                          TipoMsg tipo = TipoMsg::Erro)
 {
     return ResultadoRegra::recusa(mensagem, tipo, campo ? QString::fromLatin1(campo) : QString());
 }
@@ -180,11 +181,11 @@ public:
 
     // Read and check the composition and the finished product's stock; a refusal when
     // they do not allow the entry.
-    std::optional<Resposta> leComposicao();
+    std::optional<ResultadoRegraCom<QList<ResultadoRegra>>> leComposicao();
     // Check: every raw material in stock and enough of it.
-    std::optional<Resposta> confereMateriasPrimas();
+    std::optional<ResultadoRegraCom<QList<ResultadoRegra>>> confereMateriasPrimas();
     // Write everything in one transaction; the answer the user gets.
-    Resposta grava();
+    ResultadoRegraCom<QList<ResultadoRegra>> grava();
 
 private:
     void avanca()
@@ -216,7 +217,7 @@ private:
     Fixo totalPA_, minimoPA_, maximoPA_;
 };
 
-std::optional<Resposta> LancamentoProducao::leComposicao()
+std::optional<ResultadoRegraCom<QList<ResultadoRegra>>> LancamentoProducao::leComposicao()
 {
     composicao::AbreCabecalho(cab_, l_.produto);
     if (cab_->isEmpty()) {
@@ -252,7 +253,7 @@ std::optional<Resposta> LancamentoProducao::leComposicao()
     return std::nullopt;
 }
 
-std::optional<Resposta> LancamentoProducao::confereMateriasPrimas()
+std::optional<ResultadoRegraCom<QList<ResultadoRegra>>> LancamentoProducao::confereMateriasPrimas()
 {
     if (progresso_)
         progresso_(2 * nItens_, 0);
@@ -369,7 +370,7 @@ void LancamentoProducao::entraProdutoAcabado()
     maximoPA_ = valor(paEst_, "ESTMAX");
 }
 
-Resposta LancamentoProducao::grava()
+ResultadoRegraCom<QList<ResultadoRegra>> LancamentoProducao::grava()
 {
     try {
         const QString perdido = baixaMateriasPrimas();
@@ -390,17 +391,18 @@ Resposta LancamentoProducao::grava()
     for (const QString &a : avisos_)
         avisos << ResultadoRegra::feitoComAviso(a, TipoMsg::Cuidado);
     avisos << estoque::AvisoEstoqueEntrada(totalPA_, minimoPA_, maximoPA_);
-    return Resposta::feitoCom(avisos);
+    return ResultadoRegraCom<QList<ResultadoRegra>>::feitoCom(avisos);
 }
 
 } // namespace
 
-Resposta LancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso)
+ResultadoRegraCom<QList<ResultadoRegra>> LancaProducao(const Lancamento &l,
+                                                       const std::function<void(int, int)> &progresso)
 {
     LancamentoProducao lanc(l, progresso);
-    if (std::optional<Resposta> recusa = lanc.leComposicao())
+    if (std::optional<ResultadoRegraCom<QList<ResultadoRegra>>> recusa = lanc.leComposicao())
         return *recusa;
-    if (std::optional<Resposta> recusa = lanc.confereMateriasPrimas())
+    if (std::optional<ResultadoRegraCom<QList<ResultadoRegra>>> recusa = lanc.confereMateriasPrimas())
         return *recusa;
     return lanc.grava();
 }

@@ -54,14 +54,12 @@ struct Lancamento {
 extern const char *const CampoProduto;      // "EdCodProd"
 extern const char *const CampoQuantidade;   // "IEdQt" (the first slot with grid)
 
-// The outcome of an entry: refused (its message, with the field to focus or none) or a
+// The whole entry; progresso(maximo, posicao) follows the two passes over the items.
+// Today is the station's date.  Refused (its message, with the field to focus or none) or a
 // conflict, nothing written; or done, the value holding what the form shows after it, in
 // order: the raw materials that reached their minimum and then the product's stock level.
-using Resposta = ResultadoRegraCom<QList<ResultadoRegra>>;
-
-// The whole entry; progresso(maximo, posicao) follows the two passes over the items.
-// Today is the station's date.
-Resposta LancaProducao(const Lancamento &l, const std::function<void(int, int)> &progresso = {});
+ResultadoRegraCom<QList<ResultadoRegra>> LancaProducao(const Lancamento &l,
+                                                       const std::function<void(int, int)> &progresso = {});
 
 // Size slot names for the shortage message: "ITAM", "ATAM" or both as "ITAM/ATAM".
 QString NomeTamanho(const QString &serie1, const QString &serie2);

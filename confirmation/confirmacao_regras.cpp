@@ -102,19 +102,14 @@ QString AbrePAPedC(const QString &codConf, const QString &codPed, bool incluiExc
     return ids.join(QLatin1Char('-'));
 }
 
-NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &codigo, const QDate &dtConf,
-                                       db::Conexao *conexao)
+ResultadoRegraCom<ConfirmacaoCriada> CriaConfirmacaoParcial(const QString &codPed, const QString &codigo,
+                                                            const QDate &dtConf, db::Conexao *conexao)
 {
-    const auto recusa = [](const QString &texto) {
-        NovaConfirmacao n;
-        n.resultado = ResultadoRegra::recusa(texto);
-        return n;
-    };
     QString cod = codigo.trimmed();
     if (cod.size() == 1 && cod[0].isDigit())
         cod.prepend(QLatin1Char('0'));
     if (!cod.isEmpty() && (!ehParcial(cod) || cod == QLatin1String("00"))) {
-        return recusa(QStringLiteral("Código da confirmação inválido.  Informe de \"01\" a \"99\"."));
+        return ResultadoRegra::recusa(QStringLiteral("Código da confirmação inválido.  Informe de \"01\" a \"99\"."));
     }
     std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);
     try {
@@ -122,7 +117,7 @@ NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &cod
         // here, then sees this one's header.
         if (!bloqueiaPedido(*g, codPed)) {
             g->desfaz();
-            return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
+            return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
         }
         db::DataSet *codigos = g->consulta({QStringLiteral("select Codigo from PAPedC where Flag <> 3"),
                                             QStringLiteral("and CodPed = cast(:CODPED as varchar(7))")});
@@ -139,18 +134,18 @@ NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &cod
         }
         if (total) {
             g->desfaz();
-            return recusa(QStringLiteral("Número do Pedido : ") + codPed
+            return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + codPed
                           + QStringLiteral("\r\rPedido já teve confirmação total.  Confirmação parcial negada."));
         }
         if (cod.isEmpty()) {
             if (maior >= 99) {
                 g->desfaz();
-                return recusa(QString::fromUtf8(MsgLimiteParciais));
+                return ResultadoRegra::recusa(QString::fromUtf8(MsgLimiteParciais));
             }
             cod = QString::number(maior + 1).rightJustified(2, QLatin1Char('0'));
         } else if (tomado) {
             g->desfaz();
-            return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rNúmero da Confirmação : ") + cod
+            return ResultadoRegra::recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rNúmero da Confirmação : ") + cod
                           + QStringLiteral("\r\rConfirmação já existe.  Inclusão negada."));
         }
         db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
@@ -165,15 +160,10 @@ NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &cod
         cab->campo(QStringLiteral("DTCONF")).setValor(dtConf);
         g->grava(cab);
         g->confirma();
-        NovaConfirmacao nova;
-        nova.codigo = cod;
-        nova.id = id;
-        return nova;
+        return ResultadoRegraCom<ConfirmacaoCriada>::feitoCom({cod, id});
     } catch (const db::RegistroAlterado &) {
         g->desfaz();
-        NovaConfirmacao n;
-        n.resultado = ResultadoRegra::conflito();
-        return n;
+        return ResultadoRegra::conflito();
     }
 }
 

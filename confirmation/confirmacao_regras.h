@@ -50,15 +50,14 @@ QString AbrePAPedC(const QString &codConf, const QString &codPed, bool incluiExc
 // A new partial confirmation header, its code taken and written in one step: with codigo
 // empty the next code, else the code typed (refused when a live confirmation has it, when
 // a live "CT" exists or when it is not "01".."99").  The identifier comes from the
-// generator.  Returns the code written, or the refusal (or conflict) and nothing written.
-struct NovaConfirmacao {
-    ResultadoRegra resultado;
+// generator.  When done, the code and identifier written; on a refusal (or conflict)
+// nothing is written.
+struct ConfirmacaoCriada {
     QString codigo;
     int id = 0;
-    explicit operator bool() const { return resultado.feito(); }
 };
-NovaConfirmacao CriaConfirmacaoParcial(const QString &codPed, const QString &codigo, const QDate &dtConf,
-                                       db::Conexao *conexao = nullptr);
+ResultadoRegraCom<ConfirmacaoCriada> CriaConfirmacaoParcial(const QString &codPed, const QString &codigo,
+                                                            const QDate &dtConf, db::Conexao *conexao = nullptr);
 
 // The item a confirmation takes quantities of.
 struct ItemConf {

@@ -9,6 +9,7 @@
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
+#include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/ui/campos.h"
@@ -173,13 +174,14 @@ void TFPAPedDev::leItens()
     itens_.clear();
     for (const QVariantList &r : FModule->conexao()->linhas(
              QStringLiteral("select a.CodProd, a.Prod, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Grade, "
-                            "a.Unid, a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, "
-                            "a.Qt10, a.Qt11, a.Qt12, a.Qt13, a.Qt14, a.Qt15 from PAPedItemC a "
-                            "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
-                            "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
-                            "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3) "
-                            "where a.Flag <> 3 and a.CodConf = cast(? as varchar(2)) and a.CodPed = cast(? as varchar(7)) "
-                            "order by a.Prod, a.Codigo"),
+                            "a.Unid, a.VrBruto, a.VrLiq, ")
+                 + calculos::ColunasQtSql(QStringLiteral("a."))
+                 + QStringLiteral(" from PAPedItemC a "
+                                  "left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3) "
+                                  "left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3) "
+                                  "left outer join CorGrade d on (d.Codigo = a.CodCor and d.Grade = a.Grade and d.Flag <> 3) "
+                                  "where a.Flag <> 3 and a.CodConf = cast(? as varchar(2)) and a.CodPed = cast(? as varchar(7)) "
+                                  "order by a.Prod, a.Codigo"),
              {codConf(), codPed()})) {
         ItemLido it;
         LeItemConf(it, r, 10);

@@ -341,6 +341,82 @@ const std::vector<CelulaTroca> ChAnalTroca{
     {"CPF do Títular", "CNPJ_CPF", 1, 1.4, false}, {"Títular", "TITULAR", 2, 1, false}, {"Vendedor(a)", "VEND", 2, 1, false},
     {"Cliente", "CLIENTE", 3, 1, false},         {"Obs.", "OBS", 3, 1, false}};
 
+// The cells of a section: the new items (fonte 0), or the receivables' (1) or cheques' (2)
+// of the model.  The new items of a one-exchange print take one line, without client and
+// salesperson.
+std::vector<CelulaTroca> celulasDaSecao(reltroca::Modelo modelo, int fonte, const QString &kind)
+{
+    using reltroca::Modelo;
+    const bool analitico = modelo == Modelo::Analitico;
+    const bool novoUma = modelo == Modelo::Uma && (kind == QLatin1String("novosRec") || kind == QLatin1String("novosRCh"));
+    std::vector<CelulaTroca> cels = fonte == 0   ? NovosTroca
+                                    : analitico  ? (fonte == 1 ? DocAnalTroca : ChAnalTroca)
+                                    : fonte == 1 ? DocSintTroca
+                                                 : ChSintTroca;
+    if (novoUma)
+        cels.erase(std::remove_if(cels.begin(), cels.end(), [](const CelulaTroca &c) { return c.linha > 0; }), cels.end());
+    return cels;
+}
+
+// Where a section's cells go: its band per row, its title band, the table of its rows.
+struct SecaoTroca {
+    SubDetalhe *s;
+    Banda *cabS;
+    db::TabelaMemoria *t;
+    QString id;
+    double w, topo;
+    bool analitico;
+};
+
+// Each cell's field in the row band, with its caption beside it (analytic) or as a column
+// heading in the title band; the cells of a line share its width by weight.
+void dispoeCelulas(const SecaoTroca &sec, const std::vector<CelulaTroca> &cels, int linhas)
+{
+    const bool analitico = sec.analitico;
+    const double w = sec.w;
+    std::vector<double> pesoLinha(size_t(linhas), 0.0);
+    std::vector<int> qt(size_t(linhas), 0);
+    for (const CelulaTroca &c : cels) {
+        pesoLinha[size_t(c.linha)] += c.peso;
+        ++qt[size_t(c.linha)];
+    }
+    std::vector<double> x(size_t(linhas), 0.0);
+    const MedidaFonte medidaTit(fonteRelTroca(true));
+    for (const CelulaTroca &c : cels) {
+        const size_t ln = size_t(c.linha);
+        const double larg = (w - 4 * qt[ln]) * c.peso / pesoLinha[ln];
+        const QString chave = QLatin1String(c.chave), rotulo = QString::fromUtf8(c.titulo);
+        double xv = x[ln], wv = larg;
+        if (analitico) {
+            const double lr = medidaTit.largura(rotulo + QStringLiteral(" :")) + 3;
+            Rotulo *r = sec.s->criaRotulo(QStringLiteral("QRLblRot") + sec.id + chave,
+                                          QRectF(x[ln], 3 + c.linha * LinhaRelTroca, lr, LinhaRelTroca - 1),
+                                          rotulo + QStringLiteral(" :"));
+            r->defineFonte(fonteRelTroca(true));
+            cortaTroca(r, lr);
+            xv += lr;
+            wv -= lr;
+        } else {
+            Rotulo *r = sec.cabS->criaRotulo(QStringLiteral("QRLbl") + sec.id + chave,
+                                             QRectF(x[ln], sec.topo + LinhaRelTroca + 2 + c.linha * LinhaRelTroca, larg,
+                                                    LinhaRelTroca - 1),
+                                             rotulo);
+            r->defineFonte(fonteRelTroca(true));
+            if (c.valor)
+                r->defineAlinhamento(Alinhamento::Direita);
+            cortaTroca(r, larg);
+        }
+        CampoBD *f = sec.s->criaCampo(QStringLiteral("QRDBTxt") + sec.id + chave,
+                                      QRectF(xv, (analitico ? 3 : 1) + c.linha * LinhaRelTroca, wv, LinhaRelTroca - 1),
+                                      sec.t, chave);
+        f->defineFonte(fonteRelTroca());
+        if (c.valor && !analitico)
+            f->defineAlinhamento(Alinhamento::Direita);
+        cortaTroca(f, wv);
+        x[ln] += larg + 4;
+    }
+}
+
 } // namespace
 
 RelTroca::RelTroca(QObject *dono, const QString &nome, const QString &tipo, reltroca::Modelo modelo)
@@ -436,16 +512,8 @@ void RelTroca::defineTrocas(std::vector<reltroca::TrocaImpressa> t)
 // fonte: 0 both kinds, 1 receivables, 2 cheques.
 void RelTroca::secao(const QString &id, const QString &titulo, int fonte, const QString &kind)
 {
-    using reltroca::Modelo;
-    const bool analitico = modelo_ == Modelo::Analitico;
-    const bool novoUma = modelo_ == Modelo::Uma && (kind == QLatin1String("novosRec") || kind == QLatin1String("novosRCh"));
-    std::vector<CelulaTroca> cels = fonte == 0   ? NovosTroca
-                                    : analitico  ? (fonte == 1 ? DocAnalTroca : ChAnalTroca)
-                                    : fonte == 1 ? DocSintTroca
-                                                 : ChSintTroca;
-    // The new items of a one-exchange print take one line, without client and salesperson.
-    if (novoUma)
-        cels.erase(std::remove_if(cels.begin(), cels.end(), [](const CelulaTroca &c) { return c.linha > 0; }), cels.end());
+    const bool analitico = modelo_ == reltroca::Modelo::Analitico;
+    const std::vector<CelulaTroca> cels = celulasDaSecao(modelo_, fonte, kind);
     int linhas = 0;
     for (const CelulaTroca &c : cels)
         linhas = std::max(linhas, c.linha + 1);
@@ -490,51 +558,18 @@ void RelTroca::secao(const QString &id, const QString &titulo, int fonte, const 
     if (!analitico)
         cabS->moldura().base = true;
 
-    // Cells share their line by weight.
-    std::vector<double> pesoLinha(size_t(linhas), 0.0);
-    std::vector<int> qt(size_t(linhas), 0);
-    for (const CelulaTroca &c : cels) {
-        pesoLinha[size_t(c.linha)] += c.peso;
-        ++qt[size_t(c.linha)];
-    }
-    std::vector<double> x(size_t(linhas), 0.0);
-    const MedidaFonte medidaTit(fonteRelTroca(true));
-    for (const CelulaTroca &c : cels) {
-        const size_t ln = size_t(c.linha);
-        const double larg = (w - 4 * qt[ln]) * c.peso / pesoLinha[ln];
-        const QString chave = QLatin1String(c.chave), rotulo = QString::fromUtf8(c.titulo);
-        double xv = x[ln], wv = larg;
-        if (analitico) {
-            const double lr = medidaTit.largura(rotulo + QStringLiteral(" :")) + 3;
-            Rotulo *r = s->criaRotulo(QStringLiteral("QRLblRot") + id + chave, QRectF(x[ln], 3 + c.linha * LinhaRelTroca, lr, LinhaRelTroca - 1),
-                                      rotulo + QStringLiteral(" :"));
-            r->defineFonte(fonteRelTroca(true));
-            cortaTroca(r, lr);
-            xv += lr;
-            wv -= lr;
-        } else {
-            Rotulo *r = cabS->criaRotulo(QStringLiteral("QRLbl") + id + chave,
-                                         QRectF(x[ln], topo + LinhaRelTroca + 2 + c.linha * LinhaRelTroca, larg, LinhaRelTroca - 1),
-                                         rotulo);
-            r->defineFonte(fonteRelTroca(true));
-            if (c.valor)
-                r->defineAlinhamento(Alinhamento::Direita);
-            cortaTroca(r, larg);
-        }
-        CampoBD *f = s->criaCampo(QStringLiteral("QRDBTxt") + id + chave,
-                                  QRectF(xv, (analitico ? 3 : 1) + c.linha * LinhaRelTroca, wv, LinhaRelTroca - 1), t, chave);
-        f->defineFonte(fonteRelTroca());
-        if (c.valor && !analitico)
-            f->defineAlinhamento(Alinhamento::Direita);
-        cortaTroca(f, wv);
-        x[ln] += larg + 4;
-    }
+    dispoeCelulas({s, cabS, t, id, w, topo, analitico}, cels, linhas);
+    totaisDaSecao(s, id, fonte, kind);
+}
 
-    // Totals: one line per kind the section holds.
+// The section's totals: one line per kind the section holds.
+void RelTroca::totaisDaSecao(SubDetalhe *s, const QString &id, int fonte, const QString &kind)
+{
     struct TotalTroca {
         QString sufixo;
         bool doc, lancado;
     };
+    const double w = larguraUtil();
     std::vector<TotalTroca> tots;
     const bool lancado = kind.startsWith(QLatin1String("novos"));
     if (fonte != 2)

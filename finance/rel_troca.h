@@ -92,6 +92,7 @@ public:
 private:
     const reltroca::TrocaImpressa &atual() const;
     void secao(const QString &id, const QString &titulo, int fonte, const QString &kind);
+    void totaisDaSecao(rel::SubDetalhe *s, const QString &id, int fonte, const QString &kind);
 
     QString tipo_;
     reltroca::Modelo modelo_;

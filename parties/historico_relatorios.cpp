@@ -136,16 +136,18 @@ void HistoricoRelatorio::criaBlocoCliente(bool comVendedor)
 void HistoricoRelatorio::criaSecoesDocumentos(bool chequeCompleto)
 {
     TFModuleRel &mr = CriaModuloRel();
-    db::DataSet *rec = mr.IBDSRec;
-    db::DataSet *pc = mr.IBDSRecPC;
-    db::DataSet *ch = mr.IBDSRCh;
-    const auto dir = Alinhamento::Direita;
+    criaSecaoRecebimentos(mr.IBDSRec, mr.IBDSRecPC);
+    criaSecaoCheques(mr.IBDSRCh, chequeCompleto);
+}
 
-    // Receivables.
+// The receivables: a line per document, its partial payments under it, the totals.
+void HistoricoRelatorio::criaSecaoRecebimentos(db::DataSet *rec, db::DataSet *pc)
+{
+    const auto dir = Alinhamento::Direita;
+    const double yc = 8;
     QRSubDetRec = criaSubDetalhe(QStringLiteral("QRSubDetRec"), Linha, rec);
     Banda *cab = QRSubDetRec->criaCabecalho(QStringLiteral("QRBndCabRec"), Linha + 10);
     cab->moldura().base = true;
-    const double yc = 8;
     // Columns: document number, type, three dates, net value, settled, paid, days late,
     // paid on account, remainder; each header as wide as its caption.
     RotuloBanda(cab, EstiloHistorico, QStringLiteral("QRLblRecCodigo"), 0, yc, 120, QStringLiteral("Nº do Documento"));
@@ -214,10 +216,15 @@ void HistoricoRelatorio::criaSecoesDocumentos(bool chequeCompleto)
               [this] { return QStringLiteral("Total p/Conta : ") + rec_.conta.formata(Moeda); }, Alinhamento::Esquerda, true);
     ExpressaoBanda(tot, EstiloHistorico, QStringLiteral("QRExprRecAberto"), 560, 3, 158,
               [this] { return QStringLiteral("Total Aberto : ") + rec_.restante.formata(Moeda); }, Alinhamento::Esquerda, true);
+}
 
-    // Cheques.
+// The cheques: a line per cheque, the totals (the paid and open ones apart when complete).
+void HistoricoRelatorio::criaSecaoCheques(db::DataSet *ch, bool chequeCompleto)
+{
+    const auto dir = Alinhamento::Direita;
+    const double yc = 8;
     QRSubDetRCh = criaSubDetalhe(QStringLiteral("QRSubDetRCh"), Linha, ch);
-    cab = QRSubDetRCh->criaCabecalho(QStringLiteral("QRBndCabRCh"), Linha + 10);
+    Banda *cab = QRSubDetRCh->criaCabecalho(QStringLiteral("QRBndCabRCh"), Linha + 10);
     cab->moldura().base = true;
     RotuloBanda(cab, EstiloHistorico, QStringLiteral("QRLblRChCheque"), 0, yc, 60, QStringLiteral("Nº Cheque"));
     RotuloBanda(cab, EstiloHistorico, QStringLiteral("QRLblRChBaixa"), 62, yc, 40, QStringLiteral("Baixa"));
@@ -228,7 +235,7 @@ void HistoricoRelatorio::criaSecoesDocumentos(bool chequeCompleto)
     RotuloBanda(cab, EstiloHistorico, QStringLiteral("QRLblRChValor"), 362, yc, 80, QStringLiteral("Vr. Cheque"), dir);
     RotuloBanda(cab, EstiloHistorico, QStringLiteral("QRLblRChDevol"), 452, yc, 60, QStringLiteral("Devolvido"));
     RotuloBanda(cab, EstiloHistorico, QStringLiteral("QRLblRChRep"), 512, yc, 60, QStringLiteral("Repassado"));
-    d = QRSubDetRCh;
+    Banda *d = QRSubDetRCh;
     CampoBanda(d, EstiloHistorico, QStringLiteral("QRDBTxtRChCheque"), 0, 0, 60, ch, QStringLiteral("CHEQUE"));
     CampoBanda(d, EstiloHistorico, QStringLiteral("QRDBTxtRChBaixa"), 62, 0, 40, ch, QStringLiteral("BAIXA"));
     CampoBanda(d, EstiloHistorico, QStringLiteral("QRDBTxtRChBanco"), 102, 0, 40, ch, QStringLiteral("CODBANCO"));
@@ -251,7 +258,7 @@ void HistoricoRelatorio::criaSecoesDocumentos(bool chequeCompleto)
             ch_.aberto += valor;
     });
 
-    tot = QRSubDetRCh->criaRodape(QStringLiteral("QRBndTotalRCh"), Linha + 6);
+    Banda *tot = QRSubDetRCh->criaRodape(QStringLiteral("QRBndTotalRCh"), Linha + 6);
     tot->moldura().topo = true;
     ExpressaoBanda(tot, EstiloHistorico, QStringLiteral("QRExprRChQt"), 0, 3, 120,
               [this] { return QStringLiteral("Total Cheque : ") + QString::number(ch_.quantidade); }, Alinhamento::Esquerda,

@@ -24,6 +24,10 @@
 
 namespace vx {
 
+namespace db {
+class DataSet;
+}
+
 namespace rel {
 class Banda;
 class SubDetalhe;
@@ -67,6 +71,8 @@ protected:
     // The receivable and cheque sections under the detail level; chequeCompleto gives the
     // cheques the paid and open totals too.
     void criaSecoesDocumentos(bool chequeCompleto);
+    void criaSecaoRecebimentos(db::DataSet *rec, db::DataSet *pc);
+    void criaSecaoCheques(db::DataSet *ch, bool chequeCompleto);
     void zeraTotaisDocumentos();
 
     QString periodo_;

@@ -106,13 +106,12 @@ void TFDFRecebido::inicia()
     defineTecla(Qt::Key_F5, [this] { SomaItens(); }, [this] { return PagCtrl->currentIndex() == 6; });
 }
 
-// The form's components, by their names in the form of the document's kind.
+// The form's components, by their names in the form of the document's kind: the header's,
+// the supplier's and the items', then the rest.
 void TFDFRecebido::achaComponentes()
 {
     auto le = [this](const char *n) { return findChild<QLineEdit *>(QString::fromLatin1(n)); };
     auto cb = [this](const char *n) { return findChild<QComboBox *>(QString::fromLatin1(n)); };
-    auto rb = [this](const char *n) { return findChild<QRadioButton *>(QString::fromLatin1(n)); };
-    auto bt = [this](const char *n) { return findChild<QPushButton *>(QString::fromLatin1(n)); };
     EdCodigo = le("EdCodigo");
     MEdCNPJ_CPF = le("MEdCNPJ_CPF");
     CBoxModelo = cb("CBoxModelo");
@@ -175,6 +174,15 @@ void TFDFRecebido::achaComponentes()
     REdIVrIPI = le("REdIVrIPI");
     REdOVrIPI = le("REdOVrIPI");
     REdNVrIPI = le("REdNVrIPI");
+    achaTotaisERodape();
+}
+
+// The totals', transport's, duplicates' and buttons' components.
+void TFDFRecebido::achaTotaisERodape()
+{
+    auto le = [this](const char *n) { return findChild<QLineEdit *>(QString::fromLatin1(n)); };
+    auto rb = [this](const char *n) { return findChild<QRadioButton *>(QString::fromLatin1(n)); };
+    auto bt = [this](const char *n) { return findChild<QPushButton *>(QString::fromLatin1(n)); };
     RTNBaseICMS = le("RTNBaseICMS");
     RTNVrICMS = le("RTNVrICMS");
     RTABaseICMS = le("RTABaseICMS");

@@ -121,6 +121,7 @@ protected:
 private:
     // inicia's steps.
     void achaComponentes();
+    void achaTotaisERodape();
     void montaGrades();
     void defineRegrasDeSaida();
     void ligaBotoes();

@@ -223,6 +223,8 @@ private:
         bool valido = false;
     };
     CorteGuardado corte_;
+    // One printing's text, font and measures, as dispoe works on them.
+    class TextoDisposto;
 };
 
 // A fixed text (several lines when it holds line breaks).  Sized to its text by default

@@ -163,68 +163,196 @@ QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura, dou
 
 } // namespace
 
-void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
+// One printing of a text element: the text after the print handler, the font it prints in
+// (the element's own as it is; a copy only when it has none, the report's, or when its size
+// is reduced to fit) and what was measured of them.
+class ElementoTexto::TextoDisposto
 {
-    QString t = texto();
-    if (aoImprimir_)
-        aoImprimir_(*this, t);
-    // The element's own font as it is; a copy only when it has none (the report's) or
-    // when its size is reduced to fit.
-    std::optional<QFont> copia;
-    if (!fontePropria_)
-        copia = fonte();
-    const QFont *fp = copia ? &*copia : &fonte_;
+public:
+    TextoDisposto(ElementoTexto &e, ContextoDisposicao &c) : e_(e), c_(c), t(e.texto())
+    {
+        if (e.aoImprimir_)
+            e.aoImprimir_(e, t);
+        if (!e.fontePropria_)
+            copia = e.fonte();
+        fp = copia ? &*copia : &e.fonte_;
+    }
+
     // The font's measures, looked up once (again only when the font changes).
-    MedidaGuardada *medidaF = nullptr;
-    const auto medidaDe = [&]() -> MedidaGuardada & {
-        if (!medidaF)
-            medidaF = &c.medida(*fp);
-        return *medidaF;
-    };
-    double medida = -1;   // t's width in the font, once measured
-    // One look for line breaks of either kind.
-    bool retorno = false, quebra = false;
-    const auto procuraQuebras = [&] {
+    MedidaGuardada &medidas()
+    {
+        if (!medidaF_)
+            medidaF_ = &c_.medida(*fp);
+        return *medidaF_;
+    }
+
+    // The text cut to the element's cortaAte (the last cut's answer taken again for the
+    // same text, limit and font), its line breaks found (one look for either kind), and a
+    // "\r" or "\r\n" made a "\n".
+    void cortaEAchaQuebras()
+    {
+        if (e_.cortaAte_ >= 0 && !t.isEmpty())
+            cortaAteOLimite();
+        else
+            procuraQuebras();
+        if (retorno) {
+            t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            quebra = true;
+            medida = -1;
+        }
+    }
+
+    // A one-line text wider than the box in a font half a point smaller at a time, down to
+    // the element's reduzAte.
+    void reduzParaCaber(double largura)
+    {
+        if (e_.reduzAte_ <= 0 || t.isEmpty() || quebra || fp->pointSizeF() <= e_.reduzAte_)
+            return;
+        while (medidas().largura(t) > largura + FOLGA_TEXTO && fp->pointSizeF() - 0.5 >= e_.reduzAte_) {
+            if (!copia) {
+                copia = *fp;
+                fp = &*copia;
+            }
+            copia->setPointSizeF(copia->pointSizeF() - 0.5);
+            medidaF_ = nullptr;
+            medida = -1;
+        }
+    }
+
+    // The box g sized to the lines (autoTamanho), placed in the band by the alignment
+    // (alinhaNaBanda) and grown to hold every line (estica, the band's need noted in d).
+    void ajustaCaixa(QRectF &g, const QStringList &linhas, MedidaGuardada *m, bool autoTamanho, Disposicao &d) const
+    {
+        if (autoTamanho) {
+            double w = 0;
+            for (const QString &l : linhas)
+                w = std::max(w, m->largura(l));
+            switch (e_.alinhamento_) {
+            case Alinhamento::Esquerda:
+                g.setWidth(w);
+                break;
+            case Alinhamento::Direita:
+                g.setLeft(g.right() - w);
+                break;
+            case Alinhamento::Centro: {
+                const double centro = g.center().x();
+                g.setLeft(centro - w / 2);
+                g.setWidth(w);
+                break;
+            }
+            }
+        }
+        if (e_.alinhaNaBanda_) {
+            switch (e_.alinhamento_) {
+            case Alinhamento::Esquerda:
+                g.moveLeft(0);
+                break;
+            case Alinhamento::Direita:
+                g.moveLeft(c_.larguraBanda - g.width());
+                break;
+            case Alinhamento::Centro:
+                g.moveLeft((c_.larguraBanda - g.width()) / 2);
+                break;
+            }
+        }
+        if (e_.estica_) {
+            const double necessaria = linhas.size() * m->entrelinha();
+            if (necessaria > g.height())
+                g.setHeight(necessaria);
+            d.alturaNecessaria = std::max(d.alturaNecessaria, g.bottom());
+        }
+    }
+
+    // The item goes into the page's list with its font and text.  A font's copies count
+    // their users, every count a locked write, and QFont has no move of its own: the
+    // element's own item of the page before, when there is one, already holds its font
+    // and name and is set again in place of a new one.
+    void poeNaPagina(Disposicao &d, const QRectF &g, QString texto)
+    {
+        const Qt::Alignment alinhamento = e_.alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
+                                          : e_.alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
+                                                                                   : Qt::AlignLeft;
+        if (ItemPagina *livre = d.itemLivre(e_.nomeElemento())) {
+            // An item of the page before, most often this element's own: its font and name are
+            // already these, and stay (no count moves); every field is set.
+            livre->tipo = TipoItem::Texto;
+            livre->ret = g;
+            livre->texto = std::move(texto);
+            if (!ContextoDisposicao::mesmosBytes(livre->fonte, *fp))
+                livre->fonte = *fp;
+            livre->cor = e_.corFonte_;
+            livre->preenchimento = e_.corFundo_;
+            livre->espessura = 1.0;
+            livre->alinhamento = alinhamento;
+            if (!livre->imagem.isNull())
+                livre->imagem = QImage();
+            const QString &nome = e_.nomeElemento();
+            if (livre->origem.constData() != nome.constData() || livre->origem.size() != nome.size())
+                livre->origem = nome;
+            d.ocupa();
+        } else {
+            d.acrescenta(ItemPagina{TipoItem::Texto, g, std::move(texto), copia ? std::move(*copia) : *fp, e_.corFonte_,
+                                    e_.corFundo_, 1.0, alinhamento, QImage(), e_.nomeElemento()});
+        }
+    }
+
+private:
+    void procuraQuebras()
+    {
         for (const QChar ch : std::as_const(t)) {
             if (ch.unicode() == u'\r')
                 retorno = true;
             else if (ch.unicode() == u'\n')
                 quebra = true;
         }
-    };
-    if (cortaAte_ >= 0 && !t.isEmpty()) {
-        CorteGuardado &g = corte_;
+    }
+
+    // The cut to cortaAte, or the last one's answer when the text, limit and font are the
+    // same.
+    void cortaAteOLimite()
+    {
+        CorteGuardado &g = e_.corte_;
         const qsizetype n = t.size();
         const bool mesmoTexto = qsizetype(g.entrada.size()) == n
                                 && std::memcmp(g.entrada.data(), t.constData(), size_t(n) * sizeof(char16_t)) == 0;
-        if (g.valido && mesmoTexto && g.ate == cortaAte_ && ContextoDisposicao::mesmosBytes(g.fonte, *fp)) {
+        if (g.valido && mesmoTexto && g.ate == e_.cortaAte_ && ContextoDisposicao::mesmosBytes(g.fonte, *fp)) {
             if (g.fica < n)
                 t.truncate(g.fica);
             medida = g.medida;
             retorno = g.retorno;
             quebra = g.quebra;
-        } else {
-            g.entrada.assign(reinterpret_cast<const char16_t *>(t.constData()), size_t(n));
-            cortaAteLargura(medidaDe().medida(), t, cortaAte_, medida);
-            procuraQuebras();
-            g.fica = t.size();
-            if (!ContextoDisposicao::mesmosBytes(g.fonte, *fp))
-                g.fonte = *fp;
-            g.ate = cortaAte_;
-            g.medida = medida;
-            g.retorno = retorno;
-            g.quebra = quebra;
-            g.valido = true;
+            return;
         }
-    } else {
+        g.entrada.assign(reinterpret_cast<const char16_t *>(t.constData()), size_t(n));
+        cortaAteLargura(medidas().medida(), t, e_.cortaAte_, medida);
         procuraQuebras();
+        g.fica = t.size();
+        if (!ContextoDisposicao::mesmosBytes(g.fonte, *fp))
+            g.fonte = *fp;
+        g.ate = e_.cortaAte_;
+        g.medida = medida;
+        g.retorno = retorno;
+        g.quebra = quebra;
+        g.valido = true;
     }
-    if (retorno) {
-        t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        quebra = true;
-        medida = -1;
-    }
+
+    ElementoTexto &e_;
+    ContextoDisposicao &c_;
+    MedidaGuardada *medidaF_ = nullptr;
+
+public:
+    QString t;
+    std::optional<QFont> copia;
+    const QFont *fp = nullptr;
+    double medida = -1;   // t's width in the font, once measured
+    bool retorno = false, quebra = false;
+};
+
+void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
+{
+    TextoDisposto x(*this, c);
+    x.cortaEAchaQuebras();
 
     QRectF g = geometria();
     // A text that wraps keeps the width of its box: wrapping wins over sizing to the text.
@@ -234,98 +362,20 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
     if (quebraLinha_ && c.larguraBanda > 0 && g.right() > c.larguraBanda && g.left() < c.larguraBanda)
         g.setRight(c.larguraBanda);
     const bool medir = autoTamanho || quebraLinha_ || estica_;
-    MedidaGuardada *m = medir ? &medidaDe() : nullptr;
+    MedidaGuardada *m = medir ? &x.medidas() : nullptr;
     QStringList linhas;
-    if (!medir && reduzAte_ > 0 && !t.isEmpty() && !quebra && fp->pointSizeF() > reduzAte_) {
-        while (medidaDe().largura(t) > g.width() + FOLGA_TEXTO && fp->pointSizeF() - 0.5 >= reduzAte_) {
-            if (!copia) {
-                copia = *fp;
-                fp = &*copia;
-            }
-            copia->setPointSizeF(copia->pointSizeF() - 0.5);
-            medidaF = nullptr;
-            medida = -1;
-        }
-    }
     if (!medir) {
+        x.reduzParaCaber(g.width());
         // A single line already measured within the box stays as it is.
-        if (cortaNoCaractere_ && !t.isEmpty() && (quebra || medida < 0 || medida > g.width() + FOLGA_TEXTO))
-            t = cortaNaCaixa(medidaDe().medida(), t, g.width(), medida, quebra);
-    }
-    else if (quebraLinha_)
-        linhas = m->quebra(t, g.width());
-    else
-        linhas = t.split(QLatin1Char('\n'));
-
-    if (autoTamanho) {
-        double w = 0;
-        for (const QString &l : std::as_const(linhas))
-            w = std::max(w, m->largura(l));
-        switch (alinhamento_) {
-        case Alinhamento::Esquerda:
-            g.setWidth(w);
-            break;
-        case Alinhamento::Direita:
-            g.setLeft(g.right() - w);
-            break;
-        case Alinhamento::Centro: {
-            const double centro = g.center().x();
-            g.setLeft(centro - w / 2);
-            g.setWidth(w);
-            break;
-        }
-        }
-    }
-    if (alinhaNaBanda_) {
-        switch (alinhamento_) {
-        case Alinhamento::Esquerda:
-            g.moveLeft(0);
-            break;
-        case Alinhamento::Direita:
-            g.moveLeft(c.larguraBanda - g.width());
-            break;
-        case Alinhamento::Centro:
-            g.moveLeft((c.larguraBanda - g.width()) / 2);
-            break;
-        }
-    }
-    if (estica_) {
-        const double necessaria = linhas.size() * m->entrelinha();
-        if (necessaria > g.height())
-            g.setHeight(necessaria);
-        d.alturaNecessaria = std::max(d.alturaNecessaria, g.bottom());
-    }
-
-    // The item goes into the page's list with its font and text.  A font's copies count
-    // their users, every count a locked write, and QFont has no move of its own: the
-    // element's own item of the page before, when there is one, already holds its font
-    // and name and is set again in place of a new one.
-    const Qt::Alignment alinhamento = alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
-                                      : alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
-                                                                            : Qt::AlignLeft;
-    QString texto = medir ? linhas.join(QLatin1Char('\n')) : std::move(t);
-    if (ItemPagina *livre = d.itemLivre(nomeElemento())) {
-        // An item of the page before, most often this element's own: its font and name are
-        // already these, and stay (no count moves); every field is set.
-        livre->tipo = TipoItem::Texto;
-        livre->ret = g;
-        livre->texto = std::move(texto);
-        if (!ContextoDisposicao::mesmosBytes(livre->fonte, *fp))
-            livre->fonte = *fp;
-        livre->cor = corFonte_;
-        livre->preenchimento = corFundo_;
-        livre->espessura = 1.0;
-        livre->alinhamento = alinhamento;
-        if (!livre->imagem.isNull())
-            livre->imagem = QImage();
-        const QString &nome = nomeElemento();
-        if (livre->origem.constData() != nome.constData() || livre->origem.size() != nome.size())
-            livre->origem = nome;
-        d.ocupa();
+        if (cortaNoCaractere_ && !x.t.isEmpty() && (x.quebra || x.medida < 0 || x.medida > g.width() + FOLGA_TEXTO))
+            x.t = cortaNaCaixa(x.medidas().medida(), x.t, g.width(), x.medida, x.quebra);
+    } else if (quebraLinha_) {
+        linhas = m->quebra(x.t, g.width());
     } else {
-        d.acrescenta(ItemPagina{TipoItem::Texto, g, std::move(texto), copia ? std::move(*copia) : *fp, corFonte_,
-                                       corFundo_, 1.0, alinhamento, QImage(), nomeElemento()});
+        linhas = x.t.split(QLatin1Char('\n'));
     }
+    x.ajustaCaixa(g, linhas, m, autoTamanho, d);
+    x.poeNaPagina(d, g, medir ? linhas.join(QLatin1Char('\n')) : std::move(x.t));
     dispoeMoldura(g, d);
 }
 

@@ -158,20 +158,11 @@ ResultadoRegra comConflito(GravacaoConjunta &g, Corpo corpo)
     return comConflito(g, corpo, [] { return ResultadoRegra::conflito(); });
 }
 
-// The answer r with its resultado set.
-template <class R>
-R comResultado(R &r, const ResultadoRegra &resultado)
-{
-    r.resultado = resultado;
-    return r;
-}
-
-// The set g undone: r refused with m (a warning when cuidado, else an error).
-template <class R>
-R recusado(GravacaoConjunta &g, R &r, const QString &m, bool cuidado = false)
+// The set g undone: refused with m (a warning when cuidado, else an error).
+ResultadoRegra recusado(GravacaoConjunta &g, const QString &m, bool cuidado = false)
 {
     g.desfaz();
-    return comResultado(r, ResultadoRegra::recusa(m, cuidado ? TipoMsg::Cuidado : TipoMsg::Erro));
+    return ResultadoRegra::recusa(m, cuidado ? TipoMsg::Cuidado : TipoMsg::Erro);
 }
 
 // The totals of the live items read in the set of writes.
@@ -367,17 +358,18 @@ ResultadoRegra itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido
 
 } // namespace
 
-Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
-                         db::Conexao *conexao)
+ResultadoRegraCom<QString> AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item,
+                                          const ContextoAcrescimo &ctx, db::Conexao *conexao)
 {
     if (ResultadoRegra checagem = itemComoNoFormulario(cab, item); !checagem)
-        return Acrescimo{checagem, QString()};
+        return checagem;
     const bool baixa = PedidoBaixaEstoque();
     const QVariantMap k = estoque::ParametrosItemPA(item.codProd, item.codCor, item.codTipo);
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    Acrescimo r;
-    auto recusa = [&](const QString &m, bool cuidado = false) { return recusado(*g, r, m, cuidado); };
-    auto conflito = [&] { return comResultado(r, ResultadoRegra::conflito()); };
+    auto recusa = [&](const QString &m, bool cuidado = false) -> ResultadoRegraCom<QString> {
+        return recusado(*g, m, cuidado);
+    };
+    auto conflito = [] { return ResultadoRegraCom<QString>(ResultadoRegra::conflito()); };
     // A price times its quantity, or the order's totals with it, beyond what an amount
     // holds: refused, nothing written.
     try {
@@ -521,15 +513,11 @@ Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, con
                 g->grava(lib);
             }
             g->confirma();
-            r.resultado = ResultadoRegra();
-            r.codPed = codPed;
-            return r;
+            return ResultadoRegraCom<QString>::feitoCom(codPed);
         }, conflito);
     } catch (const ErroEstouro &) {
         g->desfaz();
-        return Acrescimo{ResultadoRegra::recusa(QString::fromUtf8(MsgTotalAlemDoLimite), TipoMsg::Erro,
-                                                QStringLiteral("REdVrUnit")),
-                         QString()};
+        return ResultadoRegra::recusa(QString::fromUtf8(MsgTotalAlemDoLimite), TipoMsg::Erro, QStringLiteral("REdVrUnit"));
     }
 }
 
@@ -841,14 +829,14 @@ ResultadoRegra ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int
 // ---------------------------------------------------------------------------------------
 // Copy
 
-Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, Exato> &fatores,
-                  const QStringList &nomesTamanho, db::Conexao *conexao)
+ResultadoRegraCom<QString> CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido,
+                                       const QMap<int, Exato> &fatores, const QStringList &nomesTamanho,
+                                       db::Conexao *conexao)
 {
     const bool baixa = PedidoBaixaEstoque();
     std::unique_ptr<GravacaoConjunta> g = novaGravacao(conexao);
-    Copia r;
-    auto recusa = [&](const QString &m) { return recusado(*g, r, m); };
-    auto conflito = [&] { return comResultado(r, ResultadoRegra::conflito()); };
+    auto recusa = [&](const QString &m) -> ResultadoRegraCom<QString> { return recusado(*g, m); };
+    auto conflito = [] { return ResultadoRegraCom<QString>(ResultadoRegra::conflito()); };
     return comConflito(*g, [&] {
         db::DataSet *orig = g->consulta({SelCab});
         orig->setParametro(QStringLiteral("CODPED"), codPed);
@@ -902,9 +890,7 @@ Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, c
             g->grava(it);
         }
         g->confirma();
-        r.resultado = ResultadoRegra();
-        r.codPed = novo;
-        return r;
+        return ResultadoRegraCom<QString>::feitoCom(novo);
     }, conflito);
 }
 

@@ -81,17 +81,13 @@ struct ContextoAcrescimo {
     QTime agora;
 };
 
-struct Acrescimo {
-    ResultadoRegra resultado = ResultadoRegra::recusa(QString());
-    QString codPed;   // the order number (drawn now for a new order)
-};
-
 // Adds the item to the order (or replaces the order's item with the same product, colour,
 // type and grid), in one transaction: the number of a new order, the header, the stock row
 // locked and tested on the whole new quantity, the item, the difference written to the
-// day's exit row and to the stock row, the header totals and the release record.
-Acrescimo AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx,
-                         db::Conexao *conexao = nullptr);
+// day's exit row and to the stock row, the header totals and the release record.  When
+// done, the order's number (drawn now for a new order).
+ResultadoRegraCom<QString> AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item,
+                                          const ContextoAcrescimo &ctx, db::Conexao *conexao = nullptr);
 
 // The stock check of an add, read without locking, for the form to give it in its place
 // (before the grid-multiple check): refused with the message the add gives.  The add checks
@@ -155,16 +151,13 @@ ResultadoRegra ExcluiPedido(const QString &codPed, bool comGrade, const QMap<int
 
 // --- Copy ---------------------------------------------------------------------------------
 
-struct Copia {
-    ResultadoRegra resultado = ResultadoRegra::recusa(QString());
-    QString codPed;
-};
 // Copies the order under a new number and the date given: header (observation whole) and
 // items; when order entry debits stock each item is tested and debited as an add would
 // (fatores[item CODIGO], 0 refuses), and a short slot refuses the copy as a whole with the
-// order entry's message.  One transaction.
-Copia CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido, const QMap<int, Exato> &fatores,
-                  const QStringList &nomesTamanho, db::Conexao *conexao = nullptr);
+// order entry's message.  One transaction.  When done, the new order's number.
+ResultadoRegraCom<QString> CopiaPedido(const QString &codPed, bool comGrade, const QDate &dtPedido,
+                                       const QMap<int, Exato> &fatores, const QStringList &nomesTamanho,
+                                       db::Conexao *conexao = nullptr);
 
 // The size names of the stock refusals: ITAMn, ATAMn alone, or both joined by "/".
 QStringList NomesTamanhoEstoque();

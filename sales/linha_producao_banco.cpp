@@ -479,14 +479,11 @@ struct NomesDoItemLP
     const NomesLP::Nomes *cores, *tipos, *grades;
 };
 
-} // namespace
-
-int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
-                    const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
-                    const std::function<void(const ItemLP &)> &comItem, const std::function<void(int)> &comPedidos)
+// The statement of the items of the chosen orders (params gets its parameters).
+QString sqlItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade, bool comPedidos, QVariantList &params)
 {
     const bool pcp = origem == OrigemLP::PedidosPCP;
-    QVariantList params;
     // Only the chosen orders are sorted (by code, narrow), and they lead: each order's
     // items come through its index and are put in item order here.  A sales order's
     // confirmed items come in the same statement, right after its items (the second part
@@ -500,7 +497,7 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
                                  : itens + QStringLiteral(" union all select 1, c.")
                                        + colunas.arg(QStringLiteral("c"), QStringLiteral("null"), QStringLiteral("null"))
                                        + QStringLiteral(" from PAPedItemC c where c.Flag <> 3");
-    const QString sql = QStringLiteral("select a.Codigo, u.K, u.Codigo, u.CodPed, u.CodProd, u.Prod, u.Grade, u.CodCor, u.CodTipo, u.Unid, ")
+    return QStringLiteral("select a.Codigo, u.K, u.Codigo, u.CodPed, u.CodProd, u.Prod, u.Grade, u.CodCor, u.CodTipo, u.Unid, ")
         + calculos::ColunasQtSql(QStringLiteral("u.")) + QStringLiteral(", a.CodCliente")
         + (comPedidos ? QStringLiteral(", a.N") : QString()) + QStringLiteral(" from (select a.Codigo, ")
         + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente")
@@ -510,63 +507,78 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
         + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params)
         + QStringLiteral(" order by a.Codigo || '') a left outer join (") + juntados
         + QStringLiteral(") u on (u.CodPed = a.Codigo)");
-    const NomesLP nomes;
-    // The items of the order being read, with their item codes (a null code first), and
-    // its confirmed quantities by product, colour, type and grid as the database compares
-    // them (trailing blanks ignored, a null never equal).
-    std::vector<std::pair<std::pair<bool, qint64>, ItemLP>> doPedido;
-    QHash<ChaveTexto, QtSlots> confirmados;
-    QString pedido;
-    bool primeiro = true;
-    auto entrega = [&] {
-        // Usually read in item order already.
-        const auto porItem = [](const auto &x, const auto &y) { return x.first < y.first; };
-        if (!std::is_sorted(doPedido.begin(), doPedido.end(), porItem))
-            std::stable_sort(doPedido.begin(), doPedido.end(), porItem);
-        for (auto &x : doPedido) {
-            if (!pcp)
-                x.second.confirmado = confirmados.isEmpty()
-                                          ? QtSlots{}
-                                          : confirmados.value(chaveItemLP(x.second.codProd, x.second.codCor,
-                                                                          x.second.codTipo, x.second.grade),
-                                                              QtSlots{});
-            comItem(x.second);
-        }
-        doPedido.clear();
-        confirmados.clear();
-    };
-    int n = 0;
-    const NomesLP::Nomes semNome{QVariant()};
-    QHash<CodigosNomesLP, NomesDoItemLP> nomesPorCodigos;
-    constexpr int Qt0 = 10;   // the first quantity's column
-    bool contados = false;
-    // Each value read in place from the fetched row (no list of values per row): the same
-    // values the list gave (a text as its value's text, a null text as a null string).
-    lpConexao().percorreLidas(sql, params, [&](const db::LinhaLida &x) {
-        if (comPedidos && !contados) {
-            contados = true;
-            comPedidos(int(x.inteiro(Qt0 + SlotsCor + 1)));
-        }
+}
+
+// The rows of the items statement taken one at a time: each order's items gathered, then
+// handed on in item order with the quantities its confirmations took of them.
+class LeitorItensLP
+{
+public:
+    LeitorItensLP(bool pcp, const std::function<void(const ItemLP &)> &comItem) : pcp_(pcp), comItem_(comItem) {}
+
+    // One row; true to go on.
+    bool linha(const db::LinhaLida &x)
+    {
         if (x.nulo(1))
             return true;   // an order without items or confirmations
         const QString p = semBrancosFinais(x.texto(0));
-        if (primeiro || p != pedido) {
-            if (!primeiro && p < pedido)   // never a report out of order
-                throw db::ErroBanco(QStringLiteral("Linha de produção: pedidos fora de ordem (%1 depois de %2).").arg(p, pedido));
+        if (primeiro_ || p != pedido_) {
+            if (!primeiro_ && p < pedido_)   // never a report out of order
+                throw db::ErroBanco(QStringLiteral("Linha de produção: pedidos fora de ordem (%1 depois de %2).").arg(p, pedido_));
             entrega();
-            pedido = p;
-            primeiro = false;
+            pedido_ = p;
+            primeiro_ = false;
         }
-        if (x.inteiro(1) == 1) {
-            for (int k = 3; k < 9; ++k)
-                if (k != 5 && x.nulo(k))
-                    return true;
-            QtSlots &c = confirmados[chaveItemLP(semBrancosFinais(x.texto(4)), semBrancosFinais(x.texto(7)),
-                                                 semBrancosFinais(x.texto(8)), semBrancosFinais(x.texto(6)))];
-            for (int k = 0; k < SlotsCor; ++k)
-                c[k] += x.fixo(Qt0 + k);
-            return true;
+        if (x.inteiro(1) == 1)
+            somaConfirmado(x);
+        else
+            acrescentaItem(x);
+        return true;
+    }
+
+    // The order being read handed on: its items in item order, each with its confirmed
+    // quantities.
+    void entrega()
+    {
+        // Usually read in item order already.
+        const auto porItem = [](const auto &x, const auto &y) { return x.first < y.first; };
+        if (!std::is_sorted(doPedido_.begin(), doPedido_.end(), porItem))
+            std::stable_sort(doPedido_.begin(), doPedido_.end(), porItem);
+        for (auto &x : doPedido_) {
+            if (!pcp_)
+                x.second.confirmado = confirmados_.isEmpty()
+                                          ? QtSlots{}
+                                          : confirmados_.value(chaveItemLP(x.second.codProd, x.second.codCor,
+                                                                           x.second.codTipo, x.second.grade),
+                                                               QtSlots{});
+            comItem_(x.second);
         }
+        doPedido_.clear();
+        confirmados_.clear();
+    }
+
+    // The items handed on or gathered so far.
+    int itens() const { return n_; }
+
+    static constexpr int Qt0 = 10;   // the first quantity's column
+
+private:
+    // A confirmed item's quantities, added to its product, colour, type and grid's.
+    void somaConfirmado(const db::LinhaLida &x)
+    {
+        for (int k = 3; k < 9; ++k)
+            if (k != 5 && x.nulo(k))
+                return;
+        QtSlots &c = confirmados_[chaveItemLP(semBrancosFinais(x.texto(4)), semBrancosFinais(x.texto(7)),
+                                              semBrancosFinais(x.texto(8)), semBrancosFinais(x.texto(6)))];
+        for (int k = 0; k < SlotsCor; ++k)
+            c[k] += x.fixo(Qt0 + k);
+    }
+
+    // An order's item: one for every combination of the live names of its codes (none:
+    // one, unnamed), the names found once for each colour, type and grid as read.
+    void acrescentaItem(const db::LinhaLida &x)
+    {
         const QString grade = x.texto(6), cor = x.texto(7), tipo = x.texto(8);
         ItemLP i;
         i.codPed = x.texto(3).trimmed();
@@ -578,40 +590,72 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
         i.unid = x.texto(9).trimmed();
         for (int k = 0; k < SlotsCor; ++k)
             i.qt[k] = x.fixo(Qt0 + k);
-        i.pcp = pcp;
-        if (!pcp)
+        i.pcp = pcp_;
+        if (!pcp_)
             i.codCliente = x.nulo(Qt0 + SlotsCor) ? QString() : x.texto(Qt0 + SlotsCor);
         const std::pair<bool, qint64> ordem{!x.nulo(2), x.inteiro(2)};
-        // One item for every combination of the live names of its codes (none: one, unnamed).
-        // The names found once for each colour, type and grid as read.
         const CodigosNomesLP codigos(cor, tipo, grade, (x.nulo(7) ? 1 : 0) | (x.nulo(8) ? 2 : 0) | (x.nulo(6) ? 4 : 0));
-        auto achados = nomesPorCodigos.constFind(codigos);
-        if (achados == nomesPorCodigos.constEnd()) {
+        auto achados = nomesPorCodigos_.constFind(codigos);
+        if (achados == nomesPorCodigos_.constEnd()) {
             const QVariant vCor = x.valor(7), vTipo = x.valor(8), vGrade = x.valor(6);
-            achados = nomesPorCodigos.insert(codigos, NomesDoItemLP{NomesLP::de(nomes.cor, vCor), NomesLP::de(nomes.tipo, vTipo),
-                                                                    NomesLP::de(nomes.corGrade, vCor, vGrade, true)});
+            achados = nomesPorCodigos_.insert(codigos, NomesDoItemLP{NomesLP::de(nomes_.cor, vCor), NomesLP::de(nomes_.tipo, vTipo),
+                                                                     NomesLP::de(nomes_.corGrade, vCor, vGrade, true)});
         }
         const NomesLP::Nomes *cores = achados->cores, *tipos = achados->tipos, *grades = achados->grades;
-        const NomesLP::Nomes &bs = cores ? *cores : semNome, &cs = tipos ? *tipos : semNome, &ds = grades ? *grades : semNome;
+        const NomesLP::Nomes &bs = cores ? *cores : semNome_, &cs = tipos ? *tipos : semNome_, &ds = grades ? *grades : semNome_;
         if (bs.size() == 1 && cs.size() == 1 && ds.size() == 1) {   // the usual case: one name each
             i.cor = (bs.front().isNull() ? ds.front() : bs.front()).toString();
             i.tipo = cs.front().toString();
-            doPedido.emplace_back(ordem, std::move(i));
-            ++n;
-            return true;
+            doPedido_.emplace_back(ordem, std::move(i));
+            ++n_;
+            return;
         }
         for (const QVariant &b : bs)
             for (const QVariant &c : cs)
                 for (const QVariant &d : ds) {
                     i.cor = (b.isNull() ? d : b).toString();
                     i.tipo = c.toString();
-                    doPedido.emplace_back(ordem, i);
-                    ++n;
+                    doPedido_.emplace_back(ordem, i);
+                    ++n_;
                 }
-        return true;
+    }
+
+    const bool pcp_;
+    const std::function<void(const ItemLP &)> &comItem_;
+    const NomesLP nomes_;
+    // The items of the order being read, with their item codes (a null code first), and
+    // its confirmed quantities by product, colour, type and grid as the database compares
+    // them (trailing blanks ignored, a null never equal).
+    std::vector<std::pair<std::pair<bool, qint64>, ItemLP>> doPedido_;
+    QHash<ChaveTexto, QtSlots> confirmados_;
+    QString pedido_;
+    bool primeiro_ = true;
+    int n_ = 0;
+    const NomesLP::Nomes semNome_{QVariant()};
+    QHash<CodigosNomesLP, NomesDoItemLP> nomesPorCodigos_;
+};
+
+} // namespace
+
+int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
+                    const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
+                    const std::function<void(const ItemLP &)> &comItem, const std::function<void(int)> &comPedidos)
+{
+    QVariantList params;
+    const QString sql = sqlItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, bool(comPedidos), params);
+    LeitorItensLP leitor(origem == OrigemLP::PedidosPCP, comItem);
+    bool contados = false;
+    // Each value read in place from the fetched row (no list of values per row): the same
+    // values the list gave (a text as its value's text, a null text as a null string).
+    lpConexao().percorreLidas(sql, params, [&](const db::LinhaLida &x) {
+        if (comPedidos && !contados) {
+            contados = true;
+            comPedidos(int(x.inteiro(LeitorItensLP::Qt0 + SlotsCor + 1)));
+        }
+        return leitor.linha(x);
     });
-    entrega();
-    return n;
+    leitor.entrega();
+    return leitor.itens();
 }
 
 int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,

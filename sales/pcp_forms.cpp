@@ -657,15 +657,15 @@ void TFPAPedPCPInc::BtnAcrescClick()
     item.quant = IEdQt->text();
     for (QLineEdit *e : EdQt)
         item.qts << e->text();
-    const vendas::AcrescimoPCP r = vendas::AcrescentaItemPCP(cab, item);
-    if (!vx::MostraResultado(r.resultado)) {
+    const ResultadoRegraCom<QString> r = vendas::AcrescentaItemPCP(cab, item);
+    if (!vx::MostraResultado(r)) {
         if (!cab.dtPedido.isValid())
             MEdDtPedido->setFocus();
         else
             EdCodCor->setFocus();
         return;
     }
-    numero_ = r.numero;
+    numero_ = r.valor;
     EdCodPedido->setText(numero_);
     abre(FModulePA2->IBDSPAPedPCP, {QStringLiteral("select * from PAPedPCP"), QStringLiteral("where Flag <> 3"),
                                     QStringLiteral("and Codigo = cast(:C as varchar(7))")},

@@ -32,11 +32,6 @@ ResultadoRegra exigidoPCP(const QString &valor, const char *nome)
     return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
 }
 
-AcrescimoPCP recusaPCP(const ResultadoRegra &r)
-{
-    return AcrescimoPCP{r, QString()};
-}
-
 } // namespace
 
 QString NumeroPCP(const QString &digitado)
@@ -103,14 +98,14 @@ QStringList SlotsPadrao(const GradePCP &g, qint64 grades)
     return s;
 }
 
-AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
+ResultadoRegraCom<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
 {
     if (!cab.dtPedido.isValid())
-        return recusaPCP(ResultadoRegra::recusa(QStringLiteral("Tem que ser informado data do pedido")));
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado data do pedido"));
     for (const ResultadoRegra &r : {exigidoPCP(item.codProd, "produto"), exigidoPCP(item.codCor, "cor"), exigidoPCP(item.codTipo, "tipo"),
                                     cab.comGrade ? exigidoPCP(item.grade, "grade") : exigidoPCP(item.unid, "unidade")})
         if (!r)
-            return recusaPCP(r);
+            return r;
 
     Fixo quant = Fixo::deTexto(item.quant);
     std::array<Fixo, 15> quantias{};
@@ -127,7 +122,7 @@ AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
         if (!g.aberta && !T.ehZero()) {
             // A closed grid takes whole grids only: the slots follow the number of grids.
             if (const ResultadoRegra m = ValidaMultiploGrade(T, quant); !m)
-                return recusaPCP(m);
+                return m;
             const qint64 grades = quant.parteInteira() / T.parteInteira();
             for (int n = 0; n < 15; ++n) {
                 quantias[n] = (g.padrao[n] * Fixo(static_cast<long long>(grades))).arredonda(4, Arredondamento::Par);
@@ -136,7 +131,7 @@ AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
         } else if (!soma.ehZero()) {
             quant = soma;
             if (const ResultadoRegra m = ValidaMultiploGrade(soma, soma); !m)
-                return recusaPCP(m);
+                return m;
         }
         if (quant.ehZero())
             quant = Fixo(1);
@@ -149,7 +144,7 @@ AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
         if (novo) {
             const ResultadoRegraCom<QString> novoNumero = NovoNumeroPCP();
             if (!novoNumero)
-                return recusaPCP(novoNumero);
+                return novoNumero;
             numero = novoNumero.valor;
         }
         db::DataSet *h = gc.conjunto(FModulePA2->IBDSPAPedPCP);
@@ -213,10 +208,10 @@ AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item)
         }
         gc.grava(it);
         gc.confirma();
-        return AcrescimoPCP{ResultadoRegra(), numero};
+        return ResultadoRegraCom<QString>::feitoCom(numero);
     } catch (const db::RegistroAlterado &) {
         gc.desfaz();
-        return recusaPCP(ResultadoRegra::conflito());
+        return ResultadoRegra::conflito();
     }
 }
 

@@ -57,11 +57,7 @@ struct ItemPCP {
 // reference or observation differ.  Checks first, refusing with the messages of the form;
 // on a refusal or a conflict nothing is written.  When done, the order's number (drawn
 // now for a new order).
-struct AcrescimoPCP {
-    ResultadoRegra resultado;
-    QString numero;
-};
-AcrescimoPCP AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item);
+ResultadoRegraCom<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const ItemPCP &item);
 
 // Marks the item deleted (by order, product, colour, type and, with grid, grid); the
 // header stays even when it was the last item.  A conflict with the data modules' delete

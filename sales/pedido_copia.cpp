@@ -150,13 +150,13 @@ bool TFPAPedCopia::mostra(const QString &codPed)
 void TFPAPedCopia::AbreItens(const QString &codPed)
 {
     const auto rows = FModule->conexao()->linhas(
-        QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod,"
-                       " a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11,"
-                       " a.Qt12, a.Qt13, a.Qt14, a.Qt15, a.VrBruto, a.VrLiq from PAPedItem a"
-                       " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
-                       " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
-                       " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"
-                       " order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade"),
+        QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod, ")
+            + calculos::ColunasQtSql(QStringLiteral("a."))
+            + QStringLiteral(", a.VrBruto, a.VrLiq from PAPedItem a"
+                             " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
+                             " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
+                             " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"
+                             " order by a.Prod, a.CodProd, b.Tipo, a.CodCor, c.Tipo, a.CodTipo, a.Grade"),
         {codPed});
     DBGrdItem->setRowCount(int(rows.size()));
     Fixo bruto, liq;
@@ -201,18 +201,19 @@ void TFPAPedCopia::BtnCopiarClick()
                 fatores.insert(r[0].toInt(), FModuleSif->FatorKg(cliente, r[1].toString(), r[2].toString(),
                                                                  r[3].toString().trimmed(), r[4].toString().trimmed()));
     }
-    const vendas::Copia c = vendas::CopiaPedido(origem_, ComGrade, HojeLocal(), fatores, vendas::NomesTamanhoEstoque());
-    if (!vx::MostraResultado(c.resultado)) {
+    const ResultadoRegraCom<QString> c = vendas::CopiaPedido(origem_, ComGrade, HojeLocal(), fatores,
+                                                             vendas::NomesTamanhoEstoque());
+    if (!vx::MostraResultado(c)) {
         BtnCopiar->setEnabled(true);
         return;
     }
-    MsgInformacao(QStringLiteral("Rotina concluída!\r\rNúmero do Pedido criado : ") + c.codPed);
-    AbreItens(c.codPed);
+    MsgInformacao(QStringLiteral("Rotina concluída!\r\rNúmero do Pedido criado : ") + c.valor);
+    AbreItens(c.valor);
     if (DBGrdItem->rowCount() > 0) {
-        if (servicos::VerificaPgtoVinc(QStringLiteral("PD"), c.codPed, true))
-            servicos::GeraRecVinc(QStringLiteral("PD"), c.codPed, true);
+        if (servicos::VerificaPgtoVinc(QStringLiteral("PD"), c.valor, true))
+            servicos::GeraRecVinc(QStringLiteral("PD"), c.valor, true);
         if (MsgSimNao(QStringLiteral("Deseja listar pedido ?")))
-            ListaPedido(ComGrade, c.codPed);
+            ListaPedido(ComGrade, c.valor);
     }
     FormShow();
 }

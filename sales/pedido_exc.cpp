@@ -179,15 +179,13 @@ bool TFPAPedExc::MEdDtPedidoExit()
 void TFPAPedExc::abreItens()
 {
     const QString cod = pedidoAtual();
-    const auto rows = cod.isEmpty()
-                          ? std::vector<QVariantList>{}
-                          : FModule->conexao()->linhas(QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod,"
-                                                        " a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11,"
-                                                        " a.Qt12, a.Qt13, a.Qt14, a.Qt15, a.VrBruto, a.VrLiq from PAPedItem a"
-                                                        " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
-                                                        " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
-                                                        " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))"),
-                                         {cod});
+    const QString sql = QStringLiteral("select a.CodProd, a.CodCor, b.Tipo, a.CodTipo, c.Tipo, a.Grade, a.QtGrade, a.Prod, ")
+                        + calculos::ColunasQtSql(QStringLiteral("a."))
+                        + QStringLiteral(", a.VrBruto, a.VrLiq from PAPedItem a"
+                                         " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
+                                         " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"
+                                         " where a.Flag <> 3 and a.CodPed = cast(? as varchar(7))");
+    const auto rows = cod.isEmpty() ? std::vector<QVariantList>{} : FModule->conexao()->linhas(sql, {cod});
     DBGrdItem->setRowCount(int(rows.size()));
     int i = 0;
     for (const QVariantList &r : rows) {

@@ -1198,10 +1198,10 @@ void TFPAPedInc::BtnAcrescClick()
             }
         }
     }
-    const vendas::Acrescimo a = vendas::AcrescentaItem(cabecalho(), it, ctx);
-    if (vx::MostraResultado(a.resultado)) {
-        EdCodPedido->setText(a.codPed);
-        AbreItens(a.codPed);
+    const ResultadoRegraCom<QString> a = vendas::AcrescentaItem(cabecalho(), it, ctx);
+    if (vx::MostraResultado(a)) {
+        EdCodPedido->setText(a.valor);
+        AbreItens(a.valor);
     } else if (!numeroPedido().isEmpty()) {
         AbreItens(numeroPedido());
     }

@@ -436,8 +436,23 @@ void RelPedido::antesImprimir(bool &imprime)
             ->defineCaption(QStringLiteral("Nº do Pedido : ") + dadoPedido("CODIGO").toString());
         componente<Rotulo>(QStringLiteral("QRLblTtlQt"))->defineCaption(QString());
     }
+    escondeGruposDoLayout();
 
-    // Group lines the layout does not show.
+    grade_ = dadoPedido("GRADE").toString() == QLatin1String("Sim");
+    mostraTamanhos();
+    alturasDaGrade();
+    colunasDaGrade();
+
+    for (Fixo &f : acum_)
+        f = Fixo();
+
+    mostraCliente(dadoPedido("CODCLIENTE"));
+    mostraTabela(dadoPedido("CODTABELA"));
+}
+
+// Group lines the layout does not show.
+void RelPedido::escondeGruposDoLayout()
+{
     for (BandaGrupo *g : grupos()) {
         if (g->rodape() && g != QRGroup1.data())
             g->rodape()->defineAltura(0);
@@ -467,9 +482,11 @@ void RelPedido::antesImprimir(bool &imprime)
         QRGroup1->defineAltura(0);
         break;
     }
+}
 
-    grade_ = dadoPedido("GRADE").toString() == QLatin1String("Sim");
-    // Size names, size totals, the size line and the heights that follow the grid mode.
+// Size names and size totals, with the grid (empty without).
+void RelPedido::mostraTamanhos()
+{
     db::DataSet *tam = FModulePA->IBDSTamanho;
     if (grade_) {
         tam->close();
@@ -489,6 +506,11 @@ void RelPedido::antesImprimir(bool &imprime)
             r->defineCaption(grade_ ? QStringLiteral("0") : QString());
         }
     }
+}
+
+// The size line and the heights that follow the grid mode.
+void RelPedido::alturasDaGrade()
+{
     struct Alturas {
         int cabGrade, cabSem, totGrade, totSem;
     };
@@ -506,6 +528,11 @@ void RelPedido::antesImprimir(bool &imprime)
     if (ChildBand1)
         ChildBand1->defineAltura(grade_ ? a.totGrade : a.totSem);
     QRSubDetail1->defineAltura(grade_ ? 18 : 0);
+}
+
+// The columns that follow the grid mode: the grid or the unit, the quantity, the prices.
+void RelPedido::colunasDaGrade()
+{
     if (!memoria()) {
         // The grid column shows the grid with grid, the unit without.
         if (auto *r = componente<Rotulo>(QStringLiteral("QRLblGrade")))
@@ -535,17 +562,17 @@ void RelPedido::antesImprimir(bool &imprime)
             componente<Rotulo>(QStringLiteral("QRLblVrTotal2"))->defineCaption(grade_ ? QStringLiteral("Vr. Total Liq. 2") : QStringLiteral("Vr. Total"));
         }
     }
+}
 
-    for (Fixo &f : acum_)
-        f = Fixo();
-
-    // The client, and the CPF of a natural person in the layouts that show it.
+// The client, and the CPF of a natural person in the layouts that show it.
+void RelPedido::mostraCliente(const QVariant &codCliente)
+{
     db::DataSet *cli = FModulePA->IBDSCliente;
     cli->close();
     cli->limpaParametros();
     cli->setSql(QStringList{QStringLiteral("select * from Cliente"), QStringLiteral("where Flag <> 3"),
                             QStringLiteral("and Codigo = :CODIGO")});
-    cli->setParametro(QStringLiteral("CODIGO"), dadoPedido("CODCLIENTE"));
+    cli->setParametro(QStringLiteral("CODIGO"), codCliente);
     cli->open();
     if (auto *rc = componente<Rotulo>(QStringLiteral("QRLblCNPJ"))) {
         const bool cpf = (layout_ == LayoutPedido::Padrao || layout_ == LayoutPedido::Ped2 || layout_ == LayoutPedido::Ped4)
@@ -553,12 +580,14 @@ void RelPedido::antesImprimir(bool &imprime)
         rc->defineCaption(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
         componente<CampoBD>(QStringLiteral("QRDBTxtCNPJ"))->defineCampo(cpf ? QStringLiteral("CPF") : QStringLiteral("CNPJ"));
     }
+}
 
-    // The price table's description.
+// The price table's description.
+void RelPedido::mostraTabela(const QVariant &codTabela)
+{
     db::DataSet *tab = FModulePA2->IBDSTabela;
     tab->close();
     QString descr;
-    const QVariant codTabela = dadoPedido("CODTABELA");
     if (codTabela.isValid() && !codTabela.isNull()) {
         tab->limpaParametros();
         tab->setSql(QStringList{QStringLiteral("select * from PATabela"), QStringLiteral("where Flag <> 3"),

@@ -54,6 +54,13 @@ private:
     void QRSubDetail1BeforePrint();
     void ChildBand1BeforePrint();
     void ObsBeforePrint(rel::Banda &b);
+    // The phases of antesImprimir.
+    void escondeGruposDoLayout();
+    void mostraTamanhos();
+    void alturasDaGrade();
+    void colunasDaGrade();
+    void mostraCliente(const QVariant &codCliente);
+    void mostraTabela(const QVariant &codTabela);
     int quantidadeSlots() const { return memoria() ? 30 : 15; }
 
     vendas::LayoutPedido layout_;

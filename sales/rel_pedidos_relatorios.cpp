@@ -56,8 +56,7 @@ db::TabelaMemoria *rpdTabelaItens(const QString &nome, QObject *dono)
 
 const QString RpdSelectItem = QStringLiteral(
     "select a.CodPed, a.CodProd, a.Prod, a.Grade, a.CodCor, coalesce(b.Tipo, d.Tipo), a.CodTipo, c.Tipo, a.Unid, "
-    "a.VrBruto, a.VrLiq, a.Qt1, a.Qt2, a.Qt3, a.Qt4, a.Qt5, a.Qt6, a.Qt7, a.Qt8, a.Qt9, a.Qt10, a.Qt11, a.Qt12, a.Qt13, "
-    "a.Qt14, a.Qt15");
+    "a.VrBruto, a.VrLiq, ") + calculos::ColunasQtSql(QStringLiteral("a."));
 const QString RpdJuncoes = QStringLiteral(
     " left outer join Cor b on (b.Codigo = a.CodCor and b.Flag <> 3)"
     " left outer join TipCalc c on (c.Codigo = a.CodTipo and c.Flag <> 3)"

@@ -8,13 +8,25 @@ what was counted.  The measures:
 
   - the outcome types of the rules: enums, structs, classes and aliases named Resultado*
     or Desfecho* declared in the rules' headers, beside the one outcome type
-    (ResultadoRegra, ResultadoRegraCom); the aliases of ResultadoRegra are counted apart;
+    (ResultadoRegra, ResultadoRegraCom);
+  - the other names of the outcome type: any alias (using X = / typedef) of ResultadoRegra
+    or ResultadoRegraCom<T> anywhere in the program;
+  - the hand-made outcome structs: a struct or class holding a ResultadoRegra member beside
+    other data, where ResultadoRegraCom<T> carries the value;
   - the rule functions reaching a message or a question: functions defined in the rules'
     files that call one of the message seam's functions (core/mensagens.h), directly or
     through other functions, by a call graph built from the names only;
   - the copies of the converter of a value to Fixo: FixoDe and every function giving a
     Fixo that converts a QVariant itself instead of through FixoDe; and the rule files'
     own '.'-to-',' steps before reading a number's text;
+  - the typed-text-to-Fixo conversions written in forms: a statement outside core/ and the
+    rules that reads a Fixo with Fixo::deTexto after its own '.'-to-',' step or its own
+    empty-as-zero (core/ui/campos.h has the one conversion);
+  - the fifteen size columns spelled out in a statement ("a.Qt1, a.Qt2, a.Qt3, ...")
+    instead of calculos::ColunasQtSql;
+  - the functions longer than 120 lines (from the first line of the head to the closing
+    brace, a function defined in a class body included) and the source files longer than
+    1,200 lines;
   - the free functions at namespace scope by naming style (PascalCase, camelCase).
 
 The rules' files are the *_regras.{h,cpp} files plus the few rule files with another
@@ -34,6 +46,8 @@ REGRAS_EXTRA = {"fiscal_files/saldo_icms.h", "fiscal_files/saldo_icms.cpp",
                 "fiscal_issued/padf_inc.h", "fiscal_issued/padf_inc.cpp"}
 SEAM = {"MsgErro", "MsgCuidado", "MsgInformacao", "ShowMessage", "MsgSimNao", "MsgPergunta", "canalMensagens"}
 PERGUNTAS = {"MsgSimNao", "MsgPergunta"}
+MAX_FUNCAO = 120      # lines of a function, head to closing brace
+MAX_ARQUIVO = 1200    # lines of a source file
 PALAVRAS = {"if", "for", "while", "switch", "return", "sizeof", "catch", "decltype", "alignof", "static_assert",
             "new", "delete", "throw", "defined", "noexcept", "typeid", "static_cast", "dynamic_cast",
             "const_cast", "reinterpret_cast", "co_return", "co_await", "Q_UNUSED", "Q_OBJECT", "emit", "assert"}
@@ -59,7 +73,7 @@ def limpa(texto):
                     j += 2
                     continue
                 j += 1
-            out.append(" " * (j - i))
+            out.append(re.sub(r"[^\n]", " ", texto[i:j]))
             i = j
             continue
         if c == "/" and i + 1 < n and texto[i + 1] == "/":
@@ -82,7 +96,10 @@ def limpa(texto):
                 out.append('""' + re.sub(r"[^\n]", " ", texto[i + 2:fim]))
                 i = fim
                 continue
-        if c == '"' or (c == "'" and not (i > 0 and texto[i - 1].isalnum())):
+        # A quote after a letter or digit is a digit separator (1'000), unless the letters
+        # are a character literal's prefix (u'é', U'x', L'x', u8'x').
+        prefixo = re.search(r"(?<![\w])(?:u8|u|U|L)$", texto[max(0, i - 3):i]) is not None
+        if c == '"' or (c == "'" and (prefixo or not (i > 0 and texto[i - 1].isalnum()))):
             j = i + 1
             while j < n and texto[j] != c:
                 if texto[j] == "\\":
@@ -100,7 +117,7 @@ def limpa(texto):
 
 
 class Funcao:
-    def __init__(self, nome, curto, arquivo, livre, chamadas, membro, escopo, anonimo):
+    def __init__(self, nome, curto, arquivo, livre, chamadas, membro, escopo, anonimo, linhas=(0, 0)):
         self.nome = nome
         self.curto = curto
         self.arquivo = arquivo
@@ -109,10 +126,16 @@ class Funcao:
         self.membro = membro         # names called through . or ->
         self.escopo = escopo         # the enclosing namespaces and classes
         self.anonimo = anonimo       # in an unnamed namespace (this file only)
+        self.linhas = linhas         # (first line of the head, line of the closing brace)
 
 
 # Where each class's body is written: a class written in a .cpp file is seen by that file only.
 CORPOS_DE_CLASSE = defaultdict(set)
+
+# An initializer list's braced member ("a{1}") after a constructor's head: part of the head.
+RE_INICIALIZADOR = re.compile(r"\)\s*(?:noexcept\s*)?:(?!:)[^;]*[\w>]\s*$")
+RE_MACRO = re.compile(r"^[ \t]*[A-Z][A-Z0-9_]*\([^\n]*\)[ \t]*$", re.MULTILINE)
+RE_ACESSO = re.compile(r"\b(?:public|private|protected|signals|slots)\s*:(?!:)")
 
 RE_NOME = re.compile(r"((?:[A-Za-z_]\w*\s*::\s*)*~?[A-Za-z_]\w*|operator\s*[^\s(]+)\s*$")
 
@@ -148,8 +171,17 @@ def analisa(rel, texto, classes):
             else:
                 cabeca = t[cabeca_ini:i]
                 # Access specifiers end a header too.
-                cabeca = re.split(r"\b(?:public|private|protected|signals|slots)\s*:(?!:)", cabeca)[-1]
+                acessos = list(RE_ACESSO.finditer(cabeca))
+                desloc = acessos[-1].end() if acessos else 0
+                # A run of macro calls written without semicolons ends a header too.
+                macros = list(RE_MACRO.finditer(cabeca, desloc))
+                desloc = macros[-1].end() if macros else desloc
+                cabeca = cabeca[desloc:]
                 kind, nome = classifica(cabeca)
+                if kind == "fn" and RE_INICIALIZADOR.search(" ".join(cabeca.split())):
+                    pilha.append(("lista", None))
+                    i += 1
+                    continue
                 if kind == "cls":
                     classes.add(nome.split("::")[-1])
                     CORPOS_DE_CLASSE[nome.split("::")[-1]].add(rel)
@@ -159,7 +191,8 @@ def analisa(rel, texto, classes):
                     em_classe = any(k == "cls" for k, _ in pilha)
                     anonimo = any(k == "ns" and not x for k, x in pilha)
                     estatico = re.search(r"\bstatic\b", cabeca) is not None
-                    pilha.append(("fn", (nome, escopo, em_classe, anonimo, estatico)))
+                    inicio = cabeca_ini + desloc + (len(cabeca) - len(cabeca.lstrip()))
+                    pilha.append(("fn", (nome, escopo, em_classe, anonimo, estatico, inicio)))
                 else:
                     pilha.append((kind, nome))
             cabeca_ini = i + 1
@@ -171,13 +204,14 @@ def analisa(rel, texto, classes):
             if pilha:
                 kind, info = pilha.pop()
                 if kind == "fn":
-                    nome, escopo, em_classe, anonimo, estatico = info
+                    nome, escopo, em_classe, anonimo, estatico, inicio = info
                     corpo = t[corpo_ini:i]
                     partes = [p.strip() for p in nome.split("::")]
                     chamadas, membro = chamadas_de(corpo)
+                    linhas = (t.count("\n", 0, inicio) + 1, t.count("\n", 0, i) + 1)
                     funcoes.append(Funcao("::".join(escopo + partes), partes[-1], rel,
                                           (not em_classe, partes[:-1]), chamadas, membro,
-                                          escopo + partes[:-1], anonimo))
+                                          escopo + partes[:-1], anonimo, linhas))
                     funcoes[-1].estatico = estatico
             if not any(k == "fn" for k, _ in pilha):
                 cabeca_ini = i + 1
@@ -186,7 +220,7 @@ def analisa(rel, texto, classes):
 
 
 def classifica(cabeca):
-    h = " ".join(cabeca.split())
+    h = re.sub(r"\[\[[^\]]*\]\]", " ", " ".join(cabeca.split())).strip()
     if not h:
         return "blk", None
     m = re.search(r"\bnamespace\b\s*([\w:]*)\s*$", h)
@@ -208,7 +242,7 @@ def classifica(cabeca):
             h = re.sub(r"<[^<>;{}]*>", "", h)
     p = h.find("(")
     antes = h[:p]
-    if "=" in antes.replace("operator=", "").replace("operator==", "") or "[" in antes:
+    if "=" in antes.replace("operator=", "").replace("operator==", "") or "[" in antes.replace("operator[]", ""):
         return "blk", None
     m = RE_NOME.search(antes)
     if not m:
@@ -282,10 +316,78 @@ def main():
             tipos.append((rel, m.group(1)))
         for m in re_using.finditer(t):
             alvo = " ".join(m.group(2).split())
-            if re.match(r"^(vx::)?ResultadoRegra(Com<.*>)?$", alvo):
-                apelidos.append((rel, m.group(1), alvo))
-            else:
+            if not re.match(r"^(vx::)?ResultadoRegra(Com<.*>)?$", alvo):
                 tipos.append((rel, m.group(1) + " = " + alvo))
+    # Any other name for the one outcome type, of any name, anywhere in the program.
+    re_apelido = re.compile(r"\busing\s+(\w+)\s*=\s*((?:vx::)?ResultadoRegra(?:Com\s*<[^;]*>)?)\s*;"
+                            r"|\btypedef\s+((?:vx::)?ResultadoRegra(?:Com\s*<[^;]*>)?)\s+(\w+)\s*;")
+    for rel in arquivos:
+        if rel == "core/resultado_regra.h":
+            continue
+        for m in re_apelido.finditer(limpa(textos[rel])):
+            nome, alvo = (m.group(1), m.group(2)) if m.group(1) else (m.group(4), m.group(3))
+            apelidos.append((rel, nome, " ".join(alvo.split())))
+
+    # --- hand-made result structs ---------------------------------------------------------
+    # A struct or class with a ResultadoRegra member beside other data: what
+    # ResultadoRegraCom<T> is for.
+    feitos_a_mao = []
+    re_membro_resultado = re.compile(r"^(?:vx::)?ResultadoRegra(?:Com\s*<.*>)?\s+\w+\s*(?:=.*|\{.*\})?$")
+    for rel in arquivos:
+        t = limpa(textos[rel])
+        for m in re.finditer(r"\b(?:struct|class)\s+([A-Za-z_]\w*)\s*(?:final\s*)?(?::[^;{()]*)?\{", t):
+            fim, nivel = m.end(), 1
+            while fim < len(t) and nivel:
+                nivel += {"{": 1, "}": -1}.get(t[fim], 0)
+                fim += 1
+            corpo = t[m.end():fim - 1]
+            # Nested bodies (methods', nested types') out, each ending a declaration.
+            while True:
+                raso = re.sub(r"\{[^{}]*\}", ";", corpo)
+                if raso == corpo:
+                    break
+                corpo = raso
+            corpo = RE_ACESSO.sub(";", corpo)
+            decls = [" ".join(d.split()) for d in corpo.split(";")]
+            # Data members only: a "(" before any initializer is a method's.
+            decls = [d for d in decls if d and "(" not in d.split("=")[0] and "operator" not in d
+                     and not re.match(r"^(?:using|friend|enum|struct|class|typedef|static)\b", d)]
+            resultados = [d for d in decls if re_membro_resultado.match(d)]
+            if resultados and len(decls) > len(resultados):
+                feitos_a_mao.append((rel, m.group(1), t.count("\n", 0, m.start()) + 1))
+
+    # --- spelled-out slot lists -----------------------------------------------------------
+    # The fifteen size columns written out in a statement's text instead of ColunasQtSql.
+    listas_de_slots = []
+    re_lista = re.compile(r"(?<![\w.])((?:\w+\.)?)Qt1\s*,\s*\1Qt2\s*,\s*\1Qt3\b", re.IGNORECASE)
+    for rel in arquivos:
+        for k, linha in enumerate(textos[rel].splitlines(), 1):
+            if linha.lstrip().startswith(("//", "*", "/*")):
+                continue
+            if re_lista.search(linha):
+                listas_de_slots.append((rel, k))
+
+    # --- typed-text conversions to Fixo in forms ------------------------------------------
+    # A statement outside the shared layer (core/) and the rules that reads a Fixo from text
+    # after its own '.'-to-',' step or its own empty-as-zero.
+    conversoes_texto = []
+    re_ponto = re.compile(r"replace\(\s*(?:QLatin1Char\(|QChar\(|)'\.'\)?\s*,\s*(?:QLatin1Char\(|QChar\(|)','")
+    for rel in arquivos:
+        if rel.startswith("core/") or eh_regra(rel):
+            continue
+        t, bruto = limpa(textos[rel]), textos[rel]
+        ini = 0
+        for fim in [m.start() for m in re.finditer(r"[;{}]", t)] + [len(t)]:
+            trecho = bruto[ini:fim]
+            if "deTexto(" in t[ini:fim] and (re_ponto.search(trecho) or "isEmpty()" in t[ini:fim]):
+                conversoes_texto.append((rel, t.count("\n", 0, ini + len(t[ini:fim]) - len(t[ini:fim].lstrip())) + 1))
+            ini = fim + 1
+
+    # --- long functions and files ---------------------------------------------------------
+    longas = sorted(((f.linhas[1] - f.linhas[0] + 1, f) for f in funcoes if f.linhas[1] - f.linhas[0] + 1 > MAX_FUNCAO),
+                    key=lambda x: (-x[0], x[1].arquivo))
+    arquivos_longos = sorted(((len(textos[rel].splitlines()), rel) for rel in arquivos
+                              if len(textos[rel].splitlines()) > MAX_ARQUIVO), reverse=True)
 
     # --- call graph --------------------------------------------------------------------
     # A call "Nome(...)" goes to the free functions of that name and to the methods of that
@@ -420,13 +522,18 @@ def main():
         por_alcance["file-local" if local else "public"][estilo(f.curto)] += 1
 
     print("Outcome types of the rules besides ResultadoRegra(Com): %d" % len(tipos))
-    print("Aliases of ResultadoRegra in the rules' headers: %d" % len(apelidos))
+    print("Aliases of the outcome type (other names for ResultadoRegra(Com<T>)): %d" % len(apelidos))
+    print("Hand-made outcome structs (a ResultadoRegra member beside a payload): %d" % len(feitos_a_mao))
     print("Rule functions calling the message seam directly: %d" % len(diretas))
     print("Rule functions reaching a message or a question (directly or through helpers): %d" % len(alcancam))
     print("  through calls of free functions alone: %d" % len(alcancam_livre))
     print("  of which reaching a question: %d" % len(perguntam))
     print("Copies of the value-to-Fixo converter (definitions): %d" % len(conversores))
     print("Inline '.'-to-',' conversions in rule files: %d" % len(embutidos))
+    print("Typed-text-to-Fixo conversions in forms (own '.'-to-',' or empty-as-zero): %d" % len(conversoes_texto))
+    print("Spelled-out slot column lists (instead of ColunasQtSql): %d" % len(listas_de_slots))
+    print("Functions over %d lines: %d" % (MAX_FUNCAO, len(longas)))
+    print("Files over %d lines: %d" % (MAX_ARQUIVO, len(arquivos_longos)))
     print("Free functions at namespace scope: PascalCase %d, camelCase %d, lower case %d, other %d"
           % (len(estilos["PascalCase"]), len(estilos["camelCase"]), len(estilos["minusculas"]), len(estilos["outro"])))
     pub, loc = por_alcance["public"], por_alcance["file-local"]
@@ -443,9 +550,12 @@ def main():
         print("\n[outcome types]")
         for rel, nome in tipos:
             print("  %s: %s" % (rel, nome))
-        print("\n[aliases of ResultadoRegra]")
+        print("\n[aliases of the outcome type]")
         for rel, nome, alvo in apelidos:
             print("  %s: %s = %s" % (rel, nome, alvo))
+        print("\n[hand-made outcome structs]")
+        for rel, nome, k in feitos_a_mao:
+            print("  %s:%d: %s" % (rel, k, nome))
         print("\n[rule functions reaching a message or a question]")
         for f in sorted(alcancam, key=lambda f: (f.arquivo, f.nome)):
             if id(f) in perg:
@@ -457,6 +567,18 @@ def main():
             print("  %s: %s" % (rel, nome))
         for rel, k in embutidos:
             print("  %s:%d inline" % (rel, k))
+        print("\n[typed-text conversions in forms]")
+        for rel, k in conversoes_texto:
+            print("  %s:%d" % (rel, k))
+        print("\n[spelled-out slot lists]")
+        for rel, k in listas_de_slots:
+            print("  %s:%d" % (rel, k))
+        print("\n[functions over %d lines]" % MAX_FUNCAO)
+        for n, f in longas:
+            print("  %s:%d: %s (%d lines)" % (f.arquivo, f.linhas[0], f.nome, n))
+        print("\n[files over %d lines]" % MAX_ARQUIVO)
+        for n, rel in arquivos_longos:
+            print("  %s (%d lines)" % (rel, n))
 
 
 if __name__ == "__main__":

@@ -200,6 +200,44 @@ void TFBackup::relataErro(const QString &texto, const QString &detalhe)
     TrataExcecao(texto, detalhe);
 }
 
+// The zip's progress shown on the bars and the status panels.
+backup::EventosZip TFBackup::eventosZip()
+{
+    backup::EventosZip ev;
+    ev.novoArquivo = [this](const QString &arquivo, qint64 tamanho) {
+        PainelSBar[2]->setText(QFileInfo(arquivo).fileName());
+        ui->PBarArq1->setValue(1);
+        TamArq = tamanho;
+        FeitoArq = 0;
+        repintaAsVezes();
+    };
+    ev.progresso = [this](qint64 bytes) {
+        FeitoArq += bytes;
+        FeitoLote += bytes;
+        if (TamArq != 0)
+            ui->PBarArq1->setValue(posicaoBarra(FeitoArq, TamArq));
+        if (TamLote != 0)
+            ui->PBarArq2->setValue(posicaoBarra(FeitoLote, TamLote));
+        repintaAsVezes();
+    };
+    ev.fimLote = [this] {
+        for (QLabel *p : PainelSBar)
+            p->clear();
+        ui->PBarArq1->setValue(1);
+        ui->PBarArq2->setValue(1);
+    };
+    ev.totalArquivos = [this](int n) {
+        PainelSBar[1]->setText(QStringLiteral("Total de Arquivos : ") + QString::number(n));
+    };
+    ev.tamanhoTotal = [this](qint64 bytes) {
+        PainelSBar[0]->setText(QStringLiteral("Tamanho Total : ") + QString::number(bytes / 1024) + QStringLiteral(" Kb"));
+        ui->PBarArq2->setValue(1);
+        TamLote = bytes;
+        FeitoLote = 0;
+    };
+    return ev;
+}
+
 void TFBackup::executaBackup()
 {
     // The name of the backup just made, left as it was: a new backup gets a new name rather
@@ -273,38 +311,7 @@ void TFBackup::executaBackup()
     // A name without a folder goes into the program folder, as the proposals do, so the
     // folder kept for the next backup is a real one.
     const QString zip = QDir::cleanPath(QDir(PastaPrograma).absoluteFilePath(QDir::fromNativeSeparators(nomeZip)));
-    backup::EventosZip ev;
-    ev.novoArquivo = [this](const QString &arquivo, qint64 tamanho) {
-        PainelSBar[2]->setText(QFileInfo(arquivo).fileName());
-        ui->PBarArq1->setValue(1);
-        TamArq = tamanho;
-        FeitoArq = 0;
-        repintaAsVezes();
-    };
-    ev.progresso = [this](qint64 bytes) {
-        FeitoArq += bytes;
-        FeitoLote += bytes;
-        if (TamArq != 0)
-            ui->PBarArq1->setValue(posicaoBarra(FeitoArq, TamArq));
-        if (TamLote != 0)
-            ui->PBarArq2->setValue(posicaoBarra(FeitoLote, TamLote));
-        repintaAsVezes();
-    };
-    ev.fimLote = [this] {
-        for (QLabel *p : PainelSBar)
-            p->clear();
-        ui->PBarArq1->setValue(1);
-        ui->PBarArq2->setValue(1);
-    };
-    ev.totalArquivos = [this](int n) {
-        PainelSBar[1]->setText(QStringLiteral("Total de Arquivos : ") + QString::number(n));
-    };
-    ev.tamanhoTotal = [this](qint64 bytes) {
-        PainelSBar[0]->setText(QStringLiteral("Tamanho Total : ") + QString::number(bytes / 1024) + QStringLiteral(" Kb"));
-        ui->PBarArq2->setValue(1);
-        TamLote = bytes;
-        FeitoLote = 0;
-    };
+    backup::EventosZip ev = eventosZip();
 
     QStringList arquivos{gbk};
     arquivos << backup::ArquivosIni(PastaPrograma);

@@ -14,6 +14,7 @@
 // stays disabled: the form must be opened again.  An error that stops the backup goes to
 // the application's error handler (the error log).
 
+#include "core/backup/compactacao.h"
 #include "core/backup/servico_backup.h"
 #include "core/gravacao_arquivo.h"
 #include "core/ui/formbase.h"
@@ -67,6 +68,7 @@ private:
     // The directory refresh of the zip: its entries in the grid, their count and the step.
     void ZipMasterBackupDirUpdate(const QString &zip);
     void executaBackup();
+    backup::EventosZip eventosZip();
     void relataErro(const QString &texto, const QString &detalhe = QString());
     // The service's backup into gbk, its output shown line by line; throws on failure.
     void primeiraEtapa(const QString &gbk);

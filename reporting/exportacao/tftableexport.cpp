@@ -90,34 +90,7 @@ TFTableExport::TFTableExport(QWidget *pai, db::Conexao *conexao)
     m_grades[1] = ui->DBGrdFiltro;
     m_grades[2] = ui->DBGrdOrdem;
 
-    // The in-memory lists.
-    using db::TipoCampo;
-    CDSUniao = novaLista(this, "CDSUniao");
-    CDSUniao->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
-    CDSUniao->adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Texto, 2);
-    CDSUniao->adicionaCampo(QStringLiteral("Tabelas"), TipoCampo::Texto, 20);
-    CDSUniao->adicionaCampo(QStringLiteral("Condicao"), TipoCampo::Texto, 50);
-    CDSUniao->adicionaCampo(QStringLiteral("UniaoSQL"), TipoCampo::Texto);
-    CDSUniao->adicionaIndice(QStringLiteral("Ordem"), QStringLiteral("Tipo;Codigo;Condicao"));
-    CDSUniao->setIndiceAtivo(QStringLiteral("Ordem"));
-    CDSUniao->cria();
-    CDSFiltro = novaLista(this, "CDSFiltro");
-    CDSFiltro->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
-    CDSFiltro->adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Inteiro);
-    CDSFiltro->adicionaCampo(QStringLiteral("Tabela"), TipoCampo::Texto, 10);
-    CDSFiltro->adicionaCampo(QStringLiteral("Condicao"), TipoCampo::Texto, 250);
-    CDSFiltro->adicionaCampo(QStringLiteral("CondSQL"), TipoCampo::Texto);
-    CDSFiltro->adicionaIndice(QStringLiteral("Ordem"), QStringLiteral("Tipo;Codigo;Condicao"));
-    CDSFiltro->setIndiceAtivo(QStringLiteral("Ordem"));
-    CDSFiltro->cria();
-    CDSOrdem = novaLista(this, "CDSOrdem");
-    CDSOrdem->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
-    CDSOrdem->adicionaCampo(QStringLiteral("Tabela"), TipoCampo::Texto, 10);
-    CDSOrdem->adicionaCampo(QStringLiteral("Ordem"), TipoCampo::Texto, 250);
-    CDSOrdem->adicionaCampo(QStringLiteral("OrdemSQL"), TipoCampo::Texto);
-    CDSOrdem->adicionaIndice(QStringLiteral("Ordem"), QStringLiteral("Codigo"));
-    CDSOrdem->setIndiceAtivo(QStringLiteral("Ordem"));
-    CDSOrdem->cria();
+    criaListas();
 
     ui->DBGrdUniao->setModel(new exportacao::ModeloConjunto(
         CDSUniao, {{QStringLiteral("Tabelas"), QStringLiteral("Tabelas")}, {QStringLiteral("Condicao"), QStringLiteral("Condição")}},
@@ -181,6 +154,38 @@ TFTableExport::TFTableExport(QWidget *pai, db::Conexao *conexao)
     connect(ui->SBtnXML, &QPushButton::clicked, this, &TFTableExport::SBtnXMLClick);
     connect(ui->SBtnHTM, &QPushButton::clicked, this, &TFTableExport::SBtnHTMClick);
     defineBotaoAbandonar(ui->BtnCancelar);
+}
+
+// The in-memory lists of the joins, filters and orders chosen.
+void TFTableExport::criaListas()
+{
+    using db::TipoCampo;
+    CDSUniao = novaLista(this, "CDSUniao");
+    CDSUniao->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
+    CDSUniao->adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Texto, 2);
+    CDSUniao->adicionaCampo(QStringLiteral("Tabelas"), TipoCampo::Texto, 20);
+    CDSUniao->adicionaCampo(QStringLiteral("Condicao"), TipoCampo::Texto, 50);
+    CDSUniao->adicionaCampo(QStringLiteral("UniaoSQL"), TipoCampo::Texto);
+    CDSUniao->adicionaIndice(QStringLiteral("Ordem"), QStringLiteral("Tipo;Codigo;Condicao"));
+    CDSUniao->setIndiceAtivo(QStringLiteral("Ordem"));
+    CDSUniao->cria();
+    CDSFiltro = novaLista(this, "CDSFiltro");
+    CDSFiltro->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
+    CDSFiltro->adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Inteiro);
+    CDSFiltro->adicionaCampo(QStringLiteral("Tabela"), TipoCampo::Texto, 10);
+    CDSFiltro->adicionaCampo(QStringLiteral("Condicao"), TipoCampo::Texto, 250);
+    CDSFiltro->adicionaCampo(QStringLiteral("CondSQL"), TipoCampo::Texto);
+    CDSFiltro->adicionaIndice(QStringLiteral("Ordem"), QStringLiteral("Tipo;Codigo;Condicao"));
+    CDSFiltro->setIndiceAtivo(QStringLiteral("Ordem"));
+    CDSFiltro->cria();
+    CDSOrdem = novaLista(this, "CDSOrdem");
+    CDSOrdem->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
+    CDSOrdem->adicionaCampo(QStringLiteral("Tabela"), TipoCampo::Texto, 10);
+    CDSOrdem->adicionaCampo(QStringLiteral("Ordem"), TipoCampo::Texto, 250);
+    CDSOrdem->adicionaCampo(QStringLiteral("OrdemSQL"), TipoCampo::Texto);
+    CDSOrdem->adicionaIndice(QStringLiteral("Ordem"), QStringLiteral("Codigo"));
+    CDSOrdem->setIndiceAtivo(QStringLiteral("Ordem"));
+    CDSOrdem->cria();
 }
 
 TFTableExport::~TFTableExport()

@@ -94,6 +94,7 @@ protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:
+    void criaListas();
     void reinicia();
     void esvaziaListas(bool unioes, bool filtros, bool ordens);
     void limpaChecagens(int aPartirDe);

@@ -128,6 +128,170 @@ void enviaComandos(TPLPT &p, const ArquivoIni &ini, const QString &secao, std::i
     }
 }
 
+// A layout without rows: the user told (with mostraErro) and, when this is the document's
+// last block, its job ended all the same, so that the next document does not land in this
+// one's job.
+void terminaSemLayout(TPLPT &p, bool mostraErro, const QString &nome, bool finaliza, bool ejeta)
+{
+    if (mostraErro)
+        MsgErro(QStringLiteral("Impressão : ") + nome + QStringLiteral("\r")
+                + QStringLiteral("Não localizado informações para essa listagem.") + QStringLiteral("\r\r")
+                + QStringLiteral("Para maiores informações entre em contato com seu distribuidor."));
+    if (finaliza && p.Printing) {
+        try {
+            p.EndPrint(ejeta);
+        } catch (...) {
+            p.Cancela();
+            throw;
+        }
+    }
+}
+
+// The lines of one block for the records of a call: the line settings the block's rows
+// give (width, alignment, print mode, whether records go side by side), kept from line to
+// line and from record to record within the call, and the text accumulated when records
+// go side by side.
+class LinhasDoBloco
+{
+public:
+    LinhasDoBloco(TPLPT &p, const std::vector<ItemLayout> &itens, const QString &bloco, db::Conjunto &fonte,
+                  bool imprimeLinhaBranca)
+        : p_(p), itens_(itens), bloco_(bloco), fonte_(fonte), imprimeLinhaBranca_(imprimeLinhaBranca)
+    {
+    }
+
+    // The layout's lines for the source's current record.
+    void imprimeRegistro()
+    {
+        size_t i = 0;
+        while (i < itens_.size()) {
+            const int lin = itens_[i].lin;
+            size_t fim = i;
+            while (fim < itens_.size() && itens_[fim].lin == lin)
+                ++fim;
+            QString linha = montaLinha(i, fim);
+            i = fim;
+
+            if (!imprimeLinhaBranca_ && ehBranco(linha))
+                linha.clear();
+            if (linha.isEmpty())
+                continue;
+            if (!acumula_) {
+                escreveNaLinha(lin, linha);
+                continue;
+            }
+            if (acumulaLinha(lin, linha))
+                return;   // the rest of the layout is skipped for this record
+        }
+    }
+
+    // The next record of the source is current.
+    void proximoRegistro() { ++contador_; }
+
+    // Everything accumulated is written, in lines of at most the width, broken at a blank
+    // when there is one.
+    void escreveAcumulado()
+    {
+        while (acumulado_.size() > largura_) {
+            const int pos = ultimoBranco(acumulado_, largura_);
+            if (pos > 0) {
+                p_.WriteLine(largura_, acumulado_.left(pos - 1), alinhamento_);
+                acumulado_ = semBrancosEsquerda(acumulado_.mid(pos));
+            } else {
+                p_.WriteLine(largura_, acumulado_.left(largura_), alinhamento_);
+                acumulado_ = acumulado_.mid(largura_);
+            }
+        }
+        if (!acumulado_.isEmpty())
+            p_.WriteLine(largura_, acumulado_, alinhamento_);
+        acumulado_.clear();
+    }
+
+private:
+    // The text of the rows [i, fim) (one printed line) that belong to the block, each at its
+    // column; the first row of the line, when it belongs to the block, sets the line
+    // settings first (its print mode is sent to the printer).
+    QString montaLinha(size_t i, size_t fim)
+    {
+        const ItemLayout &primeiro = itens_[i];
+        if (primeiro.tabela.toUpper() == bloco_) {
+            nlcol_ = primeiro.nlcol;
+            nlqreg_ = primeiro.nlqreg;
+            acumula_ = primeiro.newln.toUpper() == QLatin1String("N");
+            const QString lcr = primeiro.lcr.toUpper();
+            alinhamento_ = lcr == QLatin1String("C") ? 2 : lcr == QLatin1String("R") ? 1 : 0;
+            largura_ = aplicaModo(p_, primeiro.cnbe);
+        }
+        QString linha;
+        for (size_t k = i; k < fim; ++k) {
+            const ItemLayout &item = itens_[k];
+            if (item.tabela.toUpper() != bloco_)
+                continue;
+            const QString valor = MotorPRNLPT::valorItem(item, fonte_);
+            if (linha.size() < item.col)
+                linha += QString(item.col - int(linha.size()), QLatin1Char(' '));
+            linha += valor;
+        }
+        return linha;
+    }
+
+    // A line of its own, at the layout's line (the printer moved down to it).
+    void escreveNaLinha(int lin, const QString &linha)
+    {
+        if (lin > p_.LineCount) {
+            for (int n = lin - p_.LineCount; n > 0; --n)
+                p_.NewLine();
+        }
+        p_.WriteLine(largura_, linha.left(largura_), alinhamento_);
+    }
+
+    // The records side by side: the line joins the accumulated text, whose full lines go
+    // out.  True when the block's number of records per line is reached (the accumulated
+    // text then written and the count started again).
+    bool acumulaLinha(int lin, const QString &linha)
+    {
+        if (!acumuladoPosicionado_) {
+            acumuladoPosicionado_ = true;
+            if (lin >= p_.LineCount)
+                for (int n = lin - p_.LineCount + 1; n > 0; --n)
+                    p_.NewLine();
+        }
+        if (!acumulado_.isEmpty())
+            acumulado_ += QString(qMax(nlcol_, 1), QLatin1Char(' ')) + semBrancosEsquerda(linha);
+        else
+            acumulado_ += linha;
+        if (acumulado_.size() > largura_) {
+            const int pos = ultimoBranco(acumulado_, largura_);
+            if (pos > 0) {
+                p_.WriteLine(largura_, acumulado_.left(pos - 1), alinhamento_);
+                // The rest is kept whole: it goes out with the next lines.
+                acumulado_ = semBrancosEsquerda(acumulado_.mid(pos));
+            }
+        }
+        if (nlqreg_ > 0 && contador_ >= nlqreg_) {
+            contador_ = 0;
+            escreveAcumulado();
+            return true;
+        }
+        return false;
+    }
+
+    TPLPT &p_;
+    const std::vector<ItemLayout> &itens_;
+    const QString bloco_;
+    db::Conjunto &fonte_;
+    const bool imprimeLinhaBranca_;
+
+    int largura_ = 79;
+    int alinhamento_ = 0;
+    bool acumula_ = false;
+    int nlcol_ = 0;
+    int nlqreg_ = 0;
+    QString acumulado_;
+    bool acumuladoPosicionado_ = false;
+    int contador_ = 1;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -414,138 +578,25 @@ bool MotorPRNLPT::imprime(db::Conjunto &DataSet, const QString &Bloco, const QSt
         throw;
     }
     if (itens.empty()) {
-        if (MostraErro)
-            MsgErro(QStringLiteral("Impressão : ") + Impressao + sufixo + QStringLiteral("\r")
-                    + QStringLiteral("Não localizado informações para essa listagem.") + QStringLiteral("\r\r")
-                    + QStringLiteral("Para maiores informações entre em contato com seu distribuidor."));
-        // The document's last block ends the job even when its layout is missing, so that
-        // the next document does not land in this one's job.
-        if (Finaliza && p.Printing) {
-            try {
-                p.EndPrint(EjetaPagina);
-            } catch (...) {
-                p.Cancela();
-                throw;
-            }
-        }
+        terminaSemLayout(p, MostraErro, Impressao + sufixo, Finaliza, EjetaPagina);
         return false;
     }
 
-    const QString bloco = Bloco.toUpper();
     try {
         if (!p.Printing)
             abreJob(Porta, secaoAntes);
-
-        // Line settings, kept from line to line within the call.
-        int largura = 79;
-        int alinhamento = 0;
-        bool acumula = false;
-        int nlcol = 0;
-        int nlqreg = 0;
-        QString acumulado;
-        bool acumuladoPosicionado = false;
-        int contador = 1;
-
-        auto escreveAcumulado = [&]() {
-            // Everything accumulated is written, in lines of at most the width, broken at
-            // a blank when there is one.
-            while (acumulado.size() > largura) {
-                const int pos = ultimoBranco(acumulado, largura);
-                if (pos > 0) {
-                    p.WriteLine(largura, acumulado.left(pos - 1), alinhamento);
-                    acumulado = semBrancosEsquerda(acumulado.mid(pos));
-                } else {
-                    p.WriteLine(largura, acumulado.left(largura), alinhamento);
-                    acumulado = acumulado.mid(largura);
-                }
-            }
-            if (!acumulado.isEmpty())
-                p.WriteLine(largura, acumulado, alinhamento);
-            acumulado.clear();
-        };
-
-        auto imprimeRegistro = [&]() {
-            size_t i = 0;
-            while (i < itens.size()) {
-                const int lin = itens[i].lin;
-                size_t fim = i;
-                while (fim < itens.size() && itens[fim].lin == lin)
-                    ++fim;
-
-                const ItemLayout &primeiro = itens[i];
-                if (primeiro.tabela.toUpper() == bloco) {
-                    nlcol = primeiro.nlcol;
-                    nlqreg = primeiro.nlqreg;
-                    acumula = primeiro.newln.toUpper() == QLatin1String("N");
-                    const QString lcr = primeiro.lcr.toUpper();
-                    alinhamento = lcr == QLatin1String("C") ? 2 : lcr == QLatin1String("R") ? 1 : 0;
-                    largura = aplicaModo(p, primeiro.cnbe);
-                }
-
-                QString linha;
-                for (size_t k = i; k < fim; ++k) {
-                    const ItemLayout &item = itens[k];
-                    if (item.tabela.toUpper() != bloco)
-                        continue;
-                    const QString valor = valorItem(item, DataSet);
-                    if (linha.size() < item.col)
-                        linha += QString(item.col - int(linha.size()), QLatin1Char(' '));
-                    linha += valor;
-                }
-                i = fim;
-
-                if (!ImprimeLinhaBranca && ehBranco(linha))
-                    linha.clear();
-                if (linha.isEmpty())
-                    continue;
-
-                if (!acumula) {
-                    if (lin > p.LineCount) {
-                        for (int n = lin - p.LineCount; n > 0; --n)
-                            p.NewLine();
-                    }
-                    p.WriteLine(largura, linha.left(largura), alinhamento);
-                    continue;
-                }
-
-                // Accumulated line: the records side by side.
-                if (!acumuladoPosicionado) {
-                    acumuladoPosicionado = true;
-                    if (lin >= p.LineCount)
-                        for (int n = lin - p.LineCount + 1; n > 0; --n)
-                            p.NewLine();
-                }
-                if (!acumulado.isEmpty())
-                    acumulado += QString(qMax(nlcol, 1), QLatin1Char(' ')) + semBrancosEsquerda(linha);
-                else
-                    acumulado += linha;
-                if (acumulado.size() > largura) {
-                    const int pos = ultimoBranco(acumulado, largura);
-                    if (pos > 0) {
-                        p.WriteLine(largura, acumulado.left(pos - 1), alinhamento);
-                        // The rest is kept whole: it goes out with the next lines.
-                        acumulado = semBrancosEsquerda(acumulado.mid(pos));
-                    }
-                }
-                if (nlqreg > 0 && contador >= nlqreg) {
-                    contador = 0;
-                    escreveAcumulado();
-                    return;   // the rest of the layout is skipped for this record
-                }
-            }
-        };
-
+        LinhasDoBloco linhas(p, itens, Bloco.toUpper(), DataSet, ImprimeLinhaBranca);
         if (TodosRegistros)
             DataSet.first();
         while (!DataSet.eof()) {
-            imprimeRegistro();
+            linhas.imprimeRegistro();
             if (!TodosRegistros)
                 break;
             DataSet.next();
-            ++contador;
+            linhas.proximoRegistro();
         }
         // Whatever is still accumulated is written before the call ends.
-        escreveAcumulado();
+        linhas.escreveAcumulado();
 
         if (Finaliza)
             fechaJob(EjetaPagina, secaoDepois);

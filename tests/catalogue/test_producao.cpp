@@ -55,7 +55,7 @@ namespace {
 // What becomes of the form after an entry: written, refused keeping the fields (a field to
 // focus), refused or in conflict resetting it.
 enum class FimLancamento { Gravado, RecusadoMantem, RecusadoLimpa };
-FimLancamento fimDoLancamento(const producao::Resposta &r)
+FimLancamento fimDoLancamento(const ResultadoRegraCom<QList<ResultadoRegra>> &r)
 {
     if (r.feito())
         return FimLancamento::Gravado;
@@ -88,9 +88,10 @@ protected:
     }
 
     // The entry as the form runs it: the rule, then its messages shown in their order.
-    producao::Resposta lanca(const producao::Lancamento &l, const std::function<void(int, int)> &progresso = {})
+    ResultadoRegraCom<QList<ResultadoRegra>> lanca(const producao::Lancamento &l,
+                                                   const std::function<void(int, int)> &progresso = {})
     {
-        const producao::Resposta r = producao::LancaProducao(l, progresso);
+        const ResultadoRegraCom<QList<ResultadoRegra>> r = producao::LancaProducao(l, progresso);
         if (MostraResultado(r))
             for (const ResultadoRegra &m : r.valor)
                 MostraResultado(m);
@@ -198,7 +199,7 @@ TEST_F(Producao, EstoqueExatoPassaEUmDecimoMilesimoAMaisRecusaSemGravar)
     msgs.limpa();
     executa(QStringLiteral("update MPESTOQUE set QT1 = 1.2499 where CODPROD = 'A'"));
     const QStringList antes = fotografia();
-    const producao::Resposta r = lanca(simples("20"));
+    const ResultadoRegraCom<QList<ResultadoRegra>> r = lanca(simples("20"));
     EXPECT_EQ(fimDoLancamento(r), FimLancamento::RecusadoLimpa);
     EXPECT_EQ(msgs.textos(),
               QStringList{QStringLiteral("Produto : A - COURO\rCor : %1 - MARROM\rTipo : %2 - LISO\r\r"
@@ -291,7 +292,7 @@ TEST_F(Producao, OutraEstacaoNoMeioDesfazTudo)
     composicaoSimples();
     const QStringList antes = fotografia();
     bool mexeu = false;
-    const producao::Resposta r = lanca(simples("20"), [&](int maximo, int posicao) {
+    const ResultadoRegraCom<QList<ResultadoRegra>> r = lanca(simples("20"), [&](int maximo, int posicao) {
         if (posicao == maximo / 2 && !mexeu) {   // the checks are done
             mexeu = true;
             executa(QStringLiteral("update MPESTOQUE set QT1 = QT1 + 1 where CODPROD = 'B'"));

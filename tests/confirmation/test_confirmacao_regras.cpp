@@ -83,10 +83,10 @@ TEST_F(Confirmacao, CodigoCanceladoReusadoSeparadoPeloID)
     conf("2", "02", 21, 3);
     const auto nova = CriaConfirmacaoParcial("2", QString(), QDate(2024, 5, 17));
     ASSERT_TRUE(nova);
-    EXPECT_EQ(nova.codigo, QStringLiteral("02"));
-    EXPECT_NE(nova.id, 21);
-    EXPECT_EQ(AbrePAPedC("02", "2", true), QString::number(nova.id) + QStringLiteral("-21"));
-    EXPECT_EQ(AbrePAPedC("02", "2", false), QString::number(nova.id));
+    EXPECT_EQ(nova.valor.codigo, QStringLiteral("02"));
+    EXPECT_NE(nova.valor.id, 21);
+    EXPECT_EQ(AbrePAPedC("02", "2", true), QString::number(nova.valor.id) + QStringLiteral("-21"));
+    EXPECT_EQ(AbrePAPedC("02", "2", false), QString::number(nova.valor.id));
     EXPECT_TRUE(msgs.vazio());
 }
 
@@ -96,13 +96,13 @@ TEST_F(Confirmacao, CodigoTomadoPorOutraEstacaoNaoSeRepete)
     const auto a = CriaConfirmacaoParcial("5", QString(), QDate(2024, 5, 17), &outra());   // the other station
     const auto b = CriaConfirmacaoParcial("5", QString(), QDate(2024, 5, 17));
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a.codigo, QStringLiteral("01"));
-    EXPECT_EQ(b.codigo, QStringLiteral("02"));
-    EXPECT_NE(a.id, b.id);
+    EXPECT_EQ(a.valor.codigo, QStringLiteral("01"));
+    EXPECT_EQ(b.valor.codigo, QStringLiteral("02"));
+    EXPECT_NE(a.valor.id, b.valor.id);
     // A typed code another station already took is refused, nothing written.
-    const NovaConfirmacao tomado = CriaConfirmacaoParcial("5", "1", QDate(2024, 5, 17));
-    EXPECT_EQ(tomado.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(tomado.resultado.mensagem, QStringLiteral("Número do Pedido : 5\rNúmero da Confirmação : 01\r\r"
+    const ResultadoRegraCom<ConfirmacaoCriada> tomado = CriaConfirmacaoParcial("5", "1", QDate(2024, 5, 17));
+    EXPECT_EQ(tomado, ResultadoRegra::Recusado);
+    EXPECT_EQ(tomado.mensagem, QStringLiteral("Número do Pedido : 5\rNúmero da Confirmação : 01\r\r"
                                            "Confirmação já existe.  Inclusão negada."));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedC where CodPed = '5'").toInt(), 2);
 }
@@ -112,13 +112,13 @@ TEST_F(Confirmacao, CentesimaParcialRecusada)
     pedido("7", false);
     conf("7", "99", 70);
     EXPECT_EQ(ProximoCodigoParcial("7"), std::nullopt);
-    EXPECT_EQ(CriaConfirmacaoParcial("7", QString(), QDate(2024, 5, 17)).resultado.mensagem,
+    EXPECT_EQ(CriaConfirmacaoParcial("7", QString(), QDate(2024, 5, 17)).mensagem,
               QString::fromUtf8(MsgLimiteParciais));
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedC where CodPed = '7'").toInt(), 1);
     for (const char *ruim : {"00", "AB", "100"}) {
-        const NovaConfirmacao n = CriaConfirmacaoParcial("7", ruim, QDate(2024, 5, 17));
+        const ResultadoRegraCom<ConfirmacaoCriada> n = CriaConfirmacaoParcial("7", ruim, QDate(2024, 5, 17));
         EXPECT_FALSE(n) << ruim;
-        EXPECT_FALSE(n.resultado.mensagem.isEmpty()) << ruim;
+        EXPECT_FALSE(n.mensagem.isEmpty()) << ruim;
     }
     EXPECT_TRUE(msgs.vazio());   // the rule shows nothing: its caller does
 }

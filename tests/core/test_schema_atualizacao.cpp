@@ -478,6 +478,35 @@ INSTANTIATE_TEST_SUITE_P(Versoes, NumeradosPelaChave, ::testing::Values(1, -1),
                              return std::string(i.param > 0 ? "DaOrdemDosItens" : "AnteriorARenumeracao");
                          });
 
+// A database the renumbering already mended: the order its items carry is the users' own from
+// then on (numbers that no longer follow the stored order, as moved items leave them), and a
+// later upgrade leaves it as it is.
+TEST_F(AtualizaBanco, OrdemDeUmBancoJaRenumeradoFicaComoEsta)
+{
+    teste::CopiaBancoNaVersao(versaoQueRenumera(), caminho);
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    poeDocumentos(con);
+    QMap<QString, std::vector<QVariantList>> antes;
+    for (const TabelaDeItens &t : tabelasDeItens) {
+        numeraComoAsVersoesAnteriores(con, t.tabela);
+        ASSERT_NE(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), ordemDosItens(con, t.tabela, QString()))
+            << t.tabela;
+        antes[t.tabela] = con.linhas(QStringLiteral("select CODDF, PROD, SEQ from %1 order by CODDF, PROD")
+                                         .arg(QString::fromLatin1(t.tabela)));
+    }
+    con.desconecta();
+
+    const Saida s = ferramenta({QStringLiteral("--atualiza"), caminho});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    EXPECT_EQ(VersaoDoBanco(con), VersaoAtual());
+    for (const TabelaDeItens &t : tabelasDeItens)
+        EXPECT_EQ(con.linhas(QStringLiteral("select CODDF, PROD, SEQ from %1 order by CODDF, PROD")
+                                 .arg(QString::fromLatin1(t.tabela))),
+                  antes[t.tabela])
+            << t.tabela;
+}
+
 // What a hand may have done after the old README, or an upgrade that stopped midway: each
 // still ends as a new database, with the rows as they were.
 struct Mexida {

@@ -94,10 +94,10 @@ TEST_F(Pcp, FalhasDoNumeroVoltamNoResultado)
     const ResultadoRegraCom<QString> novo = NovoNumeroPCP();
     EXPECT_EQ(novo, ResultadoRegra::Recusado);
     EXPECT_EQ(novo.mensagem, "Falha na atualização do gerador de ID.");
-    const AcrescimoPCP a = AcrescentaItemPCP(cab("", true), item("GA", "3", {"2", "3", "", ""}));
-    EXPECT_EQ(a.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(a.resultado.mensagem, "Falha na atualização do gerador de ID.");
-    EXPECT_EQ(a.resultado.tipoMsg, TipoMsg::Erro);
+    const ResultadoRegraCom<QString> a = AcrescentaItemPCP(cab("", true), item("GA", "3", {"2", "3", "", ""}));
+    EXPECT_EQ(a, ResultadoRegra::Recusado);
+    EXPECT_EQ(a.mensagem, "Falha na atualização do gerador de ID.");
+    EXPECT_EQ(a.tipoMsg, TipoMsg::Erro);
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(outra().valor("select count(*) from PAPedItemPCP").toInt(), 0);
     EXPECT_EQ(outra().valor("select count(*) from PAPedPCP").toInt(), 1);
@@ -106,12 +106,12 @@ TEST_F(Pcp, FalhasDoNumeroVoltamNoResultado)
 TEST_F(Pcp, ReAcrescentarMantemSlotsVaziosEOsNaoDados)
 {
     const auto num = AcrescentaItemPCP(cab("", true), item("GA", "3", {"2", "3", "", ""}));
-    ASSERT_TRUE(num.resultado.feito());
-    EXPECT_EQ(num.numero, "1");
+    ASSERT_TRUE(num.feito());
+    EXPECT_EQ(num.valor, "1");
     ASSERT_EQ(itens("1").size(), 1u);
     EXPECT_EQ(linha(itens("1")[0]), "5 2 3 - -");   // slot 3 never given stays empty
     // Again with 5 in slot 3 and slot 1 empty: slot 3 becomes 5, slots 1 and 2 keep theirs.
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "5", {"", "", "5"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "5", {"", "", "5"})).feito());
     ASSERT_EQ(itens("1").size(), 1u);
     EXPECT_EQ(linha(itens("1")[0]), "5 2 3 5 -");
     EXPECT_TRUE(msgs.vazio());
@@ -119,30 +119,30 @@ TEST_F(Pcp, ReAcrescentarMantemSlotsVaziosEOsNaoDados)
 
 TEST_F(Pcp, SomaDosSlotsTemQueSerInteira)
 {
-    EXPECT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"1,5", "2,5"})).resultado.feito());
+    EXPECT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"1,5", "2,5"})).feito());
     EXPECT_EQ(linha(itens("1")[0]), "4 1,5 2,5 - -");
-    const AcrescimoPCP r = AcrescentaItemPCP(cab("1", true), item("GA", "0", {"1,5"}));
-    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(r.resultado.mensagem, "Alguma quantidade informada não é um inteiro válido.");
+    const ResultadoRegraCom<QString> r = AcrescentaItemPCP(cab("1", true), item("GA", "0", {"1,5"}));
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.mensagem, "Alguma quantidade informada não é um inteiro válido.");
     EXPECT_EQ(linha(itens("1")[0]), "4 1,5 2,5 - -");
 }
 
 TEST_F(Pcp, GradeFechadaEmGradesInteiras)
 {
     // 24 on a closed grid of 12 is two grids: each slot twice its standard.
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("G12", "24", {"4", "4", "4"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("G12", "24", {"4", "4", "4"})).feito());
     EXPECT_EQ(linha(itens("1")[0]), "24 8 8 8 -");
     // 18 is one grid and 6 units: refused, nothing changes.
-    const AcrescimoPCP r = AcrescentaItemPCP(cab("1", true), item("G12", "18", {"4", "4", "4"}));
-    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(r.resultado.mensagem, "Grade Padrão : 12\rQuant. Informada : 18\r\rA quantidade informada equivale a 1 grade(s) e 6 "
+    const ResultadoRegraCom<QString> r = AcrescentaItemPCP(cab("1", true), item("G12", "18", {"4", "4", "4"}));
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.mensagem, "Grade Padrão : 12\rQuant. Informada : 18\r\rA quantidade informada equivale a 1 grade(s) e 6 "
                             "unidade(s).\r\rFavor informe um múltiplo da grade padrão!");
     EXPECT_EQ(linha(itens("1")[0]), "24 8 8 8 -");
 }
 
 TEST_F(Pcp, SemGradeQuantidadeZeroGravada)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "0")).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "0")).feito());
     EXPECT_EQ(linha(itens("1")[0]), "0 0 - - -");
     EXPECT_EQ(valorNoBanco("select Grade from PAPedPCP where Codigo = '1'").toString(), "Não");
     EXPECT_EQ(valorNoBanco("select Grade from PAPedItemPCP where CodPed = '1'").toString(), "");
@@ -163,33 +163,33 @@ TEST_F(Pcp, CamposObrigatoriosNaOrdem)
     semUnid.unid.clear();
     for (const Caso &c : {Caso{semProd, true, "produto"}, Caso{semCor, true, "cor"}, Caso{semTipo, true, "tipo"},
                           Caso{semGrade, true, "grade"}, Caso{semUnid, false, "unidade"}}) {
-        const AcrescimoPCP r = AcrescentaItemPCP(cab("", c.comGrade), c.it);
-        EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
-        EXPECT_EQ(r.resultado.mensagem, QStringLiteral("Tem que ser informado ") + c.msg);
+        const ResultadoRegraCom<QString> r = AcrescentaItemPCP(cab("", c.comGrade), c.it);
+        EXPECT_EQ(r, ResultadoRegra::Recusado);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Tem que ser informado ") + c.msg);
     }
     CabecalhoPCP semData = cab("", true);
     semData.dtPedido = QDate();
-    const AcrescimoPCP r = AcrescentaItemPCP(semData, item("GA", "1"));
-    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(r.resultado.mensagem, "Tem que ser informado data do pedido");
+    const ResultadoRegraCom<QString> r = AcrescentaItemPCP(semData, item("GA", "1"));
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.mensagem, "Tem que ser informado data do pedido");
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP").toInt(), 0);
 }
 
 TEST_F(Pcp, CabecalhoReescritoSoQuandoMuda)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).feito());
     EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 1);
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "1", {"1"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), item("GA", "1", {"1"})).feito());
     EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 1);
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true, QString(120, 'X')), item("GA", "1", {"1"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true, QString(120, 'X')), item("GA", "1", {"1"})).feito());
     EXPECT_EQ(valorNoBanco("select Flag from PAPedPCP where Codigo = '1'").toInt(), 2);
     EXPECT_EQ(valorNoBanco("select Obs from PAPedPCP where Codigo = '1'").toString(), QString(100, 'X'));
 }
 
 TEST_F(Pcp, CabecalhoFicaSemItens)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).feito());
     EXPECT_TRUE(EliminaItemPCP("1", "P1", "001", "001", "GA", true).feito());
     EXPECT_EQ(itens("1")[0][5].toInt(), 3);
     EXPECT_EQ(valorNoBanco("select count(*) from PAPedPCP where Flag <> 3 and Codigo = '1'").toInt(), 1);
@@ -228,7 +228,7 @@ TEST_F(Pcp, ListaAchaONumeroEmQualquerPosicaoSoDoTipoDeGrade)
 
 TEST_F(Pcp, FormularioCarregaNumeroSemZerosEConfereTipoDeGrade)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "1", {"1"})).feito());
     executa("update PAPedPCP set Codigo = '7' where Codigo = '1'");
     executa("update PAPedItemPCP set CodPed = '7' where CodPed = '1'");
     {
@@ -307,10 +307,10 @@ protected:
 
 TEST_F(PcpImpressao, ComGradeSlotsETotais)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).feito());
     ItemPCP outro = item("GA", "0", {"1", "", "4"});
     outro.codProd = "P2";
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), outro).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", true), outro).feito());
     abre("1");
     ImprimePedidoPCP();
     ASSERT_FALSE(doc.paginas.isEmpty());
@@ -329,7 +329,7 @@ TEST_F(PcpImpressao, ComGradeSlotsETotais)
 // A production order printed on a computer without a printer: the reason is told.
 TEST_F(PcpImpressao, SemImpressoraDizOMotivo)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", true), item("GA", "0", {"2", "3"})).feito());
     abre("1");
     rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
@@ -366,9 +366,9 @@ TEST_F(PcpImpressao, ValoresLongosCabemNaPagina)
                 i.qts << (comGrade && n < 3 ? QStringLiteral("49999") : QString());
             CabecalhoPCP cabecalho = c;
             cabecalho.codigo = numero;
-            const AcrescimoPCP r = AcrescentaItemPCP(cabecalho, i);
-            ASSERT_TRUE(r.resultado.feito()) << msgs.textos().join('|').toStdString();
-            numero = r.numero;
+            const ResultadoRegraCom<QString> r = AcrescentaItemPCP(cabecalho, i);
+            ASSERT_TRUE(r.feito()) << msgs.textos().join('|').toStdString();
+            numero = r.valor;
             inteiros << i.codProd;
         }
         abre(numero);
@@ -394,9 +394,9 @@ TEST_F(PcpImpressao, TotaisDeSeisDigitosPorTamanhoNaoSeSobrepoem)
                   QStringLiteral("001"), QStringLiteral("GRADEA"), QStringLiteral("PAR"), QString(), {}};
         for (int n = 0; n < 15; ++n)
             i.qts << QStringLiteral("499999");
-        const AcrescimoPCP r = AcrescentaItemPCP(cab(numero, true), i);
-        ASSERT_TRUE(r.resultado.feito()) << msgs.textos().join('|').toStdString();
-        numero = r.numero;
+        const ResultadoRegraCom<QString> r = AcrescentaItemPCP(cab(numero, true), i);
+        ASSERT_TRUE(r.feito()) << msgs.textos().join('|').toStdString();
+        numero = r.valor;
     }
     abre(numero);
     ImprimePedidoPCP();
@@ -412,11 +412,11 @@ TEST_F(PcpImpressao, TotaisDeSeisDigitosPorTamanhoNaoSeSobrepoem)
 
 TEST_F(PcpImpressao, SemGradeUnidadeETotalSemLinhaDeSlots)
 {
-    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "2,5")).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("", false), item("", "2,5")).feito());
     ItemPCP outro = item("", "4");
     outro.codProd = "P2";
     outro.unid = "UN";
-    ASSERT_TRUE(AcrescentaItemPCP(cab("1", false), outro).resultado.feito());
+    ASSERT_TRUE(AcrescentaItemPCP(cab("1", false), outro).feito());
     abre("1");
     ImprimePedidoPCP();
     ASSERT_FALSE(doc.paginas.isEmpty());

@@ -77,15 +77,15 @@ protected:
 TEST_F(EscritaPedido, DuasEstacoesVendendoOUltimoParSoUmaConsegue)
 {
     executa("update PAESTOQUE set QT1 = 1 where CODPROD = 'P1'");
-    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
+    ASSERT_EQ(a, ResultadoRegra::Feito);
     // The other station, with its own connection, adds the same last pair to another order.
-    const Acrescimo b = AcrescentaItem(cab(), semGrade("P1", "1"), ctx(), &outra());
-    EXPECT_EQ(b.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(b.resultado.mensagem,
+    const ResultadoRegraCom<QString> b = AcrescentaItem(cab(), semGrade("P1", "1"), ctx(), &outra());
+    EXPECT_EQ(b, ResultadoRegra::Recusado);
+    EXPECT_EQ(b.mensagem,
               "Estoque atual : 0 PR\rQuantidade informada : 1 PR\r\rQuantidade informada é maior que estoque atual.  "
               "Lançamento cancelada.");
-    EXPECT_EQ(b.resultado.tipoMsg, TipoMsg::Erro);
+    EXPECT_EQ(b.tipoMsg, TipoMsg::Erro);
     // The rule shows nothing: the order form shows the refusal.
     EXPECT_TRUE(msgs.vazio());
     EXPECT_EQ(qtEstoque("P1", 1), "0");
@@ -150,9 +150,9 @@ TEST_F(EscritaPedido, AcrescimoRecusaOQueOFormularioRecusa)
         ItemPedido i = c.grade ? comGrade({"2", "2"}) : semGrade("P1", "2");
         c.muda(k, i);
         msgs.limpa();
-        const Acrescimo a = AcrescentaItem(k, i, ctx(c.grade));
+        const ResultadoRegraCom<QString> a = AcrescentaItem(k, i, ctx(c.grade));
         EXPECT_TRUE(msgs.vazio()) << "the rule shows nothing itself";
-        EXPECT_EQ(teste::Mostrado(a.resultado), ResultadoRegra::Recusado);
+        EXPECT_EQ(teste::Mostrado(a), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), c.msg);
         EXPECT_EQ(msgs.mensagens().value(0).tipo, TipoMsg::Erro);
         EXPECT_EQ(conta("select count(*) from PAPED"), 0);
@@ -172,22 +172,22 @@ TEST_F(EscritaPedido, TotalAlemDoLimiteERecusadoSemGravar)
                                        "Lançamento cancelado.");
     // The item alone: 900 trillion x 2.
     msgs.limpa();
-    Acrescimo a;
+    ResultadoRegraCom<QString> a;
     EXPECT_NO_THROW(a = AcrescentaItem(cab(), semGrade("P1", "2", "900000000000000"), ctx()));
-    EXPECT_EQ(teste::Mostrado(a.resultado), ResultadoRegra::Recusado);
+    EXPECT_EQ(teste::Mostrado(a), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), msg);
     EXPECT_EQ(conta("select count(*) from PAPED"), 0);
     EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
     EXPECT_EQ(qtEstoque("P1", 1), "5");
     // Each item fits, the order's total does not: the second is refused, the first stays.
-    const Acrescimo b = AcrescentaItem(cab(), semGrade("P1", "1", "500000000000000"), ctx());
-    ASSERT_EQ(b.resultado, ResultadoRegra::Feito) << b.resultado.mensagem.toStdString();
+    const ResultadoRegraCom<QString> b = AcrescentaItem(cab(), semGrade("P1", "1", "500000000000000"), ctx());
+    ASSERT_EQ(b, ResultadoRegra::Feito) << b.mensagem.toStdString();
     msgs.limpa();
-    Acrescimo c;
+    ResultadoRegraCom<QString> c;
     ItemPedido outro = semGrade("PK", "1", "500000000000000");
     outro.unid = "KG";
-    EXPECT_NO_THROW(c = AcrescentaItem(cab(b.codPed), outro, ctx()));
-    EXPECT_EQ(teste::Mostrado(c.resultado), ResultadoRegra::Recusado);
+    EXPECT_NO_THROW(c = AcrescentaItem(cab(b.valor), outro, ctx()));
+    EXPECT_EQ(teste::Mostrado(c), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), msg);
     EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3"), 1);
     EXPECT_EQ(qtEstoque("P1", 1), "4");
@@ -197,29 +197,29 @@ TEST_F(EscritaPedido, NovoPedidoPulaNumeroDeUmPedidoVivoEGravaTudoJunto)
 {
     const QString prox = QString::number(valorNoBanco("select gen_id(Gen_PAPed, 0) from rdb$database").toLongLong() + 1);
     pedido(prox, false);
-    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2", "12.5"), ctx());
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
-    EXPECT_EQ(a.codPed, QString::number(prox.toLongLong() + 1));
-    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "25");
-    EXPECT_EQ(valorNoBanco("select GRADE from PAPED where CODIGO = ?", {a.codPed}).toString().trimmed(), "Não");
-    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where CODPED = ?", {a.codPed})), "2");
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "2", "12.5"), ctx());
+    ASSERT_EQ(a, ResultadoRegra::Feito);
+    EXPECT_EQ(a.valor, QString::number(prox.toLongLong() + 1));
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.valor})), "25");
+    EXPECT_EQ(valorNoBanco("select GRADE from PAPED where CODIGO = ?", {a.valor}).toString().trimmed(), "Não");
+    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where CODPED = ?", {a.valor})), "2");
     EXPECT_EQ(qtEstoque("P1", 1), "3");
 }
 
 TEST_F(EscritaPedido, ItemIgualTestaAQuantidadeInteiraEMoveSoADiferenca)
 {
-    const Acrescimo a = AcrescentaItem(cab(), comGrade({"4"}), ctx(true));
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), comGrade({"4"}), ctx(true));
+    ASSERT_EQ(a, ResultadoRegra::Feito);
     EXPECT_EQ(qtEstoque("PG", 1), "2");
     // 3 in slot 1: the whole 3 is tested against the 2 left, although the item had 4.
-    const Acrescimo maior = AcrescentaItem(cab(a.codPed, true), comGrade({"3"}), ctx(true));
-    EXPECT_EQ(maior.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(maior.resultado.mensagem, "Estoque atual no tamanho 33 : 2\rQuantidade informada : 3\r\r"
+    const ResultadoRegraCom<QString> maior = AcrescentaItem(cab(a.valor, true), comGrade({"3"}), ctx(true));
+    EXPECT_EQ(maior, ResultadoRegra::Recusado);
+    EXPECT_EQ(maior.mensagem, "Estoque atual no tamanho 33 : 2\rQuantidade informada : 3\r\r"
                                         "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
     EXPECT_EQ(qtEstoque("PG", 1), "2");
     // 1 in slot 1 and 2 in slot 3: the item becomes 1/empty/2, stock moves by +3 and -2.
-    ASSERT_EQ(AcrescentaItem(cab(a.codPed, true), comGrade({"1", "", "2"}), ctx(true)).resultado, ResultadoRegra::Feito);
-    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed}), 1);
+    ASSERT_EQ(AcrescentaItem(cab(a.valor, true), comGrade({"1", "", "2"}), ctx(true)), ResultadoRegra::Feito);
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.valor}), 1);
     EXPECT_EQ(qtEstoque("PG", 1), "5");
     EXPECT_EQ(qtEstoque("PG", 3), "4");
     EXPECT_EQ(qtSaida("PG", 1), "1");
@@ -237,12 +237,12 @@ TEST_F(EscritaPedido, CadaLiberacaoEhRegistradaComEtiquetaQueCabeNaColuna)
 
     ContextoAcrescimo c = ctx();
     c.usuarioLiberou = "CHEFE";
-    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1", "9"), c);
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "1", "9"), c);
+    ASSERT_EQ(a, ResultadoRegra::Feito);
     // The same item again with another released price: recorded too.
-    ASSERT_EQ(AcrescentaItem(cab(a.codPed), semGrade("P1", "2", "8"), c).resultado, ResultadoRegra::Feito);
+    ASSERT_EQ(AcrescentaItem(cab(a.valor), semGrade("P1", "2", "8"), c), ResultadoRegra::Feito);
     const auto rows = outra().linhas("select TIPO, USUARIO1, USUARIO2 from VLIBERAR where FLAG <> 3 and CODVENDA = ? order by CODIGO",
-                                     {a.codPed});
+                                     {a.valor});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0].toString(), "501");
     EXPECT_EQ(rows[1][0].toString(), "501");
@@ -257,16 +257,16 @@ TEST_F(EscritaPedido, UnidadeConvertidaTestaEBaixaNaUnidadeDoEstoque)
     c.unidEstoque = "KG";
     ItemPedido i = semGrade("PK", "3", "3");
     i.unid = "UpK";
-    const Acrescimo a = AcrescentaItem(cab(), i, c);
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), i, c);
+    ASSERT_EQ(a, ResultadoRegra::Feito);
     EXPECT_EQ(qtEstoque("PK", 1), "94");
     EXPECT_EQ(qtSaida("PK", 1), "6");
-    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where CODPED = ?", {a.codPed})), "3");
+    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where CODPED = ?", {a.valor})), "3");
     // Removal gives back 6 as well.
-    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, Exato(2), QDate(2024, 5, 17)), ResultadoRegra::Feito);
+    ASSERT_EQ(ExcluiItem(a.valor, itemCodigo(a.valor, "PK"), false, Exato(2), QDate(2024, 5, 17)), ResultadoRegra::Feito);
     EXPECT_EQ(qtEstoque("PK", 1), "100");
     EXPECT_EQ(qtSaida("PK", 1), "0");
-    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "0");
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.valor})), "0");
 }
 
 // A third of a kilogram stays a third: 30 of them take exactly 10 kg off the stock and give
@@ -279,20 +279,20 @@ TEST_F(EscritaPedido, UnidadeDeUmTercoBaixaExata)
     c.unidEstoque = "KG";
     ItemPedido i = semGrade("PK", "30", "3");
     i.unid = "TR";
-    const Acrescimo a = AcrescentaItem(cab(), i, c);
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), i, c);
+    ASSERT_EQ(a, ResultadoRegra::Feito);
     EXPECT_EQ(qtEstoque("PK", 1), "90");
     EXPECT_EQ(qtSaida("PK", 1), "10");
-    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "PK"), false, c.fator, QDate(2024, 5, 17)), ResultadoRegra::Feito);
+    ASSERT_EQ(ExcluiItem(a.valor, itemCodigo(a.valor, "PK"), false, c.fator, QDate(2024, 5, 17)), ResultadoRegra::Feito);
     EXPECT_EQ(qtEstoque("PK", 1), "100");
     EXPECT_EQ(qtSaida("PK", 1), "0");
 }
 
 TEST_F(EscritaPedido, RemocaoDeOutroDiaDevolveSoAoEstoque)
 {
-    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2"), ctx());
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
-    ASSERT_EQ(ExcluiItem(a.codPed, itemCodigo(a.codPed, "P1"), false, Exato(1), QDate(2024, 5, 18)), ResultadoRegra::Feito);
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "2"), ctx());
+    ASSERT_EQ(a, ResultadoRegra::Feito);
+    ASSERT_EQ(ExcluiItem(a.valor, itemCodigo(a.valor, "P1"), false, Exato(1), QDate(2024, 5, 18)), ResultadoRegra::Feito);
     EXPECT_EQ(qtEstoque("P1", 1), "5");
     EXPECT_EQ(qtSaida("P1", 1), "2");   // the exit row of the 17th stays
 }
@@ -304,14 +304,14 @@ TEST_F(EscritaPedido, TaxaDeFinanciamentoEmTodosOsItensEOsTotais)
     EXPECT_EQ(PrecoFinanciado(F("10"), Fixo()), F("10"));
     EXPECT_EQ(TaxaFinanc(pgtoPrazo), F("10"));
 
-    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2", "10"), ctx());
-    ASSERT_EQ(AcrescentaItem(cab(a.codPed), semGrade("PK", "3", "3"), ctx()).resultado, ResultadoRegra::Feito);
-    ASSERT_EQ(AplicaTxFinanc(a.codPed, pgtoPrazo, "PRAZO 10", F("10")), ResultadoRegra::Feito);
-    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where CODPED = ? and CODPROD = 'P1'", {a.codPed})), "11");
-    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where CODPED = ? and CODPROD = 'PK'", {a.codPed})), "3,3");
-    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "29");
-    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPED where CODIGO = ?", {a.codPed})), "31,9");
-    EXPECT_EQ(valorNoBanco("select PGTO from PAPED where CODIGO = ?", {a.codPed}).toString(), "PRAZO 10");
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "2", "10"), ctx());
+    ASSERT_EQ(AcrescentaItem(cab(a.valor), semGrade("PK", "3", "3"), ctx()), ResultadoRegra::Feito);
+    ASSERT_EQ(AplicaTxFinanc(a.valor, pgtoPrazo, "PRAZO 10", F("10")), ResultadoRegra::Feito);
+    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where CODPED = ? and CODPROD = 'P1'", {a.valor})), "11");
+    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where CODPED = ? and CODPROD = 'PK'", {a.valor})), "3,3");
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.valor})), "29");
+    EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPED where CODIGO = ?", {a.valor})), "31,9");
+    EXPECT_EQ(valorNoBanco("select PGTO from PAPED where CODIGO = ?", {a.valor}).toString(), "PRAZO 10");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -327,16 +327,16 @@ TEST_F(EscritaPedido, ExclusaoDevolvePorTamanhoESoComAConfiguracao)
         executa("update PAESTOQUE set QT1 = 6, QT2 = 6, QT3 = 6 where CODPROD = 'PG'");
         executa("delete from PASAIDA");
         Controle::GravaNoControle("PAPedBaixaEst", "Sim");
-        const Acrescimo a = AcrescentaItem(cab(QString(), true), comGrade({"2", "", "5"}), ctx(true));
-        ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+        const ResultadoRegraCom<QString> a = AcrescentaItem(cab(QString(), true), comGrade({"2", "", "5"}), ctx(true));
+        ASSERT_EQ(a, ResultadoRegra::Feito);
         Controle::GravaNoControle("PAPedBaixaEst", QString::fromUtf8(c.baixaEst));
-        ASSERT_EQ(ExcluiPedido(a.codPed, true, {}, QDate(2024, 5, 17)), ResultadoRegra::Feito);
+        ASSERT_EQ(ExcluiPedido(a.valor, true, {}, QDate(2024, 5, 17)), ResultadoRegra::Feito);
         EXPECT_EQ(qtEstoque("PG", 1), c.estoque1) << c.baixaEst;
         EXPECT_EQ(qtEstoque("PG", 2), c.estoque2) << c.baixaEst;
         EXPECT_EQ(qtEstoque("PG", 3), c.estoque3) << c.baixaEst;
         EXPECT_EQ(qtSaida("PG", 1), c.saida1) << c.baixaEst;
-        EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3 and CODIGO = ?", {a.codPed}), 0);
-        EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed}), 0);
+        EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3 and CODIGO = ?", {a.valor}), 0);
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.valor}), 0);
     }
 }
 
@@ -348,30 +348,30 @@ TEST_F(EscritaPedido, ExclusaoRecusaDocumentoQuitadoOuComValorPorContaSemApagarN
     } const casos[] = {{"Sim", "0", "Documento já foi dado baixa."}, {"Não", "10", "Documento já recebeu valor por conta."}};
     int n = 0;
     for (const auto &c : casos) {
-        const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
-        ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
-        receber(a.codPed, QStringLiteral("A%1").arg(++n));
-        receber(a.codPed, QStringLiteral("B%1").arg(n), c.baixa, c.conta);
-        cheque(a.codPed, QStringLiteral("%1").arg(n));
+        const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
+        ASSERT_EQ(a, ResultadoRegra::Feito);
+        receber(a.valor, QStringLiteral("A%1").arg(++n));
+        receber(a.valor, QStringLiteral("B%1").arg(n), c.baixa, c.conta);
+        cheque(a.valor, QStringLiteral("%1").arg(n));
         const QString estoque = qtEstoque("P1", 1);
-        const ResultadoRegra r = ExcluiPedido(a.codPed, false, {}, QDate(2024, 5, 17));
+        const ResultadoRegra r = ExcluiPedido(a.valor, false, {}, QDate(2024, 5, 17));
         EXPECT_EQ(r, ResultadoRegra::Recusado);
         EXPECT_EQ(r.tipoMsg, TipoMsg::Cuidado);
         EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(c.motivo))) << r.mensagem.toStdString();
         EXPECT_TRUE(r.mensagem.endsWith("Exclusão cancelada.")) << r.mensagem.toStdString();
-        EXPECT_EQ(conta("select count(*) from REC where FLAG <> 3 and CODVINC = ?", {a.codPed + "-PD"}), 2);
-        EXPECT_EQ(conta("select count(*) from RCH where FLAG <> 3 and CODVINC = ?", {a.codPed + "-PD"}), 1);
-        EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed}), 1);
+        EXPECT_EQ(conta("select count(*) from REC where FLAG <> 3 and CODVINC = ?", {a.valor + "-PD"}), 2);
+        EXPECT_EQ(conta("select count(*) from RCH where FLAG <> 3 and CODVINC = ?", {a.valor + "-PD"}), 1);
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.valor}), 1);
         EXPECT_EQ(qtEstoque("P1", 1), estoque);
     }
     // Open documents go with the order.
-    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
-    receber(a.codPed, "C1");
-    cheque(a.codPed, "9");
-    const ResultadoRegra r = ExcluiPedido(a.codPed, false, {}, QDate(2024, 5, 17));
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
+    receber(a.valor, "C1");
+    cheque(a.valor, "9");
+    const ResultadoRegra r = ExcluiPedido(a.valor, false, {}, QDate(2024, 5, 17));
     ASSERT_EQ(r, ResultadoRegra::Feito) << r.mensagem.toStdString();
-    EXPECT_EQ(conta("select count(*) from REC where FLAG <> 3 and CODVINC = ?", {a.codPed + "-PD"}), 0);
-    EXPECT_EQ(conta("select count(*) from RCH where FLAG <> 3 and CODVINC = ?", {a.codPed + "-PD"}), 0);
+    EXPECT_EQ(conta("select count(*) from REC where FLAG <> 3 and CODVINC = ?", {a.valor + "-PD"}), 0);
+    EXPECT_EQ(conta("select count(*) from RCH where FLAG <> 3 and CODVINC = ?", {a.valor + "-PD"}), 0);
 }
 
 TEST_F(EscritaPedido, ExclusaoRecusaPedidoConfirmado)
@@ -396,11 +396,11 @@ TEST_F(EscritaPedido, CopiaInteiraComObservacaoTodaEBaixaDeEstoque)
     // A generator value a live order already has is skipped.
     const QString prox = QString::number(valorNoBanco("select gen_id(Gen_PAPed, 0) from rdb$database").toLongLong() + 1);
     pedido(prox, false);
-    const Copia c = CopiaPedido("700", false, QDate(2024, 5, 17), {}, NomesTamanhoEstoque());
-    ASSERT_EQ(c.resultado, ResultadoRegra::Feito);
-    EXPECT_EQ(c.codPed, QString::number(prox.toLongLong() + 1));
-    EXPECT_EQ(valorNoBanco("select OBS from PAPED where CODIGO = ?", {c.codPed}).toString(), obs);
-    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ?", {c.codPed})), "2,5");
+    const ResultadoRegraCom<QString> c = CopiaPedido("700", false, QDate(2024, 5, 17), {}, NomesTamanhoEstoque());
+    ASSERT_EQ(c, ResultadoRegra::Feito);
+    EXPECT_EQ(c.valor, QString::number(prox.toLongLong() + 1));
+    EXPECT_EQ(valorNoBanco("select OBS from PAPED where CODIGO = ?", {c.valor}).toString(), obs);
+    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ?", {c.valor})), "2,5");
     EXPECT_EQ(qtEstoque("P1", 1), "2,5");
     EXPECT_EQ(qtSaida("P1", 1), "2,5");
 }
@@ -413,9 +413,9 @@ TEST_F(EscritaPedido, CopiaComTamanhoSemEstoqueEhRecusadaInteira)
     executa("update PAESTOQUE set GRADE = 'Sim' where CODPROD = 'P1'");
     executa("update PAESTOQUE set QT3 = 2 where CODPROD = 'PG'");
     const int pedidos = conta("select count(*) from PAPED where FLAG <> 3");
-    const Copia c = CopiaPedido("710", true, QDate(2024, 5, 17), {}, NomesTamanhoEstoque());
-    EXPECT_EQ(c.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(c.resultado.mensagem, "Estoque atual no tamanho 35 : 2\rQuantidade informada : 3\r\r"
+    const ResultadoRegraCom<QString> c = CopiaPedido("710", true, QDate(2024, 5, 17), {}, NomesTamanhoEstoque());
+    EXPECT_EQ(c, ResultadoRegra::Recusado);
+    EXPECT_EQ(c.mensagem, "Estoque atual no tamanho 35 : 2\rQuantidade informada : 3\r\r"
                                     "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
     EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3"), pedidos);
     EXPECT_EQ(qtEstoque("PG", 1), "6");
@@ -425,20 +425,20 @@ TEST_F(EscritaPedido, CopiaComTamanhoSemEstoqueEhRecusadaInteira)
 
 TEST_F(EscritaPedido, PedidoComLoteRecusaItemNovoEMantemAsQuantidades)
 {
-    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "2", "10"), ctx());
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "2", "10"), ctx());
+    ASSERT_EQ(a, ResultadoRegra::Feito);
     ContextoAcrescimo c = ctx();
     c.loteTravado = true;
     c.lote = "44";
-    const Acrescimo novo = AcrescentaItem(cab(a.codPed), semGrade("PK", "1", "3"), c);
-    EXPECT_EQ(novo.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(novo.resultado.mensagem, "Lote : 44\rPedido já tem lote registrado.\r\rInclusão de novo item negada!");
-    EXPECT_EQ(novo.resultado.tipoMsg, TipoMsg::Cuidado);
+    const ResultadoRegraCom<QString> novo = AcrescentaItem(cab(a.valor), semGrade("PK", "1", "3"), c);
+    EXPECT_EQ(novo, ResultadoRegra::Recusado);
+    EXPECT_EQ(novo.mensagem, "Lote : 44\rPedido já tem lote registrado.\r\rInclusão de novo item negada!");
+    EXPECT_EQ(novo.tipoMsg, TipoMsg::Cuidado);
     EXPECT_EQ(qtEstoque("PK", 1), "100");
     // The existing item: its price follows, its quantity and the stock stay.
-    ASSERT_EQ(AcrescentaItem(cab(a.codPed), semGrade("P1", "4", "12"), c).resultado, ResultadoRegra::Feito);
-    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed})), "2");
-    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed})), "12");
+    ASSERT_EQ(AcrescentaItem(cab(a.valor), semGrade("P1", "4", "12"), c), ResultadoRegra::Feito);
+    EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.valor})), "2");
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.valor})), "12");
     EXPECT_EQ(qtEstoque("P1", 1), "3");
 }
 
@@ -446,9 +446,9 @@ TEST_F(EscritaPedido, CorCompostaSemLinhaDeEstoqueERecusadaComBaixa)
 {
     ItemPedido i = comGrade({"3"});
     i.codCor = "E05";
-    const Acrescimo r = AcrescentaItem(cab(QString(), true), i, ctx(true));
-    EXPECT_EQ(r.resultado, ResultadoRegra::Recusado);
-    EXPECT_EQ(r.resultado.mensagem, "Produto não localizado no estoque.  Confirmação cancelada.");
+    const ResultadoRegraCom<QString> r = AcrescentaItem(cab(QString(), true), i, ctx(true));
+    EXPECT_EQ(r, ResultadoRegra::Recusado);
+    EXPECT_EQ(r.mensagem, "Produto não localizado no estoque.  Confirmação cancelada.");
     EXPECT_EQ(conta("select count(*) from PAPED where FLAG <> 3"), 0);
 }
 

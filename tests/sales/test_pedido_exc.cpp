@@ -41,9 +41,9 @@ protected:
         x.comGrade = grade;
         x.hoje = QDate(2024, 5, 17);
         x.unidEstoque = "PR";
-        const vendas::Acrescimo a = vendas::AcrescentaItem(c, i, x);
-        EXPECT_EQ(a.resultado, ResultadoRegra::Feito);
-        return a.codPed;
+        const ResultadoRegraCom<QString> a = vendas::AcrescentaItem(c, i, x);
+        EXPECT_EQ(a, ResultadoRegra::Feito);
+        return a.valor;
     }
     static QString pergunta(const QString &oque)
     {
