@@ -19,8 +19,8 @@ namespace vx {
 
 class TFPrincipal;
 
-// Before any form: the application title and the process-wide number and date formats
-// (thousands ".", decimals ",", dates dd/mm/yy).
+// Before any form: the application title, the process-wide number and date formats
+// (thousands ".", decimals ",", dates dd/mm/yy) and the program's look (core/ui/estilo.h).
 void IniciaAplicacao();
 
 // The core's process-wide forms: FPrincipal (the main window), the login, FConfigBD, then

@@ -23,6 +23,11 @@
 // the cell, makes a new line).  Tab leaves a memo instead of
 // typing a tab, and leaves a read-only grid instead of walking its cells.  Esc clicks the
 // abandon button (or rejects the form after fechaComEsc()); without either it does nothing.
+// Tab and Enter never stop on a hidden or disabled control, nor on one its layout left
+// without room.  No button is the dialog's default: Enter presses the button that has the
+// focus, and no other is drawn as if it would.  The list of a combo opens with the line
+// Enter will take marked (its chosen line, else its first).  How the focus is shown is the
+// program's style (core/ui/estilo.h).
 //
 // Read-only edits (names shown beside their codes, totals) are no stops of Tab and Enter.
 // A radio group is entered at its checked button, its only stop.
@@ -187,6 +192,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    bool focusNextPrevChild(bool proximo) override;
 
 private:
     struct Regra {
