@@ -13,6 +13,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria_dados.h"
 #include "parties/historico_modulorel.h"
+#include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
 #include "support/qt_impressao.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -155,6 +158,21 @@ QString nomeDe(const QWidget *w)
     return partes.join(QLatin1Char('.'));
 }
 
+// Why the user cannot see that the control has the focus (empty when he can): it is not
+// shown, is disabled, or has no room on the screen.
+QString paradaInvisivel(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("nothing has the focus");
+    if (!w->isVisible())
+        return QStringLiteral("it is not shown");
+    if (!w->isEnabled())
+        return QStringLiteral("it is disabled");
+    if (w->width() <= 0 || w->height() <= 0 || w->visibleRegion().isEmpty())
+        return QStringLiteral("it has no room on the screen");
+    return QString();
+}
+
 // The control named, or the one it is part of (the line edit of a spin box).
 bool eOuContem(const QWidget *campo, const QWidget *foco)
 {
@@ -244,6 +262,9 @@ public:
     }
 
     bool formAberto() const { return formAberto_; }
+    // By keyboard: every stop of the focus, in order ("Dialog: control" in the dialogs the
+    // form opened); a button pressed there ends with " [pressed]".
+    QStringList paradas;
     int pressionadosPorAcelerador = 0;
     int pressionadosAposDigitar = 0;
     QStringList vistos;
@@ -588,9 +609,16 @@ private:
                                   << anterior.toStdString();
                     return;
                 }
+                // The user sees where he is: the control is shown, enabled, on the screen.
+                if (const QString invisivel = paradaInvisivel(foco); !invisivel.isEmpty())
+                    ADD_FAILURE() << onde << ": the focus stops on " << nomeDe(foco).toStdString() << " where "
+                                  << invisivel.toStdString();
                 confere(d, pendente, anterior);
                 auto *botao = qobject_cast<QAbstractButton *>(w);
                 const bool marca = botao && (qobject_cast<QCheckBox *>(botao) || qobject_cast<QRadioButton *>(botao));
+                const bool pressionado = botao && !marca && p.texto != QLatin1String("{Tab}");
+                paradas << (principal ? QString() : nomeClasse(&d) + QStringLiteral(": ")) + (p.campo.isEmpty() ? nomeDe(foco) : p.campo)
+                               + (pressionado ? QStringLiteral(" [pressed]") : QString());
                 if (botao && !marca && p.texto == QLatin1String("{Tab}")) {
                     // Passed over, not pressed.
                     QTest::keyClick(botao, Qt::Key_Tab);
@@ -731,7 +759,7 @@ QStringList CaminhoPrograma::linhas(const QString &sql)
     return r;
 }
 
-void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
+void CaminhoPrograma::prepara(const Caminho &c)
 {
     // In one statement: one commit.
     QString bloco = QStringLiteral("execute block as begin\n");
@@ -741,6 +769,11 @@ void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
     // The settings as the paths left them, as a login reads them.
     FModule->IBDSControle->close();
     ConfiguraMenu(*principal_->Menus);
+}
+
+void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
+{
+    prepara(c);
 
     GravadorMensagens msgs;
     for (BotaoMsg b : c.respostas)
@@ -753,6 +786,8 @@ void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
         if (modo == Modo::AposDigitar) {
             EXPECT_GT(motorista.pressionadosAposDigitar, 0) << "no button was pressed straight after typing";
         }
+        if (modo == Modo::Enter)
+            RelataCaminhoEnter(c, motorista.paradas);
         EXPECT_TRUE(motorista.esperadosNaoAbertos().isEmpty())
             << "dialogs that never opened: " << motorista.esperadosNaoAbertos().join(QStringLiteral(", ")).toStdString()
             << "; seen: " << motorista.vistos.join(QStringLiteral(", ")).toStdString();
@@ -799,12 +834,51 @@ std::vector<const Caminho *> ComBotaoAposDigitar(const std::vector<Caminho> &tab
     return r;
 }
 
-std::vector<const Caminho *> Ponteiros(const std::vector<Caminho> &tabela)
+void RelataCaminhoEnter(const Caminho &c, const QStringList &paradas)
+{
+    const QString pasta = QDir(PastaProgramas()).absoluteFilePath(QStringLiteral("../test-data/caminhos-enter"));
+    QDir().mkpath(pasta);
+    QString texto = c.nome + QStringLiteral(": ") + c.classe + QStringLiteral(" (menu ") + c.item + QStringLiteral("), by Enter\n");
+    for (int i = 0; i < paradas.size(); ++i)
+        texto += QStringLiteral("  %1. %2\n").arg(i + 1).arg(paradas[i]);
+    // Written whole or not at all: the same path runs on several databases side by side.
+    QSaveFile arquivo(QDir(pasta).filePath(c.nome + QStringLiteral(".txt")));
+    if (arquivo.open(QIODevice::WriteOnly)) {
+        arquivo.write(texto.toUtf8());
+        arquivo.commit();
+    }
+}
+
+namespace {
+
+std::vector<const Caminho *> &porEnter()
+{
+    static std::vector<const Caminho *> r;
+    return r;
+}
+
+} // namespace
+
+std::vector<const Caminho *> PonteirosSoMouse(const std::vector<Caminho> &tabela)
 {
     std::vector<const Caminho *> r;
     for (const Caminho &c : tabela)
         r.push_back(&c);
     return r;
+}
+
+std::vector<const Caminho *> Ponteiros(const std::vector<Caminho> &tabela)
+{
+    std::vector<const Caminho *> r = PonteirosSoMouse(tabela);
+    for (const Caminho *c : r)
+        if (std::find(porEnter().begin(), porEnter().end(), c) == porEnter().end())
+            porEnter().push_back(c);
+    return r;
+}
+
+const std::vector<const Caminho *> &CaminhosPorEnter()
+{
+    return porEnter();
 }
 
 } // namespace vx::teste::caminho
