@@ -617,6 +617,11 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     const QString textoClicado = clicadoEd ? clicadoEd->text() : QString();
     const QString textoAlcancado = alcancado ? alcancado->text() : QString();
     const bool selecionado = alcancado && alcancado->hasSelectedText() && alcancado->selectedText() == alcancado->text();
+    // A Tab step passes over nothing the user could stop on; a move that does (the program
+    // putting the focus further on) is never redirected below.
+    const Qt::FocusReason razao = RazaoFoco::instancia().ultima;
+    const bool passoTab = r && !aoBotao && (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason)
+                          && !disponivelEntre(antigo, novo, razao == Qt::TabFocusReason);
     ajustaNumerico(antigo);
     // The check, then the action of the field left; the panel entered takes its step once
     // both accepted (also when the focus went to an exempt widget, which runs no rule).
@@ -636,6 +641,15 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
             }
         }
     }
+    // Tab and Enter chose the next control before the field's rules ran: a control their
+    // action has just made available on the way (the button enabled by the record it
+    // loaded) is where the user goes.
+    if (passoTab && focusWidget() == novo && !fechando_ && isVisible()) {
+        if (QWidget *saltado = disponivelEntre(antigo, novo, razao == Qt::TabFocusReason)) {
+            Contador c(emRegra_);
+            saltado->setFocus(razao);
+        }
+    }
     // An action that accepted and moved the focus on (where Enter goes next) does not undo a
     // click: the user is where he clicked, and types there.
     QWidget *agora = focusWidget();
@@ -653,6 +667,23 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
         alcancado->selectAll();
     if (clicadoEd && focusWidget() == clicadoEd.data() && !clicadoEd->isReadOnly() && !fechando_ && isVisible())
         SelecionaAoSoltar::pede(clicadoEd, textoClicado);
+}
+
+QWidget *FormBase::disponivelEntre(QWidget *de, QWidget *ate, bool frente) const
+{
+    if (!de || !ate || de->window() != this || ate->window() != this)
+        return nullptr;
+    int voltas = 0;
+    for (QWidget *w = frente ? de->nextInFocusChain() : de->previousInFocusChain(); w && w != ate && w != de;
+         w = frente ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (++voltas > 2000)
+            break;
+        if (w == this || w->window() != this || dentro(de, w) || w->focusProxy() || !campoProprio(w, this))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled() && w->width() > 0 && w->height() > 0)
+            return w;
+    }
+    return nullptr;
 }
 
 void FormBase::entra(QWidget *antigo, QWidget *novo)

@@ -56,7 +56,10 @@
 // the form deactivated) are not exits; nothing runs while the form is closing or hidden.
 //
 // A rule that refuses and names another field to fix (it puts the focus there itself)
-// leaves the focus there; otherwise the focus goes back to the field left.
+// leaves the focus there; otherwise the focus goes back to the field left.  Tab and Enter
+// pick the next control before the field's rules run: when the field's action makes a
+// control on the way available (a button enabled by the record the field loaded), the
+// focus goes to it instead, as if it had been available all along.
 //
 // Panel-entering steps: regraEntrada(painel, passo) runs passo when the focus comes into
 // painel (any of its fields, by Tab, Enter, a click or the program) from a control of the
@@ -207,6 +210,9 @@ private:
     Regra &regraDoCampo(QWidget *campo);
     bool executa(QWidget *campo, const std::function<bool()> &regra, bool acao);
     void entra(QWidget *antigo, QWidget *novo);
+    // The first control Tab (frente) or Shift+Tab would stop on from de before reaching ate;
+    // none when it is ate itself.
+    QWidget *disponivelEntre(QWidget *de, QWidget *ate, bool frente) const;
     bool confereFaixa(QWidget *campo);
     bool concluiRegra(QWidget *foco);
     void ajustaNumerico(QWidget *w);
