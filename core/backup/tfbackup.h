@@ -15,12 +15,14 @@
 // the application's error handler (the error log).
 
 #include "core/backup/servico_backup.h"
+#include "core/gravacao_arquivo.h"
 #include "core/ui/formbase.h"
 
 #include <QElapsedTimer>
 #include <QString>
 
 #include <exception>
+#include <memory>
 
 class QLabel;
 
@@ -81,10 +83,10 @@ private:
     // it) until another backup asks for a name of its own.
     QString ZipFeito;
     bool Executando = false;
-    // The engine writes the ".gbk" under a temporary name of its own, locked while it writes
-    // ("~NOME.gbk.xxxxxx.gerando"), renamed only when the backup is complete.
-    QString GbkParcial;
-    int TravaGbk = -1;
+    // The local engine writes the ".gbk" under the file writer's temporary name, locked
+    // while it writes ("~NOME.gbk.xxxxxx.gerando"), synced and renamed only when the backup
+    // is complete.
+    std::unique_ptr<GravadorArquivo> GravadorGbk;
     QElapsedTimer UltimaPintura;
     // Progress of the zip: the current file and the whole batch.
     qint64 TamArq = 0;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace Firebird;
 
@@ -813,6 +814,16 @@ QByteArrayView Mensagem::cru(int i) const
     return QByteArrayView();
 }
 
+namespace {
+
+ObservadorPlanos &observadorPlanos()
+{
+    static ObservadorPlanos o;
+    return o;
+}
+
+} // namespace
+
 IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
 {
     ThrowStatusWrapper &st = StatusDaThread();
@@ -824,6 +835,32 @@ IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
         Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
 }
+
+void Preparado::avisaExecucao()
+{
+    const ObservadorPlanos &o = observadorPlanos();
+    if (!o || !stmt)
+        return;
+    if (!planoLido) {
+        const char *texto = stmt->getPlan(&StatusDaThread(), true);
+        plano = QString::fromUtf8(texto ? texto : "");
+        planoLido = true;
+    }
+    o(sql, plano);
+}
+
+} // namespace vx::db::interno
+
+namespace vx::db {
+
+ObservadorPlanos InstalaObservadorPlanos(ObservadorPlanos observador)
+{
+    return std::exchange(interno::observadorPlanos(), std::move(observador));
+}
+
+} // namespace vx::db
+
+namespace vx::db::interno {
 
 Preparado::~Preparado()
 {
