@@ -550,10 +550,12 @@ private:
         QString pendente;
         QString anterior = principal ? QStringLiteral("opening") : QStringLiteral("the dialog opening");
         int botaoAposDigitar_ = -1;   // the button step pressed from the field typed last
+        bool terminaNoBotao = false;   // the last step pressed a button by keyboard
         for (size_t indice = 0; indice < passos.size(); ++indice) {
             const Passo &p = passos[indice];
             if (!(p.modos & bitDe(modo_)))
                 continue;
+            terminaNoBotao = false;
             if (botaoAposDigitar_ >= 0 && int(indice) < botaoAposDigitar_)
                 continue;   // passed over: the field typed last is still the focus
             if (botaoAposDigitar_ >= 0 && int(indice) == botaoAposDigitar_) {
@@ -628,6 +630,7 @@ private:
                         return;
                     }
                     QTest::keyClick(botao, modo_ == Modo::Enter ? Qt::Key_Return : Qt::Key_Space);
+                    terminaNoBotao = true;
                 } else {
                     QString t = p.texto;
                     const bool fica = t.endsWith(QLatin1String("{Fica}"));
@@ -667,6 +670,19 @@ private:
         if (d.isVisible()) {
             ativa(d);
             confere(d, pendente, anterior);
+        }
+        // Saved by Enter and still open: the focus stays on a control the user sees (the one
+        // the path names, where the next entry starts).
+        if (principal && modo_ == Modo::Enter && terminaNoBotao && d.isVisible()) {
+            QWidget *foco = QApplication::focusWidget();
+            paradas << QStringLiteral("(then the focus on %1)").arg(nomeDe(foco));
+            const QString &esperado = caminho_.focoAposGravar;
+            if (const QString invisivel = paradaInvisivel(foco); !invisivel.isEmpty())
+                ADD_FAILURE() << "after the last button the focus is on " << nomeDe(foco).toStdString() << " where "
+                              << invisivel.toStdString();
+            else if (!esperado.isEmpty() && !eOuContem(controleDe(d, esperado, true), foco))
+                ADD_FAILURE() << "after the last button the focus is on " << nomeDe(foco).toStdString()
+                              << ", not on " << esperado.toStdString() << " where the next entry starts";
         }
         if (!principal && d.isVisible()) {
             ADD_FAILURE() << nomeClasse(&d).toStdString() << " still open after its steps";

@@ -232,6 +232,16 @@ private:
                 pressionado = true;
                 QTest::keyClick(w, Qt::Key_Return);
                 QCoreApplication::processEvents();
+                // Still open: the focus stays where the user sees it, once the form is active
+                // again (a preview or list it opened has closed).
+                if (d.isVisible()) {
+                    teste::AtivaJanela(&d);
+                    QWidget *foco = d.focusWidget();
+                    paradas << QStringLiteral("(then the focus on %1)").arg(nomeDe(foco));
+                    if (!foco || !foco->isVisible() || !foco->isEnabled() || foco->visibleRegion().isEmpty())
+                        ADD_FAILURE() << passeio_.classe << ": after " << passeio_.botao << " the focus is on "
+                                      << nomeDe(foco).toStdString() << ", which the user cannot see";
+                }
                 return;
             }
             if (++vezes[w] > 2) {
