@@ -7,6 +7,7 @@
 #include "core/modulos/modulos.h"
 #include "core/principal/tfprincipal.h"
 #include "core/ui/estilo.h"
+#include "core/ui/teclado_adiante.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -21,6 +22,8 @@ void IniciaAplicacao()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     // The look: the control with the focus always marked (core/ui/estilo.h).
     InstalaEstiloPrograma();
+    // Keys typed ahead of a list or a question are not lost at the window system.
+    InstalaDesvioTeclas();
 }
 
 TFPrincipal *CriaFormulariosInicio()

@@ -6,6 +6,7 @@
 // has checked nothing.
 
 #include "core/ui/estilo.h"
+#include "core/ui/teclado_adiante.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,6 +63,8 @@ int main(int argc, char **argv)
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         // The program's look, as the program sets it (the focus marks the tests look at).
         vx::InstalaEstiloPrograma();
+        // Keys reaching a window already hidden go on as in the program.
+        vx::InstalaDesvioTeclas();
         resultado = RUN_ALL_TESTS();
         if (!relataLote(argc > 0 ? argv[0] : nullptr))
             resultado = 1;
