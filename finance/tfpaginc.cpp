@@ -61,6 +61,13 @@ TFPagInc::TFPagInc(QWidget *pai)
     defineBotaoGravar(BtnGravar);
     for (QWidget *w : {static_cast<QWidget *>(EdCodigo), static_cast<QWidget *>(EdObs), static_cast<QWidget *>(ChBoxPJ)})
         ignoraMudanca(w);
+    // A number left empty goes to the type, into the document panel, which offers the list
+    // of payables: a new payable starts at its number, an existing one is found there.
+    acaoSaida(EdCodigo, [this] {
+        if (EdCodigo->text().trimmed().isEmpty() && CBoxTipo->isEnabled())
+            CBoxTipo->setFocus(Qt::TabFocusReason);
+        return true;
+    });
     regraSaida(EdCodFornec, [this] { return InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] {
         if (QApplication::focusWidget() == ChBoxPJ)

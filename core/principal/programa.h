@@ -20,8 +20,8 @@ namespace vx {
 class TFPrincipal;
 
 // Before any form: the application title, the process-wide number and date formats
-// (thousands ".", decimals ",", dates dd/mm/yy) and the keeping of keys typed ahead of a
-// modal window at the window system (core/ui/teclado_adiante.h).
+// (thousands ".", decimals ",", dates dd/mm/yy), the program's look (core/ui/estilo.h) and the
+// keeping of keys typed ahead of a modal window at the window system (core/ui/teclado_adiante.h).
 void IniciaAplicacao();
 
 // The core's process-wide forms: FPrincipal (the main window), the login, FConfigBD, then

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcutEvent>
 #include <QSpinBox>
@@ -56,7 +57,8 @@ bool guardaEnter(QWidget *w, const QWidget *form)
 QWidget *primeiroCampo(QWidget *form)
 {
     for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
-        if (w->window() != form || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(form) || !w->isEnabled())
+        if (w->window() != form || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(form) || !w->isEnabled()
+            || w->width() <= 0 || w->height() <= 0)
             continue;
         auto *radio = qobject_cast<QRadioButton *>(w);
         if (radio && radio->autoExclusive() && !radio->isChecked() && radio->parentWidget()) {
@@ -256,6 +258,44 @@ private:
     QString antes_;
 };
 
+// The list of a combo, shown with the combo's line chosen, or with its first line when none
+// is chosen: Enter in the list takes that line, and the user sees which before he presses
+// it (Qt's list marks nothing when nothing is chosen, though Enter takes the first line).
+class LinhaAoAbrir : public QObject {
+public:
+    static void instala(QComboBox *combo)
+    {
+        QAbstractItemView *lista = combo->view();
+        if (!lista || lista->property("vx_linhaAoAbrir").toBool())
+            return;
+        lista->setProperty("vx_linhaAoAbrir", true);
+        lista->installEventFilter(new LinhaAoAbrir(combo, lista));
+    }
+
+protected:
+    LinhaAoAbrir(QComboBox *combo, QAbstractItemView *lista) : QObject(lista), combo_(combo), lista_(lista) {}
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != lista_ || evento->type() != QEvent::Show || !combo_ || !lista_->selectionModel()
+            || lista_->selectionModel()->hasSelection())
+            return false;
+        QModelIndex linha = lista_->currentIndex();
+        const QAbstractItemModel *modelo = lista_->model();
+        for (int r = 0; !linha.isValid() && modelo && r < modelo->rowCount(combo_->rootModelIndex()); ++r) {
+            const QModelIndex i = modelo->index(r, combo_->modelColumn(), combo_->rootModelIndex());
+            if (i.flags() & Qt::ItemIsEnabled)
+                linha = i;
+        }
+        if (linha.isValid())
+            lista_->selectionModel()->setCurrentIndex(linha, QItemSelectionModel::ClearAndSelect);
+        return false;
+    }
+
+private:
+    QPointer<QComboBox> combo_;
+    QAbstractItemView *lista_;
+};
+
 // Keeps a counter raised while a rule runs, also when the rule throws.
 class Contador {
 public:
@@ -316,6 +356,17 @@ void FormBase::configuraCampos()
                 paradaNoMarcado(rb);
         });
     }
+    // Enter presses the button that has the focus and no other: no button is drawn as the
+    // one Enter would press from elsewhere.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    // A list opened on a combo shows the line Enter will take: the chosen one, or the first
+    // when none is chosen yet.
+    for (QComboBox *cb : findChildren<QComboBox *>())
+        if (campoProprio(cb, this))
+            LinhaAoAbrir::instala(cb);
     for (QPlainTextEdit *pt : findChildren<QPlainTextEdit *>())
         pt->setTabChangesFocus(true);
     for (QTextEdit *te : findChildren<QTextEdit *>())
@@ -566,6 +617,11 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     const QString textoClicado = clicadoEd ? clicadoEd->text() : QString();
     const QString textoAlcancado = alcancado ? alcancado->text() : QString();
     const bool selecionado = alcancado && alcancado->hasSelectedText() && alcancado->selectedText() == alcancado->text();
+    // A Tab step passes over nothing the user could stop on; a move that does (the program
+    // putting the focus further on) is never redirected below.
+    const Qt::FocusReason razao = RazaoFoco::instancia().ultima;
+    const bool passoTab = r && !aoBotao && (razao == Qt::TabFocusReason || razao == Qt::BacktabFocusReason)
+                          && !disponivelEntre(antigo, novo, razao == Qt::TabFocusReason);
     ajustaNumerico(antigo);
     // The check, then the action of the field left; the panel entered takes its step once
     // both accepted (also when the focus went to an exempt widget, which runs no rule).
@@ -585,6 +641,15 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
             }
         }
     }
+    // Tab and Enter chose the next control before the field's rules ran: a control their
+    // action has just made available on the way (the button enabled by the record it
+    // loaded) is where the user goes.
+    if (passoTab && focusWidget() == novo && !fechando_ && isVisible()) {
+        if (QWidget *saltado = disponivelEntre(antigo, novo, razao == Qt::TabFocusReason)) {
+            Contador c(emRegra_);
+            saltado->setFocus(razao);
+        }
+    }
     // An action that accepted and moved the focus on (where Enter goes next) does not undo a
     // click: the user is where he clicked, and types there.
     QWidget *agora = focusWidget();
@@ -602,6 +667,23 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
         alcancado->selectAll();
     if (clicadoEd && focusWidget() == clicadoEd.data() && !clicadoEd->isReadOnly() && !fechando_ && isVisible())
         SelecionaAoSoltar::pede(clicadoEd, textoClicado);
+}
+
+QWidget *FormBase::disponivelEntre(QWidget *de, QWidget *ate, bool frente) const
+{
+    if (!de || !ate || de->window() != this || ate->window() != this)
+        return nullptr;
+    int voltas = 0;
+    for (QWidget *w = frente ? de->nextInFocusChain() : de->previousInFocusChain(); w && w != ate && w != de;
+         w = frente ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (++voltas > 2000)
+            break;
+        if (w == this || w->window() != this || dentro(de, w) || w->focusProxy() || !campoProprio(w, this))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled() && w->width() > 0 && w->height() > 0)
+            return w;
+    }
+    return nullptr;
 }
 
 void FormBase::entra(QWidget *antigo, QWidget *novo)
@@ -890,6 +972,27 @@ void FormBase::keyPressEvent(QKeyEvent *evento)
         return;
     }
     QDialog::keyPressEvent(evento);
+}
+
+bool FormBase::focusNextPrevChild(bool proximo)
+{
+    // Tab and Enter pass over a control that has no room on the screen (shrunk to nothing by
+    // its layout): the user could not see he is there.  Qt's own choice of the next control
+    // is kept, with those controls out of the chain for that one move.
+    QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> fora;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisibleTo(this))
+            continue;
+        if (w->width() <= 0 || w->height() <= 0) {
+            fora.append({w, w->focusPolicy()});
+            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
+        }
+    }
+    const bool movido = QDialog::focusNextPrevChild(proximo);
+    for (const auto &[w, politica] : fora)
+        if (w)
+            w->setFocusPolicy(politica);
+    return movido;
 }
 
 void FormBase::showEvent(QShowEvent *evento)

@@ -23,6 +23,11 @@
 // the cell, makes a new line).  Tab leaves a memo instead of
 // typing a tab, and leaves a read-only grid instead of walking its cells.  Esc clicks the
 // abandon button (or rejects the form after fechaComEsc()); without either it does nothing.
+// Tab and Enter never stop on a hidden or disabled control, nor on one its layout left
+// without room.  No button is the dialog's default: Enter presses the button that has the
+// focus, and no other is drawn as if it would.  The list of a combo opens with the line
+// Enter will take marked (its chosen line, else its first).  How the focus is shown is the
+// program's style (core/ui/estilo.h).
 //
 // Read-only edits (names shown beside their codes, totals) are no stops of Tab and Enter.
 // A radio group is entered at its checked button, its only stop.
@@ -51,7 +56,10 @@
 // the form deactivated) are not exits; nothing runs while the form is closing or hidden.
 //
 // A rule that refuses and names another field to fix (it puts the focus there itself)
-// leaves the focus there; otherwise the focus goes back to the field left.
+// leaves the focus there; otherwise the focus goes back to the field left.  Tab and Enter
+// pick the next control before the field's rules run: when the field's action makes a
+// control on the way available (a button enabled by the record the field loaded), the
+// focus goes to it instead, as if it had been available all along.
 //
 // Panel-entering steps: regraEntrada(painel, passo) runs passo when the focus comes into
 // painel (any of its fields, by Tab, Enter, a click or the program) from a control of the
@@ -187,6 +195,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    bool focusNextPrevChild(bool proximo) override;
 
 private:
     struct Regra {
@@ -201,6 +210,9 @@ private:
     Regra &regraDoCampo(QWidget *campo);
     bool executa(QWidget *campo, const std::function<bool()> &regra, bool acao);
     void entra(QWidget *antigo, QWidget *novo);
+    // The first control Tab (frente) or Shift+Tab would stop on from de before reaching ate;
+    // none when it is ate itself.
+    QWidget *disponivelEntre(QWidget *de, QWidget *ate, bool frente) const;
     bool confereFaixa(QWidget *campo);
     bool concluiRegra(QWidget *foco);
     void ajustaNumerico(QWidget *w);

@@ -892,6 +892,58 @@ TEST(UiFormSomenteLeitura, CampoSomenteLeituraNaoParaOTab)
     EXPECT_EQ(QApplication::focusWidget(), nome);
 }
 
+// A number whose action loads the record and enables the button after it: Enter and Tab go
+// from the number to that button (not past it to the list), which Enter then presses; a
+// number the action refuses keeps the focus; Shift+Tab back from the list stops on the button;
+// the program putting the focus past the button, once there, is obeyed.
+TEST(UiFormBotaoHabilitadoNaSaida, EnterETabChegamAoBotaoQueASaidaHabilita)
+{
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla == Qt::Key_Tab ? "Tab" : "Enter");
+        FormBase form;
+        auto *layout = new QVBoxLayout(&form);
+        auto *numero = new QLineEdit(&form);
+        auto *copiar = new QPushButton(QStringLiteral("&Copiar"), &form);
+        auto *itens = new QTableWidget(1, 1, &form);
+        itens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        auto *sair = new QPushButton(QStringLiteral("&Abandonar"), &form);
+        for (QWidget *w : {static_cast<QWidget *>(numero), static_cast<QWidget *>(copiar), static_cast<QWidget *>(itens),
+                           static_cast<QWidget *>(sair)})
+            layout->addWidget(w);
+        form.defineBotaoAbandonar(sair);
+        copiar->setEnabled(false);
+        int copias = 0;
+        QObject::connect(copiar, &QPushButton::clicked, &form, [&] { ++copias; });
+        form.acaoSaida(numero, [&] {
+            if (numero->text() != QLatin1String("1"))
+                return false;   // no such record: the focus stays
+            copiar->setEnabled(true);
+            return true;
+        });
+        GravadorMensagens msgs;
+        form.show();
+        ASSERT_TRUE(AtivaJanela(&form));
+        numero->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(numero, QStringLiteral("9"));
+        QTest::keyClick(numero, tecla);
+        EXPECT_EQ(QApplication::focusWidget(), numero);
+        EXPECT_FALSE(copiar->isEnabled());
+        numero->selectAll();
+        QTest::keyClicks(numero, QStringLiteral("1"));
+        QTest::keyClick(numero, tecla);
+        ASSERT_EQ(QApplication::focusWidget(), copiar);
+        QTest::keyClick(copiar, Qt::Key_Return);
+        EXPECT_EQ(copias, 1);
+        itens->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(itens, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), copiar);
+        // The program sending the focus past a control already there is obeyed.
+        numero->setFocus(Qt::TabFocusReason);
+        itens->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), itens);
+    }
+}
+
 TEST(UiFormPaginas, PaginaTrazidaPeloBotaoTomaOFoco)
 {
     FormBase form;

@@ -9,6 +9,7 @@
 #include "finance/tfpaginc.h"
 #include "sales/test_vendas_comum.h"
 #include "support/confere_pagina.h"
+#include "support/pressao_botao.h"
 #include "support/teclas_adiante.h"
 #include "support/valores_longos.h"
 
@@ -228,6 +229,65 @@ TEST_F(PagForms, TeclasDigitadasAposONumeroChegamInteirasALista)
         EXPECT_EQ(buscaDeNovo, QStringLiteral("SOLADOS"));
     }
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+}
+
+// A payable typed by Enter from field to field and saved, "Gravar" pressed each way the
+// user presses it: the form starts again at the document number, empty; Enter on the empty
+// number goes to the payables (their list), never to the supplier's field and list.
+TEST_F(PagForms, DepoisDeGravarOEnterComecaPeloNumero)
+{
+    pag("NF3", 5, "Não", "0");
+    for (const ModoPressao &modo : ModosPressao) {
+        if (modo.modo == Pressao::Acelerador)
+            continue;   // "Gravar" has no letter
+        SCOPED_TRACE(modo.nome);
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo Pagamento?"
+        const QString numero = QStringLiteral("NX") + QString::number(int(modo.modo));
+        QString focoAposGravar, textoAposGravar, listaAberta;
+        TFPagInc form;
+        DialogosTeste d;
+        d.espera<TFPagInc>([&](TFPagInc &f) {
+             AtivaJanela(&f);
+             auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+             auto digitaAqui = [](const QString &t) {
+                 for (const QChar c : t)
+                     QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+             };
+             ASSERT_EQ(QApplication::focusWidget(), f.EdCodigo);
+             digitaAqui(numero);
+             enter();                                        // to "Pessoa Jurídica"
+             enter();                                        // to the supplier
+             digitaAqui(QStringLiteral("5"));
+             enter();                                        // the new payable offered; the type
+             ASSERT_EQ(QApplication::focusWidget(), f.CBoxTipo);
+             QTest::keyClick(f.CBoxTipo, Qt::Key_Down);
+             enter();
+             enter();                                        // the dates
+             enter();
+             digitaAqui(QStringLiteral("300"));
+             for (int i = 0; i < 5; ++i)                     // value, interest, fine, discount, remark
+                 enter();
+             ASSERT_EQ(QApplication::focusWidget(), f.BtnGravar);
+             Pressiona(f.BtnGravar, modo.modo);
+             focoAposGravar = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+             textoAposGravar = f.EdCodigo->text();
+             enter();                                        // on the empty number
+             f.BtnAbandonar->click();
+         })
+            .espera([&](QDialog &l) {
+                listaAberta = QString::fromLatin1(l.metaObject()->className());
+                l.reject();
+            });
+        ExecutaModal(form);
+        EXPECT_EQ(focoAposGravar, QStringLiteral("EdCodigo"));
+        EXPECT_EQ(textoAposGravar, QString());
+        EXPECT_EQ(listaAberta, QStringLiteral("vx::TFPagLoc")) << "Enter on the empty number opened another list";
+        const std::vector<QVariantList> r = outra().linhas(
+            QStringLiteral("select CODFORNEC, VALOR from PAG where CODIGO = '%1' and FLAG <> 3").arg(numero));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(FixoDe(r[0][1]), Fixo(300));
+    }
 }
 
 TEST(RelatorioPagamento, CondicoesDoDialogo)

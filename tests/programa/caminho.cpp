@@ -13,6 +13,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria_dados.h"
 #include "parties/historico_modulorel.h"
+#include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
 #include "support/qt_impressao.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -155,6 +158,21 @@ QString nomeDe(const QWidget *w)
     return partes.join(QLatin1Char('.'));
 }
 
+// Why the user cannot see that the control has the focus (empty when he can): it is not
+// shown, is disabled, or has no room on the screen.
+QString paradaInvisivel(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("nothing has the focus");
+    if (!w->isVisible())
+        return QStringLiteral("it is not shown");
+    if (!w->isEnabled())
+        return QStringLiteral("it is disabled");
+    if (w->width() <= 0 || w->height() <= 0 || w->visibleRegion().isEmpty())
+        return QStringLiteral("it has no room on the screen");
+    return QString();
+}
+
 // The control named, or the one it is part of (the line edit of a spin box).
 bool eOuContem(const QWidget *campo, const QWidget *foco)
 {
@@ -244,6 +262,9 @@ public:
     }
 
     bool formAberto() const { return formAberto_; }
+    // By keyboard: every stop of the focus, in order ("Dialog: control" in the dialogs the
+    // form opened); a button pressed there ends with " [pressed]".
+    QStringList paradas;
     int pressionadosPorAcelerador = 0;
     int pressionadosAposDigitar = 0;
     QStringList vistos;
@@ -529,10 +550,12 @@ private:
         QString pendente;
         QString anterior = principal ? QStringLiteral("opening") : QStringLiteral("the dialog opening");
         int botaoAposDigitar_ = -1;   // the button step pressed from the field typed last
+        bool terminaNoBotao = false;   // the last step pressed a button by keyboard
         for (size_t indice = 0; indice < passos.size(); ++indice) {
             const Passo &p = passos[indice];
             if (!(p.modos & bitDe(modo_)))
                 continue;
+            terminaNoBotao = false;
             if (botaoAposDigitar_ >= 0 && int(indice) < botaoAposDigitar_)
                 continue;   // passed over: the field typed last is still the focus
             if (botaoAposDigitar_ >= 0 && int(indice) == botaoAposDigitar_) {
@@ -588,9 +611,16 @@ private:
                                   << anterior.toStdString();
                     return;
                 }
+                // The user sees where he is: the control is shown, enabled, on the screen.
+                if (const QString invisivel = paradaInvisivel(foco); !invisivel.isEmpty())
+                    ADD_FAILURE() << onde << ": the focus stops on " << nomeDe(foco).toStdString() << " where "
+                                  << invisivel.toStdString();
                 confere(d, pendente, anterior);
                 auto *botao = qobject_cast<QAbstractButton *>(w);
                 const bool marca = botao && (qobject_cast<QCheckBox *>(botao) || qobject_cast<QRadioButton *>(botao));
+                const bool pressionado = botao && !marca && p.texto != QLatin1String("{Tab}");
+                paradas << (principal ? QString() : nomeClasse(&d) + QStringLiteral(": ")) + (p.campo.isEmpty() ? nomeDe(foco) : p.campo)
+                               + (pressionado ? QStringLiteral(" [pressed]") : QString());
                 if (botao && !marca && p.texto == QLatin1String("{Tab}")) {
                     // Passed over, not pressed.
                     QTest::keyClick(botao, Qt::Key_Tab);
@@ -600,6 +630,7 @@ private:
                         return;
                     }
                     QTest::keyClick(botao, modo_ == Modo::Enter ? Qt::Key_Return : Qt::Key_Space);
+                    terminaNoBotao = true;
                 } else {
                     QString t = p.texto;
                     const bool fica = t.endsWith(QLatin1String("{Fica}"));
@@ -639,6 +670,19 @@ private:
         if (d.isVisible()) {
             ativa(d);
             confere(d, pendente, anterior);
+        }
+        // Saved by Enter and still open: the focus stays on a control the user sees (the one
+        // the path names, where the next entry starts).
+        if (principal && modo_ == Modo::Enter && terminaNoBotao && d.isVisible()) {
+            QWidget *foco = QApplication::focusWidget();
+            paradas << QStringLiteral("(then the focus on %1)").arg(nomeDe(foco));
+            const QString &esperado = caminho_.focoAposGravar;
+            if (const QString invisivel = paradaInvisivel(foco); !invisivel.isEmpty())
+                ADD_FAILURE() << "after the last button the focus is on " << nomeDe(foco).toStdString() << " where "
+                              << invisivel.toStdString();
+            else if (!esperado.isEmpty() && !eOuContem(controleDe(d, esperado, true), foco))
+                ADD_FAILURE() << "after the last button the focus is on " << nomeDe(foco).toStdString()
+                              << ", not on " << esperado.toStdString() << " where the next entry starts";
         }
         if (!principal && d.isVisible()) {
             ADD_FAILURE() << nomeClasse(&d).toStdString() << " still open after its steps";
@@ -731,7 +775,7 @@ QStringList CaminhoPrograma::linhas(const QString &sql)
     return r;
 }
 
-void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
+void CaminhoPrograma::prepara(const Caminho &c)
 {
     // In one statement: one commit.
     QString bloco = QStringLiteral("execute block as begin\n");
@@ -741,6 +785,11 @@ void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
     // The settings as the paths left them, as a login reads them.
     FModule->IBDSControle->close();
     ConfiguraMenu(*principal_->Menus);
+}
+
+void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
+{
+    prepara(c);
 
     GravadorMensagens msgs;
     for (BotaoMsg b : c.respostas)
@@ -753,6 +802,8 @@ void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
         if (modo == Modo::AposDigitar) {
             EXPECT_GT(motorista.pressionadosAposDigitar, 0) << "no button was pressed straight after typing";
         }
+        if (modo == Modo::Enter)
+            RelataCaminhoEnter(c, motorista.paradas);
         EXPECT_TRUE(motorista.esperadosNaoAbertos().isEmpty())
             << "dialogs that never opened: " << motorista.esperadosNaoAbertos().join(QStringLiteral(", ")).toStdString()
             << "; seen: " << motorista.vistos.join(QStringLiteral(", ")).toStdString();
@@ -799,12 +850,51 @@ std::vector<const Caminho *> ComBotaoAposDigitar(const std::vector<Caminho> &tab
     return r;
 }
 
-std::vector<const Caminho *> Ponteiros(const std::vector<Caminho> &tabela)
+void RelataCaminhoEnter(const Caminho &c, const QStringList &paradas)
+{
+    const QString pasta = QDir(PastaProgramas()).absoluteFilePath(QStringLiteral("../test-data/caminhos-enter"));
+    QDir().mkpath(pasta);
+    QString texto = c.nome + QStringLiteral(": ") + c.classe + QStringLiteral(" (menu ") + c.item + QStringLiteral("), by Enter\n");
+    for (int i = 0; i < paradas.size(); ++i)
+        texto += QStringLiteral("  %1. %2\n").arg(i + 1).arg(paradas[i]);
+    // Written whole or not at all: the same path runs on several databases side by side.
+    QSaveFile arquivo(QDir(pasta).filePath(c.nome + QStringLiteral(".txt")));
+    if (arquivo.open(QIODevice::WriteOnly)) {
+        arquivo.write(texto.toUtf8());
+        arquivo.commit();
+    }
+}
+
+namespace {
+
+std::vector<const Caminho *> &porEnter()
+{
+    static std::vector<const Caminho *> r;
+    return r;
+}
+
+} // namespace
+
+std::vector<const Caminho *> PonteirosSoMouse(const std::vector<Caminho> &tabela)
 {
     std::vector<const Caminho *> r;
     for (const Caminho &c : tabela)
         r.push_back(&c);
     return r;
+}
+
+std::vector<const Caminho *> Ponteiros(const std::vector<Caminho> &tabela)
+{
+    std::vector<const Caminho *> r = PonteirosSoMouse(tabela);
+    for (const Caminho *c : r)
+        if (std::find(porEnter().begin(), porEnter().end(), c) == porEnter().end())
+            porEnter().push_back(c);
+    return r;
+}
+
+const std::vector<const Caminho *> &CaminhosPorEnter()
+{
+    return porEnter();
 }
 
 } // namespace vx::teste::caminho

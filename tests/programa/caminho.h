@@ -85,6 +85,9 @@ struct Caminho {
     QStringList gravado;         // its rows, columns joined by "|" (null: "<null>")
     QString consulta2 = QString();
     QStringList gravado2 = QStringList();
+    // Where the focus stands once the last button saved and the form stays open, ready for
+    // the next entry (not checked when empty).
+    QString focoAposGravar = QString();
 };
 
 // The rows every path can count on: a client of each kind, a salesperson, suppliers, a

@@ -29,6 +29,8 @@ protected:
 
     // Prepares the database, opens the form by its menu item, walks the path, reads back.
     void percorre(const Caminho &c, Modo modo);
+    // The rows every path counts on and the path's own, and the menus as a login sets them.
+    void prepara(const Caminho &c);
     // The rows of a select, columns joined by "|".
     QStringList linhas(const QString &sql);
 
@@ -41,7 +43,16 @@ private:
 };
 
 inline std::vector<Modo> Modos() { return {Modo::Enter, Modo::Tab, Modo::Mouse}; }
+// The paths of a table, for an instantiation with Modos(): each is noted as its form's walk
+// by Enter (CaminhosPorEnter).
 std::vector<const Caminho *> Ponteiros(const std::vector<Caminho> &tabela);
+// The same for a table walked by mouse only: not noted.
+std::vector<const Caminho *> PonteirosSoMouse(const std::vector<Caminho> &tabela);
+// Every path some instantiation walks by Enter (filled while the tests are registered).
+const std::vector<const Caminho *> &CaminhosPorEnter();
+// Writes the stops of a walk by Enter to test-data/caminhos-enter/<name>.txt in the build
+// folder, one numbered line each.
+void RelataCaminhoEnter(const Caminho &c, const QStringList &paradas);
 std::string NomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType> &info);
 
 } // namespace vx::teste::caminho

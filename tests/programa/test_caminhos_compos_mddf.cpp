@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Composicao, CaminhoPrograma,
                          NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(ComposicaoMouse, CaminhoPrograma,
-                         ::testing::Combine(::testing::ValuesIn(Ponteiros(compos_mddf::caminhosComposicaoMouse())),
+                         ::testing::Combine(::testing::ValuesIn(PonteirosSoMouse(compos_mddf::caminhosComposicaoMouse())),
                                             ::testing::Values(Modo::Mouse)),
                          NomeDoCaso);
 

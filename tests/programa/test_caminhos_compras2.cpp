@@ -50,7 +50,7 @@ const std::vector<Caminho> &caminhosPedidosMP()
           P("EdCodProd", "m1", "EdCodCor=01;EdCodTipo=1"),
           T("EdCodCor|EdCodTipo"),
           P("IEdQt", "30", "REdVrUnit=12,00"),
-          T("REdVrUnit|DBGrdItem"),
+          T("REdVrUnit"),
           P("BtnAcresc", {}, "EdCodProd=;REdTLiqPed=360,00")},
          {BotaoMsg::Sim}, {"Deseja incluir novo Pedido?"},
          "select CODIGO, CODFORNEC, FORNEC, DTPEDIDO, GRADE, VRBRUTO, VRLIQ from MPPED",

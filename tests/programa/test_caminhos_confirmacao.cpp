@@ -83,7 +83,7 @@ const std::vector<Caminho> &caminhosConfirmacao()
           P("EdCodProd", "m1", "EdCodCor=01;EdCodTipo=1"),
           T("EdCodCor|EdCodTipo"),
           P("IEdQt", "30", "REdVrUnit=12,00"),
-          T("REdVrUnit|DBGrdItemC"),
+          T("REdVrUnit"),
           P("BtnAcresc", {}, "EdCodProd=;REdTBrPed=360,00")},
          {}, {},
          "select c.CODIGO, c.CODPED, c.CODFORNEC, c.DTCONF, i.CODPROD, i.QT1, i.VRBRUTO, e.QT1 from MPPEDC c "

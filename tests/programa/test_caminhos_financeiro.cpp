@@ -151,7 +151,8 @@ const std::vector<Caminho> &caminhosFinanceiro()
           P("BtnGravar", {}, "EdCodigo=")},
          {BotaoMsg::Sim}, {"Deseja incluir novo Pagamento?"},
          "select CODIGO, TIPO, DTDOC, PJ, CODFORNEC, FORNEC, DTVENC, VALOR, VRLIQ, OBS, BAIXA from PAG",
-         {"P1|Duplicata|17/05/2024|Sim|1|COUROS PJ LTDA|17/06/2024|300|300|COURO|Não"}},
+         {"P1|Duplicata|17/05/2024|Sim|1|COUROS PJ LTDA|17/06/2024|300|300|COURO|Não"},
+         {}, {}, "EdCodigo"},
 
         // Settling a payable a week late.
         {"PagamentoBaixa", "MenuMPOutrosBDocEm", "TFPagBaixa", {pagamentoAberto},

@@ -64,12 +64,12 @@ const std::vector<Caminho> &caminhosPedidos()
          "select CODIGO, FLAG from PAPED order by CODIGO", {"1|1", "2|3"},
          "select CODPED, FLAG from PAPEDITEM order by CODPED", {"1|1", "2|3"}},
 
-        // Order 1 loaded by its number (the read-only fields are no stops; by mouse the user
-        // clicks the item list to leave it), copied under the next free number with today's
-        // date; its print declined.
+        // Order 1 loaded by its number (the read-only fields are no stops, nor is the item
+        // list, by keyboard; by mouse the user clicks the item list to leave the number),
+        // copied under the next free number with today's date; its print declined.
         {"CopiaPedido", "MenuPAOutrosPAPedCopia1", "TFPAPedCopia", pedidosDeVenda,
          {P("EdCodPedido", "1", "EdCliente=CALCADOS PJ LTDA;EdObs=ENTREGA RAPIDA;REdTLiqPed=500,00"),
-          P("DBGrdItem"),
+          M("DBGrdItem"),
           P("BtnCopiar", {}, "EdCodPedido=")},
          {BotaoMsg::Nao},
          {"Rotina concluída!\r\rNúmero do Pedido criado : 3", "Deseja listar pedido ?"},

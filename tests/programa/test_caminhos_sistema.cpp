@@ -209,7 +209,6 @@ const std::vector<Caminho> &caminhosSistema()
         // The database location: a file of the program folder typed by name.
         {"LocalBanco", "MenuOutrosConfigBD", "TFConfigBD", {},
          {P("EdArquivo", "base.fdb"),
-          T("BtnProcurar", "{Tab}"),
           T("FilterComboBox1"),
           P("BotaoGravar", {}, "EdArquivo=")},
          {}, {},
@@ -222,10 +221,8 @@ const std::vector<Caminho> &caminhosSistema()
           "insert into PRNLPT (EMPRESA, IMPRESSAO, TABELA, CAMPO, TIPO, TAM, PREC, LIN, COL) values ('ALL', 'ECH001', "
           "'ECH', 'FORNEC', 'T', 40, 0, 3, 10)"},
          {P("DirLBoxINI", pasta()),
-          T("SBtnDirINI", "{Tab}"),
           T("FileLBoxINI|FltCBoxINI"),
           P("DirLBoxGDB", pasta()),
-          T("SBtnDirGDB", "{Tab}"),
           M("FileLBoxGDB"),
           P("FileLBoxGDB", "banco.fdb"),
           T("FltCBoxGDB"),

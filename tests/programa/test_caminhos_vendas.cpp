@@ -1,6 +1,7 @@
 // The sales forms walked by keyboard and by mouse through the whole program (caminho.h):
 // a new order with one item, its header first, the item prepared in the product box and
-// added with "A&crescentar" after the item grid, then the order read back.
+// added with "A&crescentar", reached by Enter straight from the item's last field, then the
+// order read back.
 
 #include "caminho_programa.h"
 
@@ -19,8 +20,8 @@ const std::vector<Caminho> &caminhosVendas()
     static const std::vector<Caminho> tabela{
         // An empty order number offers a new order; the salesperson brings his commission,
         // the client kind sends the user to the client; the product brings its only colour
-        // and type, the value panel its price; after the item grid
-        // Enter reaches "A&crescentar", which draws the order number and clears the item.
+        // and type, the value panel its price; from the item's observation Enter reaches
+        // "A&crescentar", which draws the order number and clears the item.
         {"Pedido", "MenuPAPedidoInc", "TFPAPedInc", {"update CONTROLE set GRADE = 'Não'", produtoSemGrade},
          {T("EdCodPedido"),
           T("EdCodTabela"),
@@ -40,7 +41,6 @@ const std::vector<Caminho> &caminhosVendas()
           T("REdVrUnit", {}, "REdVrUnit=50,00;CBoxUnid=PR"),
           P("IEdQt", "3", "REdTLiqGr=150,0000"),
           P("EdObsItem", "sem caixa"),
-          T("DBGrdItem"),
           P("BtnAcresc", {}, "EdCodProd=;EdCodPedido=1;REdTLiqPed=150,00")},
          {BotaoMsg::Sim}, {"Deseja incluir novo pedido ?"},
          "select CODIGO, DTPEDIDO, PGTO, TIPO, CODVEND, CODCLIENTE, CLIENTE, PJ, NUMORDEM, OBS, GRADE, VRBRUTO, VRLIQ from PAPED",

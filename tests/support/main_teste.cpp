@@ -5,6 +5,7 @@
 // it fails when it ran none: a batch whose every test was skipped, or that found no test,
 // has checked nothing.
 
+#include "core/ui/estilo.h"
 #include "core/ui/teclado_adiante.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ int main(int argc, char **argv)
     {
         QApplication app(argc, argv);
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        // The program's look, as the program sets it (the focus marks the tests look at).
+        vx::InstalaEstiloPrograma();
         // Keys reaching a window already hidden go on as in the program.
         vx::InstalaDesvioTeclas();
         resultado = RUN_ALL_TESTS();
