@@ -281,6 +281,10 @@ ResultadoAtualizacao AtualizaEsquemaDoBanco(db::Conexao &con)
     for (const Tabela &t : TabelasDoCatalogo())
         if (!t.nomesDeTabela.isEmpty() && !m.tabelas.contains(t.nome))
             dados << SqlPreencheNomes(t);
+    // And a table of trigrams those of the names (filled just above, when new as well).
+    for (const Tabela &t : TabelasDoCatalogo())
+        if (!t.trigramasDe.isEmpty() && !m.tabelas.contains(t.nome))
+            dados << SqlPreencheTrigramas(t);
     executaJuntos(con, dados, {}, r.comandos);
 
     // 3. The new forms in their places, the columns in order, triggers, indexes, the version.
@@ -322,6 +326,8 @@ ResultadoAtualizacao AtualizaEsquemaDoBanco(db::Conexao &con)
             conclusao << DdlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(GatilhoDeNomes(t)))
             conclusao << DdlGatilhoNomes(t);
+        if (!t.trigramasDe.isEmpty() && !m.gatilhos.contains(GatilhoDeTrigramas(t)))
+            conclusao << DdlGatilhoTrigramas(t);
     }
     for (const IndiceEsquema &i : IndicesDoEsquema()) {
         const auto it = m.indices.find(i.nome);

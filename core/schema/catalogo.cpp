@@ -155,8 +155,9 @@ Coluna leColuna(int linha, const QString &resto, bool comOrigem)
     return c;
 }
 
-// An order list in one spelling: upper case, parts joined by ",", each "COL" or "COL DESC".
-QString normalizaOrdem(const QString &ordem)
+} // namespace
+
+QString OrdemNormalizada(const QString &ordem)
 {
     QStringList partes;
     for (const QString &p : ordem.split(QLatin1Char(','))) {
@@ -167,6 +168,8 @@ QString normalizaOrdem(const QString &ordem)
     }
     return partes.join(QLatin1Char(','));
 }
+
+namespace {
 
 Catalogo carrega()
 {
@@ -247,7 +250,7 @@ Catalogo carrega()
             const QStringList def = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
             if (m.mudouEm)
                 falha(numLinha, QStringLiteral("ordem com forma anterior: ") + resto);
-            t->ordens.append(normalizaOrdem(def.join(QLatin1Char(' '))));
+            t->ordens.append(OrdemNormalizada(def.join(QLatin1Char(' '))));
             t->historiaOrdens.append({std::max(m.versao, t->versao), QString(), 0});
         }
         else if (palavra == QLatin1String("expressao")) {
@@ -302,7 +305,9 @@ Catalogo carrega()
                 falha(numLinha, QStringLiteral("nomes sem TABELA.COLUNA: ") + resto);
             t->nomesDeTabela = de[0];
             t->nomesDeColuna = de[1];
-        } else
+        } else if (palavra == QLatin1String("trigramas"))
+            t->trigramasDe = resto.trimmed().toUpper();
+        else
             falha(numLinha, QStringLiteral("palavra desconhecida: ") + palavra);
     }
 
@@ -361,6 +366,19 @@ Catalogo carrega()
                 || tab.colunas[0].tipo != c->tipo || tab.colunas[0].tamanho != c->tamanho || !tab.chave.isEmpty()
                 || origem->versao > tab.versao || c->versao > tab.versao || !tab.dataset.isEmpty())
                 throw std::logic_error(("tabela de nomes inválida: " + tab.nome).toStdString());
+        }
+        if (!tab.trigramasDe.isEmpty()) {
+            // The trigrams of a table of names: TRIGRAMA and NOME (of the names' type), no key,
+            // made with or after the names.
+            const auto de = cat.porNome.find(tab.trigramasDe);
+            const Tabela *nomes = de == cat.porNome.end() ? nullptr : &cat.tabelas[de.value()];
+            const Coluna *tri = tab.coluna(QStringLiteral("TRIGRAMA"));
+            const Coluna *nome = tab.coluna(QStringLiteral("NOME"));
+            if (!nomes || nomes->nomesDeTabela.isEmpty() || tab.colunas.size() != 2 || !tri || !nome
+                || tri->tipo != TipoColuna::VarChar || tri->tamanho != 3 || nome->tipo != nomes->colunas[0].tipo
+                || nome->tamanho != nomes->colunas[0].tamanho || !tab.chave.isEmpty() || nomes->versao > tab.versao
+                || !tab.dataset.isEmpty())
+                throw std::logic_error(("tabela de trigramas inválida: " + tab.nome).toStdString());
         }
         if (!tab.dataset.isEmpty())
             cat.porDataset.insert(tab.dataset.toUpper(), i);
@@ -468,64 +486,6 @@ QString SqlPreencheNomes(const Tabela &nomes)
     // Grouped by the length too, so that names differing only in trailing blanks each stay.
     return QStringLiteral("INSERT INTO %1 (NOME) SELECT %2 FROM %3 WHERE %2 IS NOT NULL GROUP BY %2, CHAR_LENGTH(%2)")
         .arg(nomes.nome, nomes.nomesDeColuna, nomes.nomesDeTabela);
-}
-
-QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
-                             const QString &condicao)
-{
-    const Tabela *t = schema::TabelaDoCatalogo(tabela);
-    const Tabela *nomes = TabelaDeNomes(tabela, coluna);
-    if (!t || !nomes)
-        return {};
-    const Coluna *c = t->coluna(coluna);
-    const QString normal = normalizaOrdem(ordem);
-    const QString primeira = normal.section(QLatin1Char(','), 0, 0);
-    if (!c || primeira != c->nome)
-        return {};
-    const QString achados = QStringLiteral("from %1 where %2").arg(nomes->nome, condicao.arg(QStringLiteral("NOME")));
-    if (t->ordens.contains(normal)) {
-        const QString indexada = OrdemIndexada(tabela, ordem);
-        // The order's expression begins with the column as "'1' || rpad(column, length)"
-        // (a null is '0'), followed by the other columns' parts, each beginning with '0' or
-        // '1': every row of a name lies from '1' || rpad(name) to that followed by '2'.
-        const QString tamanho = QString::number(c->tamanho);
-        return {QStringLiteral("%1 >= (select '1' || rpad(min(NOME), %2) %3)").arg(indexada, tamanho, achados),
-                QStringLiteral("%1 < (select '1' || rpad(max(NOME), %2) || '2' %3)").arg(indexada, tamanho, achados)};
-    }
-    return {QStringLiteral("%1 >= (select min(NOME) %2)").arg(c->nome, achados),
-            QStringLiteral("%1 <= (select max(NOME) %2)").arg(c->nome, achados)};
-}
-
-BuscaPorNomes BuscaNomesAchados(const QString &tabela, const QString &coluna, const QString &ordem,
-                                const QStringList &nomes)
-{
-    const Tabela *t = schema::TabelaDoCatalogo(tabela);
-    const Tabela *tabNomes = TabelaDeNomes(tabela, coluna);
-    const Coluna *c = t ? t->coluna(coluna) : nullptr;
-    const QString normal = normalizaOrdem(ordem);
-    if (!t || !tabNomes || !c || nomes.isEmpty() || normal.section(QLatin1Char(','), 0, 0) != c->nome)
-        return {};
-    // Only the names' own conditions: a range from the first name to the last beside them
-    // looks to the engine like most of the table, and it would then walk the order reading
-    // every row instead of fetching the names' rows alone.
-    BuscaPorNomes r;
-    QStringList umDeles;
-    const bool comOrdem = t->ordens.contains(normal);
-    const QString indexada = OrdemIndexada(tabela, ordem);
-    for (int i = 0; i < nomes.size(); ++i) {
-        const QString p = QStringLiteral("NOME_LOC_%1").arg(i + 1);
-        if (comOrdem) {
-            // Every row of a name lies under '1' || rpad(name, length) in the order's index
-            // (see LimitesBuscaNome): its entries are those that begin so.
-            umDeles << QStringLiteral("%1 starting with :%2").arg(indexada, p);
-            r.parametros.insert(p, QLatin1Char('1') + nomes.at(i).leftJustified(c->tamanho, QLatin1Char(' '), true));
-        } else {
-            umDeles << QStringLiteral("%1 = :%2").arg(c->nome, p);
-            r.parametros.insert(p, nomes.at(i));
-        }
-    }
-    r.condicoes << QLatin1Char('(') + umDeles.join(QStringLiteral(" or ")) + QLatin1Char(')');
-    return r;
 }
 
 const Tabela *TabelaDoDataset(const QString &dataset)
@@ -798,6 +758,8 @@ QStringList Ddl(int versao)
             r << DdlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && t.versao <= versao)
             r << DdlGatilhoNomes(t);
+        if (!t.trigramasDe.isEmpty() && t.versao <= versao)
+            r << DdlGatilhoTrigramas(t);
     }
     for (const IndiceEsquema &i : IndicesDoEsquema(versao))
         r << i.sql();
@@ -860,7 +822,7 @@ QString OrdemIndexada(const QString &tabela, const QString &ordem)
     const Tabela *t = schema::TabelaDoCatalogo(tabela);
     if (!t || t->ordens.isEmpty())
         return ordem;
-    const QString normal = normalizaOrdem(ordem);
+    const QString normal = OrdemNormalizada(ordem);
     for (const QString &o : t->ordens)
         if (o == normal)
             return ExpressaoOrdem(*t, o);
