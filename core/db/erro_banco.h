@@ -65,6 +65,7 @@ public:
         LoginRecusado,          // user name or password refused
         TravasInacessiveis,     // the engine cannot keep its lock files
         CaminhoEPasta,          // the path names a folder, not the database file
+        BancoFechado,           // the database is shut to attachments (maintenance, an upgrade)
         ConexaoPerdida,
     };
     CausaConexao causaConexao() const;

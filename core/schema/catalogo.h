@@ -89,6 +89,15 @@ struct Tabela {
     // are each name with every three-character piece of it in upper case, once per name,
     // kept by a trigger on the table of names; empty for every other table.
     QString trigramasDe;
+    // Data migrations (dados lines): what a later version does to the rows already stored in
+    // one column, a function of core/schema/migracoes.h run by the upgrade of a database
+    // older than that version, in the transaction that stamps it.
+    struct Migracao {
+        QString coluna;
+        QString funcao;
+        int versao = 1;
+    };
+    QList<Migracao> migracoes;
 
     const Coluna *coluna(const QString &nome) const;  // case-insensitive; nullptr when absent
 };

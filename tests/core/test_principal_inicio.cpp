@@ -9,6 +9,7 @@
 #include "core/configbd/tfconfigbd.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
+#include "core/db/erro_banco.h"
 #include "core/mensagens.h"
 #include "core/menus/menus_principais.h"
 #include "core/modulos/modulos.h"
@@ -30,6 +31,7 @@
 #include "support/banco_antigo.h"
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
+#include "support/ferramenta_parada.h"
 #include "support/gravador_mensagens.h"
 #include "test_acesso_comum.h"
 
@@ -122,6 +124,16 @@ protected:
              f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
          })
             .respondeEscolha(banco.caminho());
+    }
+    // A database the previous version made, in the program folder, its backup made yesterday.
+    QString bancoAntigo() const
+    {
+        const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
+        teste::CopiaBancoNaVersao(schema::VersaoAtual() - 1, antigo);
+        db::Conexao c;
+        c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        c.executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Hoje.addDays(-1)});
+        return antigo;
     }
     void gravaIni(const QString &caminho)
     {
@@ -249,13 +261,7 @@ TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
 TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
 {
     // A database the previous version made: refused before the login, with the command.
-    const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
-    teste::CopiaBancoNaVersao(schema::VersaoAtual() - 1, antigo);
-    {
-        db::Conexao c;
-        c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        c.executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Hoje.addDays(-1)});
-    }
+    const QString antigo = bancoAntigo();
     gravaIni(antigo);
     p->FormShow();
     ASSERT_EQ(msgs.mensagens().size(), 1);
@@ -297,6 +303,35 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
     p->FormShow();
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(FModule->IBDbMaster->conectado());
+}
+
+// A station started while vorelix-newdb --atualiza works on the database (stopped halfway,
+// upgrading its copy) is refused, told why in Portuguese, before the login; once the upgrade
+// has ended, the same station goes in.
+TEST_F(Inicio, EstacaoAbertaDuranteAAtualizacaoERecusadaComACausa)
+{
+    const QString antigo = bancoAntigo();
+    gravaIni(antigo);
+    teste::FerramentaParada atualizacao({QStringLiteral("--atualiza"), antigo}, QStringLiteral("Atualizando a cópia..."));
+    ASSERT_TRUE(atualizacao.parada()) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
+
+    p->FormShow();
+    ASSERT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
+    EXPECT_TRUE(msgs.unica().startsWith(antigo + QStringLiteral("\r\r")
+                                        + db::TextoCausa(db::ErroBanco::CausaConexao::ArquivoEmUso)))
+        << msgs.unica().toStdString();
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 0);
+    EXPECT_FALSE(FModule->IBDbMaster->conectado());
+
+    ASSERT_EQ(atualizacao.termina(), 0) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
+    msgs.limpa();
+    novaPrincipal();
+    p->FormShow();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(logins, 1);
     EXPECT_TRUE(FModule->IBDbMaster->conectado());
 }

@@ -414,7 +414,8 @@ TEST_P(ArquivosDoBancoAtualizado, SaemIguaisAosDeUmBancoNovoComOsMesmosDocumento
         }
         if (v.numeradaPelaChave) {
             ASSERT_TRUE(temOrdem);
-            ASSERT_LT(versao, schema::VersaoOrdemDosItens);
+            // Before the version whose data migration mends them.
+            ASSERT_LT(versao, schema::TabelaDoCatalogo(QStringLiteral("PADFITEM"))->migracoes.value(0).versao);
             numeraPelaChave(c);
             // The earlier upgrade really scrambled them.
             const std::vector<Item> pelaChave = listagem(c, QStringLiteral("order by SEQ"));
