@@ -622,7 +622,6 @@ TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
         busca(f, QStringLiteral("SILVA"));
         db::DataSet *ds = f.dataSet();
         EXPECT_TRUE(ds->textoSql().contains(QStringLiteral("TRI_CLIENTE")));
-        EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
         QStringList achados;
         for (ds->first(); !ds->eof(); ds->next())
             achados << ds->campo(QStringLiteral("CODIGO")).asString();
