@@ -34,6 +34,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/fb_interno.h"
+#include "core/db/parametros_sql.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
@@ -696,12 +697,19 @@ std::vector<Acao> acoes()
     lista("loc_rec", [] { return new TFRecLoc(); });
     lista("loc_pag", [] { return new TFPagLoc(); });
     lista("loc_mpped", [] { return new TFMPPedLoc(); });
-    lista("loc_cliente", [] { return new TFClLoc(); });
+    // The clients of the generator are legal persons: the list set to them, as a user looking
+    // for them would have it.
+    auto clientes = [] {
+        auto *l = new TFClLoc();
+        l->PessoaJuridica = true;
+        return l;
+    };
+    lista("loc_cliente", clientes);
     // By a client's first name, as the user searches (the names of the generator begin with
     // one of 26 first names; the suppliers' with "FORNECEDOR ", so theirs is found inside).
     lista("loc_pedido_maria", [] { return new TFPAPedLoc(); }, "MARIA");
     lista("loc_rec_maria", [] { return new TFRecLoc(); }, "MARIA");
-    lista("loc_cliente_maria", [] { return new TFClLoc(); }, "MARIA");
+    lista("loc_cliente_maria", clientes, "MARIA");
     lista("loc_pag_maria", [] { return new TFPagLoc(); }, "MARIA");
     lista("loc_mpped_maria", [] { return new TFMPPedLoc(); }, "MARIA");
     // By a part that names found all over the alphabet hold (the codes at the end of the
@@ -710,7 +718,7 @@ std::vector<Acao> acoes()
     lista("loc_rec_9999", [] { return new TFRecLoc(); }, "9999");
     lista("loc_pedido_999", [] { return new TFPAPedLoc(); }, "999");
     lista("loc_rec_999", [] { return new TFRecLoc(); }, "999");
-    lista("loc_cliente_9999", [] { return new TFClLoc(); }, "9999");
+    lista("loc_cliente_9999", clientes, "9999");
     // The order form opened (its "Último Pedido" read), each run a new form.
     r.push_back({"abre_pedido", "abertura do formulário de pedido (\"Último Pedido\")", {},
                  [](int) { medeVezes("abre_pedido", [] {
@@ -772,8 +780,9 @@ double cpuMs();
 // A lookup list's search (empty, or by part of the name: texto) beside a raw "select first
 // 100" of the same statement (columns, conditions, order) through a prepared statement:
 // several runs of each in turn, the medians, their ratio, the plan and the memory the first
-// search added.  A search by a name also runs once the statement without the bounds the
-// table of names gives (the search as it was: walking the order from its beginning).
+// search added.  A search by a name is a block that walks the names found: its raw side is
+// the same block, its first 100 rows; it also runs once the plain statement (the search as
+// it was: walking the order from its beginning).
 // Prints "extra" lines; the list's median is the action's time.
 namespace {
 struct Cru
@@ -814,17 +823,11 @@ Cru leCru(const QString &sql, const QVariantList &valores)
 // in their order: those of the dataset that ran it.
 std::pair<QString, QVariantList> comParametros(const QString &sql, const db::DataSet &ds)
 {
-    static const QRegularExpression nome(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QString r;
+    const db::SqlPosicional p = db::TraduzParametros(sql);
     QVariantList valores;
-    qsizetype de = 0;
-    for (auto it = nome.globalMatch(sql); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        r += sql.mid(de, m.capturedStart() - de) + QLatin1Char('?');
-        valores << ds.parametro(m.captured(1).toUpper());
-        de = m.capturedEnd();
-    }
-    return {r + sql.mid(de), valores};
+    for (const QString &n : p.nomes)
+        valores << ds.parametro(n);
+    return {p.sql, valores};
 }
 
 double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
@@ -843,7 +846,10 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
     const int linhas = lista.dataSet()->linhasLidas();
     // The raw side: the statement the search ran (with the names it found), its first 100 rows.
     const auto [sql, valores] = comParametros(lista.dataSet()->textoSql().simplified(), *lista.dataSet());
-    const QString bruto = QStringLiteral("select first 100 ") + sql.mid(7);
+    // (A block that walks the names found is read as it is: its first 100 rows.)
+    const QString bruto = sql.startsWith(QLatin1String("execute block"), Qt::CaseInsensitive)
+                              ? sql
+                              : QStringLiteral("select first 100 ") + sql.mid(7);
     const QString plano = c.plano(bruto);
     lista.dataSet()->close();
     std::vector<double> tl, tb, cl;
@@ -866,13 +872,10 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
                 tb.front(), tb[tb.size() / 2], tl[tl.size() / 2] / tb[tb.size() / 2], (depois - antes) / 1024.0,
                 qPrintable(plano));
     if (!texto.isEmpty() && qEnvironmentVariable("VX_BENCH_SEM_ANTIGA").isEmpty()) {
-        // The statement without the bounds, once (at K=10 it took minutes).
-        QStringList semLimites;
-        for (const QString &l : lista.sqlBusca())
-            if (!l.contains(QStringLiteral(" NM_")))
-                semLimites << l;
-        const QString antiga =
-            QStringLiteral("select first 100 ") + semLimites.join(QLatin1Char(' ')).mid(7).replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
+        // The plain statement (walking the order from its beginning), once: at K=10 it takes
+        // seconds.
+        const QString antiga = QStringLiteral("select first 100 ")
+                               + lista.sqlBusca().join(QLatin1Char(' ')).mid(7).replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
         const double c0 = cpuMs();
         QVariantList padroes;
         for (int i = 0; i < antiga.count(QLatin1Char('?')); ++i)

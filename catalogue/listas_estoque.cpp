@@ -76,12 +76,14 @@ QString ListaProdutos::formInclusao() const
 QStringList ListaProdutos::pesquisaComNomes(const QString &tabela, estoque::Material material, bool soDaGrade,
                                             bool comGrade) const
 {
-    QStringList sql = estoque::SelectComNomes(tabela, material);
-    sql << QStringLiteral("and ") + condicaoBusca(QStringLiteral("a.Prod"));
+    // Walked by the names' index, each name's rows sorted by their colour and type names: no
+    // sort of the whole stock (an empty search lists it all).
+    QStringList condicoes{QStringLiteral("upper(a.Prod) like :VX_BUSCA escape '\\'")};
     if (soDaGrade)
-        sql << (comGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
-    sql << QStringLiteral("order by a.Prod, b.Tipo, c.Tipo");
-    return sql;
+        condicoes << (comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
+    return {estoque::SelectComNomesAgrupado(tabela, material, condicoes, {QStringLiteral("a.Prod")}, QStringLiteral("a.Prod"),
+                                            QStringLiteral("a.Prod, b.Tipo, c.Tipo"),
+                                            {{QStringLiteral("BUSCA"), QStringLiteral("varchar(250)")}})};
 }
 
 void AbreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,

@@ -2,6 +2,7 @@
 
 #include "core/db/gravacao_conjunta.h"
 #include "core/mensagens.h"
+#include "core/schema/catalogo.h"
 
 namespace vx::estoque {
 
@@ -43,6 +44,22 @@ QStringList SelectComNomes(const QString &tabela, Material material)
 {
     return {QStringLiteral("select a.*, b.Tipo as Cor, c.Tipo as Tipo from ") + tabela + QStringLiteral(" a"),
             juncaoCor(material), juncaoTipo(material), QStringLiteral("where a.Flag <> 3")};
+}
+
+QString SelectComNomesAgrupado(const QString &tabela, Material material, const QStringList &condicoes,
+                               const QStringList &grupo, const QString &ordemGrupo, const QString &ordem,
+                               const QList<QPair<QString, QString>> &parametros)
+{
+    schema::SelecaoAgrupada s;
+    s.tabela = tabela;
+    s.colunas = QStringLiteral("a.*, b.Tipo as Cor, c.Tipo as Tipo");
+    s.juncoes = juncaoCor(material) + QLatin1Char(' ') + juncaoTipo(material);
+    s.condicoes = QStringList{QStringLiteral("a.Flag <> 3")} + condicoes;
+    s.grupo = grupo;
+    s.ordemGrupo = ordemGrupo;
+    s.ordem = ordem;
+    s.parametros = parametros;
+    return schema::BlocoOrdemAgrupada(s);
 }
 
 void AbreItem(db::DataSet *ds, const QString &tabela, Material material, const ChaveItem &item, const QDate &dia,

@@ -37,6 +37,13 @@ struct ChaveItem {
 // "select a.*, b.Tipo as Cor, c.Tipo as Tipo from <tabela> a" with the colour and type
 // joins of the kind of material and "where a.Flag <> 3".
 QStringList SelectComNomes(const QString &tabela, Material material);
+// The same rows with more conditions on the table's own columns (alias a; the parameters a
+// block takes are written :VX_NAME there, see schema::SelecaoAgrupada), in an order that
+// begins with the table's columns `grupo`, walked in the index order `ordemGrupo`, and goes on
+// with the names ("a.Prod, b.Tipo, c.Tipo"): a block that sorts one group at a time.
+QString SelectComNomesAgrupado(const QString &tabela, Material material, const QStringList &condicoes,
+                               const QStringList &grupo, const QString &ordemGrupo, const QString &ordem,
+                               const QList<QPair<QString, QString>> &parametros = {});
 
 // Closes ds and opens it on the live rows of tabela (PAEstoque, PAEnt, PASaida, MPEstoque,
 // MPEnt, MPSaida) of the item: the product alone when codCor and codTipo are both empty,

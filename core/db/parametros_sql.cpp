@@ -1,5 +1,7 @@
 #include "core/db/parametros_sql.h"
 
+#include <QRegularExpression>
+
 namespace vx::db {
 
 namespace {
@@ -14,13 +16,42 @@ bool parteNome(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
+// Where the parameters of an "execute block" end: after its input list, or at its start when
+// it has none; the text's end for any other statement.
+int fimDosParametros(const QString &sql)
+{
+    static const QRegularExpression bloco(QStringLiteral("^\\s*execute\\s+block\\s*(\\()?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = bloco.match(sql);
+    if (!m.hasMatch())
+        return int(sql.size());
+    if (!m.hasCaptured(1))
+        return int(m.capturedEnd());
+    // The input list's closing parenthesis (its types have parentheses of their own).
+    int nivel = 0;
+    for (int i = int(m.capturedStart(1)); i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int fim = sql.indexOf(c, i + 1);
+            if (fim < 0)
+                break;
+            i = fim;
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+        } else if (c == QLatin1Char(')') && --nivel == 0) {
+            return i + 1;
+        }
+    }
+    return int(sql.size());
+}
+
 } // namespace
 
 SqlPosicional TraduzParametros(const QString &sql)
 {
     SqlPosicional r;
     r.sql.reserve(sql.size());
-    const int n = sql.size();
+    const int n = fimDosParametros(sql);
     int i = 0;
     while (i < n) {
         const QChar c = sql[i];
@@ -62,6 +93,7 @@ SqlPosicional TraduzParametros(const QString &sql)
             ++i;
         }
     }
+    r.sql += QStringView(sql).mid(i);
     return r;
 }
 

@@ -161,21 +161,10 @@ const QString CondicaoBusca = QStringLiteral("upper(%1) like cast(:BUSCA as varc
 
 QStringList FormLoc::sqlBuscaCom(const QString &colunas) const
 {
-    // A search by part of a name, in an order that begins with that name, starts reading
-    // where the first name found lies in the order and stops after the last one, instead of
-    // walking the whole history from its beginning (the same rows: see limitesBuscaNome).
-    QStringList limites;
-    if (!EdLoc || !EdLoc->text().isEmpty())
-        limites = schema::LimitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, CondicaoBusca);
-    return sqlBuscaCom(colunas, limites);
-}
-
-QStringList FormLoc::sqlBuscaCom(const QString &colunas, const QStringList &limites) const
-{
     QStringList sql;
     sql << QStringLiteral("select ") + colunas + QStringLiteral(" from ") + consulta_.tabela;
     QStringList condicoes = consulta_.condicoes + condicoesExtras();
-    condicoes << CondicaoBusca.arg(consulta_.campoBusca) << limites;
+    condicoes << CondicaoBusca.arg(consulta_.campoBusca);
     for (int i = 0; i < condicoes.size(); ++i)
         sql << (i == 0 ? QStringLiteral("where ") : QStringLiteral("and ")) + condicoes.at(i);
     // A declared order of the table is read through its index (no sort of the table).
@@ -283,46 +272,44 @@ bool FormLoc::posicionaNoComeco(const QString &texto)
     return false;
 }
 
-void FormLoc::leNomesBusca()
+QString FormLoc::trigramaDaBusca(const QString &texto) const
 {
-    nomesBusca_.clear();
     const schema::Tabela *nomes = schema::TabelaDeNomes(consulta_.tabela, consulta_.campoBusca);
-    if (!nomes || EdLoc->text().isEmpty()
-        || schema::LimitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, CondicaoBusca).isEmpty())
-        return;
-    // In the transaction the list then reads in, so that the rows it reads are those of the
-    // names read here.  The names are read in their table's order and the few found sorted
-    // ("|| ''": not walked through the index, which would fetch every name by its key).
-    db::Transacao *tr = dataSet_->transacao();
-    if (!tr->ativa())
-        tr->inicia();
-    const QString sql = QStringLiteral("select first %1 NOME from %2 where %3 order by NOME || ''")
-                            .arg(MaximoNomesBusca + 1)
-                            .arg(nomes->nome, CondicaoBusca.arg(QStringLiteral("NOME")))
-                            .replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
-    for (const QVariantList &l : dataSet_->conexao()->linhas(*tr, sql, {padraoBusca(EdLoc->text().toUpper())}))
-        nomesBusca_ << l.value(0).toString();
+    const schema::Tabela *trigramas = nomes ? schema::TabelaDeTrigramas(*nomes) : nullptr;
+    // Characters beyond 16 bits would be cut in two: the names are walked whole then.
+    if (!trigramas || texto.size() < 3 || texto.toUcs4().size() != texto.size())
+        return QString();
+    // The trigram fewest names hold (counted up to a bound, so the count does not grow with
+    // the names): the walk then meets the names found most densely.
+    const QString conta = QStringLiteral("select count(*) from (select first %1 TRIGRAMA from %2 where TRIGRAMA = ?)")
+                              .arg(LimiteContaTrigrama)
+                              .arg(trigramas->nome);
+    QString melhor;
+    int menos = LimiteContaTrigrama + 1;
+    for (int i = 0; i + 3 <= texto.size() && menos > 0; ++i) {
+        const QString t = texto.mid(i, 3);
+        if (texto.indexOf(t) < i)
+            continue;
+        const int n = dataSet_->conexao()->valor(conta, {t}).toInt();
+        if (n < menos) {
+            menos = n;
+            melhor = t;
+        }
+    }
+    return melhor;
 }
 
 void FormLoc::preparaBusca(const QString &colunas)
 {
-    // With the names found read beforehand and few, it fetches only their rows.
-    const schema::BuscaPorNomes b =
-        nomesBusca_.isEmpty() || nomesBusca_.size() > MaximoNomesBusca
-            ? schema::BuscaPorNomes{}
-            : schema::BuscaNomesAchados(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, nomesBusca_);
-    if (b.condicoes.isEmpty()) {
-        dataSet_->setSql(sqlBuscaCom(colunas));
-        return;
-    }
-    dataSet_->setSql(sqlBuscaCom(colunas, b.condicoes));
-    for (auto p = b.parametros.cbegin(); p != b.parametros.cend(); ++p)
-        dataSet_->setParametro(p.key(), p.value());
+    const QString bloco = buscaPorNomes_ ? schema::BlocoBuscaPorNomes(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, colunas,
+                                                                       consulta_.condicoes + condicoesExtras(),
+                                                                       !trigramaBusca_.isEmpty())
+                                         : QString();
+    dataSet_->setSql(bloco.isEmpty() ? sqlBuscaCom(colunas) : QStringList{bloco});
 }
 
 void FormLoc::executaBusca(const QStringList &sql)
 {
-    nomesBusca_.clear();
     const bool comum = sql == sqlBusca();
     const bool estreita = comum && colunasBusca() != QLatin1String("*");
     const QString texto = EdLoc->text().toUpper();
@@ -333,8 +320,12 @@ void FormLoc::executaBusca(const QStringList &sql)
         dataSet_->close();
         dataSet_->setSql(sql);
         dataSet_->setParametro(QStringLiteral("BUSCA"), padraoBusca(texto));
-        if (comum) {
-            leNomesBusca();
+        // A common search by part of a name walks the names found (see BlocoBuscaPorNomes).
+        buscaPorNomes_ = comum && !texto.isEmpty();
+        trigramaBusca_.clear();
+        if (buscaPorNomes_) {
+            trigramaBusca_ = trigramaDaBusca(texto);
+            dataSet_->setParametro(QStringLiteral("TRIGRAMA_LOC"), trigramaBusca_);
             preparaBusca(colunasBusca());
         }
         dataSet_->abreGradual(LinhasPorLeitura);

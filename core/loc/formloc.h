@@ -41,12 +41,12 @@
 // A search reads only what a screen needs: it selects the key and the grid's columns (not
 // every column of the register) and reads the first rows, the grid reading on as it is
 // scrolled (DataSet::abreGradual).  When the list's order begins with the searched column and
-// that column has a table of its distinct names (schema::limitesBuscaNome), a search by
-// part of the name first finds the names that match among those few and reads the list's
-// order fetching only their rows (schema::BuscaNomesAchados; when very many names match,
-// the rows from the first of them to the last are read and tested): the same rows, without
-// walking the history that lies before or between them.  Choosing a line of such a search
-// selects that row
+// that column has a table of its distinct names, a search by part of the name walks the names
+// that match in their order (through the table of their trigrams, those holding the rarest
+// trigram of the text) and reads each one's rows through the list's order
+// (schema::BlocoBuscaPorNomes): the same rows in the same order, the first ones read without
+// walking the history or the names that lie before or between them.  Choosing a line of such a
+// search selects that row
 // again, whole, by its key, so that the dataset's current row is the complete row the
 // caller expects.  A list whose dataset computes fields, or whose grid shows columns the
 // table does not have, selects every column.
@@ -178,15 +178,13 @@ private:
     // The dataset's rows as the list left them: changes of the current row from now on are
     // moves of the user.
     void marcaSelecaoDaLista();
-    // The common search with those columns and those conditions bounding the name.
-    QStringList sqlBuscaCom(const QString &colunas, const QStringList &limites) const;
-    // Sets the dataset's select to the common search with those columns: by the names it
-    // finds when they were read (nomesBusca_) and are few, with their parameters.
+    // Sets the dataset's select to the common search with those columns: through the names
+    // found when the search is by part of a name (buscaPorNomes_) and the list can.
     void preparaBusca(const QString &colunas);
-    // Reads the names of the table of names that meet the search text (at most
-    // MaximoNomesBusca + 1), in their order, into nomesBusca_; none when there is no such table.
-    void leNomesBusca();
-    static constexpr int MaximoNomesBusca = 200;
+    // The trigram of the search text that the fewest names hold ("" : none, or no table of
+    // trigrams for the list's names).
+    QString trigramaDaBusca(const QString &texto) const;
+    static constexpr int LimiteContaTrigrama = 100;
 
     db::DataSet *dataSet_ = nullptr;
     ConsultaLoc consulta_;
@@ -206,8 +204,10 @@ private:
     // text, follows the key that opened the list, or (after any other key) nothing special.
     enum PrimeiraTecla { Nenhuma, Substitui, Continua };
     PrimeiraTecla primeiraTecla_ = Nenhuma;
-    // The names the last common search found (see leNomesBusca); empty: not read.
-    QStringList nomesBusca_;
+    // The last common search was by part of a name, walking the names that hold this
+    // trigram of its text (empty: every name).
+    bool buscaPorNomes_ = false;
+    QString trigramaBusca_;
 };
 
 } // namespace vx

@@ -246,6 +246,10 @@ QStringList planejaDados(db::Conexao &con, const Metadados &m, const Plano &p, i
     for (const Tabela &t : TabelasDoCatalogo())
         if (!t.nomesDeTabela.isEmpty() && !m.tabelas.contains(t.nome))
             dados << SqlPreencheNomes(t);
+    // And a table of trigrams those of the names (filled just above, when new as well).
+    for (const Tabela &t : TabelasDoCatalogo())
+        if (!t.trigramasDe.isEmpty() && !m.tabelas.contains(t.nome))
+            dados << SqlPreencheTrigramas(t);
     return dados;
 }
 
@@ -301,6 +305,8 @@ QStringList planejaGatilhosEIndices(const Metadados &m, const QSet<QString> &ind
             r << DdlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(GatilhoDeNomes(t)))
             r << DdlGatilhoNomes(t);
+        if (!t.trigramasDe.isEmpty() && !m.gatilhos.contains(GatilhoDeTrigramas(t)))
+            r << DdlGatilhoTrigramas(t);
     }
     for (const IndiceEsquema &i : IndicesDoEsquema()) {
         const auto it = m.indices.find(i.nome);

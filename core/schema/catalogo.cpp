@@ -155,18 +155,6 @@ Coluna leColuna(int linha, const QString &resto, bool comOrigem)
     return c;
 }
 
-// An order list in one spelling: upper case, parts joined by ",", each "COL" or "COL DESC".
-QString normalizaOrdem(const QString &ordem)
-{
-    QStringList partes;
-    for (const QString &p : ordem.split(QLatin1Char(','))) {
-        QStringList palavras = p.trimmed().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (palavras.size() == 2 && palavras[1] == QLatin1String("ASC"))
-            palavras.removeLast();
-        partes << palavras.join(QLatin1Char(' '));
-    }
-    return partes.join(QLatin1Char(','));
-}
 
 // The text after a line's first word, split into words, with its version marks taken off.
 QStringList palavrasComMarcas(int linha, const QString &resto, Marcas &m)
@@ -205,7 +193,7 @@ bool leIndiceOuMigracao(int linha, const QString &palavra, const QString &resto,
         const QStringList def = palavrasComMarcas(linha, resto, m);
         if (m.mudouEm)
             falha(linha, QStringLiteral("ordem com forma anterior: ") + resto);
-        t.ordens.append(normalizaOrdem(def.join(QLatin1Char(' '))));
+        t.ordens.append(OrdemNormalizada(def.join(QLatin1Char(' '))));
         t.historiaOrdens.append({std::max(m.versao, t.versao), QString(), 0});
     } else if (palavra == QLatin1String("expressao")) {
         // expressao [desc] EXPRESSION [versao=N]
@@ -279,7 +267,9 @@ void leLinhaDaTabela(int linha, const QString &palavra, const QString &resto, Ta
             falha(linha, QStringLiteral("nomes sem TABELA.COLUNA: ") + resto);
         t.nomesDeTabela = de[0];
         t.nomesDeColuna = de[1];
-    } else if (!leIndiceOuMigracao(linha, palavra, resto, t))
+    } else if (palavra == QLatin1String("trigramas"))
+        t.trigramasDe = resto.trimmed().toUpper();
+    else if (!leIndiceOuMigracao(linha, palavra, resto, t))
         falha(linha, QStringLiteral("palavra desconhecida: ") + palavra);
 }
 
@@ -373,6 +363,21 @@ void confereTabelaDeNomes(const Catalogo &cat, const Tabela &tab)
         throw std::logic_error(("tabela de nomes inválida: " + tab.nome).toStdString());
 }
 
+// The trigrams of a table of names: TRIGRAMA and NOME (of the names' type), no key, made
+// with or after the names.
+void confereTabelaDeTrigramas(const Catalogo &cat, const Tabela &tab)
+{
+    const auto de = cat.porNome.find(tab.trigramasDe);
+    const Tabela *nomes = de == cat.porNome.end() ? nullptr : &cat.tabelas[de.value()];
+    const Coluna *tri = tab.coluna(QStringLiteral("TRIGRAMA"));
+    const Coluna *nome = tab.coluna(QStringLiteral("NOME"));
+    if (!nomes || nomes->nomesDeTabela.isEmpty() || tab.colunas.size() != 2 || !tri || !nome
+        || tri->tipo != TipoColuna::VarChar || tri->tamanho != 3 || nome->tipo != nomes->colunas[0].tipo
+        || nome->tamanho != nomes->colunas[0].tamanho || !tab.chave.isEmpty() || nomes->versao > tab.versao
+        || !tab.dataset.isEmpty())
+        throw std::logic_error(("tabela de trigramas inválida: " + tab.nome).toStdString());
+}
+
 // Checks that catch a mistyped catalogue at the first use rather than in the database.
 void confereTabela(const Catalogo &cat, const Tabela &tab)
 {
@@ -390,6 +395,8 @@ void confereTabela(const Catalogo &cat, const Tabela &tab)
         throw std::logic_error(("tabela sem chave para modificar/excluir: " + tab.nome).toStdString());
     if (!tab.nomesDeTabela.isEmpty())
         confereTabelaDeNomes(cat, tab);
+    if (!tab.trigramasDe.isEmpty())
+        confereTabelaDeTrigramas(cat, tab);
 }
 
 // The highest version a table names: its own, its columns', its indexes', orders' and
@@ -467,6 +474,18 @@ QString condicao(const Tabela &t, bool valoresAntigos)
 
 } // namespace
 
+QString OrdemNormalizada(const QString &ordem)
+{
+    QStringList partes;
+    for (const QString &p : ordem.split(QLatin1Char(','))) {
+        QStringList palavras = p.trimmed().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (palavras.size() == 2 && palavras[1] == QLatin1String("ASC"))
+            palavras.removeLast();
+        partes << palavras.join(QLatin1Char(' '));
+    }
+    return partes.join(QLatin1Char(','));
+}
+
 const Coluna *Tabela::coluna(const QString &nomeColuna) const
 {
     for (const Coluna &c : colunas)
@@ -522,64 +541,6 @@ QString SqlPreencheNomes(const Tabela &nomes)
     // Grouped by the length too, so that names differing only in trailing blanks each stay.
     return QStringLiteral("INSERT INTO %1 (NOME) SELECT %2 FROM %3 WHERE %2 IS NOT NULL GROUP BY %2, CHAR_LENGTH(%2)")
         .arg(nomes.nome, nomes.nomesDeColuna, nomes.nomesDeTabela);
-}
-
-QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
-                             const QString &condicao)
-{
-    const Tabela *t = schema::TabelaDoCatalogo(tabela);
-    const Tabela *nomes = TabelaDeNomes(tabela, coluna);
-    if (!t || !nomes)
-        return {};
-    const Coluna *c = t->coluna(coluna);
-    const QString normal = normalizaOrdem(ordem);
-    const QString primeira = normal.section(QLatin1Char(','), 0, 0);
-    if (!c || primeira != c->nome)
-        return {};
-    const QString achados = QStringLiteral("from %1 where %2").arg(nomes->nome, condicao.arg(QStringLiteral("NOME")));
-    if (t->ordens.contains(normal)) {
-        const QString indexada = OrdemIndexada(tabela, ordem);
-        // The order's expression begins with the column as "'1' || rpad(column, length)"
-        // (a null is '0'), followed by the other columns' parts, each beginning with '0' or
-        // '1': every row of a name lies from '1' || rpad(name) to that followed by '2'.
-        const QString tamanho = QString::number(c->tamanho);
-        return {QStringLiteral("%1 >= (select '1' || rpad(min(NOME), %2) %3)").arg(indexada, tamanho, achados),
-                QStringLiteral("%1 < (select '1' || rpad(max(NOME), %2) || '2' %3)").arg(indexada, tamanho, achados)};
-    }
-    return {QStringLiteral("%1 >= (select min(NOME) %2)").arg(c->nome, achados),
-            QStringLiteral("%1 <= (select max(NOME) %2)").arg(c->nome, achados)};
-}
-
-BuscaPorNomes BuscaNomesAchados(const QString &tabela, const QString &coluna, const QString &ordem,
-                                const QStringList &nomes)
-{
-    const Tabela *t = schema::TabelaDoCatalogo(tabela);
-    const Tabela *tabNomes = TabelaDeNomes(tabela, coluna);
-    const Coluna *c = t ? t->coluna(coluna) : nullptr;
-    const QString normal = normalizaOrdem(ordem);
-    if (!t || !tabNomes || !c || nomes.isEmpty() || normal.section(QLatin1Char(','), 0, 0) != c->nome)
-        return {};
-    // Only the names' own conditions: a range from the first name to the last beside them
-    // looks to the engine like most of the table, and it would then walk the order reading
-    // every row instead of fetching the names' rows alone.
-    BuscaPorNomes r;
-    QStringList umDeles;
-    const bool comOrdem = t->ordens.contains(normal);
-    const QString indexada = OrdemIndexada(tabela, ordem);
-    for (int i = 0; i < nomes.size(); ++i) {
-        const QString p = QStringLiteral("NOME_LOC_%1").arg(i + 1);
-        if (comOrdem) {
-            // Every row of a name lies under '1' || rpad(name, length) in the order's index
-            // (see LimitesBuscaNome): its entries are those that begin so.
-            umDeles << QStringLiteral("%1 starting with :%2").arg(indexada, p);
-            r.parametros.insert(p, QLatin1Char('1') + nomes.at(i).leftJustified(c->tamanho, QLatin1Char(' '), true));
-        } else {
-            umDeles << QStringLiteral("%1 = :%2").arg(c->nome, p);
-            r.parametros.insert(p, nomes.at(i));
-        }
-    }
-    r.condicoes << QLatin1Char('(') + umDeles.join(QStringLiteral(" or ")) + QLatin1Char(')');
-    return r;
 }
 
 const Tabela *TabelaDoDataset(const QString &dataset)
@@ -852,6 +813,8 @@ QStringList Ddl(int versao)
             r << DdlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && t.versao <= versao)
             r << DdlGatilhoNomes(t);
+        if (!t.trigramasDe.isEmpty() && t.versao <= versao)
+            r << DdlGatilhoTrigramas(t);
     }
     for (const IndiceEsquema &i : IndicesDoEsquema(versao))
         r << i.sql();
@@ -914,7 +877,7 @@ QString OrdemIndexada(const QString &tabela, const QString &ordem)
     const Tabela *t = schema::TabelaDoCatalogo(tabela);
     if (!t || t->ordens.isEmpty())
         return ordem;
-    const QString normal = normalizaOrdem(ordem);
+    const QString normal = OrdemNormalizada(ordem);
     for (const QString &o : t->ordens)
         if (o == normal)
             return ExpressaoOrdem(*t, o);

@@ -85,6 +85,10 @@ struct Tabela {
     // values it holds in its one column NOME; empty for every other table.
     QString nomesDeTabela;
     QString nomesDeColuna;
+    // A table of the trigrams of a table of names (trigramas NM_X): its rows (TRIGRAMA, NOME)
+    // are each name with every three-character piece of it in upper case, once per name,
+    // kept by a trigger on the table of names; empty for every other table.
+    QString trigramasDe;
     // Data migrations (dados lines): what a later version does to the rows already stored in
     // one column, a function of core/schema/migracoes.h run by the upgrade of a database
     // older than that version, in the transaction that stamps it.
@@ -156,6 +160,8 @@ QList<IndiceEsquema> IndicesDoEsquema(int versao = 0);
 // the same way (nulls first going up, last going down) and lets the engine read them in
 // that order without sorting; otherwise the list as given.
 QString OrdemIndexada(const QString &tabela, const QString &ordem);
+// An order list in one spelling: upper case, parts joined by ",", each "COL" or "COL DESC".
+QString OrdemNormalizada(const QString &ordem);
 // The expression of a declared order (as Tabela::ordens holds it).
 QString ExpressaoOrdem(const Tabela &t, const QString &ordem);
 
@@ -174,27 +180,44 @@ const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna);
 QString GatilhoDeNomes(const Tabela &nomes);
 QString DdlGatilhoNomes(const Tabela &nomes);
 QString SqlPreencheNomes(const Tabela &nomes);
-// A search of `coluna` of `TabelaDoCatalogo` in the order `ordem` (as a lookup list writes them) by a
-// condition on the column, written with %1 for the column ("upper(%1) like :BUSCA"): when
-// the column has a table of names and the order begins with it, two conditions that bound
-// the rows to those between the first and the last name meeting the condition, in the
-// terms of the order's index (ordemIndexada), so that the engine starts reading there
-// instead of at the beginning; they leave out no row the condition takes.  Empty otherwise.
-QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
-                             const QString &condicao);
-// The same search when the names it finds were read beforehand from the table of names
-// (nomes: their spellings there, at least one): a condition that takes the rows of exactly
-// those names, with the parameters NOME_LOC_1 .. NOME_LOC_n, and their values.  The engine
-// walks the order's index fetching only the rows of those names (their entries found by the
-// same index), however far apart in the order they lie: a search whose names are spread over
-// the alphabet reads their rows, not the history between them.  Empty when the column has no
-// table of names or the order does not begin with it.
-struct BuscaPorNomes {
-    QStringList condicoes;
-    QVariantMap parametros;
+// The table of a table of names' trigrams (nullptr when it has none), the trigger that keeps
+// it as names are added ("TG_TRI_PAPED"), its CREATE TRIGGER, and the statement that fills it
+// from the names already there (a database brought up to the version that made it).
+const Tabela *TabelaDeTrigramas(const Tabela &nomes);
+QString GatilhoDeTrigramas(const Tabela &trigramas);
+QString DdlGatilhoTrigramas(const Tabela &trigramas);
+QString SqlPreencheTrigramas(const Tabela &trigramas);
+
+// A lookup list's search of `coluna` of `tabela` by part of the name (upper(coluna) like the
+// parameter :BUSCA), in the order `ordem` (as the list writes it), with those conditions,
+// selecting `colunas` ("*" or a list of the table's columns): when the column has a table of
+// names and the order begins with it, a selectable block that walks the names meeting the
+// search in their order (those holding the trigram :TRIGRAMA_LOC of the search text through
+// the trigrams' index when comTrigrama, else the table of names through its own) and, for
+// each, reads that name's rows through the order's index, in that order.  The same rows in
+// the same order as the plain search; the reading stops where the reader stops fetching, so
+// the first rows cost what they are, not the history behind them.  Empty otherwise.
+QString BlocoBuscaPorNomes(const QString &tabela, const QString &coluna, const QString &ordem, const QString &colunas,
+                           const QStringList &condicoes, bool comTrigrama);
+
+// A select of a table (alias a) with names from joined tables, in an order that begins with
+// columns of the table an index walks and goes on with the joined names, which no index gives
+// ("a.Prod, b.Tipo, c.Tipo"): as a selectable block that walks the table through that index
+// one group of equal leading values at a time and reads each group's rows sorted by the whole
+// order.  The same rows in the same order; the sort is a group's, not the table's, and the
+// reading stops where the reader stops fetching.
+struct SelecaoAgrupada {
+    QString tabela;           // its columns, then its joined ones (juntada), are the block's output
+    QString colunas;          // selecting them in that order: "a.*, b.Tipo as Cor, c.Tipo as Tipo"
+    QString juncoes;          // "left outer join Cor b on (...) left outer join TipCalc c on (...)"
+    QStringList condicoes;    // on the table's own columns: "a.Flag <> 3"
+    QStringList grupo;        // the order's leading columns, of the table: "a.Prod"
+    QString ordemGrupo;       // their order as an index walks it: "a.Prod", or an ordem's expression
+    QString ordem;            // the whole order: "a.Prod, b.Tipo, c.Tipo"
+    // The block's parameters (name, type): the statement's :NAME, :VX_NAME in the conditions.
+    QList<QPair<QString, QString>> parametros;
 };
-BuscaPorNomes BuscaNomesAchados(const QString &tabela, const QString &coluna, const QString &ordem,
-                                const QStringList &nomes);
+QString BlocoOrdemAgrupada(const SelecaoAgrupada &s);
 
 // The SQL type of a column as the DDL writes it ("VARCHAR(50) CHARACTER SET UTF8",
 // "NUMERIC(18,2)", "DOUBLE PRECISION", ...).

@@ -141,6 +141,14 @@ TEST(DbParametrosSql, TraduzNomesForaDeTextosEComentarios)
         {"select \"A:B\" from T -- :Z\nwhere X = :X", "select \"A:B\" from T -- :Z\nwhere X = ?", {"X"}},
         {"select /* :Q */ 1 from T where Y = :Y and Z = :Y", "select /* :Q */ 1 from T where Y = ? and Z = ?", {"Y", "Y"}},
         {"select 1 from T", "select 1 from T", {}},
+        // A block's own variables after its input list.
+        {"execute block (A varchar(10) = :A, B numeric(18,2) = :b) returns (X integer) as begin "
+         "for select X from T where A = :A into :X do suspend; end",
+         "execute block (A varchar(10) = ?, B numeric(18,2) = ?) returns (X integer) as begin "
+         "for select X from T where A = :A into :X do suspend; end",
+         {"A", "B"}},
+        {" EXECUTE BLOCK returns (X integer) as begin for select 1 from T where Y = :X into :X do suspend; end",
+         " EXECUTE BLOCK returns (X integer) as begin for select 1 from T where Y = :X into :X do suspend; end", {}},
     };
     for (const Caso &c : casos) {
         const SqlPosicional p = TraduzParametros(QString::fromUtf8(c.entrada));

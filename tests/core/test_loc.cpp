@@ -537,10 +537,10 @@ TEST_F(Loc, EscolhaDeClienteExcluidoEmOutraEstacaoAvisaEFicaNaLista)
     EXPECT_EQ(ds->campo(QStringLiteral("CODIGO")).asInteger(), 4);
 }
 
-// The client list keeps the distinct names beside the clients, and a search by part of the
-// name reads only from the first name found to the last: the same rows in the same order as
-// the plain search, for names found in the middle, with trailing blanks, in small letters,
-// changed after they were entered, or with the pattern characters in them.
+// The client list keeps the distinct names and their trigrams beside the clients, and a search
+// by part of the name walks the names found and reads their rows: the same rows in the same
+// order as the plain search, for names found in the middle, with trailing blanks, in small
+// letters, changed after they were entered, or with the pattern characters in them.
 TEST_F(Loc, BuscaLimitadaPelosNomesAchadosTrazAsMesmasLinhas)
 {
     const char *const nomes[] = {"ANA MARIA", "MARIA", "MARIA ", "MARIANA", "JOSE MARIA", "ZELIA MARIA", "maria lima",
@@ -592,10 +592,10 @@ TEST_F(Loc, BuscaLimitadaPelosNomesAchadosTrazAsMesmasLinhas)
                                                            {esperado.value(i)}).toString();
                 EXPECT_EQ(nomeAchado.trimmed(), nomeEsperado.trimmed()) << i;
             }
-            // Bounded by the names found: read beforehand (their parameters), or none found.
-            const bool porNomes = ds->textoSql().contains(QStringLiteral("NOME_LOC_1"));
-            EXPECT_EQ(porNomes, c.quantos > 0 && !texto.isEmpty());
-            EXPECT_EQ(porNomes || ds->textoSql().contains(QStringLiteral("NM_CLIENTE")), !texto.isEmpty());
+            // Through the names found: those holding a trigram of a text of three letters or
+            // more, else every name.
+            EXPECT_EQ(ds->textoSql().contains(QStringLiteral("TRI_CLIENTE")), texto.size() >= 3);
+            EXPECT_EQ(ds->textoSql().contains(QStringLiteral("NM_CLIENTE")), !texto.isEmpty() && texto.size() < 3);
             f.BtnAbandonar->click();
         });
         EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
@@ -603,8 +603,8 @@ TEST_F(Loc, BuscaLimitadaPelosNomesAchadosTrazAsMesmasLinhas)
     EXPECT_TRUE(msgs.vazio());
 }
 
-// More names found than a search reads beforehand: bounded by the first and last only, the
-// same rows in the same order; and abandoning the list leaves every column of its row.
+// Many names found, spread over the alphabet: the same rows in the same order, read as the
+// grid scrolls; and abandoning the list leaves every column of its row.
 TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
 {
     outra().executa(QStringLiteral(
@@ -621,8 +621,7 @@ TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
     d.espera<TFClLoc>([&](TFClLoc &f) {
         busca(f, QStringLiteral("SILVA"));
         db::DataSet *ds = f.dataSet();
-        EXPECT_TRUE(ds->textoSql().contains(QStringLiteral("NM_CLIENTE")));
-        EXPECT_FALSE(ds->textoSql().contains(QStringLiteral("NOME_LOC_1")));
+        EXPECT_TRUE(ds->textoSql().contains(QStringLiteral("TRI_CLIENTE")));
         QStringList achados;
         for (ds->first(); !ds->eof(); ds->next())
             achados << ds->campo(QStringLiteral("CODIGO")).asString();

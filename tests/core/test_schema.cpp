@@ -68,12 +68,14 @@ const TabelaEsperada tabelasEsperadas[] = {
     {"ESQUEMA", ""},
 
     {"NM_PAPED", ""}, {"NM_REC", ""}, {"NM_PAG", ""}, {"NM_MPPED", ""}, {"NM_CLIENTE", ""},
+    {"TRI_PAPED", ""}, {"TRI_REC", ""}, {"TRI_PAG", ""}, {"TRI_MPPED", ""}, {"TRI_CLIENTE", ""},
 };
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
 const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
                                "MUNIC", "NFE_SOLICITACAO", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA", "TROCAARQ",
-                               "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE"};
+                               "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE",
+                               "TRI_PAPED", "TRI_REC", "TRI_PAG", "TRI_MPPED", "TRI_CLIENTE"};
 
 } // namespace
 
@@ -87,7 +89,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 111);
+    EXPECT_EQ(esperadas.size(), 116);
     QSet<QString> catalogo;
     for (const Tabela &t : TabelasDoCatalogo())
         catalogo.insert(t.nome);
@@ -380,6 +382,8 @@ TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
             gatilhosEsperados << GatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty())
             gatilhosEsperados << GatilhoDeNomes(t);
+        if (!t.trigramasDe.isEmpty())
+            gatilhosEsperados << GatilhoDeTrigramas(t);
     }
     gatilhosEsperados.sort();
     EXPECT_EQ(gatilhos, gatilhosEsperados);
@@ -634,8 +638,31 @@ TEST(SchemaBanco, TabelaDeNomesSegueAsLinhasGravadas)
         con.executa(QString::fromUtf8(p.comando), p.params);
         EXPECT_EQ(guardados(), p.depois);
     }
-    // The fill of a table made on a database with rows: the same names, once each.
+    // The trigrams of every name kept beside it: in upper case, each once per name.
+    const Tabela *trigramas = TabelaDeTrigramas(*nomes);
+    ASSERT_NE(trigramas, nullptr);
+    EXPECT_EQ(trigramas->nome, "TRI_PAPED");
+    con.executa(QStringLiteral("insert into PAPED (CODIGO, CLIENTE, FLAG) values ('6', 'AAAAA', 1)"));
+    auto pedacos = [&] {
+        QStringList r;
+        for (const QVariantList &l : con.linhas(QStringLiteral("select TRIGRAMA, NOME from TRI_PAPED")))
+            r << QStringLiteral("[%1|%2]").arg(l[0].toString(), l[1].toString());
+        r.sort();
+        return r;
+    };
+    QStringList esperados{"[ MA|JOSE MARIA]", "[AAA|AAAAA]", "[ANA|ANA ]", "[ANA|ANA]", "[ANA|Ana]", "[ARI|JOSE MARIA]",
+                                "[E M|JOSE MARIA]", "[JOS|JOSE MARIA]", "[MAR|JOSE MARIA]", "[NA |ANA ]", "[OSE|JOSE MARIA]",
+                                "[REA|ÁUREA]", "[RIA|JOSE MARIA]", "[SE |JOSE MARIA]", "[URE|ÁUREA]", "[ÁUR|ÁUREA]"};
+    esperados.sort();
+    EXPECT_EQ(pedacos(), esperados);
+    // The fill of tables made on a database with rows: the same names, once each, and their
+    // trigrams.
+    con.executa(QStringLiteral("delete from TRI_PAPED"));
     con.executa(QStringLiteral("delete from NM_PAPED"));
     con.executa(SqlPreencheNomes(*nomes));
-    EXPECT_EQ(guardados(), (QStringList{"[ANA ]", "[ANA]", "[JOSE MARIA]", "[ÁUREA]"}));
+    EXPECT_EQ(guardados(), (QStringList{"[AAAAA]", "[ANA ]", "[ANA]", "[JOSE MARIA]", "[ÁUREA]"}));
+    con.executa(QStringLiteral("delete from TRI_PAPED"));
+    con.executa(SqlPreencheTrigramas(*trigramas));
+    esperados.removeAll(QStringLiteral("[ANA|Ana]"));
+    EXPECT_EQ(pedacos(), esperados);
 }

@@ -6,6 +6,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/db/parametros_sql.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/modal.h"
 #include "sales/pedido_loc.h"
@@ -96,15 +97,13 @@ TEST_F(PedidoLoc, BuscaPorParteDoNomeTrazAsMesmasLinhasNaMesmaOrdem)
             f.BtnBusca->click();
             EXPECT_EQ(codigos(f.dataSet()), esperado);
             EXPECT_EQ(f.BtnExportar->isEnabled(), !esperado.isEmpty());
-            // Read through the order's index from where the names found begin: no sort.
-            const QString plano = outra().plano(
-                f.dataSet()->textoSql().replace(QRegularExpression(QStringLiteral(":[A-Z_0-9]+")), QStringLiteral("?")));
+            // Read through the order's index, a name's rows after another's: no sort.
+            const QString plano = outra().plano(db::TraduzParametros(f.dataSet()->textoSql()).sql);
             EXPECT_TRUE(plano.contains(QStringLiteral("PAPED ORDER IX_PAPED_ORDEM1"))) << plano.toStdString();
             EXPECT_FALSE(plano.contains(QStringLiteral("SORT"))) << plano.toStdString();
-            // Bounded by the names found: read beforehand (their parameters), or none found.
-            EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("NM_PAPED"))
-                          || f.dataSet()->textoSql().contains(QStringLiteral("NOME_LOC_1")),
-                      !texto.isEmpty());
+            // Through the names found: those holding a trigram of the text, else every name.
+            EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("TRI_PAPED")), texto.size() >= 3);
+            EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("NM_PAPED")), !texto.isEmpty() && texto.size() < 3);
             f.BtnAbandonar->click();
         });
         EXPECT_EQ(ExecutaModal(*lista), FormLoc::Abandonado);

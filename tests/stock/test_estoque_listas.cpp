@@ -54,6 +54,8 @@ TEST_F(ListasEstoque, ProdutoAcabadoPorNomeComOsFiltrosDeGrade)
         {true, true, "SAPATO", {"SAPATO SOCIAL|AZUL", "SAPATO SOCIAL|PRETO"}},
         {true, false, "SA", {"BOTA SAPATONA|PRETO", "SANDALIA|PRETO"}},
         {false, true, "XYZ", {}},
+        // An empty search lists every live product, in the same order.
+        {false, false, "", {"BOTA SAPATONA|PRETO", "SANDALIA|PRETO", "SAPATO SOCIAL|AZUL", "SAPATO SOCIAL|PRETO"}},
     };
     TFPAProdLoc *l = FPAProdLoc;
     for (const Caso &c : casos) {
