@@ -291,17 +291,6 @@ QString NomeTamanhoSlot(const QString &serie1, const QString &serie2)
     return a.isEmpty() ? b : a;
 }
 
-std::optional<Fixo> NumeroDigitado(const QString &t)
-{
-    QString s = t.trimmed();
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    bool ok = false;
-    const Fixo v = Fixo::deTexto(s, &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
 // ---------------------------------------------------------------------------------------
 
 ResultadoRegra GravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const Ganchos &ganchos)
