@@ -3,13 +3,15 @@
 // "0", key by key, and checked as a save checks it (the field's check, confereRegra).  What
 // the field accepts is what was typed (its text reads as that number); what cannot be the
 // number typed (too many digits, an exponent, a letter, a minus the field takes not) is
-// refused with a message naming the field, never taken as another number.  The failures are
-// reported per form.
+// refused with a message naming the field, never taken as another number.  And every text
+// field stored in a column of the catalogue takes no more characters than the column keeps.
+// The failures are reported per form.
 
 #include "core/mensagens.h"
 #include "core/menus/registro_formularios.h"
 #include "core/ui/campos.h"
 #include "core/ui/formbase.h"
+#include "core/schema/catalogo.h"
 #include "core/ui/modal.h"
 #include "programa/programa_montado.h"
 
@@ -120,6 +122,7 @@ public:
 
     QStringList falhas;
     int campos = 0;
+    int textos = 0;
     int entradas = 0;
     int refusas = 0;
 
@@ -159,6 +162,37 @@ private:
             }
             form.semSaidas([&] { campo->setText(antes); });
         }
+        for (QLineEdit *campo : form.findChildren<QLineEdit *>())
+            confereTexto(form, campo);
+    }
+
+    // A text field with its column: one character more than the column keeps, typed, is
+    // not taken.
+    void confereTexto(FormBase &form, QLineEdit *campo)
+    {
+        const QString coluna = form.colunaDe(campo);
+        const schema::Tabela *t = schema::TabelaDoCatalogo(coluna.section(QLatin1Char('.'), 0, 0));
+        const schema::Coluna *c = t ? t->coluna(coluna.section(QLatin1Char('.'), 1)) : nullptr;
+        if (!c || c->tamanho <= 0 || form.camposNumericos().contains(campo) || !campo->inputMask().isEmpty())
+            return;
+        mostraPagina(form, campo);
+        if (campo->window() != &form || !campo->isVisibleTo(&form) || !campo->isEnabled() || campo->isReadOnly())
+            return;
+        ++textos;
+        const QString antes = campo->text();
+        form.semSaidas([&] {
+            campo->setFocus(Qt::TabFocusReason);
+            campo->selectAll();
+            campo->del();
+        });
+        QTest::keyClicks(campo, QString(c->tamanho + 1, QLatin1Char('A')));
+        if (campo->text().size() > c->tamanho)
+            falhas << QStringLiteral("%1: %2 characters kept, %3 holds %4")
+                          .arg(campo->objectName())
+                          .arg(campo->text().size())
+                          .arg(coluna)
+                          .arg(c->tamanho);
+        form.semSaidas([&] { campo->setText(antes); });
     }
 
     // The page of a page control that holds the field, brought up (when it can be).
@@ -189,7 +223,7 @@ class CamposNumericosPrograma : public teste::ProgramaMontado {};
 TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNomeandoOCampo)
 {
     std::map<QString, QStringList> porForm;
-    int forms = 0, campos = 0, entradas = 0, refusas = 0;
+    int forms = 0, campos = 0, entradas = 0, refusas = 0, textos = 0;
     for (const QString &classe : FormsRegistrados()) {
         if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
             continue;
@@ -211,6 +245,7 @@ TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNo
             }
             ++forms;
             campos += varredura.campos;
+            textos += varredura.textos;
             entradas += varredura.entradas;
             refusas += varredura.refusas;
             if (!varredura.falhas.isEmpty())
@@ -223,7 +258,9 @@ TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNo
     RecordProperty("campos", campos);
     RecordProperty("entradas", entradas);
     RecordProperty("recusas", refusas);
-    std::printf("%d forms, %d numeric fields, %d entries, %d refused\n", forms, campos, entradas, refusas);
+    RecordProperty("textos", textos);
+    std::printf("%d forms, %d numeric fields, %d entries, %d refused; %d text fields\n", forms, campos, entradas, refusas,
+                textos);
     EXPECT_GT(forms, 100);
     EXPECT_GT(campos, 100);
 }
