@@ -12,6 +12,14 @@ echo "Compilação: $(( (compilado - inicio) / 60 )) min $(( (compilado - inicio
 export QT_QPA_PLATFORM=offscreen
 cd build
 status=0
-ctest --output-on-failure -j"$(bash ../scripts/nucleos.sh --testes)" --timeout 300 || status=$?
+# A passing test's output is kept by its ends: each batch ends with the line of the tests it ran
+# (tests/support/main_teste.cpp), listed below.
+ctest --output-on-failure --test-output-truncation middle -j"$(bash ../scripts/nucleos.sh --testes)" --timeout 300 \
+    || status=$?
 echo "Testes: $(( (SECONDS - compilado) / 60 )) min $(( (SECONDS - compilado) % 60 )) s"
+# How many tests each batch ran, skipped and failed; a batch that ran none has failed above.
+if [ -f Testing/Temporary/LastTest.log ]; then
+    { grep -h '^\[lote\]' Testing/Temporary/LastTest.log || true; } | sort -V | tee lotes.txt
+    awk '{ e += $4; p += $7; f += $9; n++ } END { printf "Lotes: %d, testes executados %d, pulados %d, falharam %d\n", n, e, p, f }' lotes.txt
+fi
 exit $status

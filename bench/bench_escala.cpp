@@ -26,6 +26,11 @@
 #include "parties/loc/tfclloc.h"
 #include "purchasing/pedido_mp_comum.h"
 #include "sales/pedido_loc.h"
+#include "sales/pedido_inc.h"
+#include "finance/financeiro_regras.h"
+#include "reporting/exportacao/arquivos_exportacao.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/db/transacao.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/fb_interno.h"
@@ -58,6 +63,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -470,6 +477,7 @@ void desfazFiscal()
 }
 
 void medeProximoNumero();
+void medeVezes(const char *nome, const std::function<void()> &f);
 
 std::vector<Acao> acoes()
 {
@@ -696,6 +704,65 @@ std::vector<Acao> acoes()
     lista("loc_cliente_maria", [] { return new TFClLoc(); }, "MARIA");
     lista("loc_pag_maria", [] { return new TFPagLoc(); }, "MARIA");
     lista("loc_mpped_maria", [] { return new TFMPPedLoc(); }, "MARIA");
+    // By a part that names found all over the alphabet hold (the codes at the end of the
+    // generator's names: "9999" in CLIENTE 9999, 19999, ... 99990-99999).
+    lista("loc_pedido_9999", [] { return new TFPAPedLoc(); }, "9999");
+    lista("loc_rec_9999", [] { return new TFRecLoc(); }, "9999");
+    lista("loc_pedido_999", [] { return new TFPAPedLoc(); }, "999");
+    lista("loc_rec_999", [] { return new TFRecLoc(); }, "999");
+    lista("loc_cliente_9999", [] { return new TFClLoc(); }, "9999");
+    // The order form opened (its "Último Pedido" read), each run a new form.
+    r.push_back({"abre_pedido", "abertura do formulário de pedido (\"Último Pedido\")", {},
+                 [](int) { medeVezes("abre_pedido", [] {
+                               TFPAPedInc f;
+                               f.show();
+                           }); },
+                 {}});
+    // What Enter on an empty client code of the order form reads before the list shows.
+    r.push_back({"cliente_vazio", "código de cliente vazio no pedido: o que a lista lê antes de aparecer", {},
+                 [](int) { medeVezes("cliente_vazio", [] {
+                               db::DataSet *ds = FModulePA->IBDSCliente;
+                               ds->close();
+                               ds->limpaParametros();
+                               ds->setSql(QStringLiteral("select * from Cliente where Flag <> 3 and PJ = :PJ order by Nome"));
+                               ds->setParametro(QStringLiteral("PJ"), QStringLiteral("Sim"));
+                               ds->abreGradual(FormLoc::LinhasPorLeitura);
+                               ds->close();
+                           }); },
+                 {}});
+    // The checks a new receivable's save, a confirmation's payment, a fiscal document's
+    // duplicatas and an exchange make of a code (any case): a code in use and one free.
+    r.push_back({"codigo_rec", "código de conta a receber livre ou em uso (gravação de uma conta nova)", {},
+                 [](int) {
+                     const QString usado = con().valor(QStringLiteral("select first 1 Codigo from Rec where Flag <> 3 order by DtVenc desc")).toString();
+                     medeVezes("codigo_rec", [usado] {
+                         financeiro::CodigoRecLivre(usado.toLower());
+                         financeiro::CodigoRecLivre(QStringLiteral("NAO-EXISTE"));
+                     });
+                 },
+                 {}});
+    // The table export of the order items as text with ";" (what its file button does once
+    // the wizard built the statement): read forward only and written as read.
+    r.push_back({"exporta_itens", "exportação de tabela: itens de pedido, texto separado", {},
+                 [](int) {
+                     const QString arquivo = QDir::temp().filePath(QStringLiteral("bench-exporta-itens.txt"));
+                     db::Transacao t(FModule->conexao());
+                     db::DataSet ds(FModule->conexao(), &t, QStringLiteral("IBDSTableExportArquivo"));
+                     ds.setSql(QStringLiteral("select a.* from PAPedItem a where a.Flag <> 3"));
+                     QFile f(arquivo);
+                     if (!f.open(QIODevice::WriteOnly))
+                         return;
+                     qint64 n = 0;
+                     if (qEnvironmentVariable("VX_BENCH_EXPORTA_INTEIRO").isEmpty())
+                         ds.abreSoAdiante(1000);
+                     else
+                         ds.open();
+                     exportacao::EscreveTextoSeparado(ds, f, [&n](qint64 r) { n = r; return true; });
+                     f.close();
+                     std::printf("extra exporta_itens: %lld registros, %.1f MB\n", n, QFileInfo(arquivo).size() / 1048576.0);
+                     QFile::remove(arquivo);
+                 },
+                 {}});
     return r;
 }
 
@@ -715,7 +782,7 @@ struct Cru
     int linhas = 0;
 };
 
-Cru leCru(const QString &sql, const QString &padrao)
+Cru leCru(const QString &sql, const QVariantList &valores)
 {
     using namespace Firebird;
     db::Conexao &c = con();
@@ -727,7 +794,7 @@ Cru leCru(const QString &sql, const QString &padrao)
     e.prepara(stmt->getInputMetadata(&st), true);
     s.prepara(stmt->getOutputMetadata(&st), false);
     for (int i = 0; i < e.contagem(); ++i)
-        e.define(i, padrao, c.anexo(), tr);
+        e.define(i, valores.value(i), c.anexo(), tr);
     IResultSet *rs = stmt->openCursor(&st, tr, e.metadados(), e.buffer(), s.metadados(), 0);
     Cru r;
     while (r.linhas < 100 && rs->fetchNext(&st, s.buffer()) == IStatus::RESULT_OK) {
@@ -743,15 +810,29 @@ Cru leCru(const QString &sql, const QString &padrao)
 }
 } // namespace
 
+// A statement with named parameters (":BUSCA") as one with positional ones, and the values
+// in their order: those of the dataset that ran it.
+std::pair<QString, QVariantList> comParametros(const QString &sql, const db::DataSet &ds)
+{
+    static const QRegularExpression nome(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QString r;
+    QVariantList valores;
+    qsizetype de = 0;
+    for (auto it = nome.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += sql.mid(de, m.capturedStart() - de) + QLatin1Char('?');
+        valores << ds.parametro(m.captured(1).toUpper());
+        de = m.capturedEnd();
+    }
+    return {r + sql.mid(de), valores};
+}
+
 double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
 {
     db::Conexao &c = con();
     lista.resize(760, 420);
     lista.EdLoc->setText(texto);
     const QString padrao = FormLoc::padraoBusca(texto);
-    const QString sql = lista.sqlBusca().join(QLatin1Char(' '));
-    const QString bruto = QStringLiteral("select first 100 ") + sql.mid(7).replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
-    const QString plano = c.plano(bruto);
     const long antes = vmKb("VmRSS");
     const double cpu0 = cpuMs();
     const auto t0 = Relogio::now();
@@ -760,6 +841,10 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
     const double cpuPrimeira = cpuMs() - cpu0;
     const long depois = vmKb("VmRSS");
     const int linhas = lista.dataSet()->linhasLidas();
+    // The raw side: the statement the search ran (with the names it found), its first 100 rows.
+    const auto [sql, valores] = comParametros(lista.dataSet()->textoSql().simplified(), *lista.dataSet());
+    const QString bruto = QStringLiteral("select first 100 ") + sql.mid(7);
+    const QString plano = c.plano(bruto);
     lista.dataSet()->close();
     std::vector<double> tl, tb, cl;
     for (int i = 0; i < 15; ++i) {
@@ -770,7 +855,7 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
         cl.push_back(cpuMs() - c0);
         lista.dataSet()->close();
         // Raw: its own transaction, prepared, the first 100 rows read.
-        tb.push_back(leCru(bruto, padrao).ms);
+        tb.push_back(leCru(bruto, valores).ms);
     }
     std::sort(tl.begin(), tl.end());
     std::sort(tb.begin(), tb.end());
@@ -789,35 +874,62 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
         const QString antiga =
             QStringLiteral("select first 100 ") + semLimites.join(QLatin1Char(' ')).mid(7).replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
         const double c0 = cpuMs();
-        const Cru a = leCru(antiga, padrao);
+        QVariantList padroes;
+        for (int i = 0; i < antiga.count(QLatin1Char('?')); ++i)
+            padroes << padrao;
+        const Cru a = leCru(antiga, padroes);
         std::printf("extra %s sem limites: %d linhas, %.2f ms (cpu %.2f), %s\n", nome, a.linhas, a.ms, cpuMs() - c0,
                     qPrintable(c.plano(antiga)));
     }
     return tl[tl.size() / 2];
 }
 
-// The next issued document's number as the document forms propose it when they open: the
-// first call (its statements prepared), then 31 more, min / median of their wall and
-// processor times.
-void medeProximoNumero()
+// A call timed once (its statements prepared) and then `vezes` more times: the first time,
+// min / median of the others' wall and processor times.
+struct Vezes {
+    double primeira = 0, cpuPrimeira = 0, min = 0, med = 0, cpuMed = 0;
+};
+Vezes cronometra(int vezes, const std::function<void()> &f)
 {
+    Vezes v;
     const double c0 = cpuMs();
     const auto t0 = Relogio::now();
-    QString numero = df::ProximoNumero();
-    const double primeira = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
-    const double cpuPrimeira = cpuMs() - c0;
+    f();
+    v.primeira = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+    v.cpuPrimeira = cpuMs() - c0;
     std::vector<double> tw, tc;
-    for (int i = 0; i < 31; ++i) {
+    for (int i = 0; i < vezes; ++i) {
         const double c1 = cpuMs();
         const auto t1 = Relogio::now();
-        numero = df::ProximoNumero();
+        f();
         tw.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t1).count());
         tc.push_back(cpuMs() - c1);
     }
     std::sort(tw.begin(), tw.end());
     std::sort(tc.begin(), tc.end());
+    v.min = tw.front();
+    v.med = tw[tw.size() / 2];
+    v.cpuMed = tc[tc.size() / 2];
+    return v;
+}
+
+// An action of the forms run once and then 15 more times, and the memory it added.
+void medeVezes(const char *nome, const std::function<void()> &f)
+{
+    const long antes = vmKb("VmRSS");
+    const Vezes v = cronometra(15, f);
+    std::printf("extra %s: primeira %.2f ms (cpu %.2f), min %.2f / med %.2f ms (cpu med %.2f), crescimento %.1f MB\n", nome,
+                v.primeira, v.cpuPrimeira, v.min, v.med, v.cpuMed, (vmKb("VmRSS") - antes) / 1024.0);
+}
+
+// The next issued document's number as the document forms propose it when they open: the
+// first call (its statements prepared), then 31 more.
+void medeProximoNumero()
+{
+    QString numero;
+    const Vezes v = cronometra(31, [&numero] { numero = df::ProximoNumero(); });
     std::printf("extra prox_numero: %s, primeira %.2f ms (cpu %.2f), min %.3f / med %.3f ms (cpu med %.3f)\n",
-                qPrintable(numero), primeira, cpuPrimeira, tw.front(), tw[tw.size() / 2], tc[tc.size() / 2]);
+                qPrintable(numero), v.primeira, v.cpuPrimeira, v.min, v.med, v.cpuMed);
 }
 
 long vmKb(const char *campo)

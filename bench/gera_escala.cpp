@@ -524,17 +524,25 @@ int atualizaIndices(const QString &caminho)
         QStringList existentes;
         for (const QVariantList &l : c.linhas(QStringLiteral("select trim(rdb$index_name) from rdb$indices")))
             existentes << l[0].toString();
+        // "CREATE INDEX NAME ..." and "CREATE DESCENDING INDEX NAME ...": the index's name.
+        auto nomeIndice = [](const QString &d) {
+            if (d.startsWith(QLatin1String("CREATE INDEX ")))
+                return d.section(QLatin1Char(' '), 2, 2);
+            if (d.startsWith(QLatin1String("CREATE DESCENDING INDEX ")))
+                return d.section(QLatin1Char(' '), 3, 3);
+            return QString();
+        };
         QStringList doCatalogo;
         for (const QString &d : schema::Ddl())
-            if (d.startsWith(QLatin1String("CREATE INDEX ")))
-                doCatalogo << d.section(QLatin1Char(' '), 2, 2);
+            if (!nomeIndice(d).isEmpty())
+                doCatalogo << nomeIndice(d);
         for (const QString &nome : existentes)
             if (nome.startsWith(QLatin1String("IX_")) && !doCatalogo.contains(nome))
                 c.executa(QStringLiteral("drop index ") + nome);   // no longer in the catalogue
         for (const QString &d : schema::Ddl()) {
-            if (!d.startsWith(QLatin1String("CREATE INDEX ")))
+            const QString nome = nomeIndice(d);
+            if (nome.isEmpty())
                 continue;
-            const QString nome = d.section(QLatin1Char(' '), 2, 2);
             if (existentes.contains(nome)) {
                 // Kept when its columns are still those of the catalogue.
                 const int abre = d.lastIndexOf(QLatin1Char('('));

@@ -2,9 +2,11 @@
 
 #include "texto1252.h"
 
+#include "core/gravacao_arquivo.h"
+
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace vx {
 
@@ -99,7 +101,7 @@ QString validaChave(const QString &chave)
 
 } // namespace
 
-ArquivoIni::ArquivoIni(const QString &caminho) : caminho_(caminho) {}
+ArquivoIni::ArquivoIni(const QString &caminho, bool soDono) : caminho_(caminho), soDono_(soDono) {}
 
 bool ArquivoIni::existe() const
 {
@@ -133,17 +135,11 @@ bool ArquivoIni::gravaLinhas(const QStringList &linhas)
         bytes += ParaCp1252(l);
         bytes += "\r\n";
     }
-    QSaveFile f(caminho_);
-    if (!f.open(QIODevice::WriteOnly)) {
-        erro_ = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        erro_ = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    OpcoesGravacao opcoes;
+    opcoes.soDono = soDono_;
+    const ResultadoRegra r = GravaArquivo(caminho_, bytes, opcoes);
+    erro_ = r.mensagem;
+    return r.feito();
 }
 
 QString ArquivoIni::leTexto(const QString &secao, const QString &chave, const QString &padrao) const
@@ -229,8 +225,10 @@ bool ArquivoIni::gravaTexto(const QString &secao, const QString &chave, const QS
         erro_ = validaChave(chave);
     if (erro_.isEmpty() && (temQuebra(valor) || !representavel(valor)))
         erro_ = QStringLiteral("valor que não cabe numa linha de INI em Windows-1252");
-    if (!erro_.isEmpty())
+    if (!erro_.isEmpty()) {
+        erro_ = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(QDir::toNativeSeparators(caminho_), erro_);
         return false;
+    }
 
     const QStringList originais = leLinhas();
     QStringList linhas = originais;

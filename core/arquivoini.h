@@ -10,8 +10,9 @@
 //  - When a section or key appears more than once, the first occurrence wins.
 //  - Every call reads the file again, so a change made by another program (or another
 //    ArquivoIni on the same file) is seen at once.  Every write rewrites the whole file
-//    at once and atomically; the lines it does not change (comments, blank lines, order,
-//    the spelling of existing names) stay as they were.
+//    through the file writer (core/gravacao_arquivo.h): whole or not at all, a failure
+//    (a full disk among them) leaving the old file as it was; the lines it does not change
+//    (comments, blank lines, order, the spelling of existing names) stay as they were.
 //  - On disk the text is Windows-1252, lines end in CR LF when written (any line end is
 //    read).  A missing file reads as empty and is created by the first write.
 //
@@ -25,7 +26,8 @@ namespace vx {
 
 class ArquivoIni {
 public:
-    explicit ArquivoIni(const QString &caminho);
+    // soDono: a file this makes is readable by its owner only (it keeps a password).
+    explicit ArquivoIni(const QString &caminho, bool soDono = false);
 
     const QString &caminho() const { return caminho_; }
     bool existe() const;
@@ -50,7 +52,7 @@ public:
     // or in a new section at the end of the file.  False, with the reason in erro(), when
     // the file cannot be written or a name or value cannot be stored in an INI line
     // (empty names, line breaks, "=" in a key, "]" in a section name); the file is then
-    // left as it was.
+    // left as it was.  erro() is then a sentence naming the file and the cause.
     bool gravaTexto(const QString &secao, const QString &chave, const QString &valor);
     bool gravaInteiro(const QString &secao, const QString &chave, int valor);
     bool gravaBool(const QString &secao, const QString &chave, bool valor);  // "1" or "0"
@@ -69,6 +71,7 @@ private:
 
     QString caminho_;
     QString erro_;
+    bool soDono_ = false;
 };
 
 } // namespace vx

@@ -332,6 +332,34 @@ void UDHUM(db::DataSet *DataSet, int Tipo)
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The select of the highest integer value of Campo where Condicao holds.  A table whose number
+// index (schema::ExpressaoNumero) is on that column and holds every row the condition takes
+// (its condition is the same one, or that one "or" another) gives it as the first entry of the
+// index, read from the top, that meets the condition and is all digits: a code that is not a
+// number cannot be the highest integer.  Any other: the maximum over the rows.
+QStringList sqlMaiorInteiro(const QString &Campo, const QString &Tabela, const QString &Condicao)
+{
+    const schema::Tabela *t = schema::TabelaDoCatalogo(Tabela);
+    const QString cond = Condicao.simplified().toUpper();
+    const QString doIndice = t ? t->condicaoNumero.simplified().toUpper() : QString();
+    const bool coberta = !cond.isEmpty() && (doIndice == cond || doIndice.startsWith(cond + QStringLiteral(" OR ")))
+                         && !cond.contains(QLatin1String(" OR "));
+    if (t && coberta && t->colunaNumero.compare(Campo.trimmed(), Qt::CaseInsensitive) == 0) {
+        const QString expr = schema::ExpressaoNumero(Tabela);
+        return {QStringLiteral("select first 1 trim(%1) as VrMax from %2").arg(Campo, Tabela),
+                QStringLiteral("where %1 > '' and (%2) and trim(%3) similar to '[0-9]+'").arg(expr, Condicao, Campo),
+                QStringLiteral("order by %1 desc").arg(expr)};
+    }
+    QStringList sql{QStringLiteral("select max(cast(") + Campo + QStringLiteral(" as integer)) as VrMax from ") + Tabela};
+    if (!Condicao.trimmed().isEmpty())
+        sql << QStringLiteral("where ") + Condicao;
+    return sql;
+}
+
+} // namespace
+
 ResultadoRegraCom<QString> MaiorValor(const QString &Campo, const QString &Tabela, const QString &Condicao, bool Bruto,
                                       bool Incrementa, int Digitos)
 {
@@ -339,19 +367,22 @@ ResultadoRegraCom<QString> MaiorValor(const QString &Campo, const QString &Tabel
         db::DataSet &mv = maiorValor();
         mv.close();
         QStringList sql;
-        if (Bruto)
+        if (Bruto) {
             sql << QStringLiteral("select max(") + Campo + QStringLiteral(") as VrMax from ") + Tabela;
-        else
-            sql << QStringLiteral("select max(cast(") + Campo + QStringLiteral(" as integer)) as VrMax from ") + Tabela;
-        if (!Condicao.trimmed().isEmpty())
-            sql << QStringLiteral("where ") + Condicao;
+            if (!Condicao.trimmed().isEmpty())
+                sql << QStringLiteral("where ") + Condicao;
+        } else {
+            sql = sqlMaiorInteiro(Campo, Tabela, Condicao);
+        }
         mv.setSql(sql);
         mv.open();
-        QString valor = mv.campo(QStringLiteral("VrMax")).asString();
+        QString valor = mv.isEmpty() ? QString() : mv.campo(QStringLiteral("VrMax")).asString();
         if (Bruto)
             return ResultadoRegraCom<QString>::feitoCom(valor);
-        if (valor.isEmpty())
-            valor = QStringLiteral("0");
+        bool numero = false;
+        const qlonglong n = valor.trimmed().toLongLong(&numero);
+        // "0600" read from the index is 600, as the cast gives it; none is "0".
+        valor = numero ? QString::number(n) : QStringLiteral("0");
         mv.close();
         if (Incrementa && MotivoInteiro(valor).isEmpty())
             valor = QString::number(valor.trimmed().toLongLong() + 1);

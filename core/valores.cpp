@@ -58,18 +58,25 @@ Fixo DescontoMeta(Fixo valor, Fixo desc)
 
 std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, int casas)
 {
+    Exato exato;
+    for (const Exato &v : valores)
+        exato += v;
+    return RateiaCentavos(valores, exato.arredonda(casas), casas);
+}
+
+std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, Fixo total, int casas)
+{
     // Largest remainder: every value taken down to its unit below (a cent), then the units the
-    // exact sum still asks for given one each to the values that lost most, the first of equals
-    // first.  Each value stays within one unit of its exact value.
+    // total still asks for given one each to the values that lost most, the first of equals
+    // first (or, for a total below the values taken down, taken one each from those that lost
+    // least).  Each value stays within one unit of its exact value.
     const Fixo um = Fixo::deEscalado(1, -casas);   // one unit of the last decimal kept
     std::vector<Fixo> r;
     std::vector<Exato> sobra;
     r.reserve(valores.size());
     sobra.reserve(valores.size());
-    Exato exato;
     Fixo soma;
     for (const Exato &v : valores) {
-        exato += v;
         Fixo piso = v.trunca(casas);
         if (Exato(piso) > v)
             piso -= um;
@@ -77,14 +84,20 @@ std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, int casas)
         sobra.push_back(v - Exato(piso));
         soma += piso;
     }
-    Fixo falta = exato.arredonda(casas) - soma;
+    if (valores.empty())
+        return r;
+    Fixo falta = total - soma;
     std::vector<size_t> ordem(valores.size());
     for (size_t k = 0; k < ordem.size(); ++k)
         ordem[k] = k;
     std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return sobra[a] > sobra[b]; });
-    for (size_t k = 0; k < ordem.size() && falta > Fixo(); ++k) {
+    for (size_t k = 0; falta > Fixo(); k = (k + 1) % ordem.size()) {
         r[ordem[k]] += um;
         falta -= um;
+    }
+    for (size_t k = ordem.size() - 1; falta < Fixo(); k = (k + ordem.size() - 1) % ordem.size()) {
+        r[ordem[k]] -= um;
+        falta += um;
     }
     return r;
 }

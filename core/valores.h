@@ -44,5 +44,11 @@ Fixo DescontoMeta(Fixo valor, Fixo desc);
 // the largest fractions (the first of equals first).  The lines of a document printed this
 // way add up to the document's own total.
 std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, int casas = 2);
+// The same, the values made to add up to `total` (a value in `casas` decimals within one unit
+// of their exact sum, such as a rounding of it): the units `total` asks for beyond the values
+// taken down go to the largest fractions (the first of equals first), those it asks back come
+// off the smallest (the last of equals first).  Each value stays within one unit of its exact
+// value.
+std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, Fixo total, int casas = 2);
 
 } // namespace vx::valores

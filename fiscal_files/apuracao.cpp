@@ -10,6 +10,7 @@
 #include "core/modulos/tfmodulesif.h"
 #include "core/relogio.h"
 #include "core/usecundaria.h"
+#include "fiscal_files/livro_leitura.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_issued/df_regras.h"
@@ -118,7 +119,8 @@ bool ApuraDocumento(const DocLv &d, bool saida, const QString &regime)
         IncLvApuraMPDF(d, nullptr);
         return true;
     }
-    // The items in cents adding up to the document: the rows by CFOP are sums of them.
+    // Each item carries its part of its book line in cents: a row by CFOP adds up to the
+    // ICMS lines of that CFOP the books print.
     const std::vector<ValoresLv> valores = ValoresDosItens(d, regime);
     for (size_t k = 0; k < d.itens.size(); ++k) {
         const ItemLv &i = d.itens[k];
@@ -342,8 +344,6 @@ void cabecalhoApura(rel::Banda *b, bool entrada)
 
 TFRLvApura::TFRLvApura(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvApura"))
 {
-    using livro::EstiloLivro;
-    using A = rel::Alinhamento;
     defineTitulo(QStringLiteral("Registro de Apuração do ICMS"));
     definePapel(rel::Papel::A4);
     defineOrientacao(rel::Orientacao::Retrato);
@@ -359,51 +359,71 @@ TFRLvApura::TFRLvApura(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLv
     criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
 
     for (bool entrada : {true, false}) {
-        const QString n = entrada ? QStringLiteral("1") : QStringLiteral("5");
-        cabecalhoApura(criaSubDetalhe(QStringLiteral("QRSubDetail") + n, 48, nullptr), entrada);
-        rel::SubDetalhe *linhas =
-            criaSubDetalhe(entrada ? QStringLiteral("QRSubDetail2") : QStringLiteral("QRSubDetail6"), 14,
-                           entrada ? TabelasFiscaisDaExecucao().CDSLvApuraE : TabelasFiscaisDaExecucao().CDSLvApuraS);
-        linhas->defineImprimeSeVazio(true);
-        const QString s = entrada ? QStringLiteral("E") : QStringLiteral("S");
-        rel::RotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxtContabil") + s, ApContabil.x, 0, ApContabil.w,
-                         QString(), rel::Alinhamento::Esquerda, false);
-        rel::RotuloBanda(linhas, EstiloLivro(), entrada ? QStringLiteral("QRDBTCFOP") : QStringLiteral("QRDBText2"),
-                         ApCFOP.x, 0, ApCFOP.w, QString(), rel::Alinhamento::Esquerda, false);
-        for (int q = 0; q < 5; ++q)
-            rel::RotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxt%1%2").arg(QLatin1String(ApQuantias[q]), s), ApColunas[q].x, 0,
-                     ApColunas[q].w, QString(), A::Direita, false);
-        if (entrada)
-            linhas->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail2BeforePrint(); });
-        else
-            linhas->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail6BeforePrint(); });
-
-        rel::SubDetalhe *sub = criaSubDetalhe(entrada ? QStringLiteral("QRSubDetail3") : QStringLiteral("QRSubDetail7"), 4, nullptr);
-        rel::Banda *tot = sub->criaFilha(entrada ? QStringLiteral("ChildBand3") : QStringLiteral("QRChildBand1"), 80);
-        tot->moldura().topo = true;
-        rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelSubTot") + s, 0, 2, 300,
-                 entrada ? QStringLiteral("Sub-Totais das Entradas") : QStringLiteral("Sub-Totais das Saídas"));
-        const char *nomesE[] = {"1.XXX - Do Estado", "2.XXX - De Outros Estados", "3.XXX - Do Exterior"};
-        const char *nomesS[] = {"5.XXX - Para o Estado", "6.XXX - Para Outros Estados", "7.XXX - Para o Exterior"};
-        for (int g = 0; g < 4; ++g) {
-            const double y = 16 + g * 14;
-            const QString grupo = g < 3 ? QString::number((entrada ? 1 : 5) + g)
-                                        : (entrada ? QStringLiteral("Ent") : QStringLiteral("Saida"));
-            rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelGrupo%1").arg(grupo), 0, y, 122,
-                     g < 3 ? QString::fromUtf8(entrada ? nomesE[g] : nomesS[g])
-                           : (entrada ? QStringLiteral("Totais das Entradas") : QStringLiteral("Totais das Saídas")), rel::Alinhamento::Esquerda,
-                     g == 3);
-            for (int q = 0; q < 5; ++q)
-                rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLbl%1%2").arg(QLatin1String(ApQuantias[q]), grupo), ApColunas[q].x, y,
-                         ApColunas[q].w, QStringLiteral("0,00"), A::Direita, g == 3);
-        }
-        if (entrada)
-            tot->defineAntesImprimir([this](rel::Banda &, bool &) { ChildBand3BeforePrint(); });
-        else
-            tot->defineAntesImprimir([this](rel::Banda &, bool &) { QRChildBand1BeforePrint(); });
-        criaSubDetalhe(entrada ? QStringLiteral("QRSubDetail4") : QStringLiteral("QRSubDetail8"), 8, nullptr);
+        criaLinhasCFOP(entrada);
+        criaSubTotais(entrada);
     }
+    criaResumo(largura);
+}
 
+void TFRLvApura::criaLinhasCFOP(bool entrada)
+{
+    using livro::EstiloLivro;
+    using A = rel::Alinhamento;
+    const QString n = entrada ? QStringLiteral("1") : QStringLiteral("5");
+    cabecalhoApura(criaSubDetalhe(QStringLiteral("QRSubDetail") + n, 48, nullptr), entrada);
+    rel::SubDetalhe *linhas =
+        criaSubDetalhe(entrada ? QStringLiteral("QRSubDetail2") : QStringLiteral("QRSubDetail6"), 14,
+                       entrada ? TabelasFiscaisDaExecucao().CDSLvApuraE : TabelasFiscaisDaExecucao().CDSLvApuraS);
+    linhas->defineImprimeSeVazio(true);
+    const QString s = entrada ? QStringLiteral("E") : QStringLiteral("S");
+    rel::RotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxtContabil") + s, ApContabil.x, 0, ApContabil.w,
+                     QString(), rel::Alinhamento::Esquerda, false);
+    rel::RotuloBanda(linhas, EstiloLivro(), entrada ? QStringLiteral("QRDBTCFOP") : QStringLiteral("QRDBText2"),
+                     ApCFOP.x, 0, ApCFOP.w, QString(), rel::Alinhamento::Esquerda, false);
+    for (int q = 0; q < 5; ++q)
+        rel::RotuloBanda(linhas, EstiloLivro(), QStringLiteral("QRDBTxt%1%2").arg(QLatin1String(ApQuantias[q]), s), ApColunas[q].x, 0,
+                 ApColunas[q].w, QString(), A::Direita, false);
+    if (entrada)
+        linhas->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail2BeforePrint(); });
+    else
+        linhas->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail6BeforePrint(); });
+}
+
+void TFRLvApura::criaSubTotais(bool entrada)
+{
+    using livro::EstiloLivro;
+    using A = rel::Alinhamento;
+    const QString s = entrada ? QStringLiteral("E") : QStringLiteral("S");
+    rel::SubDetalhe *sub = criaSubDetalhe(entrada ? QStringLiteral("QRSubDetail3") : QStringLiteral("QRSubDetail7"), 4, nullptr);
+    rel::Banda *tot = sub->criaFilha(entrada ? QStringLiteral("ChildBand3") : QStringLiteral("QRChildBand1"), 80);
+    tot->moldura().topo = true;
+    rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelSubTot") + s, 0, 2, 300,
+             entrada ? QStringLiteral("Sub-Totais das Entradas") : QStringLiteral("Sub-Totais das Saídas"));
+    const char *nomesE[] = {"1.XXX - Do Estado", "2.XXX - De Outros Estados", "3.XXX - Do Exterior"};
+    const char *nomesS[] = {"5.XXX - Para o Estado", "6.XXX - Para Outros Estados", "7.XXX - Para o Exterior"};
+    for (int g = 0; g < 4; ++g) {
+        const double y = 16 + g * 14;
+        const QString grupo = g < 3 ? QString::number((entrada ? 1 : 5) + g)
+                                    : (entrada ? QStringLiteral("Ent") : QStringLiteral("Saida"));
+        rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLabelGrupo%1").arg(grupo), 0, y, 122,
+                 g < 3 ? QString::fromUtf8(entrada ? nomesE[g] : nomesS[g])
+                       : (entrada ? QStringLiteral("Totais das Entradas") : QStringLiteral("Totais das Saídas")), rel::Alinhamento::Esquerda,
+                 g == 3);
+        for (int q = 0; q < 5; ++q)
+            rel::RotuloBanda(tot, EstiloLivro(), QStringLiteral("QRLbl%1%2").arg(QLatin1String(ApQuantias[q]), grupo), ApColunas[q].x, y,
+                     ApColunas[q].w, QStringLiteral("0,00"), A::Direita, g == 3);
+    }
+    if (entrada)
+        tot->defineAntesImprimir([this](rel::Banda &, bool &) { ChildBand3BeforePrint(); });
+    else
+        tot->defineAntesImprimir([this](rel::Banda &, bool &) { QRChildBand1BeforePrint(); });
+    criaSubDetalhe(entrada ? QStringLiteral("QRSubDetail4") : QStringLiteral("QRSubDetail8"), 8, nullptr);
+}
+
+void TFRLvApura::criaResumo(double largura)
+{
+    using livro::EstiloLivro;
+    using A = rel::Alinhamento;
     // The assessment: fourteen lines, detail slots in the auxiliary column.
     struct LinhaResumo {
         const char *caption, *soma, *prefixo;

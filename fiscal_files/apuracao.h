@@ -102,6 +102,11 @@ protected:
     void antesImprimir(bool &imprime) override;
 
 private:
+    // The bands, in their order: a side's heading and its rows by CFOP, its sub-totals, then
+    // the assessment's summary.
+    void criaLinhasCFOP(bool entrada);
+    void criaSubTotais(bool entrada);
+    void criaResumo(double largura);
     void linhaCFOP(db::TabelaMemoria &t, bool entrada, const QString &sufixo);
     void subTotais(bool entrada);
 };

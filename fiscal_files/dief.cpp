@@ -107,7 +107,7 @@ void TFDIEF::BtnGerarClick()
     PrgBarReg->setValue(0);
     std::function<void()> mostraUltimo;
     const fixo::Progresso progresso = ProgressoNasBarras(PrgBarReg, PrgBarTable, &mostraUltimo);
-    ResultadoRegraCom<sisif::Gerado> r;
+    ResultadoRegraCom<dief::Gerado> r;
     try {
         r = dief::Gera(pedido, progresso);
     } catch (...) {

@@ -10,7 +10,7 @@
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/registro_fixo.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/troca_arquivos.h"
 #include "purchasing/contas_consumo_regras.h"
 
 #include <QDir>
@@ -499,21 +499,9 @@ void GeracaoDief::escreveProdutosEDocumentos()
     arq_.fechaReserva();
     if (!semFator.isEmpty())
         throw ErroDief{semFator};
-    produtos_.poeNaTabela();
-    db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
-    feito = 0;
-    // The fields found by name once, at the first product (the table's fields stay while it
-    // is open).
-    db::Campo *codProd = nullptr, *prod = nullptr, *unid = nullptr;
-    for (produtos.first(); !produtos.eof(); produtos.next()) {
-        if (!codProd) {
-            codProd = &produtos.campo(QStringLiteral("CodProd"));
-            prod = &produtos.campo(QStringLiteral("Prod"));
-            unid = &produtos.campo(QStringLiteral("Unid"));
-        }
-        arq_.escreve(RegPRD(codProd->asString(), prod->asString(), unid->asString()));
-        avanca(produtos.recordCount(), ++feito);
-    }
+    produtos_.percorreNaTabela(
+        [this](const QString &codProd, const QString &prod, const QString &unid) { arq_.escreve(RegPRD(codProd, prod, unid)); },
+        [this](int total, int feitos) { avanca(total, feitos); });
     proximoPasso();
     arq_.juntaReserva(false);
     proximoPasso();
@@ -653,7 +641,7 @@ void GeracaoDief::escreveCancelados()
 
 } // namespace
 
-ResultadoRegraCom<sisif::Gerado> Gera(const Pedido &pedido, const fixo::Progresso &progresso)
+ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const fixo::Progresso &progresso)
 {
     QString erro;
     QDate ini, fim;
@@ -689,7 +677,7 @@ ResultadoRegraCom<sisif::Gerado> Gera(const Pedido &pedido, const fixo::Progress
             return ResultadoRegra::recusa(concluido.mensagem);
         if (fechaMes)
             g.proximoPasso();
-        return ResultadoRegraCom<sisif::Gerado>::feitoCom({destino, arq.linhas()});
+        return ResultadoRegraCom<Gerado>::feitoCom({destino, arq.linhas()});
     } catch (const ErroDief &e) {
         return ResultadoRegra::recusa(e.texto);
     } catch (const arquivos::ErroGravacao &e) {

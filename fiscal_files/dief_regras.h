@@ -18,7 +18,9 @@
 //    by the factor, the net unit value and the unit discount divided by it.
 
 #include "core/db/fixo.h"
-#include "fiscal_files/sisif_regras.h"
+#include "core/modulos/tfmodulesif.h"
+#include "core/resultado_regra.h"
+#include "fiscal_files/registro_fixo.h"
 
 #include <QDate>
 #include <QString>
@@ -96,9 +98,15 @@ struct Pedido {
     bool itens = false;
 };
 
+// What a generation wrote (a refusal's message says why nothing was written).
+struct Gerado {
+    QString arquivo;   // full path of the file written
+    int linhas = 0;
+};
+
 int Passos(fixo::Remessa r, bool itens);
 
 // The same progress and failures as the SISIF generation.
-ResultadoRegraCom<sisif::Gerado> Gera(const Pedido &pedido, const fixo::Progresso &progresso = {});
+ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const fixo::Progresso &progresso = {});
 
 } // namespace vx::dief

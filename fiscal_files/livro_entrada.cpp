@@ -8,6 +8,7 @@
 #include "core/mensagens.h"
 #include "core/relogio.h"
 #include "core/usecundaria.h"
+#include "fiscal_files/livro_leitura.h"
 #include "fiscal_files/livro_linhas.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_issued/df_regras.h"
@@ -88,17 +89,26 @@ const ColunaEnt PartCod{0, 50}, PartNome{55, 330}, PartUF{390, 30}, PartCNPJ{425
 
 TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"))
 {
-    using livro::EstiloLivro;
-    using A = rel::Alinhamento;
     defineTitulo(QStringLiteral("Registro de Entradas"));
     definePapel(rel::Papel::A4);
     defineOrientacao(rel::Orientacao::Paisagem);
     defineMargens({10, 10, 10, 10});
     defineImprimeVazio(true);
     const double largura = larguraUtil();
-    db::TabelaMemoria *livroT = TabelasFiscaisDaExecucao().CDSLvEntSaida;
-    db::TabelaMemoria *part = TabelasFiscaisDaExecucao().CDSLvPart;
 
+    rel::Banda *cabecalho = criaCabecalho(largura);
+    criaTitulos(cabecalho);
+    // The report runs once: its sub-details walk the tables.
+    criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
+
+    criaLinhas();
+    criaTotais();
+    criaPartes();
+}
+
+rel::Banda *TFRLvEnt::criaCabecalho(double largura)
+{
+    using livro::EstiloLivro;
     rel::Banda *cab = criaBanda(rel::TipoBanda::CabecalhoPagina, QStringLiteral("PageHeaderBand1"), 112);
     livro::CabecalhoLivro(cab, QStringLiteral("REGISTRO DE ENTRADAS"), largura, QRLblEmpRS, QRLblEmpCGF, QRLblEmpCNPJ,
                           QRLblPag, QRLblCompet);
@@ -113,9 +123,14 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
                      false);
     cab->defineAntesImprimir([this](rel::Banda &, bool &) { PageHeaderBand1BeforePrint(); });
     rel::Banda *c1 = cab->criaFilha(QStringLiteral("ChildBand1"), 4);
-    rel::Banda *c2 = c1->criaFilha(QStringLiteral("ChildBand2"), 4);
+    return c1->criaFilha(QStringLiteral("ChildBand2"), 4);
+}
 
-    ChildBandLivro = c2->criaFilha(QStringLiteral("ChildBand6"), 46);
+void TFRLvEnt::criaTitulos(rel::Banda *acima)
+{
+    using livro::EstiloLivro;
+    using A = rel::Alinhamento;
+    ChildBandLivro = acima->criaFilha(QStringLiteral("ChildBand6"), 46);
     rel::Banda *col = ChildBandLivro;
     col->moldura().base = true;
     col->moldura().topo = true;
@@ -149,6 +164,7 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     rel::RotuloBanda(col, EstiloLivro(), QStringLiteral("QRLabelSemCred"), EntIsentas.x, 14, EntOutros.x + EntOutros.w - EntIsentas.x,
              QStringLiteral("Op. s/ Crédito Imposto"), A::Centro);
 
+
     ChildBandPart = ChildBandLivro->criaFilha(QStringLiteral("ChildBand7"), 20);
     ChildBandPart->moldura().base = true;
     const std::pair<const char *, ColunaEnt> titulosPart[] = {{"Cód. Emit.", PartCod},
@@ -160,11 +176,13 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     for (const auto &[titulo, c] : titulosPart)
         rel::RotuloBanda(ChildBandPart, EstiloLivro(), QStringLiteral("QRLabelPart%1").arg(i++), c.x, 4, c.w,
                          QString::fromUtf8(titulo));
+}
 
-    // The report runs once: its sub-details walk the tables.
-    criaBanda(rel::TipoBanda::Detalhe, QStringLiteral("DetailBand1"), 0);
-
-    rel::SubDetalhe *sd1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 14, livroT);
+void TFRLvEnt::criaLinhas()
+{
+    using livro::EstiloLivro;
+    using A = rel::Alinhamento;
+    rel::SubDetalhe *sd1 = criaSubDetalhe(QStringLiteral("QRSubDetail1"), 14, TabelasFiscaisDaExecucao().CDSLvEntSaida);
     auto l = [&](const char *nome, ColunaEnt c, A al = A::Esquerda) {
         return rel::RotuloBanda(sd1, EstiloLivro(), QLatin1String(nome), c.x, 0, c.w, QString(), al, false);
     };
@@ -188,7 +206,12 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
     QRLblObs = l("QRLblObs", EntObs);
     QRLblObs->defineCortaNoCaractere(true);
     sd1->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail1BeforePrint(); });
+}
 
+void TFRLvEnt::criaTotais()
+{
+    using livro::EstiloLivro;
+    using A = rel::Alinhamento;
     // Totals by tax and code; codes other than 01..03 on a line of their own.
     rel::SubDetalhe *sd2 = criaSubDetalhe(QStringLiteral("QRSubDetail2"), 6, nullptr);
     rel::Banda *tot = sd2->criaFilha(QStringLiteral("ChildBand3"), 8 * 14 + 6);
@@ -211,13 +234,17 @@ TFRLvEnt::TFRLvEnt(QObject *dono) : rel::Relatorio(dono, QStringLiteral("RLvEnt"
                              colunasTot[q].x, y, colunasTot[q].w, QStringLiteral("0,00"), A::Direita);
         }
     tot->defineAntesImprimir([this](rel::Banda &, bool &) { ChildBand3BeforePrint(); });
+}
 
+void TFRLvEnt::criaPartes()
+{
+    using livro::EstiloLivro;
     // The parties start on a new page under their own column header.
     rel::SubDetalhe *sd5 = criaSubDetalhe(QStringLiteral("QRSubDetail5"), 1, nullptr);   // a band of no height never prints
     sd5->defineForcaNovaPagina(true);
     sd5->defineAntesImprimir([this](rel::Banda &, bool &) { QRSubDetail5BeforePrint(); });
 
-    rel::SubDetalhe *sd3 = criaSubDetalhe(QStringLiteral("QRSubDetail3"), 14, part);
+    rel::SubDetalhe *sd3 = criaSubDetalhe(QStringLiteral("QRSubDetail3"), 14, TabelasFiscaisDaExecucao().CDSLvPart);
     QRLblPartCodCNPJ = rel::RotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtCodCNPJ"), PartCod.x, 0, PartCod.w,
                                         QString(), rel::Alinhamento::Esquerda, false);
     QRLblPartNome = rel::RotuloBanda(sd3, EstiloLivro(), QStringLiteral("QRDBTxtNome"), PartNome.x, 0, PartNome.w,

@@ -54,6 +54,13 @@ protected:
     void antesImprimir(bool &imprime) override;
 
 private:
+    // The bands, in their order: the page header (returns its last child band), the column
+    // titles of the book and of the parties, the book lines, the totals, the parties.
+    rel::Banda *criaCabecalho(double largura);
+    void criaTitulos(rel::Banda *acima);
+    void criaLinhas();
+    void criaTotais();
+    void criaPartes();
     // The places of the book table's fields the line band prints, found by name once per
     // printing (-1: not yet).
     int m_posicoes[20] = {-1};

@@ -12,6 +12,7 @@
 #include "core/relogio.h"
 #include "core/ui/respiro.h"
 #include "core/usecundaria.h"
+#include "fiscal_files/livro_leitura.h"
 #include "fiscal_files/livro_linhas.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_issued/df_regras.h"

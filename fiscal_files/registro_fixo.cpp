@@ -1,7 +1,9 @@
 #include "fiscal_files/registro_fixo.h"
 
 #include "core/controle.h"
+#include "core/db/gravacao_conjunta.h"
 #include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/texto1252.h"
 #include "core/usecundaria.h"
 
@@ -917,25 +919,33 @@ ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, cons
 {
     arquivos::TrocaArquivos &troca = arq.troca();
     bool noLugar = false;
-    auto poe = [&] {
-        noLugar = troca.poeNoLugar();
+    auto poe = [&](db::GravacaoConjunta &passo) {
+        noLugar = troca.poeNoLugar(passo);
         return noLugar;
     };
+    // The carry and the file's step in one set of writes, committed together.
+    const std::unique_ptr<db::GravacaoConjunta> passo =
+        cx ? std::make_unique<db::GravacaoConjunta>(cx) : std::make_unique<db::GravacaoConjunta>();
     ResultadoRegra s;
     try {
         if (r == Remessa::PrimeiraQuinzena)
-            poe();
+            poe(*passo);
         else
             s = saldo::ApuraEGrava(g, r == Remessa::Mes ? saldo::Remessa::Mes : saldo::Remessa::SegundaQuinzena, mes,
-                                   nullptr, cx, [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
+                                   nullptr, cx,
+                                   [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
                                        if (ultimasLinhas) {
                                            // A write the disk refuses throws: nothing is stored.
                                            ultimasLinhas(e, a);
                                            if (!arq.fecha())
                                                return false;
                                        }
-                                       return poe();
-                                   });
+                                       return poe(*passo);
+                                   },
+                                   passo.get());
+    } catch (const db::RegistroAlterado &) {
+        // Another station's step (the first fortnight's own lock) beyond the wait.
+        return ResultadoRegra::conflito(QString::fromUtf8(arquivos::MsgPassoOcupado));
     } catch (...) {
         // The carry was not stored: the old file comes back.
         if (noLugar)
@@ -947,7 +957,8 @@ ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, cons
         return s;
     if (!noLugar)
         return ResultadoRegra::recusa(troca.erro() + ArquivoESaldoMantidos());
-    troca.confirma();
+    if (!troca.confirma(*passo))
+        return ResultadoRegra::recusa(troca.erro() + ArquivoESaldoMantidos());
     return ResultadoRegra();
 }
 
@@ -960,8 +971,8 @@ std::unique_ptr<ArquivoTemporario> AbreArquivo(Remessa r, const QString &pasta, 
         return nullptr;
     }
     const QDir dir(pasta);
-    if (pasta.trimmed().isEmpty() || !dir.exists()) {
-        *erro = QStringLiteral("Pasta de destino inválida.");
+    if (const QString motivo = MotivoPastaInvalida(pasta); !motivo.isEmpty()) {
+        *erro = QStringLiteral("Pasta de destino inválida: %1.").arg(motivo);
         return nullptr;
     }
     *destino = dir.filePath(nome);

@@ -20,7 +20,7 @@
 #include "core/db/fixo.h"
 #include "core/resultado_regra.h"
 #include "fiscal_files/saldo_icms.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/troca_arquivos.h"
 
 #include <QDate>
 #include <QHash>

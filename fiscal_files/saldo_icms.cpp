@@ -132,7 +132,7 @@ Entradas LeEntradas(Gerador g, const QDate &mes, db::Conexao *conexao)
 }
 
 ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao, db::Conexao *conexao,
-                                    const AntesDeConfirmar &antesDeConfirmar)
+                                    const AntesDeConfirmar &antesDeConfirmar, db::GravacaoConjunta *passo)
 {
     if (r == Remessa::PrimeiraQuinzena)
         return ResultadoRegraCom<bool>::feitoCom(false);
@@ -140,8 +140,10 @@ ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apur
         return ResultadoRegra::recusa(QString::fromUtf8(MsgUfirZero));
     const QString periodo = Periodo(mes);
     try {
-        std::unique_ptr<db::GravacaoConjunta> gc =
-            conexao ? std::make_unique<db::GravacaoConjunta>(conexao) : std::make_unique<db::GravacaoConjunta>();
+        std::unique_ptr<db::GravacaoConjunta> proprio;
+        if (!passo)
+            proprio = conexao ? std::make_unique<db::GravacaoConjunta>(conexao) : std::make_unique<db::GravacaoConjunta>();
+        db::GravacaoConjunta *gc = passo ? passo : proprio.get();
         const QVariantMap p{{QStringLiteral("P"), periodo}};
         // One generation stores its carry at a time (the month's row may not exist yet, so its
         // lock alone would let two of them append one each): the settings row is held, as
@@ -183,9 +185,12 @@ ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apur
             gc->desfaz();
             return ResultadoRegra::recusa(QString());
         }
-        gc->confirma();
+        if (!passo)
+            gc->confirma();
         return ResultadoRegraCom<bool>::feitoCom(grava);
     } catch (const db::RegistroAlterado &) {
+        if (passo)
+            passo->desfaz();
         return ResultadoRegra::conflito(QString::fromUtf8(MsgOutraEstacao));
     }
 }

@@ -21,6 +21,7 @@
 
 namespace vx::db {
 class Conexao;
+class GravacaoConjunta;
 }
 
 namespace vx::saldo {
@@ -77,8 +78,13 @@ extern const char *const MsgOutraEstacao;
 // writes its closing records from them and is put in its place there): when it answers
 // false nothing is stored and the outcome is a refusal without a message (the caller names
 // what failed).  An exception from it or from the commit reaches the caller, nothing stored.
+//
+// With `passo` the work is done in that set of writes (on its connection) and left
+// uncommitted: the caller commits it with what goes with the carry (the file's step,
+// core/troca_arquivos.h); a refusal or conflict rolls it back.
 using AntesDeConfirmar = std::function<bool(const Entradas &, const Apuracao &)>;
 ResultadoRegraCom<bool> ApuraEGrava(Gerador g, Remessa r, const QDate &mes, Apuracao *apuracao = nullptr,
-                      db::Conexao *conexao = nullptr, const AntesDeConfirmar &antesDeConfirmar = {});
+                      db::Conexao *conexao = nullptr, const AntesDeConfirmar &antesDeConfirmar = {},
+                      db::GravacaoConjunta *passo = nullptr);
 
 } // namespace vx::saldo

@@ -3,6 +3,7 @@
 #include "ui_TFSEFAZ_CE.h"
 
 #include "core/controle.h"
+#include "core/gravacao_arquivo.h"
 #include "core/mensagens.h"
 #include "core/relogio.h"
 #include "core/ui/modal.h"
@@ -72,8 +73,8 @@ void TFSEFAZ_CE::BtnGerarClick()
         return;
     }
     pedido.pasta = DirListBoxDest->text().trimmed();
-    if (pedido.pasta.isEmpty() || !QDir(pedido.pasta).exists()) {
-        MsgErro(QStringLiteral("Pasta de destino inválida."));
+    if (const QString motivo = MotivoPastaInvalida(pedido.pasta); !motivo.isEmpty()) {
+        MsgErro(QStringLiteral("Pasta de destino inválida: %1.").arg(motivo));
         DirListBoxDest->setFocus();
         return;
     }

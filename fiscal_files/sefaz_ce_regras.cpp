@@ -5,6 +5,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/tabela_memoria.h"
+#include "core/db/gravacao_conjunta.h"
 #include "core/db/transacao.h"
 #include "core/mensagens.h"
 #include "core/modulos/tfmodulesif.h"
@@ -12,7 +13,7 @@
 #include "core/usecundaria.h"
 #include "fiscal_files/leitura_periodo.h"
 #include "fiscal_files/tabelas_fiscais.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/troca_arquivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,9 +195,11 @@ struct ArquivoSefaz {
 };
 
 // Writes every file under a temporary name of its own, then puts the four in place as one set:
-// on any failure the old set stays (or comes back) whole and the message names the file.
+// on any failure the old set stays (or comes back) whole and the message names the file; a
+// kill leaves the old set or the new one (the step is recorded, core/troca_arquivos.h).
 QString gravaArquivosSefaz(const QString &pasta, const std::vector<ArquivoSefaz> &conteudos, QStringList &caminhos)
 {
+    const QString mantidos = QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");
     arquivos::TrocaArquivos troca(pasta);
     for (const ArquivoSefaz &c : conteudos) {
         if (!troca.novo(c.nome))
@@ -204,15 +207,19 @@ QString gravaArquivosSefaz(const QString &pasta, const std::vector<ArquivoSefaz>
         try {
             troca.escreve(c.bytes);
         } catch (const arquivos::ErroGravacao &e) {
-            return e.mensagem() + QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");
+            return e.mensagem() + mantidos;
         }
         if (!troca.fecha())
-            return troca.erro() + QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");
+            return troca.erro() + mantidos;
     }
-    if (!troca.poeNoLugar())
-        return troca.erro() + QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");
+    db::GravacaoConjunta passo(db::GravacaoConjunta::Leitura::Confirmada);
+    try {
+        if (!troca.poeNoLugar(passo) || !troca.confirma(passo))
+            return troca.erro() + mantidos;
+    } catch (const db::RegistroAlterado &) {
+        return QString::fromUtf8(arquivos::MsgPassoOcupado) + mantidos;
+    }
     caminhos = troca.caminhos();
-    troca.confirma();
     return QString();
 }
 

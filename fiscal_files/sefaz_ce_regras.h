@@ -8,7 +8,7 @@
 // stand-in in tests), fills the product table of the fiscal working tables and builds the
 // lines; nothing is written unless every line could be built.  The files are then written
 // under temporary names of their own in the chosen folder and put in place as one set
-// (fiscal_files/troca_arquivos.h): a rename failing half-way brings the old set back and
+// (core/troca_arquivos.h): a rename failing half-way brings the old set back and
 // names the file, so a failure never leaves a mix of old and new files.  Bytes are
 // Windows-1252, lines end in CR LF.
 //

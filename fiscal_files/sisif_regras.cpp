@@ -12,7 +12,7 @@
 #include "core/usecundaria.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/tabelas_fiscais.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/troca_arquivos.h"
 #include "fiscal_issued/df_regras.h"
 #include "purchasing/contas_consumo_regras.h"
 #include "purchasing/df_recebido_regras.h"
@@ -607,21 +607,11 @@ void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
     arq_.fechaReserva();
     if (!semFator.isEmpty())
         throw ErroGeracao{semFator};
-    produtos_.poeNaTabela();
-    db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
-    feito = 0;
-    // The fields found by name once, at the first product (the table's fields stay while it
-    // is open).
-    db::Campo *codProd = nullptr, *prod = nullptr, *unid = nullptr;
-    for (produtos.first(); !produtos.eof(); produtos.next()) {
-        if (!codProd) {
-            codProd = &produtos.campo(QStringLiteral("CodProd"));
-            prod = &produtos.campo(QStringLiteral("Prod"));
-            unid = &produtos.campo(QStringLiteral("Unid"));
-        }
-        arq_.escreve(Reg30(codProd->asString(), prod->asString(), unid->asString(), arq_.proxima()));
-        avanca(produtos.recordCount(), ++feito);
-    }
+    produtos_.percorreNaTabela(
+        [this](const QString &codProd, const QString &prod, const QString &unid) {
+            arq_.escreve(Reg30(codProd, prod, unid, arq_.proxima()));
+        },
+        [this](int total, int feitos) { avanca(total, feitos); });
     proximoPasso();
     arq_.juntaReserva(true);
     proximoPasso();

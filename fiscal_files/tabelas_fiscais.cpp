@@ -406,6 +406,26 @@ void ProdutosDaGeracao::poeNaTabela()
     t.acrescentaCarga(carga, true);
 }
 
+void ProdutosDaGeracao::percorreNaTabela(const std::function<void(const QString &, const QString &, const QString &)> &linha,
+                                         const std::function<void(int, int)> &feitos)
+{
+    poeNaTabela();
+    db::TabelaMemoria &produtos = *TabelasFiscaisDaExecucao().CDSDFItem;
+    // The fields found by name once, at the first product (the table's fields stay while it
+    // is open).
+    db::Campo *codProd = nullptr, *prod = nullptr, *unid = nullptr;
+    int feito = 0;
+    for (produtos.first(); !produtos.eof(); produtos.next()) {
+        if (!codProd) {
+            codProd = &produtos.campo(QStringLiteral("CodProd"));
+            prod = &produtos.campo(QStringLiteral("Prod"));
+            unid = &produtos.campo(QStringLiteral("Unid"));
+        }
+        linha(codProd->asString(), prod->asString(), unid->asString());
+        feitos(produtos.recordCount(), ++feito);
+    }
+}
+
 QString UnidadesDaGeracao::padrao(const QString &unid)
 {
     const auto it = m_padroes.constFind(unid);

@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,11 @@ public:
     // Empties CDSDFItem and puts the products gathered so far into it; what is included after
     // goes into the table the next time.
     void poeNaTabela();
+    // The products pass of a return: puts them into the table (poeNaTabela) and hands each, in
+    // the table's order, to `linha` (its code, description and standard unit), telling `feitos`
+    // after each how many of how many are done.
+    void percorreNaTabela(const std::function<void(const QString &codProd, const QString &prod, const QString &unid)> &linha,
+                          const std::function<void(int total, int feito)> &feitos);
 
 private:
     struct Produto {

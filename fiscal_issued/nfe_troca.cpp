@@ -5,6 +5,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/fixo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
@@ -45,33 +46,14 @@ bool nfeInteiro(const QString &v, int *saida)
     return ok;
 }
 
-// Writes bytes under a temporary name and renames them over the target.
+// Writes bytes through the file writer (whole under a temporary name, then renamed over the
+// target); falha gets the sentence naming the file and the cause.
 bool nfeGravaInteiro(const QString &caminho, const QByteArray &bytes, QString *falha)
 {
-    const QString temp = caminho + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-        if (falha)
-            *falha = f.errorString();
-        f.close();
-        QFile::remove(temp);
-        return false;
-    }
-    f.close();
-    if (QFile::exists(caminho) && !QFile::remove(caminho)) {
-        if (falha)
-            *falha = QStringLiteral("não foi possível substituir o arquivo existente");
-        QFile::remove(temp);
-        return false;
-    }
-    if (!QFile::rename(temp, caminho)) {
-        if (falha)
-            *falha = QStringLiteral("não foi possível renomear o arquivo temporário");
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    const ResultadoRegra r = GravaArquivo(caminho, bytes);
+    if (!r && falha)
+        *falha = r.mensagem;
+    return r.feito();
 }
 
 void nfeEsperaPadrao(int ms)
@@ -550,7 +532,7 @@ PedidoNFe nfePedidoDe(const Pendente &p)
 }
 
 // Where the folders are set and how the request is made again, for a request not sent.
-QString nfeComoReenviar(int operacao)
+QString nfeComoReenviar(int operacao, bool culpaDasPastas = true)
 {
     QString onde;
     switch (static_cast<Operacao>(operacao)) {
@@ -575,10 +557,12 @@ QString nfeComoReenviar(int operacao)
         onde = QStringLiteral("faça de novo a operação que a enviou.");
         break;
     }
-    return QStringLiteral("\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
-                          "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para "
-                          "que o programa peça o endereço do Tarvion-MD no próximo envio.") +
-           QStringLiteral("\r\rPara enviar a solicitação depois, ") + onde;
+    const QString pastas = culpaDasPastas
+        ? QStringLiteral("\r\rAs pastas In e Out do Tarvion-MD são as configurações NFE_IN e NFE_OUT da empresa: "
+                         "corrija-as com vorelix-config BANCO NFE_IN=pasta NFE_OUT=pasta, ou deixe-as vazias para "
+                         "que o programa peça o endereço do Tarvion-MD no próximo envio.")
+        : QString();
+    return pastas + QStringLiteral("\r\rPara enviar a solicitação depois, ") + onde;
 }
 
 } // namespace
@@ -742,8 +726,11 @@ bool TQUELTANFe::Troca(const QString &arquivoLocal)
     QString falha;
     // Written under a temporary name and renamed, so the transmitter never takes half a request.
     if (!nfeGravaInteiro(req, bytes, &falha)) {
-        MsgErro(QStringLiteral("Não foi possível copiar a solicitação para a pasta do Tarvion-MD:\r\r") + req +
-                QStringLiteral("\r\r") + falha + QStringLiteral("\r\rSolicitação não enviada.") + nfeComoReenviar(pedido.operacao));
+        // The folders' settings are blamed only when the folder refuses files (a full disk is
+        // no fault of them).
+        const bool culpaDasPastas = !QFileInfo(QFileInfo(req).absolutePath()).isWritable();
+        MsgErro(QStringLiteral("Não foi possível copiar a solicitação para a pasta do Tarvion-MD:\r\r") + falha +
+                QStringLiteral("\r\rSolicitação não enviada.") + nfeComoReenviar(pedido.operacao, culpaDasPastas));
         return false;
     }
     aguardando_ = true;
@@ -797,7 +784,7 @@ bool TQUELTANFe::Envia(const Pendente &p, const QStringList &linhas)
         return false;
     QString falha;
     if (!nfeGravaInteiro(ArquivoLocal(), BytesSolicitacao(linhas), &falha)) {
-        MsgErro(QStringLiteral("Não foi possível gravar a solicitação:\r\r") + ArquivoLocal() + QStringLiteral("\r\r") + falha);
+        MsgErro(QStringLiteral("Não foi possível gravar a solicitação:\r\r") + falha);
         return false;
     }
     // Noted before handing over: if the user stops waiting, the late answer is still read.

@@ -1,12 +1,10 @@
 #include "reporting/exportacao.h"
 
-#include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/texto1252.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
 
@@ -223,16 +221,10 @@ QByteArray exportacao(const Documento &documento, FormatoExportacao formato)
 
 bool Exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo, QString *erro)
 {
-    QSaveFile f(arquivo);
-    const QByteArray dados = exportacao(documento, formato);
-    errno = 0;
-    if (QFileInfo(arquivo).isDir() || !f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
-        const int e = QFileInfo(arquivo).isDir() ? EISDIR : errno;
-        if (erro)
-            *erro = MensagemFalhaGravacao(arquivo, e);
-        return false;
-    }
-    return true;
+    const ResultadoRegra r = GravaArquivo(arquivo, exportacao(documento, formato));
+    if (!r && erro)
+        *erro = r.mensagem;
+    return r.feito();
 }
 
 bool FormatoPorExtensao(const QString &arquivo, FormatoExportacao *formato)

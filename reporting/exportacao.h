@@ -29,7 +29,8 @@ QByteArray ExportaTexto(const Documento &documento);
 QByteArray ExportaCsv(const Documento &documento, QChar separador = QLatin1Char(','));
 QByteArray ExportaHtml(const Documento &documento);
 
-// Writes the export to the file; on failure false with the reason in erro.
+// Writes the export to the file through the file writer (core/gravacao_arquivo.h): whole or
+// not at all; on failure false with the sentence naming the file and the cause in erro.
 bool Exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo,
              QString *erro = nullptr);
 

@@ -2,6 +2,7 @@
 #include "reporting/relatorio_p.h"
 
 #include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 
 #include <QFileInfo>
 #include <QBuffer>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -1021,12 +1021,10 @@ bool Documento::grava(QIODevice &destino) const
 
 bool Documento::grava(const QString &arquivo, QString *erro) const
 {
-    QSaveFile f(arquivo);
-    errno = 0;
-    if (QFileInfo(arquivo).isDir() || !f.open(QIODevice::WriteOnly) || !grava(f) || !f.commit()) {
-        const int e = QFileInfo(arquivo).isDir() ? EISDIR : errno;
+    GravadorArquivo g(arquivo);
+    if (!g.abre() || !grava(*g.dispositivo()) || g.falhou() || !g.conclui()) {
         if (erro)
-            *erro = MensagemFalhaGravacao(arquivo, e);
+            *erro = g.erro().isEmpty() ? MensagemFalhaGravacao(arquivo) : g.erro();
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "reporting/pdf.h"
 
 #include "core/falha_arquivo.h"
-#include "core/temporarios.h"
+#include "core/gravacao_arquivo.h"
 #include "core/texto1252.h"
 #include "reporting/fontes.h"
 
@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +25,6 @@
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
 
 namespace vx::rel {
 
@@ -636,28 +634,11 @@ bool EscrevePdf(const Documento &documento, const QString &arquivo, QString *err
             *erro = motivo;
         return false;
     };
-    const QFileInfo destino(arquivo);
-    if (destino.isDir())
-        return falha(MensagemFalhaCriacao(arquivo, EISDIR));
-    // What a killed run of this file left (nobody holds it), then this run's own, held
-    // while it is written.
-    const QString prefixo = QLatin1Char('~') + destino.fileName() + QLatin1Char('.');
-    if (destino.absoluteDir().exists())
-        RemoveTemporariosAbandonados(destino.absolutePath(), {prefixo + QStringLiteral("*.gerando")},
-                                     [&](const QString &n) { return n.size() == prefixo.size() + 6 + 8; });
-    QTemporaryFile temporario(destino.absoluteDir().filePath(prefixo + QStringLiteral("XXXXXX.gerando")));
-    errno = 0;
-    if (!destino.absoluteDir().exists() || !temporario.open())
-        return falha(MensagemFalhaCriacao(arquivo, destino.absoluteDir().exists() ? errno : ENOENT));
-    temporario.close();
-    int trava = TravaArquivo(temporario.fileName());
-    struct Solta {
-        int &fd;
-        ~Solta() { SoltaTrava(fd); }
-    } solta{trava};
-    // Read by others as a file saved by any program would be.
-    temporario.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                              | QFileDevice::ReadOther);
+    // libharu writes the file writer's temporary by name; the writer syncs it and puts it in
+    // place.
+    GravadorArquivo gravador(arquivo);
+    if (!gravador.abre())
+        return falha(gravador.erro());
 
     EscritorPdf w;
     if (!w.valido())
@@ -673,20 +654,21 @@ bool EscrevePdf(const Documento &documento, const QString &arquivo, QString *err
                              .arg(QDir::toNativeSeparators(arquivo), w.erro()));
     }
     errno = 0;
-    bool gravou = w.grava(temporario.fileName());
-    int e = errno;
+    bool gravou = w.grava(gravador.temporario());
+    const int e = errno;
+    // libharu does not check the close that writes its last buffer: a PDF is whole only with
+    // its trailer at the end.
     if (gravou) {
-        // On the disk before it takes its name: a full disk shows here.
-        QFile f(temporario.fileName());
-        errno = 0;
-        gravou = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
-        e = errno;
+        QFile f(gravador.temporario());
+        gravou = f.open(QIODevice::ReadOnly) && f.size() >= 6 && f.seek(f.size() - 6) && f.read(6).contains("%%EOF");
     }
-    if (!gravou)
-        return falha(MensagemFalhaGravacao(arquivo, e));
-    if (std::rename(QFile::encodeName(temporario.fileName()).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0)
-        return falha(MensagemFalhaGravacao(arquivo, errno));
-    temporario.setAutoRemove(false);
+    if (!gravou) {
+        const QString motivo = MensagemFalhaGravacao(arquivo, e);
+        gravador.descarta();
+        return falha(motivo);
+    }
+    if (!gravador.conclui())
+        return falha(gravador.erro());
     return true;
 }
 

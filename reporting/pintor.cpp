@@ -1,12 +1,14 @@
 #include "reporting/pintor.h"
 
 #include "core/chaves_hash.h"
+#include "core/gravacao_arquivo.h"
 #include "reporting/fontes.h"
 #include "reporting/pdf.h"
 
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -266,7 +268,29 @@ bool GravaPdf(const Documento &documento, const QString &arquivo, QString *erro)
     return EscrevePdf(documento, arquivo, erro);
 }
 
-bool ImprimeDocumento(const Documento &documento, QPrinter &impressora)
+namespace {
+
+// The pages de..ate, `copias` times, on a painter begun on `dispositivo`.
+bool pintaPaginas(const Documento &documento, QPainter &p, QPagedPaintDevice &dispositivo, double resolucao, int de,
+                  int ate, int copias)
+{
+    bool primeira = true;
+    for (int c = 0; c < copias; ++c) {
+        for (int i = de; i <= ate; ++i) {
+            if (!primeira && !dispositivo.newPage()) {
+                p.end();
+                return false;
+            }
+            primeira = false;
+            PintaPagina(p, documento.paginas.at(i - 1), resolucao);
+        }
+    }
+    return p.end();
+}
+
+} // namespace
+
+bool ImprimeDocumento(const Documento &documento, QPrinter &impressora, QString *erro)
 {
     if (documento.vazio())
         return false;
@@ -280,22 +304,33 @@ bool ImprimeDocumento(const Documento &documento, QPrinter &impressora)
     if (de > ate)
         return false;
     const int copias = impressora.supportsMultipleCopies() ? 1 : std::max(1, impressora.copyCount());
-    QPainter p;
-    if (!p.begin(&impressora))
-        return false;
-    const double resolucao = impressora.resolution();
-    bool primeira = true;
-    for (int c = 0; c < copias; ++c) {
-        for (int i = de; i <= ate; ++i) {
-            if (!primeira && !impressora.newPage()) {
-                p.end();
-                return false;
-            }
-            primeira = false;
-            PintaPagina(p, documento.paginas.at(i - 1), resolucao);
-        }
+    const QString arquivo = impressora.outputFormat() == QPrinter::PdfFormat ? impressora.outputFileName() : QString();
+    if (arquivo.isEmpty()) {
+        QPainter p;
+        if (!p.begin(&impressora))
+            return false;
+        return pintaPaginas(documento, p, impressora, impressora.resolution(), de, ate, copias);
     }
-    return p.end();
+    // A print to a file: the same PDF engine, through the file writer (whole or not at all).
+    GravadorArquivo g(arquivo);
+    if (!g.abre()) {
+        if (erro)
+            *erro = g.erro();
+        return false;
+    }
+    QPdfWriter w(g.dispositivo());
+    w.setPageLayout(impressora.pageLayout());
+    w.setResolution(impressora.resolution());
+    w.setTitle(impressora.docName());
+    w.setCreator(impressora.creator());
+    QPainter p;
+    const bool pintou = p.begin(&w) && pintaPaginas(documento, p, w, w.resolution(), de, ate, copias);
+    if (!pintou || g.falhou() || !g.conclui()) {
+        if (erro)
+            *erro = g.erro();
+        return false;
+    }
+    return true;
 }
 
 } // namespace vx::rel

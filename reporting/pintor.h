@@ -23,7 +23,9 @@ QImage ImagemPagina(const Pagina &pagina, double zoom = 1.0);
 bool GravaPdf(const Documento &documento, const QString &arquivo, QString *erro = nullptr);
 
 // Prints the pages in the printer's page range (all when none), each page on the paper
-// from its top-left corner, with the printer's copy count.
-bool ImprimeDocumento(const Documento &documento, QPrinter &impressora);
+// from its top-left corner, with the printer's copy count.  A printer that prints to a PDF
+// file writes it through the file writer (core/gravacao_arquivo.h): whole or the old file
+// kept, with the file and the cause in erro.
+bool ImprimeDocumento(const Documento &documento, QPrinter &impressora, QString *erro = nullptr);
 
 } // namespace vx::rel

@@ -730,7 +730,7 @@ bool Relatorio::imprime()
     QPrinter &p = impressora();
     p.setDocName(titulo_);
     erroImpressao_ = motivoAntesDeImprimir(p, documento_);
-    if (erroImpressao_.isEmpty() && ImprimeDocumento(documento_, p))
+    if (erroImpressao_.isEmpty() && ImprimeDocumento(documento_, p, &erroImpressao_))
         return true;
     if (erroImpressao_.isEmpty()) {
         erroImpressao_ = p.outputFormat() == QPrinter::PdfFormat

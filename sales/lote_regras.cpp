@@ -711,8 +711,10 @@ ResultadoRegra CancelaLote(int numero, const QString &motivo, const std::functio
         g.bloqueia({QStringLiteral("select Codigo from PAPed where Flag <> 3"), QStringLiteral("and Lote = :LOTE"),
                     QStringLiteral("with lock")},
                    {{QStringLiteral("LOTE"), numero}});
-        db::DataSet *conf = g.consulta({QStringLiteral("select count(*) as QT from PAPedC c join PAPed p on (p.Codigo = c.CodPed)"),
-                                        QStringLiteral("where c.Flag <> 3 and p.Flag <> 3 and p.Lote = :LOTE")});
+        // The lot's orders by their lot, each one's confirmations by its code (both indexed):
+        // how many of them have one.
+        db::DataSet *conf = g.consulta({QStringLiteral("select count(*) as QT from PAPed p where p.Flag <> 3 and p.Lote = :LOTE"),
+                                        QStringLiteral("and exists (select 1 from PAPedC c where c.CodPed = p.Codigo and c.Flag <> 3)")});
         conf->setParametro(QStringLiteral("LOTE"), numero);
         conf->open();
         if (conf->campo(QStringLiteral("QT")).asInteger() > 0) {

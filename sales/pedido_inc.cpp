@@ -75,7 +75,9 @@ std::function<bool()> exceto(FormBase *form, std::initializer_list<QWidget *> de
 }
 
 // Reads ds again with sql (and its parameters) and opens the lookup list loc over it; true
-// when a row was chosen, ds then on it.
+// when a row was chosen, ds then on it.  The list shows the first rows at once and reads
+// on as its grid is scrolled (a register of tens of thousands of clients is never read
+// whole to show a screen of them).
 bool escolheNaLista(QDialog &loc, db::DataSet *ds, const QString &sql, const QVariantMap &parametros = {})
 {
     ds->close();
@@ -83,7 +85,7 @@ bool escolheNaLista(QDialog &loc, db::DataSet *ds, const QString &sql, const QVa
     ds->setSql(QStringList{sql});
     for (auto p = parametros.cbegin(); p != parametros.cend(); ++p)
         ds->setParametro(p.key(), p.value());
-    ds->open();
+    ds->abreGradual(FormLoc::LinhasPorLeitura);
     return ExecutaModal(loc) == FormLoc::Escolhido && !ds->isEmpty();
 }
 

@@ -3,6 +3,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/gravacao_arquivo.h"
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 #include "core/relogio.h"
@@ -196,36 +197,36 @@ QString registroControle(QWidget *w)
     return QString();
 }
 
-void escreveLinha(QFile &f, const QString &registro)
+void escreveLinha(QByteArray &bytes, const QString &registro)
 {
     // Enciphered fields are hexadecimal: the line is plain ASCII.
-    f.write(registro.toLatin1());
-    f.write("\r\n");
+    bytes += registro.toLatin1();
+    bytes += "\r\n";
 }
 
-void gravaNoArquivo(const QString &mensagem)
+// The records of the error appended whole through the file writer; the reason when they
+// could not be (the log then as it was).
+QString gravaNoArquivo(const QString &mensagem)
 {
     QWidget *janela = QApplication::activeWindow();
     QWidget *foco = QApplication::focusWidget();
 
-    QFile f(ArquivoErroLog());
-    const bool novo = !f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    // QFile closes the file on every way out of here.
-    if (novo)
-        escreveLinha(f, registroEmpresa());
-    escreveLinha(f, registroErro(mensagem, janela, foco));
-    if (!janela)
-        return;
-    const QList<QWidget *> controles = janela->findChildren<QWidget *>();
-    for (QWidget *w : controles) {
-        if (!controleDaJanela(w, janela))
-            continue;
-        const QString r = registroControle(w);
-        if (!r.isEmpty())
-            escreveLinha(f, r);
+    const QString arquivo = ArquivoErroLog();
+    QByteArray bytes;
+    if (!QFile::exists(arquivo))
+        escreveLinha(bytes, registroEmpresa());
+    escreveLinha(bytes, registroErro(mensagem, janela, foco));
+    if (janela) {
+        const QList<QWidget *> controles = janela->findChildren<QWidget *>();
+        for (QWidget *w : controles) {
+            if (!controleDaJanela(w, janela))
+                continue;
+            const QString r = registroControle(w);
+            if (!r.isEmpty())
+                escreveLinha(bytes, r);
+        }
     }
+    return AcrescentaAoArquivo(arquivo, bytes).mensagem;
 }
 
 } // namespace
@@ -257,14 +258,18 @@ void DefineArquivoErroLog(const QString &caminho)
     caminhoDefinido = caminho;
 }
 
-void GravaErro(const QString &mensagem)
+void GravaErro(const QString &mensagem, const QString &detalhe)
 {
+    QString naoRegistrado;
     try {
-        gravaNoArquivo(mensagem);
+        naoRegistrado = gravaNoArquivo(detalhe.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\r") + detalhe);
     } catch (...) {
         // The user still hears of the error below.
     }
-    ShowMessage(mensagem);
+    if (naoRegistrado.isEmpty())
+        ShowMessage(mensagem);
+    else
+        ShowMessage(mensagem + QStringLiteral("\r\r(O erro não foi registrado no log: ") + naoRegistrado + QLatin1Char(')'));
 }
 
 } // namespace vx

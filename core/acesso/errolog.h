@@ -29,9 +29,11 @@
 
 namespace vx {
 
-// Appends the error to the log and shows mensagem in a plain message box.  Never throws;
-// the file is closed whatever happens while writing.
-void GravaErro(const QString &mensagem);
+// Appends the error to the log (whole records or none, through the file writer) and shows
+// mensagem in a plain message box, followed by why the log could not take it when it could
+// not.  detalhe, when given, is logged after the message but not shown (what the program was
+// doing and the database engine's own words, which tell the user nothing).  Never throws.
+void GravaErro(const QString &mensagem, const QString &detalhe = QString());
 
 // One field: the value enciphered (Cripto "C" under ChaveLogErro), preceded by the length
 // of the enciphered text in upper-case hexadecimal, 3 digits ("03F" for a value of 30

@@ -1,6 +1,7 @@
 #include "core/backup/compactacao.h"
 
 #include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/temporarios.h"
 
 #include <quazip/quazip.h>
@@ -13,13 +14,10 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QRegularExpression>
-#include <QUuid>
 
 #include <cerrno>
-#include <cstdio>
 #include <zlib.h>
 
-#include <unistd.h>
 
 namespace vx::backup {
 
@@ -29,18 +27,14 @@ constexpr qint64 TamanhoBloco = 1 << 20;
 // Above this an entry or the archive needs the 64-bit zip extensions.
 constexpr qint64 LimiteZip32 = 0xFFFF0000LL;
 
-QString nomeTemporario(const QFileInfo &destino)
-{
-    return destino.absolutePath() + QLatin1String("/.") + destino.fileName() + QLatin1Char('.')
-           + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1String(".tmp");
-}
-
-// The temporaries of archives of the folder whose writer was killed (".NOME.zip.xxxxxxxxxxxx.tmp"
-// that no running backup holds): a backup's name changes every time, so any archive's.
+// The temporaries of archives of the folder whose writer was killed (the file writer's
+// "~NOME.zip.xxxxxx.gerando", and ".NOME.zip.xxxxxxxxxxxx.tmp" of earlier versions, that no
+// running backup holds): a backup's name changes every time, so any archive's.
 void removeTemporariosAbandonadosZip(const QString &pasta)
 {
-    static const QRegularExpression nome(QStringLiteral("^\\..+\\.[zZ][iI][pP]\\.[0-9a-f]{12}\\.tmp$"));
-    RemoveTemporariosAbandonados(pasta, {QStringLiteral(".*.tmp")},
+    static const QRegularExpression nome(QStringLiteral("^(~.+\\.zip\\.[A-Za-z0-9]{6}\\.gerando|\\..+\\.zip\\.[0-9a-f]{12}\\.tmp)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    RemoveTemporariosAbandonados(pasta, {QStringLiteral("~*.gerando"), QStringLiteral(".*.tmp")},
                                  [](const QString &n) { return nome.match(n).hasMatch(); });
 }
 
@@ -122,7 +116,6 @@ QString NomeNoZip(const QString &arquivo)
 ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, const EventosZip &eventos,
                            int nivel, QString *erro)
 {
-    QString motivo;
     auto falha = [&](const QString &texto) {
         if (erro)
             *erro = texto;
@@ -154,29 +147,25 @@ ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         return falha(MensagemFalhaCriacao(zip, EISDIR));
     if (destino.absoluteDir().exists())
         removeTemporariosAbandonadosZip(destino.absolutePath());
-    const QString temporario = nomeTemporario(destino);
-    QuaZip novo(temporario);
+    // The backup holds every row of the database: its owner alone reads it (from the
+    // temporary's first byte).
+    OpcoesGravacao opcoes;
+    opcoes.soDono = true;
+    GravadorArquivo gravador(zip, opcoes);
+    if (!gravador.abre())
+        return falha(gravador.erro());
+    QuaZip novo(gravador.dispositivo());
+    novo.setAutoClose(false);
     novo.setUtf8Enabled(true);
     novo.setZip64Enabled(grande || total >= LimiteZip32);
-    errno = 0;
-    if (!novo.open(QuaZip::mdCreate)) {
-        const int e = errno;
-        QFile::remove(temporario);
-        return falha(MensagemFalhaCriacao(zip, e));
-    }
-    // Held while it is written: a backup that starts meanwhile leaves it alone.
-    int trava = TravaArquivo(temporario);
-    struct Solta {
-        int &fd;
-        ~Solta() { SoltaTrava(fd); }
-    } solta{trava};
-    // The backup holds every row of the database: its owner alone reads it (set before a
-    // byte is written; the rename keeps it).
-    QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!novo.open(QuaZip::mdCreate))
+        return falha(gravador.erro().isEmpty() ? MensagemFalhaCriacao(zip) : gravador.erro());
+    // The writer's own message when it was the file that refused (a full disk).
+    auto motivo = [&](int e) { return gravador.erro().isEmpty() ? MensagemFalhaGravacao(zip, e) : gravador.erro(); };
 
     auto abandona = [&](ResultadoZip r, const QString &texto) {
         novo.close();
-        QFile::remove(temporario);
+        gravador.descarta();
         if (r == ResultadoZip::Erro)
             return falha(texto);
         return r;
@@ -186,8 +175,9 @@ ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         QuaZip antigo(destino.absoluteFilePath());
         if (!antigo.open(QuaZip::mdUnzip))
             return abandona(ResultadoZip::Erro, QStringLiteral("%1 não é um arquivo Zip válido.").arg(zip));
-        if (!copiaEntradas(antigo, novo, zip, nomes, motivo))
-            return abandona(ResultadoZip::Erro, motivo);
+        QString erroCopia;
+        if (!copiaEntradas(antigo, novo, zip, nomes, erroCopia))
+            return abandona(ResultadoZip::Erro, gravador.erro().isEmpty() ? erroCopia : gravador.erro());
         antigo.close();
     }
 
@@ -206,7 +196,7 @@ ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         const QuaZipNewInfo info(NomeNoZip(arquivo), arquivo);
         errno = 0;
         if (!saida.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, nivel))
-            return abandona(ResultadoZip::Erro, MensagemFalhaGravacao(zip, errno));
+            return abandona(ResultadoZip::Erro, motivo(errno));
         for (;;) {
             const QByteArray bloco = entrada.read(TamanhoBloco);
             if (bloco.isEmpty()) {
@@ -216,7 +206,7 @@ ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, cons
             }
             errno = 0;
             if (saida.write(bloco) != bloco.size())
-                return abandona(ResultadoZip::Erro, MensagemFalhaGravacao(zip, errno));
+                return abandona(ResultadoZip::Erro, motivo(errno));
             if (eventos.progresso)
                 eventos.progresso(bloco.size());
             if (eventos.continua && !eventos.continua())
@@ -225,30 +215,17 @@ ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         errno = 0;
         saida.close();
         if (saida.getZipError() != ZIP_OK)
-            return abandona(ResultadoZip::Erro, MensagemFalhaGravacao(zip, errno));
+            return abandona(ResultadoZip::Erro, motivo(errno));
     }
 
     errno = 0;
     novo.close();
-    int e = errno;
-    bool gravou = novo.getZipError() == ZIP_OK;
-    if (gravou) {
-        // On the disk before it takes its name: a full disk shows here, not in the archive.
-        QFile f(temporario);
-        errno = 0;
-        gravou = f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
-        e = errno;
-    }
-    if (!gravou) {
-        QFile::remove(temporario);
-        return falha(MensagemFalhaGravacao(zip, e));
-    }
-    // rename() puts the new archive in place in one step, replacing an old one.
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0) {
-        e = errno;
-        QFile::remove(temporario);
-        return falha(MensagemFalhaGravacao(zip, e));
-    }
+    const int e = errno;
+    if (novo.getZipError() != ZIP_OK || gravador.falhou())
+        return abandona(ResultadoZip::Erro, motivo(e));
+    // On the disk, then in place in one step (an old archive replaced).
+    if (!gravador.conclui())
+        return falha(gravador.erro());
     if (eventos.fimLote)
         eventos.fimLote();
     return ResultadoZip::Ok;

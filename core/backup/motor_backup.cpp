@@ -1,5 +1,7 @@
 #include "core/backup/motor_backup.h"
 
+#include "core/backup/servico_backup.h"
+#include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/modulos/tfmodule.h"
 #include "core/relogio.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <algorithm>
 
@@ -26,6 +29,34 @@ QString PastaDeArquivo(const QString &arquivo)
     if (barra < 0)
         return arquivo;
     return arquivo.left(barra + 1);
+}
+
+namespace {
+
+// This machine by name (the server's own name for itself, or the loopback).
+bool estaMaquina(const QString &servidor)
+{
+    const QString s = servidor.trimmed();
+    return s.isEmpty() || s.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+           || s == QLatin1String("127.0.0.1") || s == QLatin1String("::1")
+           || s.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString BancoDoBackup(const QString &serverName, const QString &databaseName, const QString &conexao)
+{
+    if (!db::Conexao::caminhoLocal(databaseName))
+        return databaseName;
+    if (!db::Conexao::caminhoLocal(conexao)) {
+        QString servico, noServidor;
+        ServicoBanco::localizacao(conexao, servico, noServidor);
+        if (noServidor == databaseName)
+            return conexao;
+    }
+    if (!estaMaquina(serverName))
+        return serverName.trimmed() + QLatin1Char(':') + databaseName;
+    return databaseName;
 }
 
 QStringList ArquivosIni(const QString &pasta)

@@ -18,6 +18,16 @@ QString NomeBackup(const QDateTime &momento, const QString &extensao);
 // name when it has neither.
 QString PastaDeArquivo(const QString &arquivo);
 
+// Where the backup service reaches the database the settings name ([Backup] ServerName and
+// DatabaseName), from the machine the program runs on; `conexao` is the program's own
+// database location ([DatabaseName] Path).  Never asked of the user:
+//   - "host:path" is on that server: the server makes the backup and sends it here;
+//   - a file path the program's connection reaches through a server (DatabaseName written
+//     as the server names the file) is on that server: through the connection's address;
+//   - a file path with a ServerName of another machine is on that machine: "ServerName:path";
+//   - otherwise it is a file of this machine, backed up by this program's own engine.
+QString BancoDoBackup(const QString &serverName, const QString &databaseName, const QString &conexao);
+
 // The INI files of a folder (".INI" in any letter case), in name order, full names.
 QStringList ArquivosIni(const QString &pasta);
 

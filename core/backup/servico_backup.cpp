@@ -3,6 +3,7 @@
 #include "core/db/conexao.h"
 #include "core/db/fb_interno.h"
 #include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/temporarios.h"
 
 #include <QDir>
@@ -138,18 +139,17 @@ void ServicoBanco::ServiceStart()
         m_recebidos = 0;
         m_avisado = 0;
         if (!m_arquivoRecebido.isEmpty()) {
-            // Owner-only from its creation: the backup holds every row of the database.
-            m_recebido = std::make_unique<QFile>(m_arquivoRecebido + QStringLiteral(".parcial"));
-            if (!m_recebido->open(QIODevice::WriteOnly | QIODevice::Truncate,
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-                const QString erro = m_recebido->errorString();
+            // Through the file writer, owner-only from its creation (the backup holds every row
+            // of the database), held while it is written (the next backup removes it only when
+            // this one was killed).
+            OpcoesGravacao opcoes;
+            opcoes.soDono = true;
+            m_recebido = std::make_unique<GravadorArquivo>(m_arquivoRecebido, opcoes);
+            if (!m_recebido->abre()) {
+                const QString erro = m_recebido->erro();
                 m_recebido.reset();
-                throw db::ErroBanco(QStringLiteral("Não foi possível criar o arquivo de backup %1.\n%2")
-                                        .arg(m_arquivoRecebido, erro));
+                throw db::ErroBanco(erro);
             }
-            QFile::setPermissions(m_recebido->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            // Held while it is written: the next backup removes it only when this one was killed.
-            (void)::flock(m_recebido->handle(), LOCK_EX | LOCK_NB);
         }
         m_fim = false;
         m_servico->start(&st, pedido->getBufferLength(&st), pedido->getBuffer(&st));
@@ -172,10 +172,7 @@ void ServicoBanco::abandonaRecebido() noexcept
 {
     if (!m_recebido)
         return;
-    const QString nome = m_recebido->fileName();
-    m_recebido->close();
-    m_recebido.reset();
-    QFile::remove(nome);
+    m_recebido.reset();   // the temporary goes with the writer
 }
 
 // One poll of a service whose output is a file: what arrived is appended to it; at the end
@@ -210,12 +207,11 @@ bool ServicoBanco::recebeBloco(QString &linha)
             p += 2;
             if (p + n > fim)
                 break;
-            if (n > 0 && m_recebido->write(reinterpret_cast<const char *>(p), n) != n) {
-                const QString erro = m_recebido->errorString();
+            if (n > 0 && !m_recebido->escreve(reinterpret_cast<const char *>(p), n)) {
+                const QString erro = m_recebido->erro();
                 m_fim = true;
                 abandonaRecebido();
-                throw db::ErroBanco(QStringLiteral("Não foi possível gravar o arquivo de backup %1.\n%2")
-                                        .arg(m_arquivoRecebido, erro));
+                throw db::ErroBanco(erro);
             }
             chegou += n;
             p += n;
@@ -237,17 +233,16 @@ bool ServicoBanco::recebeBloco(QString &linha)
 
     // The output is over: the file is whole.
     m_fim = true;
-    const QString parcial = m_recebido->fileName();
-    const bool gravou = m_recebido->flush() && m_recebido->error() == QFileDevice::NoError;
-    m_recebido->close();
-    m_recebido.reset();
-    if (!gravou || m_recebidos == 0
-        || std::rename(QFile::encodeName(parcial).constData(), QFile::encodeName(m_arquivoRecebido).constData()) != 0) {
-        QFile::remove(parcial);
-        throw db::ErroBanco(m_recebidos == 0
-                                ? QStringLiteral("O servidor não enviou o backup de %1.").arg(DatabaseName)
-                                : QStringLiteral("Não foi possível gravar o arquivo de backup %1.").arg(m_arquivoRecebido));
+    if (m_recebidos == 0) {
+        abandonaRecebido();
+        throw db::ErroBanco(QStringLiteral("O servidor não enviou o backup de %1.").arg(DatabaseName));
     }
+    // Written, synced and put under its name, or nothing of it.
+    const bool gravou = m_recebido->conclui();
+    const QString erro = m_recebido->erro();
+    m_recebido.reset();
+    if (!gravou)
+        throw db::ErroBanco(erro);
     linha = QStringLiteral("Backup recebido : %1 Kb").arg((m_recebidos + 1023) / 1024);
     return true;
 }

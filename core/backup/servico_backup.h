@@ -24,11 +24,14 @@
 
 #include <memory>
 
-class QFile;
 
 namespace Firebird {
 class IService;
 class IXpbBuilder;
+}
+
+namespace vx {
+class GravadorArquivo;
 }
 
 namespace vx::backup {
@@ -93,7 +96,7 @@ private:
     void abandonaRecebido() noexcept;
 
     Firebird::IService *m_servico = nullptr;
-    std::unique_ptr<QFile> m_recebido;
+    std::unique_ptr<GravadorArquivo> m_recebido;
     qint64 m_avisado = 0;
     QString m_nomeNoServidor;
     QByteArray m_pendente;   // part of a line received before a poll timed out

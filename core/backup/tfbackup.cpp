@@ -8,6 +8,7 @@
 #include "core/backup/motor_backup.h"
 #include "core/db/conexao.h"
 #include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/mensagens.h"
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/tfmodule.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTableWidgetItem>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cmath>
@@ -178,10 +178,14 @@ void TFBackup::BtnGerarClick()
     try {
         executaBackup();
     } catch (const db::ErroBanco &e) {
-        // The engine words its errors in English: say first, in Portuguese, what failed.
+        // The engine words its errors in English: say first, in Portuguese, what failed, and
+        // why when it is the server or the file that could not be reached.
         Executando = false;
-        relataErro(QStringLiteral("O backup não foi feito: o serviço de backup do banco de dados informou um erro.\r\r")
-                   + e.mensagem());
+        QString texto = QStringLiteral("O backup não foi feito: o serviço de backup do banco de dados informou um erro.\r\r");
+        const QString causa = db::TextoCausa(e.causaConexao());
+        if (!causa.isEmpty() && !e.mensagem().startsWith(causa))
+            texto += causa + QStringLiteral("\r\r");
+        relataErro(texto + e.mensagem(), e.detalhe());
     } catch (const std::exception &e) {
         Executando = false;
         relataErro(QStringLiteral("O backup não foi feito.\r\r") + MensagemDe(e));
@@ -189,11 +193,11 @@ void TFBackup::BtnGerarClick()
     Executando = false;
 }
 
-void TFBackup::relataErro(const QString &texto)
+void TFBackup::relataErro(const QString &texto, const QString &detalhe)
 {
     // A failure of the backup service (or of what follows it) goes to the application's
     // error handler, which writes it to the error log and shows it.
-    TrataExcecao(texto);
+    TrataExcecao(texto, detalhe);
 }
 
 void TFBackup::executaBackup()
@@ -252,7 +256,7 @@ void TFBackup::executaBackup()
     repinta();
 
     IBGBKService.ServerName = ServerName;
-    IBGBKService.DatabaseName = DatabaseName;
+    IBGBKService.DatabaseName = backup::BancoDoBackup(ServerName, DatabaseName, bancoSistema);
     defineDestinoGbk(gbk);
     IBGBKService.usuario = TFModule::UsuarioBanco(ini.caminho());
     IBGBKService.senha = TFModule::SenhaBanco(ini.caminho());
@@ -322,9 +326,15 @@ void TFBackup::executaBackup()
 
     backup::RegistraMovBck(zip);
     PastaZip = comSeparador(backup::PastaDeArquivo(zip));
-    if (!ini.gravaTexto(SecaoBackup, QStringLiteral("PathBck"), PastaZip))
-        throw std::runtime_error(ini.erro().toStdString());
+    // The backup is made: a settings file that cannot take its folder (a full disk) stays as
+    // it was, and the user hears of it once the backup is recorded.
+    const bool pastaGuardada = ini.gravaTexto(SecaoBackup, QStringLiteral("PathBck"), PastaZip);
     backup::GravaDtBackup();
+    if (!pastaGuardada)
+        MsgCuidado(QStringLiteral("O backup foi feito em \"%1\", mas a pasta dele não foi guardada para o próximo "
+                                  "backup.\r\r")
+                       .arg(QDir::toNativeSeparators(zip))
+                   + ini.erro());
 
     // The name field and the panel both name the zip made; the next backup proposes its own
     // name in the new folder.
@@ -335,27 +345,25 @@ void TFBackup::executaBackup()
     ui->EdPath->setFocus();
 }
 
-// A database on a server sends its backup through the service connection and this program
-// writes it: the server may not reach (or be allowed to write) the program folder.  A local
-// database's backup is written by the engine inside this program, with its verbose listing;
-// the file is made owner-only first (the engine keeps the mode of the file it overwrites).
+// A database on a server (on this machine or another: backup::BancoDoBackup) sends its
+// backup through the service connection and this program writes it: the server may not
+// reach (or be allowed to write) the program folder.  A database file of this machine is
+// backed up by the engine inside this program, with its verbose listing; the file is made
+// owner-only first (the engine keeps the mode of the file it overwrites).
 void TFBackup::defineDestinoGbk(const QString &gbk)
 {
-    SoltaTrava(TravaGbk);
-    GbkParcial.clear();
+    GravadorGbk.reset();
     if (db::Conexao::caminhoLocal(IBGBKService.DatabaseName)) {
         IBGBKService.ArquivoLocal.clear();
-        QTemporaryFile f(QFileInfo(gbk).dir().filePath(QLatin1Char('~') + QFileInfo(gbk).fileName()
-                                                        + QStringLiteral(".XXXXXX.gerando")));
-        f.setAutoRemove(false);
-        errno = 0;
-        if (!f.open())
-            throw std::runtime_error(MensagemFalhaCriacao(gbk, errno).toStdString());
-        GbkParcial = f.fileName();
-        f.close();
-        QFile::setPermissions(GbkParcial, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        TravaGbk = TravaArquivo(GbkParcial);
-        IBGBKService.BackupFile = QStringList{GbkParcial};
+        OpcoesGravacao opcoes;
+        opcoes.soDono = true;
+        GravadorGbk = std::make_unique<GravadorArquivo>(gbk, opcoes);
+        if (!GravadorGbk->abre()) {
+            const QString erro = GravadorGbk->erro();
+            GravadorGbk.reset();
+            throw std::runtime_error(erro.toStdString());
+        }
+        IBGBKService.BackupFile = QStringList{GravadorGbk->temporario()};
     } else {
         IBGBKService.ArquivoLocal = gbk;
         IBGBKService.BackupFile.clear();
@@ -367,10 +375,7 @@ void TFBackup::primeiraEtapa(const QString &gbk)
     // What failed is removed and never taken for a backup: the engine's file under its
     // temporary name; the final name only ever holds a complete one.
     auto abandona = [this] {
-        if (!GbkParcial.isEmpty())
-            QFile::remove(GbkParcial);
-        GbkParcial.clear();
-        SoltaTrava(TravaGbk);
+        GravadorGbk.reset();
         ui->PnlStatus->setText(QStringLiteral("Falha na criação do arquivo GBK"));
         ui->PnlArq->setText(QStringLiteral("Backup cancelado"));
         Executando = false;
@@ -398,7 +403,7 @@ void TFBackup::primeiraEtapa(const QString &gbk)
         IBGBKService.Detach();
     } catch (const db::ErroBanco &e) {
         IBGBKService.Detach();
-        const QString alvo = GbkParcial.isEmpty() ? gbk : GbkParcial;
+        const QString alvo = GravadorGbk ? GravadorGbk->temporario() : gbk;
         const QString problema = ProblemaDeGravacao(alvo);
         abandona();
         if (problema.isEmpty())
@@ -411,16 +416,15 @@ void TFBackup::primeiraEtapa(const QString &gbk)
         abandona();
         throw;
     }
-    if (GbkParcial.isEmpty())
+    if (!GravadorGbk)
         return;   // received from a server: ServicoBackup put it in place whole
-    errno = 0;
-    if (std::rename(QFile::encodeName(GbkParcial).constData(), QFile::encodeName(gbk).constData()) != 0) {
-        const int e = errno;
+    // What the engine wrote, synced and put under its name.
+    if (!GravadorGbk->conclui()) {
+        const QString erro = GravadorGbk->erro();
         abandona();
-        throw std::runtime_error(MensagemFalhaGravacao(gbk, e).toStdString());
+        throw std::runtime_error(erro.toStdString());
     }
-    GbkParcial.clear();
-    SoltaTrava(TravaGbk);
+    GravadorGbk.reset();
 }
 
 void TFBackup::ZipMasterBackupDirUpdate(const QString &zip)

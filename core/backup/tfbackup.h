@@ -5,6 +5,9 @@
 // logged (MOVBCK), dated (CONTROLE.DtBackup, which the start-up reminder reads) and its
 // folder kept in DatabaseName.INI ([Backup] PathBck) as the next proposal.
 //
+// The same on a station and on the server: where the database lies decides who makes the
+// ".gbk" (backup::BancoDoBackup); the user is never asked whether this is the server.
+//
 // Made for one modal showing (menu Outros > "&Backup...", registered as "TFBackup").  While
 // the backup runs the window keeps painting and shows each step and its progress, but takes
 // no input and cannot be closed.  After a failure of the service or of the zip the button
@@ -12,12 +15,14 @@
 // the application's error handler (the error log).
 
 #include "core/backup/servico_backup.h"
+#include "core/gravacao_arquivo.h"
 #include "core/ui/formbase.h"
 
 #include <QElapsedTimer>
 #include <QString>
 
 #include <exception>
+#include <memory>
 
 class QLabel;
 
@@ -62,7 +67,7 @@ private:
     // The directory refresh of the zip: its entries in the grid, their count and the step.
     void ZipMasterBackupDirUpdate(const QString &zip);
     void executaBackup();
-    void relataErro(const QString &texto);
+    void relataErro(const QString &texto, const QString &detalhe = QString());
     // The service's backup into gbk, its output shown line by line; throws on failure.
     void primeiraEtapa(const QString &gbk);
     void defineDestinoGbk(const QString &gbk);
@@ -78,10 +83,10 @@ private:
     // it) until another backup asks for a name of its own.
     QString ZipFeito;
     bool Executando = false;
-    // The engine writes the ".gbk" under a temporary name of its own, locked while it writes
-    // ("~NOME.gbk.xxxxxx.gerando"), renamed only when the backup is complete.
-    QString GbkParcial;
-    int TravaGbk = -1;
+    // The local engine writes the ".gbk" under the file writer's temporary name, locked
+    // while it writes ("~NOME.gbk.xxxxxx.gerando"), synced and renamed only when the backup
+    // is complete.
+    std::unique_ptr<GravadorArquivo> GravadorGbk;
     QElapsedTimer UltimaPintura;
     // Progress of the zip: the current file and the whole batch.
     qint64 TamArq = 0;

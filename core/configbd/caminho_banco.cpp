@@ -189,14 +189,11 @@ QString CaminhoBanco(const QString &arquivo, const QList<Montagem> &montagens)
 
 bool ProtegeArquivoIni(const QString &caminho)
 {
-    const QFileDevice::Permissions soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!QFileInfo::exists(caminho)) {
-        QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, soDono))
-            return false;
-        f.close();
-    }
-    return QFile::setPermissions(caminho, soDono);
+    // A missing file is made owner-only by its first write (ArquivoIni with soDono); an
+    // empty one is never made here.
+    if (!QFileInfo::exists(caminho))
+        return true;
+    return QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace vx::configbd

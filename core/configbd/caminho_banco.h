@@ -52,8 +52,8 @@ bool CompartilhamentoDe(const QString &arquivo, const QList<Montagem> &montagens
 QString CaminhoBanco(const QString &arquivo, const QList<Montagem> &montagens);
 
 // DatabaseName.INI keeps the database password: readable and writable by its owner only.
-// Makes the file (empty) with that mode when it is missing, else sets the mode; the INI
-// writes that follow keep it.  False when the file can be neither made nor changed.
+// Sets that mode on an existing file (the INI writes that follow keep it; a missing file is
+// made so by its first write, ArquivoIni with soDono).  False when the mode cannot be set.
 bool ProtegeArquivoIni(const QString &caminho);
 
 } // namespace vx::configbd

@@ -160,17 +160,18 @@ bool TFConfigBD::BotaoGravarClick()
         return false;
     }
 
-    // Owner-only before the first byte: the file will keep the database password.
+    // Owner-only: the file keeps the database password (a new one is made so, an old one
+    // made so now).
     configbd::ProtegeArquivoIni(caminhoIni());
-    ArquivoIni ini(caminhoIni());
+    ArquivoIni ini(caminhoIni(), true);
+    // A failure names the file and the cause; the file stays as it was.
     if (!ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), caminho)) {
-        MsgErro(QStringLiteral("Não foi possível gravar o arquivo \"DatabaseName.INI\".\r\r") + ini.erro());
+        MsgErro(ini.erro());
         return false;
     }
     // A new INI (or one without backup settings) gets them for this database.
     if (!configbd::GravaSecaoBackup(ini, caminho)) {
-        MsgErro(QStringLiteral("Não foi possível gravar a seção [Backup] do arquivo \"DatabaseName.INI\".\r\r")
-                + ini.erro());
+        MsgErro(ini.erro());
         return false;
     }
     FormShow();

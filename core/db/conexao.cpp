@@ -192,12 +192,32 @@ void Conexao::criaBanco(const QString &caminho, const QString &usuario, const QS
 
 void Conexao::ligaEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha)
 {
+    defineEscritaForcada(caminho, usuario, senha, true);
+}
+
+void Conexao::defineEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha, bool ligada)
+{
     peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho),
                    [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
-                       dpb->insertInt(&st, isc_dpb_force_write, 1);
+                       dpb->insertInt(&st, isc_dpb_force_write, ligada ? 1 : 0);
                        IAttachment *a = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
                                                              dpb->getBuffer(&st));
                        a->detach(&st);
+                   });
+}
+
+void Conexao::apagaBanco(const QString &caminho, const QString &usuario, const QString &senha)
+{
+    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível apagar o banco de dados %1.").arg(caminho),
+                   [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
+                       IAttachment *a = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
+                                                             dpb->getBuffer(&st));
+                       try {
+                           a->dropDatabase(&st);   // releases the interface on success
+                       } catch (...) {
+                           a->detach(&st);
+                           throw;
+                       }
                    });
 }
 
@@ -205,10 +225,27 @@ void Conexao::conecta(const QString &caminho, const QString &usuario, const QStr
 {
     if (conectado())
         return;
+    anexa(caminho, usuario, senha, 0);
+}
+
+void Conexao::conectaFechando(const QString &caminho, const QString &usuario, const QString &senha, Fechamento modo)
+{
+    anexa(caminho, usuario, senha, modo == Fechamento::Multi ? isc_dpb_shut_multi : isc_dpb_shut_single);
+}
+
+void Conexao::anexa(const QString &caminho, const QString &usuario, const QString &senha, int fechamento)
+{
     if (m_anexo)
         desconecta();   // lost: let it go first
-    peloDispatcher(caminho, usuario, senha, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(caminho),
+    const QString falha = fechamento ? QStringLiteral("Não foi possível fechar o banco de dados %1.")
+                                     : QStringLiteral("Não foi possível abrir o banco de dados %1.");
+    peloDispatcher(caminho, usuario, senha, falha.arg(caminho),
                    [&](ThrowStatusWrapper &st, IXpbBuilder *dpb, IProvider *prov, const QByteArray &nome) {
+                       if (fechamento) {
+                           // Refused at once (no wait) while any other attachment is open.
+                           dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | fechamento);
+                           dpb->insertInt(&st, isc_dpb_shutdown_delay, 0);
+                       }
                        m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
                    });
@@ -460,6 +497,7 @@ int Conexao::rodaLidas(const QString &sql, const QVariantList &params, const std
         for (int i = 0; i < entrada.contagem(); ++i)
             entrada.define(i, params[i], m_anexo, tr);
         if (p->consulta()) {
+            p->avisaExecucao();
             rs = p->stmt->openCursor(&st, tr, entrada.metadados(), entrada.buffer(), saida.metadados(), 0);
             const LinhaLida linha(saida, m_anexo, tr);
             while (rs->fetchNext(&st, saida.buffer()) == IStatus::RESULT_OK) {
@@ -470,6 +508,7 @@ int Conexao::rodaLidas(const QString &sql, const QVariantList &params, const std
             rs->close(&st);
             rs = nullptr;
         } else {
+            p->avisaExecucao();
             p->stmt->execute(&st, tr, entrada.metadados(), entrada.buffer(),
                              saida.contagem() ? saida.metadados() : nullptr, saida.contagem() ? saida.buffer() : nullptr);
             afetadas = int(p->stmt->getAffectedRecords(&st));
@@ -651,6 +690,7 @@ int Conexao::executaCada(Transacao &tr, const QString &sql, const std::vector<QV
                                     .arg(entrada.contagem()).arg(params.size()).arg(sql));
             for (int i = 0; i < entrada.contagem(); ++i)
                 entrada.define(i, params[i], m_anexo, t);
+            p->avisaExecucao();
             p->stmt->execute(&st, t, entrada.metadados(), entrada.buffer(),
                              saida.contagem() ? saida.metadados() : nullptr, saida.contagem() ? saida.buffer() : nullptr);
             afetadas += int(p->stmt->getAffectedRecords(&st));

@@ -81,11 +81,26 @@ public:
     // Turns synchronous writes on for good in a database made without them (one attachment
     // of its owner, alone).  Throws ErroBanco.
     static void ligaEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha);
+    // Turns them on or off (a working copy that the disk need not keep step by step).
+    static void defineEscritaForcada(const QString &caminho, const QString &usuario, const QString &senha,
+                                     bool ligada);
+
+    // Removes a database (its file, through the engine that serves it): refused (ErroBanco)
+    // while it has other attachments.
+    static void apagaBanco(const QString &caminho, const QString &usuario, const QString &senha);
 
     // Opens the attachment.  Already connected: nothing happens (a logoff keeps it).
     // Throws ErroBanco (wrong path, missing file, server down, refused login); its
     // causaConexao() tells why, MensagemFalhaAbertura() says it to the user.
     void conecta(const QString &caminho, const QString &usuario, const QString &senha);
+    // As conecta, shutting the database to other attachments with the same step (the engine's
+    // shutdown mode): Multi lets only the administrator and the owner attach besides this
+    // connection, Unica no one else while this connection lives (one attachment of theirs at
+    // a time after it).  Refused (ErroBanco, nothing changed) while another attachment is
+    // open or when the database is shut already.  The mode stays after this connection
+    // ends, until the database is put back online (core/backup/servico_manutencao.h).
+    enum class Fechamento { Multi, Unica };
+    void conectaFechando(const QString &caminho, const QString &usuario, const QString &senha, Fechamento modo);
     // Closes every dataset, rolls back every open transaction of this connection, detaches.
     // A lost connection is let go without a word.
     void desconecta();
@@ -178,6 +193,9 @@ public:
     void desregistra(DataSet *ds);
 
 private:
+    // Attaches (conecta, conectaFechando): `fechamento`, when not 0, the shutdown mode the
+    // attach puts the database in.
+    void anexa(const QString &caminho, const QString &usuario, const QString &senha, int fechamento);
     void marcaPerdida();
     friend void VerificaConexoes();
     // The reading transaction of valor / linhas / percorre, started when missing.
@@ -217,5 +235,13 @@ using GanchoComando = std::function<void()>;
 GanchoComando InstalaAntesDoComando(GanchoComando gancho);
 // Runs the installed hook (for the data-access layer).
 void AntesDoComando();
+
+// Called each time the data layer runs a statement (a select opened, a write executed; not
+// a select only prepared for its fields), with the engine's plan for it in the explained form
+// ("Select Expression -> Table "REC" Full Scan ..."; empty for a statement without one, an
+// insert): tests that read the plans of every statement a walk through the program runs.
+// Empty in the program; returns the one it replaces.
+using ObservadorPlanos = std::function<void(const QString &sql, const QString &plano)>;
+ObservadorPlanos InstalaObservadorPlanos(ObservadorPlanos observador);
 
 } // namespace vx::db

@@ -49,8 +49,11 @@ TipoCampo tipoCampoDe(const Coluna &c)
 // A dataset on no usable connection refuses with the reason (a lost server says so).
 [[noreturn]] void recusaSemConexao(const QString &nome, const Conexao *c)
 {
-    if (c && c->perdida())
-        throw ErroBanco(MsgConexaoPerdida() + QStringLiteral("\n") + nome, 0, isc_att_shutdown);
+    if (c && c->perdida()) {
+        ErroBanco e(MsgConexaoPerdida(), 0, isc_att_shutdown);
+        e.defineDetalhe(nome);
+        throw e;
+    }
     throw ErroBanco(QStringLiteral("%1: não há conexão aberta com o banco de dados.").arg(nome));
 }
 
@@ -165,6 +168,8 @@ struct DataSet::Privado
     // A select read gradually: its open cursor and how many rows each read takes.
     Firebird::IResultSet *cursor = nullptr;
     int lote = 0;
+    // Read forward only (abreSoAdiante): the rows held are let go when the next are read.
+    bool soAdiante = false;
 
     void soltaTudo()
     {
@@ -250,6 +255,7 @@ void DataSet::soltaCursor()
 
 void DataSet::linhasDescartadas()
 {
+    d->soAdiante = false;
     soltaCursor();
 }
 
@@ -402,6 +408,17 @@ void DataSet::abreVazio()
     abre(-1);
 }
 
+void DataSet::abreSoAdiante(int lote)
+{
+    d->soAdiante = true;
+    try {
+        abre(lote > 0 ? lote : 1);
+    } catch (...) {
+        d->soAdiante = false;
+        throw;
+    }
+}
+
 bool DataSet::temMaisLinhas() const
 {
     return d->cursor != nullptr;
@@ -488,6 +505,7 @@ void DataSet::carrega(int lote)
     AntesDoComando();
     ThrowStatusWrapper &st = StatusDaThread();
     try {
+        c.p->avisaExecucao();
         d->cursor = c.p->stmt->openCursor(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), c.p->saida.metadados(), 0);
     } catch (const FbException &e) {
         Lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
@@ -544,6 +562,22 @@ bool DataSet::buscaMaisLinhas()
 {
     if (!d->cursor || !active() || !d->transacao || !d->transacao->ativa())
         return false;
+    if (d->soAdiante && m_estado == Estado::Navegacao && m_atual == int(m_linhas.size()) - 1) {
+        // Walking forward past the rows held: they go, the next ones take their place.
+        esqueceEdicao();
+        m_linhaCalc = -1;
+        m_calc.clear();
+        m_linhas.clear();
+        m_atual = -1;
+        m_antigos.clear();
+        m_antigosValidos = false;
+        const int lidas = le(d->lote);
+        if (lidas == 0)
+            return false;
+        m_eof = false;
+        emit dadosMudaram();
+        return true;
+    }
     const int antes = int(m_linhas.size());
     const int lidas = le(d->lote);
     if (lidas == 0)
@@ -669,6 +703,7 @@ void DataSet::executaEscrita(Comando &c, const QString &oque)
     const bool temSaida = c.p->saida.contagem() > 0;
     ThrowStatusWrapper &st = StatusDaThread();
     try {
+        c.p->avisaExecucao();
         c.p->stmt->execute(&st, tr, c.p->entrada.metadados(), c.p->entrada.buffer(), temSaida ? c.p->saida.metadados() : nullptr,
                         temSaida ? c.p->saida.buffer() : nullptr);
         d->afetadas = int(c.p->stmt->getAffectedRecords(&st));
@@ -697,6 +732,7 @@ bool DataSet::releLinha()
     ThrowStatusWrapper &st = StatusDaThread();
     IResultSet *rs = nullptr;
     try {
+        r.p->avisaExecucao();
         rs = r.p->stmt->openCursor(&st, tr, r.p->entrada.metadados(), r.p->entrada.buffer(), r.p->saida.metadados(), 0);
         const bool achou = rs->fetchNext(&st, r.p->saida.buffer()) == IStatus::RESULT_OK;
         if (achou)

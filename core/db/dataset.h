@@ -95,6 +95,11 @@ public:
     // locating, buscaMais()).  A reopen by reconsulta reads the same way; closing, or the
     // end of the transaction, drops the cursor.
     void abreGradual(int lote);
+    // As abreGradual, for a walk from the first row to the last that uses each row once
+    // (an export): moving past the last row held lets every row held go before the next
+    // `lote` are read, so that no more than `lote` rows are ever held.  A row left behind
+    // cannot be gone back to; counting the rows (recordCount) reads them all and holds them.
+    void abreSoAdiante(int lote);
     bool temMaisLinhas() const override;
     // Opens the dataset with no rows, to append to: its fields are those the select gives,
     // but the select is not run (one that finds nothing may still read its whole table to

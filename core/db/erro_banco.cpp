@@ -92,6 +92,8 @@ ErroBanco::CausaConexao ErroBanco::causaConexao() const
         return temCodigo(isc_network_error) && !temCodigo(isc_net_read_err) && !temCodigo(isc_net_write_err)
                    ? CausaConexao::ServidorInacessivel
                    : CausaConexao::ConexaoPerdida;
+    if (temCodigo(isc_shutdown) || temCodigo(isc_shutinprog))
+        return CausaConexao::BancoFechado;
     return CausaConexao::Outra;
 }
 
@@ -128,6 +130,11 @@ QString TextoCausa(ErroBanco::CausaConexao causa)
         return QStringLiteral("O endereço configurado é o de uma pasta, não o do arquivo do banco de dados.  "
                               "Confira no \"DatabaseName.INI\" o endereço, que termina no nome do arquivo "
                               "(por exemplo VORELIX.FDB).");
+    case C::BancoFechado:
+        return QStringLiteral("O banco de dados está fechado às estações para manutenção (por exemplo, enquanto é "
+                              "atualizado por \"vorelix-newdb --atualiza\").  Aguarde o fim da manutenção e abra o "
+                              "sistema de novo; se nenhuma estiver em andamento, uma atualização interrompida o deixou "
+                              "fechado: execute \"vorelix-newdb --atualiza\" de novo.");
     case C::ConexaoPerdida:
         return MsgConexaoPerdida();
     case C::Outra:

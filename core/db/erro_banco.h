@@ -6,7 +6,9 @@
 // The engine's own text is kept whole.  Two kinds of failure open the text with a sentence
 // the user can act on, because they reach the user through every path (a form's save, a
 // report, a routine): a row locked by another station (the lock wait ran out) and a
-// connection to the server that was lost during the session.
+// connection to the server that was lost during the session.  A lost connection's message
+// is that sentence alone, in Portuguese (what happened and what to do); what the program
+// was doing and the engine's words are its detalhe(), for the error log.
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,10 @@ public:
     int erroSistema() const { return m_erroSistema; }
     // The engine's own text, without what the program put before it.
     QString textoMotor() const { return m_textoMotor.isEmpty() ? m_mensagem : m_textoMotor; }
+    // What the message leaves out and the error log keeps (the statement or dataset and the
+    // engine's words of a lost connection); empty when the message says it all.
+    QString detalhe() const { return m_detalhe; }
+    void defineDetalhe(const QString &detalhe) { m_detalhe = detalhe; }
     // A primary or unique key was violated (the row exists already).
     bool chaveDuplicada() const;
     // A foreign key was violated (the row is referenced, or references nothing).
@@ -59,6 +65,7 @@ public:
         LoginRecusado,          // user name or password refused
         TravasInacessiveis,     // the engine cannot keep its lock files
         CaminhoEPasta,          // the path names a folder, not the database file
+        BancoFechado,           // the database is shut to attachments (maintenance, an upgrade)
         ConexaoPerdida,
     };
     CausaConexao causaConexao() const;
@@ -72,6 +79,7 @@ private:
     QString m_textoSistema;
     QStringList m_argumentos;   // the status's text arguments (operation, file name, ...)
     QString m_textoMotor;
+    QString m_detalhe;
 };
 
 // The sentence for a cause (empty for Outra).

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace Firebird;
 
@@ -72,11 +73,16 @@ ErroBanco ErroDe(const IStatus *stc, const QString &prefixo)
     QString texto = motor;
     if (!prefixo.isEmpty())
         texto = prefixo + QLatin1Char('\n') + texto;
-    // The two failures every path may meet open with what the user should know.
+    // The two failures every path may meet open with what the user should know.  A lost
+    // connection says only that (the engine's words name the network, nothing the user can
+    // act on): they go with the statement to the error log.
     if (base.conexaoPerdida()) {
         VerificaConexoes();
-        texto = MsgConexaoPerdida() + QLatin1Char('\n') + texto;
-    } else if (base.registroEmUso()) {
+        ErroBanco perdida(MsgConexaoPerdida(), sqlcode, codigos, erroSistema, textoSistema, argumentos, motor);
+        perdida.defineDetalhe(texto);
+        return perdida;
+    }
+    if (base.registroEmUso()) {
         texto = MsgRegistroEmUsoNoBanco() + QLatin1Char('\n') + texto;
     }
     return ErroBanco(texto, sqlcode, codigos, erroSistema, textoSistema, argumentos, motor);
@@ -808,6 +814,16 @@ QByteArrayView Mensagem::cru(int i) const
     return QByteArrayView();
 }
 
+namespace {
+
+ObservadorPlanos &observadorPlanos()
+{
+    static ObservadorPlanos o;
+    return o;
+}
+
+} // namespace
+
 IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
 {
     ThrowStatusWrapper &st = StatusDaThread();
@@ -819,6 +835,32 @@ IStatement *Prepara(IAttachment *anexo, ITransaction *tr, const QString &sql)
         Lanca(e, QStringLiteral("Comando: %1").arg(sql));
     }
 }
+
+void Preparado::avisaExecucao()
+{
+    const ObservadorPlanos &o = observadorPlanos();
+    if (!o || !stmt)
+        return;
+    if (!planoLido) {
+        const char *texto = stmt->getPlan(&StatusDaThread(), true);
+        plano = QString::fromUtf8(texto ? texto : "");
+        planoLido = true;
+    }
+    o(sql, plano);
+}
+
+} // namespace vx::db::interno
+
+namespace vx::db {
+
+ObservadorPlanos InstalaObservadorPlanos(ObservadorPlanos observador)
+{
+    return std::exchange(interno::observadorPlanos(), std::move(observador));
+}
+
+} // namespace vx::db
+
+namespace vx::db::interno {
 
 Preparado::~Preparado()
 {

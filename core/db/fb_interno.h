@@ -130,6 +130,11 @@ struct Preparado
     // nor one on the monitoring tables (whose contents stay as they were at a
     // transaction's first look at them).
     bool soLeitura = false;
+    // Tells the installed plan observer (InstalaObservadorPlanos) that the statement runs
+    // now, with its plan (read from the engine once).  Nothing when none is installed.
+    void avisaExecucao();
+    QString plano;
+    bool planoLido = false;
 };
 // Prepares and describes `sql`; the input message takes text parameters as VARCHAR.
 // Throws ErroBanco with the statement in the message.

@@ -104,6 +104,8 @@ public:
     // Rolls every write back (the destructor does it too when not confirmed).
     void desfaz();
     bool confirmada() const { return confirmada_; }
+    // The connection the set runs on.
+    db::Conexao *conexao() const { return transacao_->conexao(); }
 
 private:
     std::unique_ptr<db::Transacao> transacao_;

@@ -1,6 +1,8 @@
 #include "core/loc/formloc.h"
 
+#include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/db/transacao.h"
 #include "core/loc/acesso_loc.h"
 #include "core/mensagens.h"
 #include "core/schema/catalogo.h"
@@ -104,21 +106,32 @@ QStringList FormLoc::sqlBusca() const
     return sqlBuscaCom(colunasBusca());
 }
 
+namespace {
+
+// The search's condition on the name, written with %1 for the column.  The search text is
+// upper case; the name is compared in upper case too, so that a name not stored in upper
+// case (the municipalities come as the official list spells them) is found as well.
+const QString CondicaoBusca = QStringLiteral("upper(%1) like cast(:BUSCA as varchar(250)) escape '\\'");
+
+} // namespace
+
 QStringList FormLoc::sqlBuscaCom(const QString &colunas) const
+{
+    // A search by part of a name, in an order that begins with that name, starts reading
+    // where the first name found lies in the order and stops after the last one, instead of
+    // walking the whole history from its beginning (the same rows: see limitesBuscaNome).
+    QStringList limites;
+    if (!EdLoc || !EdLoc->text().isEmpty())
+        limites = schema::LimitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, CondicaoBusca);
+    return sqlBuscaCom(colunas, limites);
+}
+
+QStringList FormLoc::sqlBuscaCom(const QString &colunas, const QStringList &limites) const
 {
     QStringList sql;
     sql << QStringLiteral("select ") + colunas + QStringLiteral(" from ") + consulta_.tabela;
     QStringList condicoes = consulta_.condicoes + condicoesExtras();
-    // The search text is upper case; the name is compared in upper case too, so that a
-    // name not stored in upper case (the municipalities come as the official list spells
-    // them) is found as well.
-    const QString busca = QStringLiteral("upper(%1) like cast(:BUSCA as varchar(250)) escape '\\'");
-    condicoes << busca.arg(consulta_.campoBusca);
-    // A search by part of a name, in an order that begins with that name, starts reading
-    // where the first name found lies in the order and stops after the last one, instead of
-    // walking the whole history from its beginning (the same rows: see limitesBuscaNome).
-    if (!EdLoc || !EdLoc->text().isEmpty())
-        condicoes << schema::LimitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, busca);
+    condicoes << CondicaoBusca.arg(consulta_.campoBusca) << limites;
     for (int i = 0; i < condicoes.size(); ++i)
         sql << (i == 0 ? QStringLiteral("where ") : QStringLiteral("and ")) + condicoes.at(i);
     // A declared order of the table is read through its index (no sort of the table).
@@ -145,13 +158,56 @@ void FormLoc::FormShow()
     EdLoc->setFocus();
 }
 
+void FormLoc::leNomesBusca()
+{
+    nomesBusca_.clear();
+    const schema::Tabela *nomes = schema::TabelaDeNomes(consulta_.tabela, consulta_.campoBusca);
+    if (!nomes || EdLoc->text().isEmpty()
+        || schema::LimitesBuscaNome(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, CondicaoBusca).isEmpty())
+        return;
+    // In the transaction the list then reads in, so that the rows it reads are those of the
+    // names read here.  The names are read in their table's order and the few found sorted
+    // ("|| ''": not walked through the index, which would fetch every name by its key).
+    db::Transacao *tr = dataSet_->transacao();
+    if (!tr->ativa())
+        tr->inicia();
+    const QString sql = QStringLiteral("select first %1 NOME from %2 where %3 order by NOME || ''")
+                            .arg(MaximoNomesBusca + 1)
+                            .arg(nomes->nome, CondicaoBusca.arg(QStringLiteral("NOME")))
+                            .replace(QStringLiteral(":BUSCA"), QStringLiteral("?"));
+    for (const QVariantList &l : dataSet_->conexao()->linhas(*tr, sql, {padraoBusca(EdLoc->text().toUpper())}))
+        nomesBusca_ << l.value(0).toString();
+}
+
+void FormLoc::preparaBusca(const QString &colunas)
+{
+    // With the names found read beforehand and few, it fetches only their rows.
+    const schema::BuscaPorNomes b =
+        nomesBusca_.isEmpty() || nomesBusca_.size() > MaximoNomesBusca
+            ? schema::BuscaPorNomes{}
+            : schema::BuscaNomesAchados(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, nomesBusca_);
+    if (b.condicoes.isEmpty()) {
+        dataSet_->setSql(sqlBuscaCom(colunas));
+        return;
+    }
+    dataSet_->setSql(sqlBuscaCom(colunas, b.condicoes));
+    for (auto p = b.parametros.cbegin(); p != b.parametros.cend(); ++p)
+        dataSet_->setParametro(p.key(), p.value());
+}
+
 void FormLoc::executaBusca(const QStringList &sql)
 {
-    const bool estreita = sql == sqlBusca() && colunasBusca() != QLatin1String("*");
+    nomesBusca_.clear();
+    const bool comum = sql == sqlBusca();
+    const bool estreita = comum && colunasBusca() != QLatin1String("*");
     sqlEstreito_.clear();
     dataSet_->close();
     dataSet_->setSql(sql);
     dataSet_->setParametro(QStringLiteral("BUSCA"), padraoBusca(EdLoc->text().toUpper()));
+    if (comum) {
+        leNomesBusca();
+        preparaBusca(colunasBusca());
+    }
     dataSet_->abreGradual(LinhasPorLeitura);
     if (estreita)
         sqlEstreito_ = dataSet_->textoSql();
@@ -221,7 +277,7 @@ void FormLoc::alargaBusca()
     const bool ativo = ds->active();
     const int linha = ativo ? ds->recNo() : 0;
     ds->close();
-    ds->setSql(sqlBuscaCom(QStringLiteral("*")));
+    preparaBusca(QStringLiteral("*"));
     if (!ativo)
         return;
     ds->abreGradual(LinhasPorLeitura);

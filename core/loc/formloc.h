@@ -29,9 +29,11 @@
 // every column of the register) and reads the first rows, the grid reading on as it is
 // scrolled (DataSet::abreGradual).  When the list's order begins with the searched column and
 // that column has a table of its distinct names (schema::limitesBuscaNome), a search by
-// part of the name first finds the first and last names that match among those few and
-// reads the list's order only between them: the same rows, without walking the history
-// that lies before them.  Choosing a line of such a search selects that row
+// part of the name first finds the names that match among those few and reads the list's
+// order fetching only their rows (schema::BuscaNomesAchados; when very many names match,
+// the rows from the first of them to the last are read and tested): the same rows, without
+// walking the history that lies before or between them.  Choosing a line of such a search
+// selects that row
 // again, whole, by its key, so that the dataset's current row is the complete row the
 // caller expects.  A list whose dataset computes fields, or whose grid shows columns the
 // table does not have, selects every column.
@@ -147,6 +149,15 @@ private:
     void ajustaExportar();
     bool releEscolhida();
     QStringList sqlBuscaCom(const QString &colunas) const;
+    // The common search with those columns and those conditions bounding the name.
+    QStringList sqlBuscaCom(const QString &colunas, const QStringList &limites) const;
+    // Sets the dataset's select to the common search with those columns: by the names it
+    // finds when they were read (nomesBusca_) and are few, with their parameters.
+    void preparaBusca(const QString &colunas);
+    // Reads the names of the table of names that meet the search text (at most
+    // MaximoNomesBusca + 1), in their order, into nomesBusca_; none when there is no such table.
+    void leNomesBusca();
+    static constexpr int MaximoNomesBusca = 200;
 
     db::DataSet *dataSet_ = nullptr;
     ConsultaLoc consulta_;
@@ -154,6 +165,8 @@ private:
     GradeConjunto *modelo_ = nullptr;
     // The select text of the list's last narrow search (empty: none, or every column).
     QString sqlEstreito_;
+    // The names the last common search found (see leNomesBusca); empty: not read.
+    QStringList nomesBusca_;
 };
 
 } // namespace vx

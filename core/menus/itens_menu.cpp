@@ -142,7 +142,7 @@ const ItemMenu itensPrincipal[] = {
       unico(2, "MenuOutrosConfigBD", "&Configurar Banco de Dados...", "TFConfigBD", "Configura path do banco de dados do sistema", SemFechaTransacoes),
       form(2, "MenuOutrosNovoLayout", "Criar Layout...", "TFRPadraoNewLayout", "Cria novo layout com base em relatório existente", SemFechaTransacoes),
       form(2, "MenuOutrosTableExport", "E&xportar Tabela...", "TFTableExport", "Exporta dados da base para um arquivo"),
-      form(2, "MenuOutrosBackup", "&Backup...", "TFBackup", "Cria uma copia de segurança dos dados armazenados", 0, AcaoMenu::Backup),
+      form(2, "MenuOutrosBackup", "&Backup...", "TFBackup", "Cria uma copia de segurança dos dados armazenados"),
     sub(1, "MenuAjuda", "Aj&uda"),
       especial(2, "MenuAjudaTopicos", "&Tópicos...", "", AcaoMenu::Topicos, "Ajuda ao Usuário"),
       unico(2, "MenuAjudaSobre", "&Sobre...", "TFSobre", "Informações sobre o sistema", SemFechaTransacoes),

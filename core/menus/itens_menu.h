@@ -21,7 +21,6 @@ enum class AcaoMenu : unsigned char {
     Logoff,
     Sair,
     Topicos,        // help topics: not written yet
-    Backup,         // asks whether this is the database server first
     Lote,           // grid twin; asks whether somebody is entering orders first
     LinhaProducao,  // grid twin; the report class depends on the lot setting
     ComissaoRel,    // commission report dialogs: shown only with a commission type

@@ -608,9 +608,6 @@ void MenusPrincipais::abre(const ItemMenu &item)
     case AcaoMenu::Topicos:
         MenuAjudaTopicosClick();
         return;
-    case AcaoMenu::Backup:
-        MenuOutrosBackupClick(item);
-        return;
     case AcaoMenu::ComissaoRel:
         MenuRelFuncComissClick(item);
         return;
@@ -755,15 +752,6 @@ void MenusPrincipais::MenuSairClick()
 void MenusPrincipais::MenuAjudaTopicosClick()
 {
     ShowMessage(QStringLiteral("Rotina em desenvolvimento"));
-}
-
-void MenusPrincipais::MenuOutrosBackupClick(const ItemMenu &item)
-{
-    if (!MsgSimNao(QStringLiteral(
-            "Atenção!!!\r\rÉ recomendado executar essa rotina apenas no servidor de dados."
-            "\r\rO computador atual é o servidor de dados ?")))
-        return;
-    abrePadrao(item, {});
 }
 
 void MenusPrincipais::MenuRelFuncComissClick(const ItemMenu &item)

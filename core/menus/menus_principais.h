@@ -217,7 +217,6 @@ private:
     void MenuLogoffClick();
     void MenuSairClick();
     void MenuAjudaTopicosClick();
-    void MenuOutrosBackupClick(const ItemMenu &item);
     void MenuRelFuncComissClick(const ItemMenu &item);
     void MenuOutrosDFEPrintClick(const ItemMenu &item);
     void MenuRelEstEstMinClick(const ItemMenu &item);

@@ -1,5 +1,6 @@
 #include "core/noticias/trssreader.h"
 
+#include "core/gravacao_arquivo.h"
 #include "core/mensagens.h"
 #include "core/principal/aplicacao.h"
 
@@ -14,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -192,10 +192,7 @@ bool TRSSReader::DownloadFile(const QString &url, const QString &arquivo)
     } catch (const ErroFeed &) {
         return false;
     }
-    QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(dados) != dados.size())
-        return false;
-    return saida.commit();
+    return GravaArquivo(arquivo, dados).feito();
 }
 
 QString TRSSReader::GetNodeText(const QString &nome, const Filhos &filhos)

@@ -33,7 +33,7 @@ TratadorExcecao InstalaTratadorExcecao(TratadorExcecao tratador)
     return anterior;
 }
 
-void TrataExcecao(const QString &mensagem)
+void TrataExcecao(const QString &mensagem, const QString &detalhe)
 {
     // An exception raised while one is being handled (the log cannot be written, a
     // message box's own event fails) is only shown: handling it again could loop.
@@ -43,7 +43,7 @@ void TrataExcecao(const QString &mensagem)
     }
     emTratamento = true;
     try {
-        tratadorAtual()(mensagem);
+        tratadorAtual()(mensagem, detalhe);
     } catch (const std::exception &e) {
         emTratamento = false;
         ShowMessage(mensagem);
@@ -66,6 +66,13 @@ QString MensagemDe(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+QString DetalheDe(const std::exception &e)
+{
+    if (auto *b = dynamic_cast<const db::ErroBanco *>(&e))
+        return b->detalhe();
+    return QString();
+}
+
 bool ExecutaProtegido(const std::function<bool()> &corpo)
 {
     try {
@@ -75,7 +82,7 @@ bool ExecutaProtegido(const std::function<bool()> &corpo)
         // set of writes rolled back); the user is told, nothing goes to the error log.
         MsgErro(e.mensagem());
     } catch (const std::exception &e) {
-        TrataExcecao(MensagemDe(e));
+        TrataExcecao(MensagemDe(e), DetalheDe(e));
     } catch (...) {
         TrataExcecao(QStringLiteral("Erro desconhecido."));
     }

@@ -15,17 +15,21 @@
 
 namespace vx {
 
-using TratadorExcecao = std::function<void(const QString &mensagem)>;
+// mensagem: what the user is shown; detalhe: what only the error log keeps besides (may be
+// empty; see DetalheDe).
+using TratadorExcecao = std::function<void(const QString &mensagem, const QString &detalhe)>;
 
 // Installs the handler and returns the previous one; an empty function restores the
 // default, which shows the message in a plain message box.
 TratadorExcecao InstalaTratadorExcecao(TratadorExcecao tratador);
 // Hands the message to the installed handler.  A failure of the handler itself is shown
 // in a plain message box.
-void TrataExcecao(const QString &mensagem);
+void TrataExcecao(const QString &mensagem, const QString &detalhe = QString());
 
 // The text of an exception (the data layer's, the news reader's, any std::exception).
 QString MensagemDe(const std::exception &e);
+// What the error log keeps of it besides the message (the data layer's detalhe()).
+QString DetalheDe(const std::exception &e);
 
 // Runs corpo; an exception escaping it goes to the handler and false is returned.  An
 // overflow (ErroEstouro) is shown to the user as an error message instead.

@@ -19,6 +19,7 @@
 #include "core/relogio.h"
 #include "core/schema/atualizacao.h"
 #include "core/schema/catalogo.h"
+#include "core/troca_arquivos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -61,6 +62,22 @@ QString MensagemFalhaConexao(const QString &caminho)
          + QStringLiteral("e-mail : ") + EmailSuporte;
 }
 
+QString MotivoIniSemBanco(const QString &caminhoIni)
+{
+    const QFileInfo fi(caminhoIni);
+    if (!fi.exists())
+        return QString();
+    const QString nome = QDir::toNativeSeparators(caminhoIni);
+    if (!fi.isFile() || !fi.isReadable())
+        return QStringLiteral("Não foi possível ler o arquivo \"%1\".\r\rInforme o banco de dados na tela a seguir.")
+            .arg(nome);
+    if (ArquivoIni(caminhoIni).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")).trimmed().isEmpty())
+        return QStringLiteral("O arquivo \"%1\" não informa o banco de dados (Path da seção [DatabaseName]).\r\r"
+                              "Informe o banco de dados na tela a seguir.")
+            .arg(nome);
+    return QString();
+}
+
 QString MensagemFalhaConexao(const QString &caminho, const db::ErroBanco &erro)
 {
     return db::MensagemFalhaAbertura(caminho, erro) + QStringLiteral("\r\r")
@@ -88,7 +105,7 @@ TFPrincipal::TFPrincipal(QWidget *pai)
     encerra = [] { QCoreApplication::exit(0); };
 
     // Exceptions no handler caught go to the error log, which shows them.
-    InstalaTratadorExcecao([](const QString &mensagem) { GravaErro(mensagem); });
+    InstalaTratadorExcecao([](const QString &mensagem, const QString &detalhe) { GravaErro(mensagem, detalhe); });
     executaLogin = [this] {
         if (!FSenhaAcesso) {
             EncerraPrograma();
@@ -220,9 +237,14 @@ bool TFPrincipal::sequencia()
     // 1. The banner rests from now.
     ReferenciaFaixa = AgoraLocal();
 
-    // 2. Where the database is: asked when the program folder has no DatabaseName.INI.
+    // 2. Where the database is: asked when the program folder has no DatabaseName.INI, and
+    // (said first) when the one there cannot be read or names no database.
     const QString caminhoIni = QDir(PastaPrograma).filePath(QStringLiteral("DatabaseName.INI"));
-    if (!QFileInfo::exists(caminhoIni)) {
+    const bool conectado = FModule && FModule->IBDbMaster->conectado();
+    const QString semBanco = conectado ? QString() : MotivoIniSemBanco(caminhoIni);
+    if (!semBanco.isEmpty())
+        MsgErro(semBanco);
+    if (!QFileInfo::exists(caminhoIni) || !semBanco.isEmpty()) {
         TFConfigBD *c = configBD();
         c->ResultadoGravar = TFConfigBD::ResultadoOk;
         if (ExecutaModal(*c) != TFConfigBD::ResultadoOk) {
@@ -308,6 +330,8 @@ bool TFPrincipal::conectaBanco(const QString &caminho, const QString &caminhoIni
     acompanhaConexao();
     canalConfiguracao_ = std::make_unique<configuracao::CanalConfiguracao>(FModule->IBDbMaster);
     canalConfiguracao_->abre();
+    // A set of files this station was writing when the program was killed: finished or undone.
+    arquivos::RetomaTrocasInterrompidas(FModule->IBDbMaster);
     return true;
 }
 

@@ -56,6 +56,10 @@ QString TituloAplicacao();
 QString EnderecoNoticiasPadrao();
 QString ArquivoNoticias();
 
+// Why the start-up asks for the database although DatabaseName.INI is there: the file cannot
+// be read, or it names no database (an empty "Path"); empty when it names one or is missing.
+QString MotivoIniSemBanco(const QString &caminhoIni);
+
 // The connection failure message for a database location.
 QString MensagemFalhaConexao(const QString &caminho);
 // The same with the cause the engine gave: a sentence the user can act on, then the

@@ -4,6 +4,7 @@
 #include "core/db/erro_banco.h"
 #include "core/db/transacao.h"
 #include "core/schema/catalogo.h"
+#include "core/schema/migracoes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,42 +163,192 @@ QString sqlNumeraNaOrdemGuardada(const Tabela &t, const Coluna &c)
         .arg(t.nome, c.nome, GeradorDaColuna(t, c));
 }
 
-// The rows an earlier upgrade numbered in RDB$DB_KEY order (those whose numbers still rise in
-// that order: the bound is one below the smallest number that a later key's number undercuts)
-// get the same numbers again in the order a plain scan reads them (atualizacao.h).
-QString sqlRenumeraNaOrdemGuardada(const Tabela &t, const Coluna &c)
-{
-    return QStringLiteral(
-               "EXECUTE BLOCK AS\n"
-               "  DECLARE n INTEGER;\n"
-               "  DECLARE menor INTEGER;\n"
-               "  DECLARE limite INTEGER;\n"
-               "  DECLARE novo INTEGER;\n"
-               "  DECLARE chave CHAR(8) CHARACTER SET OCTETS;\n"
-               "  DECLARE numeros CURSOR FOR (SELECT %2 + 0 AS NUMERO FROM %1 WHERE %2 + 0 <= :limite ORDER BY 1);\n"
-               "BEGIN\n"
-               "  FOR SELECT %2 FROM %1 WHERE %2 + 0 IS NOT NULL ORDER BY RDB$DB_KEY DESC INTO :n DO\n"
-               "  BEGIN\n"
-               "    IF (menor IS NOT NULL AND n > menor AND (limite IS NULL OR n - 1 < limite)) THEN limite = n - 1;\n"
-               "    IF (menor IS NULL OR n < menor) THEN menor = n;\n"
-               "  END\n"
-               "  IF (limite IS NULL) THEN limite = (SELECT MAX(%2) FROM %1);\n"
-               "  IF (limite IS NULL) THEN EXIT;\n"
-               "  OPEN numeros;\n"
-               "  FOR SELECT RDB$DB_KEY, %2 FROM %1 WHERE %2 + 0 <= :limite PLAN (%1 NATURAL) INTO :chave, :n DO\n"
-               "  BEGIN\n"
-               "    FETCH numeros INTO :novo;\n"
-               "    IF (novo <> n) THEN UPDATE %1 SET %2 = :novo WHERE RDB$DB_KEY = :chave;\n"
-               "  END\n"
-               "  CLOSE numeros;\n"
-               "END")
-        .arg(t.nome, c.nome);
-}
-
 bool mesmoIndice(const Metadados::Indice &noBanco, const IndiceEsquema &i)
 {
     return noBanco.tabela == i.tabela && noBanco.colunas == i.colunas && noBanco.descendente == i.descendente
            && (i.colunas.isEmpty() ? noBanco.expressao == i.expressao : noBanco.expressao.isEmpty());
+}
+
+
+void recusaVersaoPosterior(const ResultadoAtualizacao &r)
+{
+    if (r.versaoAntes > r.versaoDepois)
+        throw db::ErroBanco(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
+                                           "programa (%2): atualize o programa.")
+                                .arg(r.versaoAntes)
+                                .arg(r.versaoDepois));
+}
+
+// What the upgrade does to the tables, read from the database's metadata and the catalogue.
+struct Plano {
+    QStringList estrutura;          // the first transaction: generators, tables, columns
+    QList<Conversao> conversoes;    // columns whose type changed
+    QList<Conversao> preenchidas;   // filled by the database, absent from the stored version
+    QSet<QString> tabelasMexidas;   // tables that got columns
+};
+
+// The columns of a table the database has: the missing ones added, the changed ones given
+// their new form beside them.
+void planejaColunas(const Metadados &m, const Tabela &t, int versaoAntes, Plano &p)
+{
+    const QHash<QString, QString> &tem = m.colunas.value(t.nome);
+    for (const Coluna &c : t.colunas) {
+        const auto it = tem.find(c.nome);
+        if (it == tem.end()) {
+            p.estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, c.nome, TipoSql(c));
+            p.tabelasMexidas.insert(t.nome);
+        } else if (it.value() != assinatura(c)) {
+            if (!tem.contains(nomeProvisorio(c)))
+                p.estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, nomeProvisorio(c), TipoSql(c));
+            p.conversoes.append({&t, &c});
+            p.tabelasMexidas.insert(t.nome);
+        }
+        if (c.atribuidaPeloBanco && c.versao > versaoAntes)
+            p.preenchidas.append({&t, &c});
+    }
+}
+
+Plano planejaEstrutura(const Metadados &m, int versaoAntes)
+{
+    Plano p;
+    for (const QString &g : Geradores())
+        if (!m.geradores.contains(g))
+            p.estrutura << QStringLiteral("CREATE SEQUENCE ") + g;
+    for (const Tabela &t : TabelasDoCatalogo()) {
+        if (m.tabelas.contains(t.nome)) {
+            planejaColunas(m, t, versaoAntes, p);
+            continue;
+        }
+        QStringList defs;
+        for (const Coluna &c : t.colunas)
+            defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + TipoSql(c);
+        p.estrutura << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
+    }
+    return p;
+}
+
+QStringList planejaDados(db::Conexao &con, const Metadados &m, const Plano &p, int versaoAntes)
+{
+    QStringList dados;
+    for (const Conversao &cv : p.conversoes)
+        dados << QStringLiteral("UPDATE %1 SET %2 = %3").arg(cv.tabela->nome, nomeProvisorio(*cv.coluna), cv.coluna->nome);
+    for (const Conversao &cv : p.preenchidas)
+        dados << sqlNumeraNaOrdemGuardada(*cv.tabela, *cv.coluna);
+    // A one-row table that came after the database's version gets its row, also when an
+    // upgrade that stopped halfway left it empty (the version row has its own).
+    for (const Tabela &t : TabelasDoCatalogo()) {
+        if (!t.umaLinha || t.versao <= versaoAntes || t.nome == QLatin1String("ESQUEMA"))
+            continue;
+        if (!m.tabelas.contains(t.nome) || con.valor(QStringLiteral("select count(*) from %1").arg(t.nome)).toInt() == 0)
+            dados << QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.nome);
+    }
+    // A table of names made now gets the names its table already has.
+    for (const Tabela &t : TabelasDoCatalogo())
+        if (!t.nomesDeTabela.isEmpty() && !m.tabelas.contains(t.nome))
+            dados << SqlPreencheNomes(t);
+    return dados;
+}
+
+// The changed columns' new forms in their places (the indexes on them dropped first, made
+// again below); the names of the indexes dropped.
+QStringList planejaTrocaDeFormas(const Metadados &m, const Plano &p, QSet<QString> &indicesIdos)
+{
+    QStringList r;
+    for (const Conversao &cv : p.conversoes) {
+        for (auto it = m.indices.begin(); it != m.indices.end(); ++it)
+            if (it->tabela == cv.tabela->nome && it->colunas.contains(cv.coluna->nome) && !indicesIdos.contains(it.key())) {
+                r << QStringLiteral("DROP INDEX ") + it.key();
+                indicesIdos.insert(it.key());
+            }
+        r << QStringLiteral("ALTER TABLE %1 DROP %2").arg(cv.tabela->nome, cv.coluna->nome);
+        r << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3")
+                 .arg(cv.tabela->nome, nomeProvisorio(*cv.coluna), cv.coluna->nome);
+    }
+    return r;
+}
+
+// A table already in order keeps its positions; one that got columns, or whose columns a
+// hand put out of order, gets the catalogue's order.
+QStringList planejaPosicoes(const Metadados &m, const Plano &p)
+{
+    QStringList r;
+    for (const Tabela &t : TabelasDoCatalogo()) {
+        if (!m.tabelas.contains(t.nome))
+            continue;
+        QStringList naOrdem;
+        for (const QString &c : m.ordemColunas.value(t.nome))
+            if (t.coluna(c))
+                naOrdem << c;
+        QStringList esperada;
+        for (const Coluna &c : t.colunas)
+            esperada << c.nome;
+        if (!p.tabelasMexidas.contains(t.nome) && naOrdem == esperada)
+            continue;
+        for (int i = 0; i < t.colunas.size(); ++i)
+            r << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(t.nome, t.colunas[i].nome).arg(i + 1);
+    }
+    return r;
+}
+
+QStringList planejaGatilhosEIndices(const Metadados &m, const QSet<QString> &indicesIdos)
+{
+    QStringList r;
+    for (const Tabela &t : TabelasDoCatalogo()) {
+        for (const Coluna &c : t.colunas)
+            if (c.atribuidaPeloBanco && !m.gatilhos.contains(GatilhoDaColuna(t, c)))
+                r << DdlGatilho(t, c);
+        if (ColunaVersaoDaLinha(t) && !m.gatilhos.contains(GatilhoVersaoLinha(t)))
+            r << DdlGatilhoVersaoLinha(t);
+        if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(GatilhoDeNomes(t)))
+            r << DdlGatilhoNomes(t);
+    }
+    for (const IndiceEsquema &i : IndicesDoEsquema()) {
+        const auto it = m.indices.find(i.nome);
+        if (it != m.indices.end() && !indicesIdos.contains(i.nome)) {
+            if (mesmoIndice(*it, i))
+                continue;
+            r << QStringLiteral("DROP INDEX ") + i.nome;
+        }
+        r << i.sql();
+    }
+    return r;
+}
+
+// The data migrations of the versions after the database's (core/schema/migracoes.h), in the
+// catalogue's order.
+QStringList planejaMigracoes(const Metadados &m, int versaoAntes)
+{
+    QStringList r;
+    for (const Tabela &t : TabelasDoCatalogo())
+        for (const Tabela::Migracao &mig : t.migracoes) {
+            if (mig.versao <= versaoAntes)
+                continue;
+            BancoAntesDaMigracao banco;
+            banco.versao = versaoAntes;
+            banco.temColuna = m.colunas.value(t.nome).contains(mig.coluna);
+            r << MigracaoPorNome(mig.funcao)(t, *t.coluna(mig.coluna), banco);
+        }
+    return r;
+}
+
+// The last transaction: the data migrations first (on the columns as they are), then the new
+// forms in their places, the columns in order, triggers and indexes, and the version stamp,
+// also when only the stored version is wrong.
+QStringList planejaConclusao(db::Conexao &con, const Metadados &m, const Plano &p, int versaoAntes, int versaoDepois)
+{
+    QSet<QString> indicesIdos;
+    QStringList r = planejaMigracoes(m, versaoAntes);
+    r << planejaTrocaDeFormas(m, p, indicesIdos);
+    r << planejaPosicoes(m, p);
+    r << planejaGatilhosEIndices(m, indicesIdos);
+    const QVariant guardada = m.tabelas.contains(QStringLiteral("ESQUEMA"))
+                                  ? con.valor(QStringLiteral("select count(*) from ESQUEMA"))
+                                  : QVariant(0);
+    if (!r.isEmpty() || versaoAntes != versaoDepois || guardada.toInt() != 1) {
+        r << QStringLiteral("DELETE FROM ESQUEMA");
+        r << QStringLiteral("INSERT INTO ESQUEMA (VERSAO) VALUES (?)");
+    }
+    return r;
 }
 
 } // namespace
@@ -217,138 +368,39 @@ ResultadoAtualizacao AtualizaEsquemaDoBanco(db::Conexao &con)
     ResultadoAtualizacao r;
     r.versaoAntes = VersaoDoBanco(con);
     r.versaoDepois = VersaoAtual();
-    if (r.versaoAntes > r.versaoDepois)
-        throw db::ErroBanco(QStringLiteral("O banco de dados está na versão %1 do esquema, mais nova que a deste "
-                                           "programa (%2): atualize o programa.")
-                                .arg(r.versaoAntes)
-                                .arg(r.versaoDepois));
+    recusaVersaoPosterior(r);
     const Metadados m = leMetadados(con);
 
     // 1. What is missing: generators, tables, columns, and the new forms of changed columns.
-    QStringList estrutura;
-    QList<Conversao> conversoes;
-    QList<Conversao> preenchidas;   // filled by the database, absent from the stored version
-    QSet<QString> tabelasMexidas;
-    for (const QString &g : Geradores())
-        if (!m.geradores.contains(g))
-            estrutura << QStringLiteral("CREATE SEQUENCE ") + g;
-    for (const Tabela &t : TabelasDoCatalogo()) {
-        if (!m.tabelas.contains(t.nome)) {
-            QStringList defs;
-            for (const Coluna &c : t.colunas)
-                defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + TipoSql(c);
-            estrutura << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
-            continue;
-        }
-        const QHash<QString, QString> &tem = m.colunas.value(t.nome);
-        for (const Coluna &c : t.colunas) {
-            const auto it = tem.find(c.nome);
-            if (it == tem.end()) {
-                estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, c.nome, TipoSql(c));
-                tabelasMexidas.insert(t.nome);
-            } else if (it.value() != assinatura(c)) {
-                if (!tem.contains(nomeProvisorio(c)))
-                    estrutura << QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nome, nomeProvisorio(c), TipoSql(c));
-                conversoes.append({&t, &c});
-                tabelasMexidas.insert(t.nome);
-            }
-            if (c.atribuidaPeloBanco && c.versao > r.versaoAntes)
-                preenchidas.append({&t, &c});
-        }
-    }
-    executaJuntos(con, estrutura, {}, r.comandos);
+    const Plano plano = planejaEstrutura(m, r.versaoAntes);
+    executaJuntos(con, plano.estrutura, {}, r.comandos);
     // The data step runs on tables whose format the structure step just changed: on a fresh
     // attachment, so that nothing the engine kept of their old forms (compiled requests,
     // formats; the upgrade's attachment is the database's only one) outlives the change.
-    if (!estrutura.isEmpty())
+    if (!plano.estrutura.isEmpty())
         con.reconecta();
 
     // 2. The data: converted values, and the database's own numbering of the rows there.
-    QStringList dados;
-    for (const Conversao &cv : conversoes)
-        dados << QStringLiteral("UPDATE %1 SET %2 = %3").arg(cv.tabela->nome, nomeProvisorio(*cv.coluna), cv.coluna->nome);
-    for (const Conversao &cv : preenchidas)
-        dados << sqlNumeraNaOrdemGuardada(*cv.tabela, *cv.coluna);
-    // A one-row table that came after the database's version gets its row, also when an
-    // upgrade that stopped halfway left it empty (the version row has its own).
-    for (const Tabela &t : TabelasDoCatalogo()) {
-        if (!t.umaLinha || t.versao <= r.versaoAntes || t.nome == QLatin1String("ESQUEMA"))
-            continue;
-        if (!m.tabelas.contains(t.nome) || con.valor(QStringLiteral("select count(*) from %1").arg(t.nome)).toInt() == 0)
-            dados << QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.nome);
-    }
-    // A table of names made now gets the names its table already has.
-    for (const Tabela &t : TabelasDoCatalogo())
-        if (!t.nomesDeTabela.isEmpty() && !m.tabelas.contains(t.nome))
-            dados << SqlPreencheNomes(t);
-    executaJuntos(con, dados, {}, r.comandos);
+    executaJuntos(con, planejaDados(con, m, plano, r.versaoAntes), {}, r.comandos);
 
-    // 3. The new forms in their places, the columns in order, triggers, indexes, the version.
-    QStringList conclusao;
-    QSet<QString> indicesIdos;
-    for (const Conversao &cv : conversoes) {
-        for (auto it = m.indices.begin(); it != m.indices.end(); ++it)
-            if (it->tabela == cv.tabela->nome && it->colunas.contains(cv.coluna->nome) && !indicesIdos.contains(it.key())) {
-                conclusao << QStringLiteral("DROP INDEX ") + it.key();
-                indicesIdos.insert(it.key());
-            }
-        conclusao << QStringLiteral("ALTER TABLE %1 DROP %2").arg(cv.tabela->nome, cv.coluna->nome);
-        conclusao << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TO %3")
-                         .arg(cv.tabela->nome, nomeProvisorio(*cv.coluna), cv.coluna->nome);
-    }
-    for (const Tabela &t : TabelasDoCatalogo()) {
-        if (!m.tabelas.contains(t.nome))
-            continue;
-        // A table already in order keeps its positions; one that got columns, or whose
-        // columns a hand put out of order, gets the catalogue's order.
-        QStringList naOrdem;
-        for (const QString &c : m.ordemColunas.value(t.nome))
-            if (t.coluna(c))
-                naOrdem << c;
-        QStringList esperada;
-        for (const Coluna &c : t.colunas)
-            esperada << c.nome;
-        if (!tabelasMexidas.contains(t.nome) && naOrdem == esperada)
-            continue;
-        for (int i = 0; i < t.colunas.size(); ++i)
-            conclusao << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 POSITION %3").arg(t.nome, t.colunas[i].nome).arg(i + 1);
-    }
-    for (const Tabela &t : TabelasDoCatalogo())
-        for (const Coluna &c : t.colunas)
-            if (c.atribuidaPeloBanco && !m.gatilhos.contains(GatilhoDaColuna(t, c)))
-                conclusao << DdlGatilho(t, c);
-    for (const Tabela &t : TabelasDoCatalogo()) {
-        if (ColunaVersaoDaLinha(t) && !m.gatilhos.contains(GatilhoVersaoLinha(t)))
-            conclusao << DdlGatilhoVersaoLinha(t);
-        if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(GatilhoDeNomes(t)))
-            conclusao << DdlGatilhoNomes(t);
-    }
-    for (const IndiceEsquema &i : IndicesDoEsquema()) {
-        const auto it = m.indices.find(i.nome);
-        if (it != m.indices.end() && !indicesIdos.contains(i.nome)) {
-            if (mesmoIndice(*it, i))
-                continue;
-            conclusao << QStringLiteral("DROP INDEX ") + i.nome;
-        }
-        conclusao << i.sql();
-    }
-    // Items numbered by an earlier upgrade sorted on the record key get the order they were
-    // stored in; with the version stamp, so a stopped run leaves them as they were.
-    if (r.versaoAntes < VersaoOrdemDosItens)
-        for (const Tabela &t : TabelasDoCatalogo())
-            for (const Coluna &c : t.colunas)
-                if (c.atribuidaPeloBanco && c.versao > 1 && c.versao <= r.versaoAntes && m.tabelas.contains(t.nome)
-                    && m.colunas.value(t.nome).contains(c.nome))
-                    conclusao.prepend(sqlRenumeraNaOrdemGuardada(t, c));
-    const QVariant guardada = m.tabelas.contains(QStringLiteral("ESQUEMA"))
-                                  ? con.valor(QStringLiteral("select count(*) from ESQUEMA"))
-                                  : QVariant(0);
-    if (!conclusao.isEmpty() || r.versaoAntes != r.versaoDepois || guardada.toInt() != 1) {
-        conclusao << QStringLiteral("DELETE FROM ESQUEMA");
-        conclusao << QStringLiteral("INSERT INTO ESQUEMA (VERSAO) VALUES (?)");
-    }
-    executaJuntos(con, conclusao, {r.versaoDepois}, r.comandos);
+    // 3. The new forms in their places, the columns in order, triggers, indexes, the data
+    // migrations, the version.
+    executaJuntos(con, planejaConclusao(con, m, plano, r.versaoAntes, r.versaoDepois), {r.versaoDepois}, r.comandos);
     return r;
+}
+
+bool HaOQueAtualizar(db::Conexao &con)
+{
+    ResultadoAtualizacao r;
+    r.versaoAntes = VersaoDoBanco(con);
+    r.versaoDepois = VersaoAtual();
+    recusaVersaoPosterior(r);
+    if (r.versaoAntes != r.versaoDepois)
+        return true;
+    const Metadados m = leMetadados(con);
+    const Plano plano = planejaEstrutura(m, r.versaoAntes);
+    return !plano.estrutura.isEmpty() || !plano.conversoes.isEmpty()
+        || !planejaConclusao(con, m, plano, r.versaoAntes, r.versaoDepois).isEmpty();
 }
 
 QString MensagemBancoAntigo(const QString &caminho)

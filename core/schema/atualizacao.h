@@ -1,6 +1,7 @@
 #pragma once
-// A database made by an earlier version of the program brought up to this program's schema
-// (`vorelix-newdb --atualiza BANCO`), and the version check the program makes at start.
+// The schema upgrade of a database made by an earlier version of the program, and the version
+// check the program makes at start.  `vorelix-newdb --atualiza BANCO` runs it on a copy of
+// the database (core/schema/atualizacao_na_copia.h); this is the upgrade of that copy.
 //
 // A database keeps its schema version in the one row of ESQUEMA; a database without that
 // table comes from before the versions were kept and is taken to be of version 1.  The
@@ -8,7 +9,7 @@
 // only what is missing or different from the catalogue (generators, tables, columns,
 // triggers, indexes), so a database upgraded by hand or halfway comes up to date as well,
 // and a second run changes nothing.  Rows are never deleted or rewritten, except for the
-// conversions below.
+// conversions and the data migrations below.
 //
 // Firebird lets a transaction use a column only after the transaction that added it has
 // committed, so the work lands in three transactions, each whole or not at all:
@@ -18,16 +19,10 @@
 //      scale), and a column the database fills (the items' entry order SEQ) given values
 //      for the rows already there, in the order a plain scan of the table reads them (the
 //      order they were stored and listed in before the column existed);
-//   3. the old forms dropped and the new ones renamed into their places, the columns in the
-//      catalogue's order, the missing triggers, the indexes made or made again, the items'
-//      entry order mended (below), and last the version stamped.
-//
-// Versions 5 to 9 numbered the stored items sorted on RDB$DB_KEY, whose bytes do not sort in
-// record order: a database upgraded by them has its old items out of their order.  Version
-// VersaoOrdemDosItens renumbers them, in the transaction that stamps the version: the rows
-// that upgrade numbered are the ones whose SEQ still rises in RDB$DB_KEY order (rows entered
-// later break that rise at once); they get the same set of numbers again, given out in the
-// order a plain scan reads them, so rows entered after the upgrade keep theirs.
+//   3. the data migrations of the versions after the database's (declared in the catalogue
+//      beside their columns, written in core/schema/migracoes.h), the old forms dropped and
+//      the new ones renamed into their places, the columns in the catalogue's order, the
+//      missing triggers, the indexes made or made again, and last the version stamped.
 // Until the third has committed the database still reads as older, so the program keeps
 // refusing it and the next run takes up where the last one stopped.
 
@@ -39,9 +34,6 @@ class Conexao;
 }
 
 namespace vx::schema {
-
-// The schema version whose upgrade mends the entry order of items numbered by versions 5 to 9.
-inline constexpr int VersaoOrdemDosItens = 10;
 
 // The schema version a database is in: ESQUEMA.VERSAO; 1 when it has no ESQUEMA.
 // Throws vx::db::ErroBanco.
@@ -57,6 +49,11 @@ struct ResultadoAtualizacao {
 // nothing changed, a database of a later version than the program's.  Throws
 // vx::db::ErroBanco (the transaction that failed rolled back; those before it stand).
 ResultadoAtualizacao AtualizaEsquemaDoBanco(vx::db::Conexao &con);
+
+// Whether AtualizaEsquemaDoBanco would change anything (an earlier version, or metadata that
+// differs from the catalogue), read without changing anything.  Refuses a database of a later
+// version as it does.  Throws vx::db::ErroBanco.
+bool HaOQueAtualizar(vx::db::Conexao &con);
 
 // What the program says when the database it opened is of an earlier version: the command
 // that upgrades it, with the program's folder, on a line of its own that the box keeps whole.

@@ -1,6 +1,6 @@
 #include "core/schema/catalogo.h"
 
-#include "core/schema/atualizacao.h"
+#include "core/schema/migracoes.h"
 
 #include <QFile>
 #include <QHash>
@@ -168,6 +168,248 @@ QString normalizaOrdem(const QString &ordem)
     return partes.join(QLatin1Char(','));
 }
 
+// The text after a line's first word, split into words, with its version marks taken off.
+QStringList palavrasComMarcas(int linha, const QString &resto, Marcas &m)
+{
+    return separaMarcas(linha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
+}
+
+// "comandos inserir modificar excluir atualizar": the statements of the table's dataset.
+int leComandos(int linha, const QString &resto)
+{
+    int comandos = 0;
+    for (const QString &c : resto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (c == QLatin1String("inserir"))
+            comandos |= Inserir;
+        else if (c == QLatin1String("modificar"))
+            comandos |= Modificar;
+        else if (c == QLatin1String("excluir"))
+            comandos |= Excluir;
+        else if (c == QLatin1String("atualizar"))
+            comandos |= Atualizar;
+        else
+            falha(linha, QStringLiteral("comando desconhecido: ") + c);
+    }
+    return comandos;
+}
+
+// The lines that declare a table's indexes, orders, number index and data migrations.
+bool leIndiceOuMigracao(int linha, const QString &palavra, const QString &resto, Tabela &t)
+{
+    Marcas m;
+    if (palavra == QLatin1String("indice")) {
+        const QStringList def = palavrasComMarcas(linha, resto, m);
+        t.indices.append(def.join(QString()).toUpper());
+        t.historiaIndices.append({std::max(m.versao, t.versao), m.antes, m.mudouEm});
+    } else if (palavra == QLatin1String("ordem")) {
+        const QStringList def = palavrasComMarcas(linha, resto, m);
+        if (m.mudouEm)
+            falha(linha, QStringLiteral("ordem com forma anterior: ") + resto);
+        t.ordens.append(normalizaOrdem(def.join(QLatin1Char(' '))));
+        t.historiaOrdens.append({std::max(m.versao, t.versao), QString(), 0});
+    } else if (palavra == QLatin1String("expressao")) {
+        // expressao [desc] EXPRESSION [versao=N]
+        QStringList def = palavrasComMarcas(linha, resto, m);
+        Tabela::IndiceExpressao e;
+        if (!def.isEmpty() && def.first() == QLatin1String("desc")) {
+            e.descendente = true;
+            def.removeFirst();
+        }
+        if (def.isEmpty() || m.mudouEm)
+            falha(linha, QStringLiteral("expressao inválida: ") + resto);
+        e.expressao = def.join(QLatin1Char(' '));
+        e.versao = std::max(m.versao, t.versao);
+        t.expressoes.append(e);
+    } else if (palavra == QLatin1String("numero")) {
+        // numero COLUNA quando CONDICAO [versao=N]
+        const QStringList def = palavrasComMarcas(linha, resto, m);
+        if (def.size() < 3 || def[1] != QLatin1String("quando") || m.mudouEm || !t.colunaNumero.isEmpty())
+            falha(linha, QStringLiteral("numero inválido: ") + resto);
+        t.colunaNumero = def[0].toUpper();
+        t.condicaoNumero = def.mid(2).join(QLatin1Char(' '));
+        t.versaoNumero = std::max(m.versao, t.versao);
+    } else if (palavra == QLatin1String("dados")) {
+        // dados COLUNA FUNCAO versao=N: a data migration of a column already declared, of a
+        // version later than the column's.
+        const QStringList def = palavrasComMarcas(linha, resto, m);
+        const Coluna *c = def.size() == 2 ? t.coluna(def[0]) : nullptr;
+        if (!c || m.mudouEm || m.versao <= c->versao || !MigracaoPorNome(def[1]))
+            falha(linha, QStringLiteral("migração de dados inválida: ") + resto);
+        t.migracoes.append({c->nome, def[1], m.versao});
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A line inside a table's block.
+void leLinhaDaTabela(int linha, const QString &palavra, const QString &resto, Tabela &t)
+{
+    if (palavra == QLatin1String("modulo"))
+        t.modulo = resto;
+    else if (palavra == QLatin1String("dataset"))
+        t.dataset = resto;
+    else if (palavra == QLatin1String("transacao"))
+        t.transacao = resto;
+    else if (palavra == QLatin1String("select"))
+        t.selectPadrao += (t.selectPadrao.isEmpty() ? QString() : QStringLiteral("\n")) + resto;
+    else if (palavra == QLatin1String("chave"))
+        t.chave = resto.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    else if (palavra == QLatin1String("guarda"))
+        t.guarda = true;
+    else if (palavra == QLatin1String("umalinha"))
+        t.umaLinha = true;
+    else if (palavra == QLatin1String("carimbada"))
+        t.carimbada = true;
+    else if (palavra == QLatin1String("sem-indice-chave"))
+        t.indiceChave = false;
+    else if (palavra == QLatin1String("comandos"))
+        t.comandos |= leComandos(linha, resto);
+    else if (palavra == QLatin1String("coluna")) {
+        t.colunas.append(leColuna(linha, resto, false));
+        // A column of a table came with it, at the earliest.
+        t.colunas.last().versao = std::max(t.colunas.last().versao, t.versao);
+    } else if (palavra == QLatin1String("calculada"))
+        t.calculadas.append(leColuna(linha, resto, false));
+    else if (palavra == QLatin1String("juntada"))
+        t.juntadas.append(leColuna(linha, resto, true));
+    else if (palavra == QLatin1String("nomes")) {
+        const QStringList de = resto.toUpper().split(QLatin1Char('.'));
+        if (de.size() != 2 || de[0].isEmpty() || de[1].isEmpty())
+            falha(linha, QStringLiteral("nomes sem TABELA.COLUNA: ") + resto);
+        t.nomesDeTabela = de[0];
+        t.nomesDeColuna = de[1];
+    } else if (!leIndiceOuMigracao(linha, palavra, resto, t))
+        falha(linha, QStringLiteral("palavra desconhecida: ") + palavra);
+}
+
+// The catalogue's lines as written: tables with their columns, generators, the row version.
+void leLinhas(QTextStream &in, Catalogo &cat, int &versaoColunaVersao)
+{
+    Tabela *t = nullptr;
+    int numLinha = 0;
+    while (!in.atEnd()) {
+        const QString linha = in.readLine().trimmed();
+        ++numLinha;
+        if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
+            continue;
+        const int esp = linha.indexOf(QLatin1Char(' '));
+        const QString palavra = esp < 0 ? linha : linha.left(esp);
+        const QString resto = esp < 0 ? QString() : linha.mid(esp + 1).trimmed();
+        Marcas m;
+        if (palavra == QLatin1String("tabela")) {
+            const QStringList nome = palavrasComMarcas(numLinha, resto, m);
+            if (nome.size() != 1 || cat.porNome.contains(nome[0].toUpper()) || m.mudouEm)
+                falha(numLinha, QStringLiteral("tabela sem nome ou repetida: ") + resto);
+            cat.tabelas.append(Tabela());
+            t = &cat.tabelas.last();
+            t->nome = nome[0].toUpper();
+            t->versao = m.versao;
+            cat.porNome.insert(t->nome, cat.tabelas.size() - 1);
+        } else if (palavra == QLatin1String("gerador")) {
+            cat.geradoresDoPrograma.append(resto.toUpper());
+        } else if (palavra == QLatin1String("versao-linha")) {
+            const QStringList nome = palavrasComMarcas(numLinha, resto, m);
+            if (nome.size() != 1 || !cat.colunaVersao.isEmpty() || m.mudouEm)
+                falha(numLinha, QStringLiteral("versão da linha sem nome ou repetida: ") + resto);
+            cat.colunaVersao = nome[0].toUpper();
+            versaoColunaVersao = m.versao;
+        } else if (!t) {
+            falha(numLinha, QStringLiteral("linha fora de uma tabela: ") + linha);
+        } else {
+            leLinhaDaTabela(numLinha, palavra, resto, *t);
+        }
+    }
+}
+
+// Every guarded table gets the row version, after its own columns.
+void acrescentaVersaoDaLinha(Catalogo &cat, int versaoColunaVersao)
+{
+    if (cat.colunaVersao.isEmpty())
+        return;
+    for (Tabela &tab : cat.tabelas) {
+        if (!tab.guarda)
+            continue;
+        if (tab.coluna(cat.colunaVersao))
+            throw std::logic_error(("coluna de versão da linha repetida: " + tab.nome).toStdString());
+        Coluna c;
+        c.nome = cat.colunaVersao;
+        c.tipo = TipoColuna::BigInt;
+        c.versaoDaLinha = true;
+        c.versao = std::max(versaoColunaVersao, tab.versao);
+        tab.colunas.append(c);
+    }
+}
+
+// Each form of an index names only columns the schema had when it took that form.
+void confereIndices(const Tabela &tab)
+{
+    for (int n = 0; n < tab.indices.size(); ++n) {
+        const Tabela::Historia &h = tab.historiaIndices[n];
+        const QList<QPair<QString, int>> formas = {{tab.indices[n], h.mudouEm ? h.mudouEm : h.versao},
+                                                   {h.antes, h.versao}};
+        for (const auto &forma : formas)
+            for (const QString &k : forma.first.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const Coluna *c = tab.coluna(k);
+                if (!c)
+                    throw std::logic_error(("índice fora das colunas: " + tab.nome + "." + k).toStdString());
+                if (c->versao > forma.second)
+                    throw std::logic_error(("índice anterior à sua coluna: " + tab.nome + "." + k).toStdString());
+            }
+    }
+}
+
+// A table of names: one column NOME of its column's type, no key, made with or after the
+// table it follows.
+void confereTabelaDeNomes(const Catalogo &cat, const Tabela &tab)
+{
+    const auto de = cat.porNome.find(tab.nomesDeTabela);
+    const Tabela *origem = de == cat.porNome.end() ? nullptr : &cat.tabelas[de.value()];
+    const Coluna *c = origem ? origem->coluna(tab.nomesDeColuna) : nullptr;
+    const bool texto = c && (c->tipo == TipoColuna::VarChar || c->tipo == TipoColuna::Char);
+    if (!texto || tab.colunas.size() != 1 || tab.colunas[0].nome != QLatin1String("NOME")
+        || tab.colunas[0].tipo != c->tipo || tab.colunas[0].tamanho != c->tamanho || !tab.chave.isEmpty()
+        || origem->versao > tab.versao || c->versao > tab.versao || !tab.dataset.isEmpty())
+        throw std::logic_error(("tabela de nomes inválida: " + tab.nome).toStdString());
+}
+
+// Checks that catch a mistyped catalogue at the first use rather than in the database.
+void confereTabela(const Catalogo &cat, const Tabela &tab)
+{
+    if (tab.colunas.isEmpty())
+        throw std::logic_error(("tabela sem colunas: " + tab.nome).toStdString());
+    for (const QString &k : tab.chave)
+        if (!tab.coluna(k))
+            throw std::logic_error(("chave fora das colunas: " + tab.nome + "." + k).toStdString());
+    confereIndices(tab);
+    for (const QString &o : tab.ordens)
+        ExpressaoOrdem(tab, o);   // throws on a column it cannot order by
+    if ((tab.guarda || tab.carimbada) && (!tab.coluna(QStringLiteral("UDHUM")) || !tab.coluna(QStringLiteral("FLAG"))))
+        throw std::logic_error(("tabela carimbada sem UDHUM/FLAG: " + tab.nome).toStdString());
+    if ((tab.comandos & (Modificar | Excluir)) && tab.chave.isEmpty() && !tab.umaLinha)
+        throw std::logic_error(("tabela sem chave para modificar/excluir: " + tab.nome).toStdString());
+    if (!tab.nomesDeTabela.isEmpty())
+        confereTabelaDeNomes(cat, tab);
+}
+
+// The highest version a table names: its own, its columns', its indexes', orders' and
+// expressions', its number's, its data migrations'.
+int versaoMaisAlta(const Tabela &tab)
+{
+    int v = tab.versao;
+    for (const Coluna &c : tab.colunas)
+        v = std::max({v, c.versao, c.tipoMudouEm});
+    for (const Tabela::Historia &h : tab.historiaIndices + tab.historiaOrdens)
+        v = std::max({v, h.versao, h.mudouEm});
+    for (const Tabela::IndiceExpressao &e : tab.expressoes)
+        v = std::max(v, e.versao);
+    if (!tab.colunaNumero.isEmpty())
+        v = std::max(v, tab.versaoNumero);
+    for (const Tabela::Migracao &m : tab.migracoes)
+        v = std::max(v, m.versao);
+    return v;
+}
+
 Catalogo carrega()
 {
     iniciaRecursosSchema();
@@ -178,185 +420,16 @@ Catalogo carrega()
     in.setEncoding(QStringConverter::Utf8);
 
     Catalogo cat;
-    Tabela *t = nullptr;
-    int numLinha = 0;
     int versaoColunaVersao = 1;
-    while (!in.atEnd()) {
-        const QString bruta = in.readLine();
-        ++numLinha;
-        const QString linha = bruta.trimmed();
-        if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
-            continue;
-        const int esp = linha.indexOf(QLatin1Char(' '));
-        const QString palavra = esp < 0 ? linha : linha.left(esp);
-        const QString resto = esp < 0 ? QString() : linha.mid(esp + 1).trimmed();
-
-        if (palavra == QLatin1String("tabela")) {
-            Marcas m;
-            const QStringList nome = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
-            if (nome.size() != 1 || cat.porNome.contains(nome[0].toUpper()) || m.mudouEm)
-                falha(numLinha, QStringLiteral("tabela sem nome ou repetida: ") + resto);
-            cat.tabelas.append(Tabela());
-            t = &cat.tabelas.last();
-            t->nome = nome[0].toUpper();
-            t->versao = m.versao;
-            cat.porNome.insert(t->nome, cat.tabelas.size() - 1);
-            continue;
-        }
-        if (palavra == QLatin1String("gerador")) {
-            cat.geradoresDoPrograma.append(resto.toUpper());
-            continue;
-        }
-        if (palavra == QLatin1String("versao-linha")) {
-            Marcas m;
-            const QStringList nome = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
-            if (nome.size() != 1 || !cat.colunaVersao.isEmpty() || m.mudouEm)
-                falha(numLinha, QStringLiteral("versão da linha sem nome ou repetida: ") + resto);
-            cat.colunaVersao = nome[0].toUpper();
-            versaoColunaVersao = m.versao;
-            continue;
-        }
-        if (!t)
-            falha(numLinha, QStringLiteral("linha fora de uma tabela: ") + linha);
-
-        if (palavra == QLatin1String("modulo"))
-            t->modulo = resto;
-        else if (palavra == QLatin1String("dataset"))
-            t->dataset = resto;
-        else if (palavra == QLatin1String("transacao"))
-            t->transacao = resto;
-        else if (palavra == QLatin1String("select"))
-            t->selectPadrao += (t->selectPadrao.isEmpty() ? QString() : QStringLiteral("\n")) + resto;
-        else if (palavra == QLatin1String("chave"))
-            t->chave = resto.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        else if (palavra == QLatin1String("guarda"))
-            t->guarda = true;
-        else if (palavra == QLatin1String("umalinha"))
-            t->umaLinha = true;
-        else if (palavra == QLatin1String("carimbada"))
-            t->carimbada = true;
-        else if (palavra == QLatin1String("sem-indice-chave"))
-            t->indiceChave = false;
-        else if (palavra == QLatin1String("indice")) {
-            Marcas m;
-            const QStringList def = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
-            t->indices.append(def.join(QString()).toUpper());
-            t->historiaIndices.append({std::max(m.versao, t->versao), m.antes, m.mudouEm});
-        } else if (palavra == QLatin1String("ordem")) {
-            Marcas m;
-            const QStringList def = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
-            if (m.mudouEm)
-                falha(numLinha, QStringLiteral("ordem com forma anterior: ") + resto);
-            t->ordens.append(normalizaOrdem(def.join(QLatin1Char(' '))));
-            t->historiaOrdens.append({std::max(m.versao, t->versao), QString(), 0});
-        }
-        else if (palavra == QLatin1String("numero")) {
-            // numero COLUNA quando CONDICAO [versao=N]
-            Marcas m;
-            const QStringList def = separaMarcas(numLinha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
-            if (def.size() < 3 || def[1] != QLatin1String("quando") || m.mudouEm || !t->colunaNumero.isEmpty())
-                falha(numLinha, QStringLiteral("numero inválido: ") + resto);
-            t->colunaNumero = def[0].toUpper();
-            t->condicaoNumero = def.mid(2).join(QLatin1Char(' '));
-            t->versaoNumero = std::max(m.versao, t->versao);
-        }
-        else if (palavra == QLatin1String("comandos")) {
-            for (const QString &c : resto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                if (c == QLatin1String("inserir"))
-                    t->comandos |= Inserir;
-                else if (c == QLatin1String("modificar"))
-                    t->comandos |= Modificar;
-                else if (c == QLatin1String("excluir"))
-                    t->comandos |= Excluir;
-                else if (c == QLatin1String("atualizar"))
-                    t->comandos |= Atualizar;
-                else
-                    falha(numLinha, QStringLiteral("comando desconhecido: ") + c);
-            }
-        } else if (palavra == QLatin1String("coluna")) {
-            t->colunas.append(leColuna(numLinha, resto, false));
-            // A column of a table came with it, at the earliest.
-            t->colunas.last().versao = std::max(t->colunas.last().versao, t->versao);
-        } else if (palavra == QLatin1String("calculada"))
-            t->calculadas.append(leColuna(numLinha, resto, false));
-        else if (palavra == QLatin1String("juntada"))
-            t->juntadas.append(leColuna(numLinha, resto, true));
-        else if (palavra == QLatin1String("nomes")) {
-            const QStringList de = resto.toUpper().split(QLatin1Char('.'));
-            if (de.size() != 2 || de[0].isEmpty() || de[1].isEmpty())
-                falha(numLinha, QStringLiteral("nomes sem TABELA.COLUNA: ") + resto);
-            t->nomesDeTabela = de[0];
-            t->nomesDeColuna = de[1];
-        } else
-            falha(numLinha, QStringLiteral("palavra desconhecida: ") + palavra);
-    }
-
-    // Every guarded table gets the row version, after its own columns.
-    if (!cat.colunaVersao.isEmpty()) {
-        for (Tabela &tab : cat.tabelas) {
-            if (!tab.guarda)
-                continue;
-            if (tab.coluna(cat.colunaVersao))
-                throw std::logic_error(("coluna de versão da linha repetida: " + tab.nome).toStdString());
-            Coluna c;
-            c.nome = cat.colunaVersao;
-            c.tipo = TipoColuna::BigInt;
-            c.versaoDaLinha = true;
-            c.versao = std::max(versaoColunaVersao, tab.versao);
-            tab.colunas.append(c);
-        }
-    }
-
-    // Checks that catch a mistyped catalogue at the first use rather than in the database.
+    leLinhas(in, cat, versaoColunaVersao);
+    acrescentaVersaoDaLinha(cat, versaoColunaVersao);
     for (int i = 0; i < cat.tabelas.size(); ++i) {
         const Tabela &tab = cat.tabelas[i];
-        if (tab.colunas.isEmpty())
-            throw std::logic_error(("tabela sem colunas: " + tab.nome).toStdString());
-        for (const QString &k : tab.chave)
-            if (!tab.coluna(k))
-                throw std::logic_error(("chave fora das colunas: " + tab.nome + "." + k).toStdString());
-        for (int n = 0; n < tab.indices.size(); ++n) {
-            // Each form of an index names only columns the schema had when it took that form.
-            const Tabela::Historia &h = tab.historiaIndices[n];
-            const QList<QPair<QString, int>> formas = {{tab.indices[n], h.mudouEm ? h.mudouEm : h.versao},
-                                                       {h.antes, h.versao}};
-            for (const auto &forma : formas)
-                for (const QString &k : forma.first.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                    const Coluna *c = tab.coluna(k);
-                    if (!c)
-                        throw std::logic_error(("índice fora das colunas: " + tab.nome + "." + k).toStdString());
-                    if (c->versao > forma.second)
-                        throw std::logic_error(("índice anterior à sua coluna: " + tab.nome + "." + k).toStdString());
-                }
-        }
-        for (const QString &o : tab.ordens)
-            ExpressaoOrdem(tab, o);   // throws on a column it cannot order by
-        if ((tab.guarda || tab.carimbada) && (!tab.coluna(QStringLiteral("UDHUM")) || !tab.coluna(QStringLiteral("FLAG"))))
-            throw std::logic_error(("tabela carimbada sem UDHUM/FLAG: " + tab.nome).toStdString());
-        if ((tab.comandos & (Modificar | Excluir)) && tab.chave.isEmpty() && !tab.umaLinha)
-            throw std::logic_error(("tabela sem chave para modificar/excluir: " + tab.nome).toStdString());
-        if (!tab.nomesDeTabela.isEmpty()) {
-            // A table of names: one column NOME of its column's type, no key, made with or
-            // after the table it follows.
-            const auto de = cat.porNome.find(tab.nomesDeTabela);
-            const Tabela *origem = de == cat.porNome.end() ? nullptr : &cat.tabelas[de.value()];
-            const Coluna *c = origem ? origem->coluna(tab.nomesDeColuna) : nullptr;
-            const bool texto = c && (c->tipo == TipoColuna::VarChar || c->tipo == TipoColuna::Char);
-            if (!texto || tab.colunas.size() != 1 || tab.colunas[0].nome != QLatin1String("NOME")
-                || tab.colunas[0].tipo != c->tipo || tab.colunas[0].tamanho != c->tamanho || !tab.chave.isEmpty()
-                || origem->versao > tab.versao || c->versao > tab.versao || !tab.dataset.isEmpty())
-                throw std::logic_error(("tabela de nomes inválida: " + tab.nome).toStdString());
-        }
+        confereTabela(cat, tab);
         if (!tab.dataset.isEmpty())
             cat.porDataset.insert(tab.dataset.toUpper(), i);
-        cat.versaoAtual = std::max(cat.versaoAtual, tab.versao);
-        for (const Coluna &c : tab.colunas)
-            cat.versaoAtual = std::max({cat.versaoAtual, c.versao, c.tipoMudouEm});
-        for (const Tabela::Historia &h : tab.historiaIndices + tab.historiaOrdens)
-            cat.versaoAtual = std::max({cat.versaoAtual, h.versao, h.mudouEm});
+        cat.versaoAtual = std::max(cat.versaoAtual, versaoMaisAlta(tab));
     }
-    // A version may change only stored rows (atualizacao.h): it is the program's all the same.
-    cat.versaoAtual = std::max(cat.versaoAtual, VersaoOrdemDosItens);
     return cat;
 }
 
@@ -475,6 +548,38 @@ QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const
     }
     return {QStringLiteral("%1 >= (select min(NOME) %2)").arg(c->nome, achados),
             QStringLiteral("%1 <= (select max(NOME) %2)").arg(c->nome, achados)};
+}
+
+BuscaPorNomes BuscaNomesAchados(const QString &tabela, const QString &coluna, const QString &ordem,
+                                const QStringList &nomes)
+{
+    const Tabela *t = schema::TabelaDoCatalogo(tabela);
+    const Tabela *tabNomes = TabelaDeNomes(tabela, coluna);
+    const Coluna *c = t ? t->coluna(coluna) : nullptr;
+    const QString normal = normalizaOrdem(ordem);
+    if (!t || !tabNomes || !c || nomes.isEmpty() || normal.section(QLatin1Char(','), 0, 0) != c->nome)
+        return {};
+    // Only the names' own conditions: a range from the first name to the last beside them
+    // looks to the engine like most of the table, and it would then walk the order reading
+    // every row instead of fetching the names' rows alone.
+    BuscaPorNomes r;
+    QStringList umDeles;
+    const bool comOrdem = t->ordens.contains(normal);
+    const QString indexada = OrdemIndexada(tabela, ordem);
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString p = QStringLiteral("NOME_LOC_%1").arg(i + 1);
+        if (comOrdem) {
+            // Every row of a name lies under '1' || rpad(name, length) in the order's index
+            // (see LimitesBuscaNome): its entries are those that begin so.
+            umDeles << QStringLiteral("%1 starting with :%2").arg(indexada, p);
+            r.parametros.insert(p, QLatin1Char('1') + nomes.at(i).leftJustified(c->tamanho, QLatin1Char(' '), true));
+        } else {
+            umDeles << QStringLiteral("%1 = :%2").arg(c->nome, p);
+            r.parametros.insert(p, nomes.at(i));
+        }
+    }
+    r.condicoes << QLatin1Char('(') + umDeles.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return r;
 }
 
 const Tabela *TabelaDoDataset(const QString &dataset)
@@ -699,6 +804,10 @@ QList<IndiceEsquema> IndicesDoEsquema(int versao)
         for (int n = 0; n < t.ordens.size(); ++n)
             if (t.historiaOrdens[n].versao <= versao)
                 r.append({QStringLiteral("IX_%1_ORDEM%2").arg(t.nome).arg(n + 1), t.nome, {}, ExpressaoOrdem(t, t.ordens[n])});
+        for (int n = 0; n < t.expressoes.size(); ++n)
+            if (t.expressoes[n].versao <= versao)
+                r.append({QStringLiteral("IX_%1_EXPR%2").arg(t.nome).arg(n + 1), t.nome, {}, t.expressoes[n].expressao,
+                          t.expressoes[n].descendente});
         if (!t.colunaNumero.isEmpty() && t.versaoNumero <= versao)
             r.append({QStringLiteral("IX_%1_NUMERO").arg(t.nome), t.nome, {}, ExpressaoNumero(t.nome), true});
     }

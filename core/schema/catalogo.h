@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace vx::schema {
 
@@ -71,10 +72,28 @@ struct Tabela {
     };
     QList<Historia> historiaIndices;
     QList<Historia> historiaOrdens;
+    // Indexes on an expression (expressao [desc] EXPR): for the conditions, orders and
+    // aggregates a statement writes with that very expression ("upper(CODIGO) = ...",
+    // "max(cast(CODIGO as integer))"), which no index on the plain column serves.
+    struct IndiceExpressao {
+        QString expressao;
+        bool descendente = false;
+        int versao = 1;
+    };
+    QList<IndiceExpressao> expressoes;
     // A table of names (nomes TABELA.COLUNA): the table and the text column whose distinct
     // values it holds in its one column NOME; empty for every other table.
     QString nomesDeTabela;
     QString nomesDeColuna;
+    // Data migrations (dados lines): what a later version does to the rows already stored in
+    // one column, a function of core/schema/migracoes.h run by the upgrade of a database
+    // older than that version, in the transaction that stamps it.
+    struct Migracao {
+        QString coluna;
+        QString funcao;
+        int versao = 1;
+    };
+    QList<Migracao> migracoes;
 
     const Coluna *coluna(const QString &nome) const;  // case-insensitive; nullptr when absent
 };
@@ -119,7 +138,8 @@ int VersaoAtual();
 Coluna ColunaNaVersao(const Coluna &c, int versao);
 
 // An index of the schema: the row key's (IX_T_CHAVE), the extra ones (IX_T_n, n its place
-// among the table's indice lines) and the orders' (IX_T_ORDEMn, on an expression).
+// among the table's indice lines), the orders' (IX_T_ORDEMn, on an expression) and the
+// other expressions' (IX_T_EXPRn, n its place among the table's expressao lines).
 struct IndiceEsquema {
     QString nome;
     QString tabela;
@@ -162,6 +182,19 @@ QString SqlPreencheNomes(const Tabela &nomes);
 // instead of at the beginning; they leave out no row the condition takes.  Empty otherwise.
 QStringList LimitesBuscaNome(const QString &tabela, const QString &coluna, const QString &ordem,
                              const QString &condicao);
+// The same search when the names it finds were read beforehand from the table of names
+// (nomes: their spellings there, at least one): a condition that takes the rows of exactly
+// those names, with the parameters NOME_LOC_1 .. NOME_LOC_n, and their values.  The engine
+// walks the order's index fetching only the rows of those names (their entries found by the
+// same index), however far apart in the order they lie: a search whose names are spread over
+// the alphabet reads their rows, not the history between them.  Empty when the column has no
+// table of names or the order does not begin with it.
+struct BuscaPorNomes {
+    QStringList condicoes;
+    QVariantMap parametros;
+};
+BuscaPorNomes BuscaNomesAchados(const QString &tabela, const QString &coluna, const QString &ordem,
+                                const QStringList &nomes);
 
 // The SQL type of a column as the DDL writes it ("VARCHAR(50) CHARACTER SET UTF8",
 // "NUMERIC(18,2)", "DOUBLE PRECISION", ...).

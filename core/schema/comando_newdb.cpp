@@ -2,12 +2,10 @@
 
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
-#include "core/schema/atualizacao.h"
+#include "core/schema/atualizacao_na_copia.h"
 #include "core/schema/banco_novo.h"
 #include "core/schema/configuracao_empresa.h"
 #include "core/schema/configuracao_padrao.h"
-
-#include <QDateTime>
 
 #include <exception>
 #include <optional>
@@ -16,41 +14,27 @@ namespace vx::schema {
 
 namespace {
 
-// Thrown when the upgrade may not start: the message says why and what to do.
-struct Recusa {
-    QString mensagem;
-};
-
 void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
 {
-    db::Conexao con;
-    con.conecta(caminho, QStringLiteral("SYSDBA"), senha);
-    // A station working on the database while its tables change would meet statements that
-    // no longer fit them, or hold the tables the upgrade must alter.
-    const QStringList outras = OutrasEstacoes(con);
-    if (!outras.isEmpty()) {
-        con.desconecta();
-        throw Recusa{QStringLiteral("O banco %1 não foi atualizado: há %2 conexão(ões) de outras estações com ele:\n"
-                                    "%3\n"
-                                    "Feche o sistema em todas as estações (e qualquer outro programa ligado ao banco) "
-                                    "e execute o comando de novo.")
-                         .arg(caminho)
-                         .arg(outras.size())
-                         .arg(QStringLiteral("  ") + outras.join(QStringLiteral("\n  ")))};
+    const AtualizacaoNaCopia r = AtualizaNaCopia(caminho, senha, [&](const QString &etapa) {
+        out << etapa << "\n";
+        out.flush();
+    });
+    const ResultadoAtualizacao &a = r.atualizacao;
+    if (a.comandos.isEmpty()) {
+        out << "O banco " << caminho << " já está atualizado (esquema versão " << a.versaoDepois << ").\n";
+        return;
     }
-    const ResultadoAtualizacao r = AtualizaEsquemaDoBanco(con);
-    const QList<ConfiguracaoNoPadrao> noPadrao =
-        r.comandos.isEmpty() ? QList<ConfiguracaoNoPadrao>() : ConfiguracoesNoPadrao(con);
-    con.desconecta();
-    if (r.comandos.isEmpty())
-        out << "O banco " << caminho << " já está atualizado (esquema versão " << r.versaoDepois << ").\n";
+    out << "Banco " << caminho << " atualizado da versão " << a.versaoAntes << " para a versão " << a.versaoDepois
+        << " do esquema (" << a.comandos.size() << " comandos).\n";
+    if (db::Conexao::caminhoLocal(caminho))
+        out << "O banco como estava antes da atualização foi guardado em " << r.anterior << ".\n";
     else
-        out << "Banco " << caminho << " atualizado da versão " << r.versaoAntes << " para a versão "
-            << r.versaoDepois << " do esquema (" << r.comandos.size() << " comandos).\n";
+        out << "O banco como estava antes da atualização foi guardado no servidor em " << r.anterior
+            << " (cópia do nbackup: \"nbackup -R NOVO.FDB " << r.anterior << "\" o refaz).\n";
     // Said at the end of an upgrade that did something (run again, it only says it is done).
-    if (!r.comandos.isEmpty())
-        for (const QString &linha : AvisoConfiguracoesNoPadrao(noPadrao, caminho))
-            out << linha << "\n";
+    for (const QString &linha : AvisoConfiguracoesNoPadrao(r.noPadrao, caminho))
+        out << linha << "\n";
 }
 
 void cria(const QString &caminho, const QString &senha, const QString &arquivoConfig, QTextStream &out)
@@ -82,28 +66,6 @@ void cria(const QString &caminho, const QString &senha, const QString &arquivoCo
 }
 
 } // namespace
-
-QStringList OutrasEstacoes(db::Conexao &con)
-{
-    QStringList r;
-    const auto linhas = con.linhas(QStringLiteral(
-        "select trim(MON$USER), trim(coalesce(MON$REMOTE_ADDRESS, '')), trim(coalesce(MON$REMOTE_PROCESS, '')), "
-        "MON$TIMESTAMP from MON$ATTACHMENTS "
-        "where MON$ATTACHMENT_ID <> current_connection and coalesce(MON$SYSTEM_FLAG, 0) = 0 "
-        "order by MON$TIMESTAMP"));
-    for (const QVariantList &l : linhas) {
-        QString linha = QStringLiteral("usuário %1").arg(l.value(0).toString());
-        const QString endereco = l.value(1).toString();
-        linha += endereco.isEmpty() ? QStringLiteral(", nesta máquina") : QStringLiteral(", de %1").arg(endereco);
-        if (!l.value(2).toString().isEmpty())
-            linha += QStringLiteral(", programa %1").arg(l.value(2).toString());
-        const QDateTime desde = l.value(3).toDateTime();
-        if (desde.isValid())
-            linha += QStringLiteral(", desde %1").arg(desde.toString(QStringLiteral("dd/MM/yyyy hh:mm")));
-        r << linha;
-    }
-    return r;
-}
 
 int ExecutaNewdb(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -140,9 +102,6 @@ int ExecutaNewdb(const QStringList &args, QTextStream &out, QTextStream &err)
             atualiza(caminho, senha, out);
         else
             cria(caminho, senha, arquivoConfig, out);
-    } catch (const Recusa &e) {
-        err << e.mensagem << "\n";
-        status = 1;
     } catch (const ErroConfiguracao &e) {
         err << e.mensagem() << "\n";
         status = 1;

@@ -3,25 +3,16 @@
 //   vorelix-newdb BANCO [--senha SENHA] [--configuracao ARQUIVO]
 //       creates a new database (schema, seed rows, the company's settings when a file is given);
 //   vorelix-newdb --atualiza BANCO [--senha SENHA]
-//       brings a database of an earlier version up to date (core/schema/atualizacao.h); refused,
-//       with nothing changed, while other stations are attached to the database (they are
-//       listed, to be closed first).
+//       brings a database of an earlier version up to date on a copy that takes its place
+//       (core/schema/atualizacao_na_copia.h); refused, with nothing changed, while other
+//       stations are attached to the database (they are listed, to be closed first).
 // Returns the exit status: 0 done, 1 refused or failed (the reason on `err`), 2 wrong usage.
 
 #include <QStringList>
 #include <QTextStream>
 
-namespace vx::db {
-class Conexao;
-}
-
 namespace vx::schema {
 
 int ExecutaNewdb(const QStringList &argumentos, QTextStream &out, QTextStream &err);
-
-// The other attachments to the connection's database, as the engine's monitoring tables list
-// them (its own service attachments left out): one line each, user, address, program and
-// since when.  Throws vx::db::ErroBanco.
-QStringList OutrasEstacoes(vx::db::Conexao &con);
 
 } // namespace vx::schema

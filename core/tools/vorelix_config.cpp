@@ -15,13 +15,13 @@
 #include "core/configuracao/canal_configuracao.h"
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
+#include "core/gravacao_arquivo.h"
 #include "core/schema/configuracao_empresa.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -90,9 +90,9 @@ int escreveModelo(const QString &arquivo, QTextStream &out, QTextStream &err)
         out << QString::fromUtf8(texto);
         return 0;
     }
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit()) {
-        err << "Não foi possível gravar " << arquivo << ": " << f.errorString() << "\n";
+    const vx::ResultadoRegra r = vx::GravaArquivo(arquivo, texto);
+    if (!r) {
+        err << r.mensagem << "\n";
         return 1;
     }
     return 0;

@@ -1,16 +1,17 @@
 #include "reporting/exportacao/arquivos_exportacao.h"
 
 #include "core/db/conjunto.h"
+#include "core/gravacao_arquivo.h"
 #include "core/texto1252.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
@@ -51,21 +52,6 @@ QString textoDe(db::Conjunto &dados, const Coluna &c)
     return dados.campo(c.indice).displayText();
 }
 
-// The office tables: a first row of field names, then one row of display texts per record.
-template <class Linha>
-void linhasDaTabela(db::Conjunto &dados, const std::vector<Coluna> &cols, Linha &&linha)
-{
-    QStringList nomes;
-    for (const Coluna &c : cols)
-        nomes << c.nome;
-    linha(nomes);
-    for (dados.first(); !dados.eof(); dados.next()) {
-        QStringList textos;
-        for (const Coluna &c : cols)
-            textos << textoDe(dados, c);
-        linha(textos);
-    }
-}
 
 // Characters that XML 1.0 cannot carry are left out.
 QString textoXml(const QString &s)
@@ -101,24 +87,44 @@ QByteArray linhaCp1252(const QString &s)
     return ParaCp1252(s) + QByteArrayLiteral("\r\n");
 }
 
-// An Office Open XML package written as it is zipped, under a temporary name that becomes
-// the file's when everything went well (a failure leaves any earlier file as it was).
+// One more record written: false when the writing is to stop.
+bool segue(const Avanco &avanco, qint64 &registros)
+{
+    ++registros;
+    return !avanco || avanco(registros);
+}
+
+// A writer to a device, run into a byte array.
+QByteArray emBytes(const std::function<bool(QIODevice &)> &escreve)
+{
+    QByteArray b;
+    QBuffer buffer(&b);
+    buffer.open(QIODevice::WriteOnly);
+    escreve(buffer);
+    return b;
+}
+
+// An Office Open XML package written as it is zipped, through the file writer: it takes
+// the file's name when everything went well (a failure leaves any earlier file as it was).
 class Pacote
 {
 public:
-    explicit Pacote(const QString &arquivo) : arquivo_(arquivo), saida_(arquivo), zip_(&saida_)
+    explicit Pacote(const QString &arquivo) : arquivo_(arquivo), saida_(arquivo)
     {
-        zip_.setAutoClose(false);
-        ok_ = saida_.open(QIODevice::WriteOnly) && zip_.open(QuaZip::mdCreate);
+        ok_ = saida_.abre();
+        if (ok_) {
+            zip_ = std::make_unique<QuaZip>(saida_.dispositivo());
+            zip_->setAutoClose(false);
+            ok_ = zip_->open(QuaZip::mdCreate);
+        }
     }
     ~Pacote()
     {
         if (parte_)
             parte_->close();
-        if (zip_.isOpen())
-            zip_.close();
-        // Without a commit the temporary file goes away.
-        saida_.cancelWriting();
+        if (zip_ && zip_->isOpen())
+            zip_->close();
+        // Unless concluded, the temporary file goes away with the writer.
     }
 
     // Starts a part; what is written to the device returned goes into it.
@@ -127,7 +133,7 @@ public:
         fechaParte();
         if (!ok_)
             return nullptr;
-        parte_ = std::make_unique<QuaZipFile>(&zip_);
+        parte_ = std::make_unique<QuaZipFile>(zip_.get());
         ok_ = parte_->open(QIODevice::WriteOnly, QuaZipNewInfo(nome));
         return ok_ ? parte_.get() : nullptr;
     }
@@ -142,11 +148,11 @@ public:
     {
         fechaParte();
         if (ok_) {
-            zip_.close();
-            ok_ = zip_.getZipError() == 0 && saida_.commit();
+            zip_->close();
+            ok_ = zip_->getZipError() == 0 && !saida_.falhou() && saida_.conclui();
         }
         if (!ok_ && erro)
-            *erro = QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo_);
+            *erro = saida_.erro().isEmpty() ? QStringLiteral("Erro ao gravar \"%1\"").arg(arquivo_) : saida_.erro();
         return ok_;
     }
 
@@ -161,19 +167,11 @@ private:
     }
 
     QString arquivo_;
-    QSaveFile saida_;
-    QuaZip zip_;
+    GravadorArquivo saida_;
+    std::unique_ptr<QuaZip> zip_;
     std::unique_ptr<QuaZipFile> parte_;
     bool ok_ = false;
 };
-
-bool gravaPacote(const QString &arquivo, const std::vector<std::pair<QString, QByteArray>> &partes, QString *erro)
-{
-    Pacote p(arquivo);
-    for (const auto &parte : partes)
-        p.parte(parte.first, parte.second);
-    return p.conclui(erro);
-}
 
 // A part's relationships: its one relation (rId1), of that kind, to the part alvo.
 QByteArray relacoes(const QString &alvo, const QString &tipo = QStringLiteral("officeDocument"))
@@ -281,7 +279,7 @@ QString EmUmaLinha(const QString &texto)
     return r;
 }
 
-QByteArray TextoFixo(db::Conjunto &dados)
+bool EscreveTextoFixo(db::Conjunto &dados, QIODevice &saida, const Avanco &avanco)
 {
     const std::vector<Coluna> cols = colunas(dados);
     std::vector<int> larguras;
@@ -290,17 +288,25 @@ QByteArray TextoFixo(db::Conjunto &dados)
         larguras.push_back(4 + qMax(int(c.rotulo.size()), LarguraExibicao(dados.campo(c.indice))));
         cabecalho += EmUmaLinha(c.rotulo).leftJustified(larguras.back(), QLatin1Char(' '));
     }
-    QByteArray r = linhaCp1252(cabecalho);
+    saida.write(linhaCp1252(cabecalho));
+    qint64 registros = 0;
     for (dados.first(); !dados.eof(); dados.next()) {
         QString linha;
         for (size_t k = 0; k < cols.size(); ++k)
             linha += EmUmaLinha(textoDe(dados, cols[k])).leftJustified(larguras[k], QLatin1Char(' '));
-        r += linhaCp1252(linha);
+        saida.write(linhaCp1252(linha));
+        if (!segue(avanco, registros))
+            return false;
     }
-    return r;
+    return true;
 }
 
-QByteArray TextoSeparado(db::Conjunto &dados)
+QByteArray TextoFixo(db::Conjunto &dados)
+{
+    return emBytes([&](QIODevice &d) { return EscreveTextoFixo(dados, d); });
+}
+
+bool EscreveTextoSeparado(db::Conjunto &dados, QIODevice &saida, const Avanco &avanco)
 {
     auto campo = [](const QString &s) {
         if (!s.contains(QLatin1Char(';')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n'))
@@ -314,14 +320,22 @@ QByteArray TextoSeparado(db::Conjunto &dados)
     QString cabecalho;
     for (const Coluna &c : cols)
         cabecalho += campo(c.rotulo);
-    QByteArray r = linhaCp1252(cabecalho);
+    saida.write(linhaCp1252(cabecalho));
+    qint64 registros = 0;
     for (dados.first(); !dados.eof(); dados.next()) {
         QString linha;
         for (const Coluna &c : cols)
             linha += campo(textoDe(dados, c));
-        r += linhaCp1252(linha);
+        saida.write(linhaCp1252(linha));
+        if (!segue(avanco, registros))
+            return false;
     }
-    return r;
+    return true;
+}
+
+QByteArray TextoSeparado(db::Conjunto &dados)
+{
+    return emBytes([&](QIODevice &d) { return EscreveTextoSeparado(dados, d); });
 }
 
 QString NomeElementoXml(const QString &rotulo)
@@ -334,29 +348,36 @@ QString NomeElementoXml(const QString &rotulo)
     return r;
 }
 
-QByteArray TabelaXml(db::Conjunto &dados)
+bool EscreveTabelaXml(db::Conjunto &dados, QIODevice &saida, const Avanco &avanco)
 {
     const std::vector<Coluna> cols = colunas(dados);
     QStringList nomes;
     for (const Coluna &c : cols)
         nomes << NomeElementoXml(c.rotulo);
-    QByteArray b;
-    QXmlStreamWriter x(&b);
+    QXmlStreamWriter x(&saida);
     x.setAutoFormatting(true);
     x.writeStartDocument();
     x.writeStartElement(QStringLiteral("TableExport"));
+    qint64 registros = 0;
     for (dados.first(); !dados.eof(); dados.next()) {
         x.writeStartElement(QStringLiteral("row"));
         for (size_t k = 0; k < cols.size(); ++k)
             x.writeTextElement(nomes[int(k)], textoXml(textoDe(dados, cols[k])));
         x.writeEndElement();
+        if (!segue(avanco, registros))
+            return false;
     }
     x.writeEndElement();
     x.writeEndDocument();
-    return b;
+    return !x.hasError();
 }
 
-QByteArray TabelaHtml(db::Conjunto &dados, const QString &titulo)
+QByteArray TabelaXml(db::Conjunto &dados)
+{
+    return emBytes([&](QIODevice &d) { return EscreveTabelaXml(dados, d); });
+}
+
+bool EscreveTabelaHtml(db::Conjunto &dados, QIODevice &saida, const QString &titulo, const Avanco &avanco)
 {
     const std::vector<Coluna> cols = colunas(dados);
     QString h = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
@@ -364,22 +385,41 @@ QByteArray TabelaHtml(db::Conjunto &dados, const QString &titulo)
     for (const Coluna &c : cols)
         h += QStringLiteral("<th>") + c.rotulo.toHtmlEscaped() + QStringLiteral("</th>");
     h += QStringLiteral("</tr>\n");
+    saida.write(h.toUtf8());
+    qint64 registros = 0;
     for (dados.first(); !dados.eof(); dados.next()) {
-        h += QStringLiteral("<tr>");
+        h = QStringLiteral("<tr>");
         for (const Coluna &c : cols)
             h += QStringLiteral("<td>") + textoDe(dados, c).toHtmlEscaped() + QStringLiteral("</td>");
         h += QStringLiteral("</tr>\n");
+        saida.write(h.toUtf8());
+        if (!segue(avanco, registros))
+            return false;
     }
-    h += QStringLiteral("</table>\n</body>\n</html>\n");
-    return h.toUtf8();
+    saida.write(QByteArrayLiteral("</table>\n</body>\n</html>\n"));
+    return true;
 }
 
-bool GravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro)
+QByteArray TabelaHtml(db::Conjunto &dados, const QString &titulo)
+{
+    return emBytes([&](QIODevice &d) { return EscreveTabelaHtml(dados, d, titulo); });
+}
+
+bool GravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro, const Avanco &avanco)
 {
     const QString w = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
     const std::vector<Coluna> cols = colunas(dados);
-    QByteArray doc;
-    QXmlStreamWriter x(&doc);
+    Pacote pacote(arquivo);
+    pacote.parte(QStringLiteral("[Content_Types].xml"),
+                 tiposConteudo({{QStringLiteral("/word/document.xml"),
+                                 QStringLiteral("application/vnd.openxmlformats-officedocument."
+                                                "wordprocessingml.document.main+xml")}}));
+    pacote.parte(QStringLiteral("_rels/.rels"), relacoes(QStringLiteral("word/document.xml")));
+    // The document goes into the zip row by row, never whole in memory.
+    QIODevice *destino = pacote.abreParte(QStringLiteral("word/document.xml"));
+    if (!destino)
+        return pacote.conclui(erro);
+    QXmlStreamWriter x(destino);
     x.writeStartDocument(QStringLiteral("1.0"), true);
     x.writeNamespace(w, QStringLiteral("w"));
     x.writeStartElement(w, QStringLiteral("document"));
@@ -424,21 +464,30 @@ bool GravaDocx(db::Conjunto &dados, const QString &arquivo, QString *erro)
         }
         x.writeEndElement();   // tr
     };
-    linhasDaTabela(dados, cols, linha);
+    // A first row of field names, then one row of display texts per record.
+    QStringList textos;
+    for (const Coluna &c : cols)
+        textos << c.nome;
+    linha(textos);
+    qint64 registros = 0;
+    for (dados.first(); !dados.eof(); dados.next()) {
+        textos.clear();
+        for (const Coluna &c : cols)
+            textos << textoDe(dados, c);
+        linha(textos);
+        if (!segue(avanco, registros)) {
+            pacote.falha();
+            return false;
+        }
+    }
     x.writeEndElement();   // tbl
     x.writeEmptyElement(w, QStringLiteral("p"));
     x.writeEndElement();   // body
     x.writeEndElement();   // document
     x.writeEndDocument();
-
-    return gravaPacote(arquivo,
-                       {{QStringLiteral("[Content_Types].xml"),
-                         tiposConteudo({{QStringLiteral("/word/document.xml"),
-                                         QStringLiteral("application/vnd.openxmlformats-officedocument."
-                                                        "wordprocessingml.document.main+xml")}})},
-                        {QStringLiteral("_rels/.rels"), relacoes(QStringLiteral("word/document.xml"))},
-                        {QStringLiteral("word/document.xml"), doc}},
-                       erro);
+    if (x.hasError())
+        pacote.falha();
+    return pacote.conclui(erro);
 }
 
 namespace {
@@ -695,8 +744,9 @@ ColunasXlsx colunasXlsx(db::Conjunto &dados, const std::vector<Coluna> &cols)
     return r;
 }
 
-// The sheet, written row by row to destino; false when the writing failed.
-bool xlsxFolha(QIODevice *destino, db::Conjunto &dados, const std::vector<Coluna> &cols, const ColunasXlsx &cx)
+// The sheet, written row by row to destino; false when the writing failed or was stopped.
+bool xlsxFolha(QIODevice *destino, db::Conjunto &dados, const std::vector<Coluna> &cols, const ColunasXlsx &cx,
+               const Avanco &avanco)
 {
     const QString ns = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     const std::vector<CelulaXlsx> &tipos = cx.tipos;
@@ -732,6 +782,7 @@ bool xlsxFolha(QIODevice *destino, db::Conjunto &dados, const std::vector<Coluna
         x.writeEndElement();
     }
     x.writeEndElement();
+    qint64 registros = 0;
     for (dados.first(); !dados.eof(); dados.next()) {
         inicioLinha();
         for (size_t k = 0; k < cols.size(); ++k) {
@@ -755,6 +806,8 @@ bool xlsxFolha(QIODevice *destino, db::Conjunto &dados, const std::vector<Coluna
             x.writeEndElement();
         }
         x.writeEndElement();
+        if (!segue(avanco, registros))
+            return false;
     }
     x.writeEndElement();   // sheetData
     x.writeEndElement();   // worksheet
@@ -764,7 +817,7 @@ bool xlsxFolha(QIODevice *destino, db::Conjunto &dados, const std::vector<Coluna
 
 } // namespace
 
-bool GravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
+bool GravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro, const Avanco &avanco)
 {
     const std::vector<Coluna> cols = colunas(dados);
     const ColunasXlsx cx = colunasXlsx(dados, cols);
@@ -784,7 +837,7 @@ bool GravaXlsx(db::Conjunto &dados, const QString &arquivo, QString *erro)
 
     // The sheet goes into the zip row by row, never whole in memory.
     if (QIODevice *destino = pacote.abreParte(QStringLiteral("xl/worksheets/sheet1.xml"))) {
-        if (!xlsxFolha(destino, dados, cols, cx))
+        if (!xlsxFolha(destino, dados, cols, cx, avanco))
             pacote.falha();
     }
     return pacote.conclui(erro);

@@ -1,7 +1,8 @@
 #pragma once
 // A read-only grid model over a dataset or in-memory table: its rows in their order, the
 // chosen fields (all by default) as columns, display texts in the cells and captions in
-// the header.  It follows the set's changes.
+// the header.  It follows the set's changes.  Of a select read gradually it shows the rows
+// read and asks for more as it is scrolled to the end (canFetchMore / fetchMore).
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -26,15 +27,20 @@ public:
     int columnCount(const QModelIndex &pai = QModelIndex()) const override;
     QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &pai) const override;
+    void fetchMore(const QModelIndex &pai) override;
 
     // Reads the set again (after it was reopened).
     void atualiza();
 
 private:
     int indiceCampo(int coluna) const;
+    int linhasDoConjunto() const;
+    void linhasAcrescidas(int primeira, int ultima);
 
     QPointer<db::Conjunto> m_conjunto;
     QList<QPair<QString, QString>> m_colunas;
+    int m_linhas = 0;
 };
 
 } // namespace vx::exportacao

@@ -2,7 +2,7 @@
 
 #include "ui_TFTableExport.h"
 
-#include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/acesso/errolog.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -11,6 +11,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/tfmodule.h"
 #include "core/ui/modal.h"
+#include "core/ui/respiro.h"
 #include "core/usecundaria.h"
 #include "reporting/exportacao/arquivos_exportacao.h"
 #include "reporting/exportacao/consulta_exportacao.h"
@@ -19,11 +20,12 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QKeyEvent>
-#include <QSaveFile>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include <QShowEvent>
 
-#include <cerrno>
+#include <memory>
 
 namespace vx {
 
@@ -672,7 +674,8 @@ void TFTableExport::abreResultado()
     IBDSTableExport->close();
     IBDSTableExport->setSql(sqlResultado());
     try {
-        IBDSTableExport->open();
+        // The grid shows the first rows and reads on as it is scrolled.
+        IBDSTableExport->abreGradual(LinhasDaGrade);
     } catch (const std::exception &e) {
         // A statement the database refuses: the wizard stays on its page.
         GravaErro(QString::fromUtf8(e.what()));
@@ -699,10 +702,18 @@ bool TFTableExport::exporta(const QString &extensao, const std::function<bool(co
         caminho.replace(QStringLiteral("//"), QStringLiteral("/"));
     QString erro;
     bool ok = false;
+    m_interrompida = false;
     try {
         ok = grava(caminho, &erro);
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
+    }
+    if (m_escrita)
+        m_escrita->close();
+    if (m_interrompida) {
+        MsgInformacao(QStringLiteral("Exportação interrompida: o arquivo \"") + nome + extensao
+                      + QStringLiteral("\" não foi gravado."));
+        return false;
     }
     if (!ok) {
         GravaErro(erro.isEmpty() ? QStringLiteral("Erro ao gravar \"%1\"").arg(caminho) : erro);
@@ -713,21 +724,56 @@ bool TFTableExport::exporta(const QString &extensao, const std::function<bool(co
     return true;
 }
 
-namespace {
-
-std::function<bool(const QString &, QString *)> gravaBytes(std::function<QByteArray()> conteudo)
+db::Conjunto &TFTableExport::leituraDoArquivo(exportacao::Avanco *avanco)
 {
-    return [conteudo](const QString &caminho, QString *erro) {
-        QSaveFile f(caminho);
-        errno = 0;
-        if (QFileInfo(caminho).isDir() || !f.open(QIODevice::WriteOnly)) {
-            *erro = MensagemFalhaCriacao(caminho, QFileInfo(caminho).isDir() ? EISDIR : errno);
+    // The result read again from its first row, forward only, in the transaction the grid
+    // reads in (the same rows): a result of millions of rows is never held whole.
+    if (!m_escrita)
+        m_escrita = new db::DataSet(m_conexao, m_trResultado, QStringLiteral("IBDSTableExportArquivo"), this);
+    m_escrita->close();
+    m_escrita->setSql(IBDSTableExport->sql());
+    m_escrita->abreSoAdiante(LinhasPorLeituraArquivo);
+    // The records written so far, a few times a second, and "&Cancelar" to stop.
+    auto *barra = new QProgressDialog(QStringLiteral("Gravando o arquivo..."), QStringLiteral("&Cancelar"), 0, 0, this);
+    barra->setWindowTitle(windowTitle());
+    barra->setWindowModality(Qt::WindowModal);
+    barra->setMinimumDuration(500);
+    barra->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_escrita, &QObject::destroyed, barra, &QWidget::close);
+    auto respira = std::make_shared<Respiro>();
+    QPointer<QProgressDialog> dlg(barra);
+    *avanco = [this, dlg, respira](qint64 registros) {
+        if (!dlg)
+            return true;
+        dlg->setLabelText(QStringLiteral("Gravando o arquivo: %1 registro(s)").arg(registros));
+        (*respira)();
+        if (dlg->wasCanceled()) {
+            m_interrompida = true;
             return false;
         }
-        f.write(conteudo());
-        errno = 0;
-        if (!f.commit()) {
-            *erro = MensagemFalhaGravacao(caminho, errno);
+        return true;
+    };
+    m_barraArquivo = barra;
+    return *m_escrita;
+}
+
+namespace {
+
+std::function<bool(const QString &, QString *)> gravaDispositivo(std::function<bool(QIODevice &)> escreve)
+{
+    return [escreve](const QString &caminho, QString *erro) {
+        GravadorArquivo g(caminho);
+        if (!g.abre()) {
+            *erro = g.erro();
+            return false;
+        }
+        if (!escreve(*g.dispositivo())) {
+            *erro = g.erro();   // empty when the user stopped it
+            g.descarta();       // no file either way
+            return false;
+        }
+        if (!g.conclui()) {
+            *erro = g.erro();
             return false;
         }
         return true;
@@ -736,10 +782,44 @@ std::function<bool(const QString &, QString *)> gravaBytes(std::function<QByteAr
 
 } // namespace
 
+// Each writer writes the result as it reads it (leituraDoArquivo) into the file.
+std::function<bool(const QString &, QString *)>
+TFTableExport::gravaResultado(std::function<bool(db::Conjunto &, QIODevice &, const exportacao::Avanco &)> escreve)
+{
+    return gravaDispositivo([this, escreve](QIODevice &d) {
+        exportacao::Avanco avanco;
+        db::Conjunto &dados = leituraDoArquivo(&avanco);
+        const bool ok = escreve(dados, d, avanco);
+        fechaBarraArquivo();
+        return ok;
+    });
+}
+
+std::function<bool(const QString &, QString *)>
+TFTableExport::gravaPacoteResultado(std::function<bool(db::Conjunto &, const QString &, QString *, const exportacao::Avanco &)> grava)
+{
+    return [this, grava](const QString &c, QString *e) {
+        exportacao::Avanco avanco;
+        db::Conjunto &dados = leituraDoArquivo(&avanco);
+        const bool ok = grava(dados, c, e, avanco);
+        fechaBarraArquivo();
+        return ok;
+    };
+}
+
+void TFTableExport::fechaBarraArquivo()
+{
+    if (m_barraArquivo)
+        m_barraArquivo->close();
+    m_barraArquivo = nullptr;
+}
+
 void TFTableExport::SBtnTXT1Click()
 {
     QString arquivo;
-    auto grava = gravaBytes([this] { return exportacao::TextoFixo(*IBDSTableExport); });
+    auto grava = gravaResultado([](db::Conjunto &r, QIODevice &d, const exportacao::Avanco &a) {
+        return exportacao::EscreveTextoFixo(r, d, a);
+    });
     if (exporta(QStringLiteral(".txt"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
         exportacao::AbreNoSistema(arquivo);
 }
@@ -747,20 +827,27 @@ void TFTableExport::SBtnTXT1Click()
 void TFTableExport::SBtnTXT2Click()
 {
     QString arquivo;
-    auto grava = gravaBytes([this] { return exportacao::TextoSeparado(*IBDSTableExport); });
+    auto grava = gravaResultado([](db::Conjunto &r, QIODevice &d, const exportacao::Avanco &a) {
+        return exportacao::EscreveTextoSeparado(r, d, a);
+    });
     if (exporta(QStringLiteral(".txt"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
         exportacao::AbreNoSistema(arquivo);
 }
 
 void TFTableExport::SBtnXMLClick()
 {
-    exporta(QStringLiteral(".xml"), gravaBytes([this] { return exportacao::TabelaXml(*IBDSTableExport); }));
+    exporta(QStringLiteral(".xml"), gravaResultado([](db::Conjunto &r, QIODevice &d, const exportacao::Avanco &a) {
+                return exportacao::EscreveTabelaXml(r, d, a);
+            }));
 }
 
 void TFTableExport::SBtnHTMClick()
 {
     QString arquivo;
-    auto grava = gravaBytes([this] { return exportacao::TabelaHtml(*IBDSTableExport, tabela(0)); });
+    const QString titulo = tabela(0);
+    auto grava = gravaResultado([titulo](db::Conjunto &r, QIODevice &d, const exportacao::Avanco &a) {
+        return exportacao::EscreveTabelaHtml(r, d, titulo, a);
+    });
     if (exporta(QStringLiteral(".html"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
         exportacao::AbreNoSistema(arquivo);
 }
@@ -768,20 +855,16 @@ void TFTableExport::SBtnHTMClick()
 void TFTableExport::SBtnDOCClick()
 {
     QString arquivo;
-    if (exporta(QStringLiteral(".docx"), [&](const QString &c, QString *e) {
-            arquivo = c;
-            return exportacao::GravaDocx(*IBDSTableExport, c, e);
-        }))
+    auto grava = gravaPacoteResultado(exportacao::GravaDocx);
+    if (exporta(QStringLiteral(".docx"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
         exportacao::AbreNoSistema(arquivo);
 }
 
 void TFTableExport::SBtnXLSClick()
 {
     QString arquivo;
-    if (exporta(QStringLiteral(".xlsx"), [&](const QString &c, QString *e) {
-            arquivo = c;
-            return exportacao::GravaXlsx(*IBDSTableExport, c, e);
-        }))
+    auto grava = gravaPacoteResultado(exportacao::GravaXlsx);
+    if (exporta(QStringLiteral(".xlsx"), [&](const QString &c, QString *e) { arquivo = c; return grava(c, e); }))
         exportacao::AbreNoSistema(arquivo);
 }
 

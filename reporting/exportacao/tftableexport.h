@@ -7,8 +7,11 @@
 // the database.
 
 #include "core/ui/formbase.h"
+#include "reporting/exportacao/arquivos_exportacao.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
@@ -17,6 +20,7 @@ class TFTableExport;
 }
 
 class QCheckBox;
+class QIODevice;
 class QComboBox;
 class QListWidget;
 class QPushButton;
@@ -27,6 +31,7 @@ namespace vx {
 
 namespace db {
 class Conexao;
+class Conjunto;
 class DataSet;
 class TabelaMemoria;
 class Transacao;
@@ -99,8 +104,23 @@ private:
     bool algumMarcado(int posicao) const;
     QStringList marcados(int posicao) const;
     void vaiParaPagina(int pagina);
-    // Writes the result with the format's extension; true when written (and told).
+    // Writes the result with the format's extension; true when written (and told).  The
+    // user may stop the writing: no file is made then, and he is told so.
     bool exporta(const QString &extensao, const std::function<bool(const QString &, QString *)> &grava);
+    // The result as the file is written from it: read again from its first row, forward
+    // only, in the grid's transaction, with a bar of the records written whose "&Cancelar"
+    // makes *avanco stop the writer.
+    db::Conjunto &leituraDoArquivo(exportacao::Avanco *avanco);
+    void fechaBarraArquivo();
+    // A writer to a device, or of a package to a file, writing the result so read.
+    std::function<bool(const QString &, QString *)>
+    gravaResultado(std::function<bool(db::Conjunto &, QIODevice &, const exportacao::Avanco &)> escreve);
+    std::function<bool(const QString &, QString *)>
+    gravaPacoteResultado(std::function<bool(db::Conjunto &, const QString &, QString *, const exportacao::Avanco &)> grava);
+
+    // Rows the grid reads at a time, and the file's reading.
+    static constexpr int LinhasDaGrade = 100;
+    static constexpr int LinhasPorLeituraArquivo = 1000;
 
     db::Conexao *m_conexao;
     db::Transacao *m_trResultado;
@@ -119,6 +139,9 @@ private:
     QStringList m_campos[3];
     bool m_flag[3] = {false, false, false};
     bool m_carregando = false;
+    db::DataSet *m_escrita = nullptr;
+    QPointer<QWidget> m_barraArquivo;
+    bool m_interrompida = false;
 };
 
 } // namespace vx

@@ -4,7 +4,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/transacao.h"
-#include "core/falha_arquivo.h"
+#include "core/gravacao_arquivo.h"
 #include "core/mensagens.h"
 #include "core/texto1252.h"
 #include "core/usecundaria.h"
@@ -15,9 +15,7 @@
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <vector>
 
 namespace vx {
@@ -176,12 +174,9 @@ void gravaSecao(const QString &arquivo, const QString &secao, const QList<QPair<
     QByteArray bytes;
     for (const QString &l : linhas)
         bytes += ParaCp1252(l) + QByteArrayLiteral("\r\n");
-    QSaveFile f(arquivo);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        const int e = errno;
-        throw ErroImpressao(MensagemFalhaGravacao(arquivo, e));
-    }
+    const ResultadoRegra r = GravaArquivo(arquivo, bytes);
+    if (!r)
+        throw ErroImpressao(r.mensagem);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/usecundaria.h"
 #include "support/dialogos_teste.h"
 #include "support/disco_cheio.h"
+#include "support/processo_filho.h"
 #include "test_modulos_comum.h"
 
 #include <quazip/quazip.h>
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QSysInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -112,35 +114,6 @@ QStringList rodaServico(const QString &banco, const QString &gbk)
     }
     s.Detach();
     return linhas;
-}
-
-// Runs this test program's disabled test `teste` in a child process with `ambiente`; kills
-// it after `espera` ms (negative: lets it end).  Gives the time it ran, in ms.
-qint64 rodaFilho(const QString &teste, const QProcessEnvironment &ambiente, int espera)
-{
-    QProcess p;
-    // The child runs the one test named, whatever batch of the test program this one is.
-    QProcessEnvironment amb = ambiente;
-    amb.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    amb.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    amb.remove(QStringLiteral("GTEST_SHARD_STATUS_FILE"));
-    // The child is killed at any moment, perhaps holding a lock of the embedded engine's
-    // shared memory: its lock folder is its own, so that this process never waits on it.
-    QTemporaryDir travas;
-    amb.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
-    p.setProcessEnvironment(amb);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + teste});
-    if (!p.waitForStarted())
-        return -1;
-    if (espera >= 0 && !p.waitForFinished(espera))
-        p.kill();
-    p.waitForFinished(120000);
-    return t.elapsed();
 }
 
 // A complete archive: every entry reads whole with its checksum.
@@ -267,6 +240,34 @@ TEST(BackupNomes, ServicoDoBanco)
         EXPECT_EQ(servico, QString::fromLatin1(c.servico)) << c.banco;
         EXPECT_EQ(nome, QString::fromLatin1(c.nome)) << c.banco;
     }
+}
+
+// Where the backup reaches the database, from its settings and the program's own location.
+TEST(BackupNomes, BancoDoBackupPeloLugarDoBanco)
+{
+    const QString estaMaquina = QSysInfo::machineHostName();
+    const struct {
+        QString serverName, databaseName, conexao, banco;
+    } casos[] = {
+        // A file of this machine: this program's engine.
+        {"localhost", "/dados/base.fdb", "/dados/base.fdb", "/dados/base.fdb"},
+        {"", "/dados/base.fdb", "", "/dados/base.fdb"},
+        {estaMaquina, "/dados/base.fdb", "/dados/base.fdb", "/dados/base.fdb"},
+        // On a server: it makes the backup.
+        {"servidor", "servidor:/dados/base.fdb", "servidor:/dados/base.fdb", "servidor:/dados/base.fdb"},
+        {"localhost", "servidor:/dados/base.fdb", "/outro.fdb", "servidor:/dados/base.fdb"},
+        // The file as the server names it, reached by the program through that server (on
+        // another machine, or on this one).
+        {"servidor", "/dados/base.fdb", "servidor:/dados/base.fdb", "servidor:/dados/base.fdb"},
+        {"localhost", "/var/dados/base.fdb", "localhost/3051:/var/dados/base.fdb", "localhost/3051:/var/dados/base.fdb"},
+        {"SRV1", "D:\\DADOS\\BASE.FDB", "SRV1:D:\\DADOS\\BASE.FDB", "SRV1:D:\\DADOS\\BASE.FDB"},
+        // The file on another machine named by ServerName.
+        {"SRV1", "D:\\DADOS\\BASE.FDB", "C:\\LOCAL.FDB", "SRV1:D:\\DADOS\\BASE.FDB"},
+        {"servidor", "/dados/base.fdb", "servidor:/dados/outra.fdb", "servidor:/dados/base.fdb"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(backup::BancoDoBackup(c.serverName, c.databaseName, c.conexao), c.banco)
+            << c.serverName.toStdString() << " | " << c.databaseName.toStdString() << " | " << c.conexao.toStdString();
 }
 
 TEST(BackupNomes, ArquivosIniEmQualquerCaixa)
@@ -508,7 +509,7 @@ TEST(BackupServico, RestauracaoMortaNaoDeixaBancoPelaMetade)
         return n;
     };
 
-    const qint64 duracao = rodaFilho(teste, amb, -1);
+    const qint64 duracao = vx::teste::RodaFilho(teste, amb, -1);
     ASSERT_EQ(itens(), 20000);
     QFile::remove(novo);
 
@@ -517,13 +518,13 @@ TEST(BackupServico, RestauracaoMortaNaoDeixaBancoPelaMetade)
     for (int i = 0; i < 20; ++i) {
         const int espera = momento(sorte);
         SCOPED_TRACE(espera);
-        rodaFilho(teste, amb, espera);
+        vx::teste::RodaFilho(teste, amb, espera);
         if (QFileInfo::exists(novo)) {
             EXPECT_EQ(itens(), 20000);
             QFile::remove(novo);
         }
     }
-    rodaFilho(teste, amb, -1);
+    vx::teste::RodaFilho(teste, amb, -1);
     EXPECT_EQ(itens(), 20000);
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"copia.gbk", "NOVO.FDB"}));
 }
@@ -876,6 +877,55 @@ TEST_F(BackupForm, DiscoCheioDizOMotivoENaoDeixaPedaco)
     }
 }
 
+// The ".gbk" takes the last free block of the program's disk: the settings file cannot take
+// the zip's folder.  It stays as it was (never emptied), the user is told why, and the backup
+// made is recorded.
+TEST_F(BackupForm, GbkQueEncheODiscoDoProgramaNaoEsvaziaOIni)
+{
+    // How much the engine's backup of this database takes.
+    const QString amostra = pasta.filePath(QStringLiteral("amostra.gbk"));
+    rodaServico<backup::ServicoBackup>(banco.caminho(), amostra);
+    const qint64 blocosGbk = (QFileInfo(amostra).size() + 4095) / 4096;
+    ASSERT_GT(blocosGbk, 0);
+
+    // The program folder on a small disk of its own, as SetUp made it, with room for the
+    // ".gbk" alone.
+    programa = pasta.filePath(QStringLiteral("programa-cheio"));
+    vx::teste::DiscoCheio disco(programa, 16 * 1024);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ArquivoIni ini(arquivoIni());
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), banco.caminho()));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"), Senha));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("ServerName"), QStringLiteral("localhost")));
+    ASSERT_TRUE(ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName"), banco.caminho()));
+    QFile lido(arquivoIni());
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    const QByteArray antes = lido.readAll();
+    lido.close();
+    ASSERT_TRUE(QDir().mkpath(pastaGbk()));
+    disco.enche(blocosGbk * 4096);
+
+    const QString zip = pasta.filePath(QStringLiteral("copias/X.ZIP"));
+    ASSERT_TRUE(QDir().mkpath(pasta.filePath(QStringLiteral("copias"))));
+    auto f = abreForm();
+    gera(*f, zip);
+    ASSERT_TRUE(QFileInfo(gbkEsperado()).isFile()) << msgs.textos().join('|').toStdString();
+    ASSERT_TRUE(zipInteiro(zip));
+    // The settings file as it was, and why the folder was not kept.
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), antes);
+    EXPECT_EQ(msgs.textos(),
+              QStringList{QStringLiteral("O backup foi feito em \"%1\", mas a pasta dele não foi guardada para o próximo "
+                                         "backup.\r\rNão foi possível gravar o arquivo \"%2\": o disco está cheio.")
+                              .arg(zip, arquivoIni())});
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("DatabaseName.INI")});
+    // The backup made is recorded.
+    EXPECT_EQ(linhasMovBck(), 1);
+    EXPECT_EQ(dtBackup().toDate(), QDate(2024, 5, 17));
+    EXPECT_EQ(texto(*f, "PnlStatus"), QStringLiteral("Compactação concluída"));
+}
+
 // The child process of the kill tests: one backup through the form into the program folder
 // and the zip the parent names (run only by them).
 TEST_F(BackupForm, DISABLED_FilhoFazUmBackup)
@@ -916,7 +966,7 @@ TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
     const QString gbk = QDir(filhoPrograma).filePath(QStringLiteral("Backup/Backup_20240517_103015.gbk"));
 
     // One whole run: the complete files and how long it takes.
-    const qint64 duracao = rodaFilho(teste, amb, -1);
+    const qint64 duracao = vx::teste::RodaFilho(teste, amb, -1);
     ASSERT_GT(duracao, 0);
     ASSERT_TRUE(QFileInfo(gbk).isFile());
     const qint64 tamanhoGbk = QFileInfo(gbk).size();
@@ -929,7 +979,7 @@ TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
     for (int i = 0; i < 20; ++i) {
         const int espera = momento(sorte);
         SCOPED_TRACE(espera);
-        rodaFilho(teste, amb, espera);
+        vx::teste::RodaFilho(teste, amb, espera);
         if (QFileInfo::exists(gbk)) {
             EXPECT_EQ(QFileInfo(gbk).size(), tamanhoGbk);
         }
@@ -937,7 +987,7 @@ TEST_F(BackupForm, MortoAQualquerMomentoNaoDeixaMeioArquivo)
             EXPECT_TRUE(zipInteiro(zip));
         }
     }
-    rodaFilho(teste, amb, -1);
+    vx::teste::RodaFilho(teste, amb, -1);
     EXPECT_EQ(QDir(QDir(filhoPrograma).filePath(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Backup_20240517_103015.gbk")});
     EXPECT_EQ(QDir(copias).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("X.ZIP")});

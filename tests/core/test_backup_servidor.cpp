@@ -1,7 +1,6 @@
 // The backup of a database kept by a server: the server sends it, this program writes it
 // (the server is never asked to write into the client's folders), owner-only.
 
-#include "core/arquivoini.h"
 #include "core/backup/compactacao.h"
 #include "core/backup/servico_backup.h"
 #include "core/backup/tfbackup.h"
@@ -130,35 +129,44 @@ TEST_F(ModulosServidor, BackupDeBancoInexistenteNoServidorNaoDeixaArquivo)
     EXPECT_TRUE(QDir(cliente.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A station's backup of the database kept by the server, whichever way the settings name it:
+// the server makes it and sends it (nobody is asked whether this machine is the server).
 TEST_F(ModulosServidor, FormularioDeBackupComBancoNoServidor)
 {
-    QTemporaryDir pasta;
-    const QString programa = pasta.filePath(QStringLiteral("programa"));
-    ASSERT_TRUE(QDir().mkpath(programa));
-    const QString ini = QDir(programa).filePath(QStringLiteral("DatabaseName.INI"));
-    ArquivoIni arq(ini);
-    ASSERT_TRUE(arq.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), endereco));
-    ASSERT_TRUE(arq.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("User"), servidor().usuario()));
-    ASSERT_TRUE(arq.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"), servidor().senha()));
-    ASSERT_TRUE(arq.gravaTexto(QStringLiteral("Backup"), QStringLiteral("ServerName"), QStringLiteral("localhost")));
-    ASSERT_TRUE(arq.gravaTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName"), endereco));
+    const struct Caso {
+        const char *nome;
+        QString serverName, databaseName;
+        QList<BotaoMsg> respostas;   // the question when the name differs from the connection's
+    } casos[] = {
+        {"como o programa grava a seção", QStringLiteral("localhost"), endereco, {}},
+        {"o arquivo como o servidor o chama", QStringLiteral("servidor"), arquivo, {BotaoMsg::Sim}},
+    };
+    int feitos = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        const QString programa = programaDaEstacao(pasta.path(), c.serverName, c.databaseName);
 
-    TFBackup f(nullptr, programa);
-    f.show();
-    const QString zip = pasta.filePath(QStringLiteral("X.zip"));
-    f.findChild<QLineEdit *>(QStringLiteral("EdPath"))->setText(zip);
-    f.findChild<QPushButton *>(QStringLiteral("BtnGerar"))->click();
+        TFBackup f(nullptr, programa);
+        f.show();
+        const QString zip = pasta.filePath(QStringLiteral("X.zip"));
+        f.findChild<QLineEdit *>(QStringLiteral("EdPath"))->setText(zip);
+        msgs.limpa();
+        for (BotaoMsg r : c.respostas)
+            msgs.responde(r);
+        f.findChild<QPushButton *>(QStringLiteral("BtnGerar"))->click();
 
-    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('\n').toStdString();
-    const QString gbk = QDir(programa).filePath(QStringLiteral("Backup/Backup_20240517_103015.gbk"));
-    ASSERT_TRUE(QFileInfo(gbk).isFile());
-    EXPECT_GT(QFileInfo(gbk).size(), 0);
-    EXPECT_EQ(permissoes(gbk), SoDono);
-    ASSERT_TRUE(QFileInfo(zip).isFile());
-    EXPECT_EQ(permissoes(zip), SoDono);
-    QStringList nomes;
-    for (const backup::EntradaZip &e : backup::EntradasZip(zip))
-        nomes << e.nome;
-    EXPECT_TRUE(nomes.contains(backup::NomeNoZip(gbk))) << nomes.join(',').toStdString();
-    EXPECT_EQ(outra().valor("select count(*) from MOVBCK").toInt(), 1);
+        EXPECT_EQ(msgs.mensagens().size(), c.respostas.size()) << msgs.textos().join('\n').toStdString();
+        const QString gbk = QDir(programa).filePath(QStringLiteral("Backup/Backup_20240517_103015.gbk"));
+        ASSERT_TRUE(QFileInfo(gbk).isFile());
+        EXPECT_GT(QFileInfo(gbk).size(), 0);
+        EXPECT_EQ(permissoes(gbk), SoDono);
+        ASSERT_TRUE(QFileInfo(zip).isFile());
+        EXPECT_EQ(permissoes(zip), SoDono);
+        QStringList nomes;
+        for (const backup::EntradaZip &e : backup::EntradasZip(zip))
+            nomes << e.nome;
+        EXPECT_TRUE(nomes.contains(backup::NomeNoZip(gbk))) << nomes.join(',').toStdString();
+        EXPECT_EQ(outra().valor("select count(*) from MOVBCK").toInt(), ++feitos);
+    }
 }

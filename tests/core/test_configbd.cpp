@@ -7,6 +7,9 @@
 #include "core/configbd/tfconfigbd.h"
 #include "core/ui/modal.h"
 #include "support/dialogos_teste.h"
+#include "support/disco_cheio.h"
+#include "support/processo_filho.h"
+#include "core/gravacao_arquivo.h"
 #include "support/gravador_mensagens.h"
 
 #include <QComboBox>
@@ -215,6 +218,124 @@ TEST_F(ConfigBD, PeloMenuGravarNaoFechaEEscSaiSemOk)
     EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")),
               QStringLiteral("srv1:/dados/BASE.FDB"));
     EXPECT_TRUE(msgs.vazio());
+}
+
+// The program's disk full: "&Gravar" says which file could not be written and why, the
+// settings file stays as it was (never emptied), and the dialog stays open.
+TEST_F(ConfigBD, DiscoCheioAvisaEDeixaOIniComoEstava)
+{
+    const QString programa = arquivo(QStringLiteral("programa"));
+    vx::teste::DiscoCheio disco(programa, 256);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    form.PastaPrograma = programa;
+    const QString iniPrograma = QDir(programa).filePath(QStringLiteral("DatabaseName.INI"));
+    ASSERT_TRUE(ArquivoIni(iniPrograma).gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"),
+                                                   QStringLiteral("/velho/X.FDB")));
+    ASSERT_TRUE(ArquivoIni(iniPrograma).gravaTexto(QStringLiteral("Backup"), QStringLiteral("Dias"), QStringLiteral("15")));
+    QFile f(iniPrograma);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    disco.enche();
+
+    DialogosTeste d;
+    d.espera<TFConfigBD>([&](TFConfigBD &dialogo) {
+         botao("BtnProcurar")->click();
+         botao("BotaoGravar")->click();
+         EXPECT_TRUE(dialogo.isVisible());
+         QTest::keyClick(EdArquivo(), Qt::Key_Escape);
+     })
+        .respondeEscolha(arquivo(QStringLiteral("dados/BASE.FDB")));
+    EXPECT_EQ(ExecutaModal(form), TFConfigBD::ResultadoAbandono);
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.")
+                                             .arg(iniPrograma)});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("DatabaseName.INI")});
+}
+
+// The child of the kill test below: "&Gravar" in the program folder the parent names, killed
+// by itself at the writer's call the parent names.
+TEST_F(ConfigBD, DISABLED_FilhoGrava)
+{
+    form.PastaPrograma = qEnvironmentVariable("VX_FILHO_PROGRAMA");
+    vx::teste::MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"));
+    DialogosTeste d;
+    d.espera<TFConfigBD>([&](TFConfigBD &) {
+         botao("BtnProcurar")->click();
+         botao("BotaoGravar")->click();
+     })
+        .respondeEscolha(QDir(form.PastaPrograma).filePath(QStringLiteral("dados/BASE.FDB")));
+    ExecutaModal(form);
+}
+
+// The program killed at each call of the settings file's writes ("&Gravar" writes the
+// location, then the backup section): the file is always one of its whole versions, never
+// empty or cut, and what the killed write left goes with the next save.
+TEST_F(ConfigBD, MortoEmCadaChamadaOIniFicaInteiro)
+{
+    const QByteArray antigo("[DatabaseName]\r\nPath=/velho/X.FDB\r\n\r\n[Backup]\r\nDias=15\r\nAtivo=1\r\n");
+    auto poeAntigo = [&] {
+        QFile f(ini());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(antigo);
+    };
+    auto le = [&] {
+        QFile f(ini());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    };
+    // The versions the file goes through, and the writer's calls.
+    poeAntigo();
+    QList<QByteArray> versoes{antigo};
+    int chamadas = 0;
+    InstalaFalhaGravacao([&](PassoGravacao p, const QString &) {
+        ++chamadas;
+        if (p == PassoGravacao::Criacao && chamadas > 1)
+            versoes << le();
+        return 0;
+    });
+    DialogosTeste d;
+    d.espera<TFConfigBD>([&](TFConfigBD &) {
+         botao("BtnProcurar")->click();
+         botao("BotaoGravar")->click();
+     })
+        .respondeEscolha(arquivo(QStringLiteral("dados/BASE.FDB")));
+    ExecutaModal(form);
+    InstalaFalhaGravacao({});
+    versoes << le();
+    ASSERT_GE(versoes.size(), 3);
+    ASSERT_GE(chamadas, 15);
+
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("VX_FILHO_PROGRAMA"), pasta.path());
+    for (int k = 1; k <= chamadas; ++k) {
+        SCOPED_TRACE(k);
+        poeAntigo();
+        amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(k));
+        ASSERT_GE(vx::teste::RodaFilho(QStringLiteral("ConfigBD.DISABLED_FilhoGrava"), amb, -1), 0);
+        EXPECT_TRUE(versoes.contains(le())) << le().toStdString();
+    }
+    // Not killed: the last version.
+    poeAntigo();
+    amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(chamadas + 1));
+    ASSERT_GE(vx::teste::RodaFilho(QStringLiteral("ConfigBD.DISABLED_FilhoGrava"), amb, -1), 0);
+    EXPECT_EQ(le(), versoes.last());
+    // Killed after the rename, before the old file's hidden name went: the next save (of
+    // another database) removes what the killed one left.
+    poeAntigo();
+    amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(chamadas));
+    ASSERT_GE(vx::teste::RodaFilho(QStringLiteral("ConfigBD.DISABLED_FilhoGrava"), amb, -1), 0);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    DialogosTeste outra;
+    outra.espera<TFConfigBD>([&](TFConfigBD &) {
+              botao("BtnProcurar")->click();
+              botao("BotaoGravar")->click();
+          })
+        .respondeEscolha(arquivo(QStringLiteral("dados/ANTIGA.GDB")));
+    ExecutaModal(form);
+    EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), arquivo(QStringLiteral("dados/ANTIGA.GDB")));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DatabaseName.INI")});
 }
 
 TEST_F(ConfigBD, FiltroInterbaseVemPrimeiroEF5MostraAPastaDoPrograma)

@@ -748,6 +748,42 @@ TEST_F(DbDataSet, LeituraGradualLeOQueEPedido)
     EXPECT_FALSE(d.temMaisLinhas());
 }
 
+// A select read forward only: walking from the first row to the last holds at most a batch
+// of rows, every row comes once and in order, calculated fields are those of the row under
+// the cursor; closed and opened the usual way it holds every row again.
+TEST_F(DbDataSet, LeituraSoAdianteGuardaUmLoteDeCadaVez)
+{
+    con.executa(QStringLiteral("create table ADIANTE (CODIGO integer not null primary key, NOME varchar(40))"));
+    con.executa(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 25) do begin "
+                               "insert into ADIANTE values (:i, 'Nome ' || :i); i = i + 1; end end"));
+    Transacao t(&con);
+    DataSet d(&con, &t, QStringLiteral("IBDSAdiante"));
+    d.setSql(QStringLiteral("select * from ADIANTE order by CODIGO"));
+    d.adicionaCalculado(QStringLiteral("DOBRO"), TipoCampo::Inteiro);
+    d.onCalcFields = [](DataSet &x) { x.campo(QStringLiteral("DOBRO")).setValor(2 * x.campo(QStringLiteral("CODIGO")).asInteger()); };
+    d.abreSoAdiante(10);
+    QList<int> codigos;
+    int maisLinhas = 0;
+    for (d.first(); !d.eof(); d.next()) {
+        codigos << d.campo(QStringLiteral("CODIGO")).asInteger();
+        EXPECT_EQ(d.campo(QStringLiteral("DOBRO")).asInteger(), 2 * codigos.last());
+        EXPECT_EQ(d.campo(QStringLiteral("NOME")).asString(), QStringLiteral("Nome %1").arg(codigos.last()));
+        maisLinhas = std::max(maisLinhas, d.linhasLidas());
+    }
+    QList<int> esperados;
+    for (int i = 1; i <= 25; ++i)
+        esperados << i;
+    EXPECT_EQ(codigos, esperados);
+    EXPECT_EQ(maisLinhas, 10);
+    EXPECT_FALSE(d.temMaisLinhas());
+    d.close();
+    d.open();
+    EXPECT_EQ(d.linhasLidas(), 25);
+    d.last();
+    d.first();
+    EXPECT_EQ(d.campo(QStringLiteral("CODIGO")).asInteger(), 1);
+}
+
 // A dataset opened empty to append to: the fields of its select without running it (this
 // one would fail if it ran), rows written by its insert statement; and datasets made one
 // after another on the same statements share them prepared.

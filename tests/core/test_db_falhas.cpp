@@ -73,6 +73,8 @@ TEST(DbFalhas, CausaPelosCodigosDoMotor)
         {"nome desconhecido", {isc_network_error, isc_net_lookup_err, 335544706L}, 0, "", {"srv"}, Causa::ServidorDesconhecido, false, false},
         {"login", {isc_login}, 0, "", {}, Causa::LoginRecusado, false, false},
         {"pasta de travas", {isc_lock_dir_access}, 0, "", {"/tmp/firebird"}, Causa::TravasInacessiveis, false, false},
+        {"banco fechado", {isc_shutdown}, 0, "", {"/d/x.fdb"}, Causa::BancoFechado, false, false},
+        {"fechando", {isc_shutinprog}, 0, "", {"/d/x.fdb"}, Causa::BancoFechado, false, false},
         {"leitura na sessão", {isc_net_read_err}, 0, "", {}, Causa::ConexaoPerdida, true, false},
         {"escrita na sessão", {isc_net_write_err}, 0, "", {}, Causa::ConexaoPerdida, true, false},
         {"conexão encerrada", {isc_att_shutdown}, 0, "", {}, Causa::ConexaoPerdida, true, false},

@@ -8,13 +8,19 @@
 #include "core/modulos/tfmodulepa.h"
 #include "core/principal/aplicacao.h"
 #include "core/principal/tfprincipal.h"
+#include "core/schema/catalogo.h"
 #include "support/banco_teste.h"
 #include "test_db_servidor_comum.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace vx;
 using namespace vx::db;
@@ -57,6 +63,17 @@ void muitosCommits(Conexao &c, int n)
 {
     for (int i = 0; i < n; ++i)
         c.executa(QStringLiteral("update CONTROLE set GRADE = ?"), {QStringLiteral("G%1").arg(i % 10)});
+}
+
+// Colour '020' (stamp 's0') inserted by the other station, and this station's colour dataset
+// on it (nullptr when it is not there).
+DataSet *corLidaPorEstaEstacao(Conexao &outra)
+{
+    outra.executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'ORIGINAL', 's0', 1)");
+    DataSet *cor = FModulePA->IBDSCor;
+    cor->setSql("select * from Cor where Flag <> 3 order by Codigo");
+    cor->open();
+    return cor->locate("CODIGO", {"020"}) ? cor : nullptr;
 }
 
 } // namespace
@@ -199,17 +216,63 @@ TEST_F(ModulosServidor, LinhaTravadaPorOutraEstacaoDesisteLogoENadaGrava)
 
 TEST_F(ModulosServidor, OutraEstacaoConfirmaDuranteAEsperaAvisaAlteradoNaoEmUso)
 {
-    outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'ORIGINAL', 's0', 1)");
-    DataSet *cor = FModulePA->IBDSCor;
-    cor->setSql("select * from Cor where Flag <> 3 order by Codigo");
-    cor->open();
-    ASSERT_TRUE(cor->locate("CODIGO", {"020"}));
+    DataSet *cor = corLidaPorEstaEstacao(outra());
+    ASSERT_TRUE(cor);
     // Changed and committed by the other station after this one read the row.
     outra().executa("update COR set TIPO = 'DA OUTRA', UDHUM = 's-outra', FLAG = 2 where CODIGO = '020'");
     cor->edit();
     cor->campo("TIPO").setAsString("DESTA");
     cor->post();
     EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
+    EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), "DA OUTRA");
+}
+
+// Another station changed the row and committed while this station waited for it, leaving
+// the stamp as it was (the same user within the same minute stamps alike): only the row's
+// version tells that it changed, and the user is told it was changed, not that it is in use.
+TEST_F(ModulosServidor, MesmoCarimboConfirmadoDuranteAEsperaAvisaAlterado)
+{
+    DataSet *cor = corLidaPorEstaEstacao(outra());
+    ASSERT_TRUE(cor);
+    ASSERT_FALSE(schema::ColunaVersaoLinha().isEmpty());
+    const QVariant versaoLida = cor->campo(schema::ColunaVersaoLinha()).valor();
+
+    // The other station's change, its stamp untouched, not committed yet.
+    Transacao dela(&outra(), QStringLiteral("dela"));
+    dela.inicia();
+    ASSERT_EQ(outra().executa(dela, "update COR set TIPO = 'DA OUTRA' where CODIGO = '020'"), 1);
+    // It commits once this station's write waits for the row.
+    const qint64 anexo = FModule->IBDbMaster->valor("select current_connection from RDB$DATABASE").toLongLong();
+    std::atomic<bool> esperava{false};
+    Transacao::setEsperaTrava(30);
+    std::thread estacao([&] {
+        Conexao monitor;
+        monitor.conecta(endereco, servidor().usuario(), servidor().senha());
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!esperava && relogio.elapsed() < 30000) {
+            esperava = monitor.valor("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = ? and MON$STATE = 1 "
+                                     "and MON$SQL_TEXT containing 'update'",
+                                     {anexo})
+                           .toInt()
+                       > 0;
+            if (!esperava)
+                QThread::msleep(5);
+        }
+        dela.commit();
+    });
+    cor->edit();
+    cor->campo("TIPO").setAsString("DESTA");
+    cor->post();
+    estacao.join();
+    Transacao::setEsperaTrava(1);
+
+    EXPECT_TRUE(esperava) << "this station's write never waited for the row";
+    EXPECT_EQ(outra().valor("select UDHUM from COR where CODIGO = '020'").toString(), "s0");
+    EXPECT_NE(outra().valor(QStringLiteral("select %1 from COR where CODIGO = '020'").arg(schema::ColunaVersaoLinha())),
+              versaoLida);
+    EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
+    EXPECT_TRUE(FModulePA->gravacaoRecusada(cor));
     EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), "DA OUTRA");
 }
 

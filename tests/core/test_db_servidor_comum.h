@@ -4,6 +4,7 @@
 // a second connection through the same server stands for another station.  Skipped (with
 // the reason) when the server cannot run on this machine.
 
+#include "core/arquivoini.h"
 #include "core/db/conexao.h"
 #include "core/db/transacao.h"
 #include "core/modulos/modulos.h"
@@ -13,6 +14,7 @@
 #include "support/gravador_mensagens.h"
 #include "support/servidor_teste.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,21 @@ protected:
     }
 
     db::Conexao &outra() { return outraEstacao; }
+    // The folder of a station's program under raiz: its DatabaseName.INI names this test's
+    // database on the server, and its backup settings are serverName and databaseName.
+    QString programaDaEstacao(const QString &raiz, const QString &serverName, const QString &databaseName)
+    {
+        const QString programa = QDir(raiz).filePath(QStringLiteral("programa"));
+        ArquivoIni ini(QDir(programa).filePath(QStringLiteral("DatabaseName.INI")));
+        const bool gravado = QDir().mkpath(programa)
+                             && ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), endereco)
+                             && ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("User"), servidor().usuario())
+                             && ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"), servidor().senha())
+                             && ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("ServerName"), serverName)
+                             && ini.gravaTexto(QStringLiteral("Backup"), QStringLiteral("DatabaseName"), databaseName);
+        EXPECT_TRUE(gravado) << ini.erro().toStdString();
+        return programa;
+    }
     ServidorTeste &servidor() { return ServidorTeste::instancia(); }
 
     QString arquivo;    // the database file (as the server names it)

@@ -4,14 +4,21 @@
 // server is killed at a chosen statement of the action (the data layer's hook before each
 // statement and commit), not after a pause.
 
+#include "core/acesso/errolog.h"
+#include "core/backup/tfbackup.h"
 #include "core/db/dataset.h"
 #include "core/db/erro_banco.h"
 #include "core/db/gravacao_conjunta.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/principal/aplicacao.h"
+#include "support/log_erros.h"
 #include "support/servidor_caido.h"
 #include "test_db_servidor_comum.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -170,4 +177,56 @@ TEST_F(ServidorPerdido, CadastroFechamentoEFimDaSessaoComOServidorCaido)
     cor->post();
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), QStringLiteral("NOVA"));
+}
+
+// What the user reads of a lost connection is what happened and what to do, in Portuguese
+// only; what the program was doing and the engine's own words go to the error log (the main
+// form's handler).
+TEST_F(ServidorPerdido, MensagemEmPortuguesEOTextoDoMotorSoNoLog)
+{
+    int total = 0;
+    {
+        MataNoComando conta(0);
+        ASSERT_TRUE(gravaDezCores(QStringLiteral("A")));
+        total = conta.contados();
+    }
+    QTemporaryDir pasta;
+    const QString log = pasta.filePath(QStringLiteral("ErroSystem.GES"));
+    DefineArquivoErroLog(log);
+    InstalaTratadorExcecao([](const QString &mensagem, const QString &detalhe) { GravaErro(mensagem, detalhe); });
+    msgs.limpa();
+    {
+        MataNoComando mata(total / 2);
+        EXPECT_FALSE(gravaDezCores(QStringLiteral("B")));
+        EXPECT_TRUE(mata.matou());
+    }
+    DefineArquivoErroLog(QString());
+    EXPECT_EQ(msgs.textos(), QStringList{MsgConexaoPerdida()});
+    const QStringList erros = vx::teste::ErrosNoLog(log);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].startsWith(MsgConexaoPerdida() + QStringLiteral("\r\r"))) << erros[0].toStdString();
+    EXPECT_TRUE(erros[0].contains(QLatin1String("connection"), Qt::CaseInsensitive)) << erros[0].toStdString();
+    reconectaTudo();
+}
+
+// A station's backup with the server down: the server did not answer, which the user is
+// told in Portuguese; never that a connection was lost (there was none to lose).
+TEST_F(ServidorPerdido, BackupComOServidorForaDoArNaoEConexaoPerdida)
+{
+    QTemporaryDir pasta;
+    TFBackup f(nullptr, programaDaEstacao(pasta.path(), QStringLiteral("localhost"), endereco));
+    f.show();
+    f.findChild<QLineEdit *>(QStringLiteral("EdPath"))->setText(pasta.filePath(QStringLiteral("X.zip")));
+
+    servidor().derruba();
+    msgs.limpa();
+    f.findChild<QPushButton *>(QStringLiteral("BtnGerar"))->click();
+
+    ASSERT_EQ(msgs.mensagens().size(), 1) << msgs.textos().join('|').toStdString();
+    const QString texto = msgs.unica();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("O backup não foi feito"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(TextoCausa(ErroBanco::CausaConexao::ServidorInacessivel))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(MsgConexaoPerdida())) << texto.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("X.zip"))));
+    reconectaTudo();
 }

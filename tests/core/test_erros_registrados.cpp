@@ -8,6 +8,7 @@
 #include "core/noticias/trssreader.h"
 #include "core/principal/aplicacao.h"
 #include "core/usecundaria.h"
+#include "support/log_erros.h"
 #include "test_modulos_comum.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         log = pasta.filePath(QStringLiteral("ErroSystem.GES"));
         DefineArquivoErroLog(log);
-        anterior = InstalaTratadorExcecao([](const QString &mensagem) { GravaErro(mensagem); });
+        anterior = InstalaTratadorExcecao([](const QString &mensagem, const QString &detalhe) { GravaErro(mensagem, detalhe); });
     }
     void TearDown() override
     {
@@ -42,34 +43,7 @@ protected:
         ModulosBanco::TearDown();
     }
 
-    // The messages of the error records ("10") of the log, deciphered: the last field.
-    QStringList errosNoLog() const
-    {
-        QFile f(log);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList r;
-        for (QByteArray linha : f.readAll().split('\n')) {
-            if (linha.endsWith('\r'))
-                linha.chop(1);
-            if (!linha.startsWith("10"))
-                continue;
-            const QString l = QString::fromLatin1(linha);
-            QString ultimo;
-            for (int p = 2; p < l.size();) {
-                bool ok = false;
-                const int n = l.mid(p, 3).toInt(&ok, 16);
-                if (!ok || p + 3 + n > l.size()) {
-                    ADD_FAILURE() << "bad field in " << l.toStdString();
-                    break;
-                }
-                ultimo = Cripto(QStringLiteral("D"), l.mid(p + 3, n), ChaveLogErro);
-                p += 3 + n;
-            }
-            r << ultimo;
-        }
-        return r;
-    }
+    QStringList errosNoLog() const { return vx::teste::ErrosNoLog(log); }
 
     QTemporaryDir pasta;
     QString log;

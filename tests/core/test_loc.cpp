@@ -505,12 +505,47 @@ TEST_F(Loc, BuscaLimitadaPelosNomesAchadosTrazAsMesmasLinhas)
                                                            {esperado.value(i)}).toString();
                 EXPECT_EQ(nomeAchado.trimmed(), nomeEsperado.trimmed()) << i;
             }
-            EXPECT_EQ(ds->textoSql().contains(QStringLiteral("NM_CLIENTE")), !texto.isEmpty());
+            // Bounded by the names found: read beforehand (their parameters), or none found.
+            const bool porNomes = ds->textoSql().contains(QStringLiteral("NOME_LOC_1"));
+            EXPECT_EQ(porNomes, c.quantos > 0 && !texto.isEmpty());
+            EXPECT_EQ(porNomes || ds->textoSql().contains(QStringLiteral("NM_CLIENTE")), !texto.isEmpty());
             f.BtnAbandonar->click();
         });
         EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
     }
     EXPECT_TRUE(msgs.vazio());
+}
+
+// More names found than a search reads beforehand: bounded by the first and last only, the
+// same rows in the same order; and abandoning the list leaves every column of its row.
+TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
+{
+    outra().executa(QStringLiteral(
+        "execute block as declare i integer = 1; begin while (i <= 230) do begin "
+        "insert into CLIENTE (CODIGO, NOME, PJ, FLAG, OBS) values (:i, iif(mod(:i, 2) = 0, 'JOAO ', 'ZE ') || :i || ' SILVA', "
+        "'Não', 1, 'obs ' || :i); i = i + 1; end end"));
+    QStringList esperado;
+    for (const QVariantList &l : outra().linhas(QStringLiteral("select CODIGO from CLIENTE where Flag <> 3 and PJ = 'Não' "
+                                                               "and upper(Nome) like '%SILVA%' order by Nome")))
+        esperado << l[0].toString();
+    ASSERT_GT(esperado.size(), 201);
+    cl->PessoaJuridica = false;
+    DialogosTeste d;
+    d.espera<TFClLoc>([&](TFClLoc &f) {
+        busca(f, QStringLiteral("SILVA"));
+        db::DataSet *ds = f.dataSet();
+        EXPECT_TRUE(ds->textoSql().contains(QStringLiteral("NM_CLIENTE")));
+        EXPECT_FALSE(ds->textoSql().contains(QStringLiteral("NOME_LOC_1")));
+        QStringList achados;
+        for (ds->first(); !ds->eof(); ds->next())
+            achados << ds->campo(QStringLiteral("CODIGO")).asString();
+        EXPECT_EQ(achados, esperado);
+        f.BtnAbandonar->click();
+    });
+    EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+    db::DataSet *ds = cl->dataSet();
+    ASSERT_TRUE(ds->active());
+    EXPECT_EQ(ds->campo(QStringLiteral("OBS")).asString(), QStringLiteral("obs ") + ds->campo(QStringLiteral("CODIGO")).asString());
 }
 
 TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)

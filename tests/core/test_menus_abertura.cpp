@@ -357,6 +357,8 @@ TEST(MenuAbertura, FormularioFeitoMostradoApagadoETransacoesFechadas)
         {"MenuMPFornecJAlt", "TFFornecFAlt", false, 1},
         {"MenuMDDocBanco", "TFBancoInc", false, 1},
         {"MenuOutrosTableExport", "TFTableExport", false, 1},
+        // Whether the database is on this machine is the backup's to know, not the user's.
+        {"MenuOutrosBackup", "TFBackup", false, 1},
         {"MenuOutrosListagem", "TFPRNLPT", false, 0},
         {"MenuOutrosNovoLayout", "TFRPadraoNewLayout", false, 0},
         {"MenuOutrosEmpresa", "TFEmpresa", true, 0},
@@ -401,9 +403,6 @@ TEST(MenuAbertura, PerguntasAntesDeAbrir)
     const QString perguntaLote = QStringLiteral(
         "Atenção!!!\r\rÉ recomendado executar essa rotina apenas se não houver nenhum usuário "
         "lançando pedido.\r\rExiste algum usuário lançando pedido ?");
-    const QString perguntaBackup = QStringLiteral(
-        "Atenção!!!\r\rÉ recomendado executar essa rotina apenas no servidor de dados.\r\r"
-        "O computador atual é o servidor de dados ?");
     const QString perguntaLogoff = QStringLiteral("Tem certeza de que deseja efetuar\rlogoff?");
     struct Caso {
         const char *item;
@@ -414,8 +413,6 @@ TEST(MenuAbertura, PerguntasAntesDeAbrir)
     const Caso casos[] = {
         {"MenuPAPedidoCGLote", perguntaLote, BotaoMsg::Sim, ""},
         {"MenuPAPedidoSGLote", perguntaLote, BotaoMsg::Nao, "TFPALotGerar"},
-        {"MenuOutrosBackup", perguntaBackup, BotaoMsg::Nao, ""},
-        {"MenuOutrosBackup", perguntaBackup, BotaoMsg::Sim, "TFBackup"},
         {"MenuLogoff", perguntaLogoff, BotaoMsg::Nao, ""},
     };
     for (const Caso &c : casos) {

@@ -220,7 +220,7 @@ TEST(PrincipalExcecao, SemTratadorOuComTratadorQueFalhaAMensagemAindaAparece)
     GravadorMensagens msgs;
     const TratadorExcecao anterior = InstalaTratadorExcecao({});
     EXPECT_FALSE(ExecutaProtegido([]() -> bool { throw std::runtime_error("sem tratador"); }));
-    InstalaTratadorExcecao([](const QString &) { throw std::runtime_error("o log falhou"); });
+    InstalaTratadorExcecao([](const QString &, const QString &) { throw std::runtime_error("o log falhou"); });
     EXPECT_FALSE(ExecutaProtegido([]() -> bool { throw std::runtime_error("com tratador"); }));
     InstalaTratadorExcecao(anterior);
     EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("sem tratador"), QStringLiteral("com tratador"),

@@ -9,6 +9,7 @@
 #include "core/configbd/tfconfigbd.h"
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
+#include "core/db/erro_banco.h"
 #include "core/mensagens.h"
 #include "core/menus/menus_principais.h"
 #include "core/modulos/modulos.h"
@@ -30,6 +31,7 @@
 #include "support/banco_antigo.h"
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
+#include "support/ferramenta_parada.h"
 #include "support/gravador_mensagens.h"
 #include "test_acesso_comum.h"
 
@@ -114,6 +116,25 @@ protected:
     }
 
     QString ini() const { return QDir(pasta.path()).filePath(QStringLiteral("DatabaseName.INI")); }
+    // The location dialog, when it comes, gets the test's database chosen and saved.
+    void escolheOBancoDoTeste(DialogosTeste &d)
+    {
+        d.espera<TFConfigBD>([](TFConfigBD &f) {
+             f.findChild<QPushButton *>(QStringLiteral("BtnProcurar"))->click();
+             f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
+         })
+            .respondeEscolha(banco.caminho());
+    }
+    // A database the previous version made, in the program folder, its backup made yesterday.
+    QString bancoAntigo() const
+    {
+        const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
+        teste::CopiaBancoNaVersao(schema::VersaoAtual() - 1, antigo);
+        db::Conexao c;
+        c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        c.executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Hoje.addDays(-1)});
+        return antigo;
+    }
     void gravaIni(const QString &caminho)
     {
         ASSERT_TRUE(ArquivoIni(ini()).gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), caminho));
@@ -151,11 +172,7 @@ TEST_F(Inicio, SemIniAbandonarALocalizacaoEncerraEmSilencio)
 TEST_F(Inicio, SemIniOArquivoEscolhidoEGravadoEUsado)
 {
     DialogosTeste d;
-    d.espera<TFConfigBD>([](TFConfigBD &f) {
-         f.findChild<QPushButton *>(QStringLiteral("BtnProcurar"))->click();
-         f.findChild<QPushButton *>(QStringLiteral("BotaoGravar"))->click();
-     })
-        .respondeEscolha(banco.caminho());
+    escolheOBancoDoTeste(d);
     p->FormShow();
     EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), banco.caminho());
     EXPECT_TRUE(FModule->IBDbMaster->conectado());
@@ -163,6 +180,61 @@ TEST_F(Inicio, SemIniOArquivoEscolhidoEGravadoEUsado)
     EXPECT_EQ(logins, 1);
     EXPECT_EQ(encerrou, 0);
     EXPECT_TRUE(msgs.vazio());
+}
+
+// A settings file that names no database (emptied, or without the key): said, then the
+// database asked for as when the file is missing; abandoning it ends the program.
+TEST_F(Inicio, IniSemBancoAvisaEPedeOBanco)
+{
+    const struct {
+        const char *nome;
+        QByteArray conteudo;
+    } casos[] = {
+        {"vazio", QByteArray()},
+        {"sem Path", QByteArray("[Backup]\r\nDias=15\r\n")},
+        {"Path vazio", QByteArray("[DatabaseName]\r\nPath=\r\n[Backup]\r\nDias=15\r\n")},
+    };
+    const QString aviso = QStringLiteral("O arquivo \"%1\" não informa o banco de dados (Path da seção [DatabaseName])."
+                                         "\r\rInforme o banco de dados na tela a seguir.")
+                              .arg(ini());
+    // A new start of the program with this settings file.
+    auto recomeca = [&](const QByteArray &conteudo) {
+        FModule->IBDbMaster->desconecta();
+        novaPrincipal();
+        encerrou = logins = 0;
+        msgs.limpa();
+        QFile f(ini());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        recomeca(c.conteudo);
+        DialogosTeste d;
+        escolheOBancoDoTeste(d);
+        p->FormShow();
+        ASSERT_EQ(msgs.mensagens().size(), 1);
+        EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Erro);
+        EXPECT_EQ(msgs.unica(), aviso);
+        EXPECT_EQ(d.vistos(), QStringList{QStringLiteral("vx::TFConfigBD")});
+        EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path")), banco.caminho());
+        if (!c.conteudo.isEmpty()) {
+            EXPECT_EQ(ArquivoIni(ini()).leTexto(QStringLiteral("Backup"), QStringLiteral("Dias")), QStringLiteral("15"));
+        }
+        EXPECT_TRUE(FModule->IBDbMaster->conectado());
+        EXPECT_EQ(logins, 1);
+        EXPECT_EQ(encerrou, 0);
+    }
+
+    // Abandoning the dialog ends the program, the file as it was.
+    recomeca(QByteArray());
+    DialogosTeste d;
+    d.espera<TFConfigBD>([](TFConfigBD &f) { f.findChild<QPushButton *>(QStringLiteral("BotaoAbandonar"))->click(); });
+    p->FormShow();
+    EXPECT_EQ(msgs.unica(), aviso);
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(QFileInfo(ini()).size(), 0);
 }
 
 TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
@@ -189,13 +261,7 @@ TEST_F(Inicio, CaminhoInvalidoDaAMensagemDeConexaoEEncerra)
 TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
 {
     // A database the previous version made: refused before the login, with the command.
-    const QString antigo = QDir(pasta.path()).filePath(QStringLiteral("ANTIGO.FDB"));
-    teste::CopiaBancoNaVersao(schema::VersaoAtual() - 1, antigo);
-    {
-        db::Conexao c;
-        c.conecta(antigo, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        c.executa(QStringLiteral("update CONTROLE set DTBACKUP = ?, ATIVOBACKUP = 1"), {Hoje.addDays(-1)});
-    }
+    const QString antigo = bancoAntigo();
     gravaIni(antigo);
     p->FormShow();
     ASSERT_EQ(msgs.mensagens().size(), 1);
@@ -237,6 +303,35 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
     p->FormShow();
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(FModule->IBDbMaster->conectado());
+}
+
+// A station started while vorelix-newdb --atualiza works on the database (stopped halfway,
+// upgrading its copy) is refused, told why in Portuguese, before the login; once the upgrade
+// has ended, the same station goes in.
+TEST_F(Inicio, EstacaoAbertaDuranteAAtualizacaoERecusadaComACausa)
+{
+    const QString antigo = bancoAntigo();
+    gravaIni(antigo);
+    teste::FerramentaParada atualizacao({QStringLiteral("--atualiza"), antigo}, QStringLiteral("Atualizando a cópia..."));
+    ASSERT_TRUE(atualizacao.parada()) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
+
+    p->FormShow();
+    ASSERT_EQ(msgs.mensagens().size(), 1);
+    EXPECT_EQ(msgs.mensagens().at(0).tipo, TipoMsg::Erro);
+    EXPECT_TRUE(msgs.unica().startsWith(antigo + QStringLiteral("\r\r")
+                                        + db::TextoCausa(db::ErroBanco::CausaConexao::ArquivoEmUso)))
+        << msgs.unica().toStdString();
+    EXPECT_EQ(encerrou, 1);
+    EXPECT_EQ(logins, 0);
+    EXPECT_FALSE(FModule->IBDbMaster->conectado());
+
+    ASSERT_EQ(atualizacao.termina(), 0) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
+    msgs.limpa();
+    novaPrincipal();
+    p->FormShow();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(logins, 1);
     EXPECT_TRUE(FModule->IBDbMaster->conectado());
 }

@@ -1,5 +1,9 @@
 #include "test_modulos_comum.h"
 
+#include "core/db/conexao.h"
+
+#include <QMap>
+
 using namespace vx;
 using namespace vx::db;
 using vx::teste::ModulosBanco;
@@ -69,6 +73,51 @@ TEST_F(ModulosBanco, BuscaMaiorValor)
     EXPECT_TRUE(certo.feito());
     EXPECT_EQ(certo.valor, "0013");
     EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+}
+
+// The highest code of a table numbered by its number index (orders, production orders,
+// issued documents): read from the top of the index, the rows of the condition only, a
+// code padded with zeros read as its number, a code that is not a number passed by, and
+// the table never read whole.
+TEST_F(ModulosBanco, MaiorValorPeloIndiceDoNumero)
+{
+    // Each statement's plan, when it is first prepared.
+    QMap<QString, QString> planos;
+    const db::ObservadorPlanos antes = db::InstalaObservadorPlanos([&](const QString &sql, const QString &plano) {
+        if (sql.contains(QStringLiteral("VrMax")))
+            planos.insert(sql, plano);
+    });
+    struct Caso {
+        const char *tabela;
+        QStringList linhas;   // CODIGO|FLAG(|PRINT)
+        const char *esperado;
+    } casos[] = {
+        {"PAPED", {}, "0"},
+        {"PAPED", {"0600|1", "75|2", "901|3", "X1|1", " 88 |1"}, "600"},
+        {"PAPEDPCP", {"12|1", "130|3", "9|1"}, "12"},
+        // A deleted printed document counts for the number index, not for "Flag <> 3".
+        {"PADF", {"000041|1|Não", "000042|3|Sim"}, "41"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.tabela);
+        outra().executa(QStringLiteral("delete from %1").arg(QLatin1String(c.tabela)));
+        for (const QString &l : c.linhas) {
+            const QStringList v = l.split(QLatin1Char('|'));
+            if (v.size() == 3)
+                outra().executa(QStringLiteral("insert into %1 (CODIGO, FLAG, PRINT) values (?, ?, ?)").arg(QLatin1String(c.tabela)),
+                                {v[0], v[1].toInt(), v[2]});
+            else
+                outra().executa(QStringLiteral("insert into %1 (CODIGO, FLAG) values (?, ?)").arg(QLatin1String(c.tabela)),
+                                {v[0], v[1].toInt()});
+        }
+        EXPECT_EQ(BuscaMaiorValor(QStringLiteral("Codigo"), QString::fromLatin1(c.tabela), QStringLiteral("Flag <> 3"), false, false),
+                  QString::fromLatin1(c.esperado));
+    }
+    ASSERT_EQ(planos.size(), 3);
+    for (const QString &plano : planos)
+        EXPECT_FALSE(plano.contains(QStringLiteral("Full Scan"))) << plano.toStdString();
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    db::InstalaObservadorPlanos(antes);
 }
 
 TEST_F(ModulosBanco, ContaRegistros)

@@ -62,6 +62,7 @@ const TabelaEsperada tabelasEsperadas[] = {
     {"PRNPADF", ""},
     {"DFNUMERACAO", ""},
     {"NFE_TROCA", ""},
+    {"TROCAARQ", ""},
 
     {"ESQUEMA", ""},
 
@@ -70,7 +71,7 @@ const TabelaEsperada tabelasEsperadas[] = {
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
 const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
-                               "MUNIC", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA",
+                               "MUNIC", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA", "TROCAARQ",
                                "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE"};
 
 } // namespace
@@ -85,7 +86,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 109);
+    EXPECT_EQ(esperadas.size(), 110);
     QSet<QString> catalogo;
     for (const Tabela &t : TabelasDoCatalogo())
         catalogo.insert(t.nome);

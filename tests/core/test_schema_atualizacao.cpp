@@ -1,28 +1,41 @@
 // A database made by an earlier version of the program, with rows in every table, brought up
-// to date by `vorelix-newdb --atualiza` (run through the command's own entry function): its
-// metadata ends equal to a new database's, its rows unchanged, a second run changes nothing,
-// and every statement of the catalogue runs on it.  Databases upgraded by hand or halfway
-// come up to date too; one of a later version is refused untouched.
+// to date by `vorelix-newdb --atualiza` (run through the command's own entry function, or the
+// tool itself where a process matters): its metadata ends equal to a new database's, its
+// rows unchanged, the original kept under a dated name, a second run changes nothing, and
+// every statement of the catalogue runs on it.  Databases upgraded by hand or halfway come up
+// to date too; one of a later version is refused untouched; the upgrade killed at any moment
+// leaves the original whole and the next run completes it.
 
+#include "core/backup/servico_manutencao.h"
 #include "core/db/conexao.h"
+#include "core/db/erro_banco.h"
 #include "core/schema/atualizacao.h"
+#include "core/schema/atualizacao_na_copia.h"
 #include "core/schema/catalogo.h"
 #include "core/schema/comando_newdb.h"
 #include "support/banco_antigo.h"
 #include "support/banco_teste.h"
+#include "support/ferramenta_parada.h"
 #include "support/servidor_caido.h"
+#include "support/servidor_teste.h"
 #include "test_schema_apoio.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 using namespace vx;
@@ -43,6 +56,21 @@ Saida newdb(const QStringList &args)
     QTextStream out(&s.out);
     QTextStream err(&s.err);
     s.status = ExecutaNewdb(args, out, err);
+    return s;
+}
+
+// The tool itself, as a process.
+Saida ferramenta(const QStringList &args, const QProcessEnvironment &ambiente = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.start(teste::PastaProgramas() + QStringLiteral("/vorelix-newdb"), args);
+    Saida s;
+    if (!p.waitForStarted() || !p.waitForFinished(300000))
+        return s;
+    s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    s.out = QString::fromUtf8(p.readAllStandardOutput());
+    s.err = QString::fromUtf8(p.readAllStandardError());
     return s;
 }
 
@@ -75,6 +103,7 @@ protected:
         if (mexe)
             mexe(con);
         dadosAntes = teste::RetratoDados(con, versao);
+        esquemaAntes = teste::RetratoEsquema(con);
         versaoDados = versao;
         con.desconecta();
     }
@@ -84,7 +113,8 @@ protected:
     {
         const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
         ASSERT_EQ(s.status, 0) << s.err.toStdString();
-        EXPECT_TRUE(s.out.startsWith(QStringLiteral("Banco %1 atualizado da versão ").arg(caminho))) << s.out.toStdString();
+        EXPECT_TRUE(s.out.contains(QStringLiteral("\nBanco %1 atualizado da versão ").arg(caminho))) << s.out.toStdString();
+        confereGuardado(s.out);
 
         con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         EXPECT_EQ(VersaoDoBanco(con), VersaoAtual());
@@ -106,10 +136,31 @@ protected:
         EXPECT_EQ(esquemaDe(caminho), esquemaNovo());
     }
 
+    // The original, kept under the dated name the upgrade told, still opens with the rows and
+    // the version it had; nothing else of the upgrade's is left beside it.
+    void confereGuardado(const QString &saida)
+    {
+        static const QRegularExpression guardado(QStringLiteral("guardado em (.*)\\.\n"));
+        const QRegularExpressionMatch m = guardado.match(saida);
+        ASSERT_TRUE(m.hasMatch()) << saida.toStdString();
+        const QString anterior = m.captured(1);
+        EXPECT_TRUE(QFileInfo(anterior).fileName().startsWith(QStringLiteral("ANTIGO-anterior-"))) << anterior.toStdString();
+        db::Conexao c;
+        c.conecta(anterior, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        EXPECT_EQ(teste::RetratoEsquema(c), esquemaAntes);
+        EXPECT_EQ(teste::RetratoDados(c, versaoDados), dadosAntes);
+        EXPECT_EQ(c.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+        c.desconecta();
+        EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral("~*"), QStringLiteral("ANTIGO-*")}, QDir::Files),
+                  QStringList{QFileInfo(anterior).fileName()});
+        QFile::remove(anterior);
+    }
+
     QTemporaryDir pasta;
     QString caminho = pasta.filePath(QStringLiteral("ANTIGO.FDB"));
     db::Conexao con;
     QStringList dadosAntes;
+    QStringList esquemaAntes;
     int versaoDados = 0;
 };
 
@@ -157,6 +208,109 @@ TEST_F(AtualizaBanco, RecusaEnquantoOutraEstacaoEstaLigadaENomeiaAEstacao)
     }
     EXPECT_EQ(esquemaDe(caminho), antes);
     atualizaEConfere();
+}
+
+// On a server: the database admits no second attachment while its copy is upgraded (a station
+// that tries is refused, told why in Portuguese); the upgraded copy is restored in its place,
+// the original kept on the server as its dated page-by-page copy, the copy removed; a second
+// run finds nothing to do.
+TEST_F(AtualizaBanco, NoServidorNenhumaEstacaoEntraEOOriginalFicaGuardado)
+{
+    EXIGE_SERVIDOR_TESTE();
+    teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
+    criaAntigo(VersaoAtual() - 1);
+    const QString noServidor = servidor.entregaBanco(caminho, QStringLiteral("ATUALIZA-SERVIDOR.FDB"));
+    ASSERT_FALSE(noServidor.isEmpty());
+    const QString endereco = servidor.endereco(noServidor);
+    const QDir dados(servidor.pastaDados());
+    const auto restos = [&] {
+        return dados.entryList({QStringLiteral("*ATUALIZA-SERVIDOR*")}, QDir::Files, QDir::Name);
+    };
+    {
+        teste::FerramentaParada atualizacao({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()},
+                                            QStringLiteral("Atualizando a cópia..."));
+        ASSERT_TRUE(atualizacao.parada()) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
+        db::Conexao estacao;
+        try {
+            estacao.conecta(endereco, servidor.usuario(), servidor.senha());
+            ADD_FAILURE() << "uma estação entrou durante a atualização";
+        } catch (const db::ErroBanco &e) {
+            EXPECT_EQ(int(e.causaConexao()), int(db::ErroBanco::CausaConexao::BancoFechado)) << e.mensagem().toStdString();
+            EXPECT_TRUE(db::MensagemFalhaAbertura(endereco, e)
+                            .startsWith(endereco + QStringLiteral("\r\rO banco de dados está fechado às estações")));
+        }
+        ASSERT_EQ(atualizacao.termina(), 0) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
+        EXPECT_TRUE(atualizacao.saida().contains(QStringLiteral("\nBanco %1 atualizado da versão ").arg(endereco)))
+            << atualizacao.saida().toStdString();
+    }
+    // The original's copy under its dated name, the backup of the upgraded database the last
+    // step restored; nothing else.
+    const QStringList ficaram = restos();
+    const QStringList guardados = ficaram.filter(QRegularExpression(QStringLiteral("^ATUALIZA-SERVIDOR-anterior-\\d{8}-\\d{6}\\.nbk$")));
+    ASSERT_EQ(guardados.size(), 1) << ficaram.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(ficaram.begin(), ficaram.end()),
+              (QSet<QString>{QStringLiteral("ATUALIZA-SERVIDOR.FDB"), guardados[0],
+                             QStringLiteral("~ATUALIZA-SERVIDOR.FDB.atualizacao.fbk")}));
+
+    con.conecta(endereco, servidor.usuario(), servidor.senha());
+    EXPECT_EQ(VersaoDoBanco(con), VersaoAtual());
+    EXPECT_EQ(teste::RetratoEsquema(con), esquemaNovo());
+    EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosAntes);
+    EXPECT_EQ(con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+    con.desconecta();
+    // The kept copy gives the original back as it was.
+    const QString refeito = dados.filePath(QStringLiteral("ATUALIZA-SERVIDOR-refeito.FDB"));
+    backup::ServicoRestauracaoFisica refaz;
+    refaz.DatabaseName = servidor.endereco(refeito);
+    refaz.usuario = servidor.usuario();
+    refaz.senha = servidor.senha();
+    refaz.Arquivo = dados.filePath(guardados[0]);
+    backup::ExecutaServico(refaz);
+    con.conecta(servidor.endereco(refeito), servidor.usuario(), servidor.senha());
+    EXPECT_EQ(teste::RetratoEsquema(con), esquemaAntes);
+    EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosAntes);
+    con.desconecta();
+
+    const Saida outra = newdb({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()});
+    EXPECT_EQ(outra.out, QStringLiteral("O banco %1 já está atualizado (esquema versão %2).\n").arg(endereco).arg(VersaoAtual()));
+    for (const QString &n : restos())
+        QFile::remove(dados.filePath(n));
+}
+
+// A copy in which the engine's validation finds errors never takes the database's place: the
+// tool refuses, naming them, and the database stays as it was, open to the stations.
+TEST_F(AtualizaBanco, CopiaComErrosNaoTomaOLugarDoBanco)
+{
+    criaAntigo(VersaoAtual() - 1);
+    // The first data page of a table the upgrade does not read, found through its pointer
+    // page: the index of its records made garbage.
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const qint64 ponteiros = con.valor(QStringLiteral("select p.RDB$PAGE_NUMBER from RDB$PAGES p join RDB$RELATIONS r "
+                                                      "on r.RDB$RELATION_ID = p.RDB$RELATION_ID "
+                                                      "where p.RDB$PAGE_TYPE = 4 and r.RDB$RELATION_NAME = 'MUNIC'"))
+                                 .toLongLong();
+    con.desconecta();
+    {
+        constexpr qint64 pagina = 8192;
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(ponteiros * pagina + 32));   // the pointer page's first data page
+        quint32 dados = 0;
+        ASSERT_EQ(f.read(reinterpret_cast<char *>(&dados), 4), 4);
+        ASSERT_TRUE(f.seek(qint64(dados) * pagina + 24));   // the data page's index of records
+        ASSERT_EQ(f.write(QByteArray(8, '\xff')), 8);
+    }
+    const Saida s = ferramenta({QStringLiteral("--atualiza"), caminho});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_TRUE(s.err.startsWith(QStringLiteral("O banco %1 não foi atualizado: falhou a verificação da cópia.  O banco ficou "
+                                                 "como estava.\nMensagem do banco de dados: a validação do banco de dados "
+                                                 "encontrou erros na cópia atualizada:\n  Number of data page errors")
+                                     .arg(caminho)))
+        << s.err.toStdString();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("ANTIGO.FDB")});
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    EXPECT_EQ(teste::RetratoEsquema(con), esquemaAntes);
+    EXPECT_EQ(con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
 }
 
 TEST_F(AtualizaBanco, ValoresConvertidosEOrdemDosItensExistentes)
@@ -259,13 +413,26 @@ void numeraComoAsVersoesAnteriores(db::Conexao &con, const QString &tabela)
     con.executa(QStringLiteral("update %1 set SEQ = next value for GEN_%1_SEQ order by RDB$DB_KEY").arg(tabela));
 }
 
-TEST_F(AtualizaBanco, ItensNumeradosNaOrdemDaChavePorUmaAtualizacaoAnteriorVoltamAOrdemGuardada)
+// The versions whose upgrade numbered the stored items on the record key: from the one that
+// brought the entry order to the one before the migration that mends it.
+int versaoDaOrdemDosItens()
 {
-    // A database of the last version that numbered the old items on the record key: its items
-    // out of order, and rows entered after that upgrade (numbered as they were entered).
-    constexpr int versaoQueNumerouPelaChave = 8;
-    ASSERT_LT(versaoQueNumerouPelaChave, VersaoOrdemDosItens);
-    teste::CopiaBancoNaVersao(versaoQueNumerouPelaChave, caminho);
+    return TabelaDoCatalogo(QStringLiteral("PADFITEM"))->coluna(QStringLiteral("SEQ"))->versao;
+}
+int versaoQueRenumera()
+{
+    return TabelaDoCatalogo(QStringLiteral("PADFITEM"))->migracoes.value(0).versao;
+}
+
+class NumeradosPelaChave : public AtualizaBanco, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NumeradosPelaChave, VoltamAOrdemGuardadaPelaFerramenta)
+{
+    // A database of a version that numbered the old items on the record key: its items out of
+    // order, and rows entered after that upgrade (numbered as they were entered).
+    const int versao = GetParam() > 0 ? versaoDaOrdemDosItens() : versaoQueRenumera() - 1;
+    ASSERT_LT(versaoDaOrdemDosItens(), versaoQueRenumera());
+    teste::CopiaBancoNaVersao(versao, caminho);
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     poeDocumentos(con);
     QMap<QString, OrdemPorDocumento> esperada;
@@ -285,7 +452,7 @@ TEST_F(AtualizaBanco, ItensNumeradosNaOrdemDaChavePorUmaAtualizacaoAnteriorVolta
     }
     con.desconecta();
 
-    const Saida s = newdb({QStringLiteral("--atualiza"), caminho});
+    const Saida s = ferramenta({QStringLiteral("--atualiza"), caminho});
     ASSERT_EQ(s.status, 0) << s.err.toStdString();
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     EXPECT_EQ(VersaoDoBanco(con), VersaoAtual());
@@ -299,11 +466,17 @@ TEST_F(AtualizaBanco, ItensNumeradosNaOrdemDaChavePorUmaAtualizacaoAnteriorVolta
     con.desconecta();
 
     // Run again: nothing moves.
-    ASSERT_EQ(newdb({QStringLiteral("--atualiza"), caminho}).status, 0);
+    ASSERT_EQ(ferramenta({QStringLiteral("--atualiza"), caminho}).status, 0);
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     for (const TabelaDeItens &t : tabelasDeItens)
         EXPECT_EQ(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), esperada[t.tabela]) << t.tabela;
 }
+
+// The first and the last of those versions.
+INSTANTIATE_TEST_SUITE_P(Versoes, NumeradosPelaChave, ::testing::Values(1, -1),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return std::string(i.param > 0 ? "DaOrdemDosItens" : "AnteriorARenumeracao");
+                         });
 
 // What a hand may have done after the old README, or an upgrade that stopped midway: each
 // still ends as a new database, with the rows as they were.
@@ -404,6 +577,40 @@ TEST(ComandoNewdb, UsoErrado)
     }
 }
 
+// A path that names no database of this program: refused by the tool, in Portuguese, naming
+// the path and the cause.
+TEST(ComandoNewdb, CaminhoSemBancoERecusadoComACausa)
+{
+    QTemporaryDir d;
+    const QString pasta = d.filePath(QStringLiteral("Dados"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString texto = d.filePath(QStringLiteral("TEXTO.FDB"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(20000, 'x'));
+    }
+    const struct {
+        QString caminho;
+        QString causa;
+    } casos[] = {
+        {pasta, QStringLiteral("o caminho é o de uma pasta, não o do arquivo do banco de dados (que termina no nome do "
+                               "arquivo, por exemplo VORELIX.FDB).\n")},
+        {d.filePath(QStringLiteral("NAO-EXISTE.FDB")), QStringLiteral("o arquivo não existe.\n")},
+        {texto, QStringLiteral("o arquivo não é um banco de dados desta versão do Firebird.\nMensagem do banco de dados: ")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        const Saida s = ferramenta({QStringLiteral("--atualiza"), c.caminho});
+        EXPECT_EQ(s.status, 1);
+        EXPECT_TRUE(s.out.isEmpty()) << s.out.toStdString();
+        EXPECT_TRUE(s.err.startsWith(QStringLiteral("O banco %1 não foi atualizado: ").arg(c.caminho) + c.causa))
+            << s.err.toStdString();
+    }
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Dados"), QStringLiteral("TEXTO.FDB")}));
+}
+
 TEST(CatalogoVersoes, CadaVersaoTemODdlDoQueJaExistia)
 {
     // The first schema lacks what came later, has the amounts as they were, and the
@@ -424,15 +631,18 @@ TEST(CatalogoVersoes, CadaVersaoTemODdlDoQueJaExistia)
     EXPECT_TRUE(Ddl().contains(QStringLiteral("CREATE INDEX IX_PAPEDC_3 ON PAPEDC (DTCONF)")));
 }
 
-// The upgrade killed at any moment of its run (it runs in several transactions): what it
-// leaves is either the old database, a half-upgraded one the program takes for an older
-// version, or the upgraded one; the next run completes it with the data unchanged.
+// The upgrade of a database of the previous version killed at any moment: unless the kill came
+// after the upgraded copy took its place, the original keeps its version and rows, opens as a
+// station opens it and passes the engine's validation; the next run completes it, leaving
+// nothing of the killed one behind.  VX_MORTES=N kills at N random moments instead of the few
+// fixed ones and prints the figures (the kill bench).
 TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
 {
-    criaAntigo(1);
+    criaAntigo(VersaoAtual() - 1);
+    // As a company's database is: every write on the disk before the next.
+    db::Conexao::ligaEscritaForcada(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
     const QString antigo = pasta.filePath(QStringLiteral("ORIGINAL.FDB"));
     ASSERT_TRUE(QFile::copy(caminho, antigo));
-    const QString ferramenta = teste::PastaProgramas() + QStringLiteral("/vorelix-newdb");
     // The tool is killed, perhaps holding a lock of the embedded engine's shared memory: its
     // lock folder is its own.
     QTemporaryDir travas;
@@ -441,14 +651,15 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
     // Runs the tool on a fresh copy of the old database, killed after `espera` ms (never when
     // negative); how long it ran.
     const auto roda = [&](int espera) {
-        QFile::remove(caminho);
+        for (const QString &n : QDir(pasta.path()).entryList({QStringLiteral("ANTIGO*"), QStringLiteral("~*")}))
+            QFile::remove(pasta.filePath(n));
         EXPECT_TRUE(QFile::copy(antigo, caminho));
         QFile(caminho).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QProcess p;
         p.setProcessEnvironment(amb);
         QElapsedTimer t;
         t.start();
-        p.start(ferramenta, {QStringLiteral("--atualiza"), caminho});
+        p.start(teste::PastaProgramas() + QStringLiteral("/vorelix-newdb"), {QStringLiteral("--atualiza"), caminho});
         EXPECT_TRUE(p.waitForStarted());
         if (espera >= 0 && !p.waitForFinished(espera))
             p.kill();
@@ -457,28 +668,45 @@ TEST_F(AtualizaBanco, MortaAQualquerMomentoAProximaCompleta)
     };
     const int duracao = roda(-1);
     ASSERT_GT(duracao, 0);
+    int mortes = 0, depoisDaTroca = 0, originalInteiro = 0, completadas = 0, comRestos = 0;
     for (const int momento : teste::MomentosDeMorte({duracao / 6, duracao / 3, duracao / 2, 2 * duracao / 3, 5 * duracao / 6},
                                                    duracao)) {
         SCOPED_TRACE(momento);
         roda(momento);
+        ++mortes;
         bool completa = false;
         {
-            db::Conexao c;
-            c.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-            // Anything short of the whole upgrade still reads as an older version; a kill
-            // that came after the last commit leaves it whole.
-            completa = VersaoDoBanco(c) == VersaoAtual();
-            if (completa) {
-                EXPECT_EQ(teste::RetratoEsquema(c), esquemaNovo());
-                EXPECT_EQ(teste::RetratoDados(c, versaoDados), dadosAntes);
-            }
-            c.desconecta();
+            db::Conexao estacao;
+            estacao.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+            completa = VersaoDoBanco(estacao) == VersaoAtual();
+            EXPECT_EQ(teste::RetratoDados(estacao, versaoDados), dadosAntes);
+            EXPECT_EQ(teste::RetratoEsquema(estacao), completa ? esquemaNovo() : esquemaAntes);
+            estacao.desconecta();
         }
-        if (!completa)
-            atualizaEConfere();
+        if (completa) {
+            ++depoisDaTroca;
+            continue;
+        }
+        // What the killed run left beside it (its copies, the engine's file of changes kept
+        // apart during a page-by-page copy), for the next run to remove.
+        comRestos += QDir(pasta.path()).entryList(QDir::Files).size() > 2;
+        backup::ServicoValidacao validacao;
+        validacao.DatabaseName = caminho;
+        validacao.usuario = QStringLiteral("SYSDBA");
+        validacao.senha = QStringLiteral("masterkey");
+        const QStringList erros = backup::ErrosDeValidacao(validacao);
+        EXPECT_EQ(erros, QStringList());
+        originalInteiro += erros.isEmpty() && !HasFailure();
+        atualizaEConfere();
+        completadas += !HasFailure();
         if (HasFailure())
-            return;
+            break;
     }
+    if (std::getenv("VX_MORTES"))
+        std::printf("[mortes] atualização: %d mortes; %d depois da troca (atualizado); %d com o original inteiro, "
+                    "aberto como estava e válido (%d com restos da execução morta ao lado); %d completadas pela "
+                    "execução seguinte\n",
+                    mortes, depoisDaTroca, originalInteiro, comRestos, completadas);
 }
 
 } // namespace

@@ -330,7 +330,7 @@ protected:
         pd.remessa = sisif::Remessa::Mes;
         pd.mes = QDate(2024, 3, 1);
         pd.itens = true;
-        const ResultadoRegraCom<sisif::Gerado> rd = dief::Gera(pd);
+        const ResultadoRegraCom<dief::Gerado> rd = dief::Gera(pd);
         EXPECT_TRUE(rd.feito()) << rd.mensagem.toStdString() << msgs.textos().join('|').toStdString();
         guarda(QStringLiteral("dief"));
 
@@ -414,7 +414,8 @@ TEST_P(ArquivosDoBancoAtualizado, SaemIguaisAosDeUmBancoNovoComOsMesmosDocumento
         }
         if (v.numeradaPelaChave) {
             ASSERT_TRUE(temOrdem);
-            ASSERT_LT(versao, schema::VersaoOrdemDosItens);
+            // Before the version whose data migration mends them.
+            ASSERT_LT(versao, schema::TabelaDoCatalogo(QStringLiteral("PADFITEM"))->migracoes.value(0).versao);
             numeraPelaChave(c);
             // The earlier upgrade really scrambled them.
             const std::vector<Item> pelaChave = listagem(c, QStringLiteral("order by SEQ"));

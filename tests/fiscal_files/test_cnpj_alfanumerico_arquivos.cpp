@@ -78,7 +78,7 @@ protected:
         pd.remessa = sisif::Remessa::Mes;
         pd.mes = QDate(2024, 3, 1);
         pd.itens = true;
-        const ResultadoRegraCom<sisif::Gerado> rd = dief::Gera(pd);
+        const ResultadoRegraCom<dief::Gerado> rd = dief::Gera(pd);
         EXPECT_TRUE(rd.feito()) << rd.mensagem.toStdString();
         leArquivos(pd.pasta, "dief/", r);
 

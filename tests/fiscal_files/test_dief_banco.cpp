@@ -53,7 +53,7 @@ protected:
 TEST_F(DiefBanco, MesInteiroIgualAoArquivoCalculadoAMao)
 {
     fixture();
-    const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
+    const ResultadoRegraCom<dief::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
     ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     const QByteArray esperado = le(CaminhoDados("dief_mes.txt"));
     const QByteArray obtido = arquivo();
@@ -86,7 +86,7 @@ TEST_F(DiefBanco, PeriodosVaziosEFevereiroBissexto)
     };
     insere("SOCD", {"PERIODO", "COUTROS", "FLAG"}, {"202402", "1", 1});
     for (const Caso &c : casos) {
-        const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(c.remessa, true, c.mes));
+        const ResultadoRegraCom<dief::Gerado> r = dief::Gera(pedidoDief(c.remessa, true, c.mes));
         ASSERT_TRUE(r.feito()) << c.nome << ": " << r.mensagem.toStdString();
         EXPECT_EQ(tipos(), c.tipos) << c.nome;
         const QList<QByteArray> l = arquivo().split('\n');
@@ -99,7 +99,7 @@ TEST_F(DiefBanco, PeriodosVaziosEFevereiroBissexto)
 TEST_F(DiefBanco, CanceladoSoComoDCE02)
 {
     fixture();
-    const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, false));
+    const ResultadoRegraCom<dief::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, false));
     ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     const QStringList t = tipos();
     EXPECT_EQ(t, (QStringList{"EMP", "CTD", "DOC", "PAR", "TOT", "DOC", "PAR", "REF", "TOT", "DOC", "PAR", "TOT", "DOC",
@@ -129,7 +129,7 @@ TEST_F(DiefBanco, CanceladosNaOrdemDosDocumentosComESemItens)
            {"000012", "SAP3", "SAPATO", "PR", "1", "10", "5.101", 1, 1});
     QList<QByteArray> linhas[2];
     for (const bool itens : {true, false}) {
-        const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, itens));
+        const ResultadoRegraCom<dief::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, itens));
         ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
         QList<QByteArray> dce;
         for (const QByteArray &l : arquivo().split('\n'))
@@ -168,7 +168,7 @@ TEST_F(DiefBanco, UnidadeLidaUmaVezPorGeracao)
                        {"0000000101", 5, "01", QStringLiteral("D%1").arg(i), "SOLADO", "DZ", "1", "6", "6", "1.101", "01", "0",
                         "0", 100 + i, 1});
         comandos = 0;
-        const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, true));
+        const ResultadoRegraCom<dief::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::PrimeiraQuinzena, true));
         ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
         porRodada[rodada] = comandos;
         EXPECT_EQ(arquivo().count("\nPRDD"), rodada == 2 ? 5 : 0) << rodada;
@@ -212,7 +212,7 @@ TEST_F(DiefBanco, FalhasDeixamArquivoETransporteComoEstavam)
             };
             EXPECT_THROW(dief::Gera(pedidoDief(sisif::Remessa::Mes, true), quebra), std::runtime_error) << c.nome;
         } else {
-            const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
+            const ResultadoRegraCom<dief::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
             EXPECT_FALSE(r.feito()) << c.nome;
             EXPECT_TRUE(r.mensagem.contains(QString::fromLatin1(c.mensagem))) << c.nome << ": " << r.mensagem.toStdString();
         }
@@ -251,7 +251,7 @@ TEST_F(DiefBanco, DocumentoSemOperacaoNaoEhCancelado)
 {
     insere("PADF", {"CODIGO", "MODELO", "CFOP1", "DTEMISSAO", "CLIENTE", "UF", "CNPJ_CPF", "VALOR", "FLAG"},
            {"000012", "01", "5.101", QDate(2024, 3, 20), "CLIENTE", "CE", "1", "10", 1});
-    const ResultadoRegraCom<sisif::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::SegundaQuinzena, false));
+    const ResultadoRegraCom<dief::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::SegundaQuinzena, false));
     ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
     EXPECT_EQ(tipos(), (QStringList{"EMP", "CTD", "DOC", "PAR", "TOT", "FIM"}));
 }

@@ -10,7 +10,7 @@
 #include "fiscal_files/sisif.h"
 #include "fiscal_files/sisif_regras.h"
 #include "fiscal_files/test_sisif_comum.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/troca_arquivos.h"
 #include "core/temporarios.h"
 #include "support/disco_cheio.h"
 

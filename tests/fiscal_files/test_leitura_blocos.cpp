@@ -8,6 +8,7 @@
 #include "core/db/conexao.h"
 #include "core/modulos/tfmodule.h"
 #include "fiscal_files/leitura_periodo.h"
+#include "fiscal_files/livro_leitura.h"
 #include "fiscal_files/livro_linhas.h"
 #include "fiscal_files/registro_fixo.h"
 #include "fiscal_files/sefaz_ce_regras.h"

@@ -76,6 +76,21 @@ protected:
                 return true;
         return false;
     }
+    // Every row of a table in its order, each field with its kind and whether it is null.
+    static QStringList linhasDe(db::TabelaMemoria &t)
+    {
+        QStringList r;
+        const QStringList campos = t.nomesCampos();
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList l;
+            for (const QString &c : campos) {
+                const QVariant v = t.valorCampo(c);
+                l << c + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<nulo>") : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + t.campo(c).asString());
+            }
+            r << l.join(QLatin1Char('|'));
+        }
+        return r;
+    }
     GravadorMensagens msgs;
 };
 
@@ -130,7 +145,8 @@ TEST(LivroValores, ParteDeDespesasRegimeEDesconto)
     } casos[] = {
         // 10 of freight on a net 200 is 5 %: an item of 80 gets 4 more in its book value.
         {"parte 5%", "10", "200", "0", "01", "80", "80", "84", "0"},
-        {"sem valor liquido", "10", "0", "0", "01", "80", "80", "80", "0"},
+        // No net value to share by: the freight goes in equal parts, all of it to the one item.
+        {"sem valor liquido", "10", "0", "0", "01", "80", "80", "90", "0"},
         {"despesas = liquido", "200", "200", "0", "01", "80", "80", "160", "0"},
         // 10 % off an other value of 100 gives 90; the book value is not discounted.
         {"desconto 10%", "0", "200", "10", "01", "100", "0", "100", "90"},
@@ -147,6 +163,7 @@ TEST(LivroValores, ParteDeDespesasRegimeEDesconto)
         ItemLv i;
         i.totalLiq = F(c.total);
         i.nBaseICMS = F(c.base);
+        d.itens = {i};
         const livro::ValoresExatosLv v = livro::ValoresItem(d, i, QString::fromLatin1(c.regime));
         EXPECT_EQ(v.contabil.arredonda(4), F(c.contabil)) << c.nome;
         EXPECT_EQ(v.outros.arredonda(4), F(c.outros)) << c.nome;
@@ -331,14 +348,8 @@ TEST_F(LivroLinhas, ContasDeTransporteTelecomEEnergia)
     }
 }
 
-// A month's lines gathered in the program (LinhasDoLivro) and put into the book table at the
-// end give the table, row by row and field by field, in its order, what booking each item
-// straight into the table gives: items merged by key (a document booked twice, a code in
-// another letter case), the same number for another party, the later document's descriptive
-// fields over the earlier's, a species left as it was by a model without one, a document
-// without a date, keys that do not fit their fields (never merged), IPI lines, and codes that
-// sort by Portuguese collation (accents and case) across days.
-TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
+// The month of the test below: its documents in the order they are booked.
+std::vector<DocLv> documentosJuntados()
 {
     std::vector<DocLv> docs;
     auto doc = [&](OrigemLv o, const char *cod, const char *cnpj, int dia, std::vector<ItemLv> itens) -> DocLv & {
@@ -390,38 +401,26 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
     doc(OrigemLv::Emitido, "000054", "1234567890123456789", 22, {itemLv("5.101", "17", "5", "5", "0,85")});
     doc(OrigemLv::Emitido, "000055", "", 23, {itemLv("5.101", "17", "6", "6", "1,02")});
     doc(OrigemLv::Emitido, "000056", "", 23, {itemLv("5.101", "17", "7", "7", "1,19")}).nome = QStringLiteral("OUTRO");
+    return docs;
+}
+
+// A month's lines gathered in the program (LinhasDoLivro) and put into the book table at the
+// end give the table, row by row and field by field, in its order, what booking each item
+// straight into the table gives: items merged by key (a document booked twice, a code in
+// another letter case), the same number for another party, the later document's descriptive
+// fields over the earlier's, a species left as it was by a model without one, a document
+// without a date, keys that do not fit their fields (never merged), IPI lines, and codes that
+// sort by Portuguese collation (accents and case) across days.
+TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
+{
+    const std::vector<DocLv> docs = documentosJuntados();
     auto parteAntes = [] {
         ASSERT_TRUE(IncLvPart(QStringLiteral("99.999.999/0001-99"), QStringLiteral("06.9"), QStringLiteral("JÁ ESTAVA"),
                               QStringLiteral("PI")));
     };
 
-    // Every row of the table in its order, each field with its kind and whether it is null.
-    auto linhas = [&] {
-        QStringList r;
-        const QStringList campos = livro().nomesCampos();
-        for (livro().first(); !livro().eof(); livro().next()) {
-            QStringList l;
-            for (const QString &c : campos) {
-                const QVariant v = livro().valorCampo(c);
-                l << c + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<nulo>") : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + livro().campo(c).asString());
-            }
-            r << l.join(QLatin1Char('|'));
-        }
-        return r;
-    };
-    // The parties' table in its order, every field.
-    auto partes = [] {
-        db::TabelaMemoria &p = *TabelasFiscaisDaExecucao().CDSLvPart;
-        QStringList r;
-        const QStringList campos = p.nomesCampos();
-        for (p.first(); !p.eof(); p.next()) {
-            QStringList l;
-            for (const QString &c : campos)
-                l << c + QLatin1Char('=') + (p.valorCampo(c).isNull() ? QStringLiteral("<nulo>") : p.campo(c).asString());
-            r << l.join(QLatin1Char('|'));
-        }
-        return r;
-    };
+    auto linhas = [&] { return linhasDe(livro()); };
+    auto partes = [] { return linhasDe(*TabelasFiscaisDaExecucao().CDSLvPart); };
     parteAntes();
     for (const DocLv &d : docs)
         ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01"))) << qPrintable(d.codigo);
@@ -446,8 +445,8 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
     EXPECT_EQ(partes(), partesNaTabela);
     EXPECT_EQ(msgs.textos(), mensagensNaTabela);
     EXPECT_EQ(mensagensNaTabela.size(), 2);
-    EXPECT_EQ(partesNaTabela.filter(QStringLiteral("CNPJ=ab.111.111/0001-11|")).size(), 1);
-    EXPECT_EQ(partesNaTabela.filter(QStringLiteral("Nome=JÁ ESTAVA|")).size(), 1);
+    EXPECT_EQ(partesNaTabela.filter(QStringLiteral("CNPJ=QString:ab.111.111/0001-11|")).size(), 1);
+    EXPECT_EQ(partesNaTabela.filter(QStringLiteral("Nome=QString:JÁ ESTAVA|")).size(), 1);
     msgs.limpa();
 
     // A book stopped half way leaves the parties of the documents booked before, as booking
@@ -488,15 +487,8 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
     EXPECT_EQ(livro().recordCount(), 3);
 }
 
-// The entry book's whole month gathered (issued and received items, received documents
-// without items, bills) and put in numbered gives both tables, row by row, what booking each
-// into the table, numbering the parties in their order and locating each line's party give:
-// lines always appended (a document without items booked twice, on other days) and an item
-// of their key finding the first of them in the table's order (not the first made), a bill
-// with a document's number and party, a party in two letter cases, one that does not fit
-// (its lines without a number), one without a CNPJ.  With the parties' table empty before the
-// book and with a party already in it.
-TEST_F(LivroLinhas, LivroDeEntradaJuntadoENumeradoIgualAoDaTabela)
+// The entry book's month of the test below: its documents and its bills.
+std::vector<DocLv> documentosDeEntrada()
 {
     std::vector<DocLv> docs;
     auto doc = [&](OrigemLv o, const char *cod, const char *cnpj, int dia, std::vector<ItemLv> itens) -> DocLv & {
@@ -529,6 +521,11 @@ TEST_F(LivroLinhas, LivroDeEntradaJuntadoENumeradoIgualAoDaTabela)
     doc(OrigemLv::Recebido, "R5", "33.333.333/0001-33", 25, {itemLv("1.101", "17", "7", "7", "1,19")});
     doc(OrigemLv::Recebido, "R6", "1234567890123456789", 6, {itemLv("1.101", "17", "5", "5", "0,85")});
     doc(OrigemLv::Recebido, "R7", "", 7, {itemLv("1.101", "17", "6", "6", "1,02")});
+    return docs;
+}
+
+std::vector<ContaLv> contasDeEntrada()
+{
     std::vector<ContaLv> contas;
     for (const auto &[tipo, cod, cnpj, dia] :
          {std::tuple{TipoConta::Transp, "000010", "11.111.111/0001-11", 8},
@@ -553,25 +550,28 @@ TEST_F(LivroLinhas, LivroDeEntradaJuntadoENumeradoIgualAoDaTabela)
         contas.push_back(c);
     }
 
+    return contas;
+}
+
+// The entry book's whole month gathered (issued and received items, received documents
+// without items, bills) and put in numbered gives both tables, row by row, what booking each
+// into the table, numbering the parties in their order and locating each line's party give:
+// lines always appended (a document without items booked twice, on other days) and an item
+// of their key finding the first of them in the table's order (not the first made), a bill
+// with a document's number and party, a party in two letter cases, one that does not fit
+// (its lines without a number), one without a CNPJ.  With the parties' table empty before the
+// book and with a party already in it.
+TEST_F(LivroLinhas, LivroDeEntradaJuntadoENumeradoIgualAoDaTabela)
+{
+    const std::vector<DocLv> docs = documentosDeEntrada();
+    const std::vector<ContaLv> contas = contasDeEntrada();
     auto lanca = [&] {
         for (const DocLv &d : docs)
             ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01"))) << qPrintable(d.codigo);
         for (const ContaLv &c : contas)
             ASSERT_TRUE(livro::LancaConta(c)) << qPrintable(c.codigo);
     };
-    auto tabela = [](db::TabelaMemoria &t) {
-        QStringList r;
-        const QStringList campos = t.nomesCampos();
-        for (t.first(); !t.eof(); t.next()) {
-            QStringList l;
-            for (const QString &c : campos) {
-                const QVariant v = t.valorCampo(c);
-                l << c + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<nulo>") : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + t.campo(c).asString());
-            }
-            r << l.join(QLatin1Char('|'));
-        }
-        return r;
-    };
+    auto tabela = [](db::TabelaMemoria &t) { return linhasDe(t); };
     db::TabelaMemoria &part = *TabelasFiscaisDaExecucao().CDSLvPart;
 
     for (const bool comParteAntes : {false, true}) {

@@ -12,10 +12,14 @@
 #include "fiscal_files/livro_entrada.h"
 #include "fiscal_files/livro_linhas.h"
 #include "fiscal_files/livro_saida.h"
+#include "fiscal_files/livro_ao_acaso.h"
 #include "support/captura_previa.h"
 
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QSpinBox>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +78,29 @@ protected:
             outra().executa(QStringLiteral("insert into PADFITEM (CODDF, CODPROD, QUANT, VRLIQ, VRBRUTO, CFOP, CODICMS, "
                                            "NBASEICMS, NICMS, FLAG) values (?, ?, 1, ?, ?, ?, '1', ?, 17, 1)"),
                             {codigo, QStringLiteral("P%1").arg(++n), item, item, cfop, item});
+    }
+    // A document of the given operation as the entry form stores it: its items of quantity 1
+    // at their net value, in their order.
+    void insere(const DocLv &d, const char *op, const QDate &data)
+    {
+        auto v = [](Fixo f) { return QVariant::fromValue(f); };
+        outra().executa(QStringLiteral("insert into PADF (CODIGO, OPERACAO, MODELO, CFOP1, DTEMISSAO, CNPJ_CPF, CLIENTE, UF, "
+                                       "VALOR, VRDESCONT, VRFRETE, VRSEGURO, VROUTRAS, FRETE, FLAG) "
+                                       "values (?, ?, '01', ?, ?, ?, 'CLIENTE', 'CE', ?, 0, ?, ?, ?, 1, 1)"),
+                        {d.codigo, QString::fromLatin1(op), d.cfop, data, d.cnpj, v(d.vrLiqDF), v(d.vrFrete),
+                         v(d.vrSeguro), v(d.vrOutras)});
+        int seq = 0;
+        for (const ItemLv &i : d.itens)
+            outra().executa(QStringLiteral("insert into PADFITEM (CODDF, CODPROD, QUANT, VRLIQ, VRBRUTO, CFOP, CODICMS, "
+                                           "NBASEICMS, NICMS, CODIPI, BASEIPI, NIPI, SEQ, FLAG) "
+                                           "values (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                            {d.codigo, QStringLiteral("P%1").arg(++seq), v(i.totalLiq), v(i.totalLiq), i.cfop, i.codICMS,
+                             v(i.nBaseICMS), v(i.nICMS), i.codIPI, v(i.baseIPI), v(i.nIPI), seq});
+    }
+    void regime(const char *r)
+    {
+        outra().executa(QStringLiteral("update CONTROLE set DIEFREGIME = ?"), {QString::fromLatin1(r)});
+        FModule->IBDSControle->close();
     }
 };
 
@@ -183,6 +210,206 @@ TEST(ParteDespesas, LinhasSomamOLiquidoMaisAsDespesas)
             soma += v[k].contabil;
         }
         EXPECT_EQ(soma, (liquido + d.vrFrete + d.vrSeguro + d.vrOutras).arredonda(2));
+    }
+}
+
+// The lines a book printed, read off its pages by their key columns: book value and other
+// value of each (tax, rate, CFOP).  Keys are unique in the months these tests print.
+struct LinhaImpressa {
+    Fixo contabil, outros;
+};
+std::map<ChaveLinhaAoAcaso, LinhaImpressa> linhasImpressas(const CapturaPrevia &previa)
+{
+    const QStringList cfops = previa.textos(QStringLiteral("QRDBTxtCFOP"));
+    const QStringList impostos = previa.textos(QStringLiteral("QRDBTxtICMS_IPI"));
+    const QStringList aliquotas = previa.textos(QStringLiteral("QRDBTxtAliqICMS_IPI"));
+    const QStringList contabil = previa.textos(QStringLiteral("QRLblVrContabil"));
+    const QStringList outros = previa.textos(QStringLiteral("QRDBTxtVrOutrosICMS_IPI"));
+    EXPECT_EQ(impostos.size(), cfops.size());
+    EXPECT_EQ(aliquotas.size(), cfops.size());
+    EXPECT_EQ(contabil.size(), cfops.size());
+    EXPECT_EQ(outros.size(), cfops.size());
+    std::map<ChaveLinhaAoAcaso, LinhaImpressa> r;
+    for (int k = 0; k < cfops.size() && k < impostos.size() && k < aliquotas.size() && k < contabil.size() && k < outros.size(); ++k) {
+        const ChaveLinhaAoAcaso chave{impostos[k] == QLatin1String("ICMS"), valorImpresso(aliquotas[k]).bruto(), cfops[k]};
+        EXPECT_TRUE(r.emplace(chave, LinhaImpressa{valorImpresso(contabil[k]), valorImpresso(outros[k])}).second)
+            << "printed twice: " << qPrintable(cfops[k]);
+    }
+    return r;
+}
+
+// The rows the assessment printed on one side: book value and other value by CFOP.
+std::map<QString, LinhaImpressa> linhasApuradas(const CapturaPrevia &previa, bool entrada)
+{
+    const QString lado = entrada ? QStringLiteral("E") : QStringLiteral("S");
+    const QStringList cfops = previa.textos(entrada ? QStringLiteral("QRDBTCFOP") : QStringLiteral("QRDBText2"));
+    const QStringList contabil = previa.textos(QStringLiteral("QRDBTxtVrContabil") + lado);
+    const QStringList outros = previa.textos(QStringLiteral("QRDBTxtVrOutros") + lado);
+    EXPECT_EQ(contabil.size(), cfops.size());
+    EXPECT_EQ(outros.size(), cfops.size());
+    std::map<QString, LinhaImpressa> r;
+    for (int k = 0; k < cfops.size() && k < contabil.size() && k < outros.size(); ++k)
+        if (!cfops[k].isEmpty())
+            r[cfops[k]] = LinhaImpressa{valorImpresso(contabil[k]), valorImpresso(outros[k])};
+    return r;
+}
+
+// The exit book, the entry book and the assessment of a month, as the user prints them.
+struct LivrosDoMes {
+    std::map<ChaveLinhaAoAcaso, LinhaImpressa> saidas, entradas;
+    std::map<QString, LinhaImpressa> apuradasS, apuradasE;
+};
+// The month's book of one dialog, printed and read by `le`.
+template <class Dialogo, class Leitura>
+void imprime(const QString &competencia, Leitura le)
+{
+    CapturaPrevia previa;
+    Dialogo f;
+    f.MEdCompet->setText(competencia);
+    f.BtnPesquisarClick();
+    EXPECT_EQ(previa.documentos.size(), 1);
+    le(previa);
+}
+LivrosDoMes imprimeLivros(const char *competencia)
+{
+    LivrosDoMes r;
+    const QString c = QString::fromLatin1(competencia);
+    imprime<TFRelLvSaida>(c, [&](const CapturaPrevia &p) { r.saidas = linhasImpressas(p); });
+    imprime<TFRelLvEnt>(c, [&](const CapturaPrevia &p) { r.entradas = linhasImpressas(p); });
+    imprime<TFRelLvApura>(c, [&](const CapturaPrevia &p) {
+        r.apuradasS = linhasApuradas(p, false);
+        r.apuradasE = linhasApuradas(p, true);
+    });
+    return r;
+}
+
+ItemLv itemDe(const char *total, int aliquota, const char *cfop)
+{
+    ItemLv i;
+    i.cfop = QString::fromLatin1(cfop);
+    i.codICMS = QStringLiteral("1");
+    i.codIPI = QStringLiteral("2");
+    i.totalLiq = Fixo::deTexto(QString::fromLatin1(total));
+    i.nICMS = Fixo(aliquota);
+    i.nBaseICMS = i.totalLiq;
+    return i;
+}
+
+DocLv docDe(const char *codigo, std::vector<ItemLv> itens, const char *frete)
+{
+    DocLv d;
+    d.codigo = QString::fromLatin1(codigo);
+    d.cnpj = QStringLiteral("1") + d.codigo;
+    d.cfop = itens.front().cfop;
+    d.vrFrete = Fixo::deTexto(QString::fromLatin1(frete));
+    for (const ItemLv &i : itens)
+        d.vrLiqDF += i.totalLiq;
+    d.itens = std::move(itens);
+    return d;
+}
+
+// 40 items of 10,00 and 0,20 of freight, the first twenty at 17 %, the others at 12 %: each
+// line holds 200,10 exactly and prints it in both books and both regimes (the cents shared
+// item by item printed 200,20 and 200,00), the simplified regime's other value with it; the
+// assessment's row of the CFOP is the two lines' sum.  A document whose items are all 0,00
+// keeps its freight, half on each line.
+TEST_F(LivrosSomam, LinhasDeVariosItensNosLivrosImpressos)
+{
+    for (const char *op : {"03", "01"}) {
+        const bool saida = QLatin1String(op) == QLatin1String("03");
+        const char *cfop = saida ? "5.101" : "1.101";
+        const char *cfopZero = saida ? "5.102" : "1.102";
+        std::vector<ItemLv> itens;
+        for (int k = 0; k < 40; ++k)
+            itens.push_back(itemDe("10", k < 20 ? 17 : 12, cfop));
+        insere(docDe(saida ? "000010" : "000011", itens, "0,20"), op, QDate(2024, 5, 10));
+        insere(docDe(saida ? "000012" : "000013", {itemDe("0", 17, cfopZero), itemDe("0", 12, cfopZero)}, "10"), op,
+               QDate(2024, 5, 11));
+    }
+    for (const char *r : {"01", "07"}) {
+        SCOPED_TRACE(r);
+        regime(r);
+        const bool simples = QLatin1String(r) == QLatin1String("07");
+        const LivrosDoMes livros = imprimeLivros("05/2024");
+        for (bool saida : {true, false}) {
+            SCOPED_TRACE(saida ? "saídas" : "entradas");
+            const auto &linhas = saida ? livros.saidas : livros.entradas;
+            const QString cfop = saida ? QStringLiteral("5.101") : QStringLiteral("1.101");
+            const QString cfopZero = saida ? QStringLiteral("5.102") : QStringLiteral("1.102");
+            ASSERT_EQ(linhas.size(), 4u);
+            for (int aliquota : {12, 17}) {
+                const LinhaImpressa &l = linhas.at({true, Fixo(aliquota).bruto(), cfop});
+                EXPECT_EQ(l.contabil, Fixo::deTexto(QStringLiteral("200,10"))) << aliquota;
+                EXPECT_EQ(l.outros, simples ? l.contabil : Fixo()) << aliquota;
+                const LinhaImpressa &z = linhas.at({true, Fixo(aliquota).bruto(), cfopZero});
+                EXPECT_EQ(z.contabil, Fixo(5)) << aliquota;
+                EXPECT_EQ(z.outros, simples ? Fixo(5) : Fixo()) << aliquota;
+            }
+            const auto &apuradas = saida ? livros.apuradasS : livros.apuradasE;
+            EXPECT_EQ(apuradas.at(cfop).contabil, Fixo::deTexto(QStringLiteral("400,20")));
+            EXPECT_EQ(apuradas.at(cfop).outros, simples ? Fixo::deTexto(QStringLiteral("400,20")) : Fixo());
+            EXPECT_EQ(apuradas.at(cfopZero).contabil, Fixo(10));
+        }
+    }
+}
+
+// Random documents (1 to 60 items over 1 to 5 CFOP and rate keys, freight, insurance and other
+// expenses), six exits and six entries, through the printed books in both regimes: every
+// printed line within 0,01 of its exact value, each document's lines adding up to its exact
+// sum rounded, and every row of the assessment the sum of the printed lines of its CFOP.
+TEST_F(LivrosSomam, DocumentosAoAcasoNosLivrosImpressos)
+{
+    QRandomGenerator g(7081);
+    std::vector<std::pair<bool, DocLv>> docs;
+    for (int n = 0; n < 12; ++n) {
+        const bool saida = n < 6;
+        QStringList cfops;
+        for (int k = 0; k < 5; ++k)
+            cfops << QStringLiteral("%1.1%2%3").arg(saida ? 5 : 1).arg(n % 10).arg(k);
+        DocLv d = DocumentoAoAcaso(g, QStringLiteral("%1").arg(100 + n, 6, 10, QLatin1Char('0')), cfops);
+        d.cnpj = QStringLiteral("2") + d.codigo;
+        insere(d, saida ? "03" : "01", QDate(2024, 3, 1 + n));
+        docs.emplace_back(saida, std::move(d));
+    }
+    const Exato umCentavo(Fixo::deTexto(QStringLiteral("0,01")));
+    for (const char *r : {"01", "07"}) {
+        SCOPED_TRACE(r);
+        regime(r);
+        const bool simples = QLatin1String(r) == QLatin1String("07");
+        const LivrosDoMes livros = imprimeLivros("03/2024");
+        EXPECT_TRUE(msgs.vazio()) << qPrintable(msgs.textos().join(QLatin1Char('|')));
+        size_t esperadas[2] = {0, 0};
+        std::map<QString, LinhaImpressa> porCFOP;
+        for (const auto &[saida, d] : docs) {
+            SCOPED_TRACE(qPrintable(d.codigo));
+            const auto &linhas = saida ? livros.saidas : livros.entradas;
+            Exato somaExata[2];
+            Fixo soma[2];
+            for (const auto &[chave, exata] : LinhasExatasDe(d, simples)) {
+                ++esperadas[saida];
+                const auto it = linhas.find(chave);
+                ASSERT_NE(it, linhas.end()) << qPrintable(chave.cfop) << " " << chave.aliquota;
+                EXPECT_TRUE((Exato(it->second.contabil) - exata.contabil).abs() < umCentavo)
+                    << qPrintable(chave.cfop) << ": " << qPrintable(it->second.contabil.paraTexto(2));
+                somaExata[chave.icms] += exata.contabil;
+                soma[chave.icms] += it->second.contabil;
+                if (chave.icms) {
+                    EXPECT_TRUE((Exato(it->second.outros) - exata.outros).abs() < umCentavo) << qPrintable(chave.cfop);
+                    porCFOP[chave.cfop].contabil += it->second.contabil;
+                    porCFOP[chave.cfop].outros += it->second.outros;
+                }
+            }
+            for (int imposto : {0, 1})
+                EXPECT_EQ(soma[imposto], somaExata[imposto].arredonda(2));
+        }
+        EXPECT_EQ(livros.saidas.size(), esperadas[1]);
+        EXPECT_EQ(livros.entradas.size(), esperadas[0]);
+        EXPECT_EQ(livros.apuradasS.size() + livros.apuradasE.size(), porCFOP.size());
+        for (const auto *apuradas : {&livros.apuradasS, &livros.apuradasE})
+            for (const auto &[cfop, linha] : *apuradas) {
+                EXPECT_EQ(linha.contabil, porCFOP[cfop].contabil) << qPrintable(cfop);
+                EXPECT_EQ(linha.outros, porCFOP[cfop].outros) << qPrintable(cfop);
+            }
     }
 }
 

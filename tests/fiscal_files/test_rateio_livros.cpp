@@ -1,121 +1,282 @@
-// The book lines of a document whose freight is shared over its items: each line within one
-// cent of its exact value, and the lines adding up to the document's own value.
+// The cents of the book lines that hold several items: each printed line (tax, rate, tax code
+// and CFOP) within one cent of the exact sum of its items, a document's lines adding up to its
+// own value, and the assessment's rows by CFOP adding up to the printed lines.  The lines are
+// read from the book table the exit and entry books print.
+//
+// The property test books random documents (livro_ao_acaso.h); VX_LIVRO_DOCUMENTOS sets how
+// many (2.000 by default; 100.000 for the full run).
 
+#include "core/db/campo.h"
 #include "core/db/fixo.h"
+#include "core/db/tabela_memoria.h"
 #include "core/valores.h"
+#include "fiscal_files/apuracao.h"
 #include "fiscal_files/livro_linhas.h"
-#include "support/qt_impressao.h"
+#include "fiscal_files/livro_ao_acaso.h"
+#include "fiscal_files/tabelas_fiscais.h"
+#include "support/gravador_mensagens.h"
 
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <vector>
 
-namespace vx {
+namespace vx::teste {
 namespace {
 
-const Fixo umCentavo = Fixo::deTexto(QStringLiteral("0,01"));
+using livro::DocLv;
+using livro::ItemLv;
 
-// A document of items of the given net values with freight, normal regime.
-livro::DocLv documento(const std::vector<Fixo> &itens, Fixo frete)
+const Exato UmCentavo = Exato(Fixo::deTexto(QStringLiteral("0,01")));
+
+Fixo F(const char *t)
 {
-    livro::DocLv d;
-    d.cfop = QStringLiteral("5.101");
-    d.vrFrete = frete;
-    for (const Fixo &v : itens) {
-        livro::ItemLv i;
-        i.cfop = QStringLiteral("5.101");
-        i.totalLiq = v;
-        d.vrLiqDF += v;
-        d.itens.push_back(i);
+    return Fixo::deTexto(QString::fromLatin1(t));
+}
+
+std::string texto(const Exato &v)
+{
+    return v.arredonda(4).paraTexto(4).toStdString();
+}
+
+// A line of the book table: its values, found by document and key.
+struct LinhaLida {
+    Fixo contabil, outros;
+};
+using LinhasLidas = std::map<std::pair<QString, ChaveLinhaAoAcaso>, LinhaLida>;
+
+LinhasLidas leLivro()
+{
+    db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvEntSaida;
+    LinhasLidas r;
+    for (t.first(); !t.eof(); t.next()) {
+        const ChaveLinhaAoAcaso chave{t.campo(QStringLiteral("ICMS_IPI")).asString() == QLatin1String("ICMS"),
+                                      t.campo(QStringLiteral("AliqICMS_IPI")).asFixo().bruto(),
+                                      t.campo(QStringLiteral("CFOP")).asString()};
+        const auto [onde, nova] = r.emplace(std::pair{t.campo(QStringLiteral("CodDF")).asString(), chave},
+                                            LinhaLida{t.campo(QStringLiteral("VrContabil")).asFixo(),
+                                                      t.campo(QStringLiteral("VrOutrosICMS_IPI")).asFixo()});
+        EXPECT_TRUE(nova) << "two lines of one key";
     }
+    return r;
+}
+
+class RateioLivros : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TabelasFiscaisDaExecucao().esvaziaTodas();
+        LvDtIni = QStringLiteral("01/04/2024");
+        LvDtFim = QStringLiteral("30/04/2024");
+    }
+    // Books the documents as the exit book does (gathered, then into the table) and reads
+    // the table back.
+    LinhasLidas livroDe(const std::vector<DocLv> &docs, const QString &regime)
+    {
+        TabelasFiscaisDaExecucao().esvaziaTodas();
+        {
+            livro::LinhasDoLivro juntas;
+            for (const DocLv &d : docs)
+                EXPECT_TRUE(livro::LancaDocumento(d, regime)) << qPrintable(d.codigo);
+            juntas.grava();
+        }
+        return leLivro();
+    }
+    GravadorMensagens msgs;
+};
+
+ItemLv item(const char *total, int aliquota, const char *cfop = "5.101")
+{
+    ItemLv i;
+    i.cfop = QString::fromLatin1(cfop);
+    i.codICMS = QStringLiteral("1");
+    i.codIPI = QStringLiteral("2");
+    i.totalLiq = F(total);
+    i.nICMS = Fixo(aliquota);
+    return i;
+}
+
+DocLv documento(std::vector<ItemLv> itens, const char *frete)
+{
+    DocLv d;
+    d.codigo = QStringLiteral("000001");
+    d.cnpj = QStringLiteral("11.111.111/0001-11");
+    d.cfop = QStringLiteral("5.101");
+    d.operacao = QStringLiteral("03");
+    d.dtEmissao = QDate(2024, 4, 10);
+    d.vrFrete = F(frete);
+    for (const ItemLv &i : itens)
+        d.vrLiqDF += i.totalLiq;
+    d.itens = std::move(itens);
     return d;
 }
 
-// Every line within one cent of its exact value and the lines adding up to the document.
-void confereLinhas(const livro::DocLv &d)
-{
-    const std::vector<livro::ValoresLv> linhas = livro::ValoresDosItens(d, QStringLiteral("01"));
-    ASSERT_EQ(linhas.size(), d.itens.size());
-    Fixo soma;
-    for (size_t k = 0; k < linhas.size(); ++k) {
-        const Exato exato = livro::ValoresItem(d, d.itens[k], QStringLiteral("01")).contabil;
-        const Exato erro = (Exato(linhas[k].contabil) - exato).abs();
-        EXPECT_TRUE(erro < Exato(umCentavo)) << "line " << k << ": " << linhas[k].contabil.paraTexto(2).toStdString()
-                                              << " for " << exato.arredonda(4).paraTexto(4).toStdString();
-        soma += linhas[k].contabil;
-    }
-    EXPECT_EQ(soma, livro::ValoresDocumento(d, QStringLiteral("01")).contabil);
-}
-
-TEST(RateioLivros, QuarentaItensDeDezComFreteDeVinteCentavos)
-{
-    // 10,005 each: twenty lines of 10,01 and twenty of 10,00, 400,20 in all (never one 9,81).
-    const livro::DocLv d = documento(std::vector<Fixo>(40, Fixo(10)), Fixo::deTexto(QStringLiteral("0,20")));
-    const std::vector<livro::ValoresLv> linhas = livro::ValoresDosItens(d, QStringLiteral("01"));
-    int de1001 = 0, de1000 = 0;
-    for (const livro::ValoresLv &l : linhas) {
-        de1001 += l.contabil == Fixo::deTexto(QStringLiteral("10,01"));
-        de1000 += l.contabil == Fixo(10);
-    }
-    EXPECT_EQ(de1001, 20);
-    EXPECT_EQ(de1000, 20);
-    confereLinhas(d);
-}
-
-TEST(RateioLivros, SeteItensComFreteDeVinteECincoCentavos)
-{
-    // 14 + 0,25/7 = 14,0357...: 14,03 or 14,04 each, 98,25 in all (never one 14,01).
-    const livro::DocLv d = documento(std::vector<Fixo>(7, Fixo(14)), Fixo::deTexto(QStringLiteral("0,25")));
-    const std::vector<livro::ValoresLv> linhas = livro::ValoresDosItens(d, QStringLiteral("01"));
-    for (const livro::ValoresLv &l : linhas)
-        EXPECT_TRUE(l.contabil == Fixo::deTexto(QStringLiteral("14,03")) || l.contabil == Fixo::deTexto(QStringLiteral("14,04")))
-            << l.contabil.paraTexto(2).toStdString();
-    confereLinhas(d);
-}
-
-TEST(RateioLivros, CentavosDoArredondamentoVaoAsMaioresFracoes)
+TEST(RateioCentavos, CentavosDoArredondamentoVaoAsMaioresFracoes)
 {
     struct Caso {
         const char *nome;
         std::vector<const char *> exatos;
+        const char *total;   // null: their exact sum rounded
         std::vector<const char *> esperados;
     } const casos[] = {
-        {"tie: the first of equals", {"103,3333", "103,3333", "103,3334"}, {"103,33", "103,33", "103,34"}},
-        {"half cents, sum 0,015 -> 0,02", {"0,005", "0,005", "0,005"}, {"0,01", "0,01", "0,00"}},
-        {"negative values", {"-1,006", "-2,004", "-0,5"}, {"-1,01", "-2,00", "-0,50"}},
-        {"mixed signs", {"1,005", "-1,005", "0,0049"}, {"1,01", "-1,01", "0,00"}},
-        {"nothing to share", {"1,25", "2,50"}, {"1,25", "2,50"}},
+        {"tie: the first of equals", {"103,3333", "103,3333", "103,3334"}, nullptr, {"103,33", "103,33", "103,34"}},
+        {"half cents, sum 0,015 -> 0,02", {"0,005", "0,005", "0,005"}, nullptr, {"0,01", "0,01", "0,00"}},
+        {"negative values", {"-1,006", "-2,004", "-0,5"}, nullptr, {"-1,01", "-2,00", "-0,50"}},
+        {"mixed signs", {"1,005", "-1,005", "0,0049"}, nullptr, {"1,01", "-1,01", "0,00"}},
+        {"nothing to share", {"1,25", "2,50"}, nullptr, {"1,25", "2,50"}},
+        // A total given: a line's cents shared over its items.
+        {"total above the sum", {"0,005", "0,005", "0,005"}, "0,01", {"0,01", "0,00", "0,00"}},
+        {"total below the values taken down", {"1,0049", "2,0001"}, "3,00", {"1,00", "2,00"}},
+        {"a cent taken back from the smallest fraction", {"1,009", "2,001"}, "3,00", {"1,00", "2,00"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         std::vector<Exato> exatos;
         for (const char *t : c.exatos)
-            exatos.push_back(Exato(Fixo::deTexto(QString::fromLatin1(t))));
-        const std::vector<Fixo> r = valores::RateiaCentavos(exatos);
+            exatos.push_back(Exato(F(t)));
+        const std::vector<Fixo> r =
+            c.total ? valores::RateiaCentavos(exatos, F(c.total)) : valores::RateiaCentavos(exatos);
         std::vector<Fixo> esperados;
         for (const char *t : c.esperados)
-            esperados.push_back(Fixo::deTexto(QString::fromLatin1(t)));
+            esperados.push_back(F(t));
         EXPECT_EQ(r, esperados);
     }
 }
 
-TEST(RateioLivros, DocumentosAoAcasoDeUmaASessentaLinhas)
+// Documents worked by hand: the lines each book prints for them, in both regimes.
+TEST_F(RateioLivros, LinhasDeVariosItensNoCentavo)
 {
-    QRandomGenerator gerador(20240517);
-    for (int n = 0; n < 300; ++n) {
-        const int linhas = 1 + int(gerador.bounded(60));
-        std::vector<Fixo> itens;
-        for (int k = 0; k < linhas; ++k)
-            itens.push_back(Fixo::deBruto(qint64(gerador.bounded(1, 5000000)) * 100));   // 0,01 .. 49.999,99
-        const Fixo frete = Fixo::deBruto(qint64(gerador.bounded(0, 100000)) * 100);
-        SCOPED_TRACE(n);
-        confereLinhas(documento(itens, frete));
-        if (::testing::Test::HasFailure())
-            break;
+    std::vector<ItemLv> quarenta;
+    for (int k = 0; k < 40; ++k)
+        quarenta.push_back(item("10", k < 20 ? 17 : 12));
+    std::vector<ItemLv> comIPI = {item("100", 17), item("100", 12), item("100", 17)};
+    for (ItemLv &i : comIPI) {
+        i.nIPI = Fixo(10);
+        i.baseIPI = i.totalLiq;
+        i.nVrIPI = Fixo(10);
+    }
+    struct Linha {
+        bool icms;
+        int aliquota;
+        const char *contabil;
+    };
+    struct Caso {
+        const char *nome;
+        DocLv doc;
+        std::vector<Linha> linhas;
+    } const casos[] = {
+        // 10,005 each: 200,10 on both lines (shared per item, 200,20 and 200,00).
+        {"40 x 10,00 e frete 0,20 em duas aliquotas", documento(quarenta, "0,20"), {{true, 12, "200,10"}, {true, 17, "200,10"}}},
+        // 100,00333... each: the cent to the line printed first, the lowest rate.
+        {"empate: a linha impressa primeiro",
+         documento({item("100", 17), item("100", 7), item("100", 12)}, "0,01"),
+         {{true, 7, "100,01"}, {true, 12, "100,00"}, {true, 17, "100,00"}}},
+        // Items adding up to zero keep the freight: the same part to each item.
+        {"itens zerados: o frete em partes iguais", documento({item("0", 17), item("0", 12), item("0", 12)}, "10"),
+         {{true, 12, "6,67"}, {true, 17, "3,33"}}},
+        // 10 % of IPI and 1,00 of freight on each item: the IPI line holds all three.
+        {"linha de IPI de duas linhas de ICMS", documento(comIPI, "3"),
+         {{true, 12, "111,00"}, {true, 17, "222,00"}, {false, 10, "333,00"}}},
+    };
+    for (const char *regime : {"01", "07"}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + " regime " + regime);
+            const LinhasLidas lidas = livroDe({c.doc}, QString::fromLatin1(regime));
+            ASSERT_EQ(lidas.size(), c.linhas.size());
+            for (const Linha &l : c.linhas) {
+                const auto it = lidas.find({c.doc.codigo, {l.icms, Fixo(l.aliquota).bruto(), QStringLiteral("5.101")}});
+                ASSERT_NE(it, lidas.end()) << l.aliquota;
+                EXPECT_EQ(it->second.contabil, F(l.contabil)) << l.aliquota;
+                // The simplified regime's other value is the book value, line by line.
+                if (QLatin1String(regime) == QLatin1String("07") && l.icms) {
+                    EXPECT_EQ(it->second.outros, F(l.contabil)) << l.aliquota;
+                }
+            }
+        }
     }
 }
 
+// Random documents in both regimes: every line of the book table within a cent of its exact
+// value, every document's lines of a tax adding up to their exact sum rounded, and the
+// assessment's row of each CFOP the sum of the book's ICMS lines of that CFOP.
+TEST_F(RateioLivros, LinhasDeDocumentosAoAcaso)
+{
+    bool ok = false;
+    const int pedidos = qEnvironmentVariableIntValue("VX_LIVRO_DOCUMENTOS", &ok);
+    const int total = ok && pedidos > 0 ? pedidos : 2000;
+    const QStringList cfops{QStringLiteral("5.101"), QStringLiteral("5.102"), QStringLiteral("6.101"),
+                            QStringLiteral("5.405"), QStringLiteral("6.102")};
+    QRandomGenerator g(20240517);
+    int documentos = 0, linhas = 0, falhas = 0;
+    Exato maiorDesvio;
+    const int lote = 250;
+    for (int feitos = 0; feitos < total && falhas < 5; feitos += lote) {
+        const bool simples = (feitos / lote) % 2 == 1;
+        const QString regime = simples ? QStringLiteral("07") : QStringLiteral("01");
+        std::vector<DocLv> docs;
+        for (int k = 0; k < lote && feitos + k < total; ++k)
+            docs.push_back(DocumentoAoAcaso(g, QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0')), cfops));
+        const LinhasLidas lidas = livroDe(docs, regime);
+        for (const DocLv &d : docs)
+            ASSERT_TRUE(livro::ApuraDocumento(d, true, regime));
+        std::map<QString, Fixo> porCFOP, outrosPorCFOP;
+        size_t linhasLote = 0;
+        for (const DocLv &d : docs) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("documento %1, regime %2").arg(d.codigo, regime)));
+            const LinhasExatasAoAcaso exatas = LinhasExatasDe(d, simples);
+            Exato somaExata[2], somaOutrosExata;
+            Fixo soma[2], somaOutros;
+            for (const auto &[chave, exata] : exatas) {
+                const auto it = lidas.find({d.codigo, chave});
+                if (it == lidas.end()) {
+                    ADD_FAILURE() << "line missing: " << qPrintable(chave.cfop);
+                    ++falhas;
+                    continue;
+                }
+                const Exato desvio = (Exato(it->second.contabil) - exata.contabil).abs();
+                maiorDesvio = std::max(maiorDesvio, desvio);
+                if (!(desvio < UmCentavo)) {
+                    ADD_FAILURE() << qPrintable(chave.cfop) << (chave.icms ? " ICMS " : " IPI ") << chave.aliquota
+                                  << ": " << qPrintable(it->second.contabil.paraTexto(2)) << " for " << texto(exata.contabil);
+                    ++falhas;
+                }
+                somaExata[chave.icms] += exata.contabil;
+                soma[chave.icms] += it->second.contabil;
+                if (chave.icms) {
+                    EXPECT_TRUE((Exato(it->second.outros) - exata.outros).abs() < UmCentavo) << texto(exata.outros);
+                    somaOutrosExata += exata.outros;
+                    somaOutros += it->second.outros;
+                    porCFOP[chave.cfop] += it->second.contabil;
+                    outrosPorCFOP[chave.cfop] += it->second.outros;
+                }
+                ++linhas;
+                ++linhasLote;
+            }
+            for (int imposto : {0, 1})
+                EXPECT_EQ(soma[imposto], somaExata[imposto].arredonda(2)) << (imposto ? "ICMS" : "IPI");
+            EXPECT_EQ(somaOutros, somaOutrosExata.arredonda(2));
+            ++documentos;
+        }
+        EXPECT_EQ(lidas.size(), linhasLote);
+        db::TabelaMemoria &apura = *TabelasFiscaisDaExecucao().CDSLvApuraS;
+        size_t linhasApura = 0;
+        for (apura.first(); !apura.eof(); apura.next(), ++linhasApura) {
+            const QString cfop = apura.campo(QStringLiteral("CFOP")).asString();
+            EXPECT_EQ(apura.campo(QStringLiteral("VrContabil")).asFixo(), porCFOP[cfop]) << qPrintable(cfop);
+            EXPECT_EQ(apura.campo(QStringLiteral("VrOutros")).asFixo(), outrosPorCFOP[cfop]) << qPrintable(cfop);
+        }
+        EXPECT_EQ(linhasApura, porCFOP.size());
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    std::printf("%d documents, %d lines, largest distance from the exact value %s\n", documentos, linhas,
+                texto(maiorDesvio).c_str());
+    EXPECT_EQ(documentos, total);
+    EXPECT_TRUE(msgs.vazio());
+}
+
 } // namespace
-} // namespace vx
+} // namespace vx::teste

@@ -4,8 +4,10 @@
 
 #include "fiscal_files/sefaz_ce_regras.h"
 #include "fiscal_files/tabelas_fiscais.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/gravacao_arquivo.h"
+#include "core/troca_arquivos.h"
 #include "core/texto1252.h"
+#include "core/test_modulos_comum.h"
 #include "support/banco_teste.h"
 #include "support/gravador_mensagens.h"
 
@@ -100,10 +102,12 @@ public:
     }
 };
 
-class SefazArquivos : public ::testing::Test {
+// On a database: the files take their places as one recorded step.
+class SefazArquivos : public ModulosBanco {
 protected:
     void SetUp() override
     {
+        ModulosBanco::SetUp();
         TabelasFiscaisDaExecucao().esvaziaTodas();
         ASSERT_TRUE(pasta.isValid());
     }
@@ -131,7 +135,6 @@ protected:
 
     FonteFixa fonte;
     QTemporaryDir pasta;
-    GravadorMensagens msgs;
 };
 
 struct CasoLayout {
@@ -461,11 +464,11 @@ TEST_F(SefazArquivos, RenomeacaoQueFalhaNoMeioDevolveOConjuntoAntigo)
         antigo.write("antigo " + n.toLatin1() + "\r\n");
     }
     const QString falha = QDir(pasta.path()).filePath(QStringLiteral("ItemSaida.txt"));
-    arquivos::TrocaArquivos::instalaRenomeia([falha](const QString &de, const QString &para) {
-        return para != falha && std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+    InstalaFalhaGravacao([falha](PassoGravacao p, const QString &a) {
+        return p == PassoGravacao::Renomeacao && a == falha ? EACCES : 0;
     });
     const ResultadoRegraCom<sefaz::GeradosSefaz> r = gera(1, true);
-    arquivos::TrocaArquivos::instalaRenomeia({});
+    InstalaFalhaGravacao({});
     EXPECT_FALSE(r.feito());
     EXPECT_TRUE(r.valor.arquivos.isEmpty());
     EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Não foi possível substituir o arquivo \"") + falha + '"'))

@@ -128,9 +128,10 @@ TEST_F(SefazBanco, PeriodoInicialInvalidoNaoPergunta)
     // A folder that does not exist is refused before the question.
     msgs.limpa();
     f.MEdInicial->setText(QStringLiteral("03/2008"));
-    f.DirListBoxDest->setText(QDir(pasta.path()).filePath(QStringLiteral("nao_existe")));
+    const QString naoExiste = QDir(pasta.path()).filePath(QStringLiteral("nao_existe"));
+    f.DirListBoxDest->setText(naoExiste);
     f.BtnGerarClick();
-    EXPECT_EQ(msgs.unica(), QStringLiteral("Pasta de destino inválida."));
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Pasta de destino inválida: a pasta \"%1\" não existe.").arg(naoExiste));
     EXPECT_TRUE(f.BtnGerar->isEnabled());
 }
 

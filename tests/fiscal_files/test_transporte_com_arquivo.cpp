@@ -8,7 +8,8 @@
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/sisif_regras.h"
 #include "fiscal_files/test_sisif_comum.h"
-#include "fiscal_files/troca_arquivos.h"
+#include "core/gravacao_arquivo.h"
+#include "core/troca_arquivos.h"
 #include "core/db/gravacao_conjunta.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        arquivos::TrocaArquivos::instalaRenomeia({});
+        InstalaFalhaGravacao({});
         db::Transacao::setEsperaTrava(5);
         BancoRetornos::TearDown();
     }
@@ -50,7 +51,7 @@ protected:
         p.remessa = sisif::Remessa::Mes;
         p.mes = QDate(2024, 3, 1);
         p.itens = true;
-        return dief::Gera(p, progresso);
+        return ResultadoRegraCom<sisif::Gerado>(dief::Gera(p, progresso));   // its outcome; no test reads its file's name
     }
     void confereSaldoAntigo(const char *caso)
     {
@@ -77,8 +78,8 @@ TEST_F(TransporteComArquivo, NomeFinalQueNaoPodeSerSubstituidoMantemArquivoESald
         arquivoAntigo();
         const QString destino = QDir(pasta.path()).filePath(nomeArquivo);
         // The new file cannot take the final name.
-        arquivos::TrocaArquivos::instalaRenomeia([destino](const QString &de, const QString &para) {
-            return para != destino && std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+        InstalaFalhaGravacao([destino](PassoGravacao p, const QString &a) {
+            return p == PassoGravacao::Renomeacao && a == destino ? EACCES : 0;
         });
         const ResultadoRegraCom<sisif::Gerado> r = gera(sisif);
         EXPECT_FALSE(r.feito()) << caso;
@@ -86,7 +87,7 @@ TEST_F(TransporteComArquivo, NomeFinalQueNaoPodeSerSubstituidoMantemArquivoESald
         EXPECT_EQ(arquivo(), "ANTIGO\r\n") << caso;
         EXPECT_TRUE(restos().isEmpty()) << caso << ": " << restos().join(' ').toStdString();
         confereSaldoAntigo(caso);
-        arquivos::TrocaArquivos::instalaRenomeia({});
+        InstalaFalhaGravacao({});
         QFile::remove(destino);
     }
     // A folder in the file's place is never moved aside: refused, the carry untouched.
@@ -187,25 +188,21 @@ TEST_F(TransporteComArquivo, SaldoDoArquivoEhOTransporteGravado)
 
 // What was written goes to the disk while the file stays open (a return syncs its bulk before
 // it takes the locks of its carry), and the file closed after it is the whole of it.
-TEST(TrocaArquivosSincroniza, OQueFoiEscritoVaiAoDiscoEOArquivoFicaInteiro)
+TEST(GravadorSincroniza, OQueFoiEscritoVaiAoDiscoEOArquivoFicaInteiro)
 {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
-    arquivos::TrocaArquivos t(pasta.path());
-    ASSERT_TRUE(t.novo(QStringLiteral("SISIF.TXT"))) << t.erro().toStdString();
-    const QFileInfoList temporarios = QDir(pasta.path()).entryInfoList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(temporarios.size(), 1);
-    const QString temporario = temporarios.front().absoluteFilePath();
-    t.escreve("101 primeira linha\r\n");
-    ASSERT_TRUE(t.sincroniza()) << t.erro().toStdString();
-    EXPECT_EQ(QFileInfo(temporario).size(), 20);
-    t.escreve("990 ultima\r\n");
-    ASSERT_TRUE(t.fecha()) << t.erro().toStdString();
-    ASSERT_TRUE(t.poeNoLugar()) << t.erro().toStdString();
-    t.confirma();
+    GravadorArquivo g(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT")));
+    ASSERT_TRUE(g.abre()) << g.erro().toStdString();
+    ASSERT_TRUE(g.escreve("101 primeira linha\r\n"));
+    ASSERT_TRUE(g.sincroniza()) << g.erro().toStdString();
+    EXPECT_EQ(QFileInfo(g.temporario()).size(), 20);
+    ASSERT_TRUE(g.escreve("990 ultima\r\n"));
+    ASSERT_TRUE(g.conclui()) << g.erro().toStdString();
     QFile f(QDir(pasta.path()).filePath(QStringLiteral("SISIF.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("101 primeira linha\r\n990 ultima\r\n"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("SISIF.TXT")});
 }
 
 } // namespace

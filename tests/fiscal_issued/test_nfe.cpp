@@ -4,6 +4,7 @@
 
 #include "test_df_comum.h"
 #include "support/dialogos_teste.h"
+#include "support/disco_cheio.h"
 #include "transmissor_simulado.h"
 
 #include "core/controle.h"
@@ -950,6 +951,28 @@ TEST_F(NFe, VezDeEstacaoQueCaiSeSolta)
     caida.reset();
     // The holder is recorded for the next one who waits.
     EXPECT_EQ(valorNoBanco("select ESTACAO from NFE_TROCA where ID = 2").toString(), "CAIXA-2");
+}
+
+// The transmitter's input folder on a full disk: the request is not handed over, the message
+// says which file and why in Portuguese, and does not send the user to the NF-e folders'
+// settings, which are right.
+TEST_F(NFe, SolicitacaoNoDiscoCheioDizOMotivoSemCulparAsPastas)
+{
+    vx::teste::DiscoCheio disco(dir.path() + "/in", 256);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    disco.enche();
+    msgs.limpa();
+    EXPECT_FALSE(t.ImprimeDANFE("000001"));
+    const QString texto = msgs.unica();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível copiar a solicitação para a pasta do Tarvion-MD:\r\r"
+                                                "Não foi possível gravar o arquivo \"%1\": o disco está cheio.\r\r"
+                                                "Solicitação não enviada.\r\rPara enviar a solicitação depois, ")
+                                     .arg(dir.path() + "/in/NFE_SOLIC.TXT")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("NFE_IN"))) << texto.toStdString();
+    EXPECT_TRUE(disco.arquivos().isEmpty()) << disco.arquivos().join(' ').toStdString();
+    EXPECT_EQ(transmissor.recebidas.size(), 0);
 }
 
 } // namespace

@@ -247,13 +247,11 @@ const std::vector<Caminho> &caminhosSistema()
          {}, {}},
 
         // A backup into a zip named by the user: the database and the settings file in it,
-        // the backup logged and its date kept.
+        // the backup logged and its date kept.  Nobody is asked whether this is the server.
         {"Backup", "MenuOutrosBackup", "TFBackup", {},
          {P("EdPath", naPasta(QStringLiteral("copia.zip"))),
           P("BtnGerar", {}, "EdPath=" + naPasta(QStringLiteral("copia.zip")))},
-         {BotaoMsg::Sim},
-         {"Atenção!!!\r\rÉ recomendado executar essa rotina apenas no servidor de dados.\r\rO computador atual é o "
-          "servidor de dados ?"},
+         {}, {},
          "select ENDERARQ from MOVBCK", {Cripto(QStringLiteral("C"), naPasta(QStringLiteral("copia.zip")), NomeInternoApp)},
          "select DTBACKUP from CONTROLE", {"17/05/2024"}},
 

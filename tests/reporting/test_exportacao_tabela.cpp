@@ -11,12 +11,14 @@
 #include "core/db/dataset.h"
 #include "core/db/tabela_memoria.h"
 #include "support/banco_teste.h"
+#include "support/disco_cheio.h"
 #include "support/gravador_mensagens.h"
 #include "support/qt_impressao.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -411,6 +414,39 @@ TEST(ExportacaoTabelaArquivos, ExcelFileThatCannotBeWrittenLeavesTheOldOne)
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.xlsx")});
 }
 
+// Stopped by its caller after the first record, a writer stops there: the packages leave
+// no file (an earlier one stays as it was) and the text says it did not end.
+TEST(ExportacaoTabelaArquivos, WriterStoppedLeavesNoFile)
+{
+    QTemporaryDir pasta;
+    Resultado r;
+    QList<qint64> vistos;
+    const Avanco paraNoPrimeiro = [&](qint64 n) {
+        vistos << n;
+        return n < 1;
+    };
+    QByteArray b;
+    QBuffer buffer(&b);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(EscreveTextoSeparado(r.t, buffer, paraNoPrimeiro));
+    EXPECT_EQ(vistos, (QList<qint64>{1}));
+    EXPECT_EQ(b.count("\r\n"), 2);   // the labels and the record written before it stopped
+    for (const auto &grava : {GravaXlsx, GravaDocx}) {
+        const QString arquivo = pasta.filePath(QStringLiteral("parado"));
+        QFile antigo(arquivo);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+        antigo.close();
+        vistos.clear();
+        EXPECT_FALSE(grava(r.t, arquivo, nullptr, paraNoPrimeiro));
+        EXPECT_EQ(vistos, (QList<qint64>{1}));
+        ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(antigo.readAll(), QByteArray("antigo"));
+        antigo.close();
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("parado")});
+    }
+}
+
 TEST(ExportacaoTabelaFiltro, ValuesGoIntoSqlCheckedOrQuoted)
 {
     teste::GravadorMensagens msgs;
@@ -669,6 +705,101 @@ TEST_F(ExportacaoTabelaAssistente, JoinsFiltersSortKeysAndTheExportedFiles)
                                         "121;Bruno;20;Sand\xe1lia;3;\r\n"));
 }
 
+// Every button of the export page on a disk with no room, or one block: a file that does not
+// fit is refused with its name and the cause, the old file of that name stays and nothing is
+// opened; a file reported written is whole.
+TEST_F(ExportacaoTabelaAssistente, DiscoCheioNuncaDeixaArquivoCortado)
+{
+    form->BtnAvancarClick(1);
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("TXPEDIDO"));
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Filtros);
+    form->BtnAvancarClick(1);
+    marca("ChLstBoxMaster", {QStringLiteral("CODIGO"), QStringLiteral("CLIENTE"), QStringLiteral("TOTAL")});
+    form->BtnAvancarClick(1);
+    form->BtnAvancarClick(1);
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Exportar);
+    WidgetDe<QLineEdit>(*form, "EdArqExp")->setText(QStringLiteral("pedidos"));
+    const struct {
+        void (TFTableExport::*botao)();
+        const char *arquivo;
+    } botoes[] = {
+        {&TFTableExport::SBtnTXT1Click, "pedidos.txt"}, {&TFTableExport::SBtnTXT2Click, "pedidos.txt"},
+        {&TFTableExport::SBtnXMLClick, "pedidos.xml"},  {&TFTableExport::SBtnHTMClick, "pedidos.html"},
+        {&TFTableExport::SBtnDOCClick, "pedidos.docx"}, {&TFTableExport::SBtnXLSClick, "pedidos.xlsx"},
+    };
+    // What each button writes with room to spare.
+    WidgetDe<QLineEdit>(*form, "DirListBoxDest")->setText(pasta.path());
+    QList<QByteArray> referencia;
+    for (const auto &b : botoes) {
+        (form.get()->*b.botao)();
+        QFile f(pasta.filePath(QString::fromLatin1(b.arquivo)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << b.arquivo;
+        referencia << f.readAll();
+    }
+    // A package is whole when every part reads back with its checksum (its parts carry the
+    // time they were made).
+    auto pacoteInteiro = [](const QString &arquivo) {
+        QuaZip z(arquivo);
+        if (!z.open(QuaZip::mdUnzip))
+            return false;
+        int partes = 0;
+        for (bool mais = z.goToFirstFile(); mais; mais = z.goToNextFile(), ++partes) {
+            QuaZipFile parte(&z);
+            if (!parte.open(QIODevice::ReadOnly))
+                return false;
+            parte.readAll();
+            parte.close();
+            if (parte.getZipError() != UNZ_OK)
+                return false;
+        }
+        return partes > 0;
+    };
+
+    const QString montagem = pasta.filePath(QStringLiteral("disco"));
+    vx::teste::DiscoCheio disco(montagem, 1024);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    WidgetDe<QLineEdit>(*form, "DirListBoxDest")->setText(montagem);
+    int recusados = 0;
+    for (const qint64 livre : {qint64(0), qint64(4096)}) {
+        for (int i = 0; i < int(std::size(botoes)); ++i) {
+            const QString nome = QString::fromLatin1(botoes[i].arquivo);
+            SCOPED_TRACE(QStringLiteral("%1 (botão %2), %3 livres").arg(nome).arg(i).arg(livre).toStdString());
+            const QString arquivo = QDir(montagem).filePath(nome);
+            disco.esvazia();
+            {
+                QFile f(arquivo);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("ANTIGO");
+            }
+            disco.enche(livre);
+            msgs.limpa();
+            abertos.clear();
+            (form.get()->*botoes[i].botao)();
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray lido = f.readAll();
+            if (msgs.unica().startsWith(QStringLiteral("Arquivo \""))) {
+                if (nome.endsWith(QStringLiteral("x")))
+                    EXPECT_TRUE(pacoteInteiro(arquivo));
+                else
+                    EXPECT_EQ(lido, referencia[i]);
+            } else {
+                ++recusados;
+                EXPECT_EQ(msgs.unica(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(arquivo));
+                EXPECT_EQ(lido, "ANTIGO");
+                EXPECT_TRUE(abertos.isEmpty());
+            }
+            EXPECT_EQ(disco.arquivos(), QStringList{nome});
+            f.close();
+            QFile::remove(arquivo);
+        }
+    }
+    EXPECT_GE(recusados, int(std::size(botoes)));
+}
+
 // The buttons under a field list act only where there are fields to tick: a click under the
 // empty list of a table not chosen would forget the sort keys.
 TEST_F(ExportacaoTabelaAssistente, ListButtonsOnlyForTablesChosen)
@@ -753,6 +884,46 @@ TEST_F(ExportacaoTabelaAssistente, RemovingEntriesAsksFirst)
     form->BtnAvancarClick(-1);
     combo("CBoxTableDetail2")->setCurrentIndex(0);
     EXPECT_EQ(form->CDSUniao->recordCount(), 0);
+}
+
+
+// A result of thousands of rows: the grid holds its first page and reads on as it is
+// scrolled; the file gets every row, in order, read again as it is written.
+TEST_F(ExportacaoTabelaAssistente, LargeResultGridReadsAPageAndTheFileEveryRow)
+{
+    banco.conexao().executa(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 2500) do begin "
+                                           "insert into TXITEM (PEDIDO, DESCR, QTD) values (1000 + :i, 'Item ' || :i, :i); "
+                                           "i = i + 1; end end"));
+    form->BtnAvancarClick(1);
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("TXITEM"));
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Filtros);
+    form->BtnAvancarClick(1);
+    marca("ChLstBoxMaster", {QStringLiteral("PEDIDO"), QStringLiteral("QTD")});
+    form->BtnAvancarClick(1);
+    combo("CBoxMasterOrdem")->setCurrentText(QStringLiteral("PEDIDO"));
+    form->SBtnOrdemClick(0);
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Resultado);
+    QTableView *grade = WidgetDe<QTableView>(*form, "DBGrdTableExport");
+    EXPECT_EQ(form->IBDSTableExport->linhasLidas(), 100);
+    EXPECT_EQ(grade->model()->rowCount(), 100);
+    EXPECT_TRUE(grade->model()->canFetchMore(QModelIndex()));
+    grade->model()->fetchMore(QModelIndex());
+    EXPECT_EQ(grade->model()->rowCount(), 200);
+    EXPECT_EQ(grade->model()->index(199, 0).data().toString(), QStringLiteral("1196"));   // 120, 120, 121, 125, then 1001 ...
+
+    form->BtnAvancarClick(1);
+    WidgetDe<QLineEdit>(*form, "DirListBoxDest")->setText(pasta.path());
+    WidgetDe<QLineEdit>(*form, "EdArqExp")->setText(QStringLiteral("itens"));
+    form->SBtnTXT2Click();
+    EXPECT_EQ(form->IBDSTableExport->linhasLidas(), 200);   // the grid's rows, as they were
+    QFile txt(pasta.filePath(QStringLiteral("itens.txt")));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = txt.readAll().split('\n');
+    ASSERT_EQ(linhas.size(), 2 + 4 + 2500);   // labels, the four items of SetUp, the 2,500, the end
+    EXPECT_EQ(linhas[5], QByteArray("1001;1;\r"));
+    EXPECT_EQ(linhas[2504], QByteArray("3500;2500;\r"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "reporting/relatorio.h"
 #include "reporting/saida_impressao.h"
 #include "support/arquivo_teste.h"
+#include "support/disco_cheio.h"
 #include "support/gravador_mensagens.h"
 
 #include <QApplication>
@@ -43,6 +44,17 @@ struct DuasPaginas {
 };
 
 } // namespace
+
+// The messages one click on the preview's print button gives.
+QStringList clicaImprimir(TFRPadrao &p)
+{
+    GravadorMensagens g;
+    auto *imprimir = p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"));
+    EXPECT_NE(imprimir, nullptr);
+    if (imprimir)
+        imprimir->click();
+    return g.textos();
+}
 
 TEST(ImpressaoFalha, MotivoDeCadaFalhaEImpressoraNovaDepois)
 {
@@ -89,25 +101,47 @@ TEST(ImpressaoFalha, PreviewImprimeEmPdfDepoisDeUmaFalha)
     r.rel.impressora().setOutputFileName(dir.filePath(QStringLiteral("nao-existe/bancos.pdf")));
     TFRPadrao p;
     p.mostraRelatorio(r.rel);
-    auto *imprimir = p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"));
-    ASSERT_NE(imprimir, nullptr);
-    {
-        GravadorMensagens g;
-        imprimir->click();
-        EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rA pasta \"%1\" não existe.")
-                                              .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("nao-existe"))))});
-    }
+    EXPECT_EQ(clicaImprimir(p), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rA pasta \"%1\" não existe.")
+                                                .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("nao-existe"))))});
     // The user picks another file (as the print setup does) and prints again.
     const QString pdf = dir.filePath(QStringLiteral("bancos.pdf"));
     r.rel.impressora().setOutputFileName(pdf);
-    {
-        GravadorMensagens g;
-        imprimir->click();
-        EXPECT_TRUE(g.vazio()) << g.textos().join(QLatin1Char('\n')).toStdString();
-    }
+    EXPECT_EQ(clicaImprimir(p), QStringList());
     const QString texto = vx::teste::TextoPdf(teste::ConteudoArquivo(pdf));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Nordeste")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Brasil")));
+    p.close();
+}
+
+// A print to a PDF file on a full disk: the failure, the file and the cause, and the old file
+// of that name as it was; with room again, the whole file.
+TEST(ImpressaoFalha, PdfNoDiscoCheioDizOMotivoEMantemOAnterior)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    vx::teste::DiscoCheio disco(dir.filePath(QStringLiteral("disco")), 256);
+    if (!disco.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    const QString pdf = QDir(disco.pasta()).filePath(QStringLiteral("bancos.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANTIGO");
+    }
+    disco.enche();
+    DuasPaginas r;
+    r.rel.impressora().setOutputFormat(QPrinter::PdfFormat);
+    r.rel.impressora().setOutputFileName(pdf);
+    TFRPadrao p;
+    p.mostraRelatorio(r.rel);
+    EXPECT_EQ(clicaImprimir(p), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rNão foi possível gravar o "
+                                                           "arquivo \"%1\": o disco está cheio.")
+                                                .arg(pdf)});
+    EXPECT_EQ(teste::ConteudoArquivo(pdf), "ANTIGO");
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("bancos.pdf")});
+    disco.esvazia();
+    EXPECT_EQ(clicaImprimir(p), QStringList());
+    EXPECT_TRUE(vx::teste::TextoPdf(teste::ConteudoArquivo(pdf)).contains(QStringLiteral("Banco do Brasil")));
     p.close();
 }
 

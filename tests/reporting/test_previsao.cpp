@@ -9,6 +9,9 @@
 #include "reporting/previsao.h"
 #include "reporting/relatorio.h"
 #include "support/dialogos_teste.h"
+#include "support/disco_cheio.h"
+#include "support/processo_filho.h"
+#include "core/gravacao_arquivo.h"
 #include "support/gravador_mensagens.h"
 
 #include <QApplication>
@@ -382,7 +385,7 @@ TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaNoTipoEscolhido)
         ASSERT_EQ(g.mensagens().size(), 2);
         EXPECT_EQ(g.mensagens()[1].tipo, TipoMsg::Erro);
         // The file and the cause, in Portuguese.
-        EXPECT_EQ(g.mensagens()[1].texto, QStringLiteral("Não foi possível gravar o arquivo \"%1\": a pasta \"%2\" não existe.")
+        EXPECT_EQ(g.mensagens()[1].texto, QStringLiteral("Não foi possível criar o arquivo \"%1\": a pasta \"%2\" não existe.")
                                               .arg(dir.filePath(QStringLiteral("nao/existe/r.xls")),
                                                    dir.filePath(QStringLiteral("nao/existe"))));
     }
@@ -415,6 +418,139 @@ TEST_F(PrevisaoTeste, SalvarGravaORelatorioPreparado)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"bancos.qrp"});
     }
     p.close();
+}
+
+// A disk with one block left: an export or a saved report that does not fit is refused with
+// the file and the cause, and the old file of that name stays; what is reported written is
+// whole.  (The writes the system cut to that block used to be renamed into place.)
+TEST_F(PrevisaoTeste, ExportarESalvarNoDiscoQuaseCheioNuncaDeixaArquivoCortado)
+{
+    const QString disco = dir.filePath(QStringLiteral("disco"));
+    vx::teste::DiscoCheio cheio(disco, 1024);
+    if (!cheio.montado())
+        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    Paginas r(300);
+    TFRPadrao p;
+    p.mostraRelatorio(r.rel);
+    const Documento &d = r.rel.documento();
+    Paginas uma(1);
+    TFRPadrao p1;
+    p1.mostraRelatorio(uma.rel);
+    const struct {
+        TFRPadrao *previa;
+        const char *arquivo;
+        const char *entrada;   // null: saved, not exported
+        QByteArray conteudo;
+    } casos[] = {
+        {&p, "r.txt", "Arquivo Texto(*.txt)", ExportaTexto(d)},
+        {&p, "r.csv", "CSV(separado por virgula)(*.csv)", ExportaCsv(d)},
+        {&p, "r.doc", "Documento do Word(*.doc)", ExportaTexto(d)},
+        {&p, "r.xls", "Documento do Excel(*.xls)", ExportaHtml(d)},
+        {&p, "r.htm", "Página da Web(*.htm *.html)", ExportaHtml(d)},
+        {&p, "r.qrp", nullptr, {}},
+        {&p1, "um.qrp", nullptr, {}},
+    };
+    int recusados = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        const QString arquivo = QDir(disco).filePath(QString::fromLatin1(c.arquivo));
+        cheio.esvazia();
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("ANTIGO");
+        }
+        cheio.enche(4096);
+        GravadorMensagens g;
+        DialogosTeste dialogos;
+        dialogos.respondeEscolha(arquivo, c.entrada ? QString::fromUtf8(c.entrada) : QString());
+        if (c.entrada) {
+            g.responde(BotaoMsg::Sim);
+            c.previa->SBtnExportClick();
+        } else {
+            c.previa->SBtnSalvarClick();
+        }
+        const QList<vx::teste::MensagemGravada> erros = [&] {
+            QList<vx::teste::MensagemGravada> l;
+            for (const auto &m : g.mensagens())
+                if (m.tipo == TipoMsg::Erro)
+                    l << m;
+            return l;
+        }();
+        if (erros.isEmpty()) {
+            // Reported written: whole.
+            if (c.entrada) {
+                EXPECT_EQ(le(arquivo), c.conteudo);
+            } else {
+                Documento lido;
+                EXPECT_TRUE(lido.carrega(arquivo));
+                EXPECT_EQ(lido.quantidadePaginas(), c.previa == &p ? 300 : 1);
+            }
+        } else {
+            ++recusados;
+            ASSERT_EQ(erros.size(), 1);
+            EXPECT_EQ(erros[0].texto, QStringLiteral("Não foi possível gravar o arquivo \"%1\": o disco está cheio.").arg(arquivo));
+            EXPECT_EQ(le(arquivo), "ANTIGO");
+        }
+        EXPECT_EQ(cheio.arquivos(), QStringList{QString::fromLatin1(c.arquivo)});
+        QFile::remove(arquivo);
+    }
+    EXPECT_GE(recusados, 5);
+    p.close();
+    p1.close();
+}
+
+// The child of the kill test below: the export of a report of 300 pages to the file the
+// parent names, killed by itself at the writer's call the parent names.
+TEST_F(PrevisaoTeste, DISABLED_FilhoExporta)
+{
+    vx::teste::MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"));
+    Paginas r(300);
+    TFRPadrao p;
+    p.mostraRelatorio(r.rel);
+    GravadorMensagens g;
+    DialogosTeste dialogos;
+    g.responde(BotaoMsg::Sim);
+    dialogos.respondeEscolha(qEnvironmentVariable("VX_FILHO_ARQUIVO"), QStringLiteral("Arquivo Texto(*.txt)"));
+    p.SBtnExportClick();
+    p.close();
+}
+
+// The program killed at each call of an export's write: the file is the old one or the whole
+// new one, and what the killed write left goes with the next export of that file.
+TEST_F(PrevisaoTeste, ExportacaoMortaEmCadaChamadaDeixaOAntigoOuONovo)
+{
+    const QString arquivo = dir.filePath(QStringLiteral("r.txt"));
+    Paginas r(300);
+    ASSERT_TRUE(r.rel.prepara());
+    const QByteArray novo = ExportaTexto(r.rel.documento());
+    auto poeAntigo = [&] {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("ANTIGO");
+    };
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("VX_FILHO_ARQUIVO"), arquivo);
+    int novos = 0;
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE(k);
+        poeAntigo();
+        amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(k));
+        ASSERT_GE(vx::teste::RodaFilho(QStringLiteral("PrevisaoTeste.DISABLED_FilhoExporta"), amb, -1), 0);
+        const QByteArray lido = le(arquivo);
+        EXPECT_TRUE(lido == "ANTIGO" || lido == novo) << lido.size();
+        novos += lido == novo;
+    }
+    // Killed once the rename was done (before the folder's sync, before the clean-up), and
+    // not killed at all (the calls: creation, flush, sync, close, the old file's link, the
+    // rename, the folder's sync, the clean-up).
+    EXPECT_EQ(novos, 3);
+    // The next export removes what the killed ones left.
+    poeAntigo();
+    amb.insert(QStringLiteral("VX_FILHO_MATA"), QStringLiteral("0"));
+    ASSERT_GE(vx::teste::RodaFilho(QStringLiteral("PrevisaoTeste.DISABLED_FilhoExporta"), amb, -1), 0);
+    EXPECT_EQ(le(arquivo), novo);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.txt")});
 }
 
 TEST_F(PrevisaoTeste, ImprimirPreparaDeNovoComOsManipuladores)

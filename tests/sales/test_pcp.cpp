@@ -80,7 +80,10 @@ TEST_F(Pcp, NovoNumeroPulaPedidoVivo)
 // nothing.
 TEST_F(Pcp, FalhasDoNumeroVoltamNoResultado)
 {
-    outra().executa("insert into PAPEDPCP (CODIGO, GRADE, FLAG) values ('AB', 'Sim', 1)");
+    // The server refuses the highest number's select (a column it names is gone).
+    outra().executa("insert into PAPEDPCP (CODIGO, GRADE, FLAG) values ('5', 'Sim', 1)");
+    outra().executa("drop index IX_PAPEDPCP_NUMERO");
+    outra().executa("alter table PAPEDPCP drop FLAG");
     msgs.limpa();
     const ResultadoRegraCom<QString> ultimo = UltimoPedidoPCP();
     EXPECT_EQ(ultimo, ResultadoRegra::Recusado);

@@ -10,6 +10,7 @@
 #include "sales/registro_vendas.h"
 #include "sales/pedido_loc.h"
 #include "test_pedido_entrada_comum.h"
+#include "parties/loc/tfclloc.h"
 #include "sales/servicos_vendas.h"
 
 #include <QAbstractItemView>
@@ -281,6 +282,44 @@ TEST_F(FormPedido, NumeroVazioENaoAbreAListaDoTipoDeGradeECarregaOEscolhido)
         EXPECT_EQ(campo(&f, "REdTBrPed")->text(), "40,00");
         EXPECT_TRUE(campo<QPushButton>(&f, "BtnEliminar")->isEnabled());
         f.LimpaPedido(false);
+    });
+}
+
+// An empty client code left shows the clients of the kind a page at a time: the list holds
+// the first 100 of 251 and its grid reads on when scrolled; the one chosen comes back.
+TEST_F(FormPedido, CodigoDeClienteVazioMostraAListaSemLerTodosOsClientes)
+{
+    executa("execute block as declare i integer = 1; begin while (i <= 250) do begin "
+            "insert into CLIENTE (NOME, PJ, FLAG) values ('CLIENTE ' || lpad(:i, 3, '0'), 'Sim', 1); i = i + 1; end end");
+    // The client list, as the program makes it at its start.
+    std::unique_ptr<TFClLoc> dona;
+    if (!FClLoc)
+        dona.reset(FClLoc = new TFClLoc());
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
+    abre(f, [&] {
+        vai(campo(&f, "EdCodTabela"));
+        int lidas = -1, naGrade = -1, aoRolar = -1;
+        vx::teste::DialogosTeste lista;
+        lista.espera<TFClLoc>([&](TFClLoc &l) {
+            lidas = l.dataSet()->linhasLidas();
+            naGrade = l.DBGrid1->model()->rowCount();
+            l.DBGrid1->scrollToBottom();
+            QCoreApplication::processEvents();
+            aoRolar = l.dataSet()->linhasLidas();
+            l.dataSet()->first();
+            l.BtnExportarClick();
+        });
+        campo(&f, "EdCodCliente")->clear();
+        vai(campo(&f, "EdCodCliente"));
+        vai(combo(&f, "DBLkupCBoxFPgto"));
+        EXPECT_EQ(lidas, 100);
+        EXPECT_EQ(naGrade, 100);
+        EXPECT_GT(aoRolar, 100);
+        EXPECT_EQ(campo(&f, "EdCliente")->text(), "CLIENTE 001");
+        EXPECT_EQ(campo(&f, "EdCodCliente")->text(),
+                  valorNoBanco("select CODIGO from CLIENTE where NOME = 'CLIENTE 001'").toString());
     });
 }
 

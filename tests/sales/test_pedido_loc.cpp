@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vx;
@@ -96,10 +97,14 @@ TEST_F(PedidoLoc, BuscaPorParteDoNomeTrazAsMesmasLinhasNaMesmaOrdem)
             EXPECT_EQ(codigos(f.dataSet()), esperado);
             EXPECT_EQ(f.BtnExportar->isEnabled(), !esperado.isEmpty());
             // Read through the order's index from where the names found begin: no sort.
-            const QString plano = outra().plano(f.dataSet()->textoSql().replace(QStringLiteral(":BUSCA"), QStringLiteral("?")));
+            const QString plano = outra().plano(
+                f.dataSet()->textoSql().replace(QRegularExpression(QStringLiteral(":[A-Z_0-9]+")), QStringLiteral("?")));
             EXPECT_TRUE(plano.contains(QStringLiteral("PAPED ORDER IX_PAPED_ORDEM1"))) << plano.toStdString();
             EXPECT_FALSE(plano.contains(QStringLiteral("SORT"))) << plano.toStdString();
-            EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("NM_PAPED")), !texto.isEmpty());
+            // Bounded by the names found: read beforehand (their parameters), or none found.
+            EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("NM_PAPED"))
+                          || f.dataSet()->textoSql().contains(QStringLiteral("NOME_LOC_1")),
+                      !texto.isEmpty());
             f.BtnAbandonar->click();
         });
         EXPECT_EQ(ExecutaModal(*lista), FormLoc::Abandonado);

@@ -148,7 +148,7 @@ QStringList RetratoEsquema(db::Conexao &con)
     QStringList r;
     for (const QVariantList &l : con.linhas(QStringLiteral(
              "select trim(rf.rdb$relation_name), rf.rdb$field_position, trim(rf.rdb$field_name), f.rdb$field_type, "
-             "f.rdb$field_sub_type, f.rdb$field_precision, f.rdb$field_scale, f.rdb$character_length, "
+             "coalesce(f.rdb$field_sub_type, 0), f.rdb$field_precision, f.rdb$field_scale, f.rdb$character_length, "
              "f.rdb$character_set_id, rf.rdb$null_flag "
              "from rdb$relation_fields rf join rdb$relations t on t.rdb$relation_name = rf.rdb$relation_name "
              "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "

@@ -31,7 +31,7 @@ void PreencheTabelas(vx::db::Conexao &con, int versao, int linhas);
 QStringList RetratoDados(vx::db::Conexao &con, int versao);
 
 // The schema as the database's own metadata tells it, sorted: each table's columns in
-// order with their types, each index with its table, columns or expression, the
+// order with their types (a missing subtype as 0, as a restore writes it), each index with its table, columns or expression, the
 // generators and the triggers with their source.
 QStringList RetratoEsquema(vx::db::Conexao &con);
 

@@ -36,9 +36,15 @@ public:
     bool montado() const { return montado_; }
     QString pasta() const { return pasta_; }
 
-    // Takes every free block, in a file of its own.
-    void enche()
+    // Takes every free block, in a file of its own, but `livre` bytes (whole blocks).
+    void enche(qint64 livre = 0)
     {
+        const QString reserva = QDir(pasta_).filePath(QStringLiteral(".reserva"));
+        if (livre > 0) {
+            QFile r(reserva);
+            if (!r.open(QIODevice::WriteOnly) || r.write(QByteArray(livre, 'r')) != livre)
+                return;
+        }
         QFile f(QDir(pasta_).filePath(QStringLiteral(".enchimento")));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return;
@@ -46,6 +52,7 @@ public:
         while (f.write(bloco) == bloco.size()) {
         }
         f.write(QByteArray(1, 'x'));   // the last bytes of a block
+        QFile::remove(reserva);
     }
     // Gives the space back.
     void esvazia() { QFile::remove(QDir(pasta_).filePath(QStringLiteral(".enchimento"))); }

@@ -1,4 +1,9 @@
 // Entry of every test program: a QApplication on the offscreen platform, then GoogleTest.
+//
+// Run as one of CTest's batches (a GoogleTest shard), it ends with a line that says how many
+// tests it ran, skipped and failed ("[lote] test_core 3/8: ..."; ./test.sh lists them), and
+// it fails when it ran none: a batch whose every test was skipped, or that found no test,
+// has checked nothing.
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +13,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+// The batch's line; false when the batch ran no test.
+bool relataLote(const char *programa)
+{
+    const char *lote = std::getenv("GTEST_SHARD_INDEX");
+    const char *lotes = std::getenv("GTEST_TOTAL_SHARDS");
+    if (!lote || !lotes || GTEST_FLAG_GET(list_tests))
+        return true;
+    const ::testing::UnitTest &u = *::testing::UnitTest::GetInstance();
+    const int executados = u.successful_test_count() + u.failed_test_count();
+    std::string nome = programa ? programa : "";
+    nome = nome.substr(nome.find_last_of('/') + 1);
+    std::printf("[lote] %s %d/%s: %d testes executados, %d pulados, %d falharam%s\n", nome.c_str(),
+                std::atoi(lote) + 1, lotes, executados, u.skipped_test_count(), u.failed_test_count(),
+                executados == 0 ? " -- nenhum teste executado: o lote falha" : "");
+    return executados > 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -33,6 +59,8 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         resultado = RUN_ALL_TESTS();
+        if (!relataLote(argc > 0 ? argv[0] : nullptr))
+            resultado = 1;
     }   // the application goes first: the test server stops and its folder is removed
     // The result is known and written: leave without the process's exit handlers.  The
     // embedded engine's own handlers can crash while it stops after a failed service

@@ -12,9 +12,13 @@
 // outlives a crashed test program is killed by the kernel).
 //
 // When the server cannot run on a machine (package missing, no free port, ...) the tests
-// that need it are skipped with the reason:
+// that need it fail with the reason: a machine where they cannot run has not tested what
+// they test (a lost connection, a killed server, two stations).
 //
 //     TEST(Algo, ComServidor) { EXIGE_SERVIDOR_TESTE(); ... }
+//
+// VX_FIREBIRD_SERVIDOR names the server program to run instead of the package's (e.g.
+// /bin/false: a server that cannot start, to see those tests fail).
 
 #include <QString>
 
@@ -88,6 +92,6 @@ private:
     do {                                                                                         \
         ::vx::teste::ServidorTeste &servidor_ = ::vx::teste::ServidorTeste::instancia();         \
         if (!servidor_.disponivel())                                                             \
-            GTEST_SKIP() << "servidor de banco de dados de teste indisponível: "                 \
+            GTEST_FAIL() << "servidor de banco de dados de teste indisponível: "                 \
                          << servidor_.motivo().toStdString();                                    \
     } while (0)

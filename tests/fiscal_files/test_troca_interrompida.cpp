@@ -1,0 +1,325 @@
+// The last step of the state returns (SISIF, DIEF with the month's carry) and of the SEFAZ-CE
+// files, made to fail at each of its calls (flush, sync, close, the old file kept aside, the
+// rename, the folder's sync, the step's record, the commit of the carry, the clean-up) and
+// killed at each of them: through the forms, the folder and the stored carry read the old set
+// with the old carry or the new set with the new carry, never a mix, and nothing of the step
+// is left once the next run or the program's next start has passed.
+
+#include "core/db/conexao.h"
+#include "core/gravacao_arquivo.h"
+#include "core/troca_arquivos.h"
+#include "fiscal_files/dief.h"
+#include "fiscal_files/sefaz_ce.h"
+#include "fiscal_files/sisif.h"
+#include "fiscal_files/test_sisif_comum.h"
+#include "support/processo_filho.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cerrno>
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace vx::teste {
+namespace {
+
+enum class Saida { Sisif, Dief, Sefaz };
+
+const char *nomeSaida(Saida s)
+{
+    return s == Saida::Sisif ? "SISIF" : s == Saida::Dief ? "DIEF" : "SEFAZ-CE";
+}
+
+QStringList arquivosDe(Saida s)
+{
+    if (s == Saida::Sisif)
+        return {QStringLiteral("SISIF.TXT")};
+    if (s == Saida::Dief)
+        return {QStringLiteral("DIEF.TXT")};
+    return {QStringLiteral("Tabela.txt"), QStringLiteral("ItemEntrada.txt"), QStringLiteral("ItemSaida.txt"),
+            QStringLiteral("Inventario.txt")};
+}
+
+// The writer's calls of the last step (the writes of the lines themselves, and the creation
+// of the temporaries, come before it).
+bool doUltimoPasso(PassoGravacao p)
+{
+    return p != PassoGravacao::Criacao && p != PassoGravacao::Escrita;
+}
+
+// A generation through its form, as the user runs it: the month 03/2024, the whole month, the
+// items; SEFAZ-CE in layout 2 with the inventory.
+void geraPeloForm(Saida s, const QString &pasta, GravadorMensagens &msgs)
+{
+    auto escolhe = [&](auto &f) {
+        f.show();
+        f.MEdMesAno->setText(QStringLiteral("03/2024"));
+        f.RBtnMes->setChecked(true);
+        f.ChBoxItens->setChecked(true);
+        f.CBoxFinalidade->setCurrentIndex(0);
+        f.DirListBoxDest->setText(pasta);
+        f.BtnGerarClick();
+    };
+    if (s == Saida::Sisif) {
+        TFSISIF f;
+        escolhe(f);
+    } else if (s == Saida::Dief) {
+        TFDIEF f;
+        escolhe(f);
+    } else {
+        TFSEFAZ_CE f;
+        f.show();
+        f.MEdInicial->setText(QStringLiteral("03/2024"));
+        f.MEdFinal->setText(QStringLiteral("03/2024"));
+        f.SEdLayout->setValue(2);
+        f.DirListBoxDest->setText(pasta);
+        msgs.responde(BotaoMsg::Sim);
+        f.BtnGerarClick();
+    }
+}
+
+class TrocaInterrompida : public BancoRetornos {
+protected:
+    void SetUp() override
+    {
+        BancoRetornos::SetUp();
+        fixture();
+        ins("update CONTROLE set DIEFIPI = 'S', DIEFSUBST = 'N', DIEFFDI = 'N', DIEFFDIPERC = 0, DIEFFDIVENC = null");
+        FModule->IBDSControle->close();
+        ins("insert into PAINVENT (PERIODO, CODPROD, PROD, UNID, QUANT, VALOR, FLAG) "
+            "values ('202403', 'SAP1', 'SAPATO', 'PR', 5, 40, 1)");
+    }
+    void TearDown() override
+    {
+        InstalaFalhaGravacao({});
+        BancoRetornos::TearDown();
+    }
+
+    // The old set and the carry the month had.
+    void estadoAntigo(Saida s)
+    {
+        QDir d(pasta.path());
+        for (const QString &n : d.entryList(QDir::Files | QDir::Hidden))
+            d.remove(n);
+        for (const QString &n : arquivosDe(s)) {
+            QFile f(d.filePath(n));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("ANTIGO " + n.toLatin1() + "\r\n");
+        }
+        ins("update SOCD set CONDICAO = 'D', VALOR = 77 where Periodo = '202403'");
+        ins("delete from TROCAARQ");
+    }
+    QString carryAtual()
+    {
+        const QVariantList c = carry("202403");
+        return c.size() == 2 ? c[0].toString() + QLatin1Char(' ') + c[1].value<Fixo>().paraTexto(2) : QStringLiteral("<nenhum>");
+    }
+    std::map<QString, QByteArray> arquivos(Saida s)
+    {
+        std::map<QString, QByteArray> m;
+        for (const QString &n : arquivosDe(s))
+            m[n] = le(QDir(pasta.path()).filePath(n));
+        return m;
+    }
+    // What the folder and the carry read: "antigo", "novo", or what is mixed.
+    QString leitura(Saida s, const std::map<QString, QByteArray> &novos, const QString &carryNovo)
+    {
+        int antigos = 0, novosVistos = 0;
+        QStringList outros;
+        for (const auto &[nome, bytes] : arquivos(s)) {
+            if (bytes == "ANTIGO " + nome.toLatin1() + "\r\n")
+                ++antigos;
+            else if (bytes == novos.at(nome))
+                ++novosVistos;
+            else
+                outros << nome + QStringLiteral(" (") + QString::number(bytes.size()) + QStringLiteral(" bytes)");
+        }
+        const QString c = carryAtual();
+        const bool comCarry = s != Saida::Sefaz;
+        const int n = int(arquivosDe(s).size());
+        if (antigos == n && (!comCarry || c == QStringLiteral("D 77,00")))
+            return QStringLiteral("antigo");
+        if (novosVistos == n && (!comCarry || c == carryNovo))
+            return QStringLiteral("novo");
+        return QStringLiteral("misto: %1 antigos, %2 novos, outros [%3], saldo %4")
+            .arg(antigos)
+            .arg(novosVistos)
+            .arg(outros.join(QStringLiteral(", ")), c);
+    }
+    // Nothing of a step is left: the final names alone, no record.  A run killed before its
+    // step began leaves the temporaries it was writing (nobody holds them: the next run of
+    // those files removes them, DiscoCheioRetornos.TemporarioDeExecucaoMortaSaiNaProxima).
+    void semRestos(Saida s, bool temporarios = false)
+    {
+        QStringList esperados = arquivosDe(s);
+        esperados.sort();
+        QStringList vistos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        if (temporarios) {
+            vistos.removeIf([](const QString &n) { return n.startsWith(QLatin1Char('~')) && n.endsWith(QStringLiteral(".gerando")); });
+        }
+        EXPECT_EQ(vistos, esperados);
+        EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from TROCAARQ")).toInt(), 0);
+    }
+
+    // A run without faults: the new set, the new carry, and the writer's calls of the last
+    // step in their order.
+    struct Referencia {
+        std::map<QString, QByteArray> novos;
+        QString carry;
+        std::vector<PassoGravacao> chamadas;
+    };
+    Referencia referencia(Saida s)
+    {
+        Referencia r;
+        estadoAntigo(s);
+        InstalaFalhaGravacao([&](PassoGravacao p, const QString &) {
+            if (doUltimoPasso(p))
+                r.chamadas.push_back(p);
+            return 0;
+        });
+        msgs.limpa();
+        geraPeloForm(s, pasta.path(), msgs);
+        InstalaFalhaGravacao({});
+        EXPECT_EQ(msgs.mensagens().size(), s == Saida::Sefaz ? 2 : 1) << msgs.textos().join('|').toStdString();
+        r.novos = arquivos(s);
+        r.carry = carryAtual();
+        for (const auto &[nome, bytes] : r.novos)
+            EXPECT_FALSE(bytes.startsWith("ANTIGO")) << nome.toStdString();
+        semRestos(s);
+        return r;
+    }
+};
+
+// Each call of the last step failing as the system would fail it: the old set and the old
+// carry, with a message; after the commit (the hidden old files' removal) the new ones, and
+// what was left goes at the program's next start.
+TEST_F(TrocaInterrompida, FalhaEmCadaChamadaDoUltimoPasso)
+{
+    for (const Saida s : {Saida::Sisif, Saida::Dief, Saida::Sefaz}) {
+        SCOPED_TRACE(nomeSaida(s));
+        const Referencia ref = referencia(s);
+        RecordProperty(std::string("chamadas ") + nomeSaida(s), int(ref.chamadas.size()));
+        ASSERT_GE(ref.chamadas.size(), 8u);
+        EXPECT_EQ(ref.chamadas.back(), PassoGravacao::Limpeza);
+        for (size_t i = 0; i < ref.chamadas.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("chamada %1: %2").arg(i + 1).arg(NomePasso(ref.chamadas[i])).toStdString());
+            estadoAntigo(s);
+            size_t n = 0;
+            InstalaFalhaGravacao([&](PassoGravacao p, const QString &) {
+                return doUltimoPasso(p) && n++ == i ? ENOSPC : 0;
+            });
+            msgs.limpa();
+            geraPeloForm(s, pasta.path(), msgs);
+            InstalaFalhaGravacao({});
+            if (ref.chamadas[i] == PassoGravacao::Limpeza) {
+                EXPECT_EQ(leitura(s, ref.novos, ref.carry), QStringLiteral("novo"));
+                arquivos::RetomaTrocasInterrompidas();
+            } else {
+                EXPECT_EQ(leitura(s, ref.novos, ref.carry), QStringLiteral("antigo"));
+                ASSERT_FALSE(msgs.mensagens().isEmpty());
+                EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Erro) << msgs.textos().join('|').toStdString();
+            }
+            semRestos(s);
+        }
+    }
+}
+
+// The child of the kill tests: one generation through its form on the parent's database and
+// folder, killed by itself at the call of the last step the parent names.
+TEST_F(TrocaInterrompida, DISABLED_Filho)
+{
+    FModule->IBDbMaster->desconecta();
+    FModule->Conecta(qEnvironmentVariable("VX_FILHO_BANCO"), QStringLiteral("masterkey"));
+    MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"), doUltimoPasso);
+    geraPeloForm(Saida(qEnvironmentVariableIntValue("VX_FILHO_SAIDA")), qEnvironmentVariable("VX_FILHO_PASTA"), msgs);
+}
+
+// The program killed at each call of the last step: before the carry's commit the old set
+// with the old carry, after it the new ones, once the program starts again (and at every
+// moment each final name holds a whole file, old or new).  DIEF shares SISIF's step: only
+// its rename and its commit are killed here, every call with VX_TODAS_AS_CHAMADAS=1.
+TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
+{
+    const bool todasAsChamadas = qEnvironmentVariableIsSet("VX_TODAS_AS_CHAMADAS");
+    int mortes = 0;
+    for (const Saida s : {Saida::Sisif, Saida::Sefaz, Saida::Dief}) {
+        SCOPED_TRACE(nomeSaida(s));
+        const Referencia ref = referencia(s);
+        auto indice = [&](PassoGravacao p) {
+            return size_t(std::find(ref.chamadas.begin(), ref.chamadas.end(), p) - ref.chamadas.begin());
+        };
+        const size_t registro = indice(PassoGravacao::Registro);
+        const size_t confirmacao = indice(PassoGravacao::Confirmacao);
+        ASSERT_LT(confirmacao, ref.chamadas.size());
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        amb.insert(QStringLiteral("VX_FILHO_BANCO"), banco.caminho());
+        amb.insert(QStringLiteral("VX_FILHO_PASTA"), pasta.path());
+        amb.insert(QStringLiteral("VX_FILHO_SAIDA"), QString::number(int(s)));
+        for (size_t i = 0; i < ref.chamadas.size(); ++i) {
+            const PassoGravacao passo = ref.chamadas[i];
+            if (s == Saida::Dief && passo != PassoGravacao::Renomeacao && passo != PassoGravacao::Confirmacao
+                && !todasAsChamadas)
+                continue;
+            SCOPED_TRACE(QStringLiteral("morta na chamada %1: %2").arg(i + 1).arg(NomePasso(passo)).toStdString());
+            ++mortes;
+            estadoAntigo(s);
+            FModule->IBDbMaster->desconecta();
+            outra().desconecta();
+            amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(i + 1));
+            ASSERT_GE(RodaFilho(QStringLiteral("TrocaInterrompida.DISABLED_Filho"), amb, -1), 0);
+            outra().reconecta();
+            FModule->IBDbMaster->reconecta();
+            // Each final name holds a whole file at once, before anything is settled.
+            for (const auto &[nome, bytes] : arquivos(s))
+                EXPECT_TRUE(bytes == "ANTIGO " + nome.toLatin1() + "\r\n" || bytes == ref.novos.at(nome)) << nome.toStdString();
+            // The program starts again.
+            arquivos::RetomaTrocasInterrompidas();
+            EXPECT_EQ(leitura(s, ref.novos, ref.carry), i <= confirmacao ? QStringLiteral("antigo") : QStringLiteral("novo"));
+            semRestos(s, i <= registro);
+        }
+    }
+    RecordProperty("mortes", mortes);
+}
+
+// The next generation of the same files settles a step a kill left half done before it
+// writes its own: the set a killed SEFAZ-CE run half renamed comes back, then the new one
+// takes its place whole.
+TEST_F(TrocaInterrompida, ProximaGeracaoAcertaOPassoMortoAntes)
+{
+    const Referencia ref = referencia(Saida::Sefaz);
+    size_t segundaRenomeacao = 0;
+    for (size_t i = 0, r = 0; i < ref.chamadas.size(); ++i)
+        if (ref.chamadas[i] == PassoGravacao::Renomeacao && ++r == 2)
+            segundaRenomeacao = i;
+    ASSERT_GT(segundaRenomeacao, 0u);
+    estadoAntigo(Saida::Sefaz);
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(QStringLiteral("VX_FILHO_BANCO"), banco.caminho());
+    amb.insert(QStringLiteral("VX_FILHO_PASTA"), pasta.path());
+    amb.insert(QStringLiteral("VX_FILHO_SAIDA"), QString::number(int(Saida::Sefaz)));
+    // Killed after the first file took its new name, before the second did.
+    amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(segundaRenomeacao + 1));
+    FModule->IBDbMaster->desconecta();
+    outra().desconecta();
+    ASSERT_GE(RodaFilho(QStringLiteral("TrocaInterrompida.DISABLED_Filho"), amb, -1), 0);
+    outra().reconecta();
+    FModule->IBDbMaster->reconecta();
+    EXPECT_TRUE(leitura(Saida::Sefaz, ref.novos, ref.carry).startsWith(QStringLiteral("misto")));
+    EXPECT_GT(valorNoBanco(QStringLiteral("select count(*) from TROCAARQ")).toInt(), 0);
+
+    msgs.limpa();
+    geraPeloForm(Saida::Sefaz, pasta.path(), msgs);
+    EXPECT_TRUE(msgs.textos().last().startsWith(QStringLiteral("Arquivos gerados"))) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(leitura(Saida::Sefaz, ref.novos, ref.carry), QStringLiteral("novo"));
+    semRestos(Saida::Sefaz);
+}
+
+} // namespace
+} // namespace vx::teste
