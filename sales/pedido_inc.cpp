@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <utility>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -216,9 +217,10 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     for (QLineEdit *e : EdQt)
         acaoSaida(e, item([this] {
             MostraSomaDosSlots();
-            if (!dentroDe(destinoSaida(), PnlQuant))
-                return PnlQuantExit();
-            return true;
+            if (dentroDe(destinoSaida(), PnlQuant))
+                return true;
+            slotsRecusados_ = !PnlQuantExit();
+            return !slotsRecusados_;
         }));
     nomeiaCampo(QStringLiteral("valor"), {REdVrUnit});
     nomeiaCampo(QStringLiteral("quantidade"), {IEdQt, EdQt.value(0)});
@@ -350,6 +352,7 @@ void TFPAPedInc::LimpaPedido(bool comFoco)
 void TFPAPedInc::LimpaItem()
 {
     qtPadrao_ = {};
+    slotsRecusados_ = false;
     for (QLineEdit *e : {EdCodProd, EdProd, EdCodCor, EdTipoCor, EdCodTipo, EdTipo, EdObsItem})
         e->clear();
     CBoxGrade->setCurrentIndex(-1);
@@ -409,6 +412,9 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
         // Straight into the slots (a click): the price step of the value panel first, when
         // it has not run for this item (with no product there is no item to price).
         if (precoDoItem_ != chaveItem() && !EdCodProd->text().trimmed().isEmpty() && !PnlQtVrEnter(false))
+            return;
+        // Back from the refusal of the sizes: they stay as typed, to be mended.
+        if (std::exchange(slotsRecusados_, false))
             return;
         PnlQuantEnter();
         // The size entered holds what the panel just filled: typed over, not appended to.

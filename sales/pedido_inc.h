@@ -156,6 +156,8 @@ private:
     bool docsCarregados_ = false;
     bool fechando_ = false;
     bool semSaida_ = false;
+    // The sizes were refused as the panel was left: the focus coming back finds them as typed.
+    bool slotsRecusados_ = false;
 };
 
 } // namespace vx

@@ -153,7 +153,7 @@ TEST_F(PedidoTeclas, F10CompletaOCampoAntesDeFechar)
 }
 
 // Sizes of an open grid that are no whole number of grids: refused however the button is
-// pressed, and nothing is stored or debited.
+// pressed, nothing is stored or debited, and the sizes typed stay for the user to mend.
 TEST_F(PedidoTeclas, GradeAbertaForaDoMultiploNaoGravaNada)
 {
     executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
@@ -174,6 +174,12 @@ TEST_F(PedidoTeclas, GradeAbertaForaDoMultiploNaoGravaNada)
             EXPECT_TRUE(msgs.textos().join('|').contains(QStringLiteral("Favor informe um múltiplo da grade padrão!")))
                 << msgs.textos().join('|').toStdString();
             EXPECT_FALSE(msgs.textos().contains(QStringLiteral("Tem que ser informado quantidade")));
+            // The sizes stay as typed, the focus in the size the user left, to mend them.
+            for (int n = 0; n < 4; ++n)
+                EXPECT_EQ(campo(&f, QStringLiteral("EdQt%1").arg(n + 1).toLatin1().constData())->text(),
+                          QLatin1String(qts[n]))
+                    << n + 1;
+            EXPECT_EQ(foco(), campo(&f, "EdQt4"));
         });
         EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
         for (int n = 1; n <= 4; ++n)
