@@ -8,6 +8,7 @@
 // The failures are reported per form.
 
 #include "core/mensagens.h"
+#include "support/responde_tudo.h"
 #include "core/menus/registro_formularios.h"
 #include "core/ui/campos.h"
 #include "core/ui/formbase.h"
@@ -32,22 +33,7 @@ using namespace vx;
 namespace campos_numericos_programa {
 namespace {
 
-// Keeps every message and answers each question with its last button (as closing the box
-// does).
-class Mensagens : public CanalMensagens {
-public:
-    Mensagens() : anterior_(InstalaCanalMensagens(this)) {}
-    ~Mensagens() override { InstalaCanalMensagens(anterior_); }
-    BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
-    {
-        textos << texto;
-        return botoes.isEmpty() ? BotaoMsg::Ok : botoes.last();
-    }
-    QStringList textos;
-
-private:
-    CanalMensagens *anterior_;
-};
+using Mensagens = teste::RespondeTudo;
 
 struct Entrada {
     QString texto;
