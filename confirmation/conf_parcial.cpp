@@ -9,6 +9,7 @@
 #include "core/ui/campos.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
+#include "core/menus/onde_cadastrar.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
@@ -257,7 +258,7 @@ bool TFPAConfP::EdCodPedidoExit()
     ui->REdTLiqPed->setText(Texto2(p->vrLiq));
     ui->REdTBrPed->setText(Texto2(p->vrBruto));
     if (Controle::SimDoControle(QStringLiteral("Lote")) && p->lote.isEmpty()) {
-        MsgCuidado(QStringLiteral("Pedido não tem lote informado.\r\rConfirmação parcial negada!"));
+        MsgCuidado(QStringLiteral("Pedido não tem lote informado.\r\rConfirmação parcial negada!") + OndeGerarLote(ComGrade));
         Reinicia();
         return true;
     }

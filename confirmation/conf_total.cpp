@@ -7,6 +7,7 @@
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
+#include "core/menus/onde_cadastrar.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
@@ -110,7 +111,7 @@ bool TFPAConfT::EdCodPedidoExit()
     MostraPedido(ui, *p);
     ui->MEdData->setText(p->data.toString(QStringLiteral("dd/MM/yy")));
     if (Controle::SimDoControle(QStringLiteral("Lote")) && p->lote.isEmpty()) {
-        MsgCuidado(QStringLiteral("Pedido não tem lote informado.\r\rConfirmação total negada!"));
+        MsgCuidado(QStringLiteral("Pedido não tem lote informado.\r\rConfirmação total negada!") + OndeGerarLote(ComGrade));
         Reinicia();
         return true;
     }

@@ -1,7 +1,10 @@
 #include "mensagens.h"
 
+#include "core/ui/teclado_adiante.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -111,12 +114,77 @@ private:
     QPointer<QWidget> dono_;
 };
 
+// The box and the keyboard.  It answers to Enter (its default button, or the one the user
+// went to), Esc (its last button) and Alt with a button's letter; Tab and the arrows go from
+// button to button, and once the user went to one, the space bar presses it too.  A key it
+// does not take as an answer (a letter without Alt, the space bar before the user went to a
+// button, any other character) answers nothing and is kept with the keys typed before the
+// box appeared (teclado_adiante.h): given back, in the order typed, to the window they were
+// typed in once the box is gone.
+class CaixaMensagem : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    void vigia(QAbstractButton *botao) { botao->installEventFilter(this); }
+    void defineAdiante(TeclasAdiante *adiante) { adiante_ = adiante; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if ((evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease)
+            && retem(static_cast<QKeyEvent *>(evento)))
+            return true;
+        return QMessageBox::eventFilter(objeto, evento);
+    }
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (!retem(evento))
+            QMessageBox::keyPressEvent(evento);
+    }
+
+private:
+    // True when the key is no answer and is kept.
+    bool retem(QKeyEvent *e)
+    {
+        if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+            return false;   // a button's letter with Alt, Ctrl+C
+        switch (e->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (e->type() == QEvent::KeyPress)
+                focoDoUsuario_ = true;
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return false;
+        case Qt::Key_Space:
+            if (focoDoUsuario_)
+                return false;
+            break;
+        default:
+            if (e->text().isEmpty() || !e->text().at(0).isPrint())
+                return false;
+        }
+        if (adiante_)
+            adiante_->guarda(*e);
+        return true;
+    }
+
+    TeclasAdiante *adiante_ = nullptr;
+    bool focoDoUsuario_ = false;
+};
+
 class CanalGui : public CanalMensagens {
 public:
     BotaoMsg mostra(TipoMsg tipo, const QString &texto, const QList<BotaoMsg> &botoes) override
     {
         QWidget *dono = janelaDaMensagem();
-        QMessageBox caixa(dono);
+        CaixaMensagem caixa(dono);
         new CentraNaJanela(&caixa, dono);
         switch (tipo) {
         case TipoMsg::Erro: caixa.setIcon(QMessageBox::Critical); break;
@@ -140,12 +208,16 @@ public:
             else if (b == BotaoMsg::Sim) papel = QMessageBox::YesRole;
             else if (b == BotaoMsg::Cancelar) papel = QMessageBox::RejectRole;
             QPushButton *botao = caixa.addButton(TextoBotao(b), papel);
+            caixa.vigia(botao);
             mapa.append({botao, b});
             if (mapa.size() == 1)
                 caixa.setDefaultButton(botao);
         }
         caixa.setEscapeButton(mapa.last().first);
-        caixa.exec();
+        TeclasAdiante adiante(&caixa, dono, TeclasAdiante::Modo::Devolve);
+        caixa.defineAdiante(&adiante);
+        ExecutaComTeclado(caixa);
+        caixa.defineAdiante(nullptr);
         for (const auto &par : mapa)
             if (caixa.clickedButton() == par.first)
                 return par.second;

@@ -11,7 +11,7 @@
 
 namespace vx {
 
-bool BuscaCidadeTransporte(QWidget *pai, QLineEdit *cidade, QLineEdit *uf)
+bool BuscaCidadeTransporte(QWidget *pai, QLineEdit *cidade, QLineEdit *uf, const QString *inicioBusca)
 {
     db::DataSet *m = FModuleSif->IBDSMunic;
     m->close();
@@ -23,6 +23,8 @@ bool BuscaCidadeTransporte(QWidget *pai, QLineEdit *cidade, QLineEdit *uf)
     m->open();
     if (m->isEmpty()) {
         TFCidadeLoc lista(pai);
+        if (inicioBusca)
+            lista.iniciaBusca(*inicioBusca);
         if (ExecutaModal(lista) != FormLoc::Escolhido || m->isEmpty())
             return false;
     }
@@ -42,7 +44,9 @@ bool TeclaNaCidadeTransporte(QWidget *pai, const QKeyEvent *k, QLineEdit *cidade
         cidade->clear();
         uf->clear();
     }
-    BuscaCidadeTransporte(pai, cidade, uf);
+    // The list searches with the character that opened it (an erasing key: nothing).
+    const QString inicio = !apaga && k->text().at(0).isPrint() ? k->text() : QString();
+    BuscaCidadeTransporte(pai, cidade, uf, &inicio);
     return true;
 }
 

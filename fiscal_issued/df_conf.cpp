@@ -5,6 +5,7 @@
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/menus/onde_cadastrar.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
@@ -358,7 +359,7 @@ std::optional<ResultadoRegra> GravacaoDFConf::confereCliente()
                                                               {"UF", "estado do cliente"}};
     for (const auto &[col, nome] : exigidos)
         if (texto(cli_, col).trimmed().isEmpty())
-            return fechar(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+            return fechar(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome) + OndeAlterarCliente(pj_));
     const QString numDoc = pj_ ? texto(cli_, "CNPJ") : texto(cli_, "CPF");
     const QString numEst = pj_ ? texto(cli_, "CGF") : texto(cli_, "IDENT");
     auto continua = [](const QString &oque) {

@@ -4,6 +4,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/menus/onde_cadastrar.h"
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
@@ -110,7 +111,12 @@ std::optional<ResultadoRegraCom<PaginaPADF>> confereCamposInc(const DadosPADFInc
     };
     for (const auto &[falta, pagina, campo, nome] : exigidos)
         if (falta)
-            return recusaInc(pagina, campo, QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+            // A client's address comes from its register: where it is altered.
+            return recusaInc(pagina, campo,
+                             QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome)
+                                 + (qstrcmp(campo, "EdCodCliente") == 0 && !d.cliente.trimmed().isEmpty()
+                                        ? OndeAlterarCliente(d.pj)
+                                        : QString()));
     auto continua = [&sim](const QString &rotulo) {
         return sim(QStringLiteral("Não foi informado ") + rotulo + QStringLiteral(" do cliente") + QStringLiteral("\r\r")
                    + QStringLiteral("Deseja continuar a gravação ?"));

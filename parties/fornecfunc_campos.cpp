@@ -88,7 +88,7 @@ bool RegraCidade::saida()
     return busca();
 }
 
-bool RegraCidade::busca()
+bool RegraCidade::busca(const QString *inicioBusca)
 {
     db::DataSet *ds = FModuleSif->IBDSMunic;
     ds->close();
@@ -100,6 +100,8 @@ bool RegraCidade::busca()
     if (ds->isEmpty()) {
         if (!FCidadeLoc)
             FCidadeLoc = new TFCidadeLoc(form_);
+        if (inicioBusca)
+            FCidadeLoc->iniciaBusca(*inicioBusca);
         if (ExecutaModal(*FCidadeLoc) != FormLoc::Escolhido) {
             if (form_ && form_->isVisible())
                 cidade_->setFocus();
@@ -127,7 +129,10 @@ bool RegraCidade::eventFilter(QObject *objeto, QEvent *evento)
         cidade_->clear();
         uf_->clear();
     }
-    busca();
+    // A list this key opens searches with it: the first letter of the city's name (an
+    // erasing key begins with nothing).
+    const QString inicio = apaga ? QString() : texto;
+    busca(&inicio);
     return true;
 }
 

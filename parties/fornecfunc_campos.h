@@ -46,7 +46,9 @@ void ExcluirSegueGravar(const QObject *objeto, const QEvent *evento, QPushButton
 //    arrows) and the form's keys (Enter, Tab, Esc) keep their meaning.
 //  - The search looks the pair up; found, city and state are written from the row; not
 //    found, the city list FCidadeLoc is shown: a choice fills the pair, anything else
-//    leaves the focus on the city.
+//    leaves the focus on the city.  A list opened by a character key searches with that
+//    character first (the first letter of the name typed), one opened by Backspace or
+//    space with an empty text.
 //  - Leaving the city (the form's exit rule, so not towards the abandon button): a city
 //    runs the same search, refused when the list is abandoned; an empty city empties the
 //    state.
@@ -59,7 +61,8 @@ public:
     // The exit rule (EdCidadeExit).
     bool saida();
     // The pair looked up, the list as fallback; true when city and state hold a pair.
-    bool busca();
+    // inicioBusca: the text the list's search begins with (none: the one it kept).
+    bool busca(const QString *inicioBusca = nullptr);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -4,6 +4,7 @@
 #include "core/db/campo.h"
 #include "core/db/dataset.h"
 #include "core/mensagens.h"
+#include "core/menus/onde_cadastrar.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/campos.h"
 #include "core/ui/filho.h"
@@ -240,10 +241,20 @@ void FormFunc::CarregaCargos()
     ds->open();
     const bool antes = CBoxCargo->blockSignals(true);
     CBoxCargo->clear();
-    for (ds->first(); !ds->eof(); ds->next())
+    cargoPadrao_.clear();
+    for (ds->first(); !ds->eof(); ds->next()) {
         CBoxCargo->addItem(ds->campo(QStringLiteral("NOME")).asString());
-    CBoxCargo->setCurrentIndex(-1);
+        if (ds->campo(QStringLiteral("CODIGO")).asInteger() == 1)
+            cargoPadrao_ = ds->campo(QStringLiteral("NOME")).asString();
+    }
+    selecionaCargoPadrao();
     CBoxCargo->blockSignals(antes);
+}
+
+void FormFunc::selecionaCargoPadrao()
+{
+    // A new employee starts on the default role (code 1, "Vendedor(a)" in a new database).
+    CBoxCargo->setCurrentIndex(CBoxCargo->findText(cargoPadrao_));
 }
 
 void FormFunc::EdCodigoEnter()
@@ -273,7 +284,7 @@ void FormFunc::LimpaCampos()
     RBtnSindicSim->setChecked(true);
     CBoxEstCivil->setCurrentIndex(0);
     CBoxEstCivilChange();
-    CBoxCargo->setCurrentIndex(-1);
+    selecionaCargoPadrao();
     CBoxCTPSUF->setCurrentIndex(-1);
     // "INSS da Tabela" keeps its choice; its rule holds for the emptied rate.
     RGrpINSSClick();
@@ -561,6 +572,15 @@ void FormFunc::BtnGravarClick()
             return;
         }
     }
+    // A new employee has a role: with no role registered at all, where roles are made.
+    if (!alteracao_ && CBoxCargo->currentIndex() < 0) {
+        MsgErro(QStringLiteral("Tem que ser informado cargo.")
+                + (CBoxCargo->count() == 0 ? QStringLiteral("\r\rOs cargos são cadastrados em ") + CaminhoMenu(QStringLiteral("MenuPAFuncionCarg"))
+                                           : QString()));
+        PagCtrl->setCurrentIndex(1);
+        CBoxCargo->setFocus(Qt::TabFocusReason);
+        return;
+    }
     db::DataSet *ds = FModulePA->IBDSFuncion;
     if (alteracao_) {
         if (!InsModDel(ds, QStringLiteral("Codigo"), EdCodigo->text().trimmed(), QStringLiteral("M"), carregada_)) {
@@ -576,6 +596,11 @@ void FormFunc::BtnGravarClick()
     }
     gravaCampos();
     ds->post();
+    // The user is told what was saved (the form goes blank for the next one).
+    MsgInformacao(QStringLiteral("Código : ") + ds->campo(QStringLiteral("CODIGO")).asString() + QStringLiteral("\rNome : ")
+                  + ds->campo(QStringLiteral("NOME")).asString() + QStringLiteral("\rCargo : ")
+                  + ds->campo(QStringLiteral("CARGO")).asString() + QStringLiteral("\r\r")
+                  + (alteracao_ ? QStringLiteral("Funcionário alterado.") : QStringLiteral("Funcionário incluído.")));
     LimpaCampos();
 }
 

@@ -126,11 +126,13 @@ private:
     void gravaCampos();
     QList<QLineEdit *> reais() const;
     QList<QLineEdit *> inteiros() const;
+    void selecionaCargoPadrao();
 
     bool alteracao_;
     bool limpando_ = false;
     bool segundaComissao_ = true;
     LinhaCarregada carregada_;   // the employee as loaded (alteration)
+    QString cargoPadrao_;         // the name of the default role (code 1)
 };
 
 } // namespace vx

@@ -10,6 +10,7 @@
 #include "core/db/dataset.h"
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
+#include "core/menus/onde_cadastrar.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/principal/aplicacao.h"
@@ -29,7 +30,6 @@
 
 #include <QApplication>
 #include <exception>
-#include <utility>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -217,10 +217,11 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     for (QLineEdit *e : EdQt)
         acaoSaida(e, item([this] {
             MostraSomaDosSlots();
-            if (dentroDe(destinoSaida(), PnlQuant))
+            if (dentroDe(destinoSaida(), PnlQuant) || PnlQuantExit())
                 return true;
-            slotsRecusados_ = !PnlQuantExit();
-            return !slotsRecusados_;
+            // Back to this size as typed: the return is no entering of the panel.
+            voltaAoTamanho_ = true;
+            return false;
         }));
     nomeiaCampo(QStringLiteral("valor"), {REdVrUnit});
     nomeiaCampo(QStringLiteral("quantidade"), {IEdQt, EdQt.value(0)});
@@ -352,7 +353,6 @@ void TFPAPedInc::LimpaPedido(bool comFoco)
 void TFPAPedInc::LimpaItem()
 {
     qtPadrao_ = {};
-    slotsRecusados_ = false;
     for (QLineEdit *e : {EdCodProd, EdProd, EdCodCor, EdTipoCor, EdCodTipo, EdTipo, EdObsItem})
         e->clear();
     CBoxGrade->setCurrentIndex(-1);
@@ -408,13 +408,12 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
         if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()); e && dentroDe(e, PnlQtVr))
             selecionaParaDigitar(e);
     }
-    if (dentroDe(novo, PnlQuant) && !dentroDe(antigo, PnlQuant)) {
+    const bool volta = voltaAoTamanho_;
+    voltaAoTamanho_ = false;
+    if (dentroDe(novo, PnlQuant) && !dentroDe(antigo, PnlQuant) && !volta) {
         // Straight into the slots (a click): the price step of the value panel first, when
         // it has not run for this item (with no product there is no item to price).
         if (precoDoItem_ != chaveItem() && !EdCodProd->text().trimmed().isEmpty() && !PnlQtVrEnter(false))
-            return;
-        // Back from the refusal of the sizes: they stay as typed, to be mended.
-        if (std::exchange(slotsRecusados_, false))
             return;
         PnlQuantEnter();
         // The size entered holds what the panel just filled: typed over, not appended to.
@@ -425,7 +424,25 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
 
 void TFPAPedInc::falta(QWidget *campo, const QString &nome)
 {
-    MsgErro(QStringLiteral("Tem que ser informado ") + nome);
+    // A register with no row yet (a new company's): where its rows are made.
+    QString onde;
+    if (nome == QLatin1String("vendedo(a)"))
+        onde = OndeCadastrar(Cadastro::Vendedor);
+    else if (nome == QLatin1String("cliente"))
+        onde = OndeCadastrar(RBtnPJ->isChecked() ? Cadastro::ClientePJ : Cadastro::ClientePF);
+    else if (nome == QLatin1String("forma de pagamento"))
+        onde = OndeCadastrar(Cadastro::FormaPgto);
+    else if (nome == QLatin1String("tipo de venda"))
+        onde = OndeCadastrar(Cadastro::TipoVenda);
+    else if (nome == QLatin1String("produto"))
+        onde = OndeCadastrar(ComGrade ? Cadastro::ProdutoComGrade : Cadastro::ProdutoSemGrade);
+    else if (nome == QLatin1String("cor"))
+        onde = OndeCadastrar(Cadastro::Cor);
+    else if (nome == QLatin1String("tipo"))
+        onde = OndeCadastrar(Cadastro::Tipo);
+    else if (nome == QLatin1String("grade"))
+        onde = OndeCadastrar(Cadastro::Grade);
+    MsgErro(QStringLiteral("Tem que ser informado ") + nome + onde);
     campo->setFocus();
 }
 
@@ -1182,7 +1199,14 @@ void TFPAPedInc::BtnAcrescClick()
             for (const Fixo &p : qtPadrao_)
                 total += p;
             if (!total.ehZero() && !vx::MostraResultado(vendas::ValidaMultiploGrade(total, soma))) {
-                EdCodCor->setFocus();
+                // The sizes stay as typed; the last one filled is where to correct them.
+                QLineEdit *corrigir = EdCodCor;
+                if (PnlQuant->isEnabled())
+                    for (QLineEdit *e : EdQt)
+                        if (e->isVisible() && !e->text().trimmed().isEmpty())
+                            corrigir = e;
+                voltaAoTamanho_ = dentroDe(corrigir, PnlQuant);
+                corrigir->setFocus();
                 return;
             }
         }

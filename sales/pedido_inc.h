@@ -156,8 +156,8 @@ private:
     bool docsCarregados_ = false;
     bool fechando_ = false;
     bool semSaida_ = false;
-    // The sizes were refused as the panel was left: the focus coming back finds them as typed.
-    bool slotsRecusados_ = false;
+    // The focus goes back to a size after the sizes were refused: no entering of the panel.
+    bool voltaAoTamanho_ = false;
 };
 
 } // namespace vx

@@ -212,10 +212,13 @@ void EntradaEstoque::PnlDadosEnter()
     if (md)
         ok = estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
     else if (familia_ == Familia::MP)
-        ok = estoque::ExigeCampos(
-            {{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+        ok = estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"},
+                                   {EdCodProd, "produto"},
+                                   {EdCodCor, "cor", Cadastro::CorMP},
+                                   {EdCodTipo, "tipo", Cadastro::TipoMP}});
     else
-        ok = estoque::ExigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+        ok = estoque::ExigeCampos(
+                   {{EdCodProd, "produto"}, {EdCodCor, "cor", Cadastro::Cor}, {EdCodTipo, "tipo", Cadastro::Tipo}});
     if (!ok)
         return;
 
@@ -317,10 +320,13 @@ void EntradaEstoque::BtnGravarClick()
     if (familia_ == Familia::MD)
         ok = estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
     else if (familia_ == Familia::MP)
-        ok = estoque::ExigeCampos(
-            {{EdCodFornec, "Cód. Fornecedor"}, {EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+        ok = estoque::ExigeCampos({{EdCodFornec, "Cód. Fornecedor"},
+                                   {EdCodProd, "produto"},
+                                   {EdCodCor, "cor", Cadastro::CorMP},
+                                   {EdCodTipo, "tipo", Cadastro::TipoMP}});
     else
-        ok = estoque::ExigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+        ok = estoque::ExigeCampos(
+                   {{EdCodProd, "produto"}, {EdCodCor, "cor", Cadastro::Cor}, {EdCodTipo, "tipo", Cadastro::Tipo}});
     if (!ok)
         return;
     if (DataFutura(MEdDtLanc->text(), true)) {

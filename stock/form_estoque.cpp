@@ -299,7 +299,8 @@ bool ExigeCampos(std::initializer_list<Exigido> campos)
 {
     for (const Exigido &c : campos)
         if (c.campo->text().trimmed().isEmpty()) {
-            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(c.nome));
+            MsgErro(QStringLiteral("Tem que ser informado ") + QString::fromUtf8(c.nome)
+                    + (c.cadastro ? OndeCadastrar(*c.cadastro) : QString()));
             c.campo->setFocus();
             return false;
         }

@@ -4,6 +4,7 @@
 // numbers shown, entering a panel, and the reset after each movement.
 
 #include "core/db/fixo.h"
+#include "core/menus/onde_cadastrar.h"
 
 #include <QDate>
 #include <QList>
@@ -74,7 +75,11 @@ void LimpaCamposEstoque(FormBase *form, QWidget *gravar);
 struct Exigido {
     QLineEdit *campo;
     const char *nome;
+    // The register whose row the field names: with none yet, the refusal says where it is made.
+    std::optional<Cadastro> cadastro = std::nullopt;
 };
+// The first field left empty: "Tem que ser informado " and its name (and where its register's
+// rows are made, when there is none), the focus on it; false then.
 bool ExigeCampos(std::initializer_list<Exigido> campos);
 
 // The supplier field: the supplier list for the person kind of pj (empty code, or a code

@@ -126,11 +126,20 @@ bool SaidaEstoque::IEdQtExit()
 // ---------------------------------------------------------------------------------------
 // The stock row
 
+bool SaidaEstoque::exigeItem() const
+{
+    if (familia_ == Familia::MD)
+        return estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}});
+    const bool mp = familia_ == Familia::MP;
+    return estoque::ExigeCampos({{EdCodProd, "produto"},
+                                 {EdCodCor, "cor", mp ? Cadastro::CorMP : Cadastro::Cor},
+                                 {EdCodTipo, "tipo", mp ? Cadastro::TipoMP : Cadastro::Tipo}});
+}
+
 void SaidaEstoque::PnlQuantEnter()
 {
     const bool md = familia_ == Familia::MD;
-    const bool ok = md ? estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}})
-                       : estoque::ExigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+    const bool ok = exigeItem();
     if (!ok)
         return;
     db::DataSet *ds = estoque();
@@ -164,8 +173,7 @@ void SaidaEstoque::BtnGravarClick()
     if (!BtnGravar->isEnabled())
         return;
     const bool md = familia_ == Familia::MD;
-    const bool ok = md ? estoque::ExigeCampos({{EdCodFornec, "Cód.Fornecedor"}, {EdCodProd, "produto"}})
-                       : estoque::ExigeCampos({{EdCodProd, "produto"}, {EdCodCor, "cor"}, {EdCodTipo, "tipo"}});
+    const bool ok = exigeItem();
     if (!ok)
         return;
     if (DataFutura(MEdDtLanc->text(), true)) {

@@ -37,6 +37,8 @@ protected:
 
 private:
     QLineEdit *primeiraQuantidade() const;
+    // The item's fields filled in (their refusal otherwise).
+    bool exigeItem() const;
 };
 
 class TFPASaidaInc : public SaidaEstoque {

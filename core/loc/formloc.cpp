@@ -7,6 +7,9 @@
 #include "core/mensagens.h"
 #include "core/schema/catalogo.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -23,6 +26,32 @@ FormLoc::FormLoc(QWidget *pai)
 FormLoc::~FormLoc() = default;
 
 namespace {
+
+// Shift, Ctrl, Alt and the like, pressed on their own (Shift before a capital letter).
+bool ehModificador(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While it lives, the list itself moves the dataset: no move is the user's.
+struct Posicionando {
+    explicit Posicionando(int &n) : n_(n) { ++n_; }
+    ~Posicionando() { --n_; }
+    Posicionando(const Posicionando &) = delete;
+    Posicionando &operator=(const Posicionando &) = delete;
+    int &n_;
+};
 
 template <class W>
 W *filho(QWidget *form, const char *nome, bool exigido = true)
@@ -41,6 +70,7 @@ void FormLoc::configuraLista(db::DataSet *ds, const ConsultaLoc &consulta, const
     consulta_ = consulta;
     colunas_ = colunas;
     EdLoc = filho<QLineEdit>(this, "EdLoc");
+    EdLoc->installEventFilter(this);
     BtnBusca = filho<QPushButton>(this, "BtnBusca");
     BtnExportar = filho<QPushButton>(this, "BtnExportar");
     BtnAbandonar = filho<QPushButton>(this, "BtnAbandonar");
@@ -58,6 +88,16 @@ void FormLoc::configuraLista(db::DataSet *ds, const ConsultaLoc &consulta, const
     });
 
     modelo_ = GradeConjunto::liga(DBGrid1, ds, colunas);
+    // A move of the current row that the list did not make is the user's choice (a line
+    // clicked or reached by the keys in the grid); so is a click on the current line.
+    connect(ds, &db::Conjunto::registroMudou, this, [this] {
+        if (posicionando_ == 0 && isVisible())
+            escolhida_ = true;
+    });
+    connect(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            escolhida_ = true;
+    });
     defineBotaoAbandonar(BtnAbandonar);
     connect(BtnBusca, &QPushButton::clicked, this, [this] { BtnBuscaClick(); });
     connect(BtnExportar, &QPushButton::clicked, this, [this] { BtnExportarClick(); });
@@ -88,6 +128,10 @@ QString FormLoc::colunasBusca() const
         if (!colunas.contains(col->nome, Qt::CaseInsensitive))
             colunas << col->nome;
     }
+    // The searched name too: the row whose name begins with the search text is looked for.
+    if (const schema::Coluna *col = t->coluna(consulta_.campoBusca);
+        col && col->origem.isEmpty() && !colunas.contains(col->nome, Qt::CaseInsensitive))
+        colunas << col->nome;
     return colunas.join(QStringLiteral(", "));
 }
 
@@ -142,7 +186,10 @@ QStringList FormLoc::sqlBuscaCom(const QString &colunas, const QStringList &limi
 void FormLoc::showEvent(QShowEvent *e)
 {
     FormBase::showEvent(e);
-    FormShow();
+    // Once per showing: the window system's own show event (the window mapped) follows the
+    // program's, and the keys typed meanwhile are already in the search text.
+    if (!e->spontaneous())
+        FormShow();
 }
 
 void FormLoc::ajustaExportar()
@@ -150,12 +197,90 @@ void FormLoc::ajustaExportar()
     BtnExportar->setEnabled(dataSet_ && dataSet_->active() && !dataSet_->isEmpty());
 }
 
+void FormLoc::iniciaBusca(const QString &texto)
+{
+    textoInicial_ = texto.toUpper();
+    iniciaBusca_ = true;
+}
+
+void FormLoc::marcaSelecaoDaLista()
+{
+    sqlDaLista_ = dataSet_ && dataSet_->active() ? dataSet_->textoSql() : QString();
+}
+
 void FormLoc::FormShow()
 {
     if (modelo_)
         modelo_->atualiza();
     ajustaExportar();
+    // Rows another select left (the caller's): their current row is the caller's choice.
+    // The list's own rows keep the choice they had when it closed.
+    const bool linhas = dataSet_ && dataSet_->active() && !dataSet_->isEmpty();
+    if (!linhas)
+        escolhida_ = false;
+    else if (dataSet_->textoSql() != sqlDaLista_)
+        escolhida_ = true;
+    if (!escolhida_)
+        DBGrid1->clearSelection();
     EdLoc->setFocus();
+    if (iniciaBusca_) {
+        iniciaBusca_ = false;
+        EdLoc->setText(textoInicial_);
+        EdLoc->end(false);
+        primeiraTecla_ = Continua;
+    } else {
+        // The text kept from the last search, typed over by the first key.
+        EdLoc->selectAll();
+        primeiraTecla_ = Substitui;
+    }
+}
+
+bool FormLoc::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The first character typed replaces the kept search text, or follows the key that
+    // opened the list, whatever became of the text's selection meanwhile (showing the list
+    // selects its search text); a key that moves or edits, or a click, leaves the text as
+    // it stands.
+    if (objeto == EdLoc && primeiraTecla_ != Nenhuma) {
+        if (evento->type() == QEvent::KeyPress && !ehModificador(static_cast<QKeyEvent *>(evento)->key())) {
+            auto *k = static_cast<QKeyEvent *>(evento);
+            const bool caractere = !k->text().isEmpty() && k->text().at(0).isPrint()
+                                   && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (caractere && primeiraTecla_ == Substitui)
+                EdLoc->clear();
+            else if (caractere)
+                EdLoc->end(false);
+            primeiraTecla_ = Nenhuma;
+        } else if (evento->type() == QEvent::MouseButtonPress) {
+            primeiraTecla_ = Nenhuma;
+        } else if (evento->type() == QEvent::FocusIn && QApplication::focusWidget() == EdLoc) {
+            // The user came back to the text (the showing's own focus event comes before the
+            // window has the focus): what he types is as he finds it.
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
+            if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason
+                || r == Qt::MouseFocusReason)
+                primeiraTecla_ = Nenhuma;
+        }
+    }
+    return FormBase::eventFilter(objeto, evento);
+}
+
+bool FormLoc::posicionaNoComeco(const QString &texto)
+{
+    db::DataSet *ds = dataSet_;
+    const int campo = ds->indiceCampo(consulta_.campoBusca);
+    if (texto.isEmpty() || campo < 0)
+        return false;
+    for (int linha = 0; linha < LinhasParaEscolha; ++linha) {
+        while (linha >= ds->linhasLidas())
+            if (!ds->temMaisLinhas() || !ds->buscaMais())
+                return false;
+        if (ds->valorEm(linha, campo).toString().toUpper().startsWith(texto)) {
+            ds->setRecNo(linha + 1);
+            return true;
+        }
+    }
+    return false;
 }
 
 void FormLoc::leNomesBusca()
@@ -200,22 +325,32 @@ void FormLoc::executaBusca(const QStringList &sql)
     nomesBusca_.clear();
     const bool comum = sql == sqlBusca();
     const bool estreita = comum && colunasBusca() != QLatin1String("*");
+    const QString texto = EdLoc->text().toUpper();
     sqlEstreito_.clear();
-    dataSet_->close();
-    dataSet_->setSql(sql);
-    dataSet_->setParametro(QStringLiteral("BUSCA"), padraoBusca(EdLoc->text().toUpper()));
-    if (comum) {
-        leNomesBusca();
-        preparaBusca(colunasBusca());
+    {
+        Posicionando lista(posicionando_);
+        escolhida_ = false;
+        dataSet_->close();
+        dataSet_->setSql(sql);
+        dataSet_->setParametro(QStringLiteral("BUSCA"), padraoBusca(texto));
+        if (comum) {
+            leNomesBusca();
+            preparaBusca(colunasBusca());
+        }
+        dataSet_->abreGradual(LinhasPorLeitura);
+        if (estreita)
+            sqlEstreito_ = dataSet_->textoSql();
+        escolhida_ = !dataSet_->isEmpty() && posicionaNoComeco(texto);
     }
-    dataSet_->abreGradual(LinhasPorLeitura);
-    if (estreita)
-        sqlEstreito_ = dataSet_->textoSql();
+    marcaSelecaoDaLista();
     ajustaExportar();
-    if (BtnExportar->isEnabled())
+    if (escolhida_) {
         BtnExportar->setFocus();
-    else
+    } else {
+        // Nothing the search text names: no line stands chosen, the user types on.
+        DBGrid1->clearSelection();
         EdLoc->setFocus();
+    }
 }
 
 void FormLoc::BtnBuscaClick()
@@ -238,20 +373,30 @@ bool FormLoc::releEscolhida()
         sql << (i == 0 ? QStringLiteral("where ") : QStringLiteral("and ")) + condicoes.at(i);
     const QString busca = sqlEstreito_;
     sqlEstreito_.clear();
-    ds->close();
-    ds->setSql(sql);
-    for (int i = 0; i < chave.size(); ++i)
-        ds->setParametro(QStringLiteral("CHAVE_LOC_%1").arg(i + 1), chave.at(i));
-    ds->open();
+    {
+        Posicionando lista(posicionando_);
+        ds->close();
+        ds->setSql(sql);
+        for (int i = 0; i < chave.size(); ++i)
+            ds->setParametro(QStringLiteral("CHAVE_LOC_%1").arg(i + 1), chave.at(i));
+        ds->open();
+    }
+    marcaSelecaoDaLista();
     if (!ds->isEmpty())
         return true;
     // Deleted (or changed out of the list's conditions) by another station meanwhile: the
-    // search again, without that row.
+    // search again, without that row, and nothing chosen.
     MsgCuidado(QStringLiteral("O registro escolhido não está mais cadastrado: foi excluído ou alterado em outra estação."));
-    ds->close();
-    ds->setSql(busca);
-    ds->abreGradual(LinhasPorLeitura);
+    {
+        Posicionando lista(posicionando_);
+        ds->close();
+        ds->setSql(busca);
+        ds->abreGradual(LinhasPorLeitura);
+    }
     sqlEstreito_ = ds->textoSql();
+    marcaSelecaoDaLista();
+    escolhida_ = false;
+    DBGrid1->clearSelection();
     ajustaExportar();
     return false;
 }
@@ -261,6 +406,12 @@ bool FormLoc::escolhe()
     db::DataSet *ds = dataSet_;
     if (!ds || !ds->active() || ds->isEmpty())
         return false;
+    if (!escolhida_) {
+        // No row the search text names nor one the user went to: the list stays, the
+        // focus on the lines to pick one.
+        DBGrid1->setFocus();
+        return false;
+    }
     if (!sqlEstreito_.isEmpty() && ds->textoSql() == sqlEstreito_ && !releEscolhida())
         return false;
     done(Escolhido);
@@ -276,13 +427,17 @@ void FormLoc::alargaBusca()
         return;
     const bool ativo = ds->active();
     const int linha = ativo ? ds->recNo() : 0;
-    ds->close();
-    preparaBusca(QStringLiteral("*"));
-    if (!ativo)
-        return;
-    ds->abreGradual(LinhasPorLeitura);
-    if (linha > 1)
-        ds->setRecNo(linha);
+    {
+        Posicionando lista(posicionando_);
+        ds->close();
+        preparaBusca(QStringLiteral("*"));
+        if (ativo) {
+            ds->abreGradual(LinhasPorLeitura);
+            if (linha > 1)
+                ds->setRecNo(linha);
+        }
+    }
+    marcaSelecaoDaLista();
 }
 
 void FormLoc::done(int resultado)

@@ -16,14 +16,27 @@
 //      caller puts the focus back on its code field.
 //
 // Showing does not reopen the dataset: the grid shows what the caller's select left in
-// it, and "&Exportar" is enabled exactly when there are rows.  "&Fazer Busca" selects
-// the rows whose name contains the search text (a plain substring; the search text is
-// forced to upper case and the name compared in upper case; an empty text lists every
-// row), in the list's order.  "&Abandonar" and Esc leave the dataset as the
-// last search left it.  "&Incluir", where the list has it, opens the register's
-// insertion form and then closes the list with Abandonado; a user without the rights to
-// that form (those of the menu items that open it, see core/loc/acesso_loc.h) is told so
-// and stays in the list.  "&Exportar", or a double click on a line, chooses it.
+// it, and "&Exportar" is enabled exactly when there are rows.  The search text kept from
+// the last use is shown selected, so that the first key typed replaces it; a caller that
+// opens the list from a key (the city fields) gives that key as the text the search
+// begins with (iniciaBusca).  "&Fazer Busca" selects the rows whose name contains the
+// search text (a plain substring; the search text is forced to upper case and the name
+// compared in upper case; an empty text lists every row), in the list's order.
+// "&Abandonar" and Esc leave the dataset as the last search left it.  "&Incluir", where
+// the list has it, opens the register's insertion form and then closes the list with
+// Abandonado; a user without the rights to that form (those of the menu items that open
+// it, see core/loc/acesso_loc.h) is told so and stays in the list.
+//
+// The list never guesses: "&Exportar" (however pressed) or a double click hands back the
+// row that is chosen, and with no row chosen the list stays open.  A row is chosen when
+//   - the search put it there: after a search the current row is the first one whose name
+//     begins with the search text (looked for among the first LinhasParaEscolha rows of
+//     the search), and "&Exportar" takes the focus; when no row begins with it, or the
+//     text is empty, nothing is chosen, no line is shown selected and the focus goes back
+//     to the search text (Enter there searches again);
+//   - the user moved to it: a line clicked, or the current row moved in the grid (by the
+//     keys, or by whoever moves the dataset while the list is up);
+//   - the caller selected it: shown on rows the caller's select left, their current row.
 //
 // A search reads only what a screen needs: it selects the key and the grid's columns (not
 // every column of the register) and reads the first rows, the grid reading on as it is
@@ -89,6 +102,9 @@ public:
     static constexpr int Abandonado = 3;
     // Rows a search reads at a time.
     static constexpr int LinhasPorLeitura = 100;
+    // Rows of a search among which the row whose name begins with the search text is
+    // looked for (reading on beyond the first ones when needed).
+    static constexpr int LinhasParaEscolha = 10 * LinhasPorLeitura;
 
     ~FormLoc() override;
 
@@ -99,6 +115,12 @@ public:
     // The columns the common search selects: "*", or the key and the grid's columns.
     QString colunasBusca() const;
     static QString padraoBusca(const QString &texto);
+
+    // The search text the next showing begins with, in place of the one kept: the key that
+    // opened the list (empty for a key that erases, Backspace or space).
+    void iniciaBusca(const QString &texto);
+    // A row is chosen (see above): what "&Exportar" would hand back now.
+    bool linhaEscolhida() const { return escolhida_; }
 
     QLineEdit *EdLoc = nullptr;
     QPushButton *BtnBusca = nullptr;
@@ -144,11 +166,18 @@ protected:
     void alargaBusca();
 
     void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void ajustaExportar();
     bool releEscolhida();
     QStringList sqlBuscaCom(const QString &colunas) const;
+    // After a search: the first row whose name begins with texto becomes current (and
+    // chosen); false when there is none.
+    bool posicionaNoComeco(const QString &texto);
+    // The dataset's rows as the list left them: changes of the current row from now on are
+    // moves of the user.
+    void marcaSelecaoDaLista();
     // The common search with those columns and those conditions bounding the name.
     QStringList sqlBuscaCom(const QString &colunas, const QStringList &limites) const;
     // Sets the dataset's select to the common search with those columns: by the names it
@@ -165,6 +194,18 @@ private:
     GradeConjunto *modelo_ = nullptr;
     // The select text of the list's last narrow search (empty: none, or every column).
     QString sqlEstreito_;
+    // The select text the dataset held when the list last left it (a search, or its
+    // widening): showed on another, the rows are the caller's.
+    QString sqlDaLista_;
+    bool escolhida_ = false;
+    // While the list itself moves the dataset (its search, its choice): no move of the user.
+    int posicionando_ = 0;
+    bool iniciaBusca_ = false;
+    QString textoInicial_;
+    // What the first character typed does to the search text shown: replaces the kept
+    // text, follows the key that opened the list, or (after any other key) nothing special.
+    enum PrimeiraTecla { Nenhuma, Substitui, Continua };
+    PrimeiraTecla primeiraTecla_ = Nenhuma;
     // The names the last common search found (see leNomesBusca); empty: not read.
     QStringList nomesBusca_;
 };

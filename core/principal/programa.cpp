@@ -6,6 +6,7 @@
 #include "core/menus/registro_formularios.h"
 #include "core/modulos/modulos.h"
 #include "core/principal/tfprincipal.h"
+#include "core/ui/teclado_adiante.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,6 +19,8 @@ void IniciaAplicacao()
     // Portuguese (Brazil): "." thousands, "," decimals; the program writes its short
     // dates as dd/MM/yy itself.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // Keys typed ahead of a list or a question are not lost at the window system.
+    InstalaDesvioTeclas();
 }
 
 TFPrincipal *CriaFormulariosInicio()

@@ -19,8 +19,9 @@ namespace vx {
 
 class TFPrincipal;
 
-// Before any form: the application title and the process-wide number and date formats
-// (thousands ".", decimals ",", dates dd/mm/yy).
+// Before any form: the application title, the process-wide number and date formats
+// (thousands ".", decimals ",", dates dd/mm/yy) and the keeping of keys typed ahead of a
+// modal window at the window system (core/ui/teclado_adiante.h).
 void IniciaAplicacao();
 
 // The core's process-wide forms: FPrincipal (the main window), the login, FConfigBD, then

@@ -1,5 +1,7 @@
 #include "modal.h"
 
+#include "core/ui/teclado_adiante.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -162,84 +164,6 @@ Escolha escolhaReal(QWidget *pai, const PedidoEscolha &p)
     return {d.selectedFiles().value(0), d.selectedNameFilter()};
 }
 
-// The keys the user typed ahead while a rule looked something up and opened a dialog (the
-// lookup list a key or an exit opens).  The window system queued them for the window he was
-// typing in; once the dialog is up that window is blocked and Qt drops every key still
-// coming to it.  So, before the dialog is shown, the keys already waiting are read and kept
-// (a click that waited with them is dropped, as the dialog would drop it), and the keys
-// that still reach the blocked window while the dialog is up are kept too; all of them go,
-// in the order typed, to the dialog's field with the focus once it is up.  What the dialog
-// leaves unread when it closes goes back to the window it came from.  Keys sent to a widget
-// itself, not through its window, are not the window system's and pass as they are.
-class TeclasAdiante : public QObject {
-public:
-    TeclasAdiante(QWidget *origem, QDialog *dialogo) : origem_(origem), dialogo_(dialogo)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~TeclasAdiante() override
-    {
-        qApp->removeEventFilter(this);
-        // Unread: back to the window the user typed them in, where the focus is again.
-        QWindow *volta = origem_ && origem_->isVisible() ? origem_->windowHandle() : nullptr;
-        for (std::unique_ptr<QKeyEvent> &e : teclas_)
-            if (volta)
-                QCoreApplication::postEvent(volta, e.release());
-    }
-    TeclasAdiante(const TeclasAdiante &) = delete;
-    TeclasAdiante &operator=(const TeclasAdiante &) = delete;
-
-    // Reads what is waiting (timers left alone), keeping the keys typed in origem.
-    void recolhe()
-    {
-        recolhendo_ = true;
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-        recolhendo_ = false;
-        if (!teclas_.empty())
-            QMetaObject::invokeMethod(this, [this] { entrega(); }, Qt::QueuedConnection);
-    }
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        const QEvent::Type t = evento->type();
-        const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease;
-        const bool clique = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease
-                            || t == QEvent::MouseButtonDblClick;
-        if ((!tecla && !clique) || !origem_ || objeto != origem_->windowHandle())
-            return false;
-        const bool aberto = dialogo_ && dialogo_->isVisible();
-        if (!recolhendo_ && !aberto)
-            return false;
-        if (clique)
-            return recolhendo_;
-        teclas_.emplace_back(static_cast<QKeyEvent *>(evento->clone()));
-        if (!recolhendo_)
-            entrega();
-        return true;
-    }
-
-private:
-    void entrega()
-    {
-        while (!teclas_.empty()) {
-            if (!dialogo_ || !dialogo_->isVisible())
-                return;   // given back when the dialog is done
-            QWidget *alvo = QApplication::focusWidget();
-            if (!alvo || alvo->window() != dialogo_.data())
-                alvo = dialogo_->focusWidget() ? dialogo_->focusWidget() : dialogo_.data();
-            std::unique_ptr<QKeyEvent> e = std::move(teclas_.front());
-            teclas_.pop_front();
-            QCoreApplication::sendEvent(alvo, e.get());
-        }
-    }
-
-    QPointer<QWidget> origem_;
-    QPointer<QDialog> dialogo_;
-    std::deque<std::unique_ptr<QKeyEvent>> teclas_;
-    bool recolhendo_ = false;
-};
-
 QString escolhe(QWidget *pai, const PedidoEscolha &pedido)
 {
     if (manipuladorAtual)
@@ -271,14 +195,15 @@ ManipuladorModal *InstalaManipuladorModal(ManipuladorModal *manipulador)
 int ExecutaModal(QDialog &dialogo)
 {
     // The window the user was typing in (none when the program starts).
+    // The keys typed ahead while the dialog opened are its own (teclado_adiante.h).
     QWidget *origem = QApplication::activeWindow();
     std::unique_ptr<TeclasAdiante> adiante;
     if (origem && origem != &dialogo && origem->windowHandle()) {
-        adiante = std::make_unique<TeclasAdiante>(origem, &dialogo);
+        adiante = std::make_unique<TeclasAdiante>(&dialogo, origem, TeclasAdiante::Modo::Entrega);
         adiante->recolhe();
     }
     if (!manipuladorAtual)
-        return dialogo.exec();
+        return ExecutaComTeclado(dialogo);
 
     // Shown as exec() shows it, so that what a form does when it is shown runs, focus
     // works and the dialogs it opens in turn stack on top of it.

@@ -4,6 +4,7 @@
 #include "catalogue/fornectam.h"
 #include "parties/fornecloc.h"
 #include "test_cor_comum.h"
+#include "support/escolha_lista.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -124,7 +125,7 @@ TEST_F(TamanhosFornecedor, FornecedorDoOutroTipoAbreALista)
         digita(l.EdLoc, QString());
         l.BtnBusca->click();
         EXPECT_EQ(l.dataSet()->recordCount(), 1);
-        l.BtnExportar->click();
+        vx::teste::EscolheLinha(l, 0);
     });
     ExecutaModal(f);
 }

@@ -388,7 +388,8 @@ TEST_F(ConfTotal, PedidoRecusadoAoEscolher)
         QString mensagem;
     };
     for (const Caso &c : {Caso{"com grade num pedido sem grade", true, "Não", "Pedido lançado sem grade.\r\rConfirmação cancelada."},
-                          Caso{"lote sem número", false, "Sim", "Pedido não tem lote informado.\r\rConfirmação total negada!"}}) {
+                          Caso{"lote sem número", false, "Sim",
+                               "Pedido não tem lote informado.\r\rConfirmação total negada!\r\rOs lotes são gerados em Pedido > Lote..."}}) {
         SCOPED_TRACE(c.nome);
         controle("Lote", c.lote);
         msgs.limpa();

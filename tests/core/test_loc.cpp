@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace vx;
@@ -65,17 +66,16 @@ protected:
         cliente(8, "D'AVILA MOTTA", false);
     }
 
-    // The names of the dataset's rows, in order.
+    // The names of the dataset's rows, in order (its current row left where it is: a move
+    // while a list is up is a choice).
     static QStringList nomes(db::DataSet *ds, const char *campo = "NOME")
     {
         QStringList r;
         if (!ds->active())
             return r;
-        const int atual = ds->recNo();
-        for (ds->first(); !ds->eof(); ds->next())
-            r << ds->campo(QString::fromLatin1(campo)).asString();
-        if (atual > 0)
-            ds->setRecNo(atual);
+        const int i = ds->indiceCampo(QString::fromLatin1(campo));
+        for (int linha = 0; linha < ds->recordCount(); ++linha)
+            r << ds->valorEm(linha, i).toString();
         return r;
     }
     static void busca(FormLoc &f, const QString &texto)
@@ -100,16 +100,20 @@ TEST_F(Loc, BuscaPorParteDoNomeDoTipoEscolhidoEmOrdemDeNome)
         bool pj;
         const char *texto;
         QStringList esperados;
+        const char *escolhido;  // the row whose name begins with the text (none: nullptr)
     } casos[] = {
-        // Natural persons containing SILVA, deleted ones left out, legal persons too.
-        {false, "silva", {"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}},
-        {true, "SILVA", {"SILVA & FILHOS LTDA"}},
-        // An empty search lists every client of the kind.
-        {false, "", {"ANA SILVA", "CARLOS 100% PAGO", "CARLOS 1000 PAGO", "D'AVILA MOTTA", "JOAO DA SILVA", "MARIA SILVANA"}},
+        // Natural persons containing SILVA, deleted ones left out, legal persons too; none
+        // begins with SILVA, so none is chosen.
+        {false, "silva", {"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}, nullptr},
+        {true, "SILVA", {"SILVA & FILHOS LTDA"}, "SILVA & FILHOS LTDA"},
+        {false, "JOAO", {"JOAO DA SILVA"}, "JOAO DA SILVA"},
+        // An empty search lists every client of the kind and names none.
+        {false, "", {"ANA SILVA", "CARLOS 100% PAGO", "CARLOS 1000 PAGO", "D'AVILA MOTTA", "JOAO DA SILVA", "MARIA SILVANA"},
+         nullptr},
         // What is typed is a plain text: "%" and "'" are characters like any other.
-        {false, "100%", {"CARLOS 100% PAGO"}},
-        {false, "D'AV", {"D'AVILA MOTTA"}},
-        {false, "XYZ", {}},
+        {false, "100%", {"CARLOS 100% PAGO"}, nullptr},
+        {false, "D'AV", {"D'AVILA MOTTA"}, "D'AVILA MOTTA"},
+        {false, "XYZ", {}, nullptr},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -120,9 +124,15 @@ TEST_F(Loc, BuscaPorParteDoNomeDoTipoEscolhidoEmOrdemDeNome)
             EXPECT_EQ(f.EdLoc->text(), QString::fromUtf8(c.texto).toUpper());
             EXPECT_EQ(nomes(f.dataSet()), c.esperados);
             EXPECT_EQ(f.DBGrid1->model()->rowCount(), c.esperados.size());
-            // Rows found: "&Exportar" takes the focus; none: back to the search text.
+            // A row whose name begins with the text: chosen, "&Exportar" takes the focus;
+            // none: nothing chosen nor shown selected, back to the search text.
             EXPECT_EQ(f.BtnExportar->isEnabled(), !c.esperados.isEmpty());
-            EXPECT_EQ(QApplication::focusWidget(), c.esperados.isEmpty() ? static_cast<QWidget *>(f.EdLoc) : f.BtnExportar);
+            EXPECT_EQ(f.linhaEscolhida(), c.escolhido != nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), c.escolhido ? static_cast<QWidget *>(f.BtnExportar) : f.EdLoc);
+            if (c.escolhido) {
+                EXPECT_EQ(f.dataSet()->campo(QStringLiteral("NOME")).asString(), QString::fromUtf8(c.escolhido));
+            }
+            EXPECT_EQ(f.DBGrid1->selectionModel()->hasSelection(), c.escolhido != nullptr);
             f.BtnAbandonar->click();
         });
         EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
@@ -138,7 +148,7 @@ TEST_F(Loc, ExportarDevolveALinhaEscolhidaNaGrade)
     DialogosTeste d;
     d.espera<TFClLoc>([&](TFClLoc &f) {
         busca(f, QStringLiteral("SILVA"));
-        // Enter on "&Exportar" would hand back the first row; the user picks the second.
+        // No name begins with SILVA: nothing chosen until the user picks a line.
         QTableView *g = f.DBGrid1;
         const QRect r = g->visualRect(g->model()->index(1, 1));
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
@@ -156,6 +166,83 @@ TEST_F(Loc, ExportarDevolveALinhaEscolhidaNaGrade)
     EXPECT_EQ(m->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Obs"));
     EXPECT_EQ(m->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Cód.Vend."));
     EXPECT_EQ(m->headerData(14, Qt::Horizontal).toString(), QStringLiteral("PJ"));
+}
+
+// The keyboard in a list: Enter goes from the search text to "&Fazer Busca", searches, and
+// takes the row the search put first among those whose name begins with the text.  A search
+// where no name begins with it chooses nothing: Enter searches again and "&Exportar",
+// however pressed, leaves the list open, until the user moves to a line of the grid.  The
+// text kept from the last use is typed over; a list opened by a key begins with it.
+TEST_F(Loc, EnterSoLevaALinhaQueComecaComODigitadoOuAQueOUsuarioEscolheu)
+{
+    db::DataSet *ds = FModuleSif->IBDSMunic;
+    auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    auto digita = [](const char *t) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(t)); };
+    struct Caso {
+        const char *nome;
+        std::function<void(TFCidadeLoc &)> passo;
+        const char *cidade, *uf;   // the row taken (nullptr: none, the list abandoned)
+    } casos[] = {
+        {"the row whose name begins with the text, not the first row of the search",
+         [&](TFCidadeLoc &) {
+             digita("russas");
+             tecla(Qt::Key_Return);
+             tecla(Qt::Key_Return);
+             tecla(Qt::Key_Return);
+         },
+         "RUSSAS", "CE"},
+        {"no name begins with the text: Enter and Exportar leave the list open",
+         [&](TFCidadeLoc &f) {
+             digita("rato");
+             for (int i = 0; i < 6; ++i)
+                 tecla(Qt::Key_Return);
+             EXPECT_TRUE(f.isVisible());
+             EXPECT_FALSE(f.linhaEscolhida());
+             EXPECT_EQ(QApplication::focusWidget(), f.EdLoc);
+             EXPECT_TRUE(f.BtnExportar->isEnabled());
+             f.BtnExportar->click();
+             EXPECT_TRUE(f.isVisible());
+             // ... the focus on the lines: the user moves to the third one and takes it.
+             EXPECT_EQ(QApplication::focusWidget(), f.DBGrid1);
+             tecla(Qt::Key_Down);
+             tecla(Qt::Key_Down);
+             EXPECT_TRUE(f.linhaEscolhida());
+             tecla(Qt::Key_Return);
+             tecla(Qt::Key_Return);
+         },
+         "FRANCISCO MORATO", "SP"},
+        {"a list opened by a key begins its search with it", [&](TFCidadeLoc &f) {
+             EXPECT_EQ(f.EdLoc->text(), QStringLiteral("C"));
+             digita("rato");
+             tecla(Qt::Key_Return);
+             tecla(Qt::Key_Return);
+             EXPECT_EQ(f.EdLoc->text(), QStringLiteral("CRATO"));
+             tecla(Qt::Key_Return);
+         },
+         "CRATO", "CE"},
+        {"the text kept from the last search is typed over", [&](TFCidadeLoc &f) {
+             EXPECT_EQ(f.EdLoc->text(), QStringLiteral("CRATO"));
+             digita("sobral");
+             EXPECT_EQ(f.EdLoc->text(), QStringLiteral("SOBRAL"));
+             tecla(Qt::Key_Escape);
+         },
+         nullptr, nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (QString::fromLatin1(c.nome).startsWith(QStringLiteral("a list opened")))
+            cid->iniciaBusca(QStringLiteral("c"));
+        DialogosTeste d;
+        d.espera<TFCidadeLoc>(c.passo);
+        const int r = ExecutaModal(*cid);
+        if (!c.cidade) {
+            EXPECT_EQ(r, FormLoc::Abandonado);
+            continue;
+        }
+        EXPECT_EQ(r, FormLoc::Escolhido);
+        EXPECT_EQ(ds->campo(QStringLiteral("CIDADE")).asString(), QString::fromUtf8(c.cidade));
+        EXPECT_EQ(ds->campo(QStringLiteral("UF")).asString(), QString::fromLatin1(c.uf));
+    }
 }
 
 TEST_F(Loc, MostradaComOQueOChamadorSelecionou)
@@ -360,7 +447,7 @@ TEST_F(Loc, CampoDeCodigoUsaAListaENaoAChamaAoSairParaAbandonar)
      })
         .espera<TFClLoc>([&](TFClLoc &f) {
             EXPECT_FALSE(f.BtnExportar->isEnabled());
-            busca(f, QStringLiteral("SILVANA"));
+            busca(f, QStringLiteral("MARIA S"));
             QTest::keyClick(f.BtnExportar, Qt::Key_Return);
         })
         .espera<TFClLoc>([&](TFClLoc &f) { QTest::keyClick(f.EdLoc, Qt::Key_Escape); });

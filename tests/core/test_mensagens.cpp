@@ -1,11 +1,16 @@
 #include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
+#include "support/teclas_adiante.h"
 #include "core/texto1252.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -125,5 +130,76 @@ TEST(Mensagens, CaixaCentradaNaJanela)
         const QPoint centro = janela.frameGeometry().center();
         EXPECT_LE(std::abs(caixa.center().x() - centro.x()), 2) << caixa.center().x() << " " << centro.x();
         EXPECT_LE(std::abs(caixa.center().y() - centro.y()), 2) << caixa.center().y() << " " << centro.y();
+    }
+}
+
+// The keyboard at the real question box: it answers to Enter (its default button, "&Sim"),
+// Esc (its last button) and Alt with a button's letter; the space bar answers only once the
+// user went to a button (Tab, an arrow).  A letter without Alt, or the space bar before that,
+// answers nothing.  Keys typed before the box appeared (waiting for the window the user typed
+// in) and the keys the box did not take are given back, in the order typed, to that window
+// once the box is gone.
+TEST(Mensagens, CaixaSoRespondeAsTeclasDaPergunta)
+{
+    struct Tecla {
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        const char *texto;
+    };
+    const Tecla space{Qt::Key_Space, Qt::NoModifier, " "}, letraN{Qt::Key_N, Qt::NoModifier, "n"},
+        letraS{Qt::Key_S, Qt::NoModifier, "s"}, enter{Qt::Key_Return, Qt::NoModifier, "\r"},
+        esc{Qt::Key_Escape, Qt::NoModifier, ""}, tab{Qt::Key_Tab, Qt::NoModifier, ""},
+        altN{Qt::Key_N, Qt::AltModifier, "n"};
+    struct Caso {
+        const char *nome;
+        const char *antes;          // typed before the box appeared
+        QList<Tecla> naCaixa;       // typed at the box, in this order
+        bool sim;                   // the answer
+        const char *campo;          // the field's text once the box is gone
+    } const casos[] = {
+        {"Enter: the default button", "", {space, letraN, enter}, true, " n"},
+        {"a letter without Alt answers nothing", "", {letraN, letraS, esc}, false, "ns"},
+        {"Alt and the letter", "", {altN}, false, ""},
+        {"the space bar after the user went to a button", "", {tab, space}, false, ""},
+        {"keys typed before the box appeared", "BANCO DO BRASIL", {space, enter}, true, "BANCO DO BRASIL "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QDialog janela;
+        auto *campo = new QLineEdit(&janela);
+        janela.resize(300, 100);
+        ASSERT_TRUE(vx::teste::AtivaJanela(&janela));
+        campo->setFocus();
+        // The keys typed before: waiting for the window when the box comes up.
+        vx::teste::TeclasNaFila(&janela, QString::fromLatin1(c.antes));
+        bool feito = false;
+        QTimer relogio;
+        relogio.setInterval(10);
+        QObject::connect(&relogio, &QTimer::timeout, [&] {
+            auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!m || !m->isVisible() || feito)
+                return;
+            feito = true;
+            for (const Tecla &t : c.naCaixa) {
+                for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent e(tipo, t.tecla, t.mod, QString::fromLatin1(t.texto));
+                    QCoreApplication::sendEvent(m->windowHandle(), &e);
+                }
+                QCoreApplication::processEvents();
+            }
+            // Still up (a button's letter clicks it a moment later): no key answered.
+            QPointer<QMessageBox> caixa(m);
+            if (!QTest::qWaitFor([&] { return !caixa || !caixa->isVisible(); }, 400) && caixa) {
+                feito = false;
+                caixa->done(QMessageBox::Cancel);
+            }
+        });
+        relogio.start();
+        EXPECT_EQ(MsgSimNao(QStringLiteral("Deseja incluir novo Banco")), c.sim);
+        relogio.stop();
+        EXPECT_TRUE(feito) << "the box stayed up";
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(campo->text(), QString::fromLatin1(c.campo));
     }
 }

@@ -2,6 +2,7 @@
 // items disabled until their form is registered, and the item list of the users form.
 
 #include "core/menus/menus_principais.h"
+#include "core/menus/onde_cadastrar.h"
 #include "core/menus/registro_formularios.h"
 #include "support/qt_impressao.h"
 
@@ -334,4 +335,27 @@ TEST(MenuListaItens, LinhasIndentadasENomesParalelos)
     const int pa = lista.nomes.indexOf(QStringLiteral("MenuPAPedido"));
     EXPECT_EQ(lista.nomes.at(pa - 1), QStringLiteral("MenuAjudaSobre"));
     EXPECT_EQ(lista.nomes.last(), QStringLiteral("MenuMDSobre"));
+}
+
+// The path a refusal names to reach an item is the one the built menus show: the captions of
+// the submenus above the item and its own, without the accelerator marks.
+TEST(MenuArvore, CaminhoDoItemComoOsMenusMostram)
+{
+    MenusPrincipais menus;
+    for (QMenuBar *barra : {menus.MenuPrincipal(), menus.MenuPA(), menus.MenuMP(), menus.MenuMD()}) {
+        for (const auto &[a, nivel] : itensDe(barra)) {
+            if (a->isSeparator())
+                continue;
+            QStringList titulos{a->text()};
+            for (QObject *o = a->menu() ? a->menu()->parent() : a->parent(); o && !qobject_cast<QMenuBar *>(o);
+                 o = o->parent())
+                if (auto *m = qobject_cast<QMenu *>(o))
+                    titulos.prepend(m->menuAction()->text());
+            EXPECT_EQ(CaminhoMenu(a->objectName()), titulos.join(QStringLiteral(" > ")).remove(QLatin1Char('&')))
+                << a->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(CaminhoMenu(QStringLiteral("MenuOutrosGrade")), QStringLiteral("Outros > Configuração > Grade..."));
+    EXPECT_EQ(CaminhoMenu(QStringLiteral("MenuPAPedidoCGLote")), QStringLiteral("Pedido > Com Grade > Lote..."));
+    EXPECT_TRUE(CaminhoMenu(QStringLiteral("MenuQueNaoHa")).isEmpty());
 }

@@ -12,6 +12,7 @@
 #include "finance/tfpagbaixa.h"
 #include "finance/tfrecbaixa.h"
 #include "sales/test_vendas_comum.h"
+#include "support/escolha_lista.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, l.EdLoc, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             l.BtnBusca->click();
             ASSERT_EQ(l.DBGrid1->model()->rowCount(), 1);
-            l.BtnExportar->click();
+            vx::teste::EscolheLinha(l, 0);
         });
     }
 };

@@ -4,8 +4,14 @@
 #include "test_fornecfunc_apoio.h"
 
 #include "parties/bancoinc.h"
+#include "support/teclas_adiante.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+#include <memory>
 
 using namespace vx;
 using vx::teste::DialogosTeste;
@@ -85,6 +91,61 @@ TEST_F(Banco, NumeroNovoIncluidoAteNoLugarDeUmExcluido)
         });
         ExecutaModal(form);
         EXPECT_EQ(nome(c.codigo), QString::fromLatin1(c.esperado));
+    }
+}
+
+// A new bank's number and its name typed at speed, the question "Deseja incluir novo Banco"
+// coming up in between (the real box, not the recorder): the name's words typed before the
+// box appeared, and those typed at it, are no answer (the space bar none either); the user
+// answers with Alt+S and the whole name is in the field, saved as typed.  Both with every key
+// struck before the program read the number and with a key every 30 ms.
+TEST_F(Banco, PerguntaNaoTomaAsTeclasDigitadasAdiante)
+{
+    using namespace vx::teste;
+    for (const bool naFila : {true, false}) {
+        SCOPED_TRACE(naFila ? "all queued before the number was read" : "a key every 30 ms");
+        const QString teclas = QStringLiteral("999\tBANCO DO BRASIL");
+        CanalMensagens *gravador = InstalaCanalMensagens(nullptr);
+        QString pergunta;
+        bool respondida = false;
+        TFBancoInc form;
+        DialogosTeste d;
+        d.espera<TFBancoInc>([&](TFBancoInc &f) {
+            f.EdCodigo->setFocus();
+            std::unique_ptr<Datilografo> datilografo;
+            QElapsedTimer relogio;
+            relogio.start();
+            // The user answers once he is done typing: Alt+S on the box.
+            QTimer resposta;
+            QObject::connect(&resposta, &QTimer::timeout, [&] {
+                auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!m || !m->isVisible() || respondida || relogio.elapsed() < teclas.size() * 30 + 300)
+                    return;
+                pergunta = m->text();
+                respondida = true;
+                QKeyEvent alt(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, QStringLiteral("s"));
+                QCoreApplication::sendEvent(m->windowHandle(), &alt);
+            });
+            resposta.start(20);
+            if (naFila)
+                TeclasNaFila(&f, teclas);
+            else
+                datilografo = std::make_unique<Datilografo>(&f, teclas);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return respondida; }, 5000));
+            if (datilografo)
+                datilografo->esperaTerminar();
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("999"));
+            EXPECT_EQ(f.EdBanco->text(), QStringLiteral("BANCO DO BRASIL"));
+            f.BtnGravar->click();
+            f.BtnAbandonar->click();
+        });
+        ExecutaModal(form);
+        InstalaCanalMensagens(gravador);
+        EXPECT_EQ(pergunta, QStringLiteral("Deseja incluir novo Banco"));
+        EXPECT_EQ(nome("999"), QStringLiteral("BANCO DO BRASIL/1"));
+        executa(QStringLiteral("delete from BANCO where CODIGO = '999'"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/usecundaria.h"
 #include "parties/cliente_campos.h"
 #include "parties/cliente_inc.h"
+#include "support/escolha_lista.h"
 #include "support/teclas_adiante.h"
 
 #include <QCheckBox>
@@ -318,7 +319,7 @@ TEST_F(ClienteInclusao, VendedorPeloCodigoOuPelaListaDeVendedores)
             // Salespeople only, deleted ones left out.
             ASSERT_EQ(l.dataSet()->recordCount(), 1);
             EXPECT_EQ(l.dataSet()->campo(QStringLiteral("NOME")).asString(), QStringLiteral("ANA VENDEDORA"));
-            l.BtnExportar->click();
+            EscolheLinha(l);
         })
         .espera<TFFuncLoc>(abandona<TFFuncLoc>());
     ExecutaModal(form);
@@ -403,25 +404,21 @@ TEST_F(ClienteInclusao, CidadeSoPelaListaOuPeloParDaTabelaDeMunicipios)
     ExecutaModal(form);
 }
 
-// A typist types ahead: the district, Tab, and a city's name, whose first letter opens the
-// city list (the city field takes no typing: that letter is spent opening it).  The keys
-// struck while the program looked the city up and brought the list up are not lost: the
-// rest of the name is the list's search, whole, and the city chosen there comes back with
-// its state.  Both while the keys wait for the program (all struck before it looked) and
-// struck one every 30 ms.
+// A typist types ahead: the district, Tab, a city's name, Enter three times (to the list's
+// search, to its "&Exportar", to take the city), Enter to leave the city, and the CEP.  The
+// city field takes no typing: the name's first letter opens the city list and is the first
+// letter of its search.  None of the keys struck while the program looked the city up,
+// brought the list up and closed it is lost: the name is the list's search, whole; Enter
+// takes the city whose name begins with it (CRATO of Ceará, not ARROIO DOS RATOS, the first
+// city that holds "RATO"); the CEP follows.  Both while the keys wait for the program (all
+// struck before it looked) and struck one every 30 ms.
 TEST_F(ClienteInclusao, TeclasDigitadasAdianteChegamInteirasALista)
 {
     for (const bool naFila : {true, false}) {
         SCOPED_TRACE(naFila ? "all queued before the lookup" : "a key every 30 ms");
-        const QString teclas = QStringLiteral("CENTRO\tFORTALEZA");
+        const QString teclas = QStringLiteral("CENTRO\tCRATO\r\r\r\r63100000");
         TFClPFInc form;
         std::unique_ptr<Datilografo> datilografo;
-        auto esperaTeclas = [&] {
-            if (datilografo)
-                datilografo->esperaTerminar();
-            for (int i = 0; i < 10; ++i)
-                QCoreApplication::processEvents();
-        };
         QString buscaNaLista;
         DialogosTeste d;
         d.espera<TFClPFInc>([&](TFClPFInc &f) {
@@ -433,23 +430,25 @@ TEST_F(ClienteInclusao, TeclasDigitadasAdianteChegamInteirasALista)
                      TeclasNaFila(&f, teclas);
                  else
                      datilografo = std::make_unique<Datilografo>(&f, teclas);
-                 esperaTeclas();
+                 if (datilografo)
+                     datilografo->esperaTerminar();
+                 for (int i = 0; i < 10; ++i)
+                     QCoreApplication::processEvents();
              }
              EXPECT_EQ(f.EdBairro->text(), QStringLiteral("CENTRO"));
-             EXPECT_EQ(f.EdCidade->text(), QStringLiteral("FORTALEZA"));
+             EXPECT_EQ(f.EdCidade->text(), QStringLiteral("CRATO"));
              EXPECT_EQ(f.EdUF->text(), QStringLiteral("CE"));
-             EXPECT_TRUE(focado(f.EdCidade));
+             EXPECT_EQ(f.MEdCEP->text(), QStringLiteral("63.100-000"));
+             EXPECT_TRUE(focado(f.MEdCEP));
              f.BtnAbandonar->click();
          })
+            // The user's keys alone drive the list: it closes when Enter takes the city.
             .espera<TFCidadeLoc>([&](TFCidadeLoc &l) {
-                esperaTeclas();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !l.isVisible(); }, 5000));
                 buscaNaLista = l.EdLoc->text();
-                l.BtnBusca->click();
-                EXPECT_TRUE(l.dataSet()->locate(QStringLiteral("UF"), {QStringLiteral("CE")}));
-                l.BtnExportar->click();
             });
         ExecutaModal(form);
-        EXPECT_EQ(buscaNaLista, QStringLiteral("ORTALEZA"));
+        EXPECT_EQ(buscaNaLista, QStringLiteral("CRATO"));
         EXPECT_TRUE(msgs.vazio());
     }
 }

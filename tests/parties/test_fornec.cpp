@@ -9,6 +9,7 @@
 #include "parties/fornecalt.h"
 #include "parties/fornecfunc_campos.h"
 #include "parties/fornecinc.h"
+#include "support/escolha_lista.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -477,7 +478,7 @@ TEST_F(Fornec, CodigoDeOutroTipoOuInvalidoNaoCarrega)
         })
         .espera<TFFornecLoc>([](TFFornecLoc &l) {
             l.BtnBusca->click();
-            l.BtnExportar->click();
+            vx::teste::EscolheLinha(l);
         });
     ExecutaModal(form);
 }

@@ -7,6 +7,8 @@
 #include "core/controle.h"
 #include "parties/funcalt.h"
 #include "parties/funcinc.h"
+#include "parties/funcloc.h"
+#include "support/escolha_lista.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -67,7 +69,8 @@ TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
          EXPECT_FALSE(f.BtnGravar->isEnabled());
          EXPECT_EQ(f.CBoxCargo->count(), 2);  // the roles, in name order
          EXPECT_EQ(f.CBoxCargo->itemText(0), QStringLiteral("COSTUREIRA"));
-         EXPECT_EQ(f.CBoxCargo->currentIndex(), -1);
+         // A new employee starts on the default role.
+         EXPECT_EQ(f.CBoxCargo->currentText(), QStringLiteral("Vendedor(a)"));
          digita(f.EdNome, QStringLiteral("joana d'arc"));
          escolhe(f.CBoxEstCivil, QStringLiteral("Casado(a)"));
          EXPECT_TRUE(f.EdConjuge->isEnabled());
@@ -86,7 +89,7 @@ TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
          EXPECT_EQ(f.PagCtrl->currentIndex(), 1);
          EXPECT_TRUE(f.EdReduz->hasFocus());
          digita(f.EdReduz, QStringLiteral("joana"));
-         escolhe(f.CBoxCargo, QStringLiteral("Vendedor(a)"));
+         escolhe(f.CBoxCargo, QStringLiteral("COSTUREIRA"));
          escolhe(f.CBoxCTPSUF, QStringLiteral("CE"));
          preenche(f.EdSalario, QStringLiteral("1500.5"));
          vaiPara(f.EdComiss1);
@@ -117,7 +120,7 @@ TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
          EXPECT_TRUE(f.EdNome->text().isEmpty());
          EXPECT_EQ(f.CBoxEstCivil->currentText(), QStringLiteral("Solteiro(a)"));
          EXPECT_FALSE(f.EdConjuge->isEnabled());
-         EXPECT_EQ(f.CBoxCargo->currentIndex(), -1);
+         EXPECT_EQ(f.CBoxCargo->currentText(), QStringLiteral("Vendedor(a)"));
          EXPECT_EQ(f.CBoxCTPSUF->currentIndex(), -1);
          EXPECT_EQ(f.EdSalario->text(), QStringLiteral("0,00"));
          EXPECT_EQ(f.EdInsalub->text(), QStringLiteral("0,00"));
@@ -137,10 +140,10 @@ TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
             l.BtnExportar->click();
         });
     ExecutaModal(form);
-    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
-
     const int cod = inteiro(QStringLiteral("select max(CODIGO) from FUNCION"));
     ASSERT_GT(cod, 0);
+    // What was saved is told before the form goes blank.
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Código : %1\rNome : JOANA D'ARC\rCargo : COSTUREIRA\r\rFuncionário incluído.").arg(cod));
     EXPECT_EQ(FModulePA->IBDSFuncion->campo(QStringLiteral("CODIGO")).asInteger(), cod);
     struct {
         const char *coluna;
@@ -148,7 +151,7 @@ TEST_F(Func, InclusaoGravaCadaColunaEDeixaOFormularioVazio)
     } colunas[] = {
         {"NOME", "JOANA D'ARC"}, {"ESTCIVIL", "Casado(a)"}, {"CONJUGE", "PEDRO"}, {"ENDER", "RUA B"},
         {"NCIDADE", "SOBRAL"}, {"NUF", "CE"}, {"CIDADE", ""}, {"UF", ""}, {"DTNASC", "1985-03-15"},
-        {"CPF", "529.982.247-25"}, {"PAI", "JOSE"}, {"REDUZ", "JOANA"}, {"CARGO", "Vendedor(a)"}, {"CTPSUF", "CE"},
+        {"CPF", "529.982.247-25"}, {"PAI", "JOSE"}, {"REDUZ", "JOANA"}, {"CARGO", "COSTUREIRA"}, {"CTPSUF", "CE"},
         {"SALARIO", "1500.50"}, {"COMISS1", "3.00"}, {"COMISS2", "1.50"}, {"BASE", "Diária"}, {"HSMES", "6"},
         {"CBO", "1-23.45"}, {"SINDIC", "Não"}, {"INSS", "Não"}, {"VRINSS", "8.00"}, {"PERIC", "Não"},
         {"INSALUB", "20,"}, {"DTADM", "2024-01-02"}, {"QTFILHO", "2"}, {"DEPEND", "0"}, {"OBS", "OBS"},
@@ -324,7 +327,7 @@ TEST_F(Func, AlteracaoCarregaEGravaDeVolta)
         f.BtnAbandonar->click();
     });
     ExecutaModal(form);
-    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(msgs.unica(), QStringLiteral("Código : 7\rNome : ANA\rCargo : Vendedor(a)\r\rFuncionário alterado."));
     EXPECT_TRUE(valor(QStringLiteral("select COMISS1 from FUNCION where CODIGO = 7")).isNull());
     EXPECT_EQ(coluna(7, "BASE"), QStringLiteral("Quinzenal"));
     EXPECT_EQ(coluna(7, "HSMES"), QStringLiteral("110"));
@@ -349,9 +352,10 @@ TEST_F(Func, AlteracaoSemCodigoUsaAListaDeTodosOsFuncionarios)
      })
         .espera<TFFuncLoc>([](TFFuncLoc &l) {
             EXPECT_FALSE(l.SoVendedor);
+            l.EdLoc->clear();
             l.BtnBusca->click();
             EXPECT_EQ(l.dataSet()->recordCount(), 1);
-            l.BtnExportar->click();
+            vx::teste::EscolheLinha(l);
         });
     ExecutaModal(form);
 }
@@ -436,9 +440,10 @@ TEST_F(Func, VendedorPeloCodigoSoComOCargoVendedor)
             if (*codigo) {  // the code found nobody
                 EXPECT_FALSE(l.BtnExportar->isEnabled());
             }
+            l.EdLoc->clear();
             l.BtnBusca->click();
             EXPECT_EQ(l.dataSet()->recordCount(), 1);
-            l.BtnExportar->click();
+            vx::teste::EscolheLinha(l);
         });
         EXPECT_TRUE(BuscaVendedor(QString::fromLatin1(codigo)));
         EXPECT_EQ(FModulePA->IBDSFuncion->campo(QStringLiteral("CODIGO")).asInteger(), 1);
@@ -448,6 +453,48 @@ TEST_F(Func, VendedorPeloCodigoSoComOCargoVendedor)
     EXPECT_FALSE(BuscaVendedor(QStringLiteral("2")));
     EXPECT_FALSE(BuscaVendedor(QStringLiteral("x")));
     EXPECT_EQ(msgs.unica(), QStringLiteral("O número informado não é um inteiro válido."));
+}
+
+// An employee saved as the user saves him, by Enter on "Gravar" with only his name typed:
+// he has the default role, "Vendedor(a)", so the orders find him as a salesperson; the user
+// is told what was saved.  With no role registered at all, the save is refused and says
+// where roles are made.
+TEST_F(Func, NovoFuncionarioGravadoPorEnterTemOCargoPadrao)
+{
+    struct Caso {
+        bool semCargos;
+        const char *mensagem;   // %1: the code given
+    } casos[] = {
+        {false, "Código : %1\rNome : RITA\rCargo : Vendedor(a)\r\rFuncionário incluído."},
+        {true, "Tem que ser informado cargo.\r\rOs cargos são cadastrados em Funcionário > Cargo..."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.semCargos ? "no role registered" : "the new database's roles");
+        msgs.limpa();
+        if (c.semCargos)
+            executa(QStringLiteral("delete from CARGO"));
+        const int antes = inteiro(QStringLiteral("select count(*) from FUNCION"));
+        TFFuncInc form;
+        DialogosTeste d;
+        d.espera<TFFuncInc>([&](TFFuncInc &f) {
+            digita(f.EdNome, QStringLiteral("rita"));
+            f.BtnGravar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f.BtnGravar, Qt::Key_Return);
+            f.BtnAbandonar->click();
+        });
+        ExecutaModal(form);
+        if (c.semCargos) {
+            EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(inteiro(QStringLiteral("select count(*) from FUNCION")), antes);
+            continue;
+        }
+        const int cod = inteiro(QStringLiteral("select max(CODIGO) from FUNCION"));
+        EXPECT_EQ(msgs.unica(), QString::fromUtf8(c.mensagem).arg(cod));
+        EXPECT_EQ(coluna(cod, "CARGO"), QStringLiteral("Vendedor(a)"));
+        // The order's salesperson lookup finds him by his code.
+        EXPECT_TRUE(BuscaVendedor(QString::number(cod)));
+        EXPECT_EQ(FModulePA->IBDSFuncion->campo(QStringLiteral("NOME")).asString(), QStringLiteral("RITA"));
+    }
 }
 
 } // namespace

@@ -207,7 +207,7 @@ const QHash<QString, Qt::Key> &teclas()
         {QStringLiteral("Baixo"), Qt::Key_Down},   {QStringLiteral("Cima"), Qt::Key_Up},
         {QStringLiteral("F5"), Qt::Key_F5},        {QStringLiteral("F10"), Qt::Key_F10},
         {QStringLiteral("Del"), Qt::Key_Delete},   {QStringLiteral("Direita"), Qt::Key_Right},
-        {QStringLiteral("Esquerda"), Qt::Key_Left},
+        {QStringLiteral("Esquerda"), Qt::Key_Left}, {QStringLiteral("Fim"), Qt::Key_End},
     };
     return t;
 }

@@ -8,10 +8,11 @@ using namespace vx::teste::caminho;
 
 namespace {
 
-// The city list opened by a key in a city field: "sobral" searched, the one line taken.
+// The city list opened by a key in a city field ("s"): that key begins the search, the rest of
+// the name typed after it, "sobral" searched, the one line taken.
 Passo cidadeSobral()
 {
-    return D("TFCidadeLoc", {P("EdLoc", "sobral"), P("BtnBusca"), P("BtnExportar")});
+    return D("TFCidadeLoc", {P("EdLoc", "{Fim}obral", "EdLoc=SOBRAL"), P("BtnBusca"), P("BtnExportar")});
 }
 
 const std::vector<Caminho> &caminhosCadastros()

@@ -24,10 +24,11 @@ const QString vendedorCompleto = QStringLiteral(
     "COMISS2 = 0, SINDIC = 'Sim', INSS = 'Sim', VRINSS = 0, PERIC = 'Não', INSALUB = '0,0', QTFILHO = 0, DEPEND = 0 "
     "where CODIGO = 1");
 
-// The city list opened by a key in a city field: "sobral" searched, the one line taken.
+// The city list opened by a key in a city field ("s"): that key begins the search, the rest of
+// the name typed after it, "sobral" searched, the one line taken.
 Passo cidadeSobralContabil()
 {
-    return D("TFCidadeLoc", {P("EdLoc", "sobral"), P("BtnBusca"), P("BtnExportar")});
+    return D("TFCidadeLoc", {P("EdLoc", "{Fim}obral", "EdLoc=SOBRAL"), P("BtnBusca"), P("BtnExportar")});
 }
 
 const std::vector<Caminho> &caminhosCatalogo()
@@ -58,7 +59,7 @@ const std::vector<Caminho> &caminhosCatalogo()
           T("EdQtFilho|EdDepend"),
           P("EdObs", "nova"),
           P("BtnGravar", {}, "EdNome=;RBtnMensal=[x]")},
-         {}, {},
+         {}, {"Código : 2\rNome : MARIA SILVA\rCargo : Vendedor(a)\r\rFuncionário incluído."},
          "select NOME, ENDER, DTNASC, CPF, REDUZ, CARGO, SALARIO, BASE, HSMES, SINDIC, INSS, PERIC, DTADM, OBS "
          "from FUNCION where CODIGO <> 1",
          {"MARIA SILVA|RUA A 1|01/01/1990|529.982.247-25|MARIA|Vendedor(a)|1500|Semanal|40|Sim|Sim|Não|02/01/2024|NOVA"}},
@@ -78,7 +79,7 @@ const std::vector<Caminho> &caminhosCatalogo()
           P("EdHsMes", "40"),
           T("MEdCBO|RBtnSindicSim|RBtnINSSSim|RBtnPericNao|EdInsalub|MEdDtAdm|EdQtFilho|EdDepend|EdObs"),
           P("BtnGravar", {}, "EdCodigo=;EdNome=")},
-         {}, {},
+         {}, {"Código : 1\rNome : VENDEDOR UM\rCargo : Vendedor(a)\r\rFuncionário alterado."},
          "select CODIGO, NOME, ENDER, CARGO, SALARIO, COMISS1, BASE, HSMES, SINDIC, INSS, PERIC from FUNCION",
          {"1|VENDEDOR UM|RUA B 2|Vendedor(a)|1000|6|Semanal|40|Sim|Sim|Não"}},
 

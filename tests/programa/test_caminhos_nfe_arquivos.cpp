@@ -22,8 +22,9 @@ const std::vector<Caminho> &caminhosArquivos()
           T("EdCargo|MEdFone|MEdFax"),
           P("EdEnder", "rua c"),
           T("EdNumero|EdComp|EdBairro"),
-          // the city list opened by a key in the city: "sobral" searched, the one line taken
-          D("TFCidadeLoc", {P("EdLoc", "sobral"), P("BtnBusca"), P("BtnExportar")}),
+          // the city list opened by a key in the city ("s", the search's first letter): the rest
+          // of the name typed after it, "sobral" searched, the one line taken
+          D("TFCidadeLoc", {P("EdLoc", "{Fim}obral", "EdLoc=SOBRAL"), P("BtnBusca"), P("BtnExportar")}),
           P("EdCidade", "s", "EdCidade=SOBRAL;EdUF=CE"),
           P("MEdCEP", "62010000"),
           T("EdEMail"),

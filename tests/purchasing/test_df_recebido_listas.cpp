@@ -15,6 +15,7 @@
 #include "catalogue/tfmdprodloc.h"
 #include "catalogue/tfmpcorloc.h"
 #include "catalogue/tfmpprodloc.h"
+#include "support/escolha_lista.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -251,7 +252,7 @@ TEST_F(DFRecListas, CFOPDoDocumentoEDoItem)
         .espera<TFCFOPLoc>([](TFCFOPLoc &l) {
             l.BtnBusca->click();
             EXPECT_TRUE(l.dataSet()->locate(QStringLiteral("CODIGO"), {QStringLiteral("1.101")}));
-            l.BtnExportar->click();
+            vx::teste::EscolheLinha(l);
         })
         .espera<TFCFOPLoc>([](TFCFOPLoc &l) { l.BtnAbandonar->click(); });
     ExecutaModal(form);

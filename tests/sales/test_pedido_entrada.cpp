@@ -12,6 +12,7 @@
 #include "test_pedido_entrada_comum.h"
 #include "parties/loc/tfclloc.h"
 #include "sales/servicos_vendas.h"
+#include "support/escolha_lista.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -272,7 +273,7 @@ TEST_F(FormPedido, NumeroVazioENaoAbreAListaDoTipoDeGradeECarregaOEscolhido)
         lista.espera<TFPAPedLoc>([&](TFPAPedLoc &l) {
             l.BtnBuscaClick();
             linhas = l.DBGrid1->model()->rowCount();
-            l.BtnExportarClick();
+            vx::teste::EscolheLinha(l, 0);
         });
         vai(campo(&f, "EdCodTabela"));
         EXPECT_EQ(linhas, 1);   // only the order without grid
@@ -460,6 +461,50 @@ TEST_F(FormPedido, CabecalhoIncompletoNomeiaOPrimeiroCampoQueFalta)
     });
 }
 
+
+// A new company's first order: a field left empty whose register has no row yet (no grid, no
+// salesperson, no colour) is refused naming where such rows are made; with rows there the
+// refusal is the plain one (the user only has to choose).
+TEST_F(FormPedido, CampoSemCadastroDizOndeCadastrar)
+{
+    struct Caso {
+        const char *nome;
+        const char *apaga;   // the register emptied first ("": kept)
+        bool ateOPreco;      // the header and the product filled, then into the price
+        const char *mensagem;
+    } const casos[] = {
+        // In this order: a register emptied stays empty for the cases after it.
+        {"a grid not chosen", "", true, "Tem que ser informado grade"},
+        {"no grid", "delete from GRADE", true,
+         "Tem que ser informado grade\r\rNenhuma grade está cadastrada.  As grades são cadastradas em "
+         "Outros > Configuração > Grade..."},
+        {"a salesperson not chosen", "", false, "Tem que ser informado vendedo(a)"},
+        {"no salesperson", "delete from FUNCION", false,
+         "Tem que ser informado vendedo(a)\r\rNenhum(a) vendedor(a) está cadastrado(a).  Os vendedores são os "
+         "funcionários do cargo \"Vendedor(a)\", cadastrados em Funcionário > Incluir..."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.apaga)
+            executa(c.apaga);
+        TFPAPedInc f;
+        f.ComGrade = true;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
+        abre(f, [&] {
+            vai(campo(&f, "EdCodTabela"));   // a new order
+            if (c.ateOPreco) {
+                cabecalho(f, pgtoVista);
+                digita(campo(&f, "EdCodProd"), "PG");
+                vai(campo(&f, "EdCodCor"));
+                ASSERT_EQ(campo(&f, "EdCodTipo")->text(), tipo);   // the product's only variant
+            }
+            msgs.limpa();
+            vai(campo(&f, c.ateOPreco ? "REdVrUnit" : "EdCodProd"));
+            EXPECT_EQ(msgs.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+        });
+    }
+}
 
 // Which exits skip their check: the header's only toward "Listar" and "Novo" (and
 // "Abandonar"), the price table's only toward "Abandonar"; the item fields' also toward the

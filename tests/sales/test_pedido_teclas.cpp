@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using namespace vx;
 
 namespace {
@@ -153,7 +155,7 @@ TEST_F(PedidoTeclas, F10CompletaOCampoAntesDeFechar)
 }
 
 // Sizes of an open grid that are no whole number of grids: refused however the button is
-// pressed, nothing is stored or debited, and the sizes typed stay for the user to mend.
+// pressed, and nothing is stored or debited.
 TEST_F(PedidoTeclas, GradeAbertaForaDoMultiploNaoGravaNada)
 {
     executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
@@ -174,16 +176,69 @@ TEST_F(PedidoTeclas, GradeAbertaForaDoMultiploNaoGravaNada)
             EXPECT_TRUE(msgs.textos().join('|').contains(QStringLiteral("Favor informe um múltiplo da grade padrão!")))
                 << msgs.textos().join('|').toStdString();
             EXPECT_FALSE(msgs.textos().contains(QStringLiteral("Tem que ser informado quantidade")));
-            // The sizes stay as typed, the focus in the size the user left, to mend them.
-            for (int n = 0; n < 4; ++n)
-                EXPECT_EQ(campo(&f, QStringLiteral("EdQt%1").arg(n + 1).toLatin1().constData())->text(),
-                          QLatin1String(qts[n]))
-                    << n + 1;
-            EXPECT_EQ(foco(), campo(&f, "EdQt4"));
         });
         EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(qtEstoque("PG", n), "6");
+    }
+}
+
+// The sizes of an open grid left at no whole number of grids, however the user leaves them
+// (Enter out of the last size, a click elsewhere in the item, "A&crescentar" by its accelerator
+// or a click): refused, the sizes as typed, the focus on the size the user was typing in.
+// Corrected there, the item is stored with those sizes.
+TEST_F(PedidoTeclas, GradeForaDoMultiploGuardaOsTamanhosEVoltaAoTamanho)
+{
+    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    struct Saida {
+        const char *nome;
+        std::function<void(TFPAPedInc &)> sai;
+    } saidas[] = {
+        {"Enter", [](TFPAPedInc &) { tecla(Qt::Key_Return); }},
+        {"a click on the observation", [](TFPAPedInc &f) { QTest::mouseClick(campo(&f, "EdObsItem"), Qt::LeftButton); }},
+        {"Alt+C", [](TFPAPedInc &f) { pressiona(f, Pressao::AltC); }},
+        {"a click on the button", [](TFPAPedInc &f) { pressiona(f, Pressao::Clique); }},
+    };
+    for (const Saida &s : saidas) {
+        SCOPED_TRACE(s.nome);
+        TFPAPedInc f;
+        f.ComGrade = true;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        QString ped;
+        abre(f, [&] {
+            cabecalho(f, pgtoVista);
+            produto(f, "PG", "GA");
+            QTest::mouseClick(campo(&f, "EdQt1"), Qt::LeftButton);
+            const char *qts[] = {"4", "2", "3", "2"};
+            for (int n = 0; n < 4; ++n)
+                digita(campo(&f, QStringLiteral("EdQt%1").arg(n + 1).toLatin1().constData()), qts[n]);
+            s.sai(f);
+            EXPECT_EQ(msgs.textos().last(), QStringLiteral("Grade Padrão : 12\rQuant. Informada : 11\r\rA quantidade informada "
+                                                           "equivale a 0 grade(s) e 11 unidade(s).\r\rFavor informe um "
+                                                           "múltiplo da grade padrão!"));
+            for (int n = 0; n < 4; ++n)
+                EXPECT_EQ(campo(&f, QStringLiteral("EdQt%1").arg(n + 1).toLatin1().constData())->text(), QString::fromLatin1(qts[n]))
+                    << n + 1;
+            EXPECT_EQ(foco(), campo(&f, "EdQt4"));
+            // Corrected where the focus is.
+            QLineEdit *qt4 = campo(&f, "EdQt4");
+            qt4->selectAll();
+            QTest::keyClicks(qt4, "3");
+            msgs.limpa();
+            pressiona(f, Pressao::Clique);
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+            ped = campo(&f, "EdCodPedido")->text();
+        });
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {ped}), 1);
+        QStringList tamanhos;
+        for (int n = 1; n <= 4; ++n)
+            tamanhos << item(ped, QStringLiteral("cast(QT%1 as integer)").arg(n).toLatin1().constData());
+        EXPECT_EQ(tamanhos, (QStringList{"4", "2", "3", "3"}));
+        executa("delete from PAPEDITEM");
+        executa("delete from PAPED");
+        executa("delete from PASAIDA");
+        executa("update PAESTOQUE set QT1 = 6, QT2 = 6, QT3 = 6, QT4 = 6 where CODPROD = 'PG'");
     }
 }
 

@@ -241,6 +241,35 @@ TEST_F(FormsEstoque, EntradaGuardaOQueOsCamposMostram)
     EXPECT_EQ(linhas(QStringLiteral("select PROD, QT1 from PAENT")), QStringList{nome.left(40) + QStringLiteral("|2")});
 }
 
+// A new product's entry without a colour: refused; when no colour is registered at all, the
+// refusal says where colours are made.
+TEST_F(FormsEstoque, EntradaSemCorDizOndeCadastrarQuandoNaoHaNenhuma)
+{
+    struct Caso {
+        bool semCores;
+        const char *mensagem;
+    } const casos[] = {
+        {false, "Tem que ser informado cor"},
+        {true, "Tem que ser informado cor\r\rNenhuma cor está cadastrada.  As cores são cadastradas em "
+               "Outros > Configuração > Cor..."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.semCores ? "no colour registered" : "colours registered");
+        if (c.semCores)
+            executa(QStringLiteral("delete from COR"));
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo Produto?"
+        TFPAEntInc f;
+        f.ComGrade = false;
+        abre(f, [&] {
+            digita(campo(&f, "EdCodProd"), QStringLiteral("PN"));
+            vai(campo(&f, "EdDescr"));
+            EXPECT_EQ(foco(), campo(&f, "EdCodCor"));
+        });
+        EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Deseja incluir novo Produto?"), QString::fromUtf8(c.mensagem)}));
+    }
+}
+
 TEST_F(FormsEstoque, CorCompostaEDigitosNormalizados)
 {
     Controle::GravaNoControle(QStringLiteral("LOTE"), QStringLiteral("Sim"));

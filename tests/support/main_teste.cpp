@@ -5,6 +5,8 @@
 // it fails when it ran none: a batch whose every test was skipped, or that found no test,
 // has checked nothing.
 
+#include "core/ui/teclado_adiante.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -58,6 +60,8 @@ int main(int argc, char **argv)
     {
         QApplication app(argc, argv);
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        // Keys reaching a window already hidden go on as in the program.
+        vx::InstalaDesvioTeclas();
         resultado = RUN_ALL_TESTS();
         if (!relataLote(argc > 0 ? argv[0] : nullptr))
             resultado = 1;

@@ -1,0 +1,568 @@
+// Keys typed by a real keyboard, through a real X server, into the lookup fields of the
+// program's own forms: a key every 30 ms (xdotool), with the lists and questions shown as
+// the program shows them (exec), on a fresh copy of the test database with a few clients,
+// products and banks.  Run by hand under Xvfb (bench/mede_teclado_x.sh), not by CTest.
+//
+// Each try types a name where a list opens, Enter three times (to the search, to the
+// list's "&Exportar", to take the row), and goes on typing in the field that follows:
+//
+//   cidade    the natural-person client form: a city typed into "Cidade" (its first
+//             letter opens the city list), then the CEP;
+//   cliente   the order form: Enter in the empty client code, a client's name in the list,
+//             then the order's observation;
+//   produto   the order form: Enter in the empty product code, a product's name, then the
+//             unit, Enter, and the unit price;
+//   banco     the bank register: Enter in the empty code, a bank's name, then a new name;
+//   pergunta  the bank register: a code not registered and, at once, the new bank's name;
+//             the question "Deseja incluir novo Banco" is answered with Alt+S once it is
+//             up.
+//
+// What is counted per try: the keys lost (characters missing from, or foreign to, the
+// list's search text and the field typed after it), a row taken whose name does not begin
+// with what was typed, and a list or question left open when the keys are over.
+//
+//     bench_teclado_x [TENTATIVAS] [--lento=MS] [CENARIO...]
+//
+// --lento=MS makes every statement wait MS milliseconds first, as on a busy server: the keys
+// struck while a field looks something up wait for the program.
+
+#include "app/main_programa.h"
+#include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/loc/formloc.h"
+#include "core/modulos/modulos.h"
+#include "core/modulos/tfmodule.h"
+#include "core/modulos/tfmoduledoc.h"
+#include "core/modulos/tfmodulepa.h"
+#include "core/principal/programa.h"
+#include "core/ui/formbase.h"
+#include "core/ui/modal.h"
+#include "core/usecundaria_dados.h"
+#include "parties/bancoinc.h"
+#include "parties/bancoloc.h"
+#include "parties/cliente_inc.h"
+#include "parties/loc/tfcidadeloc.h"
+#include "parties/loc/tfclloc.h"
+#include "catalogue/tfpaprodloc.h"
+#include "sales/pedido_inc.h"
+#include "support/banco_teste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace vx;
+
+namespace {
+
+// Characters to insert or delete to turn one text into the other.
+int Diferenca(const QString &a, const QString &b)
+{
+    std::vector<int> linha(size_t(b.size()) + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        linha[size_t(j)] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = linha[0];
+        linha[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int acima = linha[size_t(j)];
+            linha[size_t(j)] = a.at(i - 1) == b.at(j - 1) ? diagonal : std::min(linha[size_t(j)], linha[size_t(j - 1)]) + 1;
+            diagonal = acima;
+        }
+    }
+    return linha[size_t(b.size())];
+}
+
+QString SoDigitosDe(const QString &t)
+{
+    QString r;
+    for (const QChar c : t)
+        if (c.isDigit())
+            r += c;
+    return r;
+}
+
+// xdotool's command for the keys, one every 30 ms: each character as its key ('\n' and '\t'
+// as Return and Tab).
+QStringList ArgumentosXdotool(const QString &teclas)
+{
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+    for (const QChar c : teclas) {
+        if (c == QLatin1Char('\n'))
+            args << QStringLiteral("Return");
+        else if (c == QLatin1Char('\t'))
+            args << QStringLiteral("Tab");
+        else if (c == QLatin1Char(' '))
+            args << QStringLiteral("space");
+        else
+            args << QString(c);
+    }
+    return args;
+}
+
+// One try: what to do before the keys, the keys, and what came of them.
+struct Tentativa {
+    std::function<QWidget *()> prepara;   // the field the keys start in
+    QString teclas;
+    bool respondeSim = false;             // the question answered with Alt+S once up
+    std::function<void(int &perdidas, bool &errada)> confere;
+};
+
+struct Cenario {
+    QString nome;
+    QDialog *form = nullptr;
+    std::function<Tentativa(int)> tentativa;
+    int tentativas = 0, perdidas = 0, erradas = 0, abertas = 0, comPerda = 0;
+    QStringList exemplos;
+};
+
+// The modal window in front other than the form (a list, a question), or none.
+QWidget *ModalNaFrente(QDialog *form)
+{
+    QWidget *w = QApplication::activeModalWidget();
+    return w && w != form && w->isVisible() ? w : nullptr;
+}
+
+class Bancada : public QObject {
+public:
+    Bancada(std::vector<Cenario> &cenarios, int vezes) : cenarios_(cenarios), vezes_(vezes) {}
+
+    // A try that has not ended after this long is stuck (a window the keys did not expect):
+    // said, and the run ends.
+    void vigia()
+    {
+        auto *t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, [this] {
+            if (relogioTentativa_.isValid() && relogioTentativa_.elapsed() > 20000) {
+                QWidget *w = ModalNaFrente(cenarios_[size_t(std::min(indice_, int(cenarios_.size()) - 1))].form);
+                auto *m = qobject_cast<QMessageBox *>(w);
+                std::fprintf(stderr, "tentativa parada (na frente: %s %s)\n", w ? w->metaObject()->className() : "nada",
+                             m ? qPrintable(m->text()) : "");
+                std::fflush(nullptr);
+                std::_Exit(3);
+            }
+        });
+        t->start(1000);
+    }
+
+    void comeca()
+    {
+        if (indice_ >= int(cenarios_.size())) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        Cenario &c = cenarios_[size_t(indice_)];
+        c.form->move(40, 40);
+        QTimer::singleShot(200, this, [this] { proxima(); });
+        ExecutaModal(*c.form);
+    }
+
+private:
+    Cenario &atual() { return cenarios_[size_t(indice_)]; }
+
+    void proxima()
+    {
+        if (qEnvironmentVariableIsSet("VX_BANCADA_DEPURA"))
+            std::fprintf(stderr, "proxima %s %d\n", qPrintable(atual().nome), atual().tentativas);
+        Cenario &c = atual();
+        if (c.tentativas >= vezes_) {
+            c.form->done(QDialog::Rejected);
+            ++indice_;
+            QTimer::singleShot(0, this, [this] { comeca(); });
+            return;
+        }
+        relogioTentativa_.start();
+        t_ = c.tentativa(c.tentativas);
+        c.form->activateWindow();
+        c.form->raise();
+        // Made ready as the program makes a form ready after a save: no field is left by it.
+        QWidget *campo = nullptr;
+        auto prepara = [this, &campo] {
+            campo = t_.prepara();
+            campo->setFocus(Qt::OtherFocusReason);
+        };
+        if (auto *f = qobject_cast<FormBase *>(c.form))
+            f->semSaidas(prepara);
+        else
+            prepara();
+        relogio_.start();
+        esperaFoco(campo);
+    }
+
+    // Typing starts once the window system gives the form the keyboard.
+    void esperaFoco(QWidget *campo)
+    {
+        if (QGuiApplication::focusWindow() == atual().form->windowHandle() && campo->hasFocus()) {
+            QTimer::singleShot(100, this, [this] { digita(); });
+            return;
+        }
+        if (relogio_.elapsed() > 5000) {
+            QWidget *w = ModalNaFrente(atual().form);
+            auto *m = qobject_cast<QMessageBox *>(w);
+            std::fprintf(stderr, "%s: o formulário não recebeu o teclado (na frente: %s %s)\n", qPrintable(atual().nome),
+                         w ? w->metaObject()->className() : "nada", m ? qPrintable(m->text()) : "");
+            std::fflush(nullptr);
+            std::_Exit(2);
+        }
+        QTimer::singleShot(20, this, [this, campo] { esperaFoco(campo); });
+    }
+
+    void digita()
+    {
+        if (qEnvironmentVariableIsSet("VX_BANCADA_DEPURA"))
+            std::fprintf(stderr, "digita %s\n", qPrintable(t_.teclas));
+        auto *p = new QProcess(this);
+        connect(p, &QProcess::finished, this, [this, p] {
+            p->deleteLater();
+            relogio_.start();
+            if (t_.respondeSim)
+                esperaPergunta();
+            else
+                assenta();
+        });
+        p->start(QStringLiteral("xdotool"), ArgumentosXdotool(t_.teclas));
+    }
+
+    void esperaPergunta()
+    {
+        if (qobject_cast<QMessageBox *>(ModalNaFrente(atual().form)) || relogio_.elapsed() > 3000) {
+            auto *p = new QProcess(this);
+            connect(p, &QProcess::finished, this, [this, p] {
+                p->deleteLater();
+                relogio_.start();
+                assenta();
+            });
+            p->start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+s")});
+            return;
+        }
+        QTimer::singleShot(20, this, [this] { esperaPergunta(); });
+    }
+
+    // The program reads the last keys; a list or question still open then is left open
+    // by the keys: counted, and closed.
+    void assenta()
+    {
+        if (qEnvironmentVariableIsSet("VX_BANCADA_DEPURA"))
+            std::fprintf(stderr, "assenta %lld %s\n", relogio_.elapsed(),
+                         ModalNaFrente(atual().form) ? ModalNaFrente(atual().form)->metaObject()->className() : "-");
+        if (relogio_.elapsed() < 600) {
+            QTimer::singleShot(50, this, [this] { assenta(); });
+            return;
+        }
+        Cenario &c = atual();
+        bool aberta = false;
+        while (QWidget *w = ModalNaFrente(c.form)) {
+            if (!aberta) {
+                QString nota = QString::fromLatin1(w->metaObject()->className());
+                if (auto *l = qobject_cast<FormLoc *>(w))
+                    nota += QStringLiteral(" busca \"%1\"").arg(l->EdLoc->text());
+                if (auto *m = qobject_cast<QMessageBox *>(w))
+                    nota += QStringLiteral(" \"%1\"").arg(m->text());
+                exemplo_ = QStringLiteral("aberta: ") + nota;
+            }
+            aberta = true;
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->done(QDialog::Rejected);
+            else
+                w->close();
+            QCoreApplication::processEvents();
+        }
+        int perdidas = 0;
+        bool errada = false;
+        if (!aberta)
+            t_.confere(perdidas, errada);
+        ++c.tentativas;
+        c.perdidas += perdidas;
+        c.comPerda += perdidas > 0 ? 1 : 0;
+        c.erradas += errada ? 1 : 0;
+        c.abertas += aberta ? 1 : 0;
+        if ((perdidas || errada || aberta) && c.exemplos.size() < 5)
+            c.exemplos << exemplo_;
+        QTimer::singleShot(50, this, [this] { proxima(); });
+    }
+
+public:
+    QString exemplo_;
+
+private:
+    std::vector<Cenario> &cenarios_;
+    int vezes_;
+    int indice_ = 0;
+    Tentativa t_;
+    QElapsedTimer relogio_;
+    QElapsedTimer relogioTentativa_;
+};
+
+Bancada *bancada = nullptr;
+
+void Anota(const QString &texto)
+{
+    if (bancada)
+        bancada->exemplo_ = texto;
+}
+
+template <class W = QLineEdit>
+W *Campo(QWidget *f, const char *nome)
+{
+    W *w = f->findChild<W *>(QString::fromLatin1(nome));
+    if (!w) {
+        std::fprintf(stderr, "sem o campo %s\n", nome);
+        std::exit(2);
+    }
+    return w;
+}
+
+void Dados(db::Conexao &c)
+{
+    auto executa = [&c](const QString &sql, const QVariantList &p = {}) { c.executa(sql, p); };
+    executa(QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (1, 'VERA VENDEDORA', 'Vendedor(a)', 1)"));
+    const char *clientes[] = {"MARIA DAS DORES", "ANA MARIA", "MARIANA SOUZA", "JOSE MARIA", "ANTONIO CARLOS", "ANA PAULA",
+                              "PAULO ROBERTO", "LOJA CENTRAL", "CENTRAL CALCADOS", "SAPATARIA DO CENTRO"};
+    int codigo = 1;
+    for (const char *n : clientes)
+        executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (?, ?, 'Sim', 1)"),
+                {codigo++, QString::fromLatin1(n)});
+    executa(QStringLiteral("insert into FPGTO (CODIGO, DESCR, TXFINANC, FLAG) values (9, 'A VISTA', 0, 1)"));
+    executa(QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('007', 'AZUL', 1)"));
+    executa(QStringLiteral("insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SAPATO', 1)"));
+    const char *produtos[][2] = {{"P1", "TENIS CORRIDA"}, {"P2", "SAPATO SOCIAL"}, {"P3", "SANDALIA"},
+                                 {"P4", "BOTA"},          {"P5", "TENIS INFANTIL"}, {"P6", "CHINELO"}};
+    for (const auto &p : produtos)
+        executa(QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, GRADE, UNID, VRVENDA, QT1, FLAG) "
+                               "values (?, ?, '007', '1', 'Não', 'PR', 10, 500, 1)"),
+                {QString::fromLatin1(p[0]), QString::fromLatin1(p[1])});
+    const char *bancos[][2] = {{"001", "BANCO DO BRASIL"}, {"104", "CAIXA ECONOMICA FEDERAL"}, {"237", "BRADESCO"},
+                               {"341", "ITAU UNIBANCO"},   {"033", "SANTANDER"},              {"756", "SICOOB"}};
+    for (const auto &b : bancos)
+        executa(QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values (?, ?, 1)"),
+                {QString::fromLatin1(b[0]), QString::fromLatin1(b[1])});
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    IniciaAplicacao();
+    // The forms are shown one after the other: none closing ends the run.
+    app.setQuitOnLastWindowClosed(false);
+    int vezes = 100;
+    int lento = 0;
+    QStringList escolhidos;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        bool ok = false;
+        const int n = a.toInt(&ok);
+        if (a.startsWith(QStringLiteral("--lento=")))
+            lento = a.mid(8).toInt();
+        else if (ok)
+            vezes = n;
+        else
+            escolhidos << a;
+    }
+    // A busy server: every statement waits a while first, so that the keys struck while a
+    // field looks something up wait for the program.
+    if (lento > 0)
+        db::InstalaAntesDoComando([lento] { std::this_thread::sleep_for(std::chrono::milliseconds(lento)); });
+
+    teste::BancoTeste banco;
+    Dados(banco.conexao());
+    CriaModulos();
+    FModule->Conecta(banco.caminho(), QStringLiteral("masterkey"));
+    UsuarioAtual = QStringLiteral("BANCADA");
+    Administrador = true;
+    QWidget principal;
+    CriaListasSubsistemas(&principal);
+
+    TFClPFInc cliente;
+    TFPAPedInc pedido;
+    pedido.ComGrade = false;
+    TFBancoInc bancoInc;
+
+    std::vector<Cenario> cenarios;
+    {
+        Cenario c;
+        c.nome = QStringLiteral("cidade");
+        c.form = &cliente;
+        c.tentativa = [&cliente](int i) {
+            static const char *cidades[][2] = {{"CRATO", "CE"},  {"FORTALEZA", "CE"}, {"SOBRAL", "CE"}, {"IGUATU", "CE"},
+                                                {"CAUCAIA", "CE"}, {"RUSSAS", "CE"},    {"PACATUBA", "CE"}, {"ARACATI", "CE"}};
+            const QString nome = QString::fromLatin1(cidades[i % 8][0]);
+            const QString uf = QString::fromLatin1(cidades[i % 8][1]);
+            const QString cep = QStringLiteral("6%1").arg(1234567 + i * 7, 7, 10, QLatin1Char('0')).left(8);
+            Tentativa t;
+            t.prepara = [&cliente] {
+                Campo(&cliente, "EdCidade")->clear();
+                Campo(&cliente, "EdUF")->clear();
+                Campo(&cliente, "MEdCEP")->clear();
+                return Campo(&cliente, "EdCidade");
+            };
+            t.teclas = nome + QStringLiteral("\n\n\n\n") + cep;
+            t.confere = [&cliente, nome, uf, cep](int &perdidas, bool &errada) {
+                const QString busca = FCidadeLoc->EdLoc->text();
+                const QString cidade = Campo(&cliente, "EdCidade")->text();
+                const QString cepLido = SoDigitosDe(Campo(&cliente, "MEdCEP")->text());
+                perdidas = Diferenca(nome, busca) + Diferenca(cep, cepLido);
+                errada = !cidade.toUpper().startsWith(nome) || Campo(&cliente, "EdUF")->text() != uf;
+                Anota(QStringLiteral("%1 -> busca \"%2\", cidade \"%3\"/%4, CEP \"%5\"")
+                          .arg(nome, busca, cidade, Campo(&cliente, "EdUF")->text(), cepLido));
+            };
+            return t;
+        };
+        cenarios.push_back(c);
+    }
+    auto cabecalhoPedido = [&pedido] {
+        Campo(&pedido, "EdCodVend")->setText(QStringLiteral("1"));
+        Campo(&pedido, "EdVend")->setText(QStringLiteral("VERA VENDEDORA"));
+        auto *p = Campo<QComboBox>(&pedido, "DBLkupCBoxFPgto");
+        p->setCurrentIndex(p->findData(9));
+        auto *t = Campo<QComboBox>(&pedido, "DBLkupCBoxPAPedTipo");
+        t->setCurrentIndex(std::max(0, t->count() - 1));
+    };
+    {
+        Cenario c;
+        c.nome = QStringLiteral("cliente");
+        c.form = &pedido;
+        c.tentativa = [&pedido, cabecalhoPedido](int i) {
+            static const char *nomes[][2] = {{"MARIA", "MARIA DAS DORES"}, {"ANA", "ANA MARIA"},     {"PAULO", "PAULO ROBERTO"},
+                                             {"CENTRAL", "CENTRAL CALCADOS"}, {"LOJA", "LOJA CENTRAL"}, {"JOSE", "JOSE MARIA"}};
+            const QString nome = QString::fromLatin1(nomes[i % 6][0]);
+            const QString obs = QStringLiteral("OBS%1").arg(i);
+            Tentativa t;
+            t.prepara = [&pedido, cabecalhoPedido] {
+                pedido.LimpaPedido(false);
+                cabecalhoPedido();
+                Campo(&pedido, "EdCodCliente")->clear();
+                Campo(&pedido, "EdCliente")->clear();
+                return Campo(&pedido, "EdCodCliente");
+            };
+            t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n") + obs;
+            t.confere = [&pedido, nome, obs](int &perdidas, bool &errada) {
+                const QString busca = FClLoc->EdLoc->text();
+                const QString escolhido = Campo(&pedido, "EdCliente")->text();
+                const QString obsLida = Campo(&pedido, "EdObs")->text();
+                perdidas = Diferenca(nome, busca) + Diferenca(obs, obsLida);
+                errada = !escolhido.startsWith(nome);
+                Anota(QStringLiteral("%1 -> busca \"%2\", cliente \"%3\", obs \"%4\"").arg(nome, busca, escolhido, obsLida));
+            };
+            return t;
+        };
+        cenarios.push_back(c);
+    }
+    {
+        Cenario c;
+        c.nome = QStringLiteral("produto");
+        c.form = &pedido;
+        c.tentativa = [&pedido, cabecalhoPedido](int i) {
+            static const char *nomes[] = {"TENIS", "SAPATO", "SANDALIA", "BOTA", "CHINELO"};
+            const QString nome = QString::fromLatin1(nomes[i % 5]);
+            const QString preco = QString::number(11 + i % 80);
+            Tentativa t;
+            t.prepara = [&pedido, cabecalhoPedido] {
+                pedido.LimpaPedido(false);
+                cabecalhoPedido();
+                Campo(&pedido, "EdCodCliente")->setText(QStringLiteral("1"));
+                Campo(&pedido, "EdCliente")->setText(QStringLiteral("MARIA DAS DORES"));
+                pedido.LimpaItem();
+                return Campo(&pedido, "EdCodProd");
+            };
+            t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n\n") + preco;
+            t.confere = [&pedido, nome, preco](int &perdidas, bool &errada) {
+                const QString busca = FPAProdLoc->EdLoc->text();
+                const QString escolhido = Campo(&pedido, "EdProd")->text();
+                const QString precoLido = Campo(&pedido, "REdVrUnit")->text();
+                perdidas = Diferenca(nome, busca) + Diferenca(preco, precoLido);
+                errada = !escolhido.startsWith(nome);
+                Anota(QStringLiteral("%1 -> busca \"%2\", produto \"%3\", preço \"%4\"").arg(nome, busca, escolhido, precoLido));
+            };
+            return t;
+        };
+        cenarios.push_back(c);
+    }
+    {
+        Cenario c;
+        c.nome = QStringLiteral("banco");
+        c.form = &bancoInc;
+        c.tentativa = [&bancoInc](int i) {
+            static const char *nomes[] = {"BANCO", "CAIXA", "BRADESCO", "ITAU", "SANTANDER", "SICOOB"};
+            const QString nome = QString::fromLatin1(nomes[i % 6]);
+            const QString novo = QStringLiteral("NOVO NOME %1").arg(i);
+            Tentativa t;
+            t.prepara = [&bancoInc] {
+                bancoInc.LimpaCampos();
+                return Campo(&bancoInc, "EdCodigo");
+            };
+            t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n") + novo;
+            t.confere = [&bancoInc, nome, novo](int &perdidas, bool &errada) {
+                const QString busca = FBancoLoc->EdLoc->text();
+                const QString escolhido = FModuleDoc->IBDSBanco->active() ? FModuleDoc->IBDSBanco->campo(QStringLiteral("BANCO")).asString() : QString();
+                QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
+                // Typed after the name loaded (when the field did not select it).
+                if (!escolhido.isEmpty() && nomeLido.startsWith(escolhido))
+                    nomeLido = nomeLido.mid(escolhido.size());
+                perdidas = Diferenca(nome, busca) + Diferenca(novo, nomeLido);
+                errada = !escolhido.startsWith(nome);
+                Anota(QStringLiteral("%1 -> busca \"%2\", banco \"%3\", nome \"%4\"").arg(nome, busca, escolhido, nomeLido));
+            };
+            return t;
+        };
+        cenarios.push_back(c);
+    }
+    {
+        Cenario c;
+        c.nome = QStringLiteral("pergunta");
+        c.form = &bancoInc;
+        c.tentativa = [&bancoInc](int i) {
+            const QString nome = QStringLiteral("BANCO DO POVO %1").arg(i);
+            Tentativa t;
+            t.prepara = [&bancoInc] {
+                bancoInc.LimpaCampos();
+                return Campo(&bancoInc, "EdCodigo");
+            };
+            t.teclas = QStringLiteral("9%1\n").arg(i % 100, 2, 10, QLatin1Char('0')) + nome;
+            t.respondeSim = true;
+            t.confere = [&bancoInc, nome](int &perdidas, bool &errada) {
+                const QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
+                perdidas = Diferenca(nome, nomeLido);
+                errada = false;
+                Anota(QStringLiteral("\"%1\" -> nome \"%2\"").arg(nome, nomeLido));
+            };
+            return t;
+        };
+        cenarios.push_back(c);
+    }
+    if (!escolhidos.isEmpty())
+        cenarios.erase(std::remove_if(cenarios.begin(), cenarios.end(),
+                                      [&](const Cenario &c) { return !escolhidos.contains(c.nome); }),
+                       cenarios.end());
+
+    Bancada b(cenarios, vezes);
+    bancada = &b;
+    b.vigia();
+    QTimer::singleShot(0, &b, [&b] { b.comeca(); });
+    const int r = app.exec();
+    std::printf("%-9s %10s %14s %18s %14s %16s\n", "lista", "tentativas", "teclas perdidas", "tentativas c/ perda",
+                "linhas erradas", "deixadas abertas");
+    for (const Cenario &c : cenarios) {
+        std::printf("%-9s %10d %14d %18d %14d %16d\n", qPrintable(c.nome), c.tentativas, c.perdidas, c.comPerda, c.erradas,
+                    c.abertas);
+        for (const QString &e : c.exemplos)
+            std::printf("    %s\n", qPrintable(e));
+    }
+    bancada = nullptr;
+    DestroiFormulariosSubsistemas();
+    DestroiModulos();
+    return r;
+}
