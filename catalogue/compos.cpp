@@ -49,7 +49,7 @@ Fixo valor(db::DataSet *ds, const char *campo)
 
 Fixo valor(const QLineEdit *ed)
 {
-    return Fixo::deTexto(ed->text());
+    return ValorDoCampo(ed);
 }
 
 // The code of the header the item list belongs to (-1: none).
@@ -478,7 +478,7 @@ void TFPACompos::Recalcular(bool grava)
     // "Gravar" make it; until then the cost is only shown.
     if (!grava || cab->isEmpty())
         return;
-    const Fixo unitario = Fixo::deTexto(ui->REdVrUnit->text());
+    const Fixo unitario = ValorDoCampo(ui->REdVrUnit);
     cab->edit();
     cab->campo(QStringLiteral("VRUNIT")).setAsFixo(unitario);
     cab->post();

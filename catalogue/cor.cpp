@@ -133,6 +133,7 @@ void CadastroCor::DBGrid1Delete()
 TFCor::TFCor(QWidget *pai) : CadastroCor(pai), ui(new Ui::TFCor)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("COR")});
     configura({FModulePA->IBDSCor, QStringLiteral("Cor"), false});
 }
 

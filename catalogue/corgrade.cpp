@@ -54,6 +54,7 @@ private:
 TFCorGrade::TFCorGrade(QWidget *pai) : FormBase(pai), ui(new Ui::TFCorGrade)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("CORGRADE"), QStringLiteral("CORGRADECOR")});
     EdCodigo = ui->EdCodigo;
     EdTipo = ui->EdTipo;
     CBoxGrade = ui->CBoxGrade;
@@ -330,7 +331,7 @@ void TFCorGrade::BtnAcrescClick()
         carregaComponentes();
     const Fixo existente = somaComponentes();
     const Fixo outras = somaComponentes(codCor);
-    const Fixo informada = Fixo::deTexto(IEdQuant->text());
+    const Fixo informada = ValorDoCampo(IEdQuant);
     if (existente + informada > Fixo(100)) {
         MsgErro(QStringLiteral("Porcentagem existente : ") + catalogo::TextoDecimal(existente) + QStringLiteral("\r")
                 + QStringLiteral("Porcentagem informada : ") + IEdQuant->text() + QStringLiteral("\r")

@@ -10,6 +10,7 @@ namespace vx {
 TFEnfCorInc::TFEnfCorInc(QWidget *pai) : CadastroCor(pai), ui(new Ui::TFEnfCorInc)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("ENFCOR")});
     configura({FModulePA2->IBDSEnfCor, QStringLiteral("EnfCor"), true});
 }
 
@@ -21,6 +22,7 @@ TFEnfCorInc::~TFEnfCorInc()
 TFEnfTipo::TFEnfTipo(QWidget *pai) : CadastroTipo(pai), ui(new Ui::TFEnfTipo)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("ENFTIPO")});
     configura({FModulePA2->IBDSEnfTipo, QStringLiteral("EnfTipo"), QStringLiteral("Tipo de Enfeite : ")});
 }
 

@@ -19,6 +19,7 @@ namespace vx {
 TFFornecTam::TFFornecTam(QWidget *pai) : FormBase(pai), ui(new Ui::TFFornecTam)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("FORNECTAM")});
     ChBoxFornec = ui->ChBoxFornec;
     EdCodFornec = ui->EdCodFornec;
     EdFornec = ui->EdFornec;

@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogo_apoio.h"
 #include "core/db/dataset.h"
+#include "core/ui/campos.h"
 #include "core/mensagens.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/usecundaria.h"
@@ -29,6 +30,7 @@ public:
 TFGrade::TFGrade(QWidget *pai) : FormBase(pai), ui(new Ui::TFGrade)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("GRADE")});
     EdCodigo = ui->EdCodigo;
     EdTotal = ui->EdTotal;
     RGrpTipo = ui->RGrpTipo;
@@ -158,7 +160,7 @@ Fixo TFGrade::SomaQtGrade() const
     Fixo soma;
     for (const QLineEdit *ed : EdQt)
         if (!ed->text().trimmed().isEmpty())
-            soma += Fixo::deTexto(ed->text());
+            soma += ValorDoCampo(ed);
     return soma;
 }
 
@@ -212,7 +214,7 @@ void TFGrade::BtnGravarClick()
         if (EdQt[i]->text().trimmed().isEmpty())
             c.clear();
         else
-            c.setAsFixo(Fixo::deTexto(EdQt[i]->text()));
+            c.setAsFixo(ValorDoCampo(EdQt[i]));
     }
     ds->post();
     Reinicia();

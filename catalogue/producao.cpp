@@ -150,7 +150,7 @@ void TFPAComposEntInc::somaProduzido()
     Fixo total;
     for (QLineEdit *ed : edicoesQuantidade())
         if (!ed->text().trimmed().isEmpty())
-            total += Fixo::deTexto(ed->text());
+            total += ValorDoCampo(ed);
     produzido_ = total;
 }
 
@@ -180,12 +180,11 @@ void TFPAComposEntInc::BtnGravarClick()
     l.quantidades.comGrade = ComGrade;
     if (ComGrade) {
         for (int n = 0; n < 15; ++n) {
-            const QString t = slots_[n]->text().trimmed();
-            if (!t.isEmpty())
-                l.quantidades.porTamanho[size_t(n)] = Fixo::deTexto(t);
+            if (!slots_[n]->text().trimmed().isEmpty())
+                l.quantidades.porTamanho[size_t(n)] = ValorDoCampo(slots_[n]);
         }
     } else {
-        l.quantidades.unica = Fixo::deTexto(ui->IEdQt->text());
+        l.quantidades.unica = ValorDoCampo(ui->IEdQt);
     }
     // No second entry while this one runs (it lets the window repaint between items).
     ui->BtnGravar->setEnabled(false);
@@ -205,9 +204,9 @@ void TFPAComposEntInc::BtnGravarClick()
     }
     ui->BtnGravar->setEnabled(true);
     ui->PBarCompos->setValue(0);
-    if (r.campo == QLatin1String(producao::CampoQuantidade))
-        (ComGrade ? slots_.first() : ui->IEdQt)->setFocus();
-    else
+    nomeiaCampo(QLatin1String(producao::CampoQuantidade),
+                {ComGrade ? static_cast<QWidget *>(slots_.first()) : static_cast<QWidget *>(ui->IEdQt)});
+    if (!Foca(r))
         ui->EdCodProd->setFocus();
 }
 

@@ -48,6 +48,7 @@ QStringList selectItens(const QString &codTabela)
 TFPATabela::TFPATabela(QWidget *pai) : FormBase(pai), ui(new Ui::TFPATabela)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("PATABELA"), QStringLiteral("PATABELAITEM")});
     EdCodigo = ui->EdCodigo;
     EdDescr = ui->EdDescr;
     PnlTabela_Item = ui->PnlTabela_Item;

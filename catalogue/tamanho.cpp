@@ -11,6 +11,7 @@ namespace vx {
 TFTamanho::TFTamanho(QWidget *pai) : FormBase(pai), ui(new Ui::TFTamanho)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("TAMANHO")});
     BtnGravar = ui->BtnGravar;
     BtnAbandonar = ui->BtnAbandonar;
     for (int i = 1; i <= catalogo::SLOTS; ++i) {

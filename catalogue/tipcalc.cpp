@@ -89,6 +89,7 @@ void CadastroTipo::DBGrid1Delete()
 TFTipCalc::TFTipCalc(QWidget *pai) : CadastroTipo(pai), ui(new Ui::TFTipCalc)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("TIPCALC")});
     configura({FModulePA->IBDSTipCalc, QStringLiteral("TipCalc"), QStringLiteral("Tipo de Calçado : ")});
 }
 

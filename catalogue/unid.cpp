@@ -20,6 +20,7 @@ namespace vx {
 TFUnid::TFUnid(QWidget *pai) : FormBase(pai), ui(new Ui::TFUnid)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("UNID")});
     EdUnid = ui->EdUnid;
     CBoxUnid = ui->CBoxUnid;
     RGrpSubmult = ui->RGrpSubmult;
@@ -119,17 +120,14 @@ bool TFUnid::EdUnidExit()
 
 bool TFUnid::EdValorExit()
 {
-    if (!ValidaReal(EdValor->text(), true))
-        return false;
-    EdValor->setText(FormataValor(4, LeReal(EdValor->text())));
-    return true;
+    return RegravaValor(EdValor, 4);
 }
 
 void TFUnid::BtnGravarClick()
 {
     const QString unid = EdUnid->text().trimmed();
-    bool ok = false;
-    const double valor = LeReal(EdValor->text(), &ok);
+    const std::optional<Fixo> valor =
+        EdValor->text().trimmed().isEmpty() ? std::nullopt : ValorDigitado(EdValor->text());
     struct Falta {
         bool falta;
         const char *nome;
@@ -138,7 +136,7 @@ void TFUnid::BtnGravarClick()
         {unid.isEmpty(), "nova unidade", EdUnid},
         {CBoxUnid->currentIndex() < 0, "unidade padrão", CBoxUnid},
         {catalogo::Opcao(RGrpSubmult) < 0, "submúltiplo", RGrpSubmult},
-        {!ok || valor == 0, "valor da correção", EdValor},
+        {!valor || valor->ehZero(), "valor da correção", EdValor},
     };
     for (const Falta &f : faltas)
         if (f.falta) {
@@ -158,7 +156,7 @@ void TFUnid::BtnGravarClick()
         ds->campo(QStringLiteral("PADRAO")).setAsString(CBoxUnid->currentText());
         ds->campo(QStringLiteral("SUBMULT")).setAsString(catalogo::Opcao(RGrpSubmult) == 0 ? QStringLiteral("Sim")
                                                                                           : QStringLiteral("Não"));
-        ds->campo(QStringLiteral("VALOR")).setAsFixo(Fixo(valor));
+        ds->campo(QStringLiteral("VALOR")).setAsFixo(*valor);
         ds->post();
     }
     Reinicia();

@@ -58,8 +58,8 @@ void ConversaoKg::configura(const Config &c)
     regraSaida(EdCodTipo, [this] { return CodTipoValido(EdCodTipo); });
     acaoSaida(EdCodTipo, [this] { return ConfereCodTipo(EdCodTipo, EdTipo); });
     for (QLineEdit *ed : valores()) {
-        // "," or "." typed is the decimal separator.
-        ed->setValidator(new ValidadorNumerico(ed));
+        // A number: "," or "." typed is the decimal separator.
+        defineFaixa(ed);
         regraSaida(ed, [this, ed] { return NEdExit(ed); });
         connect(ed, &QLineEdit::textChanged, this, [this] { BtnGravar->setEnabled(true); });
     }
@@ -200,10 +200,7 @@ bool ConversaoKg::GBoxDadosEnter()
 
 bool ConversaoKg::NEdExit(QLineEdit *campo)
 {
-    if (!ValidaReal(campo->text(), true))
-        return false;
-    campo->setText(FormataValor(3, LeReal(campo->text())));
-    return true;
+    return RegravaValor(campo, 3);
 }
 
 void ConversaoKg::BtnGravarClick()
@@ -215,7 +212,7 @@ void ConversaoKg::BtnGravarClick()
     }
     bool zero = false;
     for (QLineEdit *ed : valores())
-        zero = zero || Fixo::deTexto(ed->text()).arredonda(3).ehZero();
+        zero = zero || ValorDoCampo(ed).arredonda(3).ehZero();
     db::DataSet *ds = config_.dataSet;
     abreConversao();
     if (!ConfereLinhaCarregada(ds, carregada_)) {
@@ -242,8 +239,8 @@ void ConversaoKg::BtnGravarClick()
     ds->campo(QStringLiteral("CODPROD")).setAsString(EdCodProd->text());
     ds->campo(QStringLiteral("CODTIPO")).setAsString(EdCodTipo->text());
     if (NEdArea)
-        ds->campo(QStringLiteral("AREA")).setAsFixo(Fixo::deTexto(NEdArea->text()).arredonda(3));
-    ds->campo(QStringLiteral("PESO")).setAsFixo(Fixo::deTexto(NEdPeso->text()).arredonda(3));
+        ds->campo(QStringLiteral("AREA")).setAsFixo(ValorDoCampo(NEdArea).arredonda(3));
+    ds->campo(QStringLiteral("PESO")).setAsFixo(ValorDoCampo(NEdPeso).arredonda(3));
     ds->post();
     FormShow();
 }
@@ -251,6 +248,7 @@ void ConversaoKg::BtnGravarClick()
 TFClM2toKg::TFClM2toKg(QWidget *pai) : ConversaoKg(pai), ui(new Ui::TFClM2toKg)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("CLM2TOKG")});
     configura({FModulePA2->IBDSClM2toKg, QStringLiteral("ClM2toKg"),
                QStringLiteral("Não foi informado a área e/ou o peso.\rCaso continue a gravação a conversão do cliente "
                               "será excluida.\r\rDeseja excluir a conversão do cliente ?"),
@@ -266,6 +264,7 @@ TFClM2toKg::~TFClM2toKg()
 TFClUntoKg::TFClUntoKg(QWidget *pai) : ConversaoKg(pai), ui(new Ui::TFClUntoKg)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("CLUNTOKG")});
     configura({FModulePA2->IBDSClUntoKg, QStringLiteral("ClUntoKg"),
                QStringLiteral("Não foi informado o peso.\rCaso continue a gravação a conversão do cliente será "
                               "excluida.\r\rDeseja excluir a conversão do cliente ?"),

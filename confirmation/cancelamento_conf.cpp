@@ -22,6 +22,8 @@ TFPAPedCanc::TFPAPedCanc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedCanc)
 {
     ui->setupUi(this);
     configuraCampos();
+    // The confirmation's volume fields and its item's, as their columns hold them.
+    defineTabelas({QStringLiteral("PAPEDC"), QStringLiteral("PAPEDITEMC")});
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BtnCanc, &QPushButton::clicked, this, [this] { BtnCancClick(); });

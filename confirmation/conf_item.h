@@ -7,6 +7,7 @@
 #include "confirmation/conf_item_regras.h"
 #include "confirmation/confirmacao_regras.h"
 #include "core/db/fixo.h"
+#include "core/ui/campos.h"
 #include "core/mensagens.h"
 #include "core/usecundaria.h"
 
@@ -67,10 +68,10 @@ Volumes VolumesDe(Ui *ui)
 {
     Volumes v;
     v.qtVol = ui->IEdQtVol->text().trimmed().toInt();
-    v.pesoVol = Fixo::deTexto(ui->REdPesoVol->text());
+    v.pesoVol = ValorDoCampo(ui->REdPesoVol);
     v.unidVol = ui->EdUnidVol->text().trimmed();
     v.qtExp = ui->IEdQtExp->text().trimmed().toInt();
-    v.vrExp = Fixo::deTexto(ui->REdVrExp->text());
+    v.vrExp = ValorDoCampo(ui->REdVrExp);
     return v;
 }
 // Shows the volume fields of a header (zeros and blanks when there is none).
@@ -137,7 +138,7 @@ bool ConfereVolumeConf(Ui *ui, QWidget *campo)
         return false;
     }
     if (campo == ui->REdVrExp)
-        ui->REdVrExp->setText(Texto2(Fixo::deTexto(ui->REdVrExp->text())));
+        ui->REdVrExp->setText(Texto2(ValorDoCampo(ui->REdVrExp)));
     return true;
 }
 
@@ -145,7 +146,7 @@ bool ConfereVolumeConf(Ui *ui, QWidget *campo)
 template <class Ui>
 void TotalFreteConf(Ui *ui)
 {
-    ui->REdVrExpTtl->setText(Texto2((Fixo(ui->IEdQtExp->text().toInt()) * Fixo::deTexto(ui->REdVrExp->text())).arredonda(4)));
+    ui->REdVrExpTtl->setText(Texto2((Fixo(ui->IEdQtExp->text().toInt()) * ValorDoCampo(ui->REdVrExp)).arredonda(4)));
 }
 
 // Leaving the order field of the return and cancellation forms: the order read, checked

@@ -6,6 +6,7 @@
 #include "confirmation/conf_item.h"
 #include "confirmation/itens_conf_form.h"
 #include "core/controle.h"
+#include "core/ui/campos.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
 #include "core/menus/onde_cadastrar.h"
@@ -62,6 +63,8 @@ TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
 {
     ui->setupUi(this);
     configuraCampos();
+    // The confirmation's volume fields and its item's, as their columns hold them.
+    defineTabelas({QStringLiteral("PAPEDC"), QStringLiteral("PAPEDITEMC")});
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &TFPAConfP::reject);
     connect(ui->BtnAcresc, &QPushButton::clicked, this, [this] { BtnAcrescClick(); });
@@ -83,14 +86,10 @@ TFPAConfP::TFPAConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfP)
     acaoSaida(ui->IEdQt, [this] { return IEdQtAcao(); });
     regraSaida(ui->REdVrUnit, [this] { return REdVrUnitConfere(); });
     acaoSaida(ui->REdVrUnit, [this] { return REdVrUnitAcao(); });
+    // A size left: the item's quantity, its grids and its totals follow it (a size that is
+    // no number was refused by the field's check).
     for (int n = 1; n <= QtSlots; ++n)
-        regraSaida(edQt(n), [this, n] {
-            const QString t = edQt(n)->text().trimmed();
-            if (!t.isEmpty() && !ValidaReal(t, true))
-                return false;
-            linhaTotais();
-            return true;
-        });
+        acaoSaida(edQt(n), [this] { return IEdQtAcao(); });
     for (QWidget *w : {static_cast<QWidget *>(ui->IEdQtVol), static_cast<QWidget *>(ui->IEdQtExp),
                        static_cast<QWidget *>(ui->REdPesoVol), static_cast<QWidget *>(ui->REdVrExp)})
         regraSaida(w, [this, w] { return confereVolume(w); });
@@ -440,7 +439,7 @@ void TFPAConfP::PnlQtVrEnter()
     // the open quantity (or the confirmed one), and this is the only place it shows.
     Fixo soma;
     for (int n = 1; n <= QtSlots; ++n)
-        soma = soma + Fixo::deTexto(edQt(n)->text());
+        soma = soma + ValorDoCampo(edQt(n));
     ui->IEdQt->setText(geral(soma));
     linhaTotais();
     emReinicio_ = false;
@@ -459,11 +458,11 @@ QString TFPAConfP::chaveItem() const
 
 void TFPAConfP::linhaTotais()
 {
-    const Fixo qt = Fixo::deTexto(ui->IEdQt->text());
+    const Fixo qt = ValorDoCampo(ui->IEdQt);
     if (!ComGrade)
-        ui->IEdQtTotal->setText(Texto2((qt * Fixo::deTexto(ui->REdVrUnit->text())).arredonda(4)));
+        ui->IEdQtTotal->setText(Texto2((qt * ValorDoCampo(ui->REdVrUnit)).arredonda(4)));
     // Shown with four decimals, an exact half away from zero.
-    ui->REdTLiqGr->setText((qt * Fixo::deTexto(ui->REdVrliq->text())).arredonda(4).paraTexto(4));
+    ui->REdTLiqGr->setText((qt * ValorDoCampo(ui->REdVrliq)).arredonda(4).paraTexto(4));
 }
 
 bool TFPAConfP::IEdQtExit()
@@ -481,7 +480,7 @@ bool TFPAConfP::IEdQtAcao()
     if (ComGrade) {
         Fixo soma;
         for (int n = 1; n <= QtSlots; ++n)
-            soma = soma + Fixo::deTexto(edQt(n)->text());
+            soma = soma + ValorDoCampo(edQt(n));
         ui->IEdQt->setText(geral(soma));
         const Fixo padrao = vendas::QtGrade(ui->CBoxGrade->currentText(), QString(), true);
         ui->IEdQtTotal->setText(padrao.ehZero() ? QStringLiteral("0")
@@ -504,7 +503,7 @@ bool TFPAConfP::REdVrUnitConfere()
 // The net price from the price as typed, then the price shown with two decimals.
 bool TFPAConfP::REdVrUnitAcao()
 {
-    const Fixo preco = Fixo::deTexto(ui->REdVrUnit->text());
+    const Fixo preco = ValorDoCampo(ui->REdVrUnit);
     ui->REdVrUnit->setText(Texto2(preco));
     // The financing rate of the order's own payment condition.
     Fixo taxa;
@@ -571,9 +570,9 @@ void TFPAConfP::BtnAcrescClick()
     if (ComGrade) {
         for (int n = 1; n <= QtSlots; ++n)
             if (!edQt(n)->text().trimmed().isEmpty())
-                qt[size_t(n - 1)] = Fixo::deTexto(edQt(n)->text());
+                qt[size_t(n - 1)] = ValorDoCampo(edQt(n));
     } else {
-        qt[0] = Fixo::deTexto(ui->IEdQt->text());
+        qt[0] = ValorDoCampo(ui->IEdQt);
     }
     // A negative quantity would raise the stock: refused.
     for (const Fixo &q : qt)
@@ -669,11 +668,11 @@ void TFPAConfP::BtnAcrescClick()
     ic.item = chave;
     ic.prod = ui->EdProd->text();
     ic.unid = ComGrade ? item.unid : ui->EdUnid->text();
-    ic.vrBruto = Fixo::deTexto(ui->REdVrUnit->text()).arredonda(2);
-    ic.vrLiq = Fixo::deTexto(ui->REdVrliq->text()).arredonda(4);
+    ic.vrBruto = ValorDoCampo(ui->REdVrUnit).arredonda(2);
+    ic.vrLiq = ValorDoCampo(ui->REdVrliq).arredonda(4);
     ic.qt = qt;
     ic.fator = fator;
-    ic.pesoReal = Fixo::deTexto(ui->REdPesoReal->text()).paraDouble();
+    ic.pesoReal = ValorDoCampo(ui->REdPesoReal).paraDouble();
     const ResultadoRegra r =
         AcrescentaItemParcial(ic, ComGrade, HojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
     MostraResultado(r);

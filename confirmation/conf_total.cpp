@@ -30,6 +30,8 @@ TFPAConfT::TFPAConfT(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAConfT)
 {
     ui->setupUi(this);
     configuraCampos();
+    // The confirmation's volume fields and its item's, as their columns hold them.
+    defineTabelas({QStringLiteral("PAPEDC"), QStringLiteral("PAPEDITEMC")});
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->BtnConf, &QPushButton::clicked, this, [this] { BtnConfClick(); });

@@ -26,6 +26,8 @@ TFPAPedDev::TFPAPedDev(QWidget *pai) : FormBase(pai), ui(new Ui::TFPAPedDev)
 {
     ui->setupUi(this);
     configuraCampos();
+    // The confirmation's volume fields and its item's, as their columns hold them.
+    defineTabelas({QStringLiteral("PAPEDC"), QStringLiteral("PAPEDITEMD")});
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &TFPAPedDev::reject);
     connect(ui->BtnDevolver, &QPushButton::clicked, this, [this] { BtnDevolverClick(); });
@@ -273,9 +275,9 @@ void TFPAPedDev::BtnDevolverClick()
     Quantidades qt{};
     if (ComGrade)
         for (int n = 1; n <= QtSlots; ++n)
-            qt[size_t(n - 1)] = Fixo::deTexto(edQt(n)->text());
+            qt[size_t(n - 1)] = ValorDoCampo(edQt(n));
     else
-        qt[0] = Fixo::deTexto(ui->IEdQt->text());
+        qt[0] = ValorDoCampo(ui->IEdQt);
     ItemLido chave;
     chave.codProd = ui->EdCodProd->text().trimmed();
     chave.codCor = ui->EdCodCor->text().trimmed();

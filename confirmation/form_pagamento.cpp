@@ -42,7 +42,7 @@ void PagamentoVenda::keyPressEvent(QKeyEvent *e)
 }
 Fixo PagamentoVenda::valorDe(QLineEdit *ed) const
 {
-    return Fixo::deTexto(ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text().trimmed());
+    return ValorDoCampo(ed);
 }
 
 QVariant PagamentoVenda::codigoOuNulo(QLineEdit *ed)

@@ -83,23 +83,20 @@ void FormMeta::inicia()
         acaoSaida(MEdCompet, [this] { return exitCompet(); });
     }
     defineFaixa(EdMeta);
-    defineFaixa(EdTaxa, FaixaColuna::Numeric9_2);
-    for (QLineEdit *e : {EdMeta, EdTaxa}) {
-        // A typed "." is the decimal comma; a valid value is shown with two decimals.
-        connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-            if (t.contains(QLatin1Char('.'))) {
-                const int pos = e->cursorPosition();
-                e->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
-                e->setCursorPosition(pos);
-            }
-        });
-        regraSaida(e, [e] {
-            if (!ValidaReal(e->text().trimmed(), true))
-                return false;
-            e->setText(Fixo::deTexto(e->text().trimmed()).paraTexto(2));
-            return true;
-        });
+    defineFaixa(EdTaxa);
+    // The fields the target's refusals name.
+    nomeiaCampo(QStringLiteral("codigo"), {ChBoxPJ ? static_cast<QWidget *>(ChBoxPJ) : EdCodigo});
+    if (MEdCompet)
+        nomeiaCampo(QStringLiteral("mesAno"), {MEdCompet});
+    switch (tabela_) {
+    case Tabela::Cliente: defineTabelas({QStringLiteral("METACLIENTE")}); break;
+    case Tabela::Comiss: defineTabelas({QStringLiteral("METACOMISS")}); break;
+    case Tabela::Vend: defineTabelas({QStringLiteral("METAVEND")}); break;
+    case Tabela::Vend2: defineTabelas({QStringLiteral("METAVEND2")}); break;
     }
+    // A valid value is shown with two decimals.
+    for (QLineEdit *e : {EdMeta, EdTaxa})
+        regraSaida(e, [e] { return RegravaValor(e); });
 }
 
 void FormMeta::showEvent(QShowEvent *e)
@@ -165,8 +162,8 @@ metas::Meta FormMeta::meta() const
     m.tabela = tabela_;
     m.codigo = EdCodigo ? EdCodigo->text().trimmed() : QString();
     m.mesAno = MEdCompet ? MEdCompet->text() : QString();
-    m.meta = Fixo::deTexto(EdMeta->text().trimmed());
-    m.taxa = Fixo::deTexto(EdTaxa->text().trimmed());
+    m.meta = ValorDoCampo(EdMeta);
+    m.taxa = ValorDoCampo(EdTaxa);
     return m;
 }
 
@@ -214,12 +211,8 @@ void FormMeta::BtnGravarClick()
     if (!recusas.isEmpty()) {
         for (const ResultadoRegra &r : recusas)
             vx::MostraResultado(r);
-        const QString campo = recusas.last().campo;
-        QWidget *foco = campo == QLatin1String("codigo") ? (ChBoxPJ ? static_cast<QWidget *>(ChBoxPJ) : EdCodigo)
-                        : campo == QLatin1String("mesAno") ? MEdCompet
-                                                           : EdTaxa;
-        if (foco)
-            foco->setFocus();
+        if (!Foca(recusas.last()))
+            EdTaxa->setFocus();
         return;
     }
     // The row of the same key as the grid showed it (or that it showed none).

@@ -4,6 +4,7 @@
 
 #include "confirmation/pagamento_regras.h"
 #include "core/acesso/acesso.h"
+#include "core/ui/campos.h"
 #include "core/controle.h"
 #include "core/db/conexao.h"
 #include "core/mensagens.h"

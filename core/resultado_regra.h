@@ -6,16 +6,19 @@
 //   - feito: the action was done (or the check passed), at times with a notice for the user
 //     (the stock level after an entry);
 //   - recusado: a business refusal, with the message the user reads (its kind: error or
-//     warning) and, where the refusal is about one field, the name of the field to focus;
-//     nothing was written;
+//     warning) and, where the refusal is about one field, the name of the field to focus
+//     (the control's object name, or a name of the rule's own that the form maps to its
+//     fields with FormBase::nomeiaCampo); nothing was written;
 //   - conflito: a row another station changed or deleted meanwhile; nothing was written,
 //     and the message is the data modules' conflict text.
 // A question the user must answer in the middle of a rule is asked by the form first and
 // its answer handed to the rule (or the rule is given a callback): never asked here.
 //
 //     const ResultadoRegra r = confirmacao::GravaItemConfirmado(ic, comGrade, dia);
-//     if (!MostraResultado(r))
-//         return foca(r.campo);
+//     if (!MostraResultado(r)) {
+//         Foca(r);   // the field the refusal names, in the form (FormBase::Foca)
+//         return;
+//     }
 
 #include "core/mensagens.h"
 

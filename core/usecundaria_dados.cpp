@@ -5,6 +5,7 @@
 #include "core/modulos/tfmodule.h"
 #include "core/relogio.h"
 #include "core/schema/catalogo.h"
+#include "core/schema/faixa_coluna.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -509,6 +510,13 @@ ResultadoRegra NaoNegativoNaRegra(const Fixo &valor)
     if (!(valor < Fixo()))
         return ResultadoRegra();
     return ResultadoRegra::recusa(QStringLiteral("O número informado não é um real válido."));
+}
+
+ResultadoRegra ValorNaColuna(const QString &tabela, const QString &coluna, const Fixo &valor)
+{
+    if (FaixaColuna::DaColuna(tabela + QLatin1Char('.') + coluna).contem(valor))
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("Valor informado maior que o campo permite.  Gravação negada."));
 }
 
 ResultadoRegra CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto)

@@ -173,6 +173,10 @@ ResultadoRegra NaoNegativoNaRegra(const Fixo &valor);
 // A text longer than its column (TABELA.COLUNA of the catalogue) holds, where the field
 // stops typing: "Texto informado maior que o campo permite.  Gravação negada.".
 ResultadoRegra CabeNaColuna(const QString &tabela, const QString &coluna, const QString &texto);
+// A number its column (TABELA.COLUNA of the catalogue, core/schema/faixa_coluna.h) cannot
+// hold, where the field refuses it: "Valor informado maior que o campo permite.  Gravação
+// negada.".
+ResultadoRegra ValorNaColuna(const QString &tabela, const QString &coluna, const Fixo &valor);
 
 // ---------------------------------------------------------------------------------------
 

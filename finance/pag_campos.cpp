@@ -4,6 +4,7 @@
 #include "core/db/dataset.h"
 #include "core/loc/formloc.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
@@ -69,13 +70,6 @@ void PoeData(QLineEdit *campo, const QDate &data)
     campo->setText(data.isValid() ? data.toString(QStringLiteral("dd/MM/yy")) : QString());
 }
 
-Fixo Valor(const QLineEdit *campo)
-{
-    QString t = campo->text().trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t.isEmpty() ? Fixo() : Fixo::deTexto(t);
-}
-
 void PoeValor(QLineEdit *campo, Fixo v)
 {
     campo->setText(TextoValor(v));
@@ -83,13 +77,10 @@ void PoeValor(QLineEdit *campo, Fixo v)
 
 bool SaiValor(QLineEdit *campo)
 {
-    QString t = campo->text().trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.isEmpty())
-        t = QStringLiteral("0");
-    if (!ValidaReal(t, true))
+    const std::optional<Fixo> v = ValorConferido(campo);
+    if (!v)
         return false;
-    campo->setText(TextoValor(Fixo::deTexto(t)));
+    PoeValor(campo, *v);
     return true;
 }
 

@@ -25,10 +25,9 @@ bool PegaConta(const QString &conta, QWidget *pai);
 // A "dd/mm/yy" field as a date (invalid when empty or not a date), and back.
 QDate Data(const QLineEdit *campo);
 void PoeData(QLineEdit *campo, const QDate &data);
-// An amount field as a Fixo ("," or "." as the decimal point); 0 when empty.
-Fixo Valor(const QLineEdit *campo);
+// An amount field's text with two decimals (its value: vx::ValorDoCampo, core/ui/campos.h).
 void PoeValor(QLineEdit *campo, Fixo v);
-// Leaving an amount field: a valid real (the common message), rewritten with two decimals.
+// Leaving an amount field: a number (refused naming the field), rewritten with two decimals.
 bool SaiValor(QLineEdit *campo);
 
 } // namespace vx::financeiro::campos

@@ -7,6 +7,7 @@
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
 #include "core/ui/larguras.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
@@ -19,12 +20,6 @@
 #include <QLineEdit>
 
 namespace vx::reccampos {
-
-Fixo ValorDoCampo(const QLineEdit *ed)
-{
-    const QString t = ed->text().trimmed();
-    return t.isEmpty() ? Fixo() : Fixo::deTexto(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
-}
 
 void PoeValorNoCampo(QLineEdit *ed, Fixo v)
 {
@@ -68,10 +63,10 @@ void CarregaTipos(QComboBox *cb, bool comTodos)
 
 bool SaidaValor(QLineEdit *ed)
 {
-    const QString t = ed->text().trimmed().isEmpty() ? QStringLiteral("0") : ed->text();
-    if (!ValidaReal(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')), true))
+    const std::optional<Fixo> v = ValorConferido(ed);
+    if (!v)
         return false;
-    PoeValorNoCampo(ed, ValorDoCampo(ed));
+    PoeValorNoCampo(ed, *v);
     return true;
 }
 

@@ -13,8 +13,7 @@ class QWidget;
 
 namespace vx::reccampos {
 
-// An amount edit's value (empty = 0) and its text with two decimals.
-Fixo ValorDoCampo(const QLineEdit *ed);
+// An amount edit's text with two decimals (its value: vx::ValorDoCampo, core/ui/campos.h).
 void PoeValorNoCampo(QLineEdit *ed, Fixo v);
 // A date edit ("dd/mm/yy" mask): its date (invalid when empty or not a date), and writing
 // one ("" for an invalid date).

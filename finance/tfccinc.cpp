@@ -26,6 +26,7 @@ TFCCInc::TFCCInc(QWidget *pai)
     : FormBase(pai), ui(new Ui::TFCCInc)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("CC")});
     EdConta = ui->EdConta;
     EdCodBanco = ui->EdCodBanco;
     EdBanco = ui->EdBanco;

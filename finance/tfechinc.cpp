@@ -209,6 +209,7 @@ TFEChInc::TFEChInc(QWidget *pai)
     regrasContaChequeECh(this, &conta_);
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     defineFaixa(EdValor);
+    defineTabelas({QStringLiteral("ECH")});
     regraSaida(EdValor, [this] { return campos::SaiValor(EdValor); });
     regraSaida(EdCodFornec, [this] { return InteiroOuVazio(EdCodFornec); });
     acaoSaida(EdCodFornec, [this] {
@@ -294,7 +295,7 @@ void TFEChInc::BtnGravarClick()
     d.titular = EdTitular->text();
     d.cheque = MEdCheque->text();
     d.data = campos::Data(MEdData);
-    d.valor = campos::Valor(EdValor);
+    d.valor = ValorDoCampo(EdValor);
     d.repFornec = RBtnFornec->isChecked();
     d.codFornec = EdCodFornec->text().trimmed().toInt();
     d.fornec = d.repFornec ? EdFornec->text() : EdOutros->text();
@@ -302,9 +303,7 @@ void TFEChInc::BtnGravarClick()
     d.obs = EdObs->text();
     const ResultadoRegra r = cheques::GravaECh(d, carregado_);
     if (!MostraResultado(r)) {
-        if (r.campo == QLatin1String("EdValor"))
-            EdValor->setFocus();
-        else
+        if (!Foca(r))
             Limpa();
         return;
     }

@@ -117,9 +117,10 @@ TFPagBaixa::TFPagBaixa(QWidget *pai)
     });
     for (QLineEdit *e : {EdVrPgto, EdVrConta})
         defineFaixa(e);
+    defineTabelas({QStringLiteral("PAG"), QStringLiteral("PAGPC")});
     regraSaida(EdVrPgto, [this] { return campos::SaiValor(EdVrPgto); });
     acaoSaida(EdVrPgto, [this] {
-        campos::PoeValor(EdJrPgto, pagar::JuroDoValorPago(campos::Valor(EdVrPgto), valor_, total_));
+        campos::PoeValor(EdJrPgto, pagar::JuroDoValorPago(ValorDoCampo(EdVrPgto), valor_, total_));
         return true;
     });
     regraSaida(MEdDtVrConta, [this] { return !DataFutura(MEdDtVrConta->text(), true); });
@@ -313,8 +314,8 @@ void TFPagBaixa::BtnGravarClick()
 {
     if (!carregado_ || !confereRegras())
         return;
-    MostraResultado(pagar::BaixaPag(codigo_, codFornec_, ChBoxPJ->isChecked(), campos::Data(MEdDtPgto), campos::Valor(EdJrPgto),
-                           campos::Valor(EdVrPgto)));
+    MostraResultado(pagar::BaixaPag(codigo_, codFornec_, ChBoxPJ->isChecked(), campos::Data(MEdDtPgto), ValorDoCampo(EdJrPgto),
+                           ValorDoCampo(EdVrPgto)));
     Limpa();
 }
 
@@ -322,7 +323,7 @@ void TFPagBaixa::BtnAcrescentarClick()
 {
     if (!carregado_ || !confereRegras())
         return;
-    MostraResultado(pagar::AcrescentaParcial(codigo_, codFornec_, campos::Data(MEdDtVrConta), campos::Valor(EdVrConta),
+    MostraResultado(pagar::AcrescentaParcial(codigo_, codFornec_, campos::Data(MEdDtVrConta), ValorDoCampo(EdVrConta),
                                     perguntaBaixaParcial));
     Limpa();
 }

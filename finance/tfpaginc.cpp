@@ -83,8 +83,8 @@ TFPagInc::TFPagInc(QWidget *pai)
         regraSaida(e, [this, e] {
             if (!campos::SaiValor(e))
                 return false;
-            pagar::CalculaValores(campos::Valor(EdValor), campos::Valor(EdJrMes), campos::Valor(EdMulta),
-                                  campos::Valor(EdDescont));
+            pagar::CalculaValores(ValorDoCampo(EdValor), ValorDoCampo(EdJrMes), ValorDoCampo(EdMulta),
+                                  ValorDoCampo(EdDescont));
             return true;
         });
         acaoSaida(e, [this] {
@@ -92,6 +92,7 @@ TFPagInc::TFPagInc(QWidget *pai)
             return true;
         });
     }
+    defineTabelas({QStringLiteral("PAG")});
     // Entering the document panel (by keyboard or a click into any of its fields) names the
     // payable, once.
     regraEntrada(PnlPag, [this] { return nomeado_ || PnlPagEnter(); });
@@ -148,8 +149,8 @@ void TFPagInc::Limpa(bool mantemChave)
 
 void TFPagInc::calcula()
 {
-    const pagar::ValoresPag v = pagar::CalculaValores(campos::Valor(EdValor), campos::Valor(EdJrMes),
-                                                      campos::Valor(EdMulta), campos::Valor(EdDescont));
+    const pagar::ValoresPag v = pagar::CalculaValores(ValorDoCampo(EdValor), ValorDoCampo(EdJrMes),
+                                                      ValorDoCampo(EdMulta), ValorDoCampo(EdDescont));
     campos::PoeValor(EdVrJuro, v.vrJuro);
     campos::PoeValor(EdVrMulta, v.vrMulta);
     campos::PoeValor(EdVrDesc, v.vrDesc);
@@ -245,17 +246,14 @@ void TFPagInc::BtnGravarClick()
     d.tipo = CBoxTipo->currentIndex() >= 0 ? CBoxTipo->currentText() : QString();
     d.dtDoc = campos::Data(MEdDtDoc);
     d.dtVenc = campos::Data(MEdDtVenc);
-    d.valor = campos::Valor(EdValor);
-    d.jrMes = campos::Valor(EdJrMes);
-    d.multa = campos::Valor(EdMulta);
-    d.descont = campos::Valor(EdDescont);
+    d.valor = ValorDoCampo(EdValor);
+    d.jrMes = ValorDoCampo(EdJrMes);
+    d.multa = ValorDoCampo(EdMulta);
+    d.descont = ValorDoCampo(EdDescont);
     d.obs = EdObs->text();
     const ResultadoRegra r = pagar::GravaPag(d, carregada_);
-    if (!MostraResultado(r) && r == ResultadoRegra::Recusado && !r.campo.isEmpty())
-        if (QWidget *campo = findChild<QWidget *>(r.campo)) {
-            campo->setFocus();
-            return;
-        }
+    if (!MostraResultado(r) && Foca(r))
+        return;
     Limpa(false);
 }
 

@@ -145,6 +145,7 @@ TFRChInc::TFRChInc(QWidget *pai) : FormChequeChave(pai), ui(new Ui::TFRChInc)
     });
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     defineFaixa(EdValor);
+    defineTabelas({QStringLiteral("RCH")});
     regraSaida(EdValor, [this] { return SaidaValor(EdValor); });
     regraSaida(EdCodCliente, [this] { return InteiroOuVazio(EdCodCliente); });
     acaoSaida(EdCodCliente, [this] { return cliente::InformaCliente(RBtnJuridica->isChecked(), EdCodCliente, EdCliente, this); });

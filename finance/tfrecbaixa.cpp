@@ -79,6 +79,7 @@ TFRecBaixa::TFRecBaixa(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecBaixa)
     regraSaida(MEdDtVrConta, [this] { return !DataFutura(MEdDtVrConta->text(), true); });
     for (QLineEdit *ed : {EdVrPgto, EdVrConta})
         defineFaixa(ed);
+    defineTabelas({QStringLiteral("REC"), QStringLiteral("RECPC")});
     regraSaida(EdVrPgto, [this] { return SaidaValor(EdVrPgto); });
     acaoSaida(EdVrPgto, [this] {
         EdVrPgtoExit();
@@ -408,6 +409,7 @@ TFRecBaixaRCh::TFRecBaixaRCh(const QString &codigo, const QDate &data, Fixo valo
     regraSaida(MEdData, [this] { return ValidaData(MEdData->text(), true); });
     for (QLineEdit *ed : {EdValor, EdVrPC})
         defineFaixa(ed);
+    defineTabelas({QStringLiteral("RCH")});
     regraSaida(EdValor, [this] { return SaidaValor(EdValor); });
     regraSaida(EdVrPC, [this] { return SaidaValor(EdVrPC); });
     acaoSaida(EdVrPC, [this] {

@@ -68,6 +68,7 @@ TFRecInc::TFRecInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFRecInc)
             return true;
         });
     }
+    defineTabelas({QStringLiteral("REC")});
     for (QLineEdit *ed : {MEdDtDoc, EdCodCliente, MEdDtVenc, EdValor, EdJrMes, EdCodVend, EdMulta, EdDescont})
         connect(ed, &QLineEdit::textEdited, this, [this] {
             BtnGravar->setEnabled(true);
@@ -105,8 +106,7 @@ void TFRecInc::LimpaCampos(bool novoNumero)
     EdCodCliente->clear();
     EdCliente->clear();
     PoeValorNoCampo(EdValor, Fixo());
-    PoeValorNoCampo(EdJrMes, Fixo::deTexto(Controle::TextoDoControle(QStringLiteral("TXPERM")).replace(QLatin1Char('.'), QLatin1Char(',')))
-                          .arredonda(2));
+    PoeValorNoCampo(EdJrMes, Controle::DecimalDoControle(QStringLiteral("TXPERM")).arredonda(2));
     for (QLineEdit *ed : {EdVrJuro, EdMulta, EdVrMulta, EdDescont, EdVrDesc, EdVrLiq})
         PoeValorNoCampo(ed, Fixo());
     EdCodVend->clear();

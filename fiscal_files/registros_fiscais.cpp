@@ -297,20 +297,12 @@ TFSOCD::TFSOCD(QWidget *pai) : FormBase(pai)
     // The month is checked; leaving it loads that month's amounts.
     regraSaida(MEdMesAno, [this] { return MostraResultado(registros::ConfereMes(MEdMesAno->text())); });
     acaoSaida(MEdMesAno, [this] { return MEdMesAnoExit(); });
+    // The decimal key: "." and "," both give "," (the numeric field's validator).
     for (QLineEdit *e : std::as_const(valores)) {
         defineFaixa(e);
         regraSaida(e, [this, e] { return EdCPresumidoExit(e); });
-        // The decimal key: "." and "," both give ",".
-        connect(e, &QLineEdit::textEdited, this, [e](const QString &t) {
-            if (!t.contains(QLatin1Char('.')))
-                return;
-            const int p = e->cursorPosition();
-            QString n = t;
-            n.replace(QLatin1Char('.'), QLatin1Char(','));
-            e->setText(n);
-            e->setCursorPosition(p);
-        });
     }
+    defineTabelas({QStringLiteral("SOCD")});
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -364,11 +356,7 @@ bool TFSOCD::MEdMesAnoExit()
 
 bool TFSOCD::EdCPresumidoExit(QLineEdit *campo)
 {
-    QString t = campo->text();
-    Fixo v;
-    const bool ok = MostraResultado(registros::ConfereValor(&t, &v));
-    campo->setText(t);
-    return ok;
+    return RegravaValor(campo);
 }
 
 void TFSOCD::BtnGravarClick()
@@ -382,16 +370,15 @@ void TFSOCD::BtnGravarClick()
         return;
     }
     QMap<QString, Fixo> lidos;
+    // The fields of the page not shown too (confereRegras checks those the user sees).
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
-        QString t = it.value()->text();
-        Fixo v;
-        if (!MostraResultado(registros::ConfereValor(&t, &v))) {
+        if (!RegravaValor(it.value())) {
             PagCtrl->setCurrentWidget(PagCtrl->widget(PagCtrl->widget(1)->isAncestorOf(it.value()) ? 1 : 0));
             if (isVisible())
                 it.value()->setFocus();
             return;
         }
-        lidos.insert(it.key(), v);
+        lidos.insert(it.key(), ValorDoCampo(it.value()));
     }
     db::DataSet *ds = FModuleSif->IBDSSOCD;
     if (!InsModDel(ds, QStringLiteral("Periodo"), periodoCarregado_, QStringLiteral("A"), carregada_)) {

@@ -136,25 +136,6 @@ ResultadoRegra ConfereMes(const QString &mesAno)
     return ConfereDataFutura(data);
 }
 
-ResultadoRegra ConfereValor(QString *texto, Fixo *valor)
-{
-    QString t = texto->trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (const QString motivo = MotivoReal(t); !motivo.isEmpty()) {
-        *texto = t;
-        return ResultadoRegra::recusa(motivo);
-    }
-    bool ok = false;
-    const Fixo v = Fixo::deTexto(t, &ok);
-    if (!ok) {   // read as a real (an exponent) but not as an amount
-        *texto = t;
-        return ResultadoRegra::recusa(QStringLiteral("O número informado não é um real válido."));
-    }
-    *valor = v;
-    *texto = v.paraTexto(2);
-    return ResultadoRegra();
-}
-
 const ColunaSOCD ColunasSOCD[18] = {
     {"CPRESUMIDO", "EdCPresumido"},     {"CINCETFISCAL", "EdCIncetFiscal"}, {"CICMSANT", "EdCICMSAnt"},
     {"CDIFALIQ", "EdCDifAliq"},         {"CRESTIND", "EdCRestInd"},         {"CTRANSFERIDO", "EdCTransferido"},

@@ -52,10 +52,6 @@ QString PeriodoDeMesAno(const QString &mesAno);
 // The exit check of a month: refused for an impossible month ("Data inválida.") or one after
 // the current month ("Data não pode ser superior a data do sistema."), as DataFutura says it.
 ResultadoRegra ConfereMes(const QString &mesAno);
-// An amount as typed: "." is the decimal key, so it becomes "," (a thousands point makes a
-// second comma and the text is refused, with ValidaReal's message).  Done: *valor holds the
-// amount and *texto its two-decimal form ("1234,5" -> "1234,50").
-ResultadoRegra ConfereValor(QString *texto, Fixo *valor);
 
 // The eighteen amount columns of SOCD in the form's order, with their edits' names.
 struct ColunaSOCD {

@@ -68,7 +68,8 @@ void TFSEFAZ_CE::BtnGerarClick()
     sefaz::PedidoSefaz pedido;
     const ResultadoRegra periodo = sefaz::LePeriodo(MEdInicial->text(), MEdFinal->text(), pedido.inicio, pedido.fim);
     if (!MostraResultado(periodo)) {
-        (periodo.campo == QLatin1String("MEdInicial") ? MEdInicial : MEdFinal)->setFocus();
+        if (!Foca(periodo))
+            MEdFinal->setFocus();
         return;
     }
     pedido.pasta = DirListBoxDest->text().trimmed();

@@ -127,6 +127,7 @@ TFRPADFCC::TFRPADFCC(const QString &numero, QObject *dono) : rel::Relatorio(dono
 TFPADFCC::TFPADFCC(const QString &numero, QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFCC)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("PADFCC")});
     EdCodigo = ui->EdCodigo;
     EdSerie = ui->EdSerie;
     MEdSerieDt = ui->MEdSerieDt;

@@ -55,13 +55,6 @@ QString semMascaraInc(const QLineEdit *e)
     return SoMascara(e) ? QString() : e->text().trimmed();
 }
 
-Fixo fx(const QLineEdit *e)
-{
-    QString t = e->text().trimmed();
-    t.remove(QLatin1Char('.'));
-    return Fixo::deTexto(t);
-}
-
 void mostra(QLineEdit *e, Fixo v, int casas)
 {
     e->setText(v.paraTexto(casas));
@@ -119,6 +112,8 @@ void TFPADFInc::montaComponentes()
     // the next page, not the one before.
     QWidget::setTabOrder(BtnProx, BtnAnt);
     configuraCampos();
+    // The document's fields and its item's, as their columns hold them.
+    defineTabelas({QStringLiteral("PADF"), QStringLiteral("PADFITEM")});
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     for (QWidget *w : {static_cast<QWidget *>(ui->DBGrdItens), static_cast<QWidget *>(ui->DBGrdDup)})
@@ -211,7 +206,7 @@ void TFPADFInc::defineRegrasDeSaida()
         if (!e->objectName().startsWith(QLatin1String("REd")) || e->isReadOnly())
             continue;
         const int casas = pesos.contains(e) ? 3 : (e == ui->REdDescont || e == ui->REdDupJrMes ? 2 : dec);
-        regraSaida(e, [e, casas] { return RegraValorDF(e, casas); });
+        regraSaida(e, [e, casas] { return RegravaValor(e, casas, true); });
     }
     // what leaving a value recomputes, by its page
     for (QLineEdit *e : {ui->REdQuant, ui->REdVrBruto, ui->REdVrLiq, ui->REdPesoBrutoUn, ui->REdPesoLiqUn})
@@ -254,7 +249,7 @@ void TFPADFInc::ligaCalculos()
     });
     for (QLineEdit *e : {ui->REdDupValor, ui->REdDupJrMes})
         connect(e, &QLineEdit::textChanged, this, [this, dec] {
-            mostra(ui->REdDupVrJuro, df::JuroDia(fx(ui->REdDupValor), fx(ui->REdDupJrMes), dec), dec);
+            mostra(ui->REdDupVrJuro, df::JuroDia(ValorDoCampo(ui->REdDupValor), ValorDoCampo(ui->REdDupJrMes), dec), dec);
         });
 }
 
@@ -877,23 +872,23 @@ df::ItemDF TFPADFInc::item() const
     i.iTipo = ui->CBoxITipoICMS->currentText();
     i.codIpi = ui->CBoxCodIPI->currentText();
     const int dec = df::Decimais();
-    i.v.quant = fx(ui->REdQuant);
-    i.v.vrBruto = fx(ui->REdVrBruto);
-    i.v.vrLiq = fx(ui->REdVrLiq);
-    i.v.nBase = fx(ui->REdNBaseICMS);
-    i.v.nAliq = fx(ui->REdNICMS);
-    i.v.aAgreBase = fx(ui->REdAICMSAgreBase);
-    i.v.aAgre = fx(ui->REdAICMSAgre);
+    i.v.quant = ValorDoCampo(ui->REdQuant);
+    i.v.vrBruto = ValorDoCampo(ui->REdVrBruto);
+    i.v.vrLiq = ValorDoCampo(ui->REdVrLiq);
+    i.v.nBase = ValorDoCampo(ui->REdNBaseICMS);
+    i.v.nAliq = ValorDoCampo(ui->REdNICMS);
+    i.v.aAgreBase = ValorDoCampo(ui->REdAICMSAgreBase);
+    i.v.aAgre = ValorDoCampo(ui->REdAICMSAgre);
     i.v.aBase = df::BaseAgregada(i.v.aAgreBase, i.v.aAgre, dec);
-    i.v.aAliq = fx(ui->REdAICMS);
-    i.v.iBase = fx(ui->REdIBaseICMS);
-    i.v.iAliq = fx(ui->REdIICMS);
-    i.v.baseIpi = fx(ui->REdBaseIPI);
-    i.v.iIpi = fx(ui->REdIIPI);
-    i.v.oIpi = fx(ui->REdOIPI);
-    i.v.nIpi = fx(ui->REdNIPI);
-    i.v.pesoBruto = fx(ui->REdPesoBrutoUn);
-    i.v.pesoLiq = fx(ui->REdPesoLiqUn);
+    i.v.aAliq = ValorDoCampo(ui->REdAICMS);
+    i.v.iBase = ValorDoCampo(ui->REdIBaseICMS);
+    i.v.iAliq = ValorDoCampo(ui->REdIICMS);
+    i.v.baseIpi = ValorDoCampo(ui->REdBaseIPI);
+    i.v.iIpi = ValorDoCampo(ui->REdIIPI);
+    i.v.oIpi = ValorDoCampo(ui->REdOIPI);
+    i.v.nIpi = ValorDoCampo(ui->REdNIPI);
+    i.v.pesoBruto = ValorDoCampo(ui->REdPesoBrutoUn);
+    i.v.pesoLiq = ValorDoCampo(ui->REdPesoLiqUn);
     return i;
 }
 
@@ -925,7 +920,7 @@ bool TFPADFInc::saiValorProduto(QLineEdit *campo)
     const int dec = df::Decimais();
     recalculaItem();
     const QString totalLiq = df::CalculaLinha(item().v, dec).totalLiq.paraTexto(dec);
-    const Fixo base = fx(ui->REdNBaseICMS);
+    const Fixo base = ValorDoCampo(ui->REdNBaseICMS);
     if (base.ehZero()) {
         ui->REdNBaseICMS->setText(totalLiq);
     } else if ((campo == ui->REdQuant || campo == ui->REdVrLiq) && base.paraTexto(dec) != totalLiq
@@ -940,7 +935,7 @@ bool TFPADFInc::saiValorProduto(QLineEdit *campo)
 // Leaving the normal base or rate: a zero rate takes the CFOP's.
 bool TFPADFInc::saiValorICMS()
 {
-    if (fx(ui->REdNICMS).ehZero())
+    if (ValorDoCampo(ui->REdNICMS).ehZero())
         mostra(ui->REdNICMS, aliqICMSCFOP(), df::Decimais());
     recalculaItem();
     return true;
@@ -1124,7 +1119,7 @@ void TFPADFInc::fechamentoDuplicata()
 
 void TFPADFInc::BtnAcresDupClick()
 {
-    if (ui->EdDupCodigo->text().trimmed().isEmpty() || fx(ui->REdDupValor).ehZero()) {
+    if (ui->EdDupCodigo->text().trimmed().isEmpty() || ValorDoCampo(ui->REdDupValor).ehZero()) {
         MsgErro(QStringLiteral("Tem que ser informado ")
                 + (ui->EdDupCodigo->text().trimmed().isEmpty() ? QStringLiteral("número da duplicata")
                                                                : QStringLiteral("valor da duplicata")));
@@ -1142,8 +1137,8 @@ void TFPADFInc::BtnAcresDupClick()
     d.pj = ui->RGrpPJ0->isChecked();
     d.codCliente = ui->EdCodCliente->text().trimmed().toInt();
     d.cliente = ui->EdCliente->text().trimmed();
-    d.valor = fx(ui->REdDupValor);
-    d.jrMes = fx(ui->REdDupJrMes);
+    d.valor = ValorDoCampo(ui->REdDupValor);
+    d.jrMes = ValorDoCampo(ui->REdDupJrMes);
     if (!MostraResultado(df::GravaDuplicata(numeroDoc_, d, !carregado_)))
         return;
     fechamentoDuplicata();
@@ -1216,19 +1211,19 @@ df::DadosPADFInc TFPADFInc::dados() const
     d.fax = ui->EdFax->text().trimmed();
     d.clSimples = ui->CBxCLSimples->isChecked();
     d.condCliente = ui->CBoxCondCliente->currentText();
-    d.vrFrete = fx(ui->REdVrFrete);
-    d.vrSeguro = fx(ui->REdVrSeguro);
-    d.vrOutras = fx(ui->REdVrOutras);
+    d.vrFrete = ValorDoCampo(ui->REdVrFrete);
+    d.vrSeguro = ValorDoCampo(ui->REdVrSeguro);
+    d.vrOutras = ValorDoCampo(ui->REdVrOutras);
     d.descPorc = indiceRadio(ui->RGrpDescPorc);
     d.descAliq = indiceRadio(ui->RGrpDescAliq);
-    d.descont = fx(ui->REdDescont);
-    d.vrDescont = fx(ui->REdVrDescont);
+    d.descont = ValorDoCampo(ui->REdDescont);
+    d.vrDescont = ValorDoCampo(ui->REdVrDescont);
     d.qtVol = ui->IEdQtVol->text().trimmed().toInt();
     d.especie = ui->EdEspecie->text().trimmed();
     d.marca = ui->EdMarca->text().trimmed();
     d.numeroVol = ui->EdNumero->text().trimmed();
-    d.pesoBruto = fx(ui->REdPesoBruto);
-    d.pesoLiq = fx(ui->REdPesoLiq);
+    d.pesoBruto = ValorDoCampo(ui->REdPesoBruto);
+    d.pesoLiq = ValorDoCampo(ui->REdPesoLiq);
     d.frete = indiceRadio(ui->RGrpFrete);
     d.trTipo = indiceRadio(ui->RGrpTrTipo);
     d.trIdent = ui->MEdTrIdent->text();
@@ -1255,11 +1250,8 @@ void TFPADFInc::BtnGravarClick()
     const ResultadoRegraCom<df::PaginaPADF> r =
         df::GravaPADFInc(d, carregado_, [](const QString &pergunta) { return MsgSimNao(pergunta); }, pedeSimples);
     if (!MostraResultado(r)) {
-        if (r == ResultadoRegra::Recusado) {
+        if (r == ResultadoRegra::Recusado && !Foca(r))
             PagCtrl->setCurrentIndex(r.valor);
-            if (QWidget *w = findChild<QWidget *>(r.campo))
-                w->setFocus();
-        }
         return;
     }
     const QString n = d.numero;

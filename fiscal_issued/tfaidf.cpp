@@ -31,6 +31,14 @@ TFAIDF::TFAIDF(QWidget *pai) : FormBase(pai), ui(new Ui::TFAIDF)
     BtnAbandonar = ui->BtnAbandonar;
     configuraCampos();
     defineBotaoAbandonar(BtnAbandonar);
+    // The fields the generation's refusals name.
+    const std::pair<const char *, QLineEdit *> nomes[] = {
+        {"número do AIDF", EdAIDFNum},         {"ano do AIDF", EdAIDFAno},
+        {"número inicial do documento fiscal", EdInicial}, {"número final do documento fiscal", EdFinal},
+        {"série do selo fiscal", EdSerie},     {"número do selo fiscal", EdSerieNum},
+        {"número do formulário", EdFormulario}};
+    for (const auto &[nome, e] : nomes)
+        nomeiaCampo(QString::fromUtf8(nome), {e});
     for (QLineEdit *e : {EdAIDFSerie, EdAIDFSubse, EdSerie, EdSubSerie})
         connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
             const int pos = e->cursorPosition();
@@ -122,14 +130,7 @@ void TFAIDF::BtnGerarClick()
     });
     BtnGerar->setEnabled(true);
     if (!MostraResultado(r)) {
-        const std::pair<const char *, QLineEdit *> campos[] = {
-            {"número do AIDF", EdAIDFNum},         {"ano do AIDF", EdAIDFAno},
-            {"número inicial do documento fiscal", EdInicial}, {"número final do documento fiscal", EdFinal},
-            {"série do selo fiscal", EdSerie},     {"número do selo fiscal", EdSerieNum},
-            {"número do formulário", EdFormulario}};
-        for (const auto &[nome, e] : campos)
-            if (r.campo == QString::fromUtf8(nome))
-                e->setFocus();
+        Foca(r);
         return;
     }
     PBarAIDF->setValue(PBarAIDF->maximum());

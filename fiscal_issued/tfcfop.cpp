@@ -21,16 +21,11 @@ namespace vx {
 
 namespace {
 
-// A rate typed with "," or "." rewritten with two decimals; false (with the message) when
-// it is not a number, an empty rate included.
+// A rate rewritten with two decimals; false (with the message) when it is not a number, an
+// empty rate included.
 bool regraAliquota(QLineEdit *e)
 {
-    QString t = e->text().trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (!ValidaReal(t, true))
-        return false;
-    e->setText(Fixo::deTexto(t).paraTexto(2));
-    return true;
+    return RegravaValor(e);
 }
 
 } // namespace
@@ -53,7 +48,8 @@ TFCFOP::TFCFOP(QWidget *pai) : FormBase(pai), ui(new Ui::TFCFOP)
     isentaSaida(DBGrid1);
     acaoSaida(MEdCodigo, [this] { return MEdCodigoExit(); });
     for (QLineEdit *e : {EdAliqPJ, EdAliqPF})
-        defineFaixa(e, FaixaColuna::Numeric9_2);
+        defineFaixa(e);
+    defineTabelas({QStringLiteral("CFOP")});
     regraSaida(EdAliqPJ, [this] { return regraAliquota(EdAliqPJ); });
     regraSaida(EdAliqPF, [this] { return regraAliquota(EdAliqPF); });
     connect(SBtnGravar, &QPushButton::clicked, this, [this] { SBtnGravarClick(); });
@@ -125,8 +121,8 @@ void TFCFOP::SBtnGravarClick()
     db::DataSet *ds = FModuleSif->IBDSCFOP;
     if (!InsModDel(ds, QStringLiteral("Codigo"), MEdCodigo->text().trimmed(), QStringLiteral("M"), carregada_))
         return;
-    ds->campo(QStringLiteral("ALIQPJ")).setAsFixo(Fixo::deTexto(EdAliqPJ->text()));
-    ds->campo(QStringLiteral("ALIQPF")).setAsFixo(Fixo::deTexto(EdAliqPF->text()));
+    ds->campo(QStringLiteral("ALIQPJ")).setAsFixo(ValorDoCampo(EdAliqPJ));
+    ds->campo(QStringLiteral("ALIQPF")).setAsFixo(ValorDoCampo(EdAliqPF));
     ds->campo(QStringLiteral("UTIL")).setAsString(CBoxUtil->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não"));
     ds->post();
     FormShow();

@@ -71,9 +71,9 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     for (QLineEdit *e : {ui->IEdQtParc, ui->IEdParcP, ui->IEdParcR, ui->IEdQtVol})
         regraSaida(e, [e] { return SoDigitos(e->text(), true); });
     for (QLineEdit *e : {ui->REdJrMes, ui->REdVrFrete, ui->REdVrSeguro, ui->REdVrOutras, ui->REdDescont, ui->REdVrDescont})
-        regraSaida(e, [e, dec] { return RegraValorDF(e, dec); });
+        regraSaida(e, [e, dec] { return RegravaValor(e, dec, true); });
     for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq})
-        regraSaida(e, [e] { return RegraValorDF(e, 3); });
+        regraSaida(e, [e] { return RegravaValor(e, 3, true); });
     // The transporter as on the hand entry's transport page: the identification checked by
     // its kind, the city only from the municipalities.
     regraSaida(ui->EdTrIdent, [this] {
@@ -267,20 +267,20 @@ df::DadosDFConf TFPADFConf::dados() const
     d.qtParc = ui->IEdQtParc->text().trimmed().toInt();
     d.prazo1 = ui->IEdParcP->text().trimmed().toInt();
     d.prazoRest = ui->IEdParcR->text().trimmed().toInt();
-    d.jrMes = Fixo::deTexto(ui->REdJrMes->text());
-    d.vrFrete = Fixo::deTexto(ui->REdVrFrete->text());
-    d.vrSeguro = Fixo::deTexto(ui->REdVrSeguro->text());
-    d.vrOutras = Fixo::deTexto(ui->REdVrOutras->text());
+    d.jrMes = ValorDoCampo(ui->REdJrMes);
+    d.vrFrete = ValorDoCampo(ui->REdVrFrete);
+    d.vrSeguro = ValorDoCampo(ui->REdVrSeguro);
+    d.vrOutras = ValorDoCampo(ui->REdVrOutras);
     d.descPorc = indiceRadio(ui->RGrpDescPorc);
     d.descAliq = indiceRadio(ui->RGrpDescAliq);
-    d.descont = Fixo::deTexto(ui->REdDescont->text());
-    d.vrDescont = Fixo::deTexto(ui->REdVrDescont->text());
+    d.descont = ValorDoCampo(ui->REdDescont);
+    d.vrDescont = ValorDoCampo(ui->REdVrDescont);
     d.qtVol = ui->IEdQtVol->text().trimmed().toInt();
     d.especie = ui->EdEspecie->text().trimmed();
     d.marca = ui->EdMarca->text().trimmed();
     d.numeroVol = ui->EdNumero->text().trimmed();
-    d.pesoBruto = Fixo::deTexto(ui->REdPesoBruto->text());
-    d.pesoLiq = Fixo::deTexto(ui->REdPesoLiq->text());
+    d.pesoBruto = ValorDoCampo(ui->REdPesoBruto);
+    d.pesoLiq = ValorDoCampo(ui->REdPesoLiq);
     d.frete = indiceRadio(ui->RGrpFrete);
     d.trTipo = indiceRadio(ui->RGrpTrTipo);
     d.trIdent = ui->EdTrIdent->text().trimmed();

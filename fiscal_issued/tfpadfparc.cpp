@@ -4,6 +4,7 @@
 #include "ui_TFPADFSimplesCredICMS.h"
 
 #include "core/controle.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "fiscal_issued/df_regras.h"
 
@@ -11,18 +12,6 @@
 #include <QPushButton>
 
 namespace vx {
-
-bool RegraValorDF(QLineEdit *e, int dec)
-{
-    QString t = e->text().trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.isEmpty())
-        t = QStringLiteral("0");
-    if (!ValidaReal(t, true))
-        return false;
-    e->setText(Fixo::deTexto(t).paraTexto(dec));
-    return true;
-}
 
 TFPADFParc::TFPADFParc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFParc)
 {
@@ -37,7 +26,7 @@ TFPADFParc::TFPADFParc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFParc)
     defineBotaoAbandonar(BtnAbandonar);
     for (QLineEdit *e : {IEdQtParc, IEdParcP, IEdParcR})
         regraSaida(e, [e] { return ValidaInteiro(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text(), true); });
-    regraSaida(REdJrMes, [this] { return RegraValorDF(REdJrMes, 2); });
+    regraSaida(REdJrMes, [this] { return RegravaValor(REdJrMes, 2, true); });
     connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -76,7 +65,7 @@ void TFPADFParc::BtnGerarClick()
     d.qtParc = IEdQtParc->text().trimmed().toInt();
     d.prazo1 = IEdParcP->text().trimmed().toInt();
     d.prazoRest = IEdParcR->text().trimmed().toInt();
-    d.jrMes = Fixo::deTexto(REdJrMes->text());
+    d.jrMes = ValorDoCampo(REdJrMes);
     if (!MostraResultado(df::GeraParcelas(d))) {
         IEdQtParc->setFocus();
         return;
@@ -95,8 +84,8 @@ TFPADFSimplesCredICMS::TFPADFSimplesCredICMS(Fixo valor, Fixo aliquota, QWidget 
     const int dec = df::Decimais();
     REdVrCredICMS->setText(valor.paraTexto(dec));
     REdCredICMS->setText(aliquota.paraTexto(dec));
-    regraSaida(REdVrCredICMS, [this, dec] { return RegraValorDF(REdVrCredICMS, dec); });
-    regraSaida(REdCredICMS, [this, dec] { return RegraValorDF(REdCredICMS, dec); });
+    regraSaida(REdVrCredICMS, [this, dec] { return RegravaValor(REdVrCredICMS, dec, true); });
+    regraSaida(REdCredICMS, [this, dec] { return RegravaValor(REdCredICMS, dec, true); });
     connect(BtnConfirmar, &QPushButton::clicked, this, [this] {
         if (confereRegras())
             accept();
@@ -110,12 +99,12 @@ TFPADFSimplesCredICMS::~TFPADFSimplesCredICMS()
 
 Fixo TFPADFSimplesCredICMS::valor() const
 {
-    return Fixo::deTexto(REdVrCredICMS->text());
+    return ValorDoCampo(REdVrCredICMS);
 }
 
 Fixo TFPADFSimplesCredICMS::aliquota() const
 {
-    return Fixo::deTexto(REdCredICMS->text());
+    return ValorDoCampo(REdCredICMS);
 }
 
 } // namespace vx

@@ -18,11 +18,6 @@ class TFPADFSimplesCredICMS;
 
 namespace vx {
 
-// The exit rule of a document's decimal field: the number typed (a decimal point read as
-// the comma, blank as 0) rewritten with dec decimals; false, with the message, when it is
-// no number.
-bool RegraValorDF(QLineEdit *e, int dec);
-
 class TFPADFParc : public FormBase {
     Q_OBJECT
 public:

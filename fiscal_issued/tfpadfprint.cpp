@@ -89,6 +89,7 @@ QString prtData(db::DataSet *ds, const char *coluna)
 TFPADFPrint::TFPADFPrint(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFPrint)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("PADF")});
     PnlDocFiscal = ui->PnlDocFiscal;
     EdCodigo = ui->EdCodigo;
     BtnListar = ui->BtnListar;

@@ -20,6 +20,7 @@ TFBancoInc::TFBancoInc(QWidget *pai)
     : FormBase(pai), ui(new Ui::TFBancoInc)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("BANCO")});
     EdCodigo = ui->EdCodigo;
     EdBanco = ui->EdBanco;
     BtnGravar = ui->BtnGravar;

@@ -14,6 +14,7 @@ TFCargo::TFCargo(QWidget *pai)
       ui(new Ui::TFCargo)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("CARGO")});
     configura(ui->EdNome);
 }
 

@@ -151,6 +151,7 @@ void ClienteForm::ligaCampos()
         return true;
     });
     defineFaixa(EdLimite);
+    defineTabelas({QStringLiteral("CLIENTE")});
     regraSaida(EdLimite, [this] { return EdLimiteExit(); });
     new fornecfunc::RegraCidade(this, EdCidade, EdUF);
     if (EdNCidade)
@@ -310,10 +311,7 @@ bool ClienteForm::EdEmailExit()
 
 bool ClienteForm::EdLimiteExit()
 {
-    if (!ValidaReal(EdLimite->text(), true))
-        return false;
-    EdLimite->setText(FormataValor(2, LeReal(EdLimite->text())));
-    return true;
+    return RegravaValor(EdLimite);
 }
 
 bool ClienteForm::confereParaGravar()
@@ -363,7 +361,7 @@ void ClienteForm::gravaColunas(db::DataSet &ds)
     gravaCodigo(ds, "CODVEND", EdCodVend);
     texto("VEND", EdVend->text());
     gravaCodigo(ds, "CODTABELA", EdCodTabela);
-    ds.campo(QStringLiteral("LIMITE")).setAsString(FormataValor(2, LeReal(EdLimite->text())));
+    ds.campo(QStringLiteral("LIMITE")).setAsFixo(ValorDoCampo(EdLimite).arredonda(2));
     texto("PJ", cliente::TextoPJ(pj_));
     if (pj_) {
         texto("FANT", EdFant->text());

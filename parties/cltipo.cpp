@@ -35,6 +35,7 @@ void abreTipos()
 TFClTipo::TFClTipo(QWidget *pai) : FormBase(pai), ui(new Ui::TFClTipo)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("CLTIPO")});
     EdTipo = ui->EdTipo;
     DBGrid1 = ui->DBGrid1;
     BtnGravar = ui->BtnGravar;

@@ -9,6 +9,7 @@ TFFornecAlt::TFFornecAlt(QWidget *pai)
     : FormFornec(pai, true, true), ui(new Ui::TFFornecAlt)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("FORNEC")});
     configura();
 }
 
@@ -21,6 +22,7 @@ TFFornecFAlt::TFFornecFAlt(QWidget *pai)
     : FormFornec(pai, false, true), ui(new Ui::TFFornecFAlt)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("FORNEC")});
     configura();
 }
 

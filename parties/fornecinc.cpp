@@ -9,6 +9,7 @@ TFFornecInc::TFFornecInc(QWidget *pai)
     : FormFornec(pai, true, false), ui(new Ui::TFFornecInc)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("FORNEC")});
     configura();
 }
 
@@ -21,6 +22,7 @@ TFFornecFInc::TFFornecFInc(QWidget *pai)
     : FormFornec(pai, false, false), ui(new Ui::TFFornecFInc)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("FORNEC")});
     configura();
 }
 

@@ -174,8 +174,11 @@ void FormFunc::configura()
         acaoSaida(EdCodigo, [this] { return limpando_ || PagCtrlEnter(); });
     for (QLineEdit *e : {EdSalario, EdVrINSS})
         defineFaixa(e);
-    for (QLineEdit *e : {EdComiss1, EdComiss2})
-        defineFaixa(e, FaixaColuna::Numeric9_2);
+    // The unhealthy-work percentage is kept as the first three characters of its text.
+    defineFaixa(EdInsalub, FaixaColuna::Numeric(5, 2));
+    defineTabelas({QStringLiteral("FUNCION")});
+    defineColuna(EdComiss1, QStringLiteral("FUNCION.COMISS1"));
+    defineColuna(EdComiss2, QStringLiteral("FUNCION.COMISS2"));
     for (QLineEdit *e : reais())
         regra(e, [this, e] { return EdSalarioExit(e); });
     for (QLineEdit *e : inteiros())
@@ -364,12 +367,7 @@ bool FormFunc::EdSalarioExit(QLineEdit *campo)
 {
     if (alteracao_ && campo->text().trimmed().isEmpty())
         return true;  // saved empty
-    if (!ValidaReal(campo->text(), true))
-        return false;
-    const QString formatado = FormataValor(2, LeReal(campo->text()));
-    if (formatado != campo->text())
-        campo->setText(formatado);
-    return true;
+    return RegravaValor(campo);
 }
 
 bool FormFunc::EdQtFilhoExit(QLineEdit *campo)

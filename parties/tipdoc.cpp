@@ -14,6 +14,7 @@ TFTipDoc::TFTipDoc(QWidget *pai)
       ui(new Ui::TFTipDoc)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("TIPDOC")});
     configura(ui->EdTipo);
     EdTipo = ui->EdTipo;
 }

@@ -70,6 +70,7 @@ void imprimeConfirmacaoMP(const QString &codConf, const QString &codPed, int cod
 TFMPConfT::TFMPConfT(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPConfT)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("MPPEDC")});
     configuraCampos();
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);
@@ -185,6 +186,7 @@ void TFMPConfT::ImprimeConfirmacao(const QString &codPed, int codFornec)
 TFMPConfP::TFMPConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPConfP)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("MPPEDC"), QStringLiteral("MPPEDITEMC")});
     configuraCampos();
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);

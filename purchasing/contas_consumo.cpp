@@ -48,7 +48,7 @@ QString mascaradoCC(const QLineEdit *e)
 }
 Fixo valorCC(const QLineEdit *e)
 {
-    return e ? Fixo::deTexto(e->text()) : Fixo();
+    return e ? ValorDoCampo(e) : Fixo();
 }
 QString doisCC(Fixo v)
 {
@@ -112,6 +112,7 @@ void TFContaConsumo::inicia()
     BtnProx = bt("BtnProx");
 
     configuraCampos();
+    defineTabelas({contas::Tabela(conta_).toUpper()});
     defineBotaoAbandonar(BtnAband);
     defineBotaoGravar(BtnGravar);
     ignoraMudanca(PnlDF);   // only changes of the document's details enable "Gravar"
@@ -403,7 +404,7 @@ bool TFContaConsumo::REdValorExit(QLineEdit *campo)
 {
     if (!ValidaReal(campo->text(), true))
         return false;
-    campo->setText(doisCC(Fixo::deTexto(campo->text())));
+    campo->setText(doisCC(ValorDoCampo(campo)));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "ui_TFMPPedItemLoc.h"
 #include "ui_TFMPPedLoc.h"
 
+#include "core/ui/campos.h"
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
@@ -78,14 +79,9 @@ QString Duas(Fixo v)
 
 std::optional<Fixo> Numero(const QString &texto)
 {
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
+    if (texto.trimmed().isEmpty())
         return std::nullopt;
-    bool ok = false;
-    const double v = LeReal(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return Fixo(v).arredonda(4);
+    return ValorDigitado(texto);
 }
 
 std::vector<LinhaItem> LeItens(const QString &tabela, const QString &codPed, int codFornec, const QString &codConf)

@@ -130,7 +130,7 @@ void PreencheGrade(QTableWidget *grade, const std::vector<LinhaItem> &itens, boo
 
 // Two decimals with a decimal comma ("85,50").
 QString Duas(Fixo v);
-// A typed number (empty or invalid: nullopt).
+// A typed number (ValorDigitado; empty or invalid: nullopt).
 std::optional<Fixo> Numero(const QString &texto);
 
 } // namespace pedidomp

@@ -52,6 +52,7 @@ QString nomeMP(bool cor, const QString &codigo)
 TFMPPedInc::TFMPPedInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPPedInc)
 {
     ui->setupUi(this);
+    defineTabelas({QStringLiteral("MPPED"), QStringLiteral("MPPEDITEM")});
     configuraCampos();
     defineBotaoAbandonar(ui->BtnAbandonar);
     connect(ui->BtnAbandonar, &QPushButton::clicked, this, &QDialog::reject);

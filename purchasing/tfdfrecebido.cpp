@@ -53,19 +53,7 @@ namespace vx {
 
 namespace {
 
-Fixo lerFixoDF(const QString &texto)
-{
-    QString t = texto.trimmed();
-    if (t.contains(QLatin1Char(',')))
-        t.remove(QLatin1Char('.'));
-    bool ok = false;
-    const Fixo f = Fixo::deTexto(t, &ok);
-    return ok ? f : Fixo();
-}
-Fixo lerDF(const QLineEdit *e)
-{
-    return lerFixoDF(e->text());
-}
+
 QString doisDF(const QComboBox *c)
 {
     return c->currentText().left(2).trimmed();
@@ -257,6 +245,11 @@ void TFDFRecebido::achaTotaisERodape()
 void TFDFRecebido::montaGrades()
 {
     configuraCampos();
+    // The document's fields and its item's, as their columns hold them.
+    if (tipo_ == recebido::Tipo::MateriaPrima)
+        defineTabelas({QStringLiteral("MPDF"), QStringLiteral("MPDFITEM")});
+    else
+        defineTabelas({QStringLiteral("MDDF"), QStringLiteral("MDDFITEM")});
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     isentaSaida(ChBoxPJ);   // the person kind is chosen before the CNPJ/CPF is checked
@@ -984,7 +977,7 @@ bool TFDFRecebido::confereValorDF(QLineEdit *e)
 {
     if (!ValidaReal(e->text(), true))
         return false;
-    e->setText(fmt(lerDF(e)));
+    e->setText(fmt(ValorDoCampo(e)));
     return true;
 }
 
@@ -995,7 +988,7 @@ bool TFDFRecebido::REdQuantExit(QLineEdit *e)
         const recebido::ValoresItem v = recebido::CalculaItem(itemDaTela(), dec);
         REdTotalBruto->setText(fmt(v.totalBruto));
         REdTotalLiq->setText(fmt(v.totalLiq));
-        const Fixo base = lerDF(REdNBaseICMS);
+        const Fixo base = ValorDoCampo(REdNBaseICMS);
         if (base.ehZero())
             REdNBaseICMS->setText(fmt(v.totalLiq));
         else if (e != REdVrBruto && base != v.totalLiq
@@ -1005,14 +998,14 @@ bool TFDFRecebido::REdQuantExit(QLineEdit *e)
             REdNBaseICMS->setText(fmt(v.totalLiq));
     } else if (e == REdNBaseICMS || e == REdNICMS || e == REdABaseICMS || e == REdAICMS || e == REdIBaseICMS
                || e == REdIICMS) {
-        if ((e == REdNBaseICMS || e == REdNICMS) && lerDF(REdNICMS).ehZero())
+        if ((e == REdNBaseICMS || e == REdNICMS) && ValorDoCampo(REdNICMS).ehZero())
             REdNICMS->setText(fmt(recebido::AliqICMSCFOP(MEdCFOP->text(), MEdCFOPDF->text(), ChBoxPJ->isChecked())));
         const recebido::ValoresItem v = recebido::CalculaItem(itemDaTela(), dec);
         REdNVrICMS->setText(fmt(v.nVrIcms));
         REdAVrICMS->setText(fmt(v.aVrIcms));
         REdIVrICMS->setText(fmt(v.iVrIcms));
-        CBoxATipoICMS->setEnabled(!lerDF(REdABaseICMS).ehZero());
-        CBoxITipoICMS->setEnabled(!lerDF(REdIBaseICMS).ehZero());
+        CBoxATipoICMS->setEnabled(!ValorDoCampo(REdABaseICMS).ehZero());
+        CBoxITipoICMS->setEnabled(!ValorDoCampo(REdIBaseICMS).ehZero());
     } else if (e == REdBaseIPI || e == REdIIPI || e == REdOIPI || e == REdNIPI) {
         const recebido::ValoresItem v = recebido::CalculaItem(itemDaTela(), dec);
         REdIVrIPI->setText(fmt(v.iVrIpi));
@@ -1020,13 +1013,13 @@ bool TFDFRecebido::REdQuantExit(QLineEdit *e)
         REdNVrIPI->setText(fmt(v.nVrIpi));
     } else if (e == REdValorPag || e == REdJrMes) {
         // The daily interest follows both the value and the rate.
-        REdVrJuro->setText(fmt(recebido::JuroDia(lerDF(REdJrMes), lerDF(REdValorPag), dec)));
+        REdVrJuro->setText(fmt(recebido::JuroDia(ValorDoCampo(REdJrMes), ValorDoCampo(REdValorPag), dec)));
     } else {
-        const Fixo total = lerDF(RTValor);
+        const Fixo total = ValorDoCampo(RTValor);
         if (RGrpDescPorc0->isChecked())
-            REdVrDescont->setText(fmt(recebido::DescontoValor(lerDF(REdDescont), total, dec)));
+            REdVrDescont->setText(fmt(recebido::DescontoValor(ValorDoCampo(REdDescont), total, dec)));
         else
-            REdDescont->setText(recebido::DescontoPercentual(lerDF(REdVrDescont), total, 2).paraTexto(2));
+            REdDescont->setText(recebido::DescontoPercentual(ValorDoCampo(REdVrDescont), total, 2).paraTexto(2));
         if (RGrpDescAliq0->isChecked())
             SomaItens();
         else
@@ -1051,21 +1044,21 @@ recebido::Item TFDFRecebido::itemDaTela() const
     i.aTipoIcms = doisDF(CBoxATipoICMS);
     i.iTipoIcms = doisDF(CBoxITipoICMS);
     i.codIpi = doisDF(CBoxCodIPI);
-    i.quant = lerDF(REdQuant);
-    i.vrBruto = lerDF(REdVrBruto);
-    i.vrLiq = lerDF(REdVrLiq);
-    i.nBase = lerDF(REdNBaseICMS);
-    i.nAliq = lerDF(REdNICMS);
-    i.aBase = lerDF(REdABaseICMS);
-    i.aAliq = lerDF(REdAICMS);
-    i.iBase = lerDF(REdIBaseICMS);
-    i.iAliq = lerDF(REdIICMS);
-    i.baseIpi = lerDF(REdBaseIPI);
-    i.iIpi = lerDF(REdIIPI);
-    i.oIpi = lerDF(REdOIPI);
-    i.nIpi = lerDF(REdNIPI);
-    i.pesoBruto = lerDF(REdPesoBrutoUn);
-    i.pesoLiq = lerDF(REdPesoLiqUn);
+    i.quant = ValorDoCampo(REdQuant);
+    i.vrBruto = ValorDoCampo(REdVrBruto);
+    i.vrLiq = ValorDoCampo(REdVrLiq);
+    i.nBase = ValorDoCampo(REdNBaseICMS);
+    i.nAliq = ValorDoCampo(REdNICMS);
+    i.aBase = ValorDoCampo(REdABaseICMS);
+    i.aAliq = ValorDoCampo(REdAICMS);
+    i.iBase = ValorDoCampo(REdIBaseICMS);
+    i.iAliq = ValorDoCampo(REdIICMS);
+    i.baseIpi = ValorDoCampo(REdBaseIPI);
+    i.iIpi = ValorDoCampo(REdIIPI);
+    i.oIpi = ValorDoCampo(REdOIPI);
+    i.nIpi = ValorDoCampo(REdNIPI);
+    i.pesoBruto = ValorDoCampo(REdPesoBrutoUn);
+    i.pesoLiq = ValorDoCampo(REdPesoLiqUn);
     return i;
 }
 
@@ -1123,7 +1116,7 @@ void TFDFRecebido::LimpaItem()
 void TFDFRecebido::SomaItens()
 {
     const int dec = decimais();
-    const Fixo p = RGrpDescAliq0->isChecked() ? lerDF(REdDescont) : Fixo();
+    const Fixo p = RGrpDescAliq0->isChecked() ? ValorDoCampo(REdDescont) : Fixo();
     const recebido::Somas s = recebido::SomaItens(itens_, p, dec);
     RTValor->setText(fmt(s.t.valor));
     const std::pair<QLineEdit *, Fixo> tot[] = {{RTNBaseICMS, s.t.nBase}, {RTNVrICMS, s.t.nVrIcms},
@@ -1143,18 +1136,18 @@ void TFDFRecebido::SomaItens()
 void TFDFRecebido::TotalizaDF()
 {
     recebido::Totais t;
-    t.valor = lerDF(RTValor);
-    t.vrDescont = lerDF(REdVrDescont);
-    t.nBase = lerDF(RTNBaseICMS);
-    t.aBase = lerDF(RTABaseICMS);
-    t.aVrIcms = lerDF(RTAVrICMS);
-    t.iBase = lerDF(RTIBaseICMS);
-    t.iVrIpi = lerDF(RTIVrIPI);
-    t.oVrIpi = lerDF(RTOVrIPI);
-    t.nVrIpi = lerDF(RTNVrIPI);
-    t.vrFrete = lerDF(REdVrFrete);
-    t.vrSeguro = lerDF(REdVrSeguro);
-    t.vrOutras = lerDF(REdVrOutras);
+    t.valor = ValorDoCampo(RTValor);
+    t.vrDescont = ValorDoCampo(REdVrDescont);
+    t.nBase = ValorDoCampo(RTNBaseICMS);
+    t.aBase = ValorDoCampo(RTABaseICMS);
+    t.aVrIcms = ValorDoCampo(RTAVrICMS);
+    t.iBase = ValorDoCampo(RTIBaseICMS);
+    t.iVrIpi = ValorDoCampo(RTIVrIPI);
+    t.oVrIpi = ValorDoCampo(RTOVrIPI);
+    t.nVrIpi = ValorDoCampo(RTNVrIPI);
+    t.vrFrete = ValorDoCampo(REdVrFrete);
+    t.vrSeguro = ValorDoCampo(REdVrSeguro);
+    t.vrOutras = ValorDoCampo(REdVrOutras);
     const recebido::Calculados c = recebido::TotalizaDF(t, df::Regime(), decimais());
     RTVrLiqDF->setText(fmt(c.vrLiqDF));
     RTVrDF->setText(fmt(c.vrDF));
@@ -1168,7 +1161,7 @@ void TFDFRecebido::BtnDAcrescClick()
         EdCodigoPag->setFocus();
         return;
     }
-    if (lerDF(REdValorPag).ehZero()) {
+    if (ValorDoCampo(REdValorPag).ehZero()) {
         MsgErro(QString::fromUtf8(recebido::MsgTemQue) + QStringLiteral("valor da duplicata"));
         REdValorPag->setFocus();
         return;
@@ -1179,8 +1172,8 @@ void TFDFRecebido::BtnDAcrescClick()
     d.pj = ChBoxPJ->isChecked();
     d.dtDoc = LeData(MEdDtEmissao->text());
     d.dtVenc = LeData(MEdDtVenc->text());
-    d.valor = lerDF(REdValorPag);
-    d.jrMes = lerDF(REdJrMes);
+    d.valor = ValorDoCampo(REdValorPag);
+    d.jrMes = ValorDoCampo(REdJrMes);
     if (vx::MostraResultado(recebido::AcrescentaDuplicata(chave(), d, decimais())))
         LimpaDuplicata();
 }
@@ -1260,7 +1253,7 @@ void TFDFRecebido::BtnGravarClick()
         Fixo soma;
         for (const recebido::Duplicata &d : duplicatas_)
             soma += d.valor;
-        const Fixo total = lerDF(RTVrDF);
+        const Fixo total = ValorDoCampo(RTVrDF);
         if (recebido::DuplicatasDiferem(soma, total, decimais())
             && !MsgSimNao(QStringLiteral("Valor total da(s) duplicata(s) : ") + soma.paraTexto(2) + QStringLiteral("\r")
                           + QStringLiteral("Valor total documento fiscal : ") + RTVrDF->text()
@@ -1321,24 +1314,24 @@ void TFDFRecebido::BtnGravarClick()
         s("CONDFORNEC", doisDF(CBoxCondFornec));
         s("PJ", ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não"));
         s("CGF", FEdCGF->text());
-        f("NBASEICMS", lerDF(RTNBaseICMS));
-        f("NVRICMS", lerDF(RTNVrICMS));
-        f("ABASEICMS", lerDF(RTABaseICMS));
-        f("AVRICMS", lerDF(RTAVrICMS));
-        f("IBASEICMS", lerDF(RTIBaseICMS));
-        f("IVRICMS", lerDF(RTIVrICMS));
-        f("BASEIPI", lerDF(RTBaseIPI));
-        f("IVRIPI", lerDF(RTIVrIPI));
-        f("OVRIPI", lerDF(RTOVrIPI));
-        f("NVRIPI", lerDF(RTNVrIPI));
-        f("VALOR", lerDF(RTValor));
-        f("DESCONT", lerDF(REdDescont));
-        f("VRDESCONT", lerDF(REdVrDescont));
+        f("NBASEICMS", ValorDoCampo(RTNBaseICMS));
+        f("NVRICMS", ValorDoCampo(RTNVrICMS));
+        f("ABASEICMS", ValorDoCampo(RTABaseICMS));
+        f("AVRICMS", ValorDoCampo(RTAVrICMS));
+        f("IBASEICMS", ValorDoCampo(RTIBaseICMS));
+        f("IVRICMS", ValorDoCampo(RTIVrICMS));
+        f("BASEIPI", ValorDoCampo(RTBaseIPI));
+        f("IVRIPI", ValorDoCampo(RTIVrIPI));
+        f("OVRIPI", ValorDoCampo(RTOVrIPI));
+        f("NVRIPI", ValorDoCampo(RTNVrIPI));
+        f("VALOR", ValorDoCampo(RTValor));
+        f("DESCONT", ValorDoCampo(REdDescont));
+        f("VRDESCONT", ValorDoCampo(REdVrDescont));
         i("DESCALIQ", RGrpDescAliq0->isChecked() ? 0 : 1);
         i("DESCPORC", RGrpDescPorc0->isChecked() ? 0 : 1);
-        f("VROUTRAS", lerDF(REdVrOutras));
-        f("VRFRETE", lerDF(REdVrFrete));
-        f("VRSEGURO", lerDF(REdVrSeguro));
+        f("VROUTRAS", ValorDoCampo(REdVrOutras));
+        f("VRFRETE", ValorDoCampo(REdVrFrete));
+        f("VRSEGURO", ValorDoCampo(REdVrSeguro));
         i("FRETE", RGrpFrete0->isChecked() ? 0 : 1);
         s("TRPLACA", VazioSeMascara(MEdTrPlaca->text()));
         s("TRUFVEIC", CBoxTrUFVeic->currentText());
@@ -1352,8 +1345,8 @@ void TFDFRecebido::BtnGravarClick()
         s("ESPECIE", EdEspecie->text());
         s("MARCA", EdMarca->text());
         s("NUMERO", EdNumero->text());
-        f("PESOBRUTO", lerDF(REdPesoBruto));
-        f("PESOLIQ", lerDF(REdPesoLiq));
+        f("PESOBRUTO", ValorDoCampo(REdPesoBruto));
+        f("PESOLIQ", ValorDoCampo(REdPesoLiq));
         s("SITUACAO", QStringLiteral("01"));
         s("SERIE", EdSerie->text());
         s("SUBSERIE", EdSubSerie->text());

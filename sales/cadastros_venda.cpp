@@ -4,6 +4,7 @@
 #include "ui_TFPAPedTipo.h"
 
 #include "core/controle.h"
+#include "core/ui/campos.h"
 #include "core/db/fixo.h"
 #include "core/loc/grade_conjunto.h"
 #include "core/mensagens.h"
@@ -49,18 +50,6 @@ void reabre(db::DataSet *ds, const char *tabela)
     ds->open();
 }
 
-// A typed "." is the decimal comma.
-void pontoVirgula(QLineEdit *e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        if (!t.contains(QLatin1Char('.')))
-            return;
-        const int pos = e->cursorPosition();
-        e->setText(QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
-        e->setCursorPosition(pos);
-    });
-}
-
 const QString MsgSemDescricao = QStringLiteral("Tem que ser informado a descrição da forma de pagamento");
 
 } // namespace
@@ -99,14 +88,8 @@ TFFPgto::TFFPgto(QWidget *pai) : FormBase(pai), ui(new Ui::TFFPgto)
     for (QLineEdit *e : {EdQtParc, EdParcP, EdParcR})
         regraSaida(e, [e] { return ValidaInteiro(e->text(), true); });
     for (QLineEdit *e : {EdTxFinanc, EdComiss}) {
-        defineFaixa(e, FaixaColuna::Numeric9_2);
-        pontoVirgula(e);
-        regraSaida(e, [e] {
-            if (!ValidaReal(e->text(), true))
-                return false;
-            e->setText(Fixo::deTexto(e->text()).paraTexto(2));
-            return true;
-        });
+        defineColuna(e, QStringLiteral("FPGTO.") + e->objectName().mid(2).toUpper());
+        regraSaida(e, [e] { return RegravaValor(e); });
     }
     // Entering the data panel from outside it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antigo, QWidget *novo) {
@@ -190,8 +173,8 @@ void TFFPgto::BtnGravarClick()
     else
         ds->append();
     ds->campo(QStringLiteral("DESCR")).setAsString(descr);
-    ds->campo(QStringLiteral("TXFINANC")).setAsFixo(Fixo::deTexto(EdTxFinanc->text()));
-    ds->campo(QStringLiteral("COMISS")).setAsFixo(Fixo::deTexto(EdComiss->text()));
+    ds->campo(QStringLiteral("TXFINANC")).setAsFixo(ValorDoCampo(EdTxFinanc));
+    ds->campo(QStringLiteral("COMISS")).setAsFixo(ValorDoCampo(EdComiss));
     ds->campo(QStringLiteral("QTPARC")).setAsInteger(LeInteiro(EdQtParc->text()));
     ds->campo(QStringLiteral("PARCP")).setAsInteger(LeInteiro(EdParcP->text()));
     ds->campo(QStringLiteral("PARCR")).setAsInteger(LeInteiro(EdParcR->text()));

@@ -332,7 +332,7 @@ namespace {
 // What the order form's fields let through: a whole date, no quantity, price or commission
 // below zero (a negative quantity would credit the stock), codes that fit their columns.
 // Done, or the first refusal in the order the form checks them.
-ResultadoRegra itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido &item)
+ResultadoRegra itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido &item, const ContextoAcrescimo &ctx)
 {
     const QString ped = QStringLiteral("PAPED"), it = QStringLiteral("PAPEDITEM");
     const struct {
@@ -353,6 +353,27 @@ ResultadoRegra itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido
     for (const Fixo &q : item.qt)
         if (ResultadoRegra r = NaoNegativoNaRegra(q); !r)
             return r;
+    const struct {
+        QString tabela, coluna;
+        Fixo valor;
+    } valores[] = {
+        {ped, QStringLiteral("COMISS"), cab.comiss},  {it, QStringLiteral("COMISS"), item.comiss},
+        {it, QStringLiteral("VRBRUTO"), item.vrBruto}, {it, QStringLiteral("VRLIQ"), item.vrLiq},
+    };
+    for (const auto &v : valores)
+        if (ResultadoRegra r = ValorNaColuna(v.tabela, v.coluna, v.valor); !r)
+            return r;
+    // An item is sold at a price: one never given (or given as 0) is asked for, as the
+    // form asks for it.  With grid, a quantity of 0 is none (the lot's locked quantities are
+    // the item's own).
+    if (item.vrBruto.ehZero())
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado valor"), TipoMsg::Erro, QStringLiteral("valor"));
+    bool semQuantidade = item.quant.ehZero();
+    for (const Fixo &q : item.qt)
+        semQuantidade = semQuantidade && q.ehZero();
+    if (ctx.comGrade && !ctx.loteTravado && semQuantidade)
+        return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado quantidade"), TipoMsg::Erro,
+                                      QStringLiteral("quantidade"));
     return ResultadoRegra();
 }
 
@@ -361,7 +382,7 @@ ResultadoRegra itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido
 ResultadoRegraCom<QString> AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item,
                                           const ContextoAcrescimo &ctx, db::Conexao *conexao)
 {
-    if (ResultadoRegra checagem = itemComoNoFormulario(cab, item); !checagem)
+    if (ResultadoRegra checagem = itemComoNoFormulario(cab, item, ctx); !checagem)
         return checagem;
     const bool baixa = PedidoBaixaEstoque();
     const QVariantMap k = estoque::ParametrosItemPA(item.codProd, item.codCor, item.codTipo);

@@ -39,6 +39,7 @@ TFPALotGerar::TFPALotGerar(QWidget *pai) : FormBase(pai), ui(new Ui::TFPALotGera
     MmAviso = ui->MmAviso;
     configuraCampos();
     defineBotaoAbandonar(BtnAband);
+    defineColuna(IEdLote, QStringLiteral("PAPED.LOTE"));
     regraSaida(IEdLote, [this] { return IEdLoteExit(); });
     connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
     defineTecla(Qt::Key_F5, [this] { ImprimeMemo(); });
@@ -139,6 +140,7 @@ TFPALotCanc::TFPALotCanc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPALotCanc)
     PrgBarItem = ui->PrgBarItem;
     PrgBarPed = ui->PrgBarPed;
     defineBotaoAbandonar(BtnAband);
+    defineColuna(IEdLote, QStringLiteral("PAPED.LOTE"));
     regraSaida(IEdLote, [this] { return IEdLoteExit(); });
     connect(BtnCanc, &QPushButton::clicked, this, [this] { BtnCancClick(); });
     connect(BtnAband, &QPushButton::clicked, this, [this] { reject(); });

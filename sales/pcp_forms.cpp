@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <limits>
+
 namespace vx {
 
 namespace {
@@ -196,6 +198,8 @@ void TFPAPedPCPInc::showEvent(QShowEvent *e)
 void TFPAPedPCPInc::FormShow()
 {
     ocupado_ = true;
+    // With grid the quantity is a whole number of pairs (ValidaInteiro's).
+    defineFaixa(IEdQt, ComGrade ? FaixaColuna::Inteira(std::numeric_limits<qint32>::max()) : FaixaColuna());
     if (FCorLoc)
         FCorLoc->ComGrade = ComGrade;
     FPAPedPCPLoc->ComGrade = ComGrade;
@@ -589,7 +593,7 @@ void TFPAPedPCPInc::CarregaUnidades(const QString &unidEstoque)
 qint64 TFPAPedPCPInc::gradesAtuais() const
 {
     const Fixo T = grade_.total();
-    const Fixo q = Fixo::deTexto(IEdQt->text());
+    const Fixo q = ValorDoCampo(IEdQt);
     if (T.parteInteira() == 0)
         return 1;
     return q.parteInteira() / T.parteInteira();
@@ -609,7 +613,7 @@ bool TFPAPedPCPInc::IEdQtExit()
         return ValidaReal(t, true);
     if (!ValidaInteiro(t, true))
         return false;
-    const Fixo q = Fixo::deTexto(t);
+    const Fixo q = ValorDoCampo(IEdQt);
     if (q.ehZero()) {
         MsgErro(QStringLiteral("Tem que ser informado quantidade"));
         return false;
@@ -628,7 +632,7 @@ bool TFPAPedPCPInc::PnlQuantExit()
 {
     Fixo soma;
     for (QLineEdit *e : EdQt)
-        soma += Fixo::deTexto(e->text());
+        soma += ValorDoCampo(e);
     IEdQt->setText(soma.paraTexto());
     if (!ValidaInteiro(IEdQt->text(), true))
         return false;

@@ -41,6 +41,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <limits>
 #include <initializer_list>
 
 namespace vx {
@@ -51,11 +52,6 @@ namespace {
 QString t2(Fixo v)
 {
     return v.paraTexto(2);
-}
-
-Fixo fx(const QString &t)
-{
-    return Fixo::deTexto(t.trimmed().isEmpty() ? QStringLiteral("0") : t.trimmed().replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
 bool dentroDe(QWidget *w, QWidget *pai)
@@ -185,16 +181,19 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
 
     defineBotaoAbandonar(BtnAbandonar);
     // Which exits skip their check: the header's toward "Listar" and "Novo"; the item's also
-    // toward the item grid and the order number; the price table, the payment form and the
-    // grid chooser only toward "Abandonar" (as every rule).
+    // toward the order number; the price table, the payment form and the grid chooser only
+    // toward "Abandonar" (as every rule).  An item field left for the item grid is completed
+    // when the focus goes on from the grid, or before "A&crescentar" (the price typed has its
+    // net price, whatever the user clicked on the way).
+    isentaSaida(DBGrdItem, GrpBoxProduto);
     QWidget *const botoes[] = {BtnListar, BtnNovo};
     const auto cabecalho = [this, botoes](std::function<bool()> r) { return exceto(this, {botoes[0], botoes[1]}, std::move(r)); };
     const auto item = [this, botoes](std::function<bool()> r) {
-        return exceto(this, {botoes[0], botoes[1], DBGrdItem, EdCodPedido}, std::move(r));
+        return exceto(this, {botoes[0], botoes[1], EdCodPedido}, std::move(r));
     };
-    // The commissions are NUMERIC(9,2) columns.
-    defineFaixa(REdComiss, FaixaColuna::Numeric9_2);
-    defineFaixa(REdComissItem, FaixaColuna::Numeric9_2);
+    defineTabelas({QStringLiteral("PAPED"), QStringLiteral("PAPEDITEM")});
+    defineColuna(REdComissItem, QStringLiteral("PAPEDITEM.COMISS"));
+    defineColuna(EdObsItem, QStringLiteral("PAPEDITEM.OBS"));
     regraSaida(EdCodPedido, cabecalho([this] { return EdCodPedidoExit(); }));
     regraSaida(MEdDtPedido, cabecalho([this] { return MEdDtPedidoExit(); }));
     regraSaida(EdCodVend, cabecalho([this] { return EdCodVendExit(); }));
@@ -211,21 +210,21 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     regraSaida(REdComissItem, cabecalho([this] {
         if (!ValidaReal(REdComissItem->text(), true))
             return false;
-        REdComissItem->setText(t2(fx(REdComissItem->text())));
+        REdComissItem->setText(t2(ValorDoCampo(REdComissItem)));
         return true;
     }));
+    // A slot left: the quantity and the totals follow it; leaving the panel checks the sum.
     for (QLineEdit *e : EdQt)
-        regraSaida(e, item([this, e] {
-            if (!e->text().trimmed().isEmpty() && !ValidaReal(e->text(), true))
-                return false;
-            TotalizaItem();
-            if (!dentroDe(destinoSaida(), PnlQuant) && !PnlQuantExit()) {
-                // Back to this size as typed: the return is no entering of the panel.
-                voltaAoTamanho_ = true;
-                return false;
-            }
-            return true;
+        acaoSaida(e, item([this] {
+            MostraSomaDosSlots();
+            if (dentroDe(destinoSaida(), PnlQuant) || PnlQuantExit())
+                return true;
+            // Back to this size as typed: the return is no entering of the panel.
+            voltaAoTamanho_ = true;
+            return false;
         }));
+    nomeiaCampo(QStringLiteral("valor"), {REdVrUnit});
+    nomeiaCampo(QStringLiteral("quantidade"), {IEdQt, EdQt.value(0)});
     connect(qApp, &QApplication::focusChanged, this, &TFPAPedInc::focoMudou);
     for (QComboBox *cb : {DBLkupCBoxFPgto, DBLkupCBoxPAPedTipo})
         cb->installEventFilter(this);
@@ -266,6 +265,8 @@ QString TFPAPedInc::numeroPedido() const
 
 void TFPAPedInc::FormShow()
 {
+    // With grid the quantity is a whole number of pairs (ValidaInteiro's).
+    defineFaixa(IEdQt, ComGrade ? FaixaColuna::Inteira(std::numeric_limits<qint32>::max()) : FaixaColuna());
     const bool comissItem = TipoComiss == QLatin1String("105");
     w<QWidget>("PnlComissItem")->setVisible(comissItem);
     w<QWidget>("PnlComiss")->setVisible(comissItem || TipoComiss == QLatin1String("104"));
@@ -525,7 +526,7 @@ bool TFPAPedInc::REdComissExit()
 {
     if (!ValidaReal(REdComiss->text(), true))
         return false;
-    REdComiss->setText(t2(fx(REdComiss->text())));
+    REdComiss->setText(t2(ValorDoCampo(REdComiss)));
     return true;
 }
 
@@ -971,7 +972,7 @@ bool TFPAPedInc::REdVrUnitExit()
         return true;
     if (!ValidaReal(REdVrUnit->text(), true))
         return false;
-    const Fixo preco = fx(REdVrUnit->text()).arredonda(4);
+    const Fixo preco = ValorDoCampo(REdVrUnit).arredonda(4);
     REdVrUnit->setText(t2(preco));
     REdVrLiq->setText(vendas::PrecoFinanciado(preco, taxaFinanc()).paraTexto(4));
     TotalizaItem();
@@ -980,18 +981,18 @@ bool TFPAPedInc::REdVrUnitExit()
 
 void TFPAPedInc::TotalizaItem()
 {
-    const Fixo q = fx(IEdQt->text());
+    const Fixo q = ValorDoCampo(IEdQt);
     if (!ComGrade)
-        IEdQtTotal->setText(t2((q * fx(REdVrUnit->text())).arredonda(2)));
+        IEdQtTotal->setText(t2((q * ValorDoCampo(REdVrUnit)).arredonda(2)));
     // Shown with four decimals, an exact half away from zero (0,5 x 0,0001 is 0,0001).
-    REdTLiqGr->setText((q * fx(REdVrLiq->text())).arredonda(4).paraTexto(4));
+    REdTLiqGr->setText((q * ValorDoCampo(REdVrLiq)).arredonda(4).paraTexto(4));
 }
 
 Fixo TFPAPedInc::somaQt() const
 {
     Fixo s;
     for (QLineEdit *e : EdQt)
-        s += fx(e->text());
+        s += ValorDoCampo(e);
     return s;
 }
 
@@ -1002,7 +1003,7 @@ bool TFPAPedInc::IEdQtExit(bool reencheSlots)
     if (ComGrade) {
         if (!ValidaInteiro(IEdQt->text().trimmed(), true))
             return false;
-        const Fixo q = fx(IEdQt->text());
+        const Fixo q = ValorDoCampo(IEdQt);
         if (q.ehZero()) {
             MsgErro(QStringLiteral("Tem que ser informado quantidade"));
             return false;
@@ -1032,11 +1033,23 @@ bool TFPAPedInc::IEdQtExit(bool reencheSlots)
 
 void TFPAPedInc::PnlQuantEnter()
 {
-    const Fixo grades = fx(IEdQtTotal->text());
+    const Fixo grades = ValorDoCampo(IEdQtTotal);
     for (int n = 0; n < 15; ++n) {
         const Fixo v = (qtPadrao_[size_t(n)] * grades).arredonda(4, Arredondamento::Par);
         EdQt[n]->setText(v.ehZero() ? QString() : v.paraTexto());
     }
+}
+
+void TFPAPedInc::MostraSomaDosSlots()
+{
+    const Fixo soma = somaQt();
+    IEdQt->setText(soma.paraTexto());
+    Fixo total;
+    for (const Fixo &p : qtPadrao_)
+        total += p;
+    if (ComGrade && !total.ehZero())
+        IEdQtTotal->setText((soma / total).arredonda(4, Arredondamento::Par).paraTexto());
+    TotalizaItem();
 }
 
 bool TFPAPedInc::PnlQuantExit()
@@ -1066,7 +1079,7 @@ vendas::CabecalhoPedido TFPAPedInc::cabecalho() const
     c.dtPedido = LeData(MEdDtPedido->text());
     c.codVend = EdCodVend->text().trimmed().toInt();
     c.vend = EdVend->text();
-    c.comiss = fx(REdComiss->text());
+    c.comiss = ValorDoCampo(REdComiss);
     c.codCliente = EdCodCliente->text().trimmed().toInt();
     c.cliente = EdCliente->text();
     c.pj = RBtnPJ->isChecked();
@@ -1165,13 +1178,13 @@ void TFPAPedInc::BtnAcrescClick()
     it.codTipo = EdCodTipo->text().trimmed();
     it.unid = CBoxUnid->currentText();
     it.obs = EdObsItem->text();
-    it.vrBruto = fx(REdVrUnit->text());
-    it.vrLiq = fx(REdVrLiq->text());
-    it.comiss = fx(REdComissItem->text());
-    it.quant = fx(IEdQt->text());
+    it.vrBruto = ValorDoCampo(REdVrUnit);
+    it.vrLiq = ValorDoCampo(REdVrLiq);
+    it.comiss = ValorDoCampo(REdComissItem);
+    it.quant = ValorDoCampo(IEdQt);
     if (ComGrade)
         for (int n = 0; n < 15; ++n)
-            it.qt[size_t(n)] = fx(EdQt[n]->text());
+            it.qt[size_t(n)] = ValorDoCampo(EdQt[n]);
     // The stock first, then the grid multiple.
     if (!vx::MostraResultado(vendas::EstoqueCobreItem(it, ctx))) {
         LimpaItem();
@@ -1202,6 +1215,8 @@ void TFPAPedInc::BtnAcrescClick()
     if (vx::MostraResultado(a)) {
         EdCodPedido->setText(a.valor);
         AbreItens(a.valor);
+    } else if (Foca(a)) {
+        return;   // the item's price or quantity to give: the item stays
     } else if (!numeroPedido().isEmpty()) {
         AbreItens(numeroPedido());
     }
@@ -1316,7 +1331,7 @@ void TFPAPedInc::RecalculaItens()
             LimpaItem();
             return;
         }
-        precos.insert(l.codigo, {fx(REdVrUnit->text()), fx(REdVrLiq->text())});
+        precos.insert(l.codigo, {ValorDoCampo(REdVrUnit), ValorDoCampo(REdVrLiq)});
     }
     vx::MostraResultado(vendas::RecalculaItens(cod, EdCodTabela->text().trimmed(), precos));
     AbreItens(cod);

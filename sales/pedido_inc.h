@@ -61,6 +61,8 @@ public:
     bool REdVrUnitExit();
     bool IEdQtExit(bool reencheSlots = true);
     void PnlQuantEnter();
+    // The quantity and totals of the item from its slots, as they stand.
+    void MostraSomaDosSlots();
     bool PnlQuantExit();
     void BtnAcrescClick();
     void BtnEliminarClick();

@@ -106,6 +106,7 @@ TFRelPALP::TFRelPALP(QWidget *pai) : FormBase(pai), ui(new Ui::TFRelPALP)
     defineBotaoAbandonar(ui->BtnAband);
     connect(ui->BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(ui->BtnRel, &QPushButton::clicked, this, [this] { BtnRelClick(); });
+    defineColuna(ui->IEdLote, QStringLiteral("PAPED.LOTE"));
     regraSaida(ui->IEdLote, [this] { return ValidaInteiro(ui->IEdLote->text().trimmed(), true); });
     regraSaida(ui->EdCodTipo, [this] { return vendas::RelConfereTipCalc(ui->EdCodTipo); });
     acaoSaida(ui->EdCodTipo, [this] { return exitTipo(); });

@@ -1,6 +1,7 @@
 #include "sales/servicos_vendas.h"
 
 #include "core/registro_servicos.h"
+#include "core/ui/campos.h"
 
 namespace vx::servicos {
 
@@ -45,8 +46,7 @@ std::optional<Fixo> DescMetaCliente(const QString &tipoComiss, const QString &co
     const QVariant r = Executa(nomeDescMetaCliente, {tipoComiss, codCliente, data, valor.paraTexto()});
     if (!r.isValid())
         return std::nullopt;
-    const QString t = r.toString().trimmed();
-    return Fixo::deTexto(t.isEmpty() ? QStringLiteral("0") : QString(t).replace(QLatin1Char('.'), QLatin1Char(',')));
+    return ValorDigitado(r.toString()).value_or(Fixo());
 }
 
 void RegistraDescMetaCliente(DescontoMetaCliente f)

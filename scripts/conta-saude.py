@@ -27,6 +27,8 @@ what was counted.  The measures:
   - the functions longer than 120 lines (from the first line of the head to the closing
     brace, a function defined in a class body included) and the source files longer than
     1,200 lines;
+  - the copies of the reading of a typed number (ValorDigitado, core/ui/campos.cpp): a
+    widget's text read by Fixo::deTexto or LeReal, a '.'-to-',' step before a deTexto;
   - the free functions at namespace scope by naming style (PascalCase, camelCase).
 
 The rules' files are the *_regras.{h,cpp} files plus the few rule files with another
@@ -499,6 +501,22 @@ def main():
             if re.search(r"replace\(\s*(QLatin1Char\(|QChar\(|)'\.'\)?\s*,\s*(QLatin1Char\(|QChar\(|)','", linha):
                 embutidos.append((rel, k))
 
+    # The text a user typed read as a number anywhere but the one reading of it
+    # (core/ui/campos.cpp, ValorDigitado): Fixo::deTexto or LeReal of a widget's text, or a
+    # '.'-to-',' step a few lines before a Fixo::deTexto.
+    digitados = []
+    for rel in arquivos:
+        if rel == "core/ui/campos.cpp" or rel.startswith("core/schema/"):   # the seed files are no typing
+            continue
+        linhas = textos[rel].splitlines()
+        for k, linha in enumerate(linhas, 1):
+            codigo = linha.split("//")[0]
+            le_texto = re.search(r"\b(deTexto|LeReal)\(\s*[^;]*?(->|\.)text\(\)", codigo) and "item(" not in codigo
+            troca = re.search(r"replace\(\s*(QLatin1Char\(|QChar\(|)'\.'\)?\s*,\s*(QLatin1Char\(|QChar\(|)','", codigo)
+            perto = troca and any("deTexto(" in l.split("//")[0] for l in linhas[k - 1:k + 3])
+            if le_texto or perto:
+                digitados.append((rel, k))
+
     # --- free functions by style -------------------------------------------------------
     livres = {}
     for f in funcoes:
@@ -534,6 +552,7 @@ def main():
     print("Spelled-out slot column lists (instead of ColunasQtSql): %d" % len(listas_de_slots))
     print("Functions over %d lines: %d" % (MAX_FUNCAO, len(longas)))
     print("Files over %d lines: %d" % (MAX_ARQUIVO, len(arquivos_longos)))
+    print("Copies of the typed-text-to-Fixo conversion (outside ValorDigitado): %d" % len(digitados))
     print("Free functions at namespace scope: PascalCase %d, camelCase %d, lower case %d, other %d"
           % (len(estilos["PascalCase"]), len(estilos["camelCase"]), len(estilos["minusculas"]), len(estilos["outro"])))
     pub, loc = por_alcance["public"], por_alcance["file-local"]
@@ -579,6 +598,9 @@ def main():
         print("\n[files over %d lines]" % MAX_ARQUIVO)
         for n, rel in arquivos_longos:
             print("  %s (%d lines)" % (rel, n))
+        print("\n[copies of the typed-text conversion]")
+        for rel, k in digitados:
+            print("  %s:%d" % (rel, k))
 
 
 if __name__ == "__main__":

@@ -60,12 +60,14 @@ void EntradaEstoque::inicia()
     for (const char *n : {"EdCodProd", "EdProd", "EdCodCor", "EdDescr", "EdNCM", "EdObs", "EdCodCont", "EdCF"})
         if (QLineEdit *ed = w(n))
             catalogo::CaixaAlta(ed);
-    // Weights and slots take numbers as the numeric edits do.
+    // Weights and slots are numbers as the numeric edits are; every field takes what its
+    // column of the stock row (or of the day's entry row) holds.
     for (const char *n : {"EdPesoBruto", "EdPesoLiq"})
         if (QLineEdit *ed = w(n))
-            ed->setValidator(new ValidadorNumerico(ed));
+            defineFaixa(ed);
     for (QLineEdit *ed : slots_)
-        ed->setValidator(new ValidadorNumerico(ed));
+        defineFaixa(ed);
+    defineTabelas({estoque::TabelaEstoque(familia_), estoque::TabelaEntrada(familia_)});
 
     regrasDoItem();
     acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
@@ -77,7 +79,7 @@ void EntradaEstoque::inicia()
     if (QLineEdit *minimo = w("IEdEstMin"))
         acaoSaida(minimo, [this, minimo] {
             QLineEdit *maximo = w("IEdEstMax");
-            if (maximo && estoque::NumeroDoCampo(maximo).ehZero())
+            if (maximo && ValorDoCampo(maximo).ehZero())
                 maximo->setText(minimo->text());
             return true;
         });
@@ -87,6 +89,13 @@ void EntradaEstoque::inicia()
             RecusaVazio(ed);
     for (QLineEdit *ed : slots_)
         regraSaida(ed, [this, ed] { return EdQt1Exit(ed); });
+    // The quantity a refusal names: the single one, or the first size shown.
+    QList<QWidget *> quantidades;
+    if (IEdQt)
+        quantidades << IEdQt;
+    for (QLineEdit *ed : slots_)
+        quantidades << ed;
+    nomeiaCampo(QStringLiteral("quantidade"), quantidades);
 
     // Any change on the data panel (loading included) makes the entry ready to save; the
     // miscellaneous-material form only once a product is named.
@@ -172,25 +181,25 @@ bool EntradaEstoque::EdCodProdExit()
 
 bool EntradaEstoque::REdVrCustoExit(QLineEdit *campo)
 {
-    if (!ValidaReal(campo->text().trimmed(), true))
-        return false;
     const QString nome = campo->objectName();
     if (nome == QLatin1String("IEdQt") || nome == QLatin1String("IEdQuant"))
-        return true;
-    campo->setText(estoque::TextoDoNumero(estoque::NumeroDoCampo(campo), duasCasas(nome) ? 2 : 3));
+        return ValidaReal(campo->text().trimmed(), true);
+    if (!RegravaValor(campo, duasCasas(nome) ? 2 : 3))
+        return false;
     QLineEdit *minimo = w("IEdEstMin");
     QLineEdit *maximo = w("IEdEstMax");
-    if (campo == maximo && minimo && estoque::NumeroDoCampo(minimo) > estoque::NumeroDoCampo(maximo)) {
+    if (campo == maximo && minimo && ValorDoCampo(minimo) > ValorDoCampo(maximo)) {
         MsgErro(QStringLiteral("Estoque Máximo não pode ser inferior ao Estoque Mínimo."));
         return false;
     }
     return true;
 }
 
-bool EntradaEstoque::EdQt1Exit(QLineEdit *campo)
+// A slot left empty counts nothing; a text that is no number the field's check refused
+// before (FormBase).
+bool EntradaEstoque::EdQt1Exit(QLineEdit *)
 {
-    const QString t = campo->text().trimmed();
-    return t.isEmpty() || ValidaReal(t, true);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -259,7 +268,7 @@ estoque::Entrada EntradaEstoque::entrada() const
     e.dia = estoque::DataDigitadaEm(MEdDtLanc);
     e.prod = EdProd->text().trimmed();
     e.quant = quantDigitada();
-    auto num = [this](const char *campo) { return QVariant::fromValue(estoque::NumeroDoCampo(w(campo))); };
+    auto num = [this](const char *campo) { return QVariant::fromValue(ValorDoCampo(w(campo))); };
     auto txt = [this](const char *campo) { return QVariant(w(campo)->text().trimmed()); };
     auto lista = [this](const char *campo) { return QVariant(estoque::CodigoInicio(w<QComboBox>(campo), 2)); };
     const QString unid = w<QComboBox>("CBoxUnid")->currentIndex() >= 0 ? w<QComboBox>("CBoxUnid")->currentText()
@@ -334,16 +343,8 @@ void EntradaEstoque::BtnGravarClick()
     MostraResultado(r);
     if (r == ResultadoRegra::Conflito)
         return;   // the fields stay: the user may save again
-    if (r == ResultadoRegra::Recusado && r.campo == QLatin1String("quantidade")) {
-        // The quantity to correct: the fields stay, the focus on it.
-        QWidget *campo = IEdQt && IEdQt->isVisible() ? static_cast<QWidget *>(IEdQt) : nullptr;
-        for (QLineEdit *ed : slots_)
-            if (!campo && ed->isVisible())
-                campo = ed;
-        if (campo)
-            campo->setFocus();
-        return;
-    }
+    if (Foca(r))
+        return;   // the quantity to correct: the fields stay, the focus on it
     // The stock row as it stands now is read again by the next entry.
     estoque()->close();
     LimpaCampos();

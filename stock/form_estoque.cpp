@@ -250,11 +250,6 @@ QString TextoData(const QDate &d)
     return d.toString(QStringLiteral("dd/MM/yy"));
 }
 
-Fixo NumeroDoCampo(const QLineEdit *ed)
-{
-    return NumeroDigitado(ed->text()).value_or(Fixo());
-}
-
 QString TextoDoNumero(Fixo v, int casas)
 {
     return FormataValor(casas, v.paraDouble());

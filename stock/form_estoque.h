@@ -58,8 +58,6 @@ QList<QLineEdit *> EdicoesSlots(QWidget *form);
 QDate DataDigitadaEm(const QLineEdit *ed);
 QString TextoData(const QDate &d);   // "dd/mm/yy"
 
-// A typed number (empty counts 0).
-Fixo NumeroDoCampo(const QLineEdit *ed);
 // A stored number as the forms show it ("12,50").
 QString TextoDoNumero(Fixo v, int casas);
 

@@ -296,11 +296,11 @@ estoque::QuantMovimento MovimentoEstoque::quantDigitada() const
     if (q.comGrade) {
         for (int n = 0; n < estoque::QtSlots; ++n)
             if (!slots_[n]->text().trimmed().isEmpty()) {
-                q.porTamanho[size_t(n)] = estoque::NumeroDigitado(slots_[n]->text());
+                q.porTamanho[size_t(n)] = ValorDigitado(slots_[n]->text());
                 q.textoPorTamanho[size_t(n)] = slots_[n]->text().trimmed();
             }
     } else {
-        q.unica = estoque::NumeroDoCampo(IEdQt);
+        q.unica = ValorDoCampo(IEdQt);
         q.textoUnica = IEdQt->text().trimmed();
     }
     return q;

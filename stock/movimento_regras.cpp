@@ -4,6 +4,7 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/modulos.h"
 #include "core/db/gravacao_conjunta.h"
+#include "core/usecundaria_dados.h"
 
 #include <QVariantMap>
 
@@ -238,6 +239,26 @@ bool negativo(const QuantMovimento &q)
     return false;
 }
 
+// The numbers of the entry within the columns that keep them: the master data of the stock
+// row and each quantity (a value a form let through beyond its column is refused here, never
+// left to the database).
+ResultadoRegra cabeNasColunas(Familia f, const Entrada &e)
+{
+    const QString tabela = TabelaEstoque(f);
+    for (const auto &c : e.estoque)
+        if (c.second.userType() == qMetaTypeId<Fixo>())
+            if (ResultadoRegra r = ValorNaColuna(tabela, c.first, c.second.value<Fixo>()); !r)
+                return r;
+    const QString qt = f == Familia::MD ? QStringLiteral("QUANT") : QStringLiteral("QT1");
+    if (ResultadoRegra r = ValorNaColuna(tabela, qt, e.quant.unica); !r)
+        return r;
+    for (const std::optional<Fixo> &v : e.quant.porTamanho)
+        if (v)
+            if (ResultadoRegra r = ValorNaColuna(tabela, qt, *v); !r)
+                return r;
+    return ResultadoRegra();
+}
+
 const QString CanceladaSaida = QStringLiteral("Quantidade informada é maior que estoque atual.  Saida cancelada.");
 const QString CanceladoEstorno = QStringLiteral("Quantidade atual do estoque é menor que a quantidade "
                                                 "da entrada que será excluida.  Estorno no estoque cancelado.");
@@ -291,17 +312,6 @@ QString NomeTamanhoSlot(const QString &serie1, const QString &serie2)
     return a.isEmpty() ? b : a;
 }
 
-std::optional<Fixo> NumeroDigitado(const QString &t)
-{
-    QString s = t.trimmed();
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    bool ok = false;
-    const Fixo v = Fixo::deTexto(s, &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
 // ---------------------------------------------------------------------------------------
 
 ResultadoRegra GravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, const Ganchos &ganchos)
@@ -313,6 +323,8 @@ ResultadoRegra GravaEntrada(Familia f, const Entrada &e, db::Conexao *conexao, c
     if (negativo(e.quant))
         return ResultadoRegra::recusa(QStringLiteral("Quantidade informada não pode ser negativa.  Entrada cancelada."),
                                       TipoMsg::Erro, QStringLiteral("quantidade"));
+    if (ResultadoRegra r = cabeNasColunas(f, e); !r)
+        return r;
     Fixo total, minimo, maximo;
     {
         std::unique_ptr<db::GravacaoConjunta> g = novaGravacao(conexao);

@@ -146,7 +146,5 @@ QString TabelaSaida(Familia f);
 // followed by "/" and the second's when both are filled.
 QString NomeTamanhoSlot(const QString &serie1, const QString &serie2);
 
-// Text of a typed number as the users type it ("2,5" or "2.5"); nullopt when not a number.
-std::optional<Fixo> NumeroDigitado(const QString &texto);
 
 } // namespace vx::estoque

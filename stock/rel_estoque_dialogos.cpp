@@ -576,9 +576,10 @@ bool DialogoInventEst::grava()
 {
     if (!pendente_)
         return true;
-    bool okQ = false, okV = false;
-    const Fixo q = Fixo::deTexto(ui->DBEdQuant->text().trimmed(), &okQ);
-    const Fixo v = Fixo::deTexto(ui->DBEdValor->text().trimmed(), &okV);
+    auto le = [](const QLineEdit *e) { return e->text().trimmed().isEmpty() ? std::nullopt : ValorDigitado(e->text()); };
+    const std::optional<Fixo> lidaQ = le(ui->DBEdQuant), lidoV = le(ui->DBEdValor);
+    const bool okQ = lidaQ.has_value(), okV = lidoV.has_value();
+    const Fixo q = lidaQ.value_or(Fixo()), v = lidoV.value_or(Fixo());
     if (!okQ || !okV) {
         MsgErro(QStringLiteral("Valor inválido."));
         (okQ ? ui->DBEdValor : ui->DBEdQuant)->setFocus();

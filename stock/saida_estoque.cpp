@@ -53,7 +53,8 @@ void SaidaEstoque::inicia()
         if (ed)
             catalogo::CaixaAlta(ed);
     for (QLineEdit *ed : slots_)
-        ed->setValidator(new ValidadorNumerico(ed));
+        defineFaixa(ed);
+    defineTabelas({estoque::TabelaEstoque(familia_), estoque::TabelaSaida(familia_)});
 
     regrasDoItem();
     acaoSaida(EdCodProd, [this] { return EdCodProdExit(); });
@@ -110,29 +111,16 @@ bool SaidaEstoque::EdCodProdExit()
     return true;
 }
 
-bool SaidaEstoque::EdQt1Exit(QLineEdit *campo)
+// A slot left empty counts nothing; a number that is no quantity (a letter, a minus) the
+// field's check refused before (FormBase).
+bool SaidaEstoque::EdQt1Exit(QLineEdit *)
 {
-    const QString t = campo->text().trimmed();
-    if (t.isEmpty())
-        return true;
-    if (!ValidaReal(t, true))
-        return false;
-    if (estoque::NumeroDoCampo(campo) < Fixo()) {
-        MsgErro(QStringLiteral("Quantidade informada não pode ser negativa."));
-        return false;
-    }
     return true;
 }
 
 bool SaidaEstoque::IEdQtExit()
 {
-    if (!ValidaReal(IEdQt->text().trimmed(), true))
-        return false;
-    if (estoque::NumeroDoCampo(IEdQt) < Fixo()) {
-        MsgErro(QStringLiteral("Quantidade informada não pode ser negativa."));
-        return false;
-    }
-    return true;
+    return ValidaReal(IEdQt->text().trimmed(), true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -194,14 +182,9 @@ void SaidaEstoque::BtnGravarClick()
     }
     // Quantities as typed, also when their edit was not left before saving.
     const QList<QLineEdit *> quantidades = md || !ComGrade ? QList<QLineEdit *>{IEdQt} : slots_;
-    for (QLineEdit *ed : quantidades) {
-        const QString t = ed->text().trimmed();
-        if ((!t.isEmpty() || ed == IEdQt) && !estoque::NumeroDigitado(t)) {
-            ValidaReal(t, true);
-            ed->setFocus();
+    for (QLineEdit *ed : quantidades)
+        if ((!ed->text().trimmed().isEmpty() || ed == IEdQt) && !confereRegra(ed))
             return;
-        }
-    }
     estoque::Saida s;
     s.item = itemDigitado();
     s.dia = estoque::DataDigitadaEm(MEdDtLanc);

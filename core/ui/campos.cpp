@@ -1,6 +1,7 @@
 #include "campos.h"
 
 #include "core/db/fixo.h"
+#include "core/mensagens.h"
 #include "core/ui/larguras.h"
 #include "core/usecundaria.h"
 
@@ -40,9 +41,12 @@ ValidadorNumerico::ValidadorNumerico(QObject *pai, bool negativo)
 QValidator::State ValidadorNumerico::validate(QString &texto, int &) const
 {
     texto.replace(QLatin1Char('.'), QLatin1Char(','));
-    static const QRegularExpression comSinal(QStringLiteral("^-?[0-9]*(,[0-9]*)?$"));
-    static const QRegularExpression semSinal(QStringLiteral("^[0-9]*(,[0-9]*)?$"));
-    return (negativo_ ? comSinal : semSinal).match(texto).hasMatch() ? Acceptable : Invalid;
+    // Every key stays where it was typed: a letter, an exponent or a minus the field does
+    // not take is refused when the field is left, naming it, rather than dropped here
+    // while the rest of what was typed makes another number ("1e15" would read "115").
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9]*(,[0-9]*)?$"));
+    return numero.match(texto).hasMatch() && (negativo_ || !texto.startsWith(QLatin1Char('-'))) ? Acceptable
+                                                                                                : Intermediate;
 }
 
 QString FormataDuasCasas(const QString &texto, bool *ok)
@@ -52,7 +56,15 @@ QString FormataDuasCasas(const QString &texto, bool *ok)
     if (!t.contains(QLatin1Char(',')))
         t.replace(QLatin1Char('.'), QLatin1Char(','));
     bool lido = forma.match(t).hasMatch();
-    const double v = lido ? LeReal(t, &lido) : 0.0;
+    if (ok)
+        *ok = lido;
+    if (!lido)
+        return texto;
+    // Exactly, as far as a Fixo holds it (a double would change the last digits of a long
+    // amount); a text with more decimals, or too large, as a real.
+    if (const std::optional<Fixo> v = ValorDigitado(t); v && !t.contains(QLatin1Char('+')))
+        return v->arredonda(2).paraTexto(2);
+    const double v = LeReal(t, &lido);
     if (ok)
         *ok = lido;
     return lido ? FormataValor(2, v) : texto;
@@ -96,16 +108,106 @@ void AjustaCampoNumerico(QLineEdit *campo)
     }
 }
 
-bool NumeroCabeNaColuna(const QString &texto, FaixaColuna faixa)
+namespace {
+
+// The text of a typed number with "," as its separator and the blanks around it gone: a
+// "." is the decimal separator when there is no "," (what the field's validator does as
+// the user types).
+QString normalizaNumero(const QString &texto)
 {
-    if (Fixo::excedeFaixa(texto))
+    QString t = texto.trimmed();
+    if (!t.contains(QLatin1Char(',')))
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+bool formaDeNumero(const QString &t)
+{
+    // ASCII digits only (\d would take any script's); "." groups thousands before a ",".
+    static const QRegularExpression forma(
+        QStringLiteral("^-?([0-9]+(,[0-9]*)?|,[0-9]+|[0-9]{1,3}(\\.[0-9]{3})+(,[0-9]*)?)$"));
+    return forma.match(t).hasMatch();
+}
+
+} // namespace
+
+std::optional<Fixo> ValorDigitado(const QString &texto)
+{
+    const QString t = normalizaNumero(texto);
+    if (t.isEmpty())
+        return Fixo();
+    if (!formaDeNumero(t))
+        return std::nullopt;
+    const int virgula = int(t.indexOf(QLatin1Char(',')));
+    if (virgula >= 0 && t.size() - virgula - 1 > Fixo::CASAS)
+        return std::nullopt;
+    bool ok = false;
+    const Fixo v = Fixo::deTexto(t, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+Fixo ValorDoCampo(const QLineEdit *campo)
+{
+    if (!campo)
+        return Fixo();
+    if (const std::optional<Fixo> v = ValorDigitado(campo->text()))
+        return *v;
+    // A number the program wrote with more decimals than a Fixo keeps (a weight read as a
+    // real) is read rounded, as the column stores it.
+    const QString t = normalizaNumero(campo->text());
+    bool ok = false;
+    const Fixo v = formaDeNumero(t) ? Fixo::deTexto(t, &ok) : Fixo();
+    return ok ? v : Fixo();
+}
+
+std::optional<Fixo> ValorConferido(const QLineEdit *campo)
+{
+    const QString motivo = MotivoValorDoCampo(campo, FaixaColuna::QualquerFixo(), true);
+    if (!motivo.isEmpty()) {
+        MsgErro(motivo);
+        return std::nullopt;
+    }
+    return ValorDoCampo(campo);
+}
+
+bool RegravaValor(QLineEdit *campo, int casas, bool vazioZero)
+{
+    if (campo->text().trimmed().isEmpty() && !vazioZero)
+        return ValidaReal(QString(), true);
+    const std::optional<Fixo> v = ValorConferido(campo);
+    if (!v)
+        return false;
+    campo->setText(v->paraTexto(casas));
+    return true;
+}
+
+bool NumeroCabeNaColuna(const QString &texto, const FaixaColuna &faixa)
+{
+    const QString t = normalizaNumero(texto);
+    if (Fixo::excedeFaixa(t))
         return false;
     bool ok = false;
-    const Fixo v = Fixo::deTexto(texto, &ok);
-    if (!ok || faixa == FaixaColuna::Numeric18)
-        return true;
-    const Fixo maximo = Fixo::deBruto(qint64(std::numeric_limits<qint32>::max()) * 100);
-    return v.abs() <= maximo;
+    const Fixo v = Fixo::deTexto(t, &ok);
+    return !ok || faixa.contem(v);
+}
+
+QString MotivoValorDoCampo(const QLineEdit *campo, const FaixaColuna &faixa, bool negativo)
+{
+    const QString t = normalizaNumero(campo->text());
+    if (t.isEmpty())
+        return QString();
+    if (formaDeNumero(t) && !NumeroCabeNaColuna(t, faixa))
+        return MsgForaDaFaixa(campo);
+    const std::optional<Fixo> v = ValorDigitado(t);
+    if (!v && formaDeNumero(t))
+        return QStringLiteral("Valor informado em \"%1\" tem mais de %2 casas decimais.").arg(NomeCampo(campo)).arg(Fixo::CASAS);
+    if (!v)
+        return QStringLiteral("Valor informado em \"%1\" não é um número válido.").arg(NomeCampo(campo));
+    if (v->bruto() < 0 && !negativo)
+        return QStringLiteral("Valor informado em \"%1\" não pode ser negativo.").arg(NomeCampo(campo));
+    return QString();
 }
 
 namespace {

@@ -4,8 +4,11 @@
 //  - "IEd..." a quantity: left empty it becomes "0".
 //  - "REd..." an amount: left empty it becomes "0,00"; a number is rewritten with two
 //    decimals ("1234,5" -> "1234,50"), "," as decimal separator, no thousands separator.
-//  - In both, a typed "," or "." is the decimal separator ","; only digits, one
-//    separator and (where the form allows it) a leading minus can be typed or pasted.
+//  - In both, a typed "," or "." is the decimal separator ",".  What else is typed stays in
+//    the field as typed; leaving the field refuses, naming it, a text that is not a number
+//    its column holds: a letter, an exponent ("1e15"), a minus where the form takes none,
+//    too many integer digits (MotivoValorDoCampo, run by FormBase).  ValorDigitado is the
+//    one reading of a typed number.
 //  - "MEd..." a masked edit (QLineEdit with an input mask); holding only the mask's
 //    literal characters and blanks, it counts as empty.
 //  - Any edit with an input mask keeps its cursor where typing can start (guiaCursorMascara).
@@ -16,9 +19,13 @@
 // FormBase applies these to its edits (FormBase::configuraCampos); the functions are
 // public for forms that build edits at run time.
 
+#include "core/db/fixo.h"
+#include "core/schema/faixa_coluna.h"
+
 #include <QString>
 #include <QValidator>
-#include "core/ui/faixa_coluna.h"
+
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -37,9 +44,8 @@ public:
     explicit ValidadorNumerico(QObject *pai = nullptr, bool negativo = false);
     void permiteNegativo(bool sim) { negativo_ = sim; }
     bool negativoPermitido() const { return negativo_; }
-    // Turns "." into "," and refuses anything but digits, one separator and, when
-    // allowed, a leading minus.  Every text it does not refuse is acceptable, so an edit
-    // left half-typed ("-", "12,") still ends its editing normally.
+    // Turns "." into ","; refuses nothing (a number is Acceptable, anything else
+    // Intermediate), so what the user typed is what the field's check sees.
     State validate(QString &texto, int &pos) const override;
 
 private:
@@ -81,9 +87,33 @@ void AjustaLarguraCampo(QLineEdit *campo);
 // empty IEd becomes "0".
 void RecusaVazio(QLineEdit *campo, bool sim = true);
 bool VazioRecusado(const QLineEdit *campo);
-// False only for a number (as Fixo::deTexto reads it) beyond the column's values; an empty
-// or unreadable text is left to the field's other checks.
-bool NumeroCabeNaColuna(const QString &texto, FaixaColuna faixa = FaixaColuna::Numeric18);
+// What the user typed in a numeric field, read exactly: digits with "," (or ".") as the
+// decimal separator, a leading minus, blanks around, thousands grouped by "." before a ","
+// ("1.234,56"); an empty text is 0.  Nothing else is a number: an exponent ("1e15"), a
+// letter, a second separator; nor is one beyond what a Fixo holds or with more than its four
+// decimals.  nullopt then, never 0.  This is the one conversion of a typed number.
+std::optional<Fixo> ValorDigitado(const QString &texto);
+// The value of a numeric field whose check accepted it (ValorDigitado of its text; a number
+// the program wrote with more than four decimals, rounded).  A text that is no number gives
+// 0: the field's check (FormBase) refuses it before any button's work reads the field.
+Fixo ValorDoCampo(const QLineEdit *campo);
+// Why a numeric field's text cannot be stored in its column, naming the field: not a number
+// ("Valor informado em "Valor" não é um número válido."), negative where the field takes
+// none, beyond the column's values (MsgForaDaFaixa).  Empty when it can (an empty text too:
+// the field's own rule says whether it may be empty).
+QString MotivoValorDoCampo(const QLineEdit *campo, const FaixaColuna &faixa, bool negativo);
+// The field's value for its own rule (an amount edit rewritten with its decimals on
+// leaving): nullopt, after the message of MotivoValorDoCampo was shown, when its text is no
+// number.  Its column's values are the field's check's (FormBase), which runs before.
+std::optional<Fixo> ValorConferido(const QLineEdit *campo);
+// The rule of an amount edit named otherwise than "REd" (a rate, a commission, a target):
+// an empty one is 0 when vazioZero, else refused with the common message ("É preciso ser
+// informado um real válido."); a number is written back with `casas` decimals; anything
+// else refused naming the field (ValorConferido).
+bool RegravaValor(QLineEdit *campo, int casas = 2, bool vazioZero = false);
+// False only for a number beyond the column's values; an empty or unreadable text is left
+// to MotivoValorDoCampo.
+bool NumeroCabeNaColuna(const QString &texto, const FaixaColuna &faixa = FaixaColuna());
 // The field's name for messages: the text of the label whose buddy it is, without "&" and
 // a final ":"; else of the label named after it ("Lbl" and its name, with or without its
 // kind: "LblREdComiss", "LblComiss"); else of the label before it in its row; else its name

@@ -4,6 +4,7 @@
 
 #include "core/db/fixo.h"
 #include "core/mensagens.h"
+#include "core/schema/catalogo.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -27,6 +28,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTextEdit>
+#include <QRegularExpression>
+
+#include <stdexcept>
 
 namespace vx {
 
@@ -108,6 +112,15 @@ protected:
         return QObject::eventFilter(o, e);
     }
 };
+
+// A grid or a list of the form (or a part of one: its viewport, a cell's editor).
+bool vistaDeItens(QWidget *w, const QWidget *form)
+{
+    for (QWidget *p = w; p && p != form; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p))
+            return true;
+    return false;
+}
 
 // A push or tool button (a check box or radio button is a field, not a button).
 bool botaoDeAcao(QObject *o)
@@ -336,14 +349,16 @@ void FormBase::configuraCampos()
             PassaSeSomenteLeitura(ed);
         }
         const TipoCampo tipo = TipoDoCampo(ed);
-        AjustaLarguraCampo(ed);
-        if (tipo != TipoCampo::Quantidade && tipo != TipoCampo::Valor)
-            continue;
-        if (numericos_.contains(ed))
-            continue;
-        ed->setValidator(new ValidadorNumerico(ed));
-        numericos_.append(ed);
+        if (tipo == TipoCampo::Quantidade || tipo == TipoCampo::Valor) {
+            if (!numericos_.contains(ed))
+                numericos_.append(ed);
+        }
+        if (numerico(ed) && !qobject_cast<const ValidadorNumerico *>(ed->validator()))
+            ed->setValidator(new ValidadorNumerico(ed));
     }
+    aplicaTabelas();
+    for (QLineEdit *ed : edits)
+        AjustaLarguraCampo(ed);
     // Tab leaves a memo (Enter still makes a new line in it) and a grid whose cells are
     // not edited.
     for (QRadioButton *rb : findChildren<QRadioButton *>()) {
@@ -432,8 +447,10 @@ void FormBase::permiteNegativo(QLineEdit *campo, bool sim)
         v->permiteNegativo(sim);
 }
 
-void FormBase::defineFaixa(QLineEdit *campo, FaixaColuna faixa)
+void FormBase::defineFaixa(QLineEdit *campo, const FaixaColuna &faixa)
 {
+    if (!qobject_cast<const ValidadorNumerico *>(campo->validator()))
+        campo->setValidator(new ValidadorNumerico(campo));
     for (auto &f : faixas_)
         if (f.first == campo) {
             f.second = faixa;
@@ -442,24 +459,142 @@ void FormBase::defineFaixa(QLineEdit *campo, FaixaColuna faixa)
     faixas_.append({campo, faixa});
 }
 
+void FormBase::defineColuna(QLineEdit *campo, const QString &tabelaColuna)
+{
+    guardaColuna(campo, tabelaColuna);
+    aplicaColuna(campo, tabelaColuna, true);
+}
+
+void FormBase::guardaColuna(QLineEdit *campo, const QString &tabelaColuna)
+{
+    for (auto &c : colunas_)
+        if (c.first == campo) {
+            c.second = tabelaColuna;
+            return;
+        }
+    colunas_.append({campo, tabelaColuna});
+}
+
+void FormBase::aplicaColuna(QLineEdit *ed, const QString &tabelaColuna, bool declarada)
+{
+    const schema::Tabela *t = schema::TabelaDoCatalogo(tabelaColuna.section(QLatin1Char('.'), 0, 0));
+    const schema::Coluna *c = t ? t->coluna(tabelaColuna.section(QLatin1Char('.'), 1)) : nullptr;
+    if (!c)
+        throw std::invalid_argument("coluna fora do catálogo: " + tabelaColuna.toStdString());
+    switch (c->tipo) {
+    case schema::TipoColuna::VarChar:
+    case schema::TipoColuna::Char:
+        // A masked edit holds what its mask lets in; a number kept in a text column is
+        // written there in the form's own way.
+        if (ed->inputMask().isEmpty() && !numerico(ed) && c->tamanho > 0 && ed->maxLength() > c->tamanho)
+            ed->setMaxLength(c->tamanho);
+        break;
+    case schema::TipoColuna::Numeric:
+    case schema::TipoColuna::Integer:
+    case schema::TipoColuna::SmallInt:
+    case schema::TipoColuna::BigInt:
+    case schema::TipoColuna::Double:
+        // A code found by its name (an integer column looked up by an "Ed" field) is checked
+        // by its own rule; a quantity or amount by its column's values.
+        if (declarada || numerico(ed) || TipoDoCampo(ed) == TipoCampo::Quantidade || TipoDoCampo(ed) == TipoCampo::Valor)
+            defineFaixa(ed, FaixaColuna::DaColuna(tabelaColuna));
+        break;
+    default:
+        break;
+    }
+}
+
+void FormBase::defineTabelas(const QStringList &tabelas)
+{
+    tabelas_ = tabelas;
+    aplicaTabelas();
+}
+
+void FormBase::aplicaTabelas()
+{
+    if (tabelas_.isEmpty())
+        return;
+    static const QRegularExpression tipo(QStringLiteral("^(DBEd|IEd|REd|MEd|NEd|FEd|Ed)(?=[A-Z0-9_])"));
+    for (QLineEdit *ed : findChildren<QLineEdit *>()) {
+        if (!campoProprio(ed, this) || !colunaDe(ed).isEmpty())
+            continue;
+        QString nome = ed->objectName();
+        if (!tipo.match(nome).hasMatch())
+            continue;
+        nome.remove(tipo);
+        for (const QString &t : std::as_const(tabelas_)) {
+            const schema::Tabela *tabela = schema::TabelaDoCatalogo(t);
+            if (!tabela)
+                throw std::invalid_argument("tabela fora do catálogo: " + t.toStdString());
+            if (const schema::Coluna *c = tabela->coluna(nome)) {
+                // A number's column is an edit's only when the edit is numeric; one declared
+                // so later is matched again when the form is shown.
+                const bool texto = c->tipo == schema::TipoColuna::VarChar || c->tipo == schema::TipoColuna::Char;
+                const TipoCampo kind = TipoDoCampo(ed);
+                if (!texto && !numerico(ed) && kind != TipoCampo::Quantidade && kind != TipoCampo::Valor)
+                    break;
+                const QString coluna = tabela->nome + QLatin1Char('.') + nome.toUpper();
+                guardaColuna(ed, coluna);
+                aplicaColuna(ed, coluna, false);
+                break;
+            }
+        }
+    }
+}
+
+QString FormBase::colunaDe(const QWidget *campo) const
+{
+    for (const auto &c : colunas_)
+        if (c.first == campo)
+            return c.second;
+    return QString();
+}
+
+bool FormBase::numerico(const QLineEdit *ed) const
+{
+    if (!ed)
+        return false;
+    for (const QPointer<QLineEdit> &n : numericos_)
+        if (n == ed)
+            return true;
+    for (const auto &f : faixas_)
+        if (f.first == ed)
+            return true;
+    return false;
+}
+
+QList<QLineEdit *> FormBase::camposNumericos() const
+{
+    QList<QLineEdit *> r;
+    for (const QPointer<QLineEdit> &n : numericos_)
+        if (n && !r.contains(n.data()))
+            r << n.data();
+    for (const auto &f : faixas_)
+        if (f.first && !r.contains(f.first.data()))
+            r << f.first.data();
+    return r;
+}
+
+FaixaColuna FormBase::faixaDe(const QLineEdit *campo) const
+{
+    for (const auto &f : faixas_)
+        if (f.first == campo)
+            return f.second;
+    return FaixaColuna();
+}
+
 bool FormBase::confereFaixa(QWidget *campo)
 {
     auto *ed = qobject_cast<QLineEdit *>(campo);
-    if (!ed)
+    if (!ed || !numerico(ed))
         return true;
-    bool numerico = false;
-    FaixaColuna faixa = FaixaColuna::Numeric18;
-    for (const auto &f : std::as_const(faixas_))
-        if (f.first == ed) {
-            numerico = true;
-            faixa = f.second;
-        }
-    numerico = numerico || numericos_.contains(ed);
-    if (!numerico || NumeroCabeNaColuna(ed->text(), faixa))
+    const auto *v = qobject_cast<const ValidadorNumerico *>(ed->validator());
+    const QString motivo = MotivoValorDoCampo(ed, faixaDe(ed), v && v->negativoPermitido());
+    if (motivo.isEmpty())
         return true;
     {
         Contador c(emRegra_);
-        MsgErro(MsgForaDaFaixa(ed));
+        MsgErro(motivo);
     }
     if (!fechando_ && isVisible()) {
         Contador c(emRegra_);
@@ -481,6 +616,8 @@ void FormBase::limpaEdicoes(QWidget *raiz)
 {
     if (!raiz)
         raiz = this;
+    if (pendente_ && dentro(raiz, pendente_))
+        pendente_ = nullptr;
     QList<QLineEdit *> edits = raiz->findChildren<QLineEdit *>();
     if (auto *propria = qobject_cast<QLineEdit *>(raiz))
         edits.prepend(propria);
@@ -527,7 +664,12 @@ void FormBase::defineBotaoAbandonar(QAbstractButton *botao, bool acionadoPorEsc)
 
 void FormBase::isentaSaida(QWidget *destino)
 {
-    isentos_.append(destino);
+    isentos_.append({destino, nullptr, false});
+}
+
+void FormBase::isentaSaida(QWidget *destino, QWidget *painel)
+{
+    isentos_.append({destino, painel, true});
 }
 
 void FormBase::regraEntrada(QWidget *painel, std::function<bool()> passo)
@@ -564,12 +706,20 @@ FormBase::Regra *FormBase::regraDe(QWidget *w)
     return nullptr;
 }
 
-bool FormBase::isento(QWidget *destino) const
+bool FormBase::destinoIsento(QWidget *w) const
+{
+    for (const Isencao &i : isentos_)
+        if (dentro(i.destino, w))
+            return true;
+    return false;
+}
+
+bool FormBase::isento(QWidget *destino, QWidget *de) const
 {
     if (dentro(botaoAbandonar_, destino))
         return true;
-    for (const QPointer<QWidget> &w : isentos_)
-        if (dentro(w, destino))
+    for (const Isencao &i : isentos_)
+        if (dentro(i.destino, destino) && (!i.soDoPainel || dentro(i.painel, de)))
             return true;
     return false;
 }
@@ -626,7 +776,24 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     // The check, then the action of the field left; the panel entered takes its step once
     // both accepted (also when the focus went to an exempt widget, which runs no rule).
     recusaPara_ = nullptr;
-    if (!isento(novo)) {
+    if (pendente_ && dentro(pendente_, novo))
+        pendente_ = nullptr;   // back in the field left for the grid: still being typed
+    if (isento(novo, antigo)) {
+        // Left for an item grid: the field is completed when the focus goes on from there.
+        // Toward an exempt button (a new record) or the abandon button, what is typed is
+        // given up.
+        if (botaoDeAcao(novo))
+            pendente_ = nullptr;
+        else if (vistaDeItens(novo, this) && !destinoIsento(antigo) && (r || numerico(qobject_cast<QLineEdit *>(antigo))))
+            pendente_ = r ? r->campo.data() : antigo;
+    } else {
+        if (pendente_) {
+            if (!concluiPendente(novo)) {
+                recusaPara_ = clicado;
+                return;
+            }
+            r = regraDe(antigo);   // the rules may have changed the list
+        }
         if (!confereFaixa(antigo)) {
             recusaPara_ = clicado;
             return;
@@ -760,28 +927,65 @@ bool FormBase::confereRegra(QWidget *campo)
     return true;
 }
 
+namespace {
+
+// While a field is completed where the focus does not go: the destination its rules see.
+class DestinoDaConclusao {
+public:
+    DestinoDaConclusao(bool &concluindo, QPointer<QWidget> &destino, QWidget *novo)
+        : concluindo_(concluindo), destino_(destino), antes_(concluindo), destinoAntes_(destino)
+    {
+        concluindo_ = true;
+        destino_ = novo;
+    }
+    ~DestinoDaConclusao()
+    {
+        concluindo_ = antes_;
+        destino_ = destinoAntes_;
+    }
+    DestinoDaConclusao(const DestinoDaConclusao &) = delete;
+    DestinoDaConclusao &operator=(const DestinoDaConclusao &) = delete;
+
+private:
+    bool &concluindo_;
+    QPointer<QWidget> &destino_;
+    bool antes_;
+    QPointer<QWidget> destinoAntes_;
+};
+
+} // namespace
+
+bool FormBase::concluiPendente(QWidget *destino)
+{
+    const QPointer<QWidget> campo = pendente_;
+    pendente_ = nullptr;
+    if (!campo || fechando_ || !isVisible() || !campo->isVisibleTo(this) || !campo->isEnabled())
+        return true;
+    DestinoDaConclusao d(concluindo_, destinoConclusao_, destino);
+    ajustaNumerico(campo);
+    if (!confereFaixa(campo))
+        return false;
+    Regra *r = regraDe(campo);
+    if (!r)
+        return true;
+    // Copies: a rule may change the list of rules.
+    const std::function<bool()> conferencia = r->conferencia;
+    const std::function<bool()> acao = r->acao;
+    return executa(campo, conferencia, false) && executa(campo, acao, true);
+}
+
 bool FormBase::concluiCampo(QWidget *destino)
 {
     if (emRegra_ > 0 || fechando_ || !isVisible())
         return true;
+    // A field left for the item grid first, as it was left first.
+    if (pendente_ && !concluiPendente(destino))
+        return false;
     QWidget *foco = focusWidget();
     if (!foco || foco->window() != this)
         return true;
     // The rules see the destination given, not the field the focus stays in.
-    const bool antes = concluindo_;
-    const QPointer<QWidget> destinoAntes = destinoConclusao_;
-    concluindo_ = true;
-    destinoConclusao_ = destino;
-    struct Restaura {
-        FormBase *f;
-        bool antes;
-        QPointer<QWidget> destino;
-        ~Restaura()
-        {
-            f->concluindo_ = antes;
-            f->destinoConclusao_ = destino;
-        }
-    } restaura{this, antes, destinoAntes};
+    DestinoDaConclusao d(concluindo_, destinoConclusao_, destino);
     ajustaNumerico(foco);
     if (!confereFaixa(foco))
         return false;
@@ -833,9 +1037,49 @@ bool FormBase::antesDoBotao(QAbstractButton *botao, bool porClique)
         return !recusado && !fechando_ && isVisible();
     }
     // A button that takes no focus: the field is completed where it stands.
-    if (isento(botao))
+    if (isento(botao, foco)) {
+        pendente_ = nullptr;
         return true;
+    }
     return concluiCampo(botao);
+}
+
+void FormBase::nomeiaCampo(const QString &nome, const QList<QWidget *> &campos)
+{
+    QList<QPointer<QWidget>> lista;
+    for (QWidget *w : campos)
+        lista << w;
+    nomesCampos_.insert(nome, lista);
+}
+
+bool FormBase::Foca(const ResultadoRegra &r)
+{
+    if (r.feito() || r.campo.isEmpty() || fechando_)
+        return false;
+    QList<QPointer<QWidget>> candidatos = nomesCampos_.value(r.campo);
+    if (candidatos.isEmpty())
+        for (QWidget *w : findChildren<QWidget *>(r.campo))
+            if (w->window() == this)
+                candidatos << w;
+    for (const QPointer<QWidget> &w : std::as_const(candidatos)) {
+        if (!w || !w->isEnabled())
+            continue;
+        // The page of a page control that holds it comes up first.
+        for (QWidget *p = w; p && p != this; p = p->parentWidget()) {
+            QWidget *pilha = p->parentWidget();
+            if (auto *paginas = qobject_cast<QTabWidget *>(pilha ? pilha->parentWidget() : nullptr)) {
+                const int i = paginas->indexOf(p);
+                if (i >= 0 && paginas->isTabEnabled(i))
+                    paginas->setCurrentIndex(i);
+            }
+        }
+        if (!w->isVisibleTo(this) || !(w->focusPolicy() & Qt::ClickFocus))
+            continue;
+        Contador c(emRegra_);
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void FormBase::semSaidas(const std::function<void()> &trabalho)
@@ -1009,6 +1253,7 @@ void FormBase::showEvent(QShowEvent *evento)
 
 void FormBase::done(int resultado)
 {
+    pendente_ = nullptr;
     // Hiding moves the focus; nothing of that is an exit.
     const bool antes = fechando_;
     fechando_ = true;

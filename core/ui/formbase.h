@@ -48,9 +48,13 @@
 //     and fills, recomputes other fields, opens a lookup list, selects a row again, resets
 //     the form.  It runs when the field is left, after the field's check accepted, and may
 //     refuse as a check does; it never runs at a save, which must store what the user sees.
-// Both run when the focus leaves the field for another control of the same form, except
-// when it goes to the abandon button or to an exempt widget (isentaSaida: an item grid,
-// the item buttons).  While a rule runs (its messages, the lookup lists it opens, the
+// Both run when the focus leaves the field for another control of the same form, however it
+// leaves (Tab, Enter, a click on a field, a list, a check box, a page's tab), except when it
+// goes to the abandon button or to an exempt widget (isentaSaida: an item grid, the item
+// buttons).  A field left for an exempt grid or list is still left: its check and action
+// run once, when the focus goes on from there to another control of the form, or before
+// the work of a button or key pressed there (an exempt button, one that discards what is
+// typed, drops it).  While a rule runs (its messages, the lookup lists it opens, the
 // focus it moves), no other exit is seen, so a rule never runs twice for one exit and
 // never sets off another; focus changes between windows (a message box taking the focus,
 // the form deactivated) are not exits; nothing runs while the form is closing or hidden.
@@ -89,9 +93,11 @@
 // again.  defineBotaoGravar watches the widgets that exist when it is called (after
 // setupUi); other signals can be wired to marcaMudanca().
 
-#include "core/ui/faixa_coluna.h"
+#include "core/resultado_regra.h"
+#include "core/schema/faixa_coluna.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -114,11 +120,28 @@ public:
     void configuraCampos();
     // Lets a numeric edit take a leading minus (refused by default).
     void permiteNegativo(QLineEdit *campo, bool sim = true);
-    // The column a numeric field is stored in: leaving the field (or confereRegra) with a
-    // number beyond the column's values refuses it with a message naming the field, before
-    // its rule runs.  IEd/REd edits hold NUMERIC(18,x) unless told otherwise; an amount edit
-    // named otherwise is declared here.
-    void defineFaixa(QLineEdit *campo, FaixaColuna faixa = FaixaColuna::Numeric18);
+    // A numeric field and the values its column holds: leaving the field (or confereRegra)
+    // with a text that is not such a number refuses it with a message naming the field,
+    // before its rule runs (campos.h, MotivoValorDoCampo).  IEd/REd edits are numeric and
+    // hold NUMERIC(18,4) unless their column says otherwise; an amount edit named otherwise
+    // is declared here (or by defineColuna).
+    void defineFaixa(QLineEdit *campo, const FaixaColuna &faixa = FaixaColuna());
+    // The column of the catalogue a field is stored in ("PAESTOQUE.PROD"): a text field
+    // takes no more characters than the column keeps (its maximum length); a field of a
+    // numeric column is numeric (as by defineFaixa) and takes no value the column cannot
+    // hold.
+    void defineColuna(QLineEdit *campo, const QString &tabelaColuna);
+    // The tables the form stores its fields in, first the one that decides: every edit of
+    // the form whose name, without its kind ("Ed", "IEd", "REd", "MEd", "NEd", "DBEd"), is a column
+    // of one of them gets that column as by defineColuna, unless it has one already.  A
+    // masked edit keeps the length of its mask.
+    void defineTabelas(const QStringList &tabelas);
+    // The numeric fields of the form (IEd, REd and the declared ones) and their columns'
+    // values, for the form and its tests.
+    QList<QLineEdit *> camposNumericos() const;
+    FaixaColuna faixaDe(const QLineEdit *campo) const;
+    // The column a field was given (defineColuna, defineTabelas); empty when none.
+    QString colunaDe(const QWidget *campo) const;
 
     // --- Field-exit rules
     // The field's check (replaces an earlier one).
@@ -129,6 +152,9 @@ public:
     // unless acionadoPorEsc is false.
     void defineBotaoAbandonar(QAbstractButton *botao, bool acionadoPorEsc = true);
     void isentaSaida(QWidget *destino);
+    // The same only for the exits of the fields inside painel (an item panel's fields toward
+    // the item grid; the header's still run toward it).
+    void isentaSaida(QWidget *destino, QWidget *painel);
     // The step run when the focus enters painel from outside it (replaces an earlier one).
     void regraEntrada(QWidget *painel, std::function<bool()> passo);
     // The same for a panel made of these fields (a group without a container of its own).
@@ -150,6 +176,20 @@ public:
     // exit by Tab, Enter or a click; while concluiCampo runs, its destino (none for a key of
     // the form), though the focus stays in the field.
     QWidget *destinoSaida() const;
+    // Puts the focus on the field a refused rule's outcome names (ResultadoRegra::campo): the
+    // first the user can reach of the fields the form gave that name (nomeiaCampo), else the
+    // control of the form of that object name, its page brought up first.  No field's rule
+    // runs for the move.  True when a field got the focus (false for an outcome done, or
+    // naming no field the user can reach):
+    //     if (!MostraResultado(r)) {
+    //         if (!Foca(r))
+    //             Limpa();   // nothing to correct on the screen
+    //         return;
+    //     }
+    bool Foca(const ResultadoRegra &r);
+    // The fields an outcome's field name stands for, in the order they are tried (a rule
+    // names the quantity, the form has the single quantity or the first size slot).
+    void nomeiaCampo(const QString &nome, const QList<QWidget *> &campos);
     // A key of the form that does a button's work (F10 closes the order, F5 sums the items):
     // the field the focus is in is completed first (concluiCampo) and a refusal stops the
     // key.  quando, when given, says whether the key applies now (the page it belongs to);
@@ -206,7 +246,11 @@ private:
 
     void trocaFoco(QWidget *antigo, QWidget *novo);
     Regra *regraDe(QWidget *w);
-    bool isento(QWidget *destino) const;
+    // Whether an exit from the field de toward destino runs no rule (de: the control the
+    // focus is in, none for any).
+    bool isento(QWidget *destino, QWidget *de = nullptr) const;
+    // Whether w is (inside) a widget some exits are exempt toward.
+    bool destinoIsento(QWidget *w) const;
     Regra &regraDoCampo(QWidget *campo);
     bool executa(QWidget *campo, const std::function<bool()> &regra, bool acao);
     void entra(QWidget *antigo, QWidget *novo);
@@ -214,6 +258,11 @@ private:
     // none when it is ate itself.
     QWidget *disponivelEntre(QWidget *de, QWidget *ate, bool frente) const;
     bool confereFaixa(QWidget *campo);
+    bool numerico(const QLineEdit *ed) const;
+    void guardaColuna(QLineEdit *campo, const QString &tabelaColuna);
+    void aplicaColuna(QLineEdit *ed, const QString &tabelaColuna, bool declarada);
+    void aplicaTabelas();
+    bool concluiPendente(QWidget *destino);
     bool concluiRegra(QWidget *foco);
     void ajustaNumerico(QWidget *w);
     void ligaMudancas(QWidget *w);
@@ -237,10 +286,22 @@ private:
     // While concluiCampo runs: the destination its rules see.
     bool concluindo_ = false;
     QPointer<QWidget> destinoConclusao_;
-    QList<QPointer<QWidget>> isentos_;
+    struct Isencao {
+        QPointer<QWidget> destino;
+        QPointer<QWidget> painel;   // null: from anywhere
+        bool soDoPainel = false;
+    };
+    QList<Isencao> isentos_;
     QList<QPointer<QWidget>> ignorados_;
     QList<QPointer<QLineEdit>> numericos_;
     QList<QPair<QPointer<QLineEdit>, FaixaColuna>> faixas_;
+    QStringList tabelas_;
+    QList<QPair<QPointer<QWidget>, QString>> colunas_;
+    QHash<QString, QList<QPointer<QWidget>>> nomesCampos_;
+    // A field left for an exempt widget that is no button (an item grid): its check and
+    // action run when the focus next reaches another control of the form, or before the
+    // work of a button or key, as they would have when it was left.
+    QPointer<QWidget> pendente_;
     QPointer<QAbstractButton> botaoAbandonar_;
     QPointer<QAbstractButton> botaoEsc_;
     QPointer<QAbstractButton> botaoGravar_;

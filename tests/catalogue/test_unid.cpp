@@ -125,15 +125,16 @@ TEST_F(Unidades, Recusas)
         f.CBoxUnid->setCurrentIndex(0);
         f.EdValor->setText(QStringLiteral("0,0000"));
         f.BtnGravar->click();
+        // A second separator stays as typed, for the field to refuse, naming it.
         digita(f.EdValor, QStringLiteral("1,2,"));
-        EXPECT_EQ(f.EdValor->text(), QStringLiteral("1,2"));  // one separator only
+        EXPECT_EQ(f.EdValor->text(), QStringLiteral("1,2,"));
         f.EdValor->setText(QStringLiteral("1,,2"));
         sai(f.EdValor, f.EdUnid);
         f.BtnAband->click();
     });
     ExecutaModal(f);
     EXPECT_EQ(msgs.textos(), (QStringList{"Tem que ser informado unidade padrão", "Tem que ser informado valor da correção",
-                                          "O número informado não é um real válido."}));
+                                          "Valor informado em \"Vr. Correção\" não é um número válido."}));
     EXPECT_TRUE(unidades().isEmpty());
 }
 

@@ -592,4 +592,52 @@ TEST_F(ConfParcial, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra)
     }
 }
 
+// A size changed and left: the item's quantity, its grids and the net total follow at once
+// (6 open in slot 3 at 10,00 shown, 5 typed: 5 pairs, 5 grids of G1... its standard is 3 a
+// grid, so 1,6667, and 50,0000), and what is stored is what they show.
+TEST_F(ConfParcial, TamanhoDeixadoAtualizaQuantidadeETotais)
+{
+    TFPAConfP f;
+    confirmaNaTela(f, true, "30", "02", "A", [&] {
+        QTest::mouseClick(teste::WidgetDe(f, "EdQt3"), Qt::LeftButton);
+        ASSERT_EQ(teste::WidgetDe(f, "IEdQt")->text(), QStringLiteral("6"));
+        ASSERT_EQ(teste::WidgetDe(f, "REdTLiqGr")->text(), QStringLiteral("60,0000"));
+        teste::DigitaNoCampo(teste::WidgetDe(f, "EdQt3"), "5");
+        // Left for the price, inside the same panel.
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdQt3"), teste::WidgetDe(f, "REdVrUnit")));
+        EXPECT_EQ(teste::WidgetDe(f, "IEdQt")->text(), QStringLiteral("5"));
+        EXPECT_EQ(teste::WidgetDe(f, "IEdQtTotal")->text(), QStringLiteral("1,6667"));
+        EXPECT_EQ(teste::WidgetDe(f, "REdTLiqGr")->text(), QStringLiteral("50,0000"));
+        QTest::mouseClick(teste::BotaoDe(f, "BtnAcresc"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(noBanco("select Qt3 from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '30'"), F("5"));
+    EXPECT_EQ(noBanco("select VrLiq from PAPedC where Flag <> 3 and Codigo = '02' and CodPed = '30'"), F("50"));
+}
+
+// A price typed, then a click on the item grid, then "A&crescentar": the price leaves its
+// field on the way (the grid runs no rule, the button completes the field first), so the
+// item has the net price of the typed one.
+TEST_F(ConfParcial, PrecoDigitadoCliqueNaGradeDeItensEAcrescentar)
+{
+    TFPAConfP f;
+    confirmaNaTela(f, false, "40", "02", "B", [&] {
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodCor")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodTipo")));
+        QTest::mouseClick(teste::WidgetDe(f, "IEdQt"), Qt::LeftButton);
+        teste::DigitaNoCampo(teste::WidgetDe(f, "IEdQt"), "2");
+        QLineEdit *preco = teste::WidgetDe(f, "REdVrUnit");
+        QTest::mouseClick(preco, Qt::LeftButton);
+        teste::DigitaNoCampo(preco, "12");
+        auto *grade = teste::WidgetDe<QAbstractItemView>(f, "DBGrdItemC");
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton);
+        ASSERT_TRUE(grade->hasFocus());
+        QTest::mouseClick(teste::BotaoDe(f, "BtnAcresc"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+    const QString onde = QStringLiteral(" from PAPedItemC where Flag <> 3 and CodConf = '02' and CodPed = '40'");
+    EXPECT_EQ(noBanco("select VrBruto" + onde), F("12"));
+    EXPECT_EQ(noBanco("select VrLiq" + onde), F("12.3996"));
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace vx;
 
 TEST(UiCampos, DuasCasasDecimais)
@@ -35,15 +37,17 @@ TEST(UiCampos, DuasCasasDecimais)
 
 TEST(UiCampos, OQueSeDigitaNumCampoNumerico)
 {
+    // The decimal key is "," or "."; every other key stays where it was typed, for the
+    // field's check to refuse (FormBase), never dropped while the rest makes another number.
     struct Caso {
         const char *digitado;
         bool negativo;
         const char *fica;
+        bool aceitavel;
     } casos[] = {
-        {"12.5", false, "12,5"},  {"12,5", false, "12,5"},  {"1a2b", false, "12"},
-        {"1,2,3", false, "1,23"}, {"1.2.3", false, "1,23"}, {"-5", false, "5"},
-        {"-5", true, "-5"},       {"5-", true, "5"},        {"--5", true, "-5"},
-        {" 7 ", false, "7"},      {",5", false, ",5"},
+        {"12.5", false, "12,5", true},  {"12,5", false, "12,5", true},   {"1a2b", false, "1a2b", false},
+        {"1,2,3", false, "1,2,3", false}, {"1.2.3", false, "1,2,3", false}, {"-5", false, "-5", false},
+        {"-5", true, "-5", true},       {"1e15", false, "1e15", false},  {",5", false, ",5", true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -52,14 +56,63 @@ TEST(UiCampos, OQueSeDigitaNumCampoNumerico)
         ed.setValidator(new ValidadorNumerico(&ed, c.negativo));
         QTest::keyClicks(&ed, QString::fromUtf8(c.digitado));
         EXPECT_EQ(ed.text(), QString::fromUtf8(c.fica));
+        EXPECT_EQ(ed.hasAcceptableInput(), c.aceitavel);
     }
     // Pasting is held to the same rule.
     QLineEdit ed;
     ed.setValidator(new ValidadorNumerico(&ed));
-    ed.insert(QStringLiteral("1.234,56"));
-    EXPECT_EQ(ed.text(), QString());
     ed.insert(QStringLiteral("99.5"));
     EXPECT_EQ(ed.text(), QStringLiteral("99,5"));
+}
+
+// The one reading of a typed number: exact, or nothing.
+TEST(UiCampos, ValorDigitadoExatoOuNenhum)
+{
+    struct Caso {
+        const char *texto;
+        bool le;
+        const char *valor;
+    } casos[] = {
+        {"", true, "0"},           {" 12,5 ", true, "12,5"},      {"12.5", true, "12,5"},
+        {"-0,25", true, "-0,25"},  {",5", true, "0,5"},           {"1.234,56", true, "1234,56"},
+        {"1,2345", true, "1,2345"}, {"922337203685477,5807", true, "922337203685477,5807"},
+        {"1,23456", false, ""},    {"1e15", false, ""},           {"1E3", false, ""},
+        {"abc", false, ""},        {"1,2,3", false, ""},          {"12.34.5", false, ""},
+        {"-", false, ""},          {"+5", false, ""},             {"922337203685478", false, ""},
+        {"1.23,4", false, ""},     {"١٢", false, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        const std::optional<Fixo> v = ValorDigitado(QString::fromUtf8(c.texto));
+        ASSERT_EQ(v.has_value(), c.le);
+        if (v) {
+            EXPECT_EQ(v->paraTexto(), QString::fromUtf8(c.valor));
+        }
+    }
+}
+
+// A column's values, from the catalogue.
+TEST(UiCampos, FaixaDaColunaDoCatalogo)
+{
+    struct Caso {
+        const char *coluna;
+        const char *maximo;
+        int casas;
+    } casos[] = {
+        {"PAESTOQUE.COMISS", "9999999,99", 2},          // NUMERIC(9,2)
+        {"PAPEDITEM.VRLIQ", "99999999999999,9999", 4},  // NUMERIC(18,4)
+        {"CLIENTE.LIMITE", "922337203685477,58", 2},          // NUMERIC(18,2), as far as a Fixo reads
+        {"PAPEDC.QTVOL", "2147483647", 0},               // INTEGER
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        const FaixaColuna f = FaixaColuna::DaColuna(QString::fromUtf8(c.coluna));
+        EXPECT_EQ(f.maximo().paraTexto(), QString::fromUtf8(c.maximo));
+        EXPECT_EQ(f.casas(), c.casas);
+    }
+    EXPECT_EQ(FaixaColuna().maximo().paraTexto(), QStringLiteral("99999999999999,9999"));
+    EXPECT_THROW(FaixaColuna::DaColuna(QStringLiteral("PAESTOQUE.PROD")), std::invalid_argument);
+    EXPECT_THROW(FaixaColuna::DaColuna(QStringLiteral("PAESTOQUE.NADA")), std::invalid_argument);
 }
 
 TEST(UiCampos, AjusteAoSairPeloPrefixoDoNome)

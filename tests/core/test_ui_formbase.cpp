@@ -251,6 +251,94 @@ TEST_F(UiForm, RegraNaoCorreIndoParaAbandonarOuParaOsItens)
     EXPECT_TRUE(g.vazio());
 }
 
+// A field left for the item grid (exempt) is still left: its check and action run once,
+// before the work of a button or key pressed from the grid, or when the focus goes on to
+// another control, and see what was typed; going back into the field, or an exempt button
+// (one that discards what is typed), leaves nothing to run.
+TEST_F(UiForm, CampoDeixadoPelaGradeConcluidoDepoisUmaVez)
+{
+    GravadorMensagens g;
+    int conferencias = 0, acoes = 0, teclas = 0;
+    bool recusa = false;
+    QString visto, destino;
+    form.BtnGravar->setText(QStringLiteral("&Gravar"));
+    form.regraSaida(form.REdValor, [&] {
+        ++conferencias;
+        if (recusa)
+            MsgErro(QStringLiteral("Valor inválido."));
+        return !recusa;
+    });
+    form.acaoSaida(form.REdValor, [&] {
+        ++acoes;
+        visto = form.REdValor->text();
+        destino = form.destinoSaida() ? form.destinoSaida()->objectName() : QString();
+        return true;
+    });
+    form.defineTecla(Qt::Key_F5, [&] { ++teclas; });
+    auto clicaGrade = [&] {
+        QTest::mouseClick(form.Grade->viewport(), Qt::LeftButton, {}, form.Grade->visualItemRect(form.Grade->item(1, 1)).center());
+    };
+    form.Grade->setItem(1, 1, new QTableWidgetItem(QStringLiteral("x")));
+    struct Caso {
+        const char *descricao;
+        std::function<void()> segue;
+        int conferencias, gravar, teclas;
+        const char *destino;
+    } casos[] = {
+        {"a click on Gravar", [&] { QTest::mouseClick(form.BtnGravar, Qt::LeftButton); }, 1, 1, 0, "BtnGravar"},
+        {"Gravar's accelerator",
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+             QTest::qWait(200);   // the button shows its press first
+         },
+         1, 1, 0, "BtnGravar"},
+        {"a key of the form", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }, 1, 0, 1, ""},
+        {"a click into another field", [&] { QTest::mouseClick(form.EdNome, Qt::LeftButton); }, 1, 0, 0, "EdNome"},
+        {"a click on the check box", [&] { QTest::mouseClick(form.ChBoxSimples, Qt::LeftButton, {}, QPoint(8, 8)); }, 1, 0, 0,
+         "ChBoxSimples"},
+        {"back into the field", [&] { QTest::mouseClick(form.REdValor, Qt::LeftButton); }, 0, 0, 0, ""},
+        {"the exempt item button", [&] { QTest::mouseClick(form.BtnItem, Qt::LeftButton); }, 0, 0, 0, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        foca(form.REdValor);
+        form.REdValor->clear();
+        QTest::keyClicks(form.REdValor, QStringLiteral("12.5"));
+        conferencias = acoes = teclas = form.cliquesGravar = 0;
+        visto.clear();
+        destino.clear();
+        clicaGrade();
+        ASSERT_EQ(QApplication::focusWidget(), form.Grade->viewport()->parentWidget());
+        EXPECT_EQ(conferencias, 0);
+        c.segue();
+        EXPECT_EQ(conferencias, c.conferencias);
+        EXPECT_EQ(acoes, c.conferencias);
+        EXPECT_EQ(form.cliquesGravar, c.gravar);
+        EXPECT_EQ(teclas, c.teclas);
+        if (c.conferencias) {
+            EXPECT_EQ(visto, QStringLiteral("12,50"));
+            EXPECT_EQ(destino, QString::fromUtf8(c.destino));
+        }
+        // Nothing more runs afterwards: the field was completed once (the field the user
+        // went back into is left as any field is).
+        const int deNovo = QApplication::focusWidget() == form.REdValor ? 1 : 0;
+        QTest::mouseClick(form.EdCodVend, Qt::LeftButton);
+        EXPECT_EQ(conferencias, c.conferencias + deNovo);
+    }
+    // A check that refuses stops the button, and the focus goes back to the field.
+    foca(form.REdValor);
+    QTest::keyClicks(form.REdValor, QStringLiteral("3"));
+    clicaGrade();
+    recusa = true;
+    form.cliquesGravar = 0;
+    g.limpa();
+    QTest::mouseClick(form.BtnGravar, Qt::LeftButton);
+    EXPECT_EQ(form.cliquesGravar, 0);
+    EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Valor inválido.")});
+    EXPECT_EQ(QApplication::focusWidget(), form.REdValor);
+    recusa = false;
+}
+
 TEST_F(UiForm, RegraNaoCorreQuandoOFormFecha)
 {
     GravadorMensagens g;
@@ -567,39 +655,63 @@ TEST_F(UiForm, ObservadorVeCadaRegraComSeuTipo)
 
 TEST_F(UiForm, CamposNumericosAoSair)
 {
+    GravadorMensagens g;
+    // What the user typed stays as typed: a number is written in the field's form when the
+    // field is left; anything that cannot be the number typed (a minus the field takes
+    // not, an exponent, a letter, a thousands point typed as the decimal key, too many
+    // digits for its column) is refused, naming the field, and never read as another number.
     struct Caso {
         QLineEdit *campo;
         const char *digitado;
         const char *fica;
+        const char *mensagem;
     } casos[] = {
-        {form.IEdQuant, "", "0"},
-        {form.IEdQuant, "12.5", "12,5"},
-        {form.REdValor, "", "0,00"},
-        {form.REdValor, "1234.5", "1234,50"},
-        {form.REdValor, "1234,5", "1234,50"},
-        {form.REdValor, ",5", "0,50"},
-        {form.REdValor, "-3", "3,00"},
+        {form.IEdQuant, "", "0", nullptr},
+        {form.IEdQuant, "12.5", "12,5", nullptr},
+        {form.REdValor, "", "0,00", nullptr},
+        {form.REdValor, "1234.5", "1234,50", nullptr},
+        {form.REdValor, "1234,5", "1234,50", nullptr},
+        {form.REdValor, ",5", "0,50", nullptr},
+        {form.REdValor, "0", "0,00", nullptr},
+        {form.REdValor, "99999999999999", "99999999999999,00", nullptr},
+        {form.REdValor, "-3", "-3,00", "Valor informado em \"Valor\" não pode ser negativo."},
+        {form.REdValor, "1e15", "1e15", "Valor informado em \"Valor\" não é um número válido."},
+        {form.IEdQuant, "7a", "7a", "Valor informado em \"Quant\" não é um número válido."},
+        {form.REdValor, "1.234,56", "1,234,56", "Valor informado em \"Valor\" não é um número válido."},
+        {form.IEdQuant, "123456789012345", "123456789012345", "Valor informado em \"Quant\" excede o limite permitido."},
+        {form.IEdQuant, "1,23456", "1,23456", "Valor informado em \"Quant\" tem mais de 4 casas decimais."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.campo->objectName().toStdString() + " '" + c.digitado + "'");
         foca(c.campo);
         c.campo->clear();
+        g.limpa();
         QTest::keyClicks(c.campo, QString::fromUtf8(c.digitado));
         QTest::keyClick(c.campo, Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), c.campo);
         EXPECT_EQ(c.campo->text(), QString::fromUtf8(c.fica));
+        if (c.mensagem) {
+            EXPECT_EQ(g.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(QApplication::focusWidget(), c.campo);
+            c.campo->clear();   // the user corrects it before going on
+        } else {
+            EXPECT_TRUE(g.vazio()) << g.textos().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_NE(QApplication::focusWidget(), c.campo);
+        }
     }
     // Where the form allows it, a leading minus.
     form.permiteNegativo(form.REdValor);
     foca(form.REdValor);
     form.REdValor->clear();
+    g.limpa();
     QTest::keyClicks(form.REdValor, QStringLiteral("-3"));
     QTest::keyClick(form.REdValor, Qt::Key_Tab);
     EXPECT_EQ(form.REdValor->text(), QStringLiteral("-3,00"));
+    EXPECT_TRUE(g.vazio());
 }
 
 TEST_F(UiForm, ConfiguraCamposSozinhoAoMostrar)
 {
+    GravadorMensagens g;
     FormBase outro;
     auto *ed = new QLineEdit(&outro);
     ed->setObjectName(QStringLiteral("REdTotal"));
@@ -607,9 +719,10 @@ TEST_F(UiForm, ConfiguraCamposSozinhoAoMostrar)
     outro.show();
     ASSERT_TRUE(AtivaJanela(&outro));
     ed->setFocus();
-    QTest::keyClicks(ed, QStringLiteral("7.5x"));
+    QTest::keyClicks(ed, QStringLiteral("7.5"));
     QTest::keyClick(ed, Qt::Key_Tab);
     EXPECT_EQ(ed->text(), QStringLiteral("7,50"));
+    EXPECT_TRUE(g.vazio());
 }
 
 TEST_F(UiForm, GravarHabilitadoPelaPrimeiraMudanca)

@@ -82,15 +82,21 @@ TEST_F(EChForms, ChequeGravadoEImpressoNaImpressoraDeCheques)
         digita(f.MEdCheque, QStringLiteral("123"));
         vaiPara(f.MEdData);
         EXPECT_EQ(f.MEdCheque->text(), QStringLiteral("000.123"));
+        // A negative amount is refused at the field, naming it; the focus waits on it.
         f.EdValor->selectAll();
         digita(f.EdValor, QStringLiteral("-10"));
+        vaiPara(f.EdCodFornec);
+        EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Valor informado em \"Valor do Cheque\" não pode ser negativo."));
+        EXPECT_TRUE(f.EdValor->hasFocus());
+        // An amount of 0 the field takes, the save refuses.
+        f.EdValor->selectAll();
+        digita(f.EdValor, QStringLiteral("0"));
         vaiPara(f.EdCodFornec);
         digita(f.EdCodFornec, QStringLiteral("5"));
         vaiPara(f.EdObs);
         EXPECT_EQ(f.EdFornec->text(), QStringLiteral("CURTUME BOA VISTA"));
         f.BtnGravar->click();
-        // A negative amount is refused and the focus waits on it.
-        EXPECT_EQ(msgs.textos().value(0), QStringLiteral("Valor do cheque tem que ser maior que \"0,00\""));
+        EXPECT_EQ(msgs.textos().value(1), QStringLiteral("Valor do cheque tem que ser diferente de \"0,00\""));
         EXPECT_TRUE(cheque("000.123", "Valor").isEmpty());
         f.EdValor->selectAll();
         digita(f.EdValor, QStringLiteral("250,5"));
@@ -100,7 +106,7 @@ TEST_F(EChForms, ChequeGravadoEImpressoNaImpressoraDeCheques)
         f.BtnAbandonar->click();
     });
     ExecutaModal(form);
-    EXPECT_EQ(msgs.textos().value(1), QStringLiteral("Deseja imprimir cheque ?"));
+    EXPECT_EQ(msgs.textos().value(2), QStringLiteral("Deseja imprimir cheque ?"));
     const QVariantList l = cheque("000.123", "Valor, RepFornec, CodFornec, Fornec, Baixa, DtCad");
     ASSERT_FALSE(l.isEmpty());
     EXPECT_EQ(FixoDe(l.value(0)), Fixo::deTexto(QStringLiteral("250,5")));

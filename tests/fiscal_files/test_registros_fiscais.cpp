@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace vx;
 
@@ -138,24 +139,32 @@ TEST_F(RegistrosFiscaisTeste, ContabilistaLojaComDoisDigitosEObrigatorios)
 
 TEST_F(RegistrosFiscaisTeste, ValoresDigitados)
 {
+    // Typed key by key into a credit and checked as leaving it does.
     struct Caso {
         const char *digitado;
         bool aceito;
         const char *fica;
+        const char *mensagem;
     } const casos[] = {
-        {"1.234,56", false, "1,234,56"},   // the thousands point becomes a second comma
-        {"1234,5", true, "1234,50"},
-        {"12.5", true, "12,50"},
-        {"", false, ""},
-        {"0", true, "0,00"},
+        {"1.234,56", false, "1,234,56", "Valor informado em \"Presumido\" não é um número válido."},   // a second comma
+        {"1234,5", true, "1234,50", nullptr},
+        {"12.5", true, "12,50", nullptr},
+        {"", false, "", "É preciso ser informado um real válido."},
+        {"0", true, "0,00", nullptr},
+        {"1e15", false, "1e15", "Valor informado em \"Presumido\" não é um número válido."},
+        {"999999999999999", false, "999999999999999", "Valor informado em \"Presumido\" excede o limite permitido."},
     };
+    TFSOCD f;
+    f.FormShow();
+    QLineEdit *e = f.valores.value("CPRESUMIDO");
     for (const Caso &c : casos) {
-        QString t = QString::fromLatin1(c.digitado);
-        Fixo v;
-        const ResultadoRegra r = registros::ConfereValor(&t, &v);
-        EXPECT_EQ(r.feito(), c.aceito) << c.digitado;
-        EXPECT_EQ(t, QString::fromLatin1(c.fica)) << c.digitado;
-        EXPECT_EQ(r.mensagem.isEmpty(), c.aceito) << c.digitado;
+        SCOPED_TRACE(c.digitado);
+        e->clear();
+        QTest::keyClicks(e, QString::fromLatin1(c.digitado));
+        msgs.limpa();
+        EXPECT_EQ(f.confereRegra(e), c.aceito);
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.fica));
+        EXPECT_EQ(msgs.textos(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
     }
     EXPECT_EQ(registros::PeriodoDeMesAno(QStringLiteral("05/2024")), QStringLiteral("202405"));
     EXPECT_EQ(registros::PeriodoDeMesAno(QStringLiteral("13/2024")), QString());

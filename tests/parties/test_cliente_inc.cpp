@@ -465,8 +465,10 @@ TEST_F(ClienteInclusao, LimiteDeCreditoComDuasCasasOuRecusado)
         {"0,5", "0,50", nullptr},
         {"1234567,891", "1234567,89", nullptr},
         {"", "", "É preciso ser informado um real válido."},
-        {"12,5,0", "12,5,0", "O número informado não é um real válido."},
-        {"abc", "abc", "O número informado não é um real válido."},
+        // What is no number is refused naming the field, never read as another number.
+        {"12,5,0", "12,5,0", "Valor informado em \"Limite de Crédito\" não é um número válido."},
+        {"abc", "abc", "Valor informado em \"Limite de Crédito\" não é um número válido."},
+        {"1e15", "1e15", "Valor informado em \"Limite de Crédito\" não é um número válido."},
     };
     TFCLPJInc form;
     DialogosTeste d;

@@ -198,7 +198,8 @@ TEST_F(Func, CamposRecusadosAoSair)
         const char *mensagem;
     } casos[] = {
         {&FormFunc::EdSalario, "", "É preciso ser informado um real válido."},
-        {&FormFunc::EdComiss1, ",", "O número informado não é um real válido."},
+        {&FormFunc::EdComiss1, ",", "Valor informado em \"Comissão\" não é um número válido."},
+        {&FormFunc::EdComiss1, "10000000", "Valor informado em \"Comissão\" excede o limite permitido."},
         {&FormFunc::EdQtFilho, "", "É preciso ser informado um inteiro válido."},
         {&FormFunc::EdDepend, "1x", "O número informado não é um inteiro válido."},
         {&FormFunc::EdHsMes, "", "É preciso ser informado um inteiro válido."},

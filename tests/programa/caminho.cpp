@@ -71,7 +71,8 @@ unsigned bitDe(Modo m)
 {
     switch (m) {
     case Modo::Enter:
-    case Modo::AposDigitar: return SoEnter;
+    case Modo::AposDigitar:
+    case Modo::CliqueFora: return SoEnter;
     case Modo::Tab: return SoTab;
     case Modo::Mouse: return SoMouse;
     }
@@ -267,6 +268,7 @@ public:
     QStringList paradas;
     int pressionadosPorAcelerador = 0;
     int pressionadosAposDigitar = 0;
+    int cliquesFora = 0;
     QStringList vistos;
     QStringList esperadosNaoAbertos() const
     {
@@ -541,6 +543,81 @@ private:
         return true;
     }
 
+    // One widget of each kind the form shows, besides the field typed and the button about
+    // to be pressed, clicked so that nothing on it changes: a grid or list on a spot with no
+    // line (else its current line), a page control's tab shown, a check box and a radio
+    // button pressed and let go beside them (the focus goes there, the mark stays), a
+    // drop-down list opened and closed, a read-only field (a name shown beside its code).
+    // Each click leaves the field the focus is in.
+    void clicaEmVolta(QDialog &d, QAbstractButton *botao)
+    {
+        QWidget *digitado = QApplication::focusWidget();
+        auto serve = [&](QWidget *w) {
+            return w->window() == &d && w->isVisible() && w->isEnabled() && w != botao && !eOuContem(w, digitado)
+                   && !eOuContem(digitado, w) && (w->focusPolicy() & Qt::ClickFocus);
+        };
+        QList<QWidget *> alvos;
+        for (QAbstractItemView *v : d.findChildren<QAbstractItemView *>())
+            if (serve(v) && !qobject_cast<QComboBox *>(v->parentWidget())) {
+                alvos << v;
+                break;
+            }
+        for (QTabBar *t : d.findChildren<QTabBar *>())
+            if (serve(t) && t->count() > 0) {
+                alvos << t;
+                break;
+            }
+        for (QCheckBox *c : d.findChildren<QCheckBox *>())
+            if (serve(c)) {
+                alvos << c;
+                break;
+            }
+        for (QRadioButton *r : d.findChildren<QRadioButton *>())
+            if (serve(r) && r->isChecked()) {
+                alvos << r;
+                break;
+            }
+        for (QComboBox *c : d.findChildren<QComboBox *>())
+            if (serve(c) && !c->isEditable()) {
+                alvos << c;
+                break;
+            }
+        for (QLineEdit *e : d.findChildren<QLineEdit *>())
+            if (serve(e) && e->isReadOnly()) {
+                alvos << e;
+                break;
+            }
+        for (QWidget *w : std::as_const(alvos)) {
+            if (!d.isVisible() || !w->isVisible() || !w->isEnabled())
+                break;
+            ativa(d);
+            if (auto *v = qobject_cast<QAbstractItemView *>(w)) {
+                // The last pixel of the view: below its lines when there is room.
+                QWidget *area = v->viewport();
+                const QPoint ponto(area->width() - 2, area->height() - 2);
+                QTest::mouseClick(area, Qt::LeftButton, {}, ponto);
+            } else if (auto *t = qobject_cast<QTabBar *>(w)) {
+                QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(t->currentIndex()).center());
+            } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+                // Its list opened by the click and closed again, nothing chosen.
+                QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+                c->hidePopup();
+                ate([c] { return !c->view()->isVisible(); });
+            } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+                QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+            } else {
+                // Pressed on the box, let go away from it: no click, the focus taken.
+                QTest::mousePress(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+                QMouseEvent movimento(QEvent::MouseMove, QPointF(-40, -40), w->mapToGlobal(QPointF(-40, -40)), Qt::NoButton,
+                                      Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(w, &movimento);
+                QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(-40, -40));
+            }
+            QCoreApplication::processEvents();
+            ++cliquesFora;
+        }
+    }
+
     static std::vector<Passo> expande(const std::vector<Passo> &passos) { return expandePassos(passos); }
 
     void anda(QDialog &d, const std::vector<Passo> &todos, bool principal)
@@ -570,6 +647,14 @@ private:
                 }
                 ativa(d);
                 confere(d, pendente, anterior);
+                if (modo_ == Modo::CliqueFora) {
+                    clicaEmVolta(d, botao);
+                    if (!d.isVisible()) {
+                        ADD_FAILURE() << onde << ": the form closed on a click elsewhere";
+                        return;
+                    }
+                    ativa(d);
+                }
                 if (acelerador) {
                     QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
                     QTest::keyClick(alvo, teclaDoAcelerador(botao), Qt::AltModifier);
@@ -640,7 +725,7 @@ private:
                     digita(d, t);
                     // A button pressed straight after typing: by its accelerator (a click when it
                     // has none), the field not left first.
-                    if (modo_ == Modo::AposDigitar && !fica && !marca && d.isVisible()) {
+                    if ((modo_ == Modo::AposDigitar || modo_ == Modo::CliqueFora) && !fica && !marca && d.isVisible()) {
                         const int b = botaoAposDigitar(passos, indice + 1);
                         auto *botaoSeguinte = b >= 0 ? controleDe<QAbstractButton>(d, passos[size_t(b)].campo) : nullptr;
                         if (botaoSeguinte && botaoSeguinte->isVisible())
@@ -799,7 +884,7 @@ void CaminhoPrograma::percorre(const Caminho &c, Modo modo)
         ASSERT_TRUE(principal_->Menus->alcancavel(c.item)) << c.item.toStdString() << " is not on the menus";
         principal_->Menus->escolhe(c.item);
         EXPECT_TRUE(motorista.formAberto()) << c.item.toStdString() << " opened no form";
-        if (modo == Modo::AposDigitar) {
+        if (modo == Modo::AposDigitar || modo == Modo::CliqueFora) {
             EXPECT_GT(motorista.pressionadosAposDigitar, 0) << "no button was pressed straight after typing";
         }
         if (modo == Modo::Enter)
@@ -832,6 +917,7 @@ std::string NomeDoCaso(const ::testing::TestParamInfo<CaminhoPrograma::ParamType
     case Modo::Tab: modo = "Tab"; break;
     case Modo::Mouse: modo = "Mouse"; break;
     case Modo::AposDigitar: modo = "AposDigitar"; break;
+    case Modo::CliqueFora: modo = "CliqueFora"; break;
     }
     return c.nome.toStdString() + "_" + modo;
 }

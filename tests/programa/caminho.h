@@ -35,7 +35,13 @@ namespace vx::teste::caminho {
 // that field, which is never left first: by the button's accelerator (Alt+letter), or by a
 // click when it has none.  The press must complete the field as leaving it would, so the rows
 // read back are those of the other ways.
-enum class Modo { Enter, Tab, Mouse, AposDigitar };
+// CliqueFora: as AposDigitar, but before the press the user clicks elsewhere on the form, on
+// one widget of each kind it has (a grid or list, a page's tab, a check box, a radio button,
+// a drop-down list, a read-only field), changing nothing there (the tab shown, the box
+// pressed and let go beside it, an empty spot of the grid, the list closed again): the field
+// is left for each of them in turn (a form with none of them is pressed as by AposDigitar).
+// Rows read back as the others.
+enum class Modo { Enter, Tab, Mouse, AposDigitar, CliqueFora };
 
 enum ModosPasso : unsigned {
     SoEnter = 1u,
@@ -95,8 +101,10 @@ struct Caminho {
 // document type, a city.  What they are is in caminho.cpp.
 QStringList DadosComuns();
 
-// The paths with a button pressed straight after typing (see Modo::AposDigitar).
+// The paths with a button pressed straight after typing (see Modo::AposDigitar), and the
+// modes that press it so.
 std::vector<const Caminho *> ComBotaoAposDigitar(const std::vector<Caminho> &tabela);
+inline std::vector<Modo> ModosAposDigitar() { return {Modo::AposDigitar, Modo::CliqueFora}; }
 
 // Opens the form by its menu item and walks the path in the given mode; failures are
 // reported to GoogleTest.

@@ -84,5 +84,5 @@ INSTANTIATE_TEST_SUITE_P(Alteracao, CaminhoPrograma,
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(AlteracaoAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosAlteracao())),
-                                            ::testing::Values(Modo::AposDigitar)),
+                                            ::testing::ValuesIn(ModosAposDigitar())),
                          NomeDoCaso);

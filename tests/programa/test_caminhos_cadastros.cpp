@@ -143,5 +143,5 @@ INSTANTIATE_TEST_SUITE_P(Cadastros, CaminhoPrograma,
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(CadastrosAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosCadastros())),
-                                            ::testing::Values(Modo::AposDigitar)),
+                                            ::testing::ValuesIn(ModosAposDigitar())),
                          NomeDoCaso);

@@ -136,5 +136,5 @@ INSTANTIATE_TEST_SUITE_P(Estoque, CaminhoPrograma,
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(EstoqueAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosEstoque())),
-                                            ::testing::Values(Modo::AposDigitar)),
+                                            ::testing::ValuesIn(ModosAposDigitar())),
                          NomeDoCaso);

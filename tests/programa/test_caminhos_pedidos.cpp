@@ -130,5 +130,5 @@ INSTANTIATE_TEST_SUITE_P(Pedidos, CaminhoPrograma,
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(PedidosAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosPedidos())),
-                                            ::testing::Values(Modo::AposDigitar)),
+                                            ::testing::ValuesIn(ModosAposDigitar())),
                          NomeDoCaso);

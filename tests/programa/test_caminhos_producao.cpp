@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Producao, CaminhoPrograma,
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(ProducaoAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosProducao())),
-                                            ::testing::Values(Modo::AposDigitar)),
+                                            ::testing::ValuesIn(ModosAposDigitar())),
                          NomeDoCaso);
 
 INSTANTIATE_TEST_SUITE_P(PedidoPCP, CaminhoPrograma,

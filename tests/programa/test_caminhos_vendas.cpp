@@ -47,6 +47,35 @@ const std::vector<Caminho> &caminhosVendas()
          {"1|17/05/2024|À VISTA|VENDA|1|1|CALCADOS PJ LTDA|Sim|OC-55|ENTREGA RAPIDA|Não|150|150"},
          "select CODPED, CODPROD, CODCOR, CODTIPO, GRADE, UNID, QT1, VRBRUTO, VRLIQ, OBS from PAPEDITEM",
          {"1|P1|001|1||PR|3|50|50|SEM CAIXA"}},
+        // A price typed over the table's, with a payment form that finances 10 %: the item
+        // stores the typed price and its net price, however the user leaves the price (by
+        // mouse: a click on the item grid, then "A&crescentar").
+        {"PedidoPrecoDigitado", "MenuPAPedidoInc", "TFPAPedInc",
+         {"update CONTROLE set GRADE = 'Não', PAPEDALTVRUNIT = 'Sim'", produtoSemGrade,
+          "insert into FPGTO (CODIGO, DESCR, ENTR, QTPARC, PARCP, PARCR, TXFINANC, COMISS, FLAG) "
+          "values (2, 'PRAZO 30', 'Não', 1, 30, 0, 10, 0, 1)"},
+         {T("EdCodPedido"),
+          T("EdCodTabela"),
+          T("MEdDtPedido"),
+          T("EdNumOrdem"),
+          T("DBLkupCBoxFPgto", "P"),
+          M("DBLkupCBoxFPgto", "PRAZO 30"),
+          T("DBLkupCBoxPAPedTipo", "V"),
+          M("DBLkupCBoxPAPedTipo", "VENDA"),
+          P("EdCodVend", "1", "EdVend=VENDEDOR UM"),
+          T("RBtnPJ"),
+          P("EdCodCliente", "1", "EdCliente=CALCADOS PJ LTDA"),
+          T("EdObs"),
+          P("EdCodProd", "p1", "EdCodCor=001;EdCodTipo=1;EdProd=SAPATO SOCIAL"),
+          T("CBoxUnid"),
+          P("REdVrUnit", "60"),
+          T("IEdQt|EdObsItem"),
+          M("DBGrdItem"),
+          T("DBGrdItem"),
+          P("BtnAcresc", {}, "EdCodProd=;EdCodPedido=1")},
+         {BotaoMsg::Sim}, {"Deseja incluir novo pedido ?"},
+         "select CODIGO, PGTO, CODCLIENTE from PAPED", {"1|PRAZO 30|1"},
+         "select CODPED, CODPROD, UNID, QT1, VRBRUTO, VRLIQ from PAPEDITEM", {"1|P1|PR|<null>|60|66"}},
     };
     return tabela;
 }
@@ -60,5 +89,5 @@ INSTANTIATE_TEST_SUITE_P(Vendas, CaminhoPrograma,
 // The buttons reached straight after typing, pressed from the field typed last.
 INSTANTIATE_TEST_SUITE_P(VendasAposDigitar, CaminhoPrograma,
                          ::testing::Combine(::testing::ValuesIn(ComBotaoAposDigitar(caminhosVendas())),
-                                            ::testing::Values(Modo::AposDigitar)),
+                                            ::testing::ValuesIn(ModosAposDigitar())),
                          NomeDoCaso);

@@ -7,6 +7,7 @@
 
 #include "app/main_programa.h"
 #include "core/mensagens.h"
+#include "support/responde_tudo.h"
 #include "core/principal/tfprincipal.h"
 #include "core/menus/itens_menu.h"
 #include "core/menus/menus_principais.h"
@@ -34,21 +35,7 @@ using namespace vx;
 
 namespace {
 
-// Answers every message with its last button and keeps the texts for the failure report.
-class RespondeTudo : public CanalMensagens {
-public:
-    RespondeTudo() : anterior_(InstalaCanalMensagens(this)) {}
-    ~RespondeTudo() override { InstalaCanalMensagens(anterior_); }
-    BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
-    {
-        textos << texto;
-        return botoes.isEmpty() ? BotaoMsg::Ok : botoes.last();
-    }
-    QStringList textos;
-
-private:
-    CanalMensagens *anterior_;
-};
+using teste::RespondeTudo;
 
 // The vertical progress bars of a shown form that do not draw as a bar: one that is not
 // narrow and clearly taller than wide, or that shows a percentage no one can read upright.

@@ -6,6 +6,7 @@
 // every form (test_formularios_programa.cpp) sees.
 
 #include "core/mensagens.h"
+#include "support/responde_tudo.h"
 #include "core/menus/registro_formularios.h"
 #include "core/ui/modal.h"
 #include "programa/programa_montado.h"
@@ -27,18 +28,7 @@ using namespace vx;
 namespace nomes_longos_programa {
 namespace {
 
-class RespondeTudo : public CanalMensagens {
-public:
-    RespondeTudo() : anterior_(InstalaCanalMensagens(this)) {}
-    ~RespondeTudo() override { InstalaCanalMensagens(anterior_); }
-    BotaoMsg mostra(TipoMsg, const QString &, const QList<BotaoMsg> &botoes) override
-    {
-        return botoes.isEmpty() ? BotaoMsg::Ok : botoes.last();
-    }
-
-private:
-    CanalMensagens *anterior_;
-};
+using teste::RespondeTudo;
 
 // A name of n characters out of a real one made longer.
 QString nome(const QString &inicio, int n)

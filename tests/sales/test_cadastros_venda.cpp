@@ -105,9 +105,8 @@ TEST_F(CadastrosVenda, FormaPgtoGravaPorDescricao)
     EXPECT_EQ(linhas[1].value(6).toInt(), 28);
 }
 
-// The rates are NUMERIC(9,2) columns: 21.474.836,47 is the most they hold; more (the field
-// takes ten characters) is refused on leaving the field, with a message naming it, and the
-// save refuses it again.
+// The rates are NUMERIC(9,2) columns: 9.999.999,99 is the most they hold; more is refused
+// on leaving the field, with a message naming it, and the save refuses it again.
 TEST_F(CadastrosVenda, FormaPgtoTaxaAlemDaColunaRecusada)
 {
     TFFPgto f;
@@ -119,13 +118,13 @@ TEST_F(CadastrosVenda, FormaPgtoTaxaAlemDaColunaRecusada)
             msgs.limpa();
             e->setFocus();
             e->selectAll();
-            QTest::keyClicks(e, QStringLiteral("21474837"));
+            QTest::keyClicks(e, QStringLiteral("10000000"));
             QTest::keyClick(e, Qt::Key_Tab);
             EXPECT_TRUE(e->hasFocus());
             EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("\" excede o limite permitido."))) << msgs.unica().toStdString();
             msgs.limpa();
             e->selectAll();
-            QTest::keyClicks(e, QStringLiteral("21474836,4"));
+            QTest::keyClicks(e, QStringLiteral("9999999,99"));
             QTest::keyClick(e, Qt::Key_Tab);
             EXPECT_FALSE(e->hasFocus());
             EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();

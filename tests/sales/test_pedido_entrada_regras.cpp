@@ -100,8 +100,8 @@ TEST_F(EscritaPedido, DuasEstacoesVendendoOUltimoParSoUmaConsegue)
 // wait: the add is refused as a conflict, and nothing of it is written.
 TEST_F(EscritaPedido, PedidoPresoPorOutraEstacaoNadaGrava)
 {
-    const Acrescimo a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
-    ASSERT_EQ(a.resultado, ResultadoRegra::Feito);
+    const ResultadoRegraCom<QString> a = AcrescentaItem(cab(), semGrade("P1", "1"), ctx());
+    ASSERT_EQ(a, ResultadoRegra::Feito);
     struct Espera {
         int antes = db::Transacao::esperaTrava();
         Espera() { db::Transacao::setEsperaTrava(1); }
@@ -109,13 +109,13 @@ TEST_F(EscritaPedido, PedidoPresoPorOutraEstacaoNadaGrava)
     } espera;
     db::Transacao tr(&outra());
     tr.inicia();
-    outra().executa(tr, QStringLiteral("update PAPED set OBS = 'NA OUTRA' where CODIGO = ?"), {a.codPed});
-    Acrescimo b;
-    EXPECT_NO_THROW(b = AcrescentaItem(cab(a.codPed), semGrade("PK", "2", "3"), ctx()));
+    outra().executa(tr, QStringLiteral("update PAPED set OBS = 'NA OUTRA' where CODIGO = ?"), {a.valor});
+    ResultadoRegraCom<QString> b;
+    EXPECT_NO_THROW(b = AcrescentaItem(cab(a.valor), semGrade("PK", "2", "3"), ctx()));
     tr.rollback();
-    EXPECT_EQ(b.resultado.tipo, ResultadoRegra::Conflito);
-    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.codPed}), 1);
-    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.codPed})), "10");
+    EXPECT_EQ(b.tipo, ResultadoRegra::Conflito);
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3 and CODPED = ?", {a.valor}), 1);
+    EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPED where CODIGO = ?", {a.valor})), "10");
     EXPECT_EQ(qtEstoque("PK", 1), "100");
 }
 
@@ -163,34 +163,78 @@ TEST_F(EscritaPedido, AcrescimoRecusaOQueOFormularioRecusa)
 }
 
 
-// A price the field holds whose total with the quantity (or the order's total with it) is
+// A price the column holds whose total with the quantity (or the order's total with it) is
 // beyond what an amount holds: refused with a message, nothing written, no exception to the
-// form.  (The largest amount is 922.337.203.685.477,5807.)
+// form.  (The largest amount is 922.337.203.685.477,5807; a price, 99.999.999.999.999,9999.)
 TEST_F(EscritaPedido, TotalAlemDoLimiteERecusadoSemGravar)
 {
     const QString msg = QStringLiteral("Valor do item multiplicado pela quantidade excede o limite permitido.  "
                                        "Lançamento cancelado.");
-    // The item alone: 900 trillion x 2.
+    // The item alone: 99,99 trillion x 10.
     msgs.limpa();
     ResultadoRegraCom<QString> a;
-    EXPECT_NO_THROW(a = AcrescentaItem(cab(), semGrade("P1", "2", "900000000000000"), ctx()));
+    ItemPedido caro = semGrade("PK", "10", "99999999999999");
+    caro.unid = "KG";
+    EXPECT_NO_THROW(a = AcrescentaItem(cab(), caro, ctx()));
     EXPECT_EQ(teste::Mostrado(a), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), msg);
     EXPECT_EQ(conta("select count(*) from PAPED"), 0);
     EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
-    EXPECT_EQ(qtEstoque("P1", 1), "5");
+    EXPECT_EQ(qtEstoque("PK", 1), "100");
     // Each item fits, the order's total does not: the second is refused, the first stays.
-    const ResultadoRegraCom<QString> b = AcrescentaItem(cab(), semGrade("P1", "1", "500000000000000"), ctx());
+    const ResultadoRegraCom<QString> b = AcrescentaItem(cab(), semGrade("P1", "1", "90000000000000"), ctx());
     ASSERT_EQ(b, ResultadoRegra::Feito) << b.mensagem.toStdString();
     msgs.limpa();
     ResultadoRegraCom<QString> c;
-    ItemPedido outro = semGrade("PK", "1", "500000000000000");
+    ItemPedido outro = semGrade("PK", "10", "90000000000000");
     outro.unid = "KG";
     EXPECT_NO_THROW(c = AcrescentaItem(cab(b.valor), outro, ctx()));
     EXPECT_EQ(teste::Mostrado(c), ResultadoRegra::Recusado);
     EXPECT_EQ(msgs.unica(), msg);
     EXPECT_EQ(conta("select count(*) from PAPEDITEM where FLAG <> 3"), 1);
     EXPECT_EQ(qtEstoque("P1", 1), "4");
+}
+
+// What the form refuses the add refuses too, whoever calls it, with its own message and
+// nothing written: an item without a price (a "0" typed, or a text no form could read), a
+// price or commission its column cannot hold, a grid item without quantity.  Without grid a
+// quantity of 0 is an item.
+TEST_F(EscritaPedido, ItemSemPrecoOuForaDaColunaRecusadoPorQuemChamar)
+{
+    const QString semValor = QStringLiteral("Tem que ser informado valor");
+    const QString foraDaColuna = QStringLiteral("Valor informado maior que o campo permite.  Gravação negada.");
+    struct Caso {
+        const char *descricao;
+        bool grade;
+        std::function<void(CabecalhoPedido &, ItemPedido &)> muda;
+        QString mensagem;
+        const char *campo;
+    } const casos[] = {
+        {"price 0", false, [](CabecalhoPedido &, ItemPedido &i) { i.vrBruto = i.vrLiq = Fixo(); }, semValor, "valor"},
+        {"price beyond its column", false,
+         [](CabecalhoPedido &, ItemPedido &i) { i.vrBruto = i.vrLiq = Fixo::deTexto(QStringLiteral("100000000000000")); },
+         foraDaColuna, ""},
+        {"item commission beyond NUMERIC(9,2)", false,
+         [](CabecalhoPedido &, ItemPedido &i) { i.comiss = Fixo::deTexto(QStringLiteral("10000000")); }, foraDaColuna, ""},
+        {"order commission beyond NUMERIC(9,2)", false,
+         [](CabecalhoPedido &c, ItemPedido &) { c.comiss = Fixo::deTexto(QStringLiteral("21474836,47")); }, foraDaColuna, ""},
+        {"grid item without quantity", true,
+         [this](CabecalhoPedido &, ItemPedido &i) { i = comGrade({}); }, QStringLiteral("Tem que ser informado quantidade"),
+         "quantidade"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao);
+        CabecalhoPedido cb = cab(QString(), c.grade);
+        ItemPedido it = semGrade("P1", "1");
+        c.muda(cb, it);
+        const ResultadoRegraCom<QString> a = AcrescentaItem(cb, it, ctx(c.grade));
+        EXPECT_EQ(a, ResultadoRegra::Recusado);
+        EXPECT_EQ(a.mensagem, c.mensagem);
+        EXPECT_EQ(a.campo, QString::fromLatin1(c.campo));
+        EXPECT_EQ(conta("select count(*) from PAPED"), 0);
+    }
+    const ResultadoRegraCom<QString> zero = AcrescentaItem(cab(), semGrade("P1", "0"), ctx());
+    EXPECT_EQ(zero, ResultadoRegra::Feito) << zero.mensagem.toStdString();
 }
 
 TEST_F(EscritaPedido, NovoPedidoPulaNumeroDeUmPedidoVivoEGravaTudoJunto)

@@ -349,8 +349,9 @@ TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
 
 namespace {
 
-// The commissions are NUMERIC(9,2): a number beyond it is refused when the field is left, by
-// the label's name, and nothing reaches the generic error of the database.
+// The commissions are NUMERIC(9,2): a number beyond it (9.999.999,99, not the 32 bits the
+// engine keeps it in) is refused when the field is left, by the label's name, and nothing
+// reaches the generic error of the database.
 TEST_F(PedidoTeclas, ComissaoAlemDaColunaRecusadaPeloNomeDoCampo)
 {
     TFPAPedInc f;
@@ -367,11 +368,20 @@ TEST_F(PedidoTeclas, ComissaoAlemDaColunaRecusadaPeloNomeDoCampo)
             QLineEdit *c = campo(&f, k.nome);
             ASSERT_TRUE(c->isVisible());
             vai(c);
+            for (const char *alem : {"9999999999", "10000000"}) {
+                msgs.limpa();
+                digita(c, alem);
+                vai(campo(&f, k.depois));
+                EXPECT_EQ(msgs.textos(),
+                          QStringList{QStringLiteral("Valor informado em \"Comissão (%)\" excede o limite permitido.")})
+                    << alem;
+                EXPECT_EQ(foco(), c);
+            }
             msgs.limpa();
-            digita(c, "9999999999");
+            digita(c, "9999999,99");
             vai(campo(&f, k.depois));
-            EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Valor informado em \"Comissão (%)\" excede o limite permitido.")});
-            EXPECT_EQ(foco(), c);
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+            vai(c);
             digita(c, "5");
         }
     });

@@ -181,6 +181,66 @@ TEST_F(FormsEstoque, EntradaRecusaOutroTipoDeGradeEMaximoAbaixoDoMinimo)
     EXPECT_EQ(coluna(QStringLiteral("select count(*) from PAENT")), QStringList{"0"});
 }
 
+// What the entry stores is what its fields show: a description as long as its column, not
+// one character more typed; a commission and the ICMS factor and rate within their
+// NUMERIC(9,2) columns (9.999.999,99), more refused on leaving, naming the field; a
+// quantity typed "1e15" refused, not taken as an entry of nothing.  The save then stores
+// each value as typed, and no column refuses it.
+TEST_F(FormsEstoque, EntradaGuardaOQueOsCamposMostram)
+{
+    estoquePA(QStringLiteral("PS"), QStringLiteral("BOTA"), QStringLiteral("007"), tipo, QStringLiteral("Não"));
+    const QString nome = QStringLiteral("BOTA DE COURO LEGITIMO CANO ALTO FEMININA");   // 41 characters
+    ASSERT_EQ(nome.size(), 41);
+    msgs.responde(BotaoMsg::Sim);   // the typed description kept
+    TFPAEntInc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        digita(campo(&f, "EdCodProd"), QStringLiteral("PS"));
+        vai(campo(&f, "EdProd"));
+        campo(&f, "EdProd")->selectAll();
+        digita(campo(&f, "EdProd"), nome);
+        EXPECT_EQ(campo(&f, "EdProd")->text(), nome.left(40));
+        vai(campo(&f, "IEdQt"));
+        struct Caso {
+            const char *campo;
+            const char *recusado;
+            const char *mensagem;
+            const char *aceito;
+            const char *fica;
+        } const casos[] = {
+            // The commission takes eight characters: eight digits are more than its column holds.
+            {"REdComiss", "99999999", "Valor informado em \"Comissão (%)\" excede o limite permitido.", "99999,99",
+             "99999,99"},
+            {"REdAICMSAgre", "10000000", "Valor informado em \"Fator\" excede o limite permitido.", "9999999.99",
+             "9999999,99"},
+            {"REdAICMSAliq", "1e15", "Valor informado em \"Alíq.\" não é um número válido.", "12,5", "12,50"},
+            {"IEdQt", "1e15", "Valor informado em \"Quant.\" não é um número válido.", "2", "2"},
+        };
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.campo);
+            QLineEdit *e = campo(&f, c.campo);
+            msgs.limpa();
+            e->setFocus();
+            e->selectAll();
+            digita(e, QString::fromLatin1(c.recusado));
+            vai(campo(&f, "EdCF"));
+            EXPECT_EQ(msgs.textos(), QStringList{QString::fromUtf8(c.mensagem)});
+            EXPECT_EQ(foco(), e);
+            e->selectAll();
+            digita(e, QString::fromLatin1(c.aceito));
+            vai(campo(&f, "EdCF"));
+            EXPECT_EQ(e->text(), QString::fromLatin1(c.fica));
+        }
+        msgs.limpa();
+        botao(&f, "BtnGravar")->click();
+    });
+    // The stock level message only: no column refused a value.
+    EXPECT_EQ(msgs.textos().size(), 1) << msgs.textos().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(linhas(QStringLiteral("select PROD, COMISS, AICMSAGRE, AICMSALIQ, QT1 from PAESTOQUE")),
+              QStringList{nome.left(40) + QStringLiteral("|99999.99|9999999.99|12.5|2")});
+    EXPECT_EQ(linhas(QStringLiteral("select PROD, QT1 from PAENT")), QStringList{nome.left(40) + QStringLiteral("|2")});
+}
+
 // A new product's entry without a colour: refused; when no colour is registered at all, the
 // refusal says where colours are made.
 TEST_F(FormsEstoque, EntradaSemCorDizOndeCadastrarQuandoNaoHaNenhuma)

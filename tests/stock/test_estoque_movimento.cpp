@@ -136,6 +136,37 @@ TEST_F(Movimento, EntradaNegativaRecusadaEEntradaZeroCadastra)
     EXPECT_EQ(linhas(QStringLiteral("select QT1, UNID, ESTMIN, ESTMAX from PAESTOQUE")), QStringList{"0|PR|2|100"});
 }
 
+// A number beyond the column that keeps it (commission and ICMS rates NUMERIC(9,2), the
+// quantities NUMERIC(18,4)) is refused by the rule itself, whoever calls it, and nothing is
+// written: never the database's own error.
+TEST_F(Movimento, EntradaAlemDaColunaRecusadaSemGravar)
+{
+    Entrada grade = entradaPA("0");
+    grade.quant.comGrade = true;
+    grade.quant.porTamanho[2] = Fx("100000000000000");
+    struct Caso {
+        const char *nome;
+        Entrada e;
+    } casos[] = {{"commission", entradaPA("1")}, {"ICMS rate", entradaPA("1")}, {"one quantity", entradaPA("100000000000000")},
+                 {"a slot", grade}};
+    casos[0].e.estoque.push_back({QStringLiteral("COMISS"), fv("10000000")});
+    casos[1].e.estoque.push_back({QStringLiteral("AICMSALIQ"), fv("99999999,99")});
+    const QStringList antes = tudo();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        msgs.limpa();
+        EXPECT_EQ(Mostrado(GravaEntrada(Familia::PA, c.e)), ResultadoRegra::Recusado);
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Valor informado maior que o campo permite.  Gravação negada.")});
+        EXPECT_EQ(tudo(), antes);
+    }
+    // The column's largest value is taken.
+    Entrada cheia = entradaPA("1");
+    cheia.estoque.push_back({QStringLiteral("COMISS"), fv("9999999,99")});
+    msgs.limpa();
+    EXPECT_EQ(Mostrado(GravaEntrada(Familia::PA, cheia)), ResultadoRegra::Feito);
+    EXPECT_EQ(linhas(QStringLiteral("select QT1, COMISS from PAESTOQUE")), QStringList{"1|9999999.99"});
+}
+
 TEST_F(Movimento, MateriaPrimaDeDoisFornecedoresDuasLinhasDeEntradaUmEstoque)
 {
     auto entrada = [&](const char *fornec, const char *quant, const char *obs) {
