@@ -260,10 +260,17 @@ bool FormLoc::posicionaNoComeco(const QString &texto)
     const int campo = ds->indiceCampo(consulta_.campoBusca);
     if (texto.isEmpty() || campo < 0)
         return false;
+    // Listed in the order of the searched column itself: once a row read sorts after the text,
+    // no row further on begins with it, and nothing more is fetched to look for one.
+    const QString primeiraOrdem = consulta_.ordem.section(QLatin1Char(','), 0, 0).trimmed();
+    const bool ordemDoCampo = primeiraOrdem.compare(consulta_.campoBusca.trimmed(), Qt::CaseInsensitive) == 0;
     for (int linha = 0; linha < LinhasParaEscolha; ++linha) {
-        while (linha >= ds->linhasLidas())
+        while (linha >= ds->linhasLidas()) {
+            if (ordemDoCampo && linha > 0 && ds->valorEm(linha - 1, campo).toString() > texto)
+                return false;
             if (!ds->temMaisLinhas() || !ds->buscaMais())
                 return false;
+        }
         if (ds->valorEm(linha, campo).toString().toUpper().startsWith(texto)) {
             ds->setRecNo(linha + 1);
             return true;

@@ -626,6 +626,11 @@ TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
         for (ds->first(); !ds->eof(); ds->next())
             achados << ds->campo(QStringLiteral("CODIGO")).asString();
         EXPECT_EQ(achados, esperado);
+        // No name begins with the text and the first page already sorts after it: the list
+        // reads no further than that page to look for a row to stand on.
+        busca(f, QStringLiteral("ILVA"));
+        EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
+        EXPECT_FALSE(f.DBGrid1->selectionModel()->hasSelection());
         f.BtnAbandonar->click();
     });
     EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);

@@ -71,7 +71,6 @@ const std::vector<Caminho> &caminhosVendas()
           P("REdVrUnit", "60"),
           T("IEdQt|EdObsItem"),
           M("DBGrdItem"),
-          T("DBGrdItem"),
           P("BtnAcresc", {}, "EdCodProd=;EdCodPedido=1")},
          {BotaoMsg::Sim}, {"Deseja incluir novo pedido ?"},
          "select CODIGO, PGTO, CODCLIENTE from PAPED", {"1|PRAZO 30|1"},

@@ -339,7 +339,7 @@ TEST_F(Movimento, DuasSaidasAoMesmoTempoQueOEstoqueCobreAmbasGravam)
         // This station holds the stock row now; the other one starts its exit and waits.
         estacao = std::thread([&] {
             rOutra = Mostrado(GravaSaida(Familia::PA, saidaGrade(3, "2"), &outra(), gOutra));
-            outraViuNoFim = outra().valor(QStringLiteral("select QT3 from PASAIDA")).toString();
+            outraViuNoFim = outra().valor(QStringLiteral("select cast(QT3 as integer) from PASAIDA")).toString();
             outraTerminou = true;
         });
         // It has read the stock and its next statement takes the row: that statement is
