@@ -377,6 +377,133 @@ ResultadoRegra itemComoNoFormulario(const CabecalhoPedido &cab, const ItemPedido
     return ResultadoRegra();
 }
 
+// The order to add to, in the set: a new number (an empty dataset to append to), or the live
+// order locked and read in one statement.  Null when the typed order is not found.
+db::DataSet *pedidoParaAcrescimo(GravacaoConjunta &g, QString &codPed)
+{
+    db::DataSet *pc = g.conjunto(FModulePA->IBDSPAPed);
+    if (codPed.isEmpty()) {
+        codPed = novoNumero(g);
+        db::AbreVazio(pc, {QStringLiteral("select * from PAPed")});
+    } else {
+        pc->setSql({SelCab, QStringLiteral("with lock")});
+        pc->setParametro(QStringLiteral("CODPED"), codPed);
+        g.abreBloqueando(pc);
+        if (pc->isEmpty())
+            return nullptr;
+    }
+    return pc;
+}
+
+// The header's fields as the form has them (a new order starts with no totals); written
+// once, after the item, with the totals the item makes.
+void poeCabecalho(db::DataSet *pc, const QString &codPed, const CabecalhoPedido &cab, bool comGrade)
+{
+    if (pc->isEmpty()) {
+        pc->append();
+        pc->campo(QStringLiteral("CODIGO")).setAsString(codPed);
+        pc->campo(QStringLiteral("VRBRUTO")).setAsFixo(Fixo());
+        pc->campo(QStringLiteral("VRLIQ")).setAsFixo(Fixo());
+    } else {
+        pc->edit();
+    }
+    pc->campo(QStringLiteral("DTPEDIDO")).setValor(cab.dtPedido);
+    pc->campo(QStringLiteral("CODVEND")).setAsInteger(cab.codVend);
+    pc->campo(QStringLiteral("VEND")).setAsString(cab.vend.left(40));
+    pc->campo(QStringLiteral("COMISS")).setAsFixo(cab.comiss);
+    pc->campo(QStringLiteral("CODCLIENTE")).setAsInteger(cab.codCliente);
+    pc->campo(QStringLiteral("CLIENTE")).setAsString(cab.cliente.left(50));
+    pc->campo(QStringLiteral("PJ")).setAsString(cab.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    pc->campo(QStringLiteral("OBS")).setAsString(cab.obs.left(250));
+    if (cab.codTabela.trimmed().isEmpty())
+        pc->campo(QStringLiteral("CODTABELA")).clear();
+    else
+        pc->campo(QStringLiteral("CODTABELA")).setAsInteger(cab.codTabela.trimmed().toInt());
+    pc->campo(QStringLiteral("NUMORDEM")).setAsString(cab.numOrdem.left(15));
+    pc->campo(QStringLiteral("CODPGTO")).setAsInteger(cab.codPgto);
+    pc->campo(QStringLiteral("PGTO")).setAsString(cab.pgto.left(20));
+    pc->campo(QStringLiteral("CODTIPO")).setAsInteger(cab.codTipo);
+    pc->campo(QStringLiteral("TIPO")).setAsString(cab.tipo.left(20));
+    pc->campo(QStringLiteral("GRADE")).setAsString(comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
+}
+
+// The order's item of the same key (case-insensitive), opened in the set (maybe empty).
+db::DataSet *abreItemIgual(GravacaoConjunta &g, const QString &codPed, const ItemPedido &item, const QVariantMap &k,
+                           bool comGrade)
+{
+    db::DataSet *it = g.conjunto(FModulePA->IBDSPAPedItem);
+    QStringList sql = selItens();
+    sql << QStringLiteral("and upper(a.CodProd) = upper(cast(:CODPROD as varchar(15)))")
+        << QStringLiteral("and upper(a.CodCor) = upper(cast(:CODCOR as varchar(3)))")
+        << QStringLiteral("and upper(a.CodTipo) = upper(cast(:CODTIPO as varchar(3)))");
+    QVariantMap p = k;
+    p.insert(QStringLiteral("CODPED"), codPed);
+    if (comGrade) {
+        sql << QStringLiteral("and upper(a.Grade) = upper(cast(:GRADE as varchar(6)))");
+        p.insert(QStringLiteral("GRADE"), item.grade.trimmed());
+    }
+    abre(it, sql, p);
+    return it;
+}
+
+// The item's fields but its quantities, on the dataset in edit or insert.
+void poeItem(db::DataSet *it, const QString &codPed, const ItemPedido &item, bool comGrade)
+{
+    it->campo(QStringLiteral("CODPED")).setAsString(codPed);
+    it->campo(QStringLiteral("CODPROD")).setAsString(item.codProd.trimmed());
+    it->campo(QStringLiteral("PROD")).setAsString(item.prod.left(40));
+    it->campo(QStringLiteral("GRADE")).setAsString(comGrade ? item.grade.trimmed() : QString());
+    it->campo(QStringLiteral("CODCOR")).setAsString(item.codCor.trimmed());
+    it->campo(QStringLiteral("CODTIPO")).setAsString(item.codTipo.trimmed());
+    it->campo(QStringLiteral("UNID")).setAsString(item.unid);
+    it->campo(QStringLiteral("VRBRUTO")).setAsFixo(item.vrBruto);
+    it->campo(QStringLiteral("VRLIQ")).setAsFixo(item.vrLiq);
+    it->campo(QStringLiteral("COMISS")).setAsFixo(item.comiss);
+    it->campo(QStringLiteral("OBS")).setAsString(item.obs.left(250));
+    it->campo(QStringLiteral("QTGRADE")).setAsFixo(comGrade ? (item.quant.ehZero() ? Fixo(1) : item.quant) : item.quant);
+}
+
+// The entered quantities replace the item's (with grid, a size left at 0 keeps its own):
+// put on the item, and returned.
+QtSlotsPedido poeQuantidades(db::DataSet *it, const ItemPedido &item, const QtSlotsPedido &velho, bool comGrade)
+{
+    QtSlotsPedido novo = velho;
+    if (comGrade) {
+        for (int n = 1; n <= SlotsPedido; ++n)
+            if (!item.qt[size_t(n - 1)].ehZero())
+                novo[size_t(n - 1)] = item.qt[size_t(n - 1)];
+    } else {
+        novo[0] = item.quant;
+    }
+    for (int n = 1; n <= SlotsPedido; ++n) {
+        const Fixo q = novo[size_t(n - 1)];
+        if (q.ehZero())
+            it->campo(estoque::NomeSlot(n)).clear();
+        else
+            it->campo(estoque::NomeSlot(n)).setAsFixo(q);
+    }
+    return novo;
+}
+
+// The release that let the item through, recorded against the order.
+void registraLiberacao(GravacaoConjunta &g, const QString &codPed, const ContextoAcrescimo &ctx)
+{
+    db::DataSet *cnt = g.consulta({QStringLiteral("select count(*) as QtItem from PAPedItem"),
+                                   QStringLiteral("where CodPed = cast(:CODPED as varchar(7))")});
+    cnt->setParametro(QStringLiteral("CODPED"), codPed);
+    cnt->open();
+    db::DataSet *lib = g.conjunto(FModulePA->IBDSVLiberar);
+    db::AbreVazio(lib, {QStringLiteral("select * from VLiberar")});
+    lib->append();
+    lib->campo(QStringLiteral("CODVENDA")).setAsString(codPed);
+    lib->campo(QStringLiteral("DTVENDA")).setValor(ctx.hoje);
+    lib->campo(QStringLiteral("HSVENDA")).setAsString(ctx.agora.toString(QStringLiteral("hh:mm")));
+    lib->campo(QStringLiteral("TIPO")).setAsString(TagLiberacao(cnt->campo(QStringLiteral("QTITEM")).asInteger()));
+    lib->campo(QStringLiteral("USUARIO1")).setAsString(UsuarioAtual.left(10));
+    lib->campo(QStringLiteral("USUARIO2")).setAsString(ctx.usuarioLiberou.left(10));
+    g.grava(lib);
+}
+
 } // namespace
 
 ResultadoRegraCom<QString> AcrescentaItem(const CabecalhoPedido &cab, const ItemPedido &item,
@@ -407,60 +534,14 @@ ResultadoRegraCom<QString> AcrescentaItem(const CabecalhoPedido &cab, const Item
                     return recusa(falta);
             }
 
-            // The order: a new number, or the live order locked and read in one statement.
             QString codPed = cab.codigo.trimmed();
-            db::DataSet *pc = g->conjunto(FModulePA->IBDSPAPed);
-            if (codPed.isEmpty()) {
-                codPed = novoNumero(*g);
-                db::AbreVazio(pc, {QStringLiteral("select * from PAPed")});
-            } else {
-                pc->setSql({SelCab, QStringLiteral("with lock")});
-                pc->setParametro(QStringLiteral("CODPED"), codPed);
-                g->abreBloqueando(pc);
-                if (pc->isEmpty())
-                    return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
-            }
-            // The header is written once, after the item, with the totals the item makes.
-            if (pc->isEmpty()) {
-                pc->append();
-                pc->campo(QStringLiteral("CODIGO")).setAsString(codPed);
-                pc->campo(QStringLiteral("VRBRUTO")).setAsFixo(Fixo());
-                pc->campo(QStringLiteral("VRLIQ")).setAsFixo(Fixo());
-            } else {
-                pc->edit();
-            }
-            pc->campo(QStringLiteral("DTPEDIDO")).setValor(cab.dtPedido);
-            pc->campo(QStringLiteral("CODVEND")).setAsInteger(cab.codVend);
-            pc->campo(QStringLiteral("VEND")).setAsString(cab.vend.left(40));
-            pc->campo(QStringLiteral("COMISS")).setAsFixo(cab.comiss);
-            pc->campo(QStringLiteral("CODCLIENTE")).setAsInteger(cab.codCliente);
-            pc->campo(QStringLiteral("CLIENTE")).setAsString(cab.cliente.left(50));
-            pc->campo(QStringLiteral("PJ")).setAsString(cab.pj ? QStringLiteral("Sim") : QStringLiteral("Não"));
-            pc->campo(QStringLiteral("OBS")).setAsString(cab.obs.left(250));
-            if (cab.codTabela.trimmed().isEmpty())
-                pc->campo(QStringLiteral("CODTABELA")).clear();
-            else
-                pc->campo(QStringLiteral("CODTABELA")).setAsInteger(cab.codTabela.trimmed().toInt());
-            pc->campo(QStringLiteral("NUMORDEM")).setAsString(cab.numOrdem.left(15));
-            pc->campo(QStringLiteral("CODPGTO")).setAsInteger(cab.codPgto);
-            pc->campo(QStringLiteral("PGTO")).setAsString(cab.pgto.left(20));
-            pc->campo(QStringLiteral("CODTIPO")).setAsInteger(cab.codTipo);
-            pc->campo(QStringLiteral("TIPO")).setAsString(cab.tipo.left(20));
-            pc->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? QStringLiteral("Sim") : QStringLiteral("Não"));
+            db::DataSet *pc = pedidoParaAcrescimo(*g, codPed);
+            if (!pc)
+                return recusa(QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rPedido não localizado."));
+            poeCabecalho(pc, codPed, cab, ctx.comGrade);
 
-            // The item: the order's item of the same key (case-insensitive) or a new one.
-            db::DataSet *it = g->conjunto(FModulePA->IBDSPAPedItem);
-            QStringList sql = selItens();
-            sql << QStringLiteral("and upper(a.CodProd) = upper(cast(:CODPROD as varchar(15)))")
-                << QStringLiteral("and upper(a.CodCor) = upper(cast(:CODCOR as varchar(3)))")
-                << QStringLiteral("and upper(a.CodTipo) = upper(cast(:CODTIPO as varchar(3)))");
-            QVariantMap p = k;
-            p.insert(QStringLiteral("CODPED"), codPed);
-            if (ctx.comGrade) {
-                sql << QStringLiteral("and upper(a.Grade) = upper(cast(:GRADE as varchar(6)))");
-                p.insert(QStringLiteral("GRADE"), item.grade.trimmed());
-            }
-            abre(it, sql, p);
+            // The item: the order's item of the same key or a new one.
+            db::DataSet *it = abreItemIgual(*g, codPed, item, k, ctx.comGrade);
             QtSlotsPedido velho{};
             const bool existe = !it->isEmpty();
             if (existe) {
@@ -474,36 +555,11 @@ ResultadoRegraCom<QString> AcrescentaItem(const CabecalhoPedido &cab, const Item
             } else {
                 it->append();
             }
-            it->campo(QStringLiteral("CODPED")).setAsString(codPed);
-            it->campo(QStringLiteral("CODPROD")).setAsString(item.codProd.trimmed());
-            it->campo(QStringLiteral("PROD")).setAsString(item.prod.left(40));
-            it->campo(QStringLiteral("GRADE")).setAsString(ctx.comGrade ? item.grade.trimmed() : QString());
-            it->campo(QStringLiteral("CODCOR")).setAsString(item.codCor.trimmed());
-            it->campo(QStringLiteral("CODTIPO")).setAsString(item.codTipo.trimmed());
-            it->campo(QStringLiteral("UNID")).setAsString(item.unid);
-            it->campo(QStringLiteral("VRBRUTO")).setAsFixo(item.vrBruto);
-            it->campo(QStringLiteral("VRLIQ")).setAsFixo(item.vrLiq);
-            it->campo(QStringLiteral("COMISS")).setAsFixo(item.comiss);
-            it->campo(QStringLiteral("OBS")).setAsString(item.obs.left(250));
-            it->campo(QStringLiteral("QTGRADE")).setAsFixo(ctx.comGrade ? (item.quant.ehZero() ? Fixo(1) : item.quant) : item.quant);
+            poeItem(it, codPed, item, ctx.comGrade);
 
             // Quantities: the entered ones replace the item's, the stock moves by the difference.
             if (!(existe && ctx.loteTravado)) {
-                QtSlotsPedido novo = velho;
-                if (ctx.comGrade) {
-                    for (int n = 1; n <= SlotsPedido; ++n)
-                        if (!item.qt[size_t(n - 1)].ehZero())
-                            novo[size_t(n - 1)] = item.qt[size_t(n - 1)];
-                } else {
-                    novo[0] = item.quant;
-                }
-                for (int n = 1; n <= SlotsPedido; ++n) {
-                    const Fixo q = novo[size_t(n - 1)];
-                    if (q.ehZero())
-                        it->campo(estoque::NomeSlot(n)).clear();
-                    else
-                        it->campo(estoque::NomeSlot(n)).setAsFixo(q);
-                }
+                const QtSlotsPedido novo = poeQuantidades(it, item, velho, ctx.comGrade);
                 if (baixa && temEstoque)
                     moveParaSaida(*g, est, k, ctx.hoje, ctx.comGrade, txt(est, "PROD").isEmpty() ? item.prod : txt(est, "PROD"),
                                   [&](int n) {
@@ -517,22 +573,8 @@ ResultadoRegraCom<QString> AcrescentaItem(const CabecalhoPedido &cab, const Item
             g->grava(pc);
 
             // Every release is recorded.
-            if (!ctx.usuarioLiberou.isEmpty()) {
-                db::DataSet *cnt = g->consulta({QStringLiteral("select count(*) as QtItem from PAPedItem"),
-                                                QStringLiteral("where CodPed = cast(:CODPED as varchar(7))")});
-                cnt->setParametro(QStringLiteral("CODPED"), codPed);
-                cnt->open();
-                db::DataSet *lib = g->conjunto(FModulePA->IBDSVLiberar);
-                db::AbreVazio(lib, {QStringLiteral("select * from VLiberar")});
-                lib->append();
-                lib->campo(QStringLiteral("CODVENDA")).setAsString(codPed);
-                lib->campo(QStringLiteral("DTVENDA")).setValor(ctx.hoje);
-                lib->campo(QStringLiteral("HSVENDA")).setAsString(ctx.agora.toString(QStringLiteral("hh:mm")));
-                lib->campo(QStringLiteral("TIPO")).setAsString(TagLiberacao(cnt->campo(QStringLiteral("QTITEM")).asInteger()));
-                lib->campo(QStringLiteral("USUARIO1")).setAsString(UsuarioAtual.left(10));
-                lib->campo(QStringLiteral("USUARIO2")).setAsString(ctx.usuarioLiberou.left(10));
-                g->grava(lib);
-            }
+            if (!ctx.usuarioLiberou.isEmpty())
+                registraLiberacao(*g, codPed, ctx);
             g->confirma();
             return ResultadoRegraCom<QString>::feitoCom(codPed);
         }, conflito);
