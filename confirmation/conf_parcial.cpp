@@ -532,40 +532,33 @@ Exato TFPAConfP::fatorDe(const QString &codProd, const QString &codCor, const QS
     return vx::MostraResultado(fator) ? fator.valor : Exato();
 }
 
-void TFPAConfP::BtnAcrescClick()
+// The order's item the panel stands on, with the unit factor of its stock row; null, after
+// saying why, when the item cannot be confirmed.
+const TFPAConfP::ItemPedido *TFPAConfP::itemParaAcrescimo(Exato &fator, QString &unidEstoque)
 {
-    if (!ConfereChaveItemConf(ui, ComGrade))
-        return;
-    // Price and quantities come from the panel's step for this very item (or were typed
-    // over it): a product, colour, type or grid changed since then has none yet.
-    if (passoDoItem_ != chaveItem()) {
-        MsgErro(QStringLiteral("Tem que ser informado valor"));
-        ui->REdVrUnit->setFocus();
-        return;
-    }
-    QString unidEstoque;
-    const Exato fator = fatorDe(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(),
-                                 ui->EdCodTipo->text().trimmed(), ui->EdUnid->text(), &unidEstoque);
+    fator = fatorDe(ui->EdCodProd->text().trimmed(), ui->EdCodCor->text().trimmed(), ui->EdCodTipo->text().trimmed(),
+                    ui->EdUnid->text(), &unidEstoque);
     if (fator.sinal() < 0) {
         MsgErro(QStringLiteral("Produto não localizado no estoque.  Confirmação cancelada."));
-        ReiniciaItem();
-        return;
+        return nullptr;
     }
     if (fator.ehZero()) {
         MsgErro(QStringLiteral("Confirmação do produto cancelada"));
-        ReiniciaItem();
-        return;
+        return nullptr;
     }
     const ItemPedido *ip = itemPedido();
     const QString grade = ui->CBoxGrade->currentText().trimmed();
-    if (!ip) {
+    if (!ip)
         MsgErro(BlocoItem(ui->EdCodProd->text(), ui->EdProd->text(), ui->EdCodCor->text(), ui->EdTipoCor->text(),
                           ui->EdCodTipo->text(), ui->EdTipo->text(), ComGrade ? &grade : nullptr)
                 + QStringLiteral("Item não informado no pedido"));
-        ReiniciaItem();
-        return;
-    }
-    const ItemPedido item = *ip;
+    return ip;
+}
+
+// The quantities typed (with grid, each size typed; else the one quantity); nullopt, after
+// saying so, when one is negative (it would raise the stock).
+std::optional<confirmacao::Quantidades> TFPAConfP::quantidadesDigitadas() const
+{
     Quantidades qt{};
     if (ComGrade) {
         for (int n = 1; n <= QtSlots; ++n)
@@ -574,35 +567,36 @@ void TFPAConfP::BtnAcrescClick()
     } else {
         qt[0] = ValorDoCampo(ui->IEdQt);
     }
-    // A negative quantity would raise the stock: refused.
     for (const Fixo &q : qt)
         if (q < Fixo()) {
             MsgErro(QStringLiteral("Quantidade informada não pode ser negativa.  Confirmação cancelada."));
-            ReiniciaItem();
-            return;
+            return std::nullopt;
         }
-    std::optional<ItemConfirmadoLido> existente;
-    if (const ItemConfirmadoLido *e = itemNaConfirmacao())
-        existente = *e;
-    const bool baixa = ConfirmacaoBaixaEstoque();
-    Exato fatorExistente = Exato(1);
-    if (existente && baixa)
-        fatorExistente = fatorDe(existente->codProd, existente->codCor, existente->codTipo, existente->unid);
-    // The stock as the addition will find it: the item being replaced is given back first.
+    return qt;
+}
+
+// The stock as the addition will find it: the item being replaced is given back first.
+confirmacao::Quantidades TFPAConfP::estoqueParaAcrescimo(const ItemPedido &item, const ItemConfirmadoLido *existente,
+                                                        const Exato &fatorExistente) const
+{
     Quantidades estoqueAtual{};
-    Fixo estMin, estTotal;
-    {
-        const auto est = FModule->conexao()->linhas(sqlEstoque(), {item.codProd, item.codCor, item.codTipo});
-        for (int n = 1; n <= QtSlots; ++n) {
-            estoqueAtual[size_t(n - 1)] = FixoDe(est[0][n - 1]);
-            if (existente && baixa)
-                estoqueAtual[size_t(n - 1)] =
-                    estoqueAtual[size_t(n - 1)] + (fatorExistente * existente->qt[size_t(n - 1)]).arredonda(4);
-        }
+    const auto est = FModule->conexao()->linhas(sqlEstoque(), {item.codProd, item.codCor, item.codTipo});
+    for (int n = 1; n <= QtSlots; ++n) {
+        estoqueAtual[size_t(n - 1)] = FixoDe(est[0][n - 1]);
+        if (existente)
+            estoqueAtual[size_t(n - 1)] =
+                estoqueAtual[size_t(n - 1)] + (fatorExistente * existente->qt[size_t(n - 1)]).arredonda(4);
     }
-    const ItemConf chave{codPed(), item.codProd, item.codCor, item.codTipo, item.grade};
-    const Quantidades aberto = QtAberta(chave, item.qt, ComGrade, codConf());
-    bool aceita = false;
+    return estoqueAtual;
+}
+
+// Each size typed against what the order still has open and against the stock; false,
+// after saying why, when one is beyond them.  Without grid, a quantity beyond the order's
+// is asked about, and accepted (aceita) when the user says so.
+bool TFPAConfP::confereQuantidades(const ItemPedido &item, const Quantidades &qt, const Quantidades &aberto,
+                                   const Quantidades *estoqueAtual, const Exato &fator, const QString &unidEstoque,
+                                   bool &aceita)
+{
     if (ComGrade) {
         for (int n = 1; n <= QtSlots; ++n) {
             if (edQt(n)->text().trimmed().isEmpty())
@@ -615,49 +609,112 @@ void TFPAConfP::BtnAcrescClick()
                            + QStringLiteral("\rQt. Restante : ") + geral(aberto[i])
                            + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
                                             "informada no pedido e já confirmada!"));
-                ReiniciaItem();
-                return;
+                return false;
             }
-            if (baixa && q > estoqueAtual[i]) {
+            if (estoqueAtual && q > (*estoqueAtual)[i]) {
                 MsgErro(QStringLiteral("Estoque atual no tamanho ") + nomesSlot(n) + QStringLiteral(" : ")
-                        + geral(estoqueAtual[i]) + QStringLiteral("\rQuantidade informada : ") + geral(q)
+                        + geral((*estoqueAtual)[i]) + QStringLiteral("\rQuantidade informada : ") + geral(q)
                         + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada."));
-                ReiniciaItem();
-                return;
+                return false;
             }
         }
-    } else {
-        const Fixo q = qt[0];
-        if (q > aberto[0]) {
-            if (!MsgSimNao(QStringLiteral("Qt. Pedido : ") + geral(item.qt[0]) + QStringLiteral("\rQt. Confirmado : ")
-                           + geral(item.qt[0] - aberto[0]) + QStringLiteral("\rQt. Restante : ") + geral(aberto[0])
-                           + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
-                                            "informada no pedido e já confirmada!\r\rDeseja continuar ?"))) {
-                ReiniciaItem();
-                return;
-            }
-            aceita = true;
-        }
-        if (baixa && (fator * q).arredonda(4) > estoqueAtual[0]) {
-            MsgErro(QStringLiteral("Estoque atual : ") + geral(estoqueAtual[0]) + QLatin1Char(' ') + unidEstoque
-                    + QStringLiteral("\rQuantidade informada : ") + geral(q) + QLatin1Char(' ') + ui->EdUnid->text()
-                    + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada."));
-            ReiniciaItem();
-            return;
-        }
+        return true;
+    }
+    const Fixo q = qt[0];
+    if (q > aberto[0]) {
+        if (!MsgSimNao(QStringLiteral("Qt. Pedido : ") + geral(item.qt[0]) + QStringLiteral("\rQt. Confirmado : ")
+                       + geral(item.qt[0] - aberto[0]) + QStringLiteral("\rQt. Restante : ") + geral(aberto[0])
+                       + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
+                                        "informada no pedido e já confirmada!\r\rDeseja continuar ?")))
+            return false;
+        aceita = true;
+    }
+    if (estoqueAtual && (fator * q).arredonda(4) > (*estoqueAtual)[0]) {
+        MsgErro(QStringLiteral("Estoque atual : ") + geral((*estoqueAtual)[0]) + QLatin1Char(' ') + unidEstoque
+                + QStringLiteral("\rQuantidade informada : ") + geral(q) + QLatin1Char(' ') + ui->EdUnid->text()
+                + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada."));
+        return false;
+    }
+    return true;
+}
+
+// The product already in this confirmation is replaced only when the user confirms its
+// removal (and, moving stock, its unit factor is known); false, after saying so, when not.
+bool TFPAConfP::confirmaSubstituicao(const ItemConfirmadoLido &existente, bool baixa, const Exato &fatorExistente)
+{
+    const QString g = existente.grade;
+    if (!MsgSimNao(BlocoItem(existente.codProd, existente.prod, existente.codCor, existente.cor, existente.codTipo,
+                             existente.tipo, ComGrade ? &g : nullptr)
+                   + QStringLiteral("Confirmação já tem esse produto lançado.  Para lança-lo novamente o mesmo "
+                                    "deverá ser excluido antes.\r\rConfirma Exclusão para Novo Lançamento ?")))
+        return false;
+    if (baixa && fatorExistente.sinal() <= 0) {
+        MsgErro(QStringLiteral("Exclusão cancelada"));
+        return false;
+    }
+    return true;
+}
+
+// After a confirmation that moved stock: a warning when the product's stock reached its
+// minimum.
+void TFPAConfP::avisaEstoqueMinimo(const ItemPedido &item) const
+{
+    const auto est = FModule->conexao()->linhas(sqlEstoque(), {item.codProd, item.codCor, item.codTipo});
+    if (est.empty())
+        return;
+    Fixo total;
+    for (int n = 1; n <= QtSlots; ++n)
+        total = total + FixoDe(est[0][n - 1]);
+    const Fixo minimo = FixoDe(est[0][QtSlots]);
+    if (minimo >= total)
+        MsgCuidado(QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : ") + geral(total)
+                   + QStringLiteral("\rEstoque mínimo : ") + geral(minimo));
+}
+
+void TFPAConfP::BtnAcrescClick()
+{
+    if (!ConfereChaveItemConf(ui, ComGrade))
+        return;
+    // Price and quantities come from the panel's step for this very item (or were typed
+    // over it): a product, colour, type or grid changed since then has none yet.
+    if (passoDoItem_ != chaveItem()) {
+        MsgErro(QStringLiteral("Tem que ser informado valor"));
+        ui->REdVrUnit->setFocus();
+        return;
+    }
+    QString unidEstoque;
+    Exato fator;
+    const ItemPedido *ip = itemParaAcrescimo(fator, unidEstoque);
+    if (!ip) {
+        ReiniciaItem();
+        return;
+    }
+    const ItemPedido item = *ip;
+    const std::optional<Quantidades> digitadas = quantidadesDigitadas();
+    if (!digitadas) {
+        ReiniciaItem();
+        return;
+    }
+    const Quantidades qt = *digitadas;
+    std::optional<ItemConfirmadoLido> existente;
+    if (const ItemConfirmadoLido *e = itemNaConfirmacao())
+        existente = *e;
+    const bool baixa = ConfirmacaoBaixaEstoque();
+    Exato fatorExistente = Exato(1);
+    if (existente && baixa)
+        fatorExistente = fatorDe(existente->codProd, existente->codCor, existente->codTipo, existente->unid);
+    const Quantidades estoqueAtual =
+        estoqueParaAcrescimo(item, existente && baixa ? &*existente : nullptr, fatorExistente);
+    const ItemConf chave{codPed(), item.codProd, item.codCor, item.codTipo, item.grade};
+    const Quantidades aberto = QtAberta(chave, item.qt, ComGrade, codConf());
+    bool aceita = false;
+    if (!confereQuantidades(item, qt, aberto, baixa ? &estoqueAtual : nullptr, fator, unidEstoque, aceita)) {
+        ReiniciaItem();
+        return;
     }
     std::optional<int> substitui;
     if (existente) {
-        const QString g = existente->grade;
-        if (!MsgSimNao(BlocoItem(existente->codProd, existente->prod, existente->codCor, existente->cor,
-                                 existente->codTipo, existente->tipo, ComGrade ? &g : nullptr)
-                       + QStringLiteral("Confirmação já tem esse produto lançado.  Para lança-lo novamente o mesmo "
-                                        "deverá ser excluido antes.\r\rConfirma Exclusão para Novo Lançamento ?"))) {
-            ReiniciaItem();
-            return;
-        }
-        if (baixa && fatorExistente.sinal() <= 0) {
-            MsgErro(QStringLiteral("Exclusão cancelada"));
+        if (!confirmaSubstituicao(*existente, baixa, fatorExistente)) {
             ReiniciaItem();
             return;
         }
@@ -676,18 +733,8 @@ void TFPAConfP::BtnAcrescClick()
     const ResultadoRegra r =
         AcrescentaItemParcial(ic, ComGrade, HojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
     MostraResultado(r);
-    if (r.feito() && baixa) {
-        const auto est = FModule->conexao()->linhas(sqlEstoque(), {item.codProd, item.codCor, item.codTipo});
-        if (!est.empty()) {
-            Fixo total;
-            for (int n = 1; n <= QtSlots; ++n)
-                total = total + FixoDe(est[0][n - 1]);
-            const Fixo minimo = FixoDe(est[0][QtSlots]);
-            if (minimo >= total)
-                MsgCuidado(QStringLiteral("Estoque atingiu o mínimo.\r\rEstoque geral atual : ") + geral(total)
-                           + QStringLiteral("\rEstoque mínimo : ") + geral(minimo));
-        }
-    }
+    if (r.feito() && baixa)
+        avisaEstoqueMinimo(item);
     leItensConfirmados();
     mostraTotais();
     ReiniciaItem();

@@ -8,6 +8,7 @@
 #include "confirmation/confirmacao_regras.h"
 #include "core/ui/formbase.h"
 
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -85,6 +86,16 @@ private:
     QLineEdit *edQt(int n) const;
     Exato fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid,
                    QString *unidEstoque = nullptr) const;
+    // The steps of adding an item to the confirmation (BtnAcrescClick).
+    const ItemPedido *itemParaAcrescimo(Exato &fator, QString &unidEstoque);
+    std::optional<confirmacao::Quantidades> quantidadesDigitadas() const;
+    confirmacao::Quantidades estoqueParaAcrescimo(const ItemPedido &item, const ItemConfirmadoLido *existente,
+                                                  const Exato &fatorExistente) const;
+    bool confereQuantidades(const ItemPedido &item, const confirmacao::Quantidades &qt,
+                            const confirmacao::Quantidades &aberto, const confirmacao::Quantidades *estoqueAtual,
+                            const Exato &fator, const QString &unidEstoque, bool &aceita);
+    bool confirmaSubstituicao(const ItemConfirmadoLido &existente, bool baixa, const Exato &fatorExistente);
+    void avisaEstoqueMinimo(const ItemPedido &item) const;
     bool temPagamento() const;
     QString codPed() const;
     QString codConf() const;
