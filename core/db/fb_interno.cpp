@@ -352,6 +352,135 @@ QVariant leInteiro(const unsigned char *p, int escala)
                     -802, isc_arith_except);
 }
 
+// A text into a CHAR or VARCHAR column (CHAR padded with blanks); one longer than the
+// column is refused.
+void escreveTexto(const Coluna &c, const QVariant &v, unsigned char *p)
+{
+    if (v.typeId() == QMetaType::QString && escreveAscii(*static_cast<const QString *>(v.constData()), c, p))
+        return;
+    const QByteArray s = paraBytes(v, c.charset == 1);
+    if (unsigned(s.size()) > c.tamanho)
+        throw ErroBanco(QStringLiteral("Texto longo demais para a coluna %1 (\"%2\").")
+                            .arg(QString::fromUtf8(c.nome.isEmpty() ? c.campo : c.nome), v.toString()),
+                        -802, isc_arith_except);
+    if (c.tipo == SQL_VARYING) {
+        quint16 n = quint16(s.size());
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, s.constData(), size_t(s.size()));
+    } else {
+        std::memcpy(p, s.constData(), size_t(s.size()));
+        std::memset(p + s.size(), ' ', c.tamanho - unsigned(s.size()));
+    }
+}
+
+// The integer a value is in a column of this scale: a scaled column takes the fixed-point
+// value, an unscaled one the integer (a real rounded), a positive scale drops its digits.
+qint64 inteiroNaEscala(const Coluna &c, const QVariant &v)
+{
+    if (c.escala < 0)
+        return paraFixo(v).paraEscala(c.escala);
+    qint64 x;
+    const int t = v.typeId();
+    if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::Short
+        || t == QMetaType::UShort || t == QMetaType::Bool || t == QMetaType::Long || t == QMetaType::ULong
+        || t == QMetaType::ULongLong)
+        x = v.toLongLong();
+    else if (t == QMetaType::Double || t == QMetaType::Float)
+        x = std::llround(v.toDouble());
+    else
+        x = paraFixo(v).paraInteiro();
+    if (c.escala > 0)
+        x = x / qint64(std::pow(10, c.escala));
+    return x;
+}
+
+// An integer into a SMALLINT, INTEGER or BIGINT column; one beyond a narrow column's
+// values is refused.
+void escreveInteiro(const Coluna &c, const QVariant &v, unsigned char *p)
+{
+    const qint64 x = inteiroNaEscala(c, v);
+    if (c.tipo == SQL_SHORT) {
+        if (x < std::numeric_limits<qint16>::min() || x > std::numeric_limits<qint16>::max())
+            estouro(c, v);
+        qint16 y = qint16(x);
+        std::memcpy(p, &y, sizeof y);
+    } else if (c.tipo == SQL_LONG) {
+        if (x < std::numeric_limits<qint32>::min() || x > std::numeric_limits<qint32>::max())
+            estouro(c, v);
+        qint32 y = qint32(x);
+        std::memcpy(p, &y, sizeof y);
+    } else {
+        std::memcpy(p, &x, sizeof x);
+    }
+}
+
+// A date, time or timestamp into its column; false, nothing written, for a value that is
+// none (the column is then null).
+bool escreveDataHora(const Coluna &c, const QVariant &v, unsigned char *p)
+{
+    if (c.tipo == SQL_TYPE_DATE) {
+        QDate d = paraData(v);
+        if (!d.isValid())
+            return false;
+        ISC_DATE x = ISC_DATE(d.toJulianDay() - DIA_BASE);
+        std::memcpy(p, &x, sizeof x);
+    } else if (c.tipo == SQL_TYPE_TIME) {
+        QTime t = paraHora(v);
+        if (!t.isValid())
+            return false;
+        ISC_TIME x = horaFb(t);
+        std::memcpy(p, &x, sizeof x);
+    } else {
+        QDateTime d = paraDataHora(v);
+        if (!d.isValid())
+            return false;
+        ISC_TIMESTAMP x;
+        x.timestamp_date = ISC_DATE(d.date().toJulianDay() - DIA_BASE);
+        x.timestamp_time = horaFb(d.time());
+        std::memcpy(p, &x, sizeof x);
+    }
+    return true;
+}
+
+// A boolean: a text is true when "Sim", "1" or "true"; anything else by its own truth.
+bool booleanoDe(const QVariant &v)
+{
+    if (ehTexto(v)) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1")
+               || s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    }
+    return v.toBool();
+}
+
+// A new blob in the transaction holding the value's bytes, written in segments; its id goes
+// into the column.
+void escreveBlob(const Coluna &c, const QVariant &v, unsigned char *p, IAttachment *anexo, ITransaction *tr)
+{
+    const QByteArray s = paraBytes(v, c.subtipo != 1);
+    ISC_QUAD id;
+    ThrowStatusWrapper &st = StatusDaThread();
+    try {
+        IBlob *blob = anexo->createBlob(&st, tr, &id, 0, nullptr);
+        try {
+            int pos = 0;
+            do {
+                unsigned n = unsigned(std::min(s.size() - pos, qsizetype(32768)));
+                if (n > 0)
+                    blob->putSegment(&st, n, s.constData() + pos);
+                pos += int(n);
+            } while (pos < s.size());
+            blob->close(&st);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+    } catch (const FbException &e) {
+        Lanca(e);
+    }
+    std::memcpy(p, &id, sizeof id);
+}
+
 } // namespace
 
 void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction *tr)
@@ -367,58 +496,14 @@ void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction
     unsigned char *p = b + c.deslocamento;
     switch (c.tipo) {
     case SQL_VARYING:
-    case SQL_TEXT: {
-        if (v.typeId() == QMetaType::QString && escreveAscii(*static_cast<const QString *>(v.constData()), c, p))
-            break;
-        const QByteArray s = paraBytes(v, c.charset == 1);
-        if (unsigned(s.size()) > c.tamanho)
-            throw ErroBanco(QStringLiteral("Texto longo demais para a coluna %1 (\"%2\").")
-                                .arg(QString::fromUtf8(c.nome.isEmpty() ? c.campo : c.nome), v.toString()),
-                            -802, isc_arith_except);
-        if (c.tipo == SQL_VARYING) {
-            quint16 n = quint16(s.size());
-            std::memcpy(p, &n, sizeof n);
-            std::memcpy(p + sizeof n, s.constData(), size_t(s.size()));
-        } else {
-            std::memcpy(p, s.constData(), size_t(s.size()));
-            std::memset(p + s.size(), ' ', c.tamanho - unsigned(s.size()));
-        }
+    case SQL_TEXT:
+        escreveTexto(c, v, p);
         break;
-    }
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: {
-        qint64 x;
-        if (c.escala < 0) {
-            x = paraFixo(v).paraEscala(c.escala);
-        } else {
-            const int t = v.typeId();
-            if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt
-                || t == QMetaType::Short || t == QMetaType::UShort || t == QMetaType::Bool
-                || t == QMetaType::Long || t == QMetaType::ULong || t == QMetaType::ULongLong)
-                x = v.toLongLong();
-            else if (t == QMetaType::Double || t == QMetaType::Float)
-                x = std::llround(v.toDouble());
-            else
-                x = paraFixo(v).paraInteiro();
-            if (c.escala > 0)
-                x = x / qint64(std::pow(10, c.escala));
-        }
-        if (c.tipo == SQL_SHORT) {
-            if (x < std::numeric_limits<qint16>::min() || x > std::numeric_limits<qint16>::max())
-                estouro(c, v);
-            qint16 y = qint16(x);
-            std::memcpy(p, &y, sizeof y);
-        } else if (c.tipo == SQL_LONG) {
-            if (x < std::numeric_limits<qint32>::min() || x > std::numeric_limits<qint32>::max())
-                estouro(c, v);
-            qint32 y = qint32(x);
-            std::memcpy(p, &y, sizeof y);
-        } else {
-            std::memcpy(p, &x, sizeof x);
-        }
+    case SQL_INT64:
+        escreveInteiro(c, v, p);
         break;
-    }
     case SQL_FLOAT: {
         float f = float(paraDouble(v));
         std::memcpy(p, &f, sizeof f);
@@ -430,75 +515,18 @@ void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction
         std::memcpy(p, &d, sizeof d);
         break;
     }
-    case SQL_TYPE_DATE: {
-        QDate d = paraData(v);
-        if (!d.isValid()) {
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TIMESTAMP:
+        if (!escreveDataHora(c, v, p))
             *indNulo = -1;
-            break;
-        }
-        ISC_DATE x = ISC_DATE(d.toJulianDay() - DIA_BASE);
-        std::memcpy(p, &x, sizeof x);
         break;
-    }
-    case SQL_TYPE_TIME: {
-        QTime t = paraHora(v);
-        if (!t.isValid()) {
-            *indNulo = -1;
-            break;
-        }
-        ISC_TIME x = horaFb(t);
-        std::memcpy(p, &x, sizeof x);
+    case SQL_BOOLEAN:
+        *p = booleanoDe(v) ? 1 : 0;
         break;
-    }
-    case SQL_TIMESTAMP: {
-        QDateTime d = paraDataHora(v);
-        if (!d.isValid()) {
-            *indNulo = -1;
-            break;
-        }
-        ISC_TIMESTAMP x;
-        x.timestamp_date = ISC_DATE(d.date().toJulianDay() - DIA_BASE);
-        x.timestamp_time = horaFb(d.time());
-        std::memcpy(p, &x, sizeof x);
+    case SQL_BLOB:
+        escreveBlob(c, v, p, anexo, tr);
         break;
-    }
-    case SQL_BOOLEAN: {
-        bool y;
-        if (ehTexto(v)) {
-            const QString s = v.toString().trimmed();
-            y = s.compare(QStringLiteral("Sim"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1")
-                || s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-        } else {
-            y = v.toBool();
-        }
-        *p = y ? 1 : 0;
-        break;
-    }
-    case SQL_BLOB: {
-        const QByteArray s = paraBytes(v, c.subtipo != 1);
-        ISC_QUAD id;
-        ThrowStatusWrapper &st = StatusDaThread();
-        try {
-            IBlob *blob = anexo->createBlob(&st, tr, &id, 0, nullptr);
-            try {
-                int pos = 0;
-                do {
-                    unsigned n = unsigned(std::min(s.size() - pos, qsizetype(32768)));
-                    if (n > 0)
-                        blob->putSegment(&st, n, s.constData() + pos);
-                    pos += int(n);
-                } while (pos < s.size());
-                blob->close(&st);
-            } catch (...) {
-                blob->release();
-                throw;
-            }
-        } catch (const FbException &e) {
-            Lanca(e);
-        }
-        std::memcpy(p, &id, sizeof id);
-        break;
-    }
     default:
         throw ErroBanco(QStringLiteral("Tipo de coluna não suportado (%1).").arg(c.tipo));
     }
