@@ -194,7 +194,7 @@ void TFPAPedExc::abreItens()
             DBGrdItem->setItem(i, c, new QTableWidgetItem(c == 6 ? qtTexto(r[c]) : r[c].toString()));
         for (int n = 0; n < 15; ++n) {
             DBGrdItem->setItem(i, 8 + n, new QTableWidgetItem(qtTexto(r[8 + n])));
-            total += Fixo::deTexto(qtTexto(r[8 + n]).isEmpty() ? QStringLiteral("0") : qtTexto(r[8 + n]));
+            total += FixoDe(r[8 + n]);
         }
         DBGrdItem->setItem(i, 23, new QTableWidgetItem(total.paraTexto()));
         DBGrdItem->setItem(i, 24, new QTableWidgetItem(qtTexto(r[23])));
