@@ -13,6 +13,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vx::confirmacao {
@@ -94,8 +95,9 @@ QString codigoComparado(db::DataSet *ds, const char *campo)
     return c;
 }
 
-// Every slot of every item tested against the stock rows, each item's unit factor kept for
-// the write.  The refusal is that of the first item the stock does not cover.
+// Every slot of every item tested against the stock rows: each item's unit factor, for the
+// write, or the refusal of the first item the stock does not cover (told after the unit
+// factor's reason).
 class TesteEstoque
 {
 public:
@@ -104,27 +106,24 @@ public:
     {
     }
 
-    // "" when the stock covers every item; informa tells the caller of each item tested.
-    QString testa(bool informa)
+    // informa tells the caller of each item tested.
+    ResultadoRegraCom<std::vector<Exato>> testa(bool informa)
     {
-        fatores.clear();
-        antesDaRecusa = ResultadoRegra();
+        std::vector<Exato> fatores;
+        ResultadoRegra antesDaRecusa;   // the unit factor's reason, told before the refusal
         const Linhas linhas = baixa_ ? leLinhas() : Linhas();
         int i = 0;
         for (itens_->first(); !itens_->eof(); itens_->next(), ++i) {
             Exato fator = Exato(1);
             if (baixa_)
-                if (QString recusa = testaItem(linhas, fator); !recusa.isEmpty())
-                    return recusa;
+                if (QString recusa = testaItem(linhas, fator, antesDaRecusa); !recusa.isEmpty())
+                    return ResultadoRegra::recusa(recusa).depoisDe(antesDaRecusa);
             fatores.push_back(fator);
             if (informa && d_.verificado)
                 d_.verificado(i + 1);
         }
-        return QString();
+        return ResultadoRegraCom<std::vector<Exato>>::feitoCom(std::move(fatores));
     }
-
-    std::vector<Exato> fatores;
-    ResultadoRegra antesDaRecusa;   // the unit factor's reason, told before the refusal
 
 private:
     using Linhas = std::map<std::array<QString, 3>, QVariantList>;   // codes -> the row's own codes
@@ -153,7 +152,7 @@ private:
     }
 
     // The current item against its stock row: its refusal, or "" with its unit factor.
-    QString testaItem(const Linhas &linhas, Exato &fator)
+    QString testaItem(const Linhas &linhas, Exato &fator, ResultadoRegra &antesDaRecusa)
     {
         const QString grade = Txt(itens_, "GRADE");
         const auto linha = linhas.find(codigos(itens_));
@@ -234,28 +233,28 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         // (GravaItensConfirmadosEm), and a product they no longer cover refuses with what
         // this test says of the rows as they stand then.
         TesteEstoque teste(d, baixa, itens, estoqueDosItens(*g, codPed, lote));
-        QString recusa = teste.testa(true);
-        if (!recusa.isEmpty()) {
+        const ResultadoRegraCom<std::vector<Exato>> coberto = teste.testa(true);
+        if (!coberto) {
             g->desfaz();
-            return res(ResultadoRegra::recusa(recusa).depoisDe(teste.antesDaRecusa));
+            return res(coberto);
         }
         db::DataSet *gen = g->consulta({QStringLiteral("select gen_id(Gen_PAPedC, 1) as ID from rdb$database")});
         gen->open();
         const int id = gen->campo(QStringLiteral("ID")).asInteger();
-        const std::vector<ItemConfirmado> confirmados = itensAConfirmar(itens, codPed, id, teste.fatores);
+        const std::vector<ItemConfirmado> confirmados = itensAConfirmar(itens, codPed, id, coberto.valor);
         bool doEstoque = false;
         const ResultadoRegra gravados = GravaItensConfirmadosEm(*g, confirmados, d.comGrade, d.dia, &doEstoque);
         if (!gravados.feito()) {
             // The first item the stock rows no longer cover, as the test above words it
             // (the rows read again as they stand now), else as the item's own check does.
+            ResultadoRegra recusa = gravados;
             if (doEstoque) {
                 itens->open();
-                recusa = teste.testa(false);
+                if (const ResultadoRegra r = teste.testa(false); !r)
+                    recusa = r;
             }
             g->desfaz();
-            if (!recusa.isEmpty())
-                return res(ResultadoRegra::recusa(recusa).depoisDe(teste.antesDaRecusa));
-            return res(gravados);
+            return res(recusa);
         }
         if (d.gravado)
             for (size_t n = 0; n < confirmados.size(); ++n)
