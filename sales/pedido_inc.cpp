@@ -17,6 +17,7 @@
 #include "core/principal/aplicacao.h"
 #include "sales/servicos_vendas.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
