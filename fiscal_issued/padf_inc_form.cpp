@@ -1,4 +1,5 @@
 #include "fiscal_issued/padf_inc_form.h"
+#include "fiscal_issued/padf_inc_form_interno.h"
 #include "finance/financeiro_regras.h"
 
 #include "ui_TFPADFInc.h"
@@ -50,34 +51,40 @@ namespace {
 
 const char *const MascaraCPF = "999.999.999-99;_";
 
-QString semMascaraInc(const QLineEdit *e)
+} // namespace
+
+namespace padf_inc {
+
+QString SemMascaraInc(const QLineEdit *e)
 {
     return SoMascara(e) ? QString() : e->text().trimmed();
 }
 
-void mostra(QLineEdit *e, Fixo v, int casas)
+void MostraInc(QLineEdit *e, Fixo v, int casas)
 {
     e->setText(v.paraTexto(casas));
 }
 
-QString dataCurta(const QDate &d)
+QString DataCurtaInc(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
 }
 
-QString formataMilhar(Fixo v)
+QString MilharInc(Fixo v)
 {
     return financeiro::TextoValorMilhar(v);
 }
 
-QTableWidgetItem *celula(const QString &t)
+QTableWidgetItem *CelulaInc(const QString &t)
 {
     auto *i = new QTableWidgetItem(t);
     i->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return i;
 }
 
-} // namespace
+} // namespace padf_inc
+
+using namespace padf_inc;
 
 TFPADFInc::TFPADFInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFInc)
 {
@@ -249,7 +256,7 @@ void TFPADFInc::ligaCalculos()
     });
     for (QLineEdit *e : {ui->REdDupValor, ui->REdDupJrMes})
         connect(e, &QLineEdit::textChanged, this, [this, dec] {
-            mostra(ui->REdDupVrJuro, df::JuroDia(ValorDoCampo(ui->REdDupValor), ValorDoCampo(ui->REdDupJrMes), dec), dec);
+            MostraInc(ui->REdDupVrJuro, df::JuroDia(ValorDoCampo(ui->REdDupValor), ValorDoCampo(ui->REdDupJrMes), dec), dec);
         });
 }
 
@@ -440,11 +447,11 @@ void TFPADFInc::reinicia(bool completo)
     ui->LblTotalItens->setText(QStringLiteral("Total de Itens : 0000"));
     ui->CBoxOperacao->setCurrentIndex(1);
     const QDate hoje = HojeLocal();
-    ui->MEdDtEmissao->setText(dataCurta(hoje));
-    ui->MEdDtSaida->setText(dataCurta(hoje));
+    ui->MEdDtEmissao->setText(DataCurtaInc(hoje));
+    ui->MEdDtSaida->setText(DataCurtaInc(hoje));
     ui->MEdHsSaida->setText(AgoraLocal().time().toString(QStringLiteral("hh:mm:ss")).left(5));
     ui->CBoxCondCliente->setCurrentIndex(1);
-    ui->MEdDupDtVenc->setText(dataCurta(hoje));
+    ui->MEdDupDtVenc->setText(DataCurtaInc(hoje));
     for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq, ui->REdPesoBrutoUn, ui->REdPesoLiqUn})
         e->setText(QStringLiteral("0,000"));
     for (QPushButton *b : {BtnAnt, BtnAcresItem, BtnElimItem, BtnAcresDup, BtnElimDup, BtnExcluir, BtnCorrecao})
@@ -546,8 +553,8 @@ void TFPADFInc::carrega()
     ui->MEdCFOP3->setText(s("CFOP3"));
     ui->MEdCFOP4->setText(s("CFOP4"));
     ui->EdCFOPDescr->setText(s("CFOPDESCR"));
-    ui->MEdDtEmissao->setText(dataCurta(h->campo(QStringLiteral("DTEMISSAO")).valor().toDate()));
-    ui->MEdDtSaida->setText(dataCurta(h->campo(QStringLiteral("DTSAIDA")).valor().toDate()));
+    ui->MEdDtEmissao->setText(DataCurtaInc(h->campo(QStringLiteral("DTEMISSAO")).valor().toDate()));
+    ui->MEdDtSaida->setText(DataCurtaInc(h->campo(QStringLiteral("DTSAIDA")).valor().toDate()));
     ui->MEdHsSaida->setText(s("HSSAIDA"));
     marcaRadio(ui->RGrpFatura, h->campo(QStringLiteral("FATURA")).asInteger());
     marcaRadio(ui->RGrpFrete, h->campo(QStringLiteral("FRETE")).asInteger());
@@ -570,13 +577,13 @@ void TFPADFInc::carrega()
     ui->EdFone->setText(s("FONE"));
     ui->EdFax->setText(s("FAX"));
     ui->CBxCLSimples->setChecked(s("CLSIMPLES").trimmed() == QLatin1String("Sim"));
-    mostra(ui->REdVrFrete, f("VRFRETE"), dec);
-    mostra(ui->REdVrSeguro, f("VRSEGURO"), dec);
-    mostra(ui->REdVrOutras, f("VROUTRAS"), dec);
-    mostra(ui->REdDescont, f("DESCONT"), 2);
-    mostra(ui->REdVrDescont, f("VRDESCONT"), dec);
-    mostra(ui->REdPesoBruto, f("PESOBRUTO"), 3);
-    mostra(ui->REdPesoLiq, f("PESOLIQ"), 3);
+    MostraInc(ui->REdVrFrete, f("VRFRETE"), dec);
+    MostraInc(ui->REdVrSeguro, f("VRSEGURO"), dec);
+    MostraInc(ui->REdVrOutras, f("VROUTRAS"), dec);
+    MostraInc(ui->REdDescont, f("DESCONT"), 2);
+    MostraInc(ui->REdVrDescont, f("VRDESCONT"), dec);
+    MostraInc(ui->REdPesoBruto, f("PESOBRUTO"), 3);
+    MostraInc(ui->REdPesoLiq, f("PESOLIQ"), 3);
     ui->IEdQtVol->setText(QString::number(h->campo(QStringLiteral("QTVOL")).asInteger()));
     ui->EdEspecie->setText(s("ESPECIE"));
     ui->EdMarca->setText(s("MARCA"));
@@ -679,7 +686,7 @@ bool TFPADFInc::saiCliente()
     ui->EdCGF->setText(s("CGF"));
     ui->EdFone->setText(s("FONE"));
     ui->EdFax->setText(s("FAX"));
-    MostraResultado(df::ValidaCFOP(ui->CBoxOperacao->currentText(), semMascaraInc(ui->MEdCFOP1), ui->EdUF->text().trimmed()));
+    MostraResultado(df::ValidaCFOP(ui->CBoxOperacao->currentText(), SemMascaraInc(ui->MEdCFOP1), ui->EdUF->text().trimmed()));
     return true;
 }
 
@@ -817,11 +824,11 @@ void TFPADFInc::preencheDoEstoque()
     const df::ItemDF &i = lido->item;
     ui->EdCodCor->setText(i.codCor);
     ui->EdCodTipo->setText(i.codTipo);
-    mostra(ui->REdVrBruto, i.v.vrBruto, dec);
-    mostra(ui->REdVrLiq, i.v.vrLiq, dec);
-    mostra(ui->REdPesoBrutoUn, i.v.pesoBruto, 3);
-    mostra(ui->REdPesoLiqUn, i.v.pesoLiq, 3);
-    mostra(ui->REdAICMSAgre, i.v.aAgre, dec);
+    MostraInc(ui->REdVrBruto, i.v.vrBruto, dec);
+    MostraInc(ui->REdVrLiq, i.v.vrLiq, dec);
+    MostraInc(ui->REdPesoBrutoUn, i.v.pesoBruto, 3);
+    MostraInc(ui->REdPesoLiqUn, i.v.pesoLiq, 3);
+    MostraInc(ui->REdAICMSAgre, i.v.aAgre, dec);
 }
 
 void TFPADFInc::preencheDaLinha()
@@ -833,23 +840,23 @@ void TFPADFInc::preencheDaLinha()
         return;
     preencheComum(*lido);
     const df::ItemDF &i = lido->item;
-    mostra(ui->REdQuant, i.v.quant, dec);
-    mostra(ui->REdVrBruto, i.v.vrBruto, dec);
-    mostra(ui->REdVrLiq, i.v.vrLiq, dec);
-    mostra(ui->REdPesoBrutoUn, i.v.pesoBruto, 3);
-    mostra(ui->REdPesoLiqUn, i.v.pesoLiq, 3);
-    mostra(ui->REdNBaseICMS, i.v.nBase, dec);
-    mostra(ui->REdNICMS, i.v.nAliq, 2);
-    mostra(ui->REdAICMSAgreBase, i.v.aAgreBase, dec);
-    mostra(ui->REdAICMSAgre, i.v.aAgre, 2);
-    mostra(ui->REdAICMS, i.v.aAliq, 2);
-    mostra(ui->REdIBaseICMS, i.v.iBase, dec);
-    mostra(ui->REdIICMS, i.v.iAliq, 2);
+    MostraInc(ui->REdQuant, i.v.quant, dec);
+    MostraInc(ui->REdVrBruto, i.v.vrBruto, dec);
+    MostraInc(ui->REdVrLiq, i.v.vrLiq, dec);
+    MostraInc(ui->REdPesoBrutoUn, i.v.pesoBruto, 3);
+    MostraInc(ui->REdPesoLiqUn, i.v.pesoLiq, 3);
+    MostraInc(ui->REdNBaseICMS, i.v.nBase, dec);
+    MostraInc(ui->REdNICMS, i.v.nAliq, 2);
+    MostraInc(ui->REdAICMSAgreBase, i.v.aAgreBase, dec);
+    MostraInc(ui->REdAICMSAgre, i.v.aAgre, 2);
+    MostraInc(ui->REdAICMS, i.v.aAliq, 2);
+    MostraInc(ui->REdIBaseICMS, i.v.iBase, dec);
+    MostraInc(ui->REdIICMS, i.v.iAliq, 2);
     escolhePorCodigo(ui->CBoxITipoICMS, i.iTipo);
-    mostra(ui->REdBaseIPI, i.v.baseIpi, dec);
-    mostra(ui->REdIIPI, i.v.iIpi, 2);
-    mostra(ui->REdOIPI, i.v.oIpi, 2);
-    mostra(ui->REdNIPI, i.v.nIpi, 2);
+    MostraInc(ui->REdBaseIPI, i.v.baseIpi, dec);
+    MostraInc(ui->REdIIPI, i.v.iIpi, 2);
+    MostraInc(ui->REdOIPI, i.v.oIpi, 2);
+    MostraInc(ui->REdNIPI, i.v.nIpi, 2);
     recalculaItem();
 }
 
@@ -862,7 +869,7 @@ df::ItemDF TFPADFInc::item() const
     i.codCor = ui->EdCodCor->text().trimmed();
     i.codTipo = ui->EdCodTipo->text().trimmed();
     i.unid = ui->CBoxUnid->currentText();
-    i.cfop = semMascaraInc(ui->MEdCFOP);
+    i.cfop = SemMascaraInc(ui->MEdCFOP);
     i.cf = ui->EdCF->text().trimmed();
     i.ncm = ui->EdNCM->text().trimmed();
     i.origem = ui->CBoxOrigem->currentText();
@@ -898,15 +905,15 @@ void TFPADFInc::recalculaItem()
     const df::ItemDF i = item();
     const df::ValoresLinha v = df::CalculaLinha(i.v, dec);
     const QSignalBlocker b1(ui->REdABaseICMS);
-    mostra(ui->REdTotalBruto, v.totalBruto, dec);
-    mostra(ui->REdTotalLiq, v.totalLiq, dec);
-    mostra(ui->REdNVrICMS, v.nVrIcms, dec);
-    mostra(ui->REdABaseICMS, i.v.aBase, dec);
-    mostra(ui->REdAVrICMS, v.aVrIcms, dec);
-    mostra(ui->REdIVrICMS, v.iVrIcms, dec);
-    mostra(ui->REdIVrIPI, v.iVrIpi, dec);
-    mostra(ui->REdOVrIPI, v.oVrIpi, dec);
-    mostra(ui->REdNVrIPI, v.nVrIpi, dec);
+    MostraInc(ui->REdTotalBruto, v.totalBruto, dec);
+    MostraInc(ui->REdTotalLiq, v.totalLiq, dec);
+    MostraInc(ui->REdNVrICMS, v.nVrIcms, dec);
+    MostraInc(ui->REdABaseICMS, i.v.aBase, dec);
+    MostraInc(ui->REdAVrICMS, v.aVrIcms, dec);
+    MostraInc(ui->REdIVrICMS, v.iVrIcms, dec);
+    MostraInc(ui->REdIVrIPI, v.iVrIpi, dec);
+    MostraInc(ui->REdOVrIPI, v.oVrIpi, dec);
+    MostraInc(ui->REdNVrIPI, v.nVrIpi, dec);
     // the aggregated and import kinds only go with their base
     ui->CBoxATipoICMS->setEnabled(!i.v.aBase.ehZero());
     ui->CBoxITipoICMS->setEnabled(!i.v.iBase.ehZero());
@@ -936,7 +943,7 @@ bool TFPADFInc::saiValorProduto(QLineEdit *campo)
 bool TFPADFInc::saiValorICMS()
 {
     if (ValorDoCampo(ui->REdNICMS).ehZero())
-        mostra(ui->REdNICMS, aliqICMSCFOP(), df::Decimais());
+        MostraInc(ui->REdNICMS, aliqICMSCFOP(), df::Decimais());
     recalculaItem();
     return true;
 }
@@ -944,9 +951,9 @@ bool TFPADFInc::saiValorICMS()
 // The item's CFOP when it has one, else the document's first; the rate for the client's kind.
 Fixo TFPADFInc::aliqICMSCFOP() const
 {
-    QString cfop = semMascaraInc(ui->MEdCFOP);
+    QString cfop = SemMascaraInc(ui->MEdCFOP);
     if (!std::any_of(cfop.cbegin(), cfop.cend(), [](QChar c) { return c.isDigit(); }))
-        cfop = semMascaraInc(ui->MEdCFOP1);
+        cfop = SemMascaraInc(ui->MEdCFOP1);
     return df::AliqICMSCFOP(cfop, ui->RGrpPJ1->isChecked());
 }
 
@@ -1017,7 +1024,7 @@ void TFPADFInc::atualizaItens()
         const int r = g->rowCount();
         g->insertRow(r);
         for (int c = 0; c < linha.size() && c < g->columnCount(); ++c)
-            g->setItem(r, c, celula(linha.at(c)));
+            g->setItem(r, c, CelulaInc(linha.at(c)));
     }
     if (g->rowCount() > 0)
         g->setCurrentCell(0, 0);
@@ -1034,9 +1041,9 @@ void TFPADFInc::somaItens()
         ui->IEdQtVol->setText(QString::number(t.somas.quant.paraInteiro()));
     // a zero sum leaves the typed weight
     if (!t.somas.pesoBruto.ehZero())
-        mostra(ui->REdPesoBruto, t.somas.pesoBruto, 3);
+        MostraInc(ui->REdPesoBruto, t.somas.pesoBruto, 3);
     if (!t.somas.pesoLiq.ehZero())
-        mostra(ui->REdPesoLiq, t.somas.pesoLiq, 3);
+        MostraInc(ui->REdPesoLiq, t.somas.pesoLiq, 3);
 }
 
 // Leaving freight, insurance, expenses or the discount: the discount's other half and the
@@ -1053,220 +1060,25 @@ df::TotaisPADF TFPADFInc::mostraTotais()
 {
     const int dec = df::Decimais();
     const df::TotaisPADF t = df::CalculaTotaisPADF(dados());
-    mostra(ui->REdTNBaseICMS, t.cab.nBase, dec);
-    mostra(ui->REdTNVrICMS, t.cab.nVrIcms, dec);
-    mostra(ui->REdTABaseICMS, t.cab.aBase, dec);
-    mostra(ui->REdTAVrICMS, t.cab.aVrIcms, dec);
-    mostra(ui->REdTIBaseICMS, t.cab.iBase, dec);
-    mostra(ui->REdTIVrICMS, t.cab.iVrIcms, dec);
-    mostra(ui->REdTBaseIPI, t.cab.baseIpi, dec);
-    mostra(ui->REdTIVrIPI, t.cab.iVrIpi, dec);
-    mostra(ui->REdTOVrIPI, t.cab.oVrIpi, dec);
-    mostra(ui->REdTNVrIPI, t.cab.nVrIpi, dec);
-    mostra(ui->REdTVrOutros, t.calc.vrOutros, dec);
-    mostra(ui->REdValor, t.cab.valor, dec);
-    mostra(ui->REdVrLiqDF, t.calc.vrLiqDF, dec);
-    mostra(ui->REdVrDF, t.calc.vrDF, dec);
+    MostraInc(ui->REdTNBaseICMS, t.cab.nBase, dec);
+    MostraInc(ui->REdTNVrICMS, t.cab.nVrIcms, dec);
+    MostraInc(ui->REdTABaseICMS, t.cab.aBase, dec);
+    MostraInc(ui->REdTAVrICMS, t.cab.aVrIcms, dec);
+    MostraInc(ui->REdTIBaseICMS, t.cab.iBase, dec);
+    MostraInc(ui->REdTIVrICMS, t.cab.iVrIcms, dec);
+    MostraInc(ui->REdTBaseIPI, t.cab.baseIpi, dec);
+    MostraInc(ui->REdTIVrIPI, t.cab.iVrIpi, dec);
+    MostraInc(ui->REdTOVrIPI, t.cab.oVrIpi, dec);
+    MostraInc(ui->REdTNVrIPI, t.cab.nVrIpi, dec);
+    MostraInc(ui->REdTVrOutros, t.calc.vrOutros, dec);
+    MostraInc(ui->REdValor, t.cab.valor, dec);
+    MostraInc(ui->REdVrLiqDF, t.calc.vrLiqDF, dec);
+    MostraInc(ui->REdVrDF, t.calc.vrDF, dec);
     if (ui->RGrpDescPorc0->isChecked())
-        mostra(ui->REdVrDescont, t.cab.vrDescont, dec);
+        MostraInc(ui->REdVrDescont, t.cab.vrDescont, dec);
     else
-        mostra(ui->REdDescont, t.descont, 2);
+        MostraInc(ui->REdDescont, t.descont, 2);
     return t;
-}
-
-// --- Duplicatas -----------------------------------------------------------------------------
-
-void TFPADFInc::atualizaDuplicatas()
-{
-    const int dec = df::Decimais();
-    QTableWidget *g = ui->DBGrdDup;
-    g->setRowCount(0);
-    for (const df::DuplicataGrade &d : df::GradeDuplicatas(numeroDoc_)) {
-        const int r = g->rowCount();
-        g->insertRow(r);
-        g->setItem(r, 0, celula(d.codigo));
-        g->setItem(r, 1, celula(dataCurta(d.vencimento)));
-        g->setItem(r, 2, celula(d.valor.paraTexto(dec)));
-        g->setItem(r, 3, celula(d.jrMes.paraTexto(2)));
-        g->setItem(r, 4, celula(d.vrJuro.paraTexto(dec)));
-        g->item(r, 0)->setData(Qt::UserRole, d.cliente);
-        g->item(r, 2)->setData(Qt::UserRole, d.valor.paraTexto(4));
-    }
-    if (g->rowCount() > 0)
-        g->setCurrentCell(0, 0);
-    BtnElimDup->setEnabled(g->rowCount() > 0);
-}
-
-void TFPADFInc::limpaDuplicata()
-{
-    const int dec = df::Decimais();
-    ui->EdDupCodigo->clear();
-    ui->MEdDupDtVenc->setText(dataCurta(HojeLocal()));
-    for (QLineEdit *e : {ui->REdDupValor, ui->REdDupJrMes, ui->REdDupVrJuro})
-        e->setText(Fixo().paraTexto(dec));
-}
-
-void TFPADFInc::fechamentoDuplicata()
-{
-    limpaDuplicata();
-    atualizaDuplicatas();
-    BtnAcresDup->setEnabled(false);
-    if (MsgSimNao(QStringLiteral("Lançar outra duplicata ?")))
-        vaiPara(df::PgDuplicatas, ui->EdDupCodigo);
-    else
-        vaiPara(df::PgTransp, ui->RGrpFrete0);
-}
-
-void TFPADFInc::BtnAcresDupClick()
-{
-    if (ui->EdDupCodigo->text().trimmed().isEmpty() || ValorDoCampo(ui->REdDupValor).ehZero()) {
-        MsgErro(QStringLiteral("Tem que ser informado ")
-                + (ui->EdDupCodigo->text().trimmed().isEmpty() ? QStringLiteral("número da duplicata")
-                                                               : QStringLiteral("valor da duplicata")));
-        vaiPara(df::PgDuplicatas, ui->EdDupCodigo);
-        return;
-    }
-    if (!ValidaData(ui->MEdDupDtVenc->text(), true)) {
-        vaiPara(df::PgDuplicatas, ui->MEdDupDtVenc);
-        return;
-    }
-    df::DuplicataDF d;
-    d.codigo = ui->EdDupCodigo->text().trimmed().toUpper();
-    d.emissao = LeData(ui->MEdDtEmissao->text());
-    d.vencimento = LeData(ui->MEdDupDtVenc->text());
-    d.pj = ui->RGrpPJ0->isChecked();
-    d.codCliente = ui->EdCodCliente->text().trimmed().toInt();
-    d.cliente = ui->EdCliente->text().trimmed();
-    d.valor = ValorDoCampo(ui->REdDupValor);
-    d.jrMes = ValorDoCampo(ui->REdDupJrMes);
-    if (!MostraResultado(df::GravaDuplicata(numeroDoc_, d, !carregado_)))
-        return;
-    fechamentoDuplicata();
-}
-
-void TFPADFInc::BtnElimDupClick()
-{
-    const int row = ui->DBGrdDup->currentRow();
-    if (row < 0)
-        return;
-    QTableWidget *g = ui->DBGrdDup;
-    const QString codigo = g->item(row, 0)->text();
-    if (MsgSimNao(QStringLiteral("Nº do Documento : ") + codigo + QStringLiteral("\r") + QStringLiteral("Cliente : ")
-                  + g->item(row, 0)->data(Qt::UserRole).toString() + QStringLiteral("\r") + QStringLiteral("Valor : ")
-                  + formataMilhar(Fixo::deTexto(g->item(row, 2)->data(Qt::UserRole).toString()))
-                  + QStringLiteral("     ") + QStringLiteral("Dt. Venc. : ") + g->item(row, 1)->text()
-                  + QStringLiteral("\r\r") + QStringLiteral("Confirma Exclusão ?"))
-        && !MostraResultado(df::ExcluiDuplicata(numeroDoc_, codigo)))
-        return;
-    fechamentoDuplicata();
-}
-
-void TFPADFInc::BtnGerarClick()
-{
-    TFPADFParc parc(this);
-    // the total as the save will compare it, shown again first
-    parc.Total = mostraTotais().calc.vrDF;
-    parc.DtEmissao = LeData(ui->MEdDtEmissao->text());
-    parc.CodDF = numeroDoc_;
-    parc.PJ = ui->RGrpPJ0->isChecked();
-    parc.CodCliente = ui->EdCodCliente->text().trimmed().toInt();
-    parc.Cliente = ui->EdCliente->text().trimmed();
-    ExecutaModal(parc);
-    limpaDuplicata();
-    atualizaDuplicatas();
-    vaiPara(df::PgTransp, ui->RGrpFrete0);
-}
-
-// --- Saving ---------------------------------------------------------------------------------
-
-df::DadosPADFInc TFPADFInc::dados() const
-{
-    df::DadosPADFInc d;
-    d.numero = numeroDoc_;
-    d.operacao = ui->CBoxOperacao->currentText();
-    d.modelo = ui->CBoxModelo->currentText();
-    d.cgfSubst = ui->EdCGFSubst->text().trimmed();
-    d.cfop1 = semMascaraInc(ui->MEdCFOP1);
-    d.cfop2 = semMascaraInc(ui->MEdCFOP2);
-    d.cfop3 = semMascaraInc(ui->MEdCFOP3);
-    d.cfop4 = semMascaraInc(ui->MEdCFOP4);
-    d.cfopDescr = ui->EdCFOPDescr->text().trimmed();
-    d.dtEmissao = LeData(ui->MEdDtEmissao->text());
-    d.dtSaida = SoMascara(ui->MEdDtSaida) ? QDate() : LeData(ui->MEdDtSaida->text());
-    // an empty time is kept as the blank mask
-    d.hsSaida = SoMascara(ui->MEdHsSaida) ? QStringLiteral("  :  ") : ui->MEdHsSaida->text();
-    d.fatura = indiceRadio(ui->RGrpFatura);
-    d.pj = ui->RGrpPJ0->isChecked();
-    d.codCliente = ui->EdCodCliente->text().trimmed().toInt();
-    d.cliente = ui->EdCliente->text().trimmed();
-    d.ender = ui->EdEnder->text().trimmed();
-    d.bairro = ui->EdBairro->text().trimmed();
-    d.cidade = ui->EdCidade->text().trimmed();
-    d.uf = ui->EdUF->text().trimmed();
-    d.cep = semMascaraInc(ui->MEdCEP);
-    d.cnpjCpf = ui->MEdCNPJ_CPF->text();
-    d.cgf = ui->EdCGF->text().trimmed();
-    d.suframa = ui->EdSuframa->text().trimmed();
-    d.fone = ui->EdFone->text().trimmed();
-    d.fax = ui->EdFax->text().trimmed();
-    d.clSimples = ui->CBxCLSimples->isChecked();
-    d.condCliente = ui->CBoxCondCliente->currentText();
-    d.vrFrete = ValorDoCampo(ui->REdVrFrete);
-    d.vrSeguro = ValorDoCampo(ui->REdVrSeguro);
-    d.vrOutras = ValorDoCampo(ui->REdVrOutras);
-    d.descPorc = indiceRadio(ui->RGrpDescPorc);
-    d.descAliq = indiceRadio(ui->RGrpDescAliq);
-    d.descont = ValorDoCampo(ui->REdDescont);
-    d.vrDescont = ValorDoCampo(ui->REdVrDescont);
-    d.qtVol = ui->IEdQtVol->text().trimmed().toInt();
-    d.especie = ui->EdEspecie->text().trimmed();
-    d.marca = ui->EdMarca->text().trimmed();
-    d.numeroVol = ui->EdNumero->text().trimmed();
-    d.pesoBruto = ValorDoCampo(ui->REdPesoBruto);
-    d.pesoLiq = ValorDoCampo(ui->REdPesoLiq);
-    d.frete = indiceRadio(ui->RGrpFrete);
-    d.trTipo = indiceRadio(ui->RGrpTrTipo);
-    d.trIdent = ui->MEdTrIdent->text();
-    d.transp = ui->EdTransp->text().trimmed();
-    d.trEnder = ui->EdTrEnder->text().trimmed();
-    d.trPlaca = semMascaraInc(ui->MEdTrPlaca);
-    d.trUfVeic = ui->CBoxTrUFVeic->currentText();
-    d.trCidade = ui->EdTrCidade->text().trimmed();
-    d.trUf = ui->EdTrUF->text().trimmed();
-    d.situacao = ui->CBoxSituacao->currentText();
-    d.obs = ui->MemoObs->toPlainText();
-    d.refMotivo = ui->CBoxRefMotivo->currentText();
-    d.refObs = ui->EdRefObs->text().trimmed();
-    d.refDocIni = ui->EdRefDocIni->text().trimmed();
-    d.refDocFim = ui->EdRefDocFim->text().trimmed();
-    return d;
-}
-
-void TFPADFInc::BtnGravarClick()
-{
-    if (!numeroAtivo_)
-        return;
-    const df::DadosPADFInc d = dados();
-    const ResultadoRegraCom<df::PaginaPADF> r =
-        df::GravaPADFInc(d, carregado_, [](const QString &pergunta) { return MsgSimNao(pergunta); }, pedeSimples);
-    if (!MostraResultado(r)) {
-        if (r == ResultadoRegra::Recusado && !Foca(r))
-            PagCtrl->setCurrentIndex(r.valor);
-        return;
-    }
-    const QString n = d.numero;
-    const bool impresso = df::DocumentoImpresso(n);
-    carregado_ = true;
-    if (!impresso) {
-        if (!df::ModoNFe()) {
-            const QString op = d.operacao.trimmed().left(2);
-            if ((op == QLatin1String("01") || op == QLatin1String("03")) && MsgSimNao(QStringLiteral("Lista Documento Fiscal ?")))
-                df::ListaDocumento(n);
-        } else if (MsgSimNao(QStringLiteral("Emitir NF-e ?")) && nfe_) {
-            nfe_->EmiteNFe(n);   // the authorisation recorded on the document by the exchange
-        }
-    }
-    reinicia(true);
 }
 
 } // namespace vx

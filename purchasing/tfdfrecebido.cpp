@@ -1,4 +1,5 @@
 #include "purchasing/tfdfrecebido.h"
+#include "purchasing/tfdfrecebido_interno.h"
 
 #include "ui_TFMDDFInc.h"
 #include "ui_TFMPDFInc.h"
@@ -51,14 +52,13 @@
 
 namespace vx {
 
-namespace {
+namespace recebido::tela {
 
-
-QString doisDF(const QComboBox *c)
+QString DoisDF(const QComboBox *c)
 {
     return c->currentText().left(2).trimmed();
 }
-void escolhePorInicioDF(QComboBox *c, const QString &inicio)
+void EscolhePorInicioDF(QComboBox *c, const QString &inicio)
 {
     for (int k = 0; k < c->count(); ++k)
         if (c->itemText(k).left(2) == inicio.left(2)) {
@@ -67,19 +67,35 @@ void escolhePorInicioDF(QComboBox *c, const QString &inicio)
         }
     c->setCurrentIndex(0);
 }
-bool temDigitosDF(const QString &t)
+bool TemDigitosDF(const QString &t)
 {
     for (QChar ch : t)
         if (ch.isDigit())
             return true;
     return false;
 }
-QString dataCurtaDF(const QDate &d)
+QString DataCurtaDF(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yy")) : QString();
 }
 
-} // namespace
+QLabel *RotuloDF(QWidget *campo)
+{
+    auto *grade = campo && campo->parentWidget() ? qobject_cast<QGridLayout *>(campo->parentWidget()->layout()) : nullptr;
+    if (!grade)
+        return nullptr;
+    const int i = grade->indexOf(campo);
+    if (i < 0)
+        return nullptr;
+    int linha = 0, coluna = 0, l2 = 0, c2 = 0;
+    grade->getItemPosition(i, &linha, &coluna, &l2, &c2);
+    QLayoutItem *it = grade->itemAtPosition(linha, 0);
+    return it ? qobject_cast<QLabel *>(it->widget()) : nullptr;
+}
+
+} // namespace recebido::tela
+
+using namespace recebido::tela;
 
 TFDFRecebido::TFDFRecebido(recebido::Tipo tipo, QWidget *pai) : FormBase(pai), tipo_(tipo) {}
 
@@ -394,25 +410,6 @@ void TFDFRecebido::focoSaiu(QWidget *antigo, QWidget *novo)
     }
 }
 
-namespace {
-
-// The label in the same row of the grid as campo (its caption).
-QLabel *rotuloDF(QWidget *campo)
-{
-    auto *grade = campo && campo->parentWidget() ? qobject_cast<QGridLayout *>(campo->parentWidget()->layout()) : nullptr;
-    if (!grade)
-        return nullptr;
-    const int i = grade->indexOf(campo);
-    if (i < 0)
-        return nullptr;
-    int linha = 0, coluna = 0, l2 = 0, c2 = 0;
-    grade->getItemPosition(i, &linha, &coluna, &l2, &c2);
-    QLayoutItem *it = grade->itemAtPosition(linha, 0);
-    return it ? qobject_cast<QLabel *>(it->widget()) : nullptr;
-}
-
-} // namespace
-
 bool TFDFRecebido::MEdCNPJ_CPFExit()
 {
     const bool pj = ChBoxPJ->isChecked();
@@ -547,7 +544,7 @@ bool TFDFRecebido::EdCodTipoExit()
 
 bool TFDFRecebido::MEdCFOPDFExit(QLineEdit *campo)
 {
-    const bool informado = temDigitosDF(campo->text());
+    const bool informado = TemDigitosDF(campo->text());
     if (!informado && campo == MEdCFOP)
         return true;   // the item takes the document's CFOP
     db::DataSet *ds = FModuleSif->IBDSCFOP;
@@ -595,7 +592,7 @@ void TFDFRecebido::RGrpTrTipoClick()
     MEdTrIdent->setInputMask(mascara);
     AjustaLarguraCampo(MEdTrIdent);
     MEdTrIdent->clear();
-    if (QLabel *l = rotuloDF(MEdTrIdent))
+    if (QLabel *l = RotuloDF(MEdTrIdent))
         l->setText(legenda);
     marcaMudanca();
 }
@@ -619,14 +616,14 @@ void TFDFRecebido::mostraItem(const recebido::Item &i)
     EdProd->setText(i.prod);
     REdVrBruto->setText(fmt(i.vrBruto));
     REdVrLiq->setText(fmt(i.vrLiq));
-    escolhePorInicioDF(CBoxUnid, i.unid);
+    EscolhePorInicioDF(CBoxUnid, i.unid);
     MEdCFOP->setText(i.cfop);
     EdCF->setText(i.cf);
     REdPesoBrutoUn->setText(i.pesoBruto.paraTexto(3));
     REdPesoLiqUn->setText(i.pesoLiq.paraTexto(3));
-    escolhePorInicioDF(CBoxCodICMS, i.codIcms);
-    escolhePorInicioDF(CBoxATipoICMS, i.aTipoIcms);
-    escolhePorInicioDF(CBoxCodIPI, i.codIpi.isEmpty() ? QStringLiteral("  ") : i.codIpi);
+    EscolhePorInicioDF(CBoxCodICMS, i.codIcms);
+    EscolhePorInicioDF(CBoxATipoICMS, i.aTipoIcms);
+    EscolhePorInicioDF(CBoxCodIPI, i.codIpi.isEmpty() ? QStringLiteral("  ") : i.codIpi);
 }
 
 bool TFDFRecebido::PnlProdQtEnter()
@@ -661,7 +658,7 @@ bool TFDFRecebido::PnlProdQtEnter()
         const recebido::ValoresItem v = recebido::CalculaItem(i, decimais());
         REdTotalBruto->setText(fmt(v.totalBruto));
         REdTotalLiq->setText(fmt(v.totalLiq));
-        escolhePorInicioDF(CBoxITipoICMS, i.iTipoIcms);
+        EscolhePorInicioDF(CBoxITipoICMS, i.iTipoIcms);
         const std::pair<QLineEdit *, Fixo> valores[] = {
             {REdNBaseICMS, i.nBase}, {REdNICMS, i.nAliq}, {REdNVrICMS, v.nVrIcms}, {REdABaseICMS, i.aBase},
             {REdAICMS, i.aAliq},     {REdAVrICMS, v.aVrIcms}, {REdIBaseICMS, i.iBase}, {REdIICMS, i.iAliq},
@@ -713,7 +710,7 @@ recebido::ChaveDoc TFDFRecebido::chave() const
     c.tipo = tipo_;
     c.codigo = EdCodigo->text().trimmed();
     c.cnpjCpf = MEdCNPJ_CPF->text();
-    c.modelo = doisDF(CBoxModelo);
+    c.modelo = DoisDF(CBoxModelo);
     c.codFornec = codFornec_;
     return c;
 }
@@ -768,8 +765,8 @@ void TFDFRecebido::reset(bool total)
         FEdCEP->setText(cep);
     }
     const QDate hoje = HojeLocal();
-    MEdDtEmissao->setText(dataCurtaDF(hoje));
-    MEdDtEnt->setText(dataCurtaDF(hoje));
+    MEdDtEmissao->setText(DataCurtaDF(hoje));
+    MEdDtEnt->setText(DataCurtaDF(hoje));
     MEdHsEnt->setText(AgoraLocal().time().toString(QStringLiteral("HH:mm")));
     for (QLineEdit *e : {REdPesoBrutoUn, REdPesoLiqUn, REdPesoBruto, REdPesoLiq})
         e->setText(QStringLiteral("0,000"));
@@ -846,7 +843,7 @@ bool TFDFRecebido::PnlDFExit()
     }
     identificado_ = true;
     EdCodigoPag->setText(c.codigo + QStringLiteral("/"));
-    MEdDtVenc->setText(dataCurtaDF(HojeLocal()));
+    MEdDtVenc->setText(DataCurtaDF(HojeLocal()));
     PnQtDec->show();
     SpEdQtDec->setFocus();
     return true;
@@ -881,7 +878,7 @@ void TFDFRecebido::carregaDuplicatas()
     GrdPag->setRowCount(int(duplicatas_.size()));
     for (int r = 0; r < int(duplicatas_.size()); ++r) {
         const recebido::Duplicata &d = duplicatas_[size_t(r)];
-        const QStringList t{d.codigo, dataCurtaDF(d.dtVenc), fmt(d.valor), d.jrMes.paraTexto(2), fmt(d.vrJuro)};
+        const QStringList t{d.codigo, DataCurtaDF(d.dtVenc), fmt(d.valor), d.jrMes.paraTexto(2), fmt(d.vrJuro)};
         for (int k = 0; k < t.size(); ++k)
             GrdPag->setItem(r, k, new QTableWidgetItem(t[k]));
     }
@@ -900,7 +897,7 @@ void TFDFRecebido::PnQtDecExit()
         carregaDuplicatas();
         SomaItens();
         EdCodigoPag->setText(EdCodigo->text().trimmed() + QStringLiteral("/"));
-        MEdDtVenc->setText(dataCurtaDF(HojeLocal()));
+        MEdDtVenc->setText(DataCurtaDF(HojeLocal()));
         reiniciaEdicao();
         return;
     }
@@ -933,13 +930,13 @@ void TFDFRecebido::mostraCabecalho()
     auto f = [ds](const char *n) { return ds->campo(QString::fromLatin1(n)).asFixo(); };
     MEdCFOPDF->setText(s("CFOP"));
     EdCGFSubst->setText(s("CGFSUBST"));
-    MEdDtEmissao->setText(dataCurtaDF(ds->campo(QStringLiteral("DTEMISSAO")).valor().toDate()));
-    MEdDtEnt->setText(dataCurtaDF(ds->campo(QStringLiteral("DTENT")).valor().toDate()));
+    MEdDtEmissao->setText(DataCurtaDF(ds->campo(QStringLiteral("DTEMISSAO")).valor().toDate()));
+    MEdDtEnt->setText(DataCurtaDF(ds->campo(QStringLiteral("DTENT")).valor().toDate()));
     MEdHsEnt->setText(s("HSENT"));
     CBoxFatura->setCurrentIndex(ds->campo(QStringLiteral("FATURA")).asInteger());
     if (tipo_ == recebido::Tipo::MaterialDiverso)
-        escolhePorInicioDF(CBoxModelo, s("MODELO"));
-    escolhePorInicioDF(CBoxCondFornec, s("CONDFORNEC"));
+        EscolhePorInicioDF(CBoxModelo, s("MODELO"));
+    EscolhePorInicioDF(CBoxCondFornec, s("CONDFORNEC"));
     (ds->campo(QStringLiteral("DESCALIQ")).asInteger() == 0 ? RGrpDescAliq0 : RGrpDescAliq1)->setChecked(true);
     (ds->campo(QStringLiteral("DESCPORC")).asInteger() == 0 ? RGrpDescPorc0 : RGrpDescPorc1)->setChecked(true);
     REdDescont->setText(f("DESCONT").paraTexto(2));
@@ -954,7 +951,7 @@ void TFDFRecebido::mostraCabecalho()
     EdTrUF->setText(s("TRUF"));
     MEdTrIdent->setText(s("TRIDENT"));
     MEdTrPlaca->setText(s("TRPLACA"));
-    escolhePorInicioDF(CBoxTrUFVeic, s("TRUFVEIC"));
+    EscolhePorInicioDF(CBoxTrUFVeic, s("TRUFVEIC"));
     IEdQtVol->setText(QString::number(ds->campo(QStringLiteral("QTVOL")).asInteger()));
     EdEspecie->setText(s("ESPECIE"));
     EdMarca->setText(s("MARCA"));
@@ -965,7 +962,7 @@ void TFDFRecebido::mostraCabecalho()
     EdSubSerie->setText(s("SUBSERIE"));
     IEdSerieNum->setText(s("SERIENUM"));
     MmObs->setPlainText(s("OBS1") + s("OBS2"));
-    escolhePorInicioDF(CBoxRefMotivo, s("REFMOTIVO"));
+    EscolhePorInicioDF(CBoxRefMotivo, s("REFMOTIVO"));
     EdRefObs->setText(s("REFOBS"));
     EdRefDocIni->setText(s("REFDOCINI"));
     EdRefDocFim->setText(s("REFDOCFIM"));
@@ -1038,12 +1035,12 @@ recebido::Item TFDFRecebido::itemDaTela() const
     if (EdCodTipo)
         i.codTipo = EdCodTipo->text().trimmed().toInt();
     i.unid = CBoxUnid->currentText().left(3);
-    i.cfop = temDigitosDF(MEdCFOP->text()) ? MEdCFOP->text() : QString();
+    i.cfop = TemDigitosDF(MEdCFOP->text()) ? MEdCFOP->text() : QString();
     i.cf = EdCF->text();
-    i.codIcms = doisDF(CBoxCodICMS);
-    i.aTipoIcms = doisDF(CBoxATipoICMS);
-    i.iTipoIcms = doisDF(CBoxITipoICMS);
-    i.codIpi = doisDF(CBoxCodIPI);
+    i.codIcms = DoisDF(CBoxCodICMS);
+    i.aTipoIcms = DoisDF(CBoxATipoICMS);
+    i.iTipoIcms = DoisDF(CBoxITipoICMS);
+    i.codIpi = DoisDF(CBoxCodIPI);
     i.quant = ValorDoCampo(REdQuant);
     i.vrBruto = ValorDoCampo(REdVrBruto);
     i.vrLiq = ValorDoCampo(REdVrLiq);
@@ -1152,263 +1149,6 @@ void TFDFRecebido::TotalizaDF()
     RTVrLiqDF->setText(fmt(c.vrLiqDF));
     RTVrDF->setText(fmt(c.vrDF));
     RTVrOutros->setText(fmt(c.vrOutros));
-}
-
-void TFDFRecebido::BtnDAcrescClick()
-{
-    if (EdCodigoPag->text().trimmed().isEmpty()) {
-        MsgErro(QString::fromUtf8(recebido::MsgTemQue) + QStringLiteral("número da duplicata"));
-        EdCodigoPag->setFocus();
-        return;
-    }
-    if (ValorDoCampo(REdValorPag).ehZero()) {
-        MsgErro(QString::fromUtf8(recebido::MsgTemQue) + QStringLiteral("valor da duplicata"));
-        REdValorPag->setFocus();
-        return;
-    }
-    recebido::DadosDuplicata d;
-    d.codigo = EdCodigoPag->text().trimmed();
-    d.fornec = FEdNome->text();
-    d.pj = ChBoxPJ->isChecked();
-    d.dtDoc = LeData(MEdDtEmissao->text());
-    d.dtVenc = LeData(MEdDtVenc->text());
-    d.valor = ValorDoCampo(REdValorPag);
-    d.jrMes = ValorDoCampo(REdJrMes);
-    if (vx::MostraResultado(recebido::AcrescentaDuplicata(chave(), d, decimais())))
-        LimpaDuplicata();
-}
-
-void TFDFRecebido::BtnDElimClick()
-{
-    const int r = GrdPag->currentRow();
-    if (r < 0 || r >= int(duplicatas_.size()))
-        return;
-    const recebido::Duplicata &d = duplicatas_[size_t(r)];
-    const QString texto = QStringLiteral("Nº do Documento : ") + d.codigo + QStringLiteral("\rFornecedor : ")
-                          + FEdNome->text() + QStringLiteral("\rValor : ") + d.valor.formata(QStringLiteral("###,###,##0.00"))
-                          + QStringLiteral("     Dt. Venc. : ") + dataCurtaDF(d.dtVenc)
-                          + QStringLiteral("\r\rConfirma Exclusão ?");
-    if (MsgSimNao(texto))
-        vx::MostraResultado(recebido::EliminaDuplicata(chave(), d.codigo));
-    LimpaDuplicata();
-}
-
-void TFDFRecebido::LimpaDuplicata()
-{
-    EdCodigoPag->setText(EdCodigo->text().trimmed() + QStringLiteral("/"));
-    MEdDtVenc->setText(dataCurtaDF(HojeLocal()));
-    for (QLineEdit *e : {REdValorPag, REdJrMes, REdVrJuro})
-        e->setText(fmt(Fixo()));
-    carregaDuplicatas();
-    if (MsgSimNao(QStringLiteral("Lançar outra duplicata ?"))) {
-        EdCodigoPag->setFocus();
-    } else {
-        PagCtrl->setCurrentIndex(9);
-        RGrpFrete0->setFocus();
-    }
-}
-
-void TFDFRecebido::BtnGravarClick()
-{
-    recebido::Cabecalho h;
-    h.cnpjInformado = !VazioSeMascara(MEdCNPJ_CPF->text()).isEmpty();
-    h.pj = ChBoxPJ->isChecked();
-    h.codigo = EdCodigo->text();
-    h.condicao = CBoxCondFornec->currentText();
-    h.nome = FEdNome->text();
-    h.ender = FEdEnder->text();
-    h.cidade = FEdCidade->text();
-    h.uf = FEdUF->text();
-    h.modelo = CBoxModelo->currentText();
-    h.cfopInformado = temDigitosDF(MEdCFOPDF->text());
-    h.emissaoInformada = temDigitosDF(MEdDtEmissao->text());
-    const QString falta = recebido::FaltaGravacao(h);
-    if (!falta.isEmpty()) {
-        MsgErro(QString::fromUtf8(recebido::MsgTemQue) + falta);
-        return;
-    }
-    if (FEdCGF->text().trimmed().isEmpty()
-        && !MsgSimNao(QStringLiteral("Não foi informado ")
-                      + (rotuloDF(FEdCGF) ? rotuloDF(FEdCGF)->text() : QStringLiteral("CGF"))
-                      + QStringLiteral(" do fornecedor\r\rDeseja continuar a gravação ?"))) {
-        MEdCNPJ_CPF->setFocus();
-        return;
-    }
-    carregaItens();
-    carregaDuplicatas();
-    SomaItens();
-    if (itens_.empty()
-        && !MsgSimNao(QStringLiteral("Não foi informado \"Item\" no Documento Fiscal.\r\rDeseja continuar gravação ?"))) {
-        PagCtrl->setCurrentIndex(2);
-        EdCodProd->setFocus();
-        return;
-    }
-    if (duplicatas_.empty()) {
-        if (!MsgSimNao(QStringLiteral("Não foi informado \"Duplicata\" no Documento Fiscal.\r\rDeseja continuar gravação ?"))) {
-            PagCtrl->setCurrentIndex(8);
-            EdCodigoPag->setFocus();
-            return;
-        }
-    } else {
-        Fixo soma;
-        for (const recebido::Duplicata &d : duplicatas_)
-            soma += d.valor;
-        const Fixo total = ValorDoCampo(RTVrDF);
-        if (recebido::DuplicatasDiferem(soma, total, decimais())
-            && !MsgSimNao(QStringLiteral("Valor total da(s) duplicata(s) : ") + soma.paraTexto(2) + QStringLiteral("\r")
-                          + QStringLiteral("Valor total documento fiscal : ") + RTVrDF->text()
-                          + QStringLiteral("\r\rValor total da(s) duplicata(s) está diferente do Valor total documento "
-                                           "fiscal.\r\rDeseja continuar gravação ?"))) {
-            PagCtrl->setCurrentIndex(8);
-            return;
-        }
-    }
-    const recebido::ChaveDoc c = chave();
-    db::GravacaoConjunta g;
-    try {
-        const bool mpDoc = tipo_ == recebido::Tipo::MateriaPrima;
-        db::DataSet *ds = g.conjunto(mpDoc ? FModuleSif->IBDSMPDF : FModuleSif->IBDSMDDF);
-        QStringList sql{QStringLiteral("select * from ") + (mpDoc ? QStringLiteral("MPDF") : QStringLiteral("MDDF")),
-                        QStringLiteral("where Flag <> 3"), QStringLiteral("and Codigo = :C"),
-                        QStringLiteral("and CNPJ_CPF = :J")};
-        if (mpDoc)
-            sql << QStringLiteral("and Modelo = :M");
-        ds->close();
-        ds->limpaParametros();
-        ds->setSql(sql << QStringLiteral("with lock"));
-        ds->setParametro(QStringLiteral("C"), c.codigo);
-        ds->setParametro(QStringLiteral("J"), c.cnpjCpf);
-        if (mpDoc)
-            ds->setParametro(QStringLiteral("M"), c.modelo);
-        ds->open();
-        if (ds->isEmpty()) {
-            ds->append();
-            ds->campo(QStringLiteral("CODIGO")).setAsString(c.codigo);
-            ds->campo(QStringLiteral("CNPJ_CPF")).setAsString(c.cnpjCpf);
-        } else {
-            ds->edit();
-        }
-        auto s = [ds](const char *n, const QString &v) { ds->campo(QString::fromLatin1(n)).setAsString(v); };
-        auto f = [ds](const char *n, Fixo v) { ds->campo(QString::fromLatin1(n)).setAsFixo(v); };
-        auto i = [ds](const char *n, int v) { ds->campo(QString::fromLatin1(n)).setAsInteger(v); };
-        s("OPERACAO", QStringLiteral("02"));
-        s("MODELO", c.modelo);
-        s("CFOP", MEdCFOPDF->text());
-        s("CGFSUBST", EdCGFSubst->text());
-        ds->campo(QStringLiteral("DTEMISSAO")).setValor(LeData(MEdDtEmissao->text()));
-        ds->campo(QStringLiteral("DTENT")).setValor(LeData(MEdDtEnt->text()));
-        s("HSENT", MEdHsEnt->text());
-        i("FATURA", CBoxFatura->currentIndex());
-        i("CODFORNEC", codFornec_);
-        s("FORNEC", FEdNome->text());
-        s("ENDER", FEdEnder->text());
-        s("BAIRRO", FEdBairro->text());
-        s("CEP", FEdCEP->text());
-        s("CIDADE", FEdCidade->text());
-        s("UF", FEdUF->text());
-        s("FONE", FEdFone->text());
-        if (FEdFax)
-            s("FAX", FEdFax->text());
-        if (FEdSuframa)
-            s("SUFRAMA", FEdSuframa->text());
-        s("CONDFORNEC", doisDF(CBoxCondFornec));
-        s("PJ", ChBoxPJ->isChecked() ? QStringLiteral("Sim") : QStringLiteral("Não"));
-        s("CGF", FEdCGF->text());
-        f("NBASEICMS", ValorDoCampo(RTNBaseICMS));
-        f("NVRICMS", ValorDoCampo(RTNVrICMS));
-        f("ABASEICMS", ValorDoCampo(RTABaseICMS));
-        f("AVRICMS", ValorDoCampo(RTAVrICMS));
-        f("IBASEICMS", ValorDoCampo(RTIBaseICMS));
-        f("IVRICMS", ValorDoCampo(RTIVrICMS));
-        f("BASEIPI", ValorDoCampo(RTBaseIPI));
-        f("IVRIPI", ValorDoCampo(RTIVrIPI));
-        f("OVRIPI", ValorDoCampo(RTOVrIPI));
-        f("NVRIPI", ValorDoCampo(RTNVrIPI));
-        f("VALOR", ValorDoCampo(RTValor));
-        f("DESCONT", ValorDoCampo(REdDescont));
-        f("VRDESCONT", ValorDoCampo(REdVrDescont));
-        i("DESCALIQ", RGrpDescAliq0->isChecked() ? 0 : 1);
-        i("DESCPORC", RGrpDescPorc0->isChecked() ? 0 : 1);
-        f("VROUTRAS", ValorDoCampo(REdVrOutras));
-        f("VRFRETE", ValorDoCampo(REdVrFrete));
-        f("VRSEGURO", ValorDoCampo(REdVrSeguro));
-        i("FRETE", RGrpFrete0->isChecked() ? 0 : 1);
-        s("TRPLACA", VazioSeMascara(MEdTrPlaca->text()));
-        s("TRUFVEIC", CBoxTrUFVeic->currentText());
-        s("TRIDENT", MEdTrIdent->text());
-        i("TRTIPO", RGrpTrTipo0->isChecked() ? 0 : RGrpTrTipo1->isChecked() ? 1 : 2);
-        s("TRENDER", EdTrEnder->text());
-        s("TRCIDADE", EdTrCidade->text());
-        s("TRUF", EdTrUF->text());
-        s("TRANSP", EdTransp->text());
-        i("QTVOL", IEdQtVol->text().toInt());
-        s("ESPECIE", EdEspecie->text());
-        s("MARCA", EdMarca->text());
-        s("NUMERO", EdNumero->text());
-        f("PESOBRUTO", ValorDoCampo(REdPesoBruto));
-        f("PESOLIQ", ValorDoCampo(REdPesoLiq));
-        s("SITUACAO", QStringLiteral("01"));
-        s("SERIE", EdSerie->text());
-        s("SUBSERIE", EdSubSerie->text());
-        s("SERIENUM", IEdSerieNum->text());
-        const QString obs = MmObs->toPlainText();
-        s("OBS1", obs.left(250));
-        s("OBS2", obs.mid(250, 250));
-        s("REFMOTIVO", doisDF(CBoxRefMotivo));
-        s("REFOBS", EdRefObs->text());
-        i("QTDEC", decimais());
-        s("REFDOCINI", EdRefDocIni->text());
-        s("REFDOCFIM", EdRefDocFim->text());
-        s("ITEM", QStringLiteral("Sim"));
-        s("UTIL", QStringLiteral("Sim"));
-        g.grava(ds);
-        g.confirma();
-    } catch (const db::RegistroAlterado &) {
-        g.desfaz();
-        MsgErro(MsgRegistroAlteradoPorOutro());
-        return;
-    }
-    reset(true);
-}
-
-bool TFDFRecebido::CancelaDocumento(bool excluir)
-{
-    if (!identificado_)
-        return true;
-    carregaItens();
-    carregaDuplicatas();
-    if (!cabecalhoGravado_ && itens_.empty() && duplicatas_.empty())
-        return true;
-    if (!excluir && cabecalhoGravado_ && completo_)
-        return true;
-    if (!MsgSimNao(excluir ? QStringLiteral("Deseja excluir documento atual ?")
-                           : QStringLiteral("Deseja cancelar documento atual e excluir dados já armazenados ?"))) {
-        PagCtrl->setCurrentIndex(0);
-        CBoxCondFornec->setFocus();
-        return false;
-    }
-    return vx::MostraResultado(recebido::ExcluiDocumento(chave()));
-}
-
-void TFDFRecebido::BtnNovoClick()
-{
-    if (CancelaDocumento(false))
-        reset(true);
-}
-
-void TFDFRecebido::BtnExcluirClick()
-{
-    if (CancelaDocumento(true))
-        reset(true);
-}
-
-void TFDFRecebido::done(int resultado)
-{
-    // Closing a new document with stored items or instalments asks before deleting them.
-    if (!CancelaDocumento(false))
-        return;
-    identificado_ = false;
-    FormBase::done(resultado);
 }
 
 TFMPDFInc::TFMPDFInc(QWidget *pai) : TFDFRecebido(recebido::Tipo::MateriaPrima, pai)

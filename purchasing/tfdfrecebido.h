@@ -22,6 +22,11 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 
+namespace vx::db {
+class DataSet;
+class GravacaoConjunta;
+} // namespace vx::db
+
 namespace vx {
 
 class TFDFRecebido : public FormBase {
@@ -126,6 +131,11 @@ private:
     void defineRegrasDeSaida();
     void ligaBotoes();
     void reset(bool total);
+    // BtnGravarClick's steps.
+    bool confereCabecalhoParaGravar();
+    bool confereItensEDuplicatas();
+    db::DataSet *abreCabecalhoParaGravar(db::GravacaoConjunta &g, const recebido::ChaveDoc &c);
+    void preencheCabecalho(db::DataSet *ds, const recebido::ChaveDoc &c);
     void carregaItens();
     void carregaDuplicatas();
     void mostraCabecalho();

@@ -1,4 +1,5 @@
 #include "sales/pedido_inc.h"
+#include "sales/pedido_inc_interno.h"
 
 #include "ui_TFPAPedInc.h"
 
@@ -16,6 +17,7 @@
 #include "core/principal/aplicacao.h"
 #include "sales/servicos_vendas.h"
 #include "core/relogio.h"
+#include "core/ui/campos.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "core/usecundaria_dados.h"
@@ -47,17 +49,21 @@
 namespace vx {
 
 
-namespace {
+namespace pedido_inc {
 
-QString t2(Fixo v)
+QString DuasCasas(Fixo v)
 {
     return v.paraTexto(2);
 }
 
-bool dentroDe(QWidget *w, QWidget *pai)
+bool DentroDe(QWidget *w, QWidget *pai)
 {
     return w && pai && (w == pai || pai->isAncestorOf(w));
 }
+
+} // namespace pedido_inc
+
+namespace {
 
 // A field's exit rule that does not run when the focus is going to one of the widgets
 // given (the abandon button never runs any).
@@ -69,7 +75,7 @@ std::function<bool()> exceto(FormBase *form, std::initializer_list<QWidget *> de
     return [form, para, regra] {
         QWidget *novo = form->destinoSaida();
         for (const QPointer<QWidget> &d : para)
-            if (dentroDe(novo, d))
+            if (pedido_inc::DentroDe(novo, d))
                 return true;
         return regra();
     };
@@ -111,6 +117,15 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     : FormBase(pai), ui(new Ui::TFPAPedInc)
 {
     ui->setupUi(this);
+    achaComponentes();
+    montaGradeItens();
+    defineRegrasDeSaida();
+    ligaBotoes();
+}
+
+// The controls by their names, the upper-case fields and the date's mask.
+void TFPAPedInc::achaComponentes()
+{
     EdCodPedido = w("EdCodPedido");
     EdCodTabela = w("EdCodTabela");
     EdTabela = w("EdTabela");
@@ -166,6 +181,11 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     MEdDtPedido->setInputMask(QStringLiteral("99/99/99;_"));
     configuraCampos();
 
+}
+
+// The item grid's columns and how it is selected.
+void TFPAPedInc::montaGradeItens()
+{
     QStringList titulos{QStringLiteral("Cód. Prod."), QStringLiteral("Cód. Cor"), QStringLiteral("Cor"),
                         QStringLiteral("Cód. Tipo"), QStringLiteral("Tipo"), QStringLiteral("Grade"),
                         QStringLiteral("Qt. Grade"), QStringLiteral("Produto")};
@@ -178,7 +198,11 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     DBGrdItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrdItem->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrdItem->setSelectionMode(QAbstractItemView::SingleSelection);
+}
 
+// The fields' exit rules and which exits skip them.
+void TFPAPedInc::defineRegrasDeSaida()
+{
     defineBotaoAbandonar(BtnAbandonar);
     // Which exits skip their check: the header's toward "Listar" and "Novo"; the item's also
     // toward the order number; the price table, the payment form and the grid chooser only
@@ -210,14 +234,14 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
     regraSaida(REdComissItem, cabecalho([this] {
         if (!ValidaReal(REdComissItem->text(), true))
             return false;
-        REdComissItem->setText(t2(ValorDoCampo(REdComissItem)));
+        REdComissItem->setText(pedido_inc::DuasCasas(ValorDoCampo(REdComissItem)));
         return true;
     }));
     // A slot left: the quantity and the totals follow it; leaving the panel checks the sum.
     for (QLineEdit *e : EdQt)
         acaoSaida(e, item([this] {
             MostraSomaDosSlots();
-            if (dentroDe(destinoSaida(), PnlQuant) || PnlQuantExit())
+            if (pedido_inc::DentroDe(destinoSaida(), PnlQuant) || PnlQuantExit())
                 return true;
             // Back to this size as typed: the return is no entering of the panel.
             voltaAoTamanho_ = true;
@@ -225,6 +249,11 @@ TFPAPedInc::TFPAPedInc(QWidget *pai)
         }));
     nomeiaCampo(QStringLiteral("valor"), {REdVrUnit});
     nomeiaCampo(QStringLiteral("quantidade"), {IEdQt, EdQt.value(0)});
+}
+
+// The focus watch, the lists' keys, the buttons and what enables "A&crescentar".
+void TFPAPedInc::ligaBotoes()
+{
     connect(qApp, &QApplication::focusChanged, this, &TFPAPedInc::focoMudou);
     for (QComboBox *cb : {DBLkupCBoxFPgto, DBLkupCBoxPAPedTipo})
         cb->installEventFilter(this);
@@ -391,7 +420,7 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
     }
     if (novo == EdCodTabela && antigo != EdCodTabela)
         tabelaAnterior_ = EdCodTabela->text().trimmed();
-    if (dentroDe(novo, GrpBoxProduto) && !dentroDe(antigo, GrpBoxProduto)) {
+    if (pedido_inc::DentroDe(novo, GrpBoxProduto) && !pedido_inc::DentroDe(antigo, GrpBoxProduto)) {
         if (!GrpBoxProdutoEnter())
             return;
     }
@@ -400,24 +429,24 @@ void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
                       {EdCodCor, EdCodCor->text().trimmed().isEmpty(), "cor"},
                       {EdCodTipo, EdCodTipo->text().trimmed().isEmpty(), "tipo"}}))
         return;
-    if (dentroDe(novo, PnlQtVr) && !dentroDe(antigo, PnlQtVr)) {
+    if (pedido_inc::DentroDe(novo, PnlQtVr) && !pedido_inc::DentroDe(antigo, PnlQtVr)) {
         if (!PnlQtVrEnter(false))
             return;
         // The price (or quantity) entered holds what the step just wrote: typed over, not
         // appended to (the step's writing undid the selection Tab or Enter made).
-        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()); e && dentroDe(e, PnlQtVr))
+        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()); e && pedido_inc::DentroDe(e, PnlQtVr))
             selecionaParaDigitar(e);
     }
     const bool volta = voltaAoTamanho_;
     voltaAoTamanho_ = false;
-    if (dentroDe(novo, PnlQuant) && !dentroDe(antigo, PnlQuant) && !volta) {
+    if (pedido_inc::DentroDe(novo, PnlQuant) && !pedido_inc::DentroDe(antigo, PnlQuant) && !volta) {
         // Straight into the slots (a click): the price step of the value panel first, when
         // it has not run for this item (with no product there is no item to price).
         if (precoDoItem_ != chaveItem() && !EdCodProd->text().trimmed().isEmpty() && !PnlQtVrEnter(false))
             return;
         PnlQuantEnter();
         // The size entered holds what the panel just filled: typed over, not appended to.
-        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()); e && dentroDe(e, PnlQuant))
+        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()); e && pedido_inc::DentroDe(e, PnlQuant))
             selecionaParaDigitar(e);
     }
 }
@@ -493,7 +522,7 @@ bool TFPAPedInc::EdCodVendExit()
     EdCodVend->setText(ds->campo(QStringLiteral("CODIGO")).asString());
     EdVend->setText(ds->campo(QStringLiteral("NOME")).asString());
     if (numeroPedido().isEmpty())
-        REdComiss->setText(t2(ds->campo(QStringLiteral("COMISS1")).asFixo()));
+        REdComiss->setText(pedido_inc::DuasCasas(ds->campo(QStringLiteral("COMISS1")).asFixo()));
     return true;
 }
 
@@ -526,7 +555,7 @@ bool TFPAPedInc::REdComissExit()
 {
     if (!ValidaReal(REdComiss->text(), true))
         return false;
-    REdComiss->setText(t2(ValorDoCampo(REdComiss)));
+    REdComiss->setText(pedido_inc::DuasCasas(ValorDoCampo(REdComiss)));
     return true;
 }
 
@@ -636,7 +665,7 @@ bool TFPAPedInc::carregaPedido(const QString &codPed)
     MEdDtPedido->setText(p.dtPedido.toString(QStringLiteral("dd/MM/yy")));
     EdCodVend->setText(p.codVend.isNull() ? QString() : p.codVend.toString());
     EdVend->setText(p.vend);
-    REdComiss->setText(t2(p.comiss));
+    REdComiss->setText(pedido_inc::DuasCasas(p.comiss));
     (p.pj ? RBtnPJ : RBtnPF)->setChecked(true);
     EdCodCliente->setText(p.codCliente.isNull() ? QString() : p.codCliente.toString());
     EdCliente->setText(p.cliente);
@@ -715,7 +744,7 @@ void TFPAPedInc::AbreItens(const QString &codPed)
         for (int n = 0; n < 15; ++n)
             DBGrdItem->setItem(i, c++, new QTableWidgetItem(l.qt[size_t(n)].ehZero() ? QString() : l.qt[size_t(n)].paraTexto()));
         DBGrdItem->setItem(i, c++, new QTableWidgetItem(l.qtTotal().paraTexto()));
-        DBGrdItem->setItem(i, c++, new QTableWidgetItem(t2(l.vrBruto)));
+        DBGrdItem->setItem(i, c++, new QTableWidgetItem(pedido_inc::DuasCasas(l.vrBruto)));
         DBGrdItem->setItem(i, c++, new QTableWidgetItem(l.vrLiq.paraTexto(4)));
         DBGrdItem->setItem(i, c++, new QTableWidgetItem(calculos::MultiplicaPar(l.qtTotal(), l.vrLiq).paraTexto(4)));
         itens_.push_back(l);
@@ -846,7 +875,7 @@ bool TFPAPedInc::CBoxGradeExit()
 bool TFPAPedInc::semItem() const
 {
     // Leaving the item box with no product typed: nothing is being prepared, no list opens.
-    return EdCodProd->text().trimmed().isEmpty() && !dentroDe(destinoSaida(), GrpBoxProduto);
+    return EdCodProd->text().trimmed().isEmpty() && !pedido_inc::DentroDe(destinoSaida(), GrpBoxProduto);
 }
 
 int TFPAPedInc::itemIgual() const
@@ -892,7 +921,7 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
         if (const auto d = servicos::DescMetaCliente(TipoComiss, EdCodCliente->text().trimmed(), MEdDtPedido->text(), preco))
             preco = *d;
     }
-    REdVrUnit->setText(t2(preco));
+    REdVrUnit->setText(pedido_inc::DuasCasas(preco));
     precoRegistrado_ = REdVrUnit->text();
     REdVrUnitExit();
     CarregaUnidades(unidEstoque_);
@@ -928,9 +957,9 @@ bool TFPAPedInc::PnlQtVrEnter(bool recalculo)
                 EdQt[n]->setText(l.qt[size_t(n)].ehZero() ? QString() : l.qt[size_t(n)].paraTexto());
         }
         if (!recalculo)
-            REdVrUnit->setText(t2(l.vrBruto));
+            REdVrUnit->setText(pedido_inc::DuasCasas(l.vrBruto));
         precoRegistrado_ = REdVrUnit->text();
-        REdComissItem->setText(t2(l.comiss));
+        REdComissItem->setText(pedido_inc::DuasCasas(l.comiss));
         EdObsItem->setText(l.obs);
         REdVrUnitExit();
         const int u = CBoxUnid->findText(l.unid.trimmed());
@@ -973,7 +1002,7 @@ bool TFPAPedInc::REdVrUnitExit()
     if (!ValidaReal(REdVrUnit->text(), true))
         return false;
     const Fixo preco = ValorDoCampo(REdVrUnit).arredonda(4);
-    REdVrUnit->setText(t2(preco));
+    REdVrUnit->setText(pedido_inc::DuasCasas(preco));
     REdVrLiq->setText(vendas::PrecoFinanciado(preco, taxaFinanc()).paraTexto(4));
     TotalizaItem();
     return true;
@@ -983,7 +1012,7 @@ void TFPAPedInc::TotalizaItem()
 {
     const Fixo q = ValorDoCampo(IEdQt);
     if (!ComGrade)
-        IEdQtTotal->setText(t2((q * ValorDoCampo(REdVrUnit)).arredonda(2)));
+        IEdQtTotal->setText(pedido_inc::DuasCasas((q * ValorDoCampo(REdVrUnit)).arredonda(2)));
     // Shown with four decimals, an exact half away from zero (0,5 x 0,0001 is 0,0001).
     REdTLiqGr->setText((q * ValorDoCampo(REdVrLiq)).arredonda(4).paraTexto(4));
 }
@@ -1056,355 +1085,6 @@ bool TFPAPedInc::PnlQuantExit()
 {
     IEdQt->setText(somaQt().paraTexto());
     return IEdQtExit(false);
-}
-
-// ---------------------------------------------------------------------------------------
-// Adding an item
-
-Exato TFPAPedInc::fatorDe(const QString &codProd, const QString &codCor, const QString &codTipo, const QString &unid)
-{
-    if (ComGrade)
-        return Exato(1);
-    const QVariant u = vendas::UnidEstoqueDoItem(codProd, codCor, codTipo);
-    unidEstoque_ = u.toString().trimmed();
-    if (u.isNull())
-        return Exato(1);
-    return FModuleSif->FatorKg(EdCodCliente->text().trimmed(), codProd, codTipo, unid.trimmed(), unidEstoque_);
-}
-
-vendas::CabecalhoPedido TFPAPedInc::cabecalho() const
-{
-    vendas::CabecalhoPedido c;
-    c.codigo = numeroPedido();
-    c.dtPedido = LeData(MEdDtPedido->text());
-    c.codVend = EdCodVend->text().trimmed().toInt();
-    c.vend = EdVend->text();
-    c.comiss = ValorDoCampo(REdComiss);
-    c.codCliente = EdCodCliente->text().trimmed().toInt();
-    c.cliente = EdCliente->text();
-    c.pj = RBtnPJ->isChecked();
-    c.obs = EdObs->text();
-    c.codTabela = EdCodTabela->text().trimmed();
-    c.numOrdem = EdNumOrdem->text();
-    c.codPgto = codPgto();
-    c.pgto = DBLkupCBoxFPgto->currentText();
-    c.codTipo = codTipo();
-    c.tipo = DBLkupCBoxPAPedTipo->currentText();
-    c.grade = ComGrade;
-    return c;
-}
-
-namespace {
-
-// Brings the order's totals up to date when the action ends, however it ends.  Nothing may
-// leave a destructor: while the action's own failure unwinds (a lost server among them) the
-// totals are left for the next action, and a failure of the totals alone reaches the user
-// as any other failure does.
-struct FimAtualizaTotais {
-    TFPAPedInc *f;
-    int emCurso = std::uncaught_exceptions();
-    ~FimAtualizaTotais()
-    {
-        if (std::uncaught_exceptions() > emCurso) {
-            try {
-                f->AtualizaTotais();
-            } catch (...) {
-            }
-            return;
-        }
-        ExecutaProtegido([this] {
-            f->AtualizaTotais();
-            return true;
-        });
-    }
-};
-
-} // namespace
-
-void TFPAPedInc::BtnAcrescClick()
-{
-    FimAtualizaTotais fim{this};
-    if (!exigidos({{MEdDtPedido, dataPedidoVazia(), "data do pedido"},
-                   {DBLkupCBoxFPgto, DBLkupCBoxFPgto->currentIndex() < 0, "forma de pagamento"},
-                   {DBLkupCBoxPAPedTipo, DBLkupCBoxPAPedTipo->currentIndex() < 0, "tipo de venda"},
-                   {EdCodVend, EdCodVend->text().trimmed().isEmpty(), "vendedo(a)"},
-                   {EdCodCliente, EdCodCliente->text().trimmed().isEmpty(), "cliente"},
-                   {EdCodProd, EdCodProd->text().trimmed().isEmpty(), "produto"},
-                   {EdCodCor, EdCodCor->text().trimmed().isEmpty(), "cor"},
-                   {EdCodTipo, EdCodTipo->text().trimmed().isEmpty(), "tipo"},
-                   {CBoxGrade, ComGrade && CBoxGrade->currentText().trimmed().isEmpty(), "grade"},
-                   {CBoxUnid, !ComGrade && CBoxUnid->currentText().trimmed().isEmpty(), "unidade"}}))
-        return;
-    // The price is the price step's (or typed over it) for this very item: a product,
-    // colour, type or grid changed since then has no price yet.
-    if (precoDoItem_ != chaveItem()) {
-        MsgErro(QStringLiteral("Tem que ser informado valor"));
-        REdVrUnit->setFocus();
-        return;
-    }
-
-    vendas::ContextoAcrescimo ctx;
-    ctx.comGrade = ComGrade;
-    ctx.hoje = HojeLocal();
-    ctx.agora = AgoraLocal().time();
-    ctx.nomesTamanho = nomesTamanho_;
-    ctx.loteTravado = !PnlQt->isEnabled();
-    ctx.lote = lote_;
-    if (!Controle::SimDoControle(QStringLiteral("PAPedAltVrUnit")) && REdVrUnit->text() != precoRegistrado_) {
-        const QString u = LiberaVenda();
-        if (u == QLatin1String(VendaCancelada)) {
-            REdVrUnit->setFocus();
-            return;
-        }
-        ctx.usuarioLiberou = u;
-    }
-    if (!VerificaDocVinc())
-        return;
-    if (vendas::PedidoBaixaEstoque()) {
-        ctx.fator = fatorDe(EdCodProd->text().trimmed(), EdCodCor->text().trimmed(), EdCodTipo->text().trimmed(),
-                            CBoxUnid->currentText());
-        ctx.unidEstoque = unidEstoque_;
-        if (ctx.fator.ehZero()) {
-            MsgErro(QStringLiteral("Confirmação do produto cancelada"));
-            LimpaItem();
-            return;
-        }
-    }
-    vendas::ItemPedido it;
-    it.codProd = EdCodProd->text().trimmed();
-    it.prod = EdProd->text();
-    it.grade = ComGrade ? CBoxGrade->currentText().trimmed() : QString();
-    it.codCor = EdCodCor->text().trimmed();
-    it.codTipo = EdCodTipo->text().trimmed();
-    it.unid = CBoxUnid->currentText();
-    it.obs = EdObsItem->text();
-    it.vrBruto = ValorDoCampo(REdVrUnit);
-    it.vrLiq = ValorDoCampo(REdVrLiq);
-    it.comiss = ValorDoCampo(REdComissItem);
-    it.quant = ValorDoCampo(IEdQt);
-    if (ComGrade)
-        for (int n = 0; n < 15; ++n)
-            it.qt[size_t(n)] = ValorDoCampo(EdQt[n]);
-    // The stock first, then the grid multiple.
-    if (!vx::MostraResultado(vendas::EstoqueCobreItem(it, ctx))) {
-        LimpaItem();
-        return;
-    }
-    if (ComGrade) {
-        const Fixo soma = somaQt();
-        if (!soma.ehZero()) {
-            IEdQt->setText(soma.paraTexto());
-            it.quant = soma;
-            Fixo total;
-            for (const Fixo &p : qtPadrao_)
-                total += p;
-            if (!total.ehZero() && !vx::MostraResultado(vendas::ValidaMultiploGrade(total, soma))) {
-                // The sizes stay as typed; the last one filled is where to correct them.
-                QLineEdit *corrigir = EdCodCor;
-                if (PnlQuant->isEnabled())
-                    for (QLineEdit *e : EdQt)
-                        if (e->isVisible() && !e->text().trimmed().isEmpty())
-                            corrigir = e;
-                voltaAoTamanho_ = dentroDe(corrigir, PnlQuant);
-                corrigir->setFocus();
-                return;
-            }
-        }
-    }
-    const ResultadoRegraCom<QString> a = vendas::AcrescentaItem(cabecalho(), it, ctx);
-    if (vx::MostraResultado(a)) {
-        EdCodPedido->setText(a.valor);
-        AbreItens(a.valor);
-    } else if (Foca(a)) {
-        return;   // the item's price or quantity to give: the item stays
-    } else if (!numeroPedido().isEmpty()) {
-        AbreItens(numeroPedido());
-    }
-    LimpaItem();
-}
-
-// ---------------------------------------------------------------------------------------
-// Linked documents, removal, totals
-
-bool TFPAPedInc::VerificaDocVinc()
-{
-    if (!Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")) || numeroPedido().isEmpty())
-        return true;
-    const QString cod = numeroPedido();
-    if (vendas::ContaDocsVinculados(cod, false) > 0) {
-        if (!MsgSimNao(QStringLiteral("Pedido já possui recebimento(s) vinculado(s).\rPara alterar o mesmo é necessário excluir "
-                                      "o(s) recebimento(s) vinculado(s).\r\rDeseja excluir o(s) recebimento(s) vinculado(s)?"))
-            || !vx::MostraResultado(vendas::ExcluiDocsVinculados(cod, false))) {
-            LimpaPedido(true);
-            return false;
-        }
-    }
-    if (vendas::ContaDocsVinculados(cod, true) > 0) {
-        if (!MsgSimNao(QStringLiteral("Pedido já possui cheque(s) vinculado(s).\rPara alterar o mesmo é necessário excluir "
-                                      "o(s) cheque(s) vinculado(s).\r\rDeseja excluir o(s) cheque(s) vinculado(s)?"))
-            || !vx::MostraResultado(vendas::ExcluiDocsVinculados(cod, true))) {
-            LimpaPedido(true);
-            return false;
-        }
-    }
-    return true;
-}
-
-void TFPAPedInc::BtnEliminarClick()
-{
-    FimAtualizaTotais fim{this};
-    const int linha = DBGrdItem->currentRow() >= 0 ? DBGrdItem->currentRow() : 0;
-    if (itens_.empty() || linha >= int(itens_.size()))
-        return;
-    if (!PnlQt->isEnabled()) {
-        MsgCuidado(QStringLiteral("Lote : ") + lote_ + QStringLiteral("\rPedido já tem lote registrado.\r\rExclusão de item negada!"));
-        LimpaItem();
-        return;
-    }
-    if (!VerificaDocVinc())
-        return;
-    const LinhaItem l = itens_[size_t(linha)];
-    QString p = QStringLiteral("Produto : ") + l.codProd + QStringLiteral(" - ") + l.prod + QStringLiteral("\rCor : ") + l.codCor
-                + QStringLiteral(" - ") + l.cor + QStringLiteral("\rTipo : ") + l.codTipo + QStringLiteral(" - ") + l.tipo
-                + QStringLiteral("\r");
-    if (ComGrade)
-        p += QStringLiteral("Grade : ") + l.grade + QStringLiteral("\r");
-    if (!MsgSimNao(p + QStringLiteral("\rConfirma Exclusão ?"))) {
-        LimpaItem();
-        return;
-    }
-    Exato fator = Exato(1);
-    if (vendas::PedidoBaixaEstoque() && !ComGrade) {
-        fator = fatorDe(l.codProd, l.codCor, l.codTipo, l.unid);
-        if (fator.ehZero()) {
-            MsgErro(QStringLiteral("Exclusão cancelada"));
-            LimpaItem();
-            return;
-        }
-    }
-    vx::MostraResultado(vendas::ExcluiItem(numeroPedido(), l.codigo, ComGrade, fator, HojeLocal()));
-    AbreItens(numeroPedido());
-    LimpaItem();
-}
-
-void TFPAPedInc::AtualizaTotais()
-{
-    const QString cod = numeroPedido();
-    vendas::Totais t;
-    if (!cod.isEmpty()) {
-        t = vendas::TotaisPedido(cod);
-        vx::MostraResultado(vendas::GravaTotais(cod));
-    }
-    PnlItens->setText(QStringLiteral("Itens : ") + ZeroEsquerda(QString::number(t.itens), 3));
-    REdTBrPed->setText(t2(t.bruto));
-    REdTLiqPed->setText(t2(t.liq));
-}
-
-void TFPAPedInc::AplicaTxFinanc()
-{
-    if (numeroPedido().isEmpty())
-        return;
-    if (vx::MostraResultado(vendas::AplicaTxFinanc(numeroPedido(), codPgto(), DBLkupCBoxFPgto->currentText(), taxaFinanc()))) {
-        codPgtoGravado_ = codPgto();
-        pgtoGravado_ = DBLkupCBoxFPgto->currentText();
-    }
-    AbreItens(numeroPedido());
-    AtualizaTotais();
-}
-
-void TFPAPedInc::RecalculaItens()
-{
-    const QString cod = numeroPedido();
-    if (cod.isEmpty())
-        return;
-    QMap<int, std::pair<Fixo, Fixo>> precos;
-    const std::vector<LinhaItem> itens = itens_;
-    for (const LinhaItem &l : itens) {
-        EdCodProd->setText(l.codProd);
-        EdCodCor->setText(l.codCor);
-        EdCodTipo->setText(l.codTipo);
-        if (ComGrade)
-            CBoxGrade->setCurrentIndex(CBoxGrade->findText(l.grade.trimmed(), Qt::MatchFixedString));
-        if (!PnlQtVrEnter(true)) {
-            MsgErro(QStringLiteral("Os preços do pedido não foram recalculados: o item ") + l.codProd
-                    + QStringLiteral(" não pôde ser recalculado.  Nenhum item foi alterado."));
-            LimpaItem();
-            return;
-        }
-        precos.insert(l.codigo, {ValorDoCampo(REdVrUnit), ValorDoCampo(REdVrLiq)});
-    }
-    vx::MostraResultado(vendas::RecalculaItens(cod, EdCodTabela->text().trimmed(), precos));
-    AbreItens(cod);
-    AplicaTxFinanc();
-    LimpaItem();
-}
-
-bool TFPAPedInc::pagamento()
-{
-    const QString cod = numeroPedido();
-    if (servicos::VerificaPgtoVinc(QStringLiteral("PD"), cod, true))
-        servicos::GeraRecVinc(QStringLiteral("PD"), cod, true);
-    return true;
-}
-
-void TFPAPedInc::BtnNovoClick(bool listar)
-{
-    AtualizaTotais();
-    const QString cod = numeroPedido();
-    if (!cod.isEmpty() && temItens() && vendas::ContaDocsVinculados(cod, false) == 0 && vendas::ContaDocsVinculados(cod, true) == 0)
-        pagamento();
-    if (listar && !cod.isEmpty() && temItens())
-        ListaPedido(ComGrade, cod);
-    LimpaPedido(true);
-}
-
-void TFPAPedInc::FechaComPagamento()
-{
-    // Only where payments belong to orders; the totals refreshed first, as every closing does.
-    AtualizaTotais();
-    if (!Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")) || numeroPedido().isEmpty() || !temItens())
-        return;
-    pagamento();
-    LimpaPedido(true);
-}
-
-bool TFPAPedInc::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::KeyPress && (objeto == DBLkupCBoxFPgto || objeto == DBLkupCBoxPAPedTipo)) {
-        auto *k = static_cast<QKeyEvent *>(evento);
-        switch (k->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                static_cast<QComboBox *>(objeto)->showPopup();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return FormBase::eventFilter(objeto, evento);
-}
-
-void TFPAPedInc::done(int r)
-{
-    if (!fechando_) {
-        AtualizaTotais();
-        const QString cod = numeroPedido();
-        if (Controle::SimDoControle(QStringLiteral("PAPedGerarDoc")) && !cod.isEmpty() && temItens()
-            && vendas::ContaDocsVinculados(cod, false) == 0 && vendas::ContaDocsVinculados(cod, true) == 0) {
-            if (MsgSimNao(QStringLiteral("Ainda não foi efetuado o pagamento da confirmação.\r\rDeseja efetuar o pagamento agora?"))) {
-                pagamento();
-                LimpaPedido(true);
-            }
-            return;
-        }
-    }
-    fechando_ = true;
-    FormBase::done(r);
 }
 
 } // namespace vx

@@ -94,6 +94,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // The constructor's steps.
+    void achaComponentes();
+    void montaGradeItens();
+    void defineRegrasDeSaida();
+    void ligaBotoes();
     template <class W = QLineEdit>
     W *w(const char *nome) const
     {
