@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -21,5 +24,11 @@ int main(int argc, char **argv)
     out.flush();
     err.flush();
     vx::db::EncerraMotor();
-    return resultado;
+    // Everything is written and synced by now: leave without the process's exit handlers.
+    // After a run that used the engine's services (the copy, the validation), a thread the
+    // engine left behind can still be running when its library is unloaded at exit, and the
+    // process would die there after reporting success.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(resultado);
 }
