@@ -252,7 +252,11 @@ TEST_F(DbLeituraLeve, LerNaoComecaTransacao)
             tr.rollback();
         EXPECT_FALSE(ds.active());
     }
-    EXPECT_EQ(proxima() - antes, 1);   // the second look's own
+    // The second look's own, and at times one the engine starts for itself meanwhile (seen
+    // on a loaded machine); five parts each starting one would make six.
+    const qint64 novas = proxima() - antes;
+    EXPECT_GE(novas, 1);
+    EXPECT_LE(novas, 2);
 }
 
 // DDL ends the connection's reading transaction; one a dataset still reads through stays
