@@ -55,11 +55,6 @@ const char *const MascaraCPF = "999.999.999-99;_";
 
 namespace padf_inc {
 
-QString SemMascaraInc(const QLineEdit *e)
-{
-    return SoMascara(e) ? QString() : e->text().trimmed();
-}
-
 void MostraInc(QLineEdit *e, Fixo v, int casas)
 {
     e->setText(v.paraTexto(casas));
@@ -686,7 +681,7 @@ bool TFPADFInc::saiCliente()
     ui->EdCGF->setText(s("CGF"));
     ui->EdFone->setText(s("FONE"));
     ui->EdFax->setText(s("FAX"));
-    MostraResultado(df::ValidaCFOP(ui->CBoxOperacao->currentText(), SemMascaraInc(ui->MEdCFOP1), ui->EdUF->text().trimmed()));
+    MostraResultado(df::ValidaCFOP(ui->CBoxOperacao->currentText(), TextoSemMascara(ui->MEdCFOP1), ui->EdUF->text().trimmed()));
     return true;
 }
 
@@ -869,7 +864,7 @@ df::ItemDF TFPADFInc::item() const
     i.codCor = ui->EdCodCor->text().trimmed();
     i.codTipo = ui->EdCodTipo->text().trimmed();
     i.unid = ui->CBoxUnid->currentText();
-    i.cfop = SemMascaraInc(ui->MEdCFOP);
+    i.cfop = TextoSemMascara(ui->MEdCFOP);
     i.cf = ui->EdCF->text().trimmed();
     i.ncm = ui->EdNCM->text().trimmed();
     i.origem = ui->CBoxOrigem->currentText();
@@ -951,9 +946,9 @@ bool TFPADFInc::saiValorICMS()
 // The item's CFOP when it has one, else the document's first; the rate for the client's kind.
 Fixo TFPADFInc::aliqICMSCFOP() const
 {
-    QString cfop = SemMascaraInc(ui->MEdCFOP);
+    QString cfop = TextoSemMascara(ui->MEdCFOP);
     if (!std::any_of(cfop.cbegin(), cfop.cend(), [](QChar c) { return c.isDigit(); }))
-        cfop = SemMascaraInc(ui->MEdCFOP1);
+        cfop = TextoSemMascara(ui->MEdCFOP1);
     return df::AliqICMSCFOP(cfop, ui->RGrpPJ1->isChecked());
 }
 

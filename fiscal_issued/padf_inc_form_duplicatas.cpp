@@ -142,10 +142,10 @@ df::DadosPADFInc TFPADFInc::dados() const
     d.operacao = ui->CBoxOperacao->currentText();
     d.modelo = ui->CBoxModelo->currentText();
     d.cgfSubst = ui->EdCGFSubst->text().trimmed();
-    d.cfop1 = SemMascaraInc(ui->MEdCFOP1);
-    d.cfop2 = SemMascaraInc(ui->MEdCFOP2);
-    d.cfop3 = SemMascaraInc(ui->MEdCFOP3);
-    d.cfop4 = SemMascaraInc(ui->MEdCFOP4);
+    d.cfop1 = TextoSemMascara(ui->MEdCFOP1);
+    d.cfop2 = TextoSemMascara(ui->MEdCFOP2);
+    d.cfop3 = TextoSemMascara(ui->MEdCFOP3);
+    d.cfop4 = TextoSemMascara(ui->MEdCFOP4);
     d.cfopDescr = ui->EdCFOPDescr->text().trimmed();
     d.dtEmissao = LeData(ui->MEdDtEmissao->text());
     d.dtSaida = SoMascara(ui->MEdDtSaida) ? QDate() : LeData(ui->MEdDtSaida->text());
@@ -159,7 +159,7 @@ df::DadosPADFInc TFPADFInc::dados() const
     d.bairro = ui->EdBairro->text().trimmed();
     d.cidade = ui->EdCidade->text().trimmed();
     d.uf = ui->EdUF->text().trimmed();
-    d.cep = SemMascaraInc(ui->MEdCEP);
+    d.cep = TextoSemMascara(ui->MEdCEP);
     d.cnpjCpf = ui->MEdCNPJ_CPF->text();
     d.cgf = ui->EdCGF->text().trimmed();
     d.suframa = ui->EdSuframa->text().trimmed();
@@ -185,7 +185,7 @@ df::DadosPADFInc TFPADFInc::dados() const
     d.trIdent = ui->MEdTrIdent->text();
     d.transp = ui->EdTransp->text().trimmed();
     d.trEnder = ui->EdTrEnder->text().trimmed();
-    d.trPlaca = SemMascaraInc(ui->MEdTrPlaca);
+    d.trPlaca = TextoSemMascara(ui->MEdTrPlaca);
     d.trUfVeic = ui->CBoxTrUFVeic->currentText();
     d.trCidade = ui->EdTrCidade->text().trimmed();
     d.trUf = ui->EdTrUF->text().trimmed();

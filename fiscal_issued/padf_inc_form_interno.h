@@ -12,8 +12,6 @@ class QTableWidgetItem;
 
 namespace vx::padf_inc {
 
-// A masked edit's text, trimmed; empty while only the mask is there.
-QString SemMascaraInc(const QLineEdit *e);
 // Shows v with the given decimals.
 void MostraInc(QLineEdit *e, Fixo v, int casas);
 // A date as dd/MM/yy; empty for an invalid date.

@@ -31,11 +31,6 @@ namespace vx {
 
 namespace {
 
-QString semMascara(const QLineEdit *e)
-{
-    return SoMascara(e) ? QString() : e->text().trimmed();
-}
-
 const char *const MascaraCPF = "999.999.999-99;_";
 
 } // namespace
@@ -252,10 +247,10 @@ df::DadosDFConf TFPADFConf::dados() const
     d.operacao = ui->CBoxOperacao->currentText();
     d.modelo = ui->CBoxModelo->currentText();
     d.cgfSubst = ui->EdCGFSubst->text().trimmed();
-    d.cfop1 = semMascara(ui->MEdCFOP1);
-    d.cfop2 = semMascara(ui->MEdCFOP2);
-    d.cfop3 = semMascara(ui->MEdCFOP3);
-    d.cfop4 = semMascara(ui->MEdCFOP4);
+    d.cfop1 = TextoSemMascara(ui->MEdCFOP1);
+    d.cfop2 = TextoSemMascara(ui->MEdCFOP2);
+    d.cfop3 = TextoSemMascara(ui->MEdCFOP3);
+    d.cfop4 = TextoSemMascara(ui->MEdCFOP4);
     d.cfopDescr = ui->EdCFOPDescr->text().trimmed();
     d.dtEmissao = LeData(ui->MEdDtEmissao->text());
     d.dtSaida = LeData(ui->MEdDtSaida->text());
@@ -286,7 +281,7 @@ df::DadosDFConf TFPADFConf::dados() const
     d.trIdent = ui->EdTrIdent->text().trimmed();
     d.transp = ui->EdTransp->text().trimmed();
     d.trEnder = ui->EdTrEnder->text().trimmed();
-    d.trPlaca = semMascara(ui->MEdTrPlaca);
+    d.trPlaca = TextoSemMascara(ui->MEdTrPlaca);
     d.trUfVeic = ui->CBoxTrUFVeic->currentText();
     d.trCidade = ui->EdTrCidade->text().trimmed();
     d.trUf = ui->EdTrUF->text().trimmed().toUpper();

@@ -281,6 +281,11 @@ bool SoMascara(const QLineEdit *campo)
     return VazioSeMascara(campo->text()).isEmpty();
 }
 
+QString TextoSemMascara(const QLineEdit *campo)
+{
+    return SoMascara(campo) ? QString() : campo->text().trimmed();
+}
+
 int PrimeiraPosicaoLivre(const QLineEdit *campo)
 {
     const QString mascara = campo->inputMask();

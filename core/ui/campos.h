@@ -125,6 +125,8 @@ QString MsgForaDaFaixa(const QWidget *campo);
 // True when the edit holds nothing (with an input mask: nothing but the mask's literal
 // characters and blanks).
 bool SoMascara(const QLineEdit *campo);
+// The edit's text trimmed; empty while it holds nothing but its mask.
+QString TextoSemMascara(const QLineEdit *campo);
 
 // The position of a masked edit's first blank, where the next typed character goes; -1
 // when every position is filled or the edit has no mask.
