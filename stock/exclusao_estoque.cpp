@@ -223,14 +223,16 @@ void ExclusaoMovimento::habilita()
 
 void ExclusaoMovimento::RGrpTipoClick()
 {
-    // The rows come through the index of the order's first column, one product name (or
-    // one day) at a time, each group sorted by the rest of the order (the colour and type
-    // names no index gives): the list shows its first rows without reading the history.
+    // The rows come through an index of the order's leading columns, one product name (or
+    // one day's product name) at a time, each group sorted by the rest of the order (the
+    // colour and type names no index gives): the list shows its first rows without reading
+    // the history.
     const bool md = familia_ == Familia::MD;
     const bool porData = porData_->isChecked();
     const QString tabela = entrada_ ? estoque::TabelaEntrada(familia_) : estoque::TabelaSaida(familia_);
-    const QStringList grupo{porData ? QStringLiteral("a.DtLanc") : QStringLiteral("a.Prod")};
-    const QString ordemGrupo = porData ? QStringLiteral("a.DtLanc desc") : QStringLiteral("a.Prod");
+    const QStringList grupo = porData ? QStringList{QStringLiteral("a.DtLanc"), QStringLiteral("a.Prod")}
+                                      : QStringList{QStringLiteral("a.Prod")};
+    const QString ordemGrupo = porData ? schema::OrdemIndexada(tabela, QStringLiteral("DtLanc desc, Prod")) : QStringLiteral("a.Prod");
     const QString nomes = md ? QString() : QStringLiteral(", b.Tipo, c.Tipo");
     const QString ordem = porData ? QStringLiteral("a.DtLanc desc, a.Prod") + nomes
                                   : QStringLiteral("a.Prod") + nomes + QStringLiteral(", a.DtLanc desc");
