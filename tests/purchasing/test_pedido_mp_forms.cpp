@@ -11,6 +11,7 @@
 #include "purchasing/registro_compras.h"
 #include "support/confere_pagina.h"
 #include "support/dialogos_teste.h"
+#include "support/linhas_lista.h"
 #include "support/pressao_botao.h"
 
 
@@ -507,16 +508,6 @@ TEST_F(PedidoMPForms, ExclusaoListaLidaAosPoucos)
     TFMPPedExc f;
     f.show();
     auto *g = teste::WidgetMP<QTableWidget>(f, "DBGrdPed");
-    auto tudo = [&] {
-        for (int antes = -1; antes != g->rowCount();) {
-            antes = g->rowCount();
-            QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
-        }
-        QStringList r;
-        for (int i = 0; i < g->rowCount(); ++i)
-            r << g->item(i, 0)->text();
-        return r;
-    };
     const struct {
         const char *botao;
         QStringList esperada;
@@ -525,7 +516,7 @@ TEST_F(PedidoMPForms, ExclusaoListaLidaAosPoucos)
         SCOPED_TRACE(c.botao);
         teste::WidgetMP<QRadioButton>(f, c.botao)->click();
         EXPECT_EQ(g->rowCount(), 100);
-        EXPECT_EQ(tudo(), c.esperada);
+        EXPECT_EQ(teste::TodasAsLinhas(g), c.esperada);
     }
     teste::WidgetMP<QRadioButton>(f, "RGrpPedido1")->click();
     teste::WidgetMP<QLineEdit>(f, "EdExc")->setText("FORNECEDOR 100");   // orders 30, 131, 232: the last supplier

@@ -5,6 +5,7 @@
 #include "sales/entrada_pedido_regras.h"
 #include "sales/pedido_exc.h"
 #include "test_pedido_entrada_comum.h"
+#include "support/linhas_lista.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -196,21 +197,6 @@ TEST_F(FormExclusao, BuscasPorCodigoClienteEData)
 
 namespace {
 
-// The order numbers of the list as the user sees it all: Ctrl+End on the grid until no
-// further line comes.
-QStringList todasAsLinhas(QTableWidget *g)
-{
-    for (int antes = -1; antes != g->rowCount();) {
-        antes = g->rowCount();
-        g->setFocus();
-        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
-    }
-    QStringList r;
-    for (int i = 0; i < g->rowCount(); ++i)
-        r << g->item(i, 0)->text();
-    return r;
-}
-
 struct LinhaPedido {
     QString codigo, cliente;
     QDate data;
@@ -261,7 +247,7 @@ TEST_F(ListaLonga, LeAosPoucosNaOrdemDeCadaBusca)
         auto *g = campo<QTableWidget>(&f, "DBGrdPed");
         EXPECT_EQ(g->rowCount(), 100);
         EXPECT_EQ(f.pedidoAtual(), porCliente.first());
-        EXPECT_EQ(todasAsLinhas(g), porCliente);
+        EXPECT_EQ(vx::teste::TodasAsLinhas(g), porCliente);
         const struct {
             const char *botao;
             QStringList esperada;
@@ -271,7 +257,7 @@ TEST_F(ListaLonga, LeAosPoucosNaOrdemDeCadaBusca)
             QTest::mouseClick(campo<QRadioButton>(&f, c.botao), Qt::LeftButton);
             EXPECT_EQ(g->rowCount(), 100);
             EXPECT_EQ(f.pedidoAtual(), c.esperada.first());
-            EXPECT_EQ(todasAsLinhas(g), c.esperada);
+            EXPECT_EQ(vx::teste::TodasAsLinhas(g), c.esperada);
         }
     });
 }
