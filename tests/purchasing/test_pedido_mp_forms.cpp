@@ -483,8 +483,6 @@ QStringList ordemDe(std::vector<PedidoDaLista> v, const std::function<bool(const
     return r;
 }
 
-} // namespace
-
 // 250 orders: the list shows its first page and reads on as the user goes down it (Ctrl+End);
 // whole, it holds them in the order of each search kind: by supplier then number (as text),
 // by number, by the newest day then number (as numbers); a search reads on to its order.
@@ -524,3 +522,5 @@ TEST_F(PedidoMPForms, ExclusaoListaLidaAosPoucos)
     EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("131"));
     f.close();
 }
+
+} // namespace

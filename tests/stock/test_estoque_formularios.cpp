@@ -812,8 +812,6 @@ QStringList linhasAteOFim(QTableView *g, int coluna1, int coluna2)
     return r;
 }
 
-} // namespace
-
 // 252 exit rows (84 products in three colours whose names sort against their codes): the list
 // shows its first page and the rest as it is scrolled; whole, it is ordered by the product's
 // name, the colour's and type's names and the newest day, or by the newest day, then the
@@ -871,3 +869,5 @@ TEST_F(FormsEstoque, ExclusaoDeSaidaLeAosPoucosNaOrdemDosNomes)
         EXPECT_EQ(FModulePA->IBDSPASaida->campo(QStringLiteral("COR")).asString(), QStringLiteral("AMARELO"));
     });
 }
+
+} // namespace
