@@ -27,6 +27,10 @@
 #include "purchasing/pedido_mp_comum.h"
 #include "sales/pedido_loc.h"
 #include "sales/pedido_inc.h"
+#include "sales/pedido_exc.h"
+#include "purchasing/pedido_mp_inc.h"
+#include "stock/exclusao_estoque.h"
+#include "catalogue/tfpaprodloc.h"
 #include "finance/financeiro_regras.h"
 #include "reporting/exportacao/arquivos_exportacao.h"
 #include "core/modulos/tfmodulepa.h"
@@ -737,6 +741,64 @@ std::vector<Acao> acoes()
                                ds->abreGradual(FormLoc::LinhasPorLeitura);
                                ds->close();
                            }); },
+                 {}});
+    // The deletion forms opened (their list of the whole history shown, the first page
+    // read), each run a new form; then each other order of the list.
+    r.push_back({"exc_pedido", "exclusão de pedido: abertura (lista por cliente), por código, por data", {},
+                 [](int) {
+                     medeVezes("exc_pedido", [] {
+                         TFPAPedExc f;
+                         f.show();
+                     });
+                     TFPAPedExc f;
+                     f.show();
+                     medeVezes("exc_pedido_codigo", [&f] { clica(f, "RBtnCodigo"); });
+                     medeVezes("exc_pedido_data", [&f] { clica(f, "RBtnData"); });
+                 },
+                 {}});
+    r.push_back({"exc_pedido_mp", "exclusão de pedido de matéria-prima: abertura (por fornecedor), por código, por data", {},
+                 [](int) {
+                     medeVezes("exc_pedido_mp", [] {
+                         TFMPPedExc f;
+                         f.show();
+                     });
+                     TFMPPedExc f;
+                     f.show();
+                     medeVezes("exc_pedido_mp_codigo", [&f] { clica(f, "RGrpPedido0"); });
+                     medeVezes("exc_pedido_mp_data", [&f] { clica(f, "RGrpPedido2"); });
+                 },
+                 {}});
+    auto movimento = [&r](const char *nome, const char *descricao, std::function<ExclusaoMovimento *()> cria) {
+        r.push_back({nome, descricao, {},
+                     [nome, cria](int) {
+                         medeVezes(nome, [cria] {
+                             std::unique_ptr<ExclusaoMovimento> f(cria());
+                             f->show();
+                         });
+                         std::unique_ptr<ExclusaoMovimento> f(cria());
+                         f->show();
+                         medeVezes((std::string(nome) + "_data").c_str(), [&f] { clica(*f, "RBtnDtLanc"); });
+                     },
+                     {}});
+    };
+    movimento("exc_entrada_pa", "exclusão de entrada de produto acabado: abertura (por produto), por data",
+              [] { return new TFPAEntExc(); });
+    movimento("exc_saida_pa", "exclusão de saída de produto acabado: abertura (por produto), por data",
+              [] { return new TFPASaidaExc(); });
+    movimento("exc_entrada_mp", "exclusão de entrada de matéria-prima: abertura (por produto), por data",
+              [] { return new TFMPEntExc(); });
+    // The product lookup's empty search: the whole stock listed, its first page read.
+    r.push_back({"loc_produto_vazio", "lista de produtos: busca vazia", {},
+                 [](int) {
+                     TFPAProdLoc l;
+                     l.resize(760, 420);
+                     l.show();
+                     medeVezes("loc_produto_vazio", [&l] {
+                         l.EdLoc->clear();
+                         l.BtnBuscaClick();
+                         l.dataSet()->close();
+                     });
+                 },
                  {}});
     // The checks a new receivable's save, a confirmation's payment, a fiscal document's
     // duplicatas and an exchange make of a code (any case): a code in use and one free.
