@@ -4,11 +4,11 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 // The catalogue travels inside the library as a Qt resource; a static library's resource
 // initialiser is only linked in when something names it, hence this explicit call (it must
@@ -38,22 +38,46 @@ struct Catalogo {
                                .arg(linha).arg(texto).toStdString());
 }
 
+// The whole number between the parentheses of "NAME(" ... ")" at `de`; -1 when the text
+// is not so made.
+int numeroAte(const QString &t, qsizetype de, QChar fim, qsizetype &depois)
+{
+    int n = 0;
+    qsizetype i = de;
+    for (; i < t.size() && t[i].isDigit() && i - de < 9; ++i)
+        n = n * 10 + t[i].digitValue();
+    if (i == de || i >= t.size() || t[i] != fim)
+        return -1;
+    depois = i + 1;
+    return n;
+}
+
 bool leTipo(const QString &texto, Coluna &c)
 {
-    static const QRegularExpression reTam(QStringLiteral("^(VARCHAR|CHAR)\\((\\d+)\\)$"));
-    static const QRegularExpression reNum(QStringLiteral("^NUMERIC\\((\\d+),(\\d+)\\)$"));
     const QString t = texto.toUpper();
-    auto m = reTam.match(t);
-    if (m.hasMatch()) {
-        c.tipo = m.captured(1) == QLatin1String("VARCHAR") ? TipoColuna::VarChar : TipoColuna::Char;
-        c.tamanho = m.captured(2).toInt();
+    // VARCHAR(n), CHAR(n)
+    for (const auto &[nome, tipo] : {std::pair{QLatin1String("VARCHAR("), TipoColuna::VarChar},
+                                     std::pair{QLatin1String("CHAR("), TipoColuna::Char}}) {
+        if (!t.startsWith(nome))
+            continue;
+        qsizetype depois = 0;
+        const int n = numeroAte(t, nome.size(), QLatin1Char(')'), depois);
+        if (n < 0 || depois != t.size())
+            return false;
+        c.tipo = tipo;
+        c.tamanho = n;
         return c.tamanho > 0;
     }
-    m = reNum.match(t);
-    if (m.hasMatch()) {
+    // NUMERIC(p,e)
+    if (t.startsWith(QLatin1String("NUMERIC("))) {
+        qsizetype virgula = 0, depois = 0;
+        const int p = numeroAte(t, 8, QLatin1Char(','), virgula);
+        const int e = p < 0 ? -1 : numeroAte(t, virgula, QLatin1Char(')'), depois);
+        if (e < 0 || depois != t.size())
+            return false;
         c.tipo = TipoColuna::Numeric;
-        c.precisao = m.captured(1).toInt();
-        c.escala = m.captured(2).toInt();
+        c.precisao = p;
+        c.escala = e;
         return c.precisao >= 1 && c.precisao <= 18 && c.escala <= c.precisao;
     }
     static const QHash<QString, TipoColuna> simples = {
