@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QTextStream>
 
 #include <algorithm>
 #include <stdexcept>
@@ -138,11 +137,14 @@ QStringList separaMarcas(int linha, const QStringList &palavras, Marcas &m)
 // "NOME TIPO [marcas...] | rotulo | exibicao"
 Coluna leColuna(int linha, const QString &resto, bool comOrigem)
 {
-    const QStringList partes = resto.split(QLatin1Char('|'));
+    const QList<QStringView> partes = QStringView(resto).split(QLatin1Char('|'));
     if (partes.size() != 3)
         falha(linha, QStringLiteral("coluna sem rótulo e exibição: ") + resto);
     Marcas marcas;
-    const QStringList palavras = separaMarcas(linha, partes[0].split(QLatin1Char(' '), Qt::SkipEmptyParts), marcas);
+    QStringList lidas;
+    for (const QStringView p : partes[0].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        lidas << p.toString();
+    const QStringList palavras = separaMarcas(linha, lidas, marcas);
     if (palavras.size() < 2)
         falha(linha, QStringLiteral("coluna sem tipo: ") + resto);
     Coluna c;
@@ -174,8 +176,8 @@ Coluna leColuna(int linha, const QString &resto, bool comOrigem)
         else
             falha(linha, QStringLiteral("marca desconhecida: ") + p);
     }
-    c.rotulo = partes[1].trimmed();
-    c.exibicao = partes[2].trimmed();
+    c.rotulo = partes[1].trimmed().toString();
+    c.exibicao = partes[2].trimmed().toString();
     return c;
 }
 
@@ -298,12 +300,16 @@ void leLinhaDaTabela(int linha, const QString &palavra, const QString &resto, Ta
 }
 
 // The catalogue's lines as written: tables with their columns, generators, the row version.
-void leLinhas(QTextStream &in, Catalogo &cat, int &versaoColunaVersao)
+void leLinhas(const QString &texto, Catalogo &cat, int &versaoColunaVersao)
 {
     Tabela *t = nullptr;
     int numLinha = 0;
-    while (!in.atEnd()) {
-        const QString linha = in.readLine().trimmed();
+    for (qsizetype inicio = 0; inicio < texto.size();) {
+        qsizetype fim = texto.indexOf(QLatin1Char('\n'), inicio);
+        if (fim < 0)
+            fim = texto.size();
+        const QString linha = QStringView(texto).mid(inicio, fim - inicio).trimmed().toString();
+        inicio = fim + 1;
         ++numLinha;
         if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
             continue;
@@ -447,12 +453,13 @@ Catalogo carrega()
     QFile arq(QStringLiteral(":/schema/catalogo.txt"));
     if (!arq.open(QIODevice::ReadOnly | QIODevice::Text))
         throw std::logic_error("catálogo do banco ausente dos recursos do programa");
-    QTextStream in(&arq);
-    in.setEncoding(QStringConverter::Utf8);
+    QString texto = QString::fromUtf8(arq.readAll());
+    if (texto.startsWith(QChar(0xFEFF)))   // a byte-order mark, as an editor may leave it
+        texto.remove(0, 1);
 
     Catalogo cat;
     int versaoColunaVersao = 1;
-    leLinhas(in, cat, versaoColunaVersao);
+    leLinhas(texto, cat, versaoColunaVersao);
     acrescentaVersaoDaLinha(cat, versaoColunaVersao);
     for (int i = 0; i < cat.tabelas.size(); ++i) {
         const Tabela &tab = cat.tabelas[i];
