@@ -66,32 +66,43 @@ QStringList ErrosDeValidacao(ServicoValidacao &validacao)
 {
     static const QString resumo = QStringLiteral("Summary of validation errors");
     static const QRegularExpression contagem(QStringLiteral("^-?\\s*Number of .* (errors|warnings)\\s*:\\s*(\\d+)$"));
-    // The summary's title comes alone in two cases: when the validation found warnings only
-    // (pages it could account for, counted as no error), and now and then when it did find
-    // errors but their counts did not reach the status (a race in the engine, about one run in
-    // fifteen on a loaded machine).  The validation is then run again: the counts of real
-    // errors come with one of the next runs; warnings alone give the title alone every time.
-    for (int vez = 0; vez < 3; ++vez) {
-        const QStringList linhas = linhasDaValidacao(validacao, resumo);
-        bool soOResumo = false;
-        QStringList erros;
-        for (const QString &l : linhas) {
-            const QString linha = l.trimmed();
-            if (linha.isEmpty())
-                continue;
-            if (linha.startsWith(resumo)) {
-                soOResumo = true;
-                continue;
-            }
-            soOResumo = false;
-            const QRegularExpressionMatch m = contagem.match(linha);
-            if (!m.hasMatch() || (m.captured(1) == QLatin1String("errors") && m.captured(2).toInt() > 0))
-                erros << linha.mid(linha.startsWith(QLatin1Char('-')) ? 1 : 0).trimmed();
+    QStringList erros;
+    bool soOResumo = false;
+    for (const QString &l : linhasDaValidacao(validacao, resumo)) {
+        const QString linha = l.trimmed();
+        if (linha.isEmpty())
+            continue;
+        if (linha.startsWith(resumo)) {
+            soOResumo = true;
+            continue;
         }
-        if (!soOResumo)
-            return erros;
+        soOResumo = false;
+        const QRegularExpressionMatch m = contagem.match(linha);
+        if (!m.hasMatch() || (m.captured(1) == QLatin1String("errors") && m.captured(2).toInt() > 0))
+            erros << linha.mid(linha.startsWith(QLatin1Char('-')) ? 1 : 0).trimmed();
     }
-    return {};
+    if (!soOResumo)
+        return erros;
+    // The summary's title came alone.  That is what warnings alone give, and also, now and
+    // then on a loaded machine, errors whose counts were lost on the way to this program.
+    // The validation of the tables and indexes tells them apart: its listing names each error.
+    ServicoValidacaoEmUso emUso;
+    emUso.DatabaseName = validacao.DatabaseName;
+    emUso.usuario = validacao.usuario;
+    emUso.senha = validacao.senha;
+    for (const QString &l : ExecutaServico(emUso)) {
+        const QString linha = l.trimmed();
+        if (linha.contains(QLatin1String("ERRORS found")) || linha.contains(QLatin1String("Error:")))
+            erros << linha.mid(linha.indexOf(QLatin1Char(' ')) + 1).trimmed();   // without its time
+    }
+    return erros;
+}
+
+void ServicoValidacaoEmUso::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)
+{
+    ThrowStatusWrapper &st = StatusDaThread();
+    pedido->insertTag(&st, isc_action_svc_validate);
+    pedido->insertString(&st, isc_spb_dbname, nomeNoServidor.toUtf8().constData());
 }
 
 void ServicoRestauracaoDireta::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)

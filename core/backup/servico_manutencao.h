@@ -69,6 +69,17 @@ protected:
     void montaPedido(Firebird::IXpbBuilder *pedido, const QString &nomeNoServidor) override;
 };
 
+// The engine's validation of a database in use (its tables and indexes, page by page): its
+// output is a listing, a line per table and index, that names each error it meets.
+class ServicoValidacaoEmUso : public ServicoBanco
+{
+public:
+    ServicoValidacaoEmUso() { Verbose = false; }
+
+protected:
+    void montaPedido(Firebird::IXpbBuilder *pedido, const QString &nomeNoServidor) override;
+};
+
 // Runs a validation and gives the errors it counted ("Number of data page errors : 1"), as
 // the engine words them; none when the database is whole.  Its warnings are not errors: they
 // are mended by the validation itself and harm no record (the change numbers a page-by-page

@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,26 @@ Saida newdb(const QStringList &args)
     QTextStream err(&s.err);
     s.status = ExecutaNewdb(args, out, err);
     return s;
+}
+
+// Waits until this process no longer has the file open: the embedded engine writes a
+// database's pages from its cache and closes the file a moment after the last detach, and
+// anything written to the file before that may be written over.
+bool esperaArquivoFechado(const QString &caminho)
+{
+    const QString alvo = QFileInfo(caminho).canonicalFilePath();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 30000) {
+        bool aberto = false;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+            aberto = aberto || QFileInfo(fds.filePath(fd)).symLinkTarget() == alvo;
+        if (!aberto)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
 }
 
 // The tool itself, as a process.
@@ -290,6 +311,7 @@ TEST_F(AtualizaBanco, CopiaComErrosNaoTomaOLugarDoBanco)
                                                       "where p.RDB$PAGE_TYPE = 4 and r.RDB$RELATION_NAME = 'MUNIC'"))
                                  .toLongLong();
     con.desconecta();
+    ASSERT_TRUE(esperaArquivoFechado(caminho));
     {
         constexpr qint64 pagina = 8192;
         QFile f(caminho);
@@ -302,10 +324,14 @@ TEST_F(AtualizaBanco, CopiaComErrosNaoTomaOLugarDoBanco)
     }
     const Saida s = ferramenta({QStringLiteral("--atualiza"), caminho});
     EXPECT_EQ(s.status, 1);
+    // The damaged page named, by the count of the whole validation or, when the engine lost
+    // that count, by the line of the validation of the tables.
     EXPECT_TRUE(s.err.startsWith(QStringLiteral("O banco %1 não foi atualizado: falhou a verificação da cópia.  O banco ficou "
                                                  "como estava.\nMensagem do banco de dados: a validação do banco de dados "
-                                                 "encontrou erros na cópia atualizada:\n  Number of data page errors")
+                                                 "encontrou erros na cópia atualizada:\n  ")
                                      .arg(caminho)))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QLatin1String("Number of data page errors")) || s.err.contains(QLatin1String("Error: Data page")))
         << s.err.toStdString();
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("ANTIGO.FDB")});
     con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
