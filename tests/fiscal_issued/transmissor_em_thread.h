@@ -108,19 +108,33 @@ private:
             }
             if (QFile::exists(resp_))
                 ++sobrescritas;
-            QFile r(resp_);
-            r.open(QIODevice::WriteOnly);
-            if (++n % 2 == 0) {
-                r.write(resposta.left(resposta.size() / 2));
-                r.flush();
-                QThread::msleep(3);
-                r.write(resposta.mid(resposta.size() / 2));
-            } else {
-                r.write(resposta);
-            }
-            r.close();
+            // An answer that could not be written whole (a full disk) is written again until
+            // it is: a station never takes a part of one, and would wait for it for ever.
+            const bool emDuasPartes = ++n % 2 == 0;
+            while (!escreve(resposta, emDuasPartes) && !parar_)
+                QThread::msleep(1000);
             ++respondidas;
         }
+    }
+
+    bool escreve(const QByteArray &resposta, bool emDuasPartes)
+    {
+        QFile r(resp_);
+        if (!r.open(QIODevice::WriteOnly))
+            return false;
+        bool ok;
+        if (emDuasPartes) {
+            const QByteArray primeira = resposta.left(resposta.size() / 2);
+            ok = r.write(primeira) == primeira.size() && r.flush();
+            QThread::msleep(3);
+            const QByteArray segunda = resposta.mid(resposta.size() / 2);
+            ok = ok && r.write(segunda) == segunda.size();
+        } else {
+            ok = r.write(resposta) == resposta.size();
+        }
+        ok = r.flush() && ok;
+        r.close();
+        return ok && r.error() == QFileDevice::NoError;
     }
 
     QString req_, resp_;
