@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Mutation run of the rules that matter: each mutant (one change of one condition or value
 in one source file, listed in scripts/mutacoes.txt) is put in place, its subsystem's test
-program rebuilt and its tests run; a failing test (or a crash) kills it.  The file is put
-back as it was after every mutant, whatever happens.
+program rebuilt and its tests run; a failing test (or a crash, or a run past its time) kills
+it.  The file is put back byte for byte after every mutant, whatever happens, and checked.
 
-Usage: scripts/mutacoes.py [--build DIR] [-j N] [--so NAME,...] [--lista]
+Before the mutants, each test program is built from the untouched tree and each filter run
+once: a filter that fails there (or runs no test) would kill (or spare) every mutant for a
+reason of its own, so its mutants are reported apart and not counted.  A mutant that does not
+compile is reported apart too.
+
+Usage: scripts/mutacoes.py [--build DIR] [-j N] [--so NAME,...] [--lista] [--sem-base] [--ate HH:MM]
 
 Each mutant in the list is a block of lines (blank lines between blocks, '#' comments):
     nome: short name
@@ -25,6 +30,7 @@ import fcntl
 import hashlib
 import tempfile
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -64,12 +70,21 @@ def le_lista(caminho):
 
 
 def roda(cmd, timeout, env=None):
+    # A session of its own, so that a run past its time is stopped with whatever it started
+    # (a test's private server, say).
+    p = subprocess.Popen(cmd, cwd=RAIZ, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                         start_new_session=True)
     try:
-        p = subprocess.run(cmd, cwd=RAIZ, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                           timeout=timeout, env=env)
-        return p.returncode, p.stdout.decode("utf-8", "replace")
-    except subprocess.TimeoutExpired as e:
-        return "tempo", (e.stdout or b"").decode("utf-8", "replace")
+        saida, _ = p.communicate(timeout=timeout)
+        return p.returncode, saida.decode("utf-8", "replace")
+    except subprocess.TimeoutExpired:
+        os.killpg(p.pid, signal.SIGKILL)
+        saida, _ = p.communicate()
+        return "tempo", saida.decode("utf-8", "replace")
+    except BaseException:
+        os.killpg(p.pid, signal.SIGKILL)
+        p.wait()
+        raise
 
 
 def compila(build, alvos):
@@ -81,25 +96,67 @@ def testa(build, alvo, filtro):
     return roda([os.path.join(build, "bin", alvo), f"--gtest_filter={filtro}"], 900, env)
 
 
+def testes_rodados(saida):
+    m = re.search(r"^\[==========\] (\d+) tests? from .* ran\.", saida, re.M)
+    return int(m.group(1)) if m else 0
+
+
+def veredito(rc, saida):
+    """The outcome of a mutant's test run: ("sobreviveu" | "morto", detail)."""
+    if rc == "tempo":
+        return "morto", "passou do tempo"
+    if rc == 0:
+        return "sobreviveu", ""
+    falhas = [l for l in saida.splitlines()
+              if l.startswith("[  FAILED  ]") and l.endswith(")") and "listed below" not in l][:3]
+    if falhas:
+        return "morto", "; ".join(falhas)
+    return "morto", f"caiu (código {rc})"
+
+
+def alvos_de(m):
+    return [m["alvo"]] + m.get("construir", "").split()
+
+
+def base(m, build, feitas):
+    """Builds the mutant's targets from the untouched tree and runs its filter once (each
+    filter only once per run): None when it passes, or why the mutant cannot be judged."""
+    chave = (tuple(alvos_de(m)), m["testes"])
+    if chave not in feitas:
+        rc, saida = compila(build, alvos_de(m))
+        if rc != 0:
+            feitas[chave] = "o programa sem mutante não compila: " + saida[-300:]
+        else:
+            rc, saida = testa(build, m["alvo"], m["testes"])
+            if rc != 0:
+                feitas[chave] = "os testes falham sem mutante: " + veredito(rc, saida)[1]
+            elif testes_rodados(saida) == 0:
+                feitas[chave] = "o filtro não escolhe nenhum teste"
+            else:
+                feitas[chave] = None
+    return feitas[chave]
+
+
 def um_mutante(m, build):
     caminho = os.path.join(RAIZ, m["arquivo"])
-    original = open(caminho, encoding="utf-8").read()
-    if original.count(m["de"]) != 1:
-        return "lista errada", f"'{m['de']}' ocorre {original.count(m['de'])} vezes"
+    with open(caminho, "rb") as f:
+        original = f.read()
+    de, para = m["de"].encode("utf-8"), m["para"].encode("utf-8")
+    if original.count(de) != 1:
+        return "lista errada", f"'{m['de']}' ocorre {original.count(de)} vezes"
     try:
-        with open(caminho, "w", encoding="utf-8") as f:
-            f.write(original.replace(m["de"], m["para"]))
-        rc, saida = compila(build, [m["alvo"]] + m.get("construir", "").split())
+        with open(caminho, "wb") as f:
+            f.write(original.replace(de, para))
+        rc, saida = compila(build, alvos_de(m))
         if rc != 0:
             return "não compila", saida[-2000:]
-        rc, saida = testa(build, m["alvo"], m["testes"])
-        falhas = [l for l in saida.splitlines() if l.startswith("[  FAILED  ]")][:3]
-        if rc == 0:
-            return "sobreviveu", ""
-        return "morto", "; ".join(falhas) or f"código {rc}"
+        return veredito(*testa(build, m["alvo"], m["testes"]))
     finally:
-        with open(caminho, "w", encoding="utf-8") as f:
+        with open(caminho, "wb") as f:
             f.write(original)
+        with open(caminho, "rb") as f:
+            if f.read() != original:
+                sys.exit(f"{m['arquivo']} não voltou ao que era: pare e confira com git diff")
 
 
 def main():
@@ -111,6 +168,8 @@ def main():
     ap.add_argument("--ate", default="", help="start no mutant after this time (HH:MM, UTC)")
     ap.add_argument("--trava", action="store_true", help="print the lock's path and stop")
     ap.add_argument("-j", type=int, default=4, help="build jobs")
+    ap.add_argument("--sem-base", action="store_true",
+                    help="skip the run of each filter on the untouched tree")
     a = ap.parse_args()
     global TAREFAS
     TAREFAS = a.j
@@ -123,11 +182,12 @@ def main():
         mutantes = sorted((m for m in mutantes if m["nome"] in nomes), key=lambda m: nomes.index(m["nome"]))
     # A stop (Ctrl+C, kill) puts the file back before leaving.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(1))
     if a.lista:
         for m in mutantes:
             print(f"{m['nome']:32} {m['area']:24} {m['arquivo']}")
         return 0
-    resultados = []
+    resultados, bases, comeco = [], {}, time.time()
     with open(os.path.join(a.build, "mutacoes.log"), "a", encoding="utf-8") as log:
         for m in mutantes:
             if a.ate and time.strftime("%H:%M", time.gmtime()) >= a.ate:
@@ -137,7 +197,11 @@ def main():
             with open(trava(), "w") as t:
                 fcntl.flock(t, fcntl.LOCK_EX)
                 inicio = time.time()
-                estado, detalhe = um_mutante(m, a.build)
+                motivo = None if a.sem_base else base(m, a.build, bases)
+                if motivo:
+                    estado, detalhe = "sem base", motivo
+                else:
+                    estado, detalhe = um_mutante(m, a.build)
             linha = f"{m['nome']}\t{m['area']}\t{estado}\t{time.time() - inicio:.0f}s\t{detalhe[:300]}"
             print(linha, flush=True)
             log.write(linha + "\n")
@@ -146,7 +210,8 @@ def main():
     validos = [r for r in resultados if r[1] in ("morto", "sobreviveu")]
     mortos = sum(1 for r in validos if r[1] == "morto")
     print(f"\nMortos: {mortos} de {len(validos)}"
-          + (f" ({100.0 * mortos / len(validos):.0f} %)" if validos else ""))
+          + (f" ({100.0 * mortos / len(validos):.0f} %)" if validos else "")
+          + f"; fora da conta: {len(resultados) - len(validos)}; tempo: {time.time() - comeco:.0f}s")
     for m, estado in resultados:
         if estado != "morto":
             print(f"  {estado}: {m['nome']} ({m['area']}, {m['arquivo']})")

@@ -76,6 +76,10 @@ TEST(DbFalhas, CausaPelosCodigosDoMotor)
         {"banco fechado", {isc_shutdown}, 0, "", {"/d/x.fdb"}, Causa::BancoFechado, false, false},
         {"fechando", {isc_shutinprog}, 0, "", {"/d/x.fdb"}, Causa::BancoFechado, false, false},
         {"leitura na sessão", {isc_net_read_err}, 0, "", {}, Causa::ConexaoPerdida, true, false},
+        // A session's connection cut, as the network layer reports it: the network error
+        // first, then the read or write that failed.
+        {"leitura cortada", {isc_network_error, isc_net_read_err}, ECONNRESET, "", {"srv"}, Causa::ConexaoPerdida, true, false},
+        {"escrita cortada", {isc_network_error, isc_net_write_err}, EPIPE, "", {"srv"}, Causa::ConexaoPerdida, true, false},
         {"escrita na sessão", {isc_net_write_err}, 0, "", {}, Causa::ConexaoPerdida, true, false},
         {"conexão encerrada", {isc_att_shutdown}, 0, "", {}, Causa::ConexaoPerdida, true, false},
         {"espera esgotada", {isc_deadlock, isc_update_conflict, isc_concurrent_transaction}, 0, "", {"21"}, Causa::Outra, false, true},

@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace vx;
@@ -227,6 +228,36 @@ TEST_F(ModulosServidor, OutraEstacaoConfirmaDuranteAEsperaAvisaAlteradoNaoEmUso)
     EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), "DA OUTRA");
 }
 
+// Runs this station's write while the other station holds the row with a change it has not
+// committed (in its transaction dela); the other station commits once the write waits for the
+// row.  False when the write never waited.
+bool gravaEnquantoAOutraConfirma(const QString &endereco, Transacao &dela, const std::function<void()> &grava)
+{
+    const qint64 anexo = FModule->IBDbMaster->valor("select current_connection from RDB$DATABASE").toLongLong();
+    std::atomic<bool> esperava{false};
+    Transacao::setEsperaTrava(30);
+    std::thread estacao([&] {
+        Conexao monitor;
+        monitor.conecta(endereco, ServidorTeste::instancia().usuario(), ServidorTeste::instancia().senha());
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!esperava && relogio.elapsed() < 30000) {
+            esperava = monitor.valor("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = ? and MON$STATE = 1 "
+                                     "and MON$SQL_TEXT containing 'update'",
+                                     {anexo})
+                           .toInt()
+                       > 0;
+            if (!esperava)
+                QThread::msleep(5);
+        }
+        dela.commit();
+    });
+    grava();
+    estacao.join();
+    Transacao::setEsperaTrava(1);
+    return esperava;
+}
+
 // Another station changed the row and committed while this station waited for it, leaving
 // the stamp as it was (the same user within the same minute stamps alike): only the row's
 // version tells that it changed, and the user is told it was changed, not that it is in use.
@@ -241,31 +272,11 @@ TEST_F(ModulosServidor, MesmoCarimboConfirmadoDuranteAEsperaAvisaAlterado)
     Transacao dela(&outra(), QStringLiteral("dela"));
     dela.inicia();
     ASSERT_EQ(outra().executa(dela, "update COR set TIPO = 'DA OUTRA' where CODIGO = '020'"), 1);
-    // It commits once this station's write waits for the row.
-    const qint64 anexo = FModule->IBDbMaster->valor("select current_connection from RDB$DATABASE").toLongLong();
-    std::atomic<bool> esperava{false};
-    Transacao::setEsperaTrava(30);
-    std::thread estacao([&] {
-        Conexao monitor;
-        monitor.conecta(endereco, servidor().usuario(), servidor().senha());
-        QElapsedTimer relogio;
-        relogio.start();
-        while (!esperava && relogio.elapsed() < 30000) {
-            esperava = monitor.valor("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = ? and MON$STATE = 1 "
-                                     "and MON$SQL_TEXT containing 'update'",
-                                     {anexo})
-                           .toInt()
-                       > 0;
-            if (!esperava)
-                QThread::msleep(5);
-        }
-        dela.commit();
+    const bool esperava = gravaEnquantoAOutraConfirma(endereco, dela, [cor] {
+        cor->edit();
+        cor->campo("TIPO").setAsString("DESTA");
+        cor->post();
     });
-    cor->edit();
-    cor->campo("TIPO").setAsString("DESTA");
-    cor->post();
-    estacao.join();
-    Transacao::setEsperaTrava(1);
 
     EXPECT_TRUE(esperava) << "this station's write never waited for the row";
     EXPECT_EQ(outra().valor("select UDHUM from COR where CODIGO = '020'").toString(), "s0");
@@ -274,6 +285,50 @@ TEST_F(ModulosServidor, MesmoCarimboConfirmadoDuranteAEsperaAvisaAlterado)
     EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
     EXPECT_TRUE(FModulePA->gravacaoRecusada(cor));
     EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), "DA OUTRA");
+}
+
+// A select of chosen columns reads no row version: the stamp and the state are all that tell
+// a change.  A change of the state alone committed before this station saves, and a new stamp
+// committed while this station waited for the row, are each told as a change, not as a row in
+// use.
+TEST_F(ModulosServidor, SemAVersaoNaSelecaoCarimboEEstadoAvisamAlterado)
+{
+    struct Caso {
+        const char *nome, *mudanca;
+        bool duranteAEspera;
+    } const casos[] = {
+        {"estado, antes de gravar", "update COR set TIPO = 'DA OUTRA', FLAG = 2 where CODIGO = '020'", false},
+        {"carimbo, durante a espera", "update COR set TIPO = 'DA OUTRA', UDHUM = 's-outra' where CODIGO = '020'", true},
+    };
+    outra().executa("insert into COR (CODIGO, TIPO, UDHUM, FLAG) values ('020', 'ORIGINAL', 's0', 1)");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        outra().executa("update COR set TIPO = 'ORIGINAL', UDHUM = 's0', FLAG = 1 where CODIGO = '020'");
+        msgs.limpa();
+        DataSet *cor = FModulePA->IBDSCor;
+        cor->close();
+        cor->setSql("select CODIGO, TIPO, UDHUM, FLAG from Cor where Flag <> 3 order by Codigo");
+        cor->open();
+        ASSERT_TRUE(cor->locate("CODIGO", {"020"}));
+        ASSERT_EQ(cor->procuraCampo(schema::ColunaVersaoLinha()), nullptr);
+        auto grava = [cor] {
+            cor->edit();
+            cor->campo("TIPO").setAsString("DESTA");
+            cor->post();
+        };
+        if (c.duranteAEspera) {
+            Transacao dela(&outra(), QStringLiteral("dela"));
+            dela.inicia();
+            ASSERT_EQ(outra().executa(dela, QString::fromLatin1(c.mudanca)), 1);
+            EXPECT_TRUE(gravaEnquantoAOutraConfirma(endereco, dela, grava)) << "this station's write never waited";
+        } else {
+            outra().executa(QString::fromLatin1(c.mudanca));
+            grava();
+        }
+        EXPECT_EQ(msgs.unica(), MsgRegistroAlteradoPorOutro());
+        EXPECT_TRUE(FModulePA->gravacaoRecusada(cor));
+        EXPECT_EQ(outra().valor("select TIPO from COR where CODIGO = '020'").toString(), "DA OUTRA");
+    }
 }
 
 // ---------------------------------------------------------------------------------------

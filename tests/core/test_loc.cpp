@@ -735,6 +735,10 @@ TEST(AcessoLoc, FormDaListaSoComODireitoDeUmItemQueOAbre)
         // A form that no menu item opens: full access only.
         {"TFEnfTipo", {"MenuOutrosCor"}, false, false},
         {"TFEnfTipo", {}, true, true},
+        // An item only the administrator opens grants nothing, even when it was granted.
+        {"TFUsuario", {"MenuOutrosUsuario"}, false, false},
+        {"TFPAEstExc", {"MenuPAOutrosPAEstExcCG", "MenuPAOutrosPAEstExcSG"}, false, false},
+        {"TFUsuario", {}, true, true},
         {"TFCLPJInc", {}, true, true},
     };
     for (const Caso &c : casos) {

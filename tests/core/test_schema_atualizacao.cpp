@@ -467,6 +467,12 @@ TEST_P(NumeradosPelaChave, VoltamAOrdemGuardadaPelaFerramenta)
         numeraComoAsVersoesAnteriores(con, t.tabela);
         esperada[t.tabela] = ordemDosItens(con, t.tabela, QString());
         ASSERT_NE(ordemDosItens(con, t.tabela, QStringLiteral("order by SEQ")), esperada[t.tabela]) << t.tabela;
+        // An item deleted after that upgrade: the first row entered next takes its place, amid
+        // the rows that upgrade numbered, and keeps the number it was given.
+        const QString tabela = QString::fromLatin1(t.tabela);
+        con.executa(QStringLiteral("delete from %1 where CODDF = 'A' and PROD = 'ITEM-100'").arg(tabela));
+        esperada[t.tabela]["A"].removeAll(QStringLiteral("ITEM-100"));
+        con.valor(QStringLiteral("select count(*) from %1").arg(tabela));
         const QString ins = QString::fromLatin1(t.insere);
         for (const char *doc : {"B", "C", "B", "C", "A"}) {
             const QString prod = QStringLiteral("NOVO-%1").arg(esperada[t.tabela][doc].size());
@@ -475,6 +481,13 @@ TEST_P(NumeradosPelaChave, VoltamAOrdemGuardadaPelaFerramenta)
         }
         depois[t.tabela] = con.linhas(QStringLiteral("select PROD, SEQ from %1 where PROD starting with 'NOVO-' order by SEQ")
                                           .arg(QString::fromLatin1(t.tabela)));
+        ASSERT_GT(con.valor(QStringLiteral("select count(*) from %1 n where n.PROD starting with 'NOVO-' and exists "
+                                           "(select 1 from %1 v where v.PROD starting with 'ITEM-' "
+                                           "and v.RDB$DB_KEY > n.RDB$DB_KEY)")
+                                .arg(tabela))
+                      .toInt(),
+                  0)
+            << t.tabela << ": no later row amid the numbered ones";
     }
     con.desconecta();
 

@@ -306,7 +306,8 @@ TEST_F(LivroLinhas, SemCFOPRecusadoComONomeDoDocumento)
     }
 }
 
-// Transport less its discount, telecom at full value, every bill line with code 01.
+// Transport less its discount, telecom at full value, every bill line with code 01 and its
+// amounts in their columns: booked straight into the table or gathered in the program.
 TEST_F(LivroLinhas, ContasDeTransporteTelecomEEnergia)
 {
     ContaLv t;
@@ -326,25 +327,46 @@ TEST_F(LivroLinhas, ContasDeTransporteTelecomEEnergia)
     tel.tipo = TipoConta::Telec;
     tel.codigo = QStringLiteral("X1");
     tel.vrDescont = Fixo(100);
+    tel.vrOutros = F("62,5");
     tel.dtLivro = QDate(2008, 3, 20);
     ContaLv el = tel;
     el.tipo = TipoConta::Elet;
     el.codigo = QStringLiteral("E1");
-    for (const ContaLv &c : {t, tel, el})
-        ASSERT_TRUE(livro::LancaConta(c));
-    EXPECT_EQ(livro().recordCount(), 3);
+    el.baseICMS = Fixo(800);
+    el.vrICMS = Fixo(96);
+    el.vrOutros = Fixo(200);
     struct Esperado {
-        const char *cod, *especie, *contabil, *serie, *dia;
-    } esperados[] = {{"T1", "Trp.Rod.", "900", "U", "09"}, {"X1", "DF Tele", "1000", "", "20"},
-                     {"E1", "DF Elet", "1000", "", "20"}};
-    for (const Esperado &e : esperados) {
-        ASSERT_TRUE(linha(QString::fromLatin1(e.cod), "ICMS", "1.352")) << e.cod;
-        EXPECT_EQ(texto("Especie"), QString::fromLatin1(e.especie)) << e.cod;
-        EXPECT_EQ(valor("VrContabil"), F(e.contabil)) << e.cod;
-        EXPECT_EQ(texto("Serie_Sub"), QString::fromLatin1(e.serie)) << e.cod;
-        EXPECT_EQ(texto("DiaC"), QString::fromLatin1(e.dia)) << e.cod;
-        EXPECT_EQ(texto("CodICMS_IPI"), QStringLiteral("01")) << e.cod;
-        EXPECT_EQ(valor("AliqICMS_IPI"), Fixo(12)) << e.cod;
+        const char *cod, *especie, *contabil, *serie, *dia, *base, *imposto, *outros;
+    } esperados[] = {{"T1", "Trp.Rod.", "900", "U", "09", "900", "108", "0"},
+                     {"X1", "DF Tele", "1000", "", "20", "900", "108", "62,5"},
+                     {"E1", "DF Elet", "1000", "", "20", "800", "96", "200"}};
+    for (const bool juntando : {false, true}) {
+        SCOPED_TRACE(juntando ? "juntadas no programa" : "lançadas na tabela");
+        TabelasFiscaisDaExecucao().esvaziaTodas();
+        {
+            std::optional<livro::LinhasDoLivro> juntas;
+            if (juntando)
+                juntas.emplace();
+            for (const ContaLv &c : {t, tel, el})
+                ASSERT_TRUE(livro::LancaConta(c));
+            if (juntas)
+                juntas->grava();
+        }
+        EXPECT_EQ(livro().recordCount(), 3);
+        for (const Esperado &e : esperados) {
+            SCOPED_TRACE(e.cod);
+            ASSERT_TRUE(linha(QString::fromLatin1(e.cod), "ICMS", "1.352"));
+            EXPECT_EQ(texto("Especie"), QString::fromLatin1(e.especie));
+            EXPECT_EQ(valor("VrContabil"), F(e.contabil));
+            EXPECT_EQ(texto("Serie_Sub"), QString::fromLatin1(e.serie));
+            EXPECT_EQ(texto("DiaC"), QString::fromLatin1(e.dia));
+            EXPECT_EQ(texto("CodICMS_IPI"), QStringLiteral("01"));
+            EXPECT_EQ(valor("AliqICMS_IPI"), Fixo(12));
+            EXPECT_EQ(valor("VrBaseICMS_IPI"), F(e.base));
+            EXPECT_EQ(valor("VrImpostICMS_IPI"), F(e.imposto));
+            EXPECT_EQ(valor("VrIsentasICMS_IPI"), Fixo());
+            EXPECT_EQ(valor("VrOutrosICMS_IPI"), F(e.outros));
+        }
     }
 }
 
