@@ -81,19 +81,22 @@ namespace {
 constexpr long isc_deadlock_ = 335544336L;
 constexpr long isc_lock_conflict_ = 335544345L;
 constexpr long isc_update_conflict_ = 335544451L;
-constexpr long isc_lock_timeout_ = 335544878L;
+// "concurrent transaction number is N": the wait ended with the row still held by that
+// transaction, which is still running.
+constexpr long isc_concurrent_transaction_ = 335544878L;
 
 bool ehConflito(const db::ErroBanco &e)
 {
     const long c = e.codigoGds();
-    return c == isc_deadlock_ || c == isc_lock_conflict_ || c == isc_update_conflict_ || c == isc_lock_timeout_
+    return c == isc_deadlock_ || c == isc_lock_conflict_ || c == isc_update_conflict_
+           || c == isc_concurrent_transaction_
            || e.mensagem().contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive);
 }
 
 // The row is still held by the other transaction (the wait ended, nothing was committed).
 bool ehTravado(const db::ErroBanco &e)
 {
-    return e.temCodigo(isc_lock_timeout_) || e.temCodigo(isc_lock_conflict_);
+    return e.temCodigo(isc_concurrent_transaction_) || e.temCodigo(isc_lock_conflict_);
 }
 
 } // namespace
@@ -167,8 +170,8 @@ auto emFila(bool leituraConfirmada, bool &emUso, Tenta &&tenta) -> decltype(tent
         } catch (const db::ErroBanco &e) {
             if (!ehConflito(e))
                 throw;
-            const bool vez = e.temCodigo(isc_update_conflict_) && !e.temCodigo(isc_lock_timeout_);
-            const bool ocupado = e.temCodigo(isc_lock_timeout_);
+            const bool vez = e.temCodigo(isc_update_conflict_) && !e.temCodigo(isc_concurrent_transaction_);
+            const bool ocupado = e.temCodigo(isc_concurrent_transaction_);
             if (leituraConfirmada && (vez || ocupado) && relogio.elapsed() < qint64(g_esperaFila) * 1000)
                 continue;
             emUso = ehTravado(e);
