@@ -7,6 +7,7 @@
 #include "core/registro_servicos.h"
 #include "sales/pedido_inc.h"
 #include "sales/servicos_vendas.h"
+#include "support/pressao_botao.h"
 #include "test_pedido_entrada_comum.h"
 
 #include <QComboBox>
@@ -43,7 +44,7 @@ protected:
         switch (p) {
         case Pressao::AltC:
             tecla(Qt::Key_C, Qt::AltModifier);
-            QTest::qWait(200);   // the button's pressed look, then its click
+            vx::teste::EsperaCliquesAnimados();   // the button's pressed look, then its click
             break;
         case Pressao::EnterNoBotao:
             b->setFocus(Qt::TabFocusReason);
