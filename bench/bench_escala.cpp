@@ -604,11 +604,7 @@ std::vector<Acao> acoes()
                                          "where a.Flag <> 3 and c.Flag <> 3")
                               + s.condicao,
                           s.params}};
-                 },
-                 // The order report's floor on its tables' keys goes here (the orders of the
-                 // year in code order with the values it prints, and the showcase sums it
-                 // adds); not written yet, printed as "—".
-                 {}});
+                 }});
     r.push_back({"relrec", "relatório de contas a receber de um ano (analítico)", {},
                  [](int) {
                      TFRelRec f;
@@ -862,10 +858,12 @@ std::vector<Acao> acoes()
                  },
                  {}});
     // The floors written by hand for the bench (the production line, the follow-up, the
-    // fiscal files and books, the money movement's listing) already read only the values
-    // shown through the tables' keys and indexes: they are their own floor on the keys.
+    // fiscal files and books, the money movement's listing, the order report's: the year's
+    // orders through their date index in the report's order, then their showcases through
+    // the showcases' order index) already read only the values shown through the tables'
+    // keys and indexes: they are their own floor on the keys.
     for (Acao &a : r)
-        if (a.piso && !a.pisoChaves && std::strcmp(a.nome, "relped") != 0)
+        if (a.piso && !a.pisoChaves)
             a.pisoChaves = a.piso;
     return r;
 }

@@ -364,6 +364,11 @@ void Leitura::percorreAte(const QString &sql, const QVariantList &params,
     m_cx->percorre(*m_tr, sql, params, [&](const QVariantList &l) { return comLinha(l); });
 }
 
+std::unique_ptr<db::CursorLido> Leitura::cursor(const QString &sql, const QVariantList &params)
+{
+    return std::make_unique<db::CursorLido>(*m_cx, *m_tr, sql, params);
+}
+
 int Leitura::conta(const QString &resto, const QVariantList &params)
 {
     const auto l = m_cx->linhas(*m_tr, QStringLiteral("select count(*) ") + resto, params);
@@ -434,13 +439,14 @@ Nomes nomesItens(const QStringList &colunas)
     return Reg::FazNomes(nomes);
 }
 
-// The documents of a pass, read first (headers only, in the file's order: number, CNPJ/CPF,
-// model, then the row itself), and handed over with their items as the items come.  The items
-// are read by one join of the same documents, in the same order, to their items: a document's
-// items come together, so only one document's items are held at a time (a select per block of
-// documents cost the engine more than the rows; the whole period's items held at once, the
-// memory more than the reading).  A document's items are the live items of its code; a
-// received document takes those of its supplier and model too, as chaveItens compares them.
+// The documents of a pass handed over one at a time as their headers are read (in the file's
+// order: number, CNPJ/CPF, model, then the row itself), each with its items.  The items are
+// read by one join of the same documents, in the same order, to their items, beside the
+// headers: a document's items come together, so only one document is held at a time (a
+// select per document or per block of them cost the engine more than the rows; the period's
+// headers or items held at once, the memory more than the reading).  A document's items are
+// the live items of its code; a received document takes those of its supplier and model too,
+// as chaveItens compares them.
 struct Lido {
     Documento doc;
     QByteArray linha;    // the document's RDB$DB_KEY
@@ -450,33 +456,18 @@ struct Lido {
 
 class Entrega {
 public:
-    Entrega(Leitura &l, Tipo t, int dec, Partes partes, const std::function<void(const Documento &)> &faz,
-            const std::function<void(int)> &aoContar)
-        : m_leitura(l), m_tipo(t), m_dec(dec), m_partes(partes), m_faz(faz), m_aoContar(aoContar)
+    Entrega(Leitura &l, Tipo t, int dec, Partes partes, const std::function<void(const Documento &)> &faz)
+        : m_leitura(l), m_tipo(t), m_dec(dec), m_partes(partes), m_faz(faz)
     {
     }
 
-    void poe(Lido &&d)
+    // Opens the reading of the items (nothing for the headers alone).  ordenados: "select
+    // Codigo, RDB$DB_KEY from <the pass's documents> order by <the pass's order>", with its
+    // parameters.
+    void abreItens(const QString &ordenados, const QVariantList &params, const QStringList &colunas)
     {
-        if (d.comItens)
-            m_posicao.insert(d.linha, m_docs.size());
-        m_docs.push_back(std::move(d));
-    }
-
-    // ordenados: "select Codigo, RDB$DB_KEY from <the pass's documents> order by <the pass's
-    // order>", with its parameters.
-    void entrega(const QString &ordenados, const QVariantList &params, const QStringList &colunas)
-    {
-        if (m_aoContar)
-            m_aoContar(int(m_docs.size()));
-        if (m_partes != Partes::Cabecalho && !m_posicao.isEmpty())
-            leItens(ordenados, params, colunas);
-        entregaAte(m_docs.size());
-    }
-
-private:
-    void leItens(const QString &ordenados, const QVariantList &params, const QStringList &colunas)
-    {
+        if (m_partes == Partes::Cabecalho)
+            return;
         QStringList col;
         for (const QString &c : colunas)
             col << QStringLiteral("i.") + c;
@@ -487,73 +478,70 @@ private:
                             + ordenados + QStringLiteral(") d (Codigo, K) join ")
                             + (m_tipo == Tipo::Recebido ? QStringLiteral("MPDFItem") : QStringLiteral("PADFItem"))
                             + QStringLiteral(" i on i.CodDF = d.Codigo where i.Flag <> 3");
-        const Nomes nomes = nomesItens(colunas);
-        const int nCol = int(colunas.size());
-        const int nNomes = int(nomes->lista.size());
-        QByteArray atual;
-        size_t doc = Nenhum;
-        bool primeira = true;
-        LeValores le;
-        m_leitura.percorreLidas(sql, params, [&](const db::LinhaLida &linha) {
-            // The document's row, compared in place; kept only when it changes.
-            const QByteArrayView cru = linha.cru(nCol + 1);
-            const QByteArray k = cru.isEmpty() ? linha.bytes(nCol + 1) : QByteArray::fromRawData(cru.data(), cru.size());
-            if (primeira || k != atual) {
-                primeira = false;
-                atual = QByteArray(k.constData(), k.size());
-                fechaItens(doc);
-                const auto it = m_posicao.constFind(atual);
-                doc = it == m_posicao.constEnd() ? Nenhum : *it;
-                if (doc != Nenhum) {
-                    if (doc < m_entregues)
-                        throw db::ErroBanco(QStringLiteral("Os itens dos documentos do período não vieram na ordem dos documentos."));
-                    entregaAte(doc);   // the documents before it have all their items
-                    m_inicioItens = m_docs[doc].doc.itens.size();
+        m_nomes = nomesItens(colunas);
+        m_nCol = int(colunas.size());
+        m_itens = m_leitura.cursor(sql, params);
+        m_pendente = m_itens->proxima();
+    }
+
+    // The pass's next document, every document of the pass in its order (those not handed
+    // over too: the items of each are passed by): its items are read, then it is handed over
+    // when entrega.
+    void poe(Lido &&d, bool entrega)
+    {
+        if (m_itens) {
+            const bool toma = entrega && d.comItens;
+            while (m_pendente && doDocumento(d.linha)) {
+                const db::LinhaLida &linha = m_itens->linha();
+                if (toma && (m_tipo != Tipo::Recebido || chaveItens(linha, m_nCol + 2) == d.chave)) {
+                    // Straight into the document, its SEQ beside it until the document is complete.
+                    d.doc.itens.push_back(
+                        Reg::Lida(m_nomes, valoresDe(m_le, linha, 0, m_nCol, size_t(m_nomes->lista.size()))));
+                    m_seqs.push_back(linha.nulo(m_nCol) ? SeqItem(false, 0) : SeqItem(true, linha.inteiro(m_nCol)));
                 }
+                m_pendente = m_itens->proxima();
             }
-            if (doc == Nenhum)
-                return;
-            if (m_tipo == Tipo::Recebido && chaveItens(linha, nCol + 2) != m_docs[doc].chave)
-                return;
-            // Straight into the document, its SEQ beside it until the document is complete.
-            m_docs[doc].doc.itens.push_back(Reg::Lida(nomes, valoresDe(le, linha, 0, nCol, size_t(nNomes))));
-            m_seqs.push_back(linha.nulo(nCol) ? SeqItem(false, 0) : SeqItem(true, linha.inteiro(nCol)));
-        });
-        fechaItens(doc);
-    }
-
-    void fechaItens(size_t doc)
-    {
-        if (doc == Nenhum)
-            return;
-        OrdenaPorSeq(m_seqs, m_docs[doc].doc.itens, m_inicioItens);
-        m_seqs.clear();
-    }
-
-    void entregaAte(size_t fim)
-    {
-        for (; m_entregues < fim; ++m_entregues) {
-            Documento &d = m_docs[m_entregues].doc;
-            if (m_partes == Partes::Completo)
-                for (Reg &r : d.itens)
-                    CompletaItem(m_tipo, r, m_dec);
-            m_faz(d);
-            m_docs[m_entregues] = Lido();   // handed over: nothing of it kept
+            OrdenaPorSeq(m_seqs, d.doc.itens);
+            m_seqs.clear();
         }
+        if (!entrega)
+            return;
+        if (m_partes == Partes::Completo)
+            for (Reg &r : d.doc.itens)
+                CompletaItem(m_tipo, r, m_dec);
+        m_faz(d.doc);
     }
 
-    static constexpr size_t Nenhum = size_t(-1);
+    // After the pass's last document: items left over came out of the documents' order.
+    void termina()
+    {
+        const bool sobrou = m_pendente;
+        m_itens.reset();
+        m_pendente = false;
+        if (sobrou)
+            throw db::ErroBanco(QStringLiteral("Os itens dos documentos do período não vieram na ordem dos documentos."));
+    }
+
+private:
+    // The current item belongs to the document of that row.
+    bool doDocumento(const QByteArray &linha) const
+    {
+        const db::LinhaLida &l = m_itens->linha();
+        const QByteArrayView cru = l.cru(m_nCol + 1);
+        return cru.isEmpty() ? l.bytes(m_nCol + 1) == linha : cru == QByteArrayView(linha);
+    }
+
     Leitura &m_leitura;
     Tipo m_tipo;
     int m_dec;
     Partes m_partes;
     const std::function<void(const Documento &)> &m_faz;
-    const std::function<void(int)> &m_aoContar;
-    std::vector<Lido> m_docs;
-    QHash<ChaveBytes, size_t> m_posicao;   // of the documents that take items
-    size_t m_entregues = 0;
+    std::unique_ptr<db::CursorLido> m_itens;
+    bool m_pendente = false;   // the items' cursor is on an item not taken yet
+    Nomes m_nomes;
+    int m_nCol = 0;
+    LeValores m_le;
     std::vector<SeqItem> m_seqs;   // the SEQs of the current document's items, as they came
-    size_t m_inicioItens = 0;      // where they start among its items
 };
 
 QStringList qualificadas(const char *tabela, const QStringList &colunas)
@@ -580,7 +568,10 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
     const QString ordem = QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY");
     const Nomes nomes = nomesRegs(colRec);
     const int nDoc = int(colRec.size());
-    Entrega e(l, Tipo::Recebido, dec, partes, faz, aoContar);
+    if (aoContar)
+        aoContar(ContaRecebidos(l, ini, fim));
+    Entrega e(l, Tipo::Recebido, dec, partes, faz);
+    e.abreItens(QStringLiteral("select Codigo, RDB$DB_KEY ") + recebidosPeriodo() + ordem, {ini, fim}, colItens);
     LeValores le;
     int n = 0;
     l.percorreLidas(QStringLiteral("select ") + colRec.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
@@ -592,9 +583,9 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
                          if (d.comItens)
                              d.chave = chaveItens(QVariant(TextoDe(d.doc.cab, "CODIGO")), d.doc.cab.value(QStringLiteral("CODFORNEC")),
                                                   QVariant(TextoDe(d.doc.cab, "MODELO")));
-                         e.poe(std::move(d));
+                         e.poe(std::move(d), true);
                      });
-    e.entrega(QStringLiteral("select Codigo, RDB$DB_KEY ") + recebidosPeriodo() + ordem, {ini, fim}, colItens);
+    e.termina();
     return n;
 }
 
@@ -613,14 +604,32 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
     const QStringList &colItens = partes == Partes::Produtos ? ColunasProduto : colItemEmi;
     const Nomes nomesDoc = nomesRegs(colEmi);
     const int nDoc = int(colEmi.size());
-    Entrega e(l, Tipo::Emitido, dec, partes, faz, aoContar);
+    const QString ordem = QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY");
+    if (aoContar) {
+        if (escolhe) {
+            // Those the choice takes, counted over the headers alone before the pass.
+            int escolhidos = 0;
+            LeValores le;
+            l.percorreLidas(QStringLiteral("select ") + colEmi.join(QStringLiteral(", ")) + QLatin1Char(' ')
+                                + emitidosPeriodo(operacao),
+                            {ini, fim}, [&](const db::LinhaLida &linha) {
+                                if (escolhe(regDe(nomesDoc, le, linha, 0)))
+                                    ++escolhidos;
+                            });
+            aoContar(escolhidos);
+        } else {
+            aoContar(ContaEmitidos(l, ini, fim, operacao));
+        }
+    }
+    Entrega e(l, Tipo::Emitido, dec, partes, faz);
+    e.abreItens(QStringLiteral("select Codigo, RDB$DB_KEY ") + emitidosPeriodo(operacao) + ordem, {ini, fim}, colItens);
     LeValores le;
     int n = 0;
     auto comDocumento = [&](Documento &&d, const QByteArray &linha) {
-        if (escolhe && !escolhe(d.cab))
-            return;
-        ++n;
-        e.poe(Lido{std::move(d), linha, QString(), partes != Partes::Cabecalho});
+        const bool entrega = !escolhe || escolhe(d.cab);
+        if (entrega)
+            ++n;
+        e.poe(Lido{std::move(d), linha, QString(), partes != Partes::Cabecalho}, entrega);
     };
     if (partes != Partes::Produtos) {
         // The document's live AIDF row comes joined to it, in the same select: the first
@@ -650,14 +659,12 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
         });
     } else {
         l.percorreLidas(QStringLiteral("select ") + colEmi.join(QStringLiteral(", ")) + QStringLiteral(", RDB$DB_KEY ")
-                             + emitidosPeriodo(operacao) + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY"),
+                             + emitidosPeriodo(operacao) + ordem,
                          {ini, fim}, [&](const db::LinhaLida &linha) {
                              comDocumento(Documento{regDe(nomesDoc, le, linha, 0), {}, {}}, linha.bytes(nDoc));
                          });
     }
-    e.entrega(QStringLiteral("select Codigo, RDB$DB_KEY ") + emitidosPeriodo(operacao)
-                  + QStringLiteral(" order by Codigo, CNPJ_CPF, Modelo, RDB$DB_KEY"),
-              {ini, fim}, colItens);
+    e.termina();
     return n;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The documents of a period as the state returns read them (SISIF.TXT, DIEF.TXT): the
 // registers a header record names, and the received and issued documents with their items,
-// handed over one at a time from one snapshot (the items of the pass's documents read first,
-// by one join), so that every pass over the period sees the same rows.
+// handed over one at a time from one snapshot (the items of the pass's documents read beside
+// their headers, by one join), so that every pass over the period sees the same rows.
 //
 //  - documents go by number, then the other party's CNPJ/CPF, then model; items in the order
 //    they were entered (SEQ); an issued document joins only its live AIDF row, so it is
@@ -25,6 +25,7 @@
 
 namespace vx::db {
 class Conexao;
+class CursorLido;
 class LinhaLida;
 class Transacao;
 }
@@ -74,6 +75,8 @@ public:
     // The same, each row read in place (its values not made into a list).
     void percorreLidas(const QString &sql, const QVariantList &params,
                        const std::function<void(const db::LinhaLida &)> &comLinha);
+    // A cursor on a select, read as the caller pulls its rows (closed before the snapshot ends).
+    std::unique_ptr<db::CursorLido> cursor(const QString &sql, const QVariantList &params);
     // The same until comLinha returns false.
     void percorreAte(const QString &sql, const QVariantList &params,
                      const std::function<bool(const QVariantList &)> &comLinha);
@@ -90,7 +93,7 @@ enum class Partes { Cabecalho, Produtos, Completo };
 // Live received raw-material documents entered in the period, in the file's order (number,
 // CNPJ/CPF, model), one at a time and nothing kept: items (in entry order) only when ITEM
 // is "Sim".  Returns the documents handed over.  aoContar, when given, is told how many
-// documents will be handed over before the first of them is (the headers are read first).
+// documents will be handed over before the first of them is (counted first).
 int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, Partes partes,
                       const std::function<void(const Documento &)> &faz,
                       const std::function<void(int)> &aoContar = {});

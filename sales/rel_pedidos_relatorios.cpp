@@ -205,17 +205,30 @@ void PedidoRel::defineNumero(Numero n, const QVariant &v)
     }
 }
 
-const PedidoRel &PedidosRel::atual() const
+PedidosRel::PedidosRel(QObject *dono) : QObject(dono) {}
+
+PedidosRel::~PedidosRel()
 {
-    // Past the last order it stays on the last, as a table does.
-    static const PedidoRel vazio;
-    return pedidos.empty() ? vazio : pedidos[std::min(atual_, pedidos.size() - 1)];
+    try {
+        fecha();
+    } catch (...) {
+    }
+}
+
+void PedidosRel::primeiro()
+{
+    // A walk that has not moved yet is on its first order already.
+    if (avancou_)
+        inicia();
 }
 
 void PedidosRel::proximo()
 {
-    if (atual_ < pedidos.size())
-        ++atual_;
+    if (fim_)
+        return;
+    avancou_ = true;
+    if (!leProximo())
+        fim_ = true;   // past the last it stays on the last, as a table does
 }
 
 QStringList PedidosRel::nomesCampos() const
@@ -271,52 +284,91 @@ QString PedidosRel::textoCampo(const QString &nome) const
 
 void CarregaPedidosRel(PedidosRel &t, const SelecaoRelPed &s)
 {
-    t.pedidos.clear();
-    t.first();
-    const bool comExp = !Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"));
+    t.abre(s);
+}
+
+void PedidosRel::abre(const SelecaoRelPed &s)
+{
+    selecao_ = s;
+    comExp_ = !Controle::SimDoControle(QStringLiteral("PAPedGerarDoc"));
+    inicia();
+}
+
+void PedidosRel::inicia()
+{
+    fecha();
+    atual_ = PedidoRel();
+    lidos_ = 0;
+    avancou_ = false;
+    fim_ = vazio_ = true;
     db::Conexao *con = FModule->conexao();
-    // One snapshot for the orders and their showcases.
-    db::Transacao leitura(con);
-    leitura.inicia();
+    // One snapshot for the orders and their showcases, for one walk.
+    leitura_ = std::make_unique<db::Transacao>(con);
+    leitura_->inicia();
     // Each order comes with its showcases in one statement: the chosen orders are sorted
     // alone (narrow) and lead, each joined to its showcases through their order index, so
     // an order's rows come together (one per showcase, or one without any).  Each order is
-    // read by column position into its row at its first row; its showcases are summed into
-    // it.
+    // read by column position at its first row; its showcases are summed into it.
     const QString pedidos = QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, "
                                            "a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
                                            "from PAPed a where a.Flag <> 3")
-        + s.condicao + QLatin1Char(' ') + s.ordem;
-    const QString sql = comExp ? QStringLiteral("select a.*, c.CodPed, c.QtExp, c.VrExp, c.VrLiq from (") + pedidos
-                                     + QStringLiteral(") a left outer join PAPedC c on (c.CodPed = a.Codigo and c.Flag <> 3)")
-                               : pedidos;
+        + selecao_.condicao + QLatin1Char(' ') + selecao_.ordem;
+    const QString sql = comExp_ ? QStringLiteral("select a.*, c.CodPed, c.QtExp, c.VrExp, c.VrLiq from (") + pedidos
+                                      + QStringLiteral(") a left outer join PAPedC c on (c.CodPed = a.Codigo and c.Flag <> 3)")
+                                : pedidos;
+    cursor_ = std::make_unique<db::CursorLido>(*con, *leitura_, sql, selecao_.params);
+    pendente_ = cursor_->proxima();
+    fim_ = vazio_ = !leProximo();
+}
+
+void PedidosRel::fecha()
+{
+    pendente_ = false;
+    cursor_.reset();
+    if (leitura_ && leitura_->ativa())
+        leitura_->rollback();
+    leitura_.reset();
+}
+
+bool PedidosRel::leProximo()
+{
+    if (!pendente_) {
+        fecha();   // every order read: the snapshot ends with the walk
+        return false;
+    }
     constexpr int Exp0 = 13;   // the showcase's columns
-    QVariant codigo;           // the order being read (invalid before the first)
-    con->percorre(leitura, sql, s.params, [&](const QVariantList &l) {
-        if (!codigo.isValid() || l.at(0) != codigo) {
-            codigo = l.at(0);
-            PedidoRel &p = t.pedidos.emplace_back();
-            p.defineTextos({l.at(0).toString().trimmed(), l.at(2).toString(), l.at(3).toString(), l.at(5).toString(),
-                            l.at(7).toString(), l.at(9).toString(), l.at(10).toString()});
-            p.dtPedido = db::Converte(l.at(1), db::TipoCampo::Data).toDate();
-            p.defineNumero(PedidoRel::CodCliente, l.at(4));
-            p.defineNumero(PedidoRel::CodVend, l.at(6));
-            p.defineNumero(PedidoRel::Lote, l.at(12));
-            p.vrBruto = FixoDe(l.at(8));
-            p.vrLiq = FixoDe(l.at(11));
-        }
-        if (comExp && !l.at(Exp0).isNull()) {
-            PedidoRel &p = t.pedidos.back();
-            const Fixo q(l.at(Exp0 + 1).toInt());
-            const Fixo e = calculos::MultiplicaPar(q, FixoDe(l.at(Exp0 + 2)));
+    const db::LinhaLida &l = cursor_->linha();
+    const QByteArrayView cru = l.cru(0);
+    codigo_ = cru.isEmpty() ? l.bytes(0) : QByteArray(cru.data(), cru.size());
+    PedidoRel &p = atual_;
+    p = PedidoRel();
+    p.defineTextos({l.texto(0).trimmed(), l.texto(2), l.texto(3), l.texto(5), l.texto(7), l.texto(9), l.texto(10)});
+    p.dtPedido = db::Converte(l.valor(1), db::TipoCampo::Data).toDate();
+    p.defineNumero(PedidoRel::CodCliente, l.valor(4));
+    p.defineNumero(PedidoRel::CodVend, l.valor(6));
+    p.defineNumero(PedidoRel::Lote, l.valor(12));
+    p.vrBruto = l.fixo(8);
+    p.vrLiq = l.fixo(11);
+    for (;;) {
+        if (comExp_ && !l.nulo(Exp0)) {
+            const Fixo q(l.valor(Exp0 + 1).toInt());
+            const Fixo e = calculos::MultiplicaPar(q, l.fixo(Exp0 + 2));
             p.qtExp += q;
             p.vrExpTtl += e;
-            p.vrFinal += FixoDe(l.at(Exp0 + 3)) + e;
+            p.vrFinal += l.fixo(Exp0 + 3) + e;
         }
-        return true;
-    });
-    leitura.rollback();
-    t.first();
+        if (!cursor_->proxima()) {
+            pendente_ = false;
+            break;
+        }
+        const QByteArrayView proximo = l.cru(0);
+        if (proximo.isEmpty() ? l.bytes(0) != codigo_ : proximo != QByteArrayView(codigo_)) {
+            pendente_ = true;   // the next order's first row
+            break;
+        }
+    }
+    ++lidos_;
+    return true;
 }
 
 void CarregaItensPedidoRel(db::TabelaMemoria &t, const QString &codPed, bool temLote)

@@ -2,10 +2,11 @@
 // The order reports: the list of orders with their totals (TFRPAPeds2), the orders with
 // their items, each item's confirmed quantities and what is left to confirm (TFRPAPeds),
 // and the ordered items grouped by product variant across the orders (TFRPAPedsItem).
-// Each fills its rows from a selection (rel_pedidos_periodo_regras.h) and prints them: the
-// orders as plain rows (PedidosRel, read once by column position; a year holds a hundred
-// thousand of them), an order's items in in-memory tables.  An order with a lot prints its lotted items in TFRPAPeds; the grouped
-// layout always prints the items as ordered.
+// Each reads its rows from a selection (rel_pedidos_periodo_regras.h) and prints them: the
+// orders as they are read (PedidosRel: one order held at a time, the report's totals summed
+// as it prints; a year holds a hundred thousand of them), an order's items in in-memory
+// tables.  An order with a lot prints its lotted items in TFRPAPeds; the grouped layout
+// always prints the items as ordered.
 
 #include "core/db/fixo.h"
 #include "core/db/fontedados.h"
@@ -18,11 +19,13 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace vx::db {
+class CursorLido;
 class TabelaMemoria;
+class Transacao;
 }
 
 namespace vx::vendas {
@@ -57,34 +60,52 @@ private:
 };
 
 // The orders a report prints, in the selection's order: the report's data source.  The
+// orders are read as the report walks them, one held at a time: each walk from the first
+// order reads the selection again, in a snapshot of its own that ends with the walk.  The
 // fields are read by the names the layouts give them (Codigo, DtPedido, Pgto, Tipo,
 // CodCliente, Cliente, CodVend, Vend, VrBruto, Desc1, Desc2, VrLiq, Lote, QtExp, VrExpTtl,
 // VrFinal; any letter case) and shown as an in-memory table shows such fields: dates
 // "dd/mm/yy", nulls as "".
 class PedidosRel : public QObject, public db::FonteDados {
 public:
-    explicit PedidosRel(QObject *dono = nullptr) : QObject(dono) {}
-    std::deque<PedidoRel> pedidos;   // never moved as it grows
+    explicit PedidosRel(QObject *dono = nullptr);
+    ~PedidosRel() override;
 
-    bool isEmpty() const { return pedidos.empty(); }
-    void first() { atual_ = 0; }
+    // Reads the first order of the selection (CarregaPedidosRel).
+    void abre(const SelecaoRelPed &s);
+    bool isEmpty() const { return vazio_; }
+    void first() { primeiro(); }
     // The current order (the last one past the last, an empty one without orders).
-    const PedidoRel &atual() const;
+    const PedidoRel &atual() const { return atual_; }
 
     QString nomeFonte() const override { return QStringLiteral("CDSPed"); }
     bool ativa() const override { return true; }
-    void primeiro() override { atual_ = 0; }
+    void primeiro() override;
     void proximo() override;
-    bool fimDados() const override { return atual_ >= pedidos.size(); }
-    int quantidade() const override { return int(pedidos.size()); }
-    int numeroRegistro() const override { return pedidos.empty() ? 0 : int(std::min(atual_, pedidos.size() - 1)) + 1; }
+    bool fimDados() const override { return fim_; }
+    // The orders read so far in this walk: the count is known only at its end.
+    int quantidade() const override { return lidos_; }
+    int numeroRegistro() const override { return lidos_; }
     QStringList nomesCampos() const override;
     bool temCampo(const QString &nome) const override;
     QVariant valorCampo(const QString &nome) const override;
     QString textoCampo(const QString &nome) const override;
 
 private:
-    size_t atual_ = 0;
+    void inicia();
+    void fecha();
+    bool leProximo();
+
+    SelecaoRelPed selecao_;
+    bool comExp_ = false;
+    std::unique_ptr<db::Transacao> leitura_;
+    std::unique_ptr<db::CursorLido> cursor_;
+    PedidoRel atual_;
+    QByteArray codigo_;   // the current order's code as read, to tell its rows from the next's
+    bool pendente_ = false;   // the cursor is on the first row of the next order
+    bool avancou_ = false;   // proximo was called since the selection was last read
+    bool fim_ = true, vazio_ = true;
+    int lidos_ = 0;
 };
 
 // The orders of the selection, with their display stands summed over their live

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -672,6 +673,91 @@ int Conexao::percorreLidas(Transacao &tr, const QString &sql, const QVariantList
 {
     exigeConexao(*this);
     return rodaLidas(sql, params, comLinha, transacaoDe(*this, tr));
+}
+
+struct CursorLido::Privado {
+    Conexao &con;
+    QString sql;
+    std::unique_ptr<interno::Preparado> p;
+    IResultSet *rs = nullptr;
+    std::optional<LinhaLida> linha;
+};
+
+CursorLido::CursorLido(Conexao &con, Transacao &tr, const QString &sql, const QVariantList &params)
+    : d(std::make_unique<Privado>(Privado{con, sql, nullptr, nullptr, std::nullopt}))
+{
+    exigeConexao(con);
+    ITransaction *t = transacaoDe(con, tr);
+    AntesDoComando();
+    ThrowStatusWrapper &st = StatusDaThread();
+    try {
+        d->p = con.tomaPreparado(t, sql);
+        if (!d->p->consulta()) {
+            d->p.reset();
+            throw ErroBanco(QStringLiteral("O comando não é uma consulta: %1").arg(sql));
+        }
+        Mensagem &entrada = d->p->entrada;
+        if (entrada.contagem() != params.size())
+            throw ErroBanco(QStringLiteral("O comando pede %1 parâmetro(s) e recebeu %2: %3")
+                                .arg(entrada.contagem()).arg(params.size()).arg(sql));
+        for (int i = 0; i < entrada.contagem(); ++i)
+            entrada.define(i, params[i], con.anexo(), t);
+        d->p->avisaExecucao();
+        d->rs = d->p->stmt->openCursor(&st, t, entrada.metadados(), entrada.buffer(), d->p->saida.metadados(), 0);
+        d->linha.emplace(LinhaLida(d->p->saida, con.anexo(), t));
+    } catch (const FbException &e) {
+        fecha();
+        Lanca(e, QStringLiteral("Comando: %1").arg(sql));
+    } catch (...) {
+        fecha();
+        throw;
+    }
+}
+
+CursorLido::~CursorLido()
+{
+    fecha();
+}
+
+bool CursorLido::proxima()
+{
+    if (!d->rs)
+        return false;
+    try {
+        if (d->rs->fetchNext(&StatusDaThread(), d->p->saida.buffer()) == IStatus::RESULT_OK)
+            return true;
+    } catch (const FbException &e) {
+        fecha();
+        Lanca(e, QStringLiteral("Comando: %1").arg(d->sql));
+    }
+    fecha();
+    return false;
+}
+
+const LinhaLida &CursorLido::linha() const
+{
+    return *d->linha;
+}
+
+bool CursorLido::aberto() const
+{
+    return d->rs != nullptr;
+}
+
+void CursorLido::fecha()
+{
+    if (d->rs) {
+        try {
+            d->rs->close(&StatusDaThread());
+            d->rs = nullptr;
+        } catch (const FbException &) {
+            // A transaction or connection already gone took the cursor with it.
+            d->rs->release();
+            d->rs = nullptr;
+        }
+    }
+    if (d->p)
+        d->con.devolvePreparado(std::move(d->p));
 }
 
 QByteArrayView LinhaLida::cru(int i) const

@@ -56,6 +56,7 @@ public:
 
 private:
     friend class Conexao;
+    friend class CursorLido;
     LinhaLida(const interno::Mensagem &m, Firebird::IAttachment *anexo, Firebird::ITransaction *tr)
         : m_msg(m), m_anexo(anexo), m_tr(tr)
     {
@@ -227,6 +228,31 @@ private:
     QString m_senha;
     std::vector<Transacao *> m_transacoes;
     std::vector<DataSet *> m_dataSets;
+};
+
+// A select's rows fetched one at a time as the caller asks for them, in the caller's
+// transaction, each read in place (linha()) as percorreLidas hands it over: for a reader
+// that pulls its rows (a report printing as it reads) or walks two results side by side.
+// Nothing of the rows is kept.  The statement goes back to the connection when the cursor
+// is closed (fecha, past the last row, or its end); close it before its transaction ends.
+class CursorLido
+{
+public:
+    // Opens the cursor.  Throws ErroBanco (the statement named) as percorre does.
+    CursorLido(Conexao &con, Transacao &tr, const QString &sql, const QVariantList &params);
+    ~CursorLido();
+    CursorLido(const CursorLido &) = delete;
+    CursorLido &operator=(const CursorLido &) = delete;
+    // Fetches the next row; false past the last one (the cursor is closed then).
+    bool proxima();
+    // The row fetched last (valid until the next proxima or the cursor is closed).
+    const LinhaLida &linha() const;
+    bool aberto() const;
+    void fecha();
+
+private:
+    struct Privado;
+    std::unique_ptr<Privado> d;
 };
 
 // Makes sure the embedded engine can keep its lock files (called before the first attach,

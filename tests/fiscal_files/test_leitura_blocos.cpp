@@ -208,6 +208,37 @@ TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
 // The book's issued documents come by date, then number: a document with two live AIDF rows
 // comes once per row, each time with all its items in entry order; a document refused stops
 // the reading there (nothing handed over after it).
+// A pass that picks some of the issued documents: the count is told before the first one
+// and is the number handed over; each one picked carries exactly its own items, those of the
+// documents passed by between them going to none.
+TEST_F(LeituraEmBlocos, EmitidosEscolhidosContadosAntesComSeusItens)
+{
+    documentos();
+    fixo::Leitura l(FModule->conexao());
+    for (const fixo::Partes partes : {fixo::Partes::Completo, fixo::Partes::Produtos}) {
+        SCOPED_TRACE(partes == fixo::Partes::Completo ? "completo" : "produtos");
+        int contados = -1, entregues = 0;
+        const int n = fixo::PercorreEmitidos(
+            l, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, QString(), partes,
+            [&](const Documento &d) {
+                EXPECT_EQ(contados, Emitidos / 3 + 1) << "contados antes do primeiro";
+                const int i = TextoDe(d.cab, "CODIGO").mid(1).toInt();
+                EXPECT_EQ(i % 3, 0);
+                QStringList esperado, lido;
+                for (int seq = 1; seq <= itensDe(i) + 1; ++seq)
+                    esperado << QStringLiteral("P%1-%2").arg(i).arg(seq);
+                for (const fixo::Reg &it : d.itens)
+                    lido << TextoDe(it, "CODPROD");
+                EXPECT_EQ(lido, esperado) << i;
+                ++entregues;
+            },
+            [](const fixo::Reg &cab) { return TextoDe(cab, "CODIGO").mid(1).toInt() % 3 == 0; },
+            [&](int total) { contados = total; });
+        EXPECT_EQ(n, Emitidos / 3 + 1);
+        EXPECT_EQ(entregues, n);
+    }
+}
+
 TEST_F(LeituraEmBlocos, LivroDocumentoComDuasLinhasAidfEParadaNoMeio)
 {
     documentos();

@@ -401,4 +401,60 @@ TEST_F(RelPedidosDialogo, ValoresLongosCabemNaPagina)
         EXPECT_EQ(c.size(), 15) << c.toStdString();
 }
 
+// The orders are read as the report prints them: a second preparation of the same preview
+// (as its print or its file makes) reads them again from the first, with their showcases,
+// and prints the same pages and totals, with and without the items.
+TEST_F(RelPedidosDialogo, PreviaPreparadaDeNovoLeOsPedidosOutraVez)
+{
+    executa(QStringLiteral(
+        "execute block as declare i integer = 100; begin while (i <= 159) do begin "
+        "insert into PAPed (Codigo, DtPedido, Grade, CodCliente, Cliente, VrBruto, VrLiq, Pgto, Flag) "
+        "values (:i, date '2024-05-17', 'Sim', 1, 'CLIENTE ' || :i, :i, :i, 'À VISTA', 1); "
+        "if (mod(:i, 3) = 0) then "
+        "insert into PAPedC (Id, Codigo, CodPed, DtConf, QtExp, VrExp, VrLiq, Flag) "
+        "values (:i, '01', :i, date '2024-05-18', mod(:i, 7), 1.5, 10, 1); "
+        "i = i + 1; end end"));
+    for (const bool comItens : {false, true}) {
+        SCOPED_TRACE(comItens ? "com itens" : "sem itens");
+        QList<rel::Documento> docs;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *p = qobject_cast<rel::TFRPadrao *>(w);
+                if (p && p->isVisible() && !p->preparando() && p->relatorio()) {
+                    docs << p->relatorio()->documento();
+                    EXPECT_TRUE(p->relatorio()->prepara());
+                    docs << p->relatorio()->documento();
+                    p->SBtnCloseClick();
+                }
+            }
+        });
+        vigia.start(2);
+        TFRelPAPed form;
+        form.ComGrade = true;
+        DialogosTeste d;
+        d.espera<TFRelPAPed>([&](TFRelPAPed &f) {
+            digita(w<QLineEdit>(f, "EdInicial"), "100");
+            digita(w<QLineEdit>(f, "EdFinal"), "159");
+            f.RGrpTipo2[0]->setChecked(true);
+            w<QCheckBox>(f, "ChBoxComItens")->setChecked(comItens);
+            w<QPushButton>(f, "BtnRel")->click();
+            w<QPushButton>(f, "BtnAband")->click();
+        });
+        ExecutaModal(form);
+        ASSERT_EQ(docs.size(), 2);
+        EXPECT_GT(docs[0].quantidadePaginas(), 2);
+        EXPECT_EQ(docs[1].quantidadePaginas(), docs[0].quantidadePaginas());
+        for (int i = 0; i < docs[0].quantidadePaginas(); ++i)
+            EXPECT_EQ(docs[1].paginas[i].textos(), docs[0].paginas[i].textos()) << "página " << i + 1;
+        QStringList codigos;
+        for (const rel::Pagina &p : docs[1].paginas)
+            for (const rel::ItemPagina &it : p.itensDe(QStringLiteral("QRDBTxtCodigo")))
+                codigos << it.texto;
+        ASSERT_EQ(codigos.size(), 60);
+        EXPECT_EQ(codigos.front(), QStringLiteral("100"));
+        EXPECT_EQ(codigos.back(), QStringLiteral("159"));
+    }
+}
+
 } // namespace
