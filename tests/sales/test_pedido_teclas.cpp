@@ -7,7 +7,6 @@
 #include "core/registro_servicos.h"
 #include "sales/pedido_inc.h"
 #include "sales/servicos_vendas.h"
-#include "parties/loc/tfclloc.h"
 #include "support/dialogos_teste.h"
 #include "support/teclas_adiante.h"
 #include "test_pedido_entrada_comum.h"
@@ -402,9 +401,7 @@ namespace {
 // the client and the observation as typed.
 TEST_F(PedidoTeclas, TeclaDigitadaAoFecharAListaDeClientesFicaNaObservacao)
 {
-    std::unique_ptr<TFClLoc> dona;
-    if (!FClLoc)
-        dona.reset(FClLoc = new TFClLoc());
+    const std::unique_ptr<TFClLoc> dona = listaDeClientes();
     TFPAPedInc f;
     f.ComGrade = false;
     msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
