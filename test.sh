@@ -21,5 +21,12 @@ echo "Testes: $(( (SECONDS - compilado) / 60 )) min $(( (SECONDS - compilado) % 
 if [ -f Testing/Temporary/LastTest.log ]; then
     { grep -h '^\[lote\]' Testing/Temporary/LastTest.log || true; } | sort -V | tee lotes.txt
     awk '{ e += $4; p += $7; f += $9; n++ } END { printf "Lotes: %d, testes executados %d, pulados %d, falharam %d\n", n, e, p, f }' lotes.txt
+    # The failures last, where the end of a long log still shows them: each failing test
+    # with the assertion that stopped it.
+    if [ "$status" -ne 0 ]; then
+        echo "Falhas:"
+        { grep -h -A8 -E ': Failure$' Testing/Temporary/LastTest.log || true; } | head -n 80
+        { grep -h -E '^\[  FAILED  \] [A-Za-z_0-9]+\.' Testing/Temporary/LastTest.log || true; } | sort -u
+    fi
 fi
 exit $status

@@ -6,7 +6,9 @@
 // its growth during the action.  The closing table gives min/median per database and the
 // ratio of the medians.  A report, a state file or a book also reads, in the same process,
 // the rows it shows through the bare statements (its raw floor, before and after the action),
-// and prints its ratio to that floor (VX_BENCH_SEM_PISO=1 leaves the floor out); the state
+// and prints its ratio to that floor (VX_BENCH_SEM_PISO=1 leaves the floor out), and beside
+// it a second floor: the simplest statements on the tables' keys that read only the rows and
+// values the output shows, in its order (`pisoChaves`); the state
 // files and books run their floor again in a fresh process of its own, in turn with each run
 // of the action (the engine's cache cold, as the action finds it).
 //
@@ -27,6 +29,10 @@
 #include "purchasing/pedido_mp_comum.h"
 #include "sales/pedido_loc.h"
 #include "sales/pedido_inc.h"
+#include "sales/pedido_exc.h"
+#include "purchasing/pedido_mp_inc.h"
+#include "stock/exclusao_estoque.h"
+#include "catalogue/tfpaprodloc.h"
 #include "finance/financeiro_regras.h"
 #include "reporting/exportacao/arquivos_exportacao.h"
 #include "core/modulos/tfmodulepa.h"
@@ -216,6 +222,13 @@ struct Acao
     std::function<void(int rodada)> desfaz;    // not measured
     // The raw floor: the statements that read the rows the report shows.
     std::function<std::vector<std::pair<QString, QVariantList>>()> piso = {};
+    // The floor on the tables' keys: the simplest statements, each on a table's key or one
+    // of its indexes, that read the rows and the values the output shows (only those
+    // columns), in the output's order.  Where `piso` runs the program's own statements
+    // (their shape and joins included), this one says what a leaner shape would cost.  Set
+    // to `piso` where that is already such a read; empty where none is written yet (shown
+    // as "—").
+    std::function<std::vector<std::pair<QString, QVariantList>>()> pisoChaves = {};
 };
 
 // The raw floor of a report: its rows read by the bare statements, prepared, in one
@@ -591,7 +604,11 @@ std::vector<Acao> acoes()
                                          "where a.Flag <> 3 and c.Flag <> 3")
                               + s.condicao,
                           s.params}};
-                 }});
+                 },
+                 // The order report's floor on its tables' keys goes here (the orders of the
+                 // year in code order with the values it prints, and the showcase sums it
+                 // adds); not written yet, printed as "—".
+                 {}});
     r.push_back({"relrec", "relatório de contas a receber de um ano (analítico)", {},
                  [](int) {
                      TFRelRec f;
@@ -614,6 +631,21 @@ std::vector<Acao> acoes()
                          {QStringLiteral("select r.*, p.Data, p.Valor, p.FormaPgto from (") + sel
                               + QStringLiteral(") r left join RecPC p on (p.CodDoc = r.Codigo and p.Flag <> 3)"),
                           {}}};
+                 },
+                 [] {
+                     // The columns the analytic report prints (its days late and rest are
+                     // worked out from DtVenc, Baixa, Valor and VrConta), through the due-date
+                     // index in the report's order; then the payments on account of those
+                     // receivables, found by the payments' key, in the same order.
+                     return std::vector<std::pair<QString, QVariantList>>{
+                         {QStringLiteral("select Codigo, Tipo, DtDoc, Vend, CodCliente, Cliente, DtVenc, Valor, Multa, VrMulta, "
+                                         "DtPgto, VrJrPgto, VrPgto, VrConta, Baixa, VrDesc, VrLiq, Descont, JrMes, VrJuro "
+                                         "from Rec where Flag <> 3 and DtVenc between ? and ? order by DtVenc, Codigo"),
+                          {DiaInicioAno, DiaFimAno}},
+                         {QStringLiteral("select p.CodDoc, p.Data, p.Valor, p.FormaPgto from Rec r join RecPC p on (p.CodDoc = r.Codigo) "
+                                         "where r.Flag <> 3 and p.Flag <> 3 and r.DtVenc between ? and ? "
+                                         "order by r.DtVenc, r.Codigo"),
+                          {DiaInicioAno, DiaFimAno}}};
                  }});
     r.push_back({"linha_prod", "linha de produção dos pedidos de um ano", {},
                  [](int) {
@@ -738,6 +770,64 @@ std::vector<Acao> acoes()
                                ds->close();
                            }); },
                  {}});
+    // The deletion forms opened (their list of the whole history shown, the first page
+    // read), each run a new form; then each other order of the list.
+    r.push_back({"exc_pedido", "exclusão de pedido: abertura (lista por cliente), por código, por data", {},
+                 [](int) {
+                     medeVezes("exc_pedido", [] {
+                         TFPAPedExc f;
+                         f.show();
+                     });
+                     TFPAPedExc f;
+                     f.show();
+                     medeVezes("exc_pedido_codigo", [&f] { clica(f, "RBtnCodigo"); });
+                     medeVezes("exc_pedido_data", [&f] { clica(f, "RBtnData"); });
+                 },
+                 {}});
+    r.push_back({"exc_pedido_mp", "exclusão de pedido de matéria-prima: abertura (por fornecedor), por código, por data", {},
+                 [](int) {
+                     medeVezes("exc_pedido_mp", [] {
+                         TFMPPedExc f;
+                         f.show();
+                     });
+                     TFMPPedExc f;
+                     f.show();
+                     medeVezes("exc_pedido_mp_codigo", [&f] { clica(f, "RGrpPedido0"); });
+                     medeVezes("exc_pedido_mp_data", [&f] { clica(f, "RGrpPedido2"); });
+                 },
+                 {}});
+    auto movimento = [&r](const char *nome, const char *descricao, std::function<ExclusaoMovimento *()> cria) {
+        r.push_back({nome, descricao, {},
+                     [nome, cria](int) {
+                         medeVezes(nome, [cria] {
+                             std::unique_ptr<ExclusaoMovimento> f(cria());
+                             f->show();
+                         });
+                         std::unique_ptr<ExclusaoMovimento> f(cria());
+                         f->show();
+                         medeVezes((std::string(nome) + "_data").c_str(), [&f] { clica(*f, "RBtnDtLanc"); });
+                     },
+                     {}});
+    };
+    movimento("exc_entrada_pa", "exclusão de entrada de produto acabado: abertura (por produto), por data",
+              [] { return new TFPAEntExc(); });
+    movimento("exc_saida_pa", "exclusão de saída de produto acabado: abertura (por produto), por data",
+              [] { return new TFPASaidaExc(); });
+    movimento("exc_entrada_mp", "exclusão de entrada de matéria-prima: abertura (por produto), por data",
+              [] { return new TFMPEntExc(); });
+    // The product lookup's empty search: the whole stock listed, its first page read.
+    r.push_back({"loc_produto_vazio", "lista de produtos: busca vazia", {},
+                 [](int) {
+                     TFPAProdLoc l;
+                     l.resize(760, 420);
+                     l.show();
+                     medeVezes("loc_produto_vazio", [&l] {
+                         l.EdLoc->clear();
+                         l.BtnBuscaClick();
+                         l.dataSet()->close();
+                     });
+                 },
+                 {}});
     // The checks a new receivable's save, a confirmation's payment, a fiscal document's
     // duplicatas and an exchange make of a code (any case): a code in use and one free.
     r.push_back({"codigo_rec", "código de conta a receber livre ou em uso (gravação de uma conta nova)", {},
@@ -771,6 +861,12 @@ std::vector<Acao> acoes()
                      QFile::remove(arquivo);
                  },
                  {}});
+    // The floors written by hand for the bench (the production line, the follow-up, the
+    // fiscal files and books, the money movement's listing) already read only the values
+    // shown through the tables' keys and indexes: they are their own floor on the keys.
+    for (Acao &a : r)
+        if (a.piso && !a.pisoChaves && std::strcmp(a.nome, "relped") != 0)
+            a.pisoChaves = a.piso;
     return r;
 }
 
@@ -976,9 +1072,11 @@ int filho(int argc, char **argv)
             continue;
         if (a.prepara)
             a.prepara(rodada);
-        if (!qEnvironmentVariable("VX_BENCH_SO_PISO").isEmpty()) {
-            // The floor alone in a fresh process, as the action runs: the engine's cache cold.
-            const Piso p = lePiso(a.piso());
+        if (const QString so = qEnvironmentVariable("VX_BENCH_SO_PISO"); !so.isEmpty()) {
+            // The floor alone in a fresh process, as the action runs: the engine's cache cold
+            // ("chaves": the floor on the keys, else the statements' floor).
+            const bool chaves = so == QLatin1String("chaves");
+            const Piso p = chaves ? (a.pisoChaves ? lePiso(a.pisoChaves()) : Piso{}) : lePiso(a.piso());
             std::printf("piso %.1f %.1f %ld\n", p.ms, p.cpu, p.linhas);
             std::fflush(stdout);
             DestroiModulos();
@@ -989,9 +1087,13 @@ int filho(int argc, char **argv)
             c.write("5");
         // The raw floor before and after the report (the first also warms the engine's
         // cache for the report as much as the report warms it for the second).
-        Piso p1, p2;
-        if (a.piso && qEnvironmentVariable("VX_BENCH_SEM_PISO").isEmpty())
+        Piso p1, p2, c1, c2;
+        const bool comPiso = a.piso && qEnvironmentVariable("VX_BENCH_SEM_PISO").isEmpty();
+        if (comPiso) {
             p1 = lePiso(a.piso());
+            if (a.pisoChaves)
+                c1 = lePiso(a.pisoChaves());
+        }
         const long antes = vmKb("VmRSS");
         const double cpu0 = cpuMs();
         const auto t0 = Relogio::now();
@@ -1003,12 +1105,21 @@ int filho(int argc, char **argv)
         std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);
         std::printf("cpu %.1f\n", cpu);
         const long pico = vmKb("VmHWM");
-        if (a.piso && qEnvironmentVariable("VX_BENCH_SEM_PISO").isEmpty()) {
+        if (comPiso) {
             p2 = lePiso(a.piso());
             const Piso &p = p1.ms <= p2.ms ? p1 : p2;
             std::printf("extra %s piso: %ld linhas, %.0f / %.0f ms (cpu %.0f / %.0f), relatório %.0f ms (cpu %.0f), "
                         "x piso %.2f (cpu %.2f)\n",
                         a.nome, p.linhas, p1.ms, p2.ms, p1.cpu, p2.cpu, ms, cpu, ms / p.ms, cpu / std::max(1.0, p.cpu));
+            if (a.pisoChaves) {
+                c2 = lePiso(a.pisoChaves());
+                const Piso &c = c1.ms <= c2.ms ? c1 : c2;
+                std::printf("extra %s piso das chaves: %ld linhas, %.0f / %.0f ms (cpu %.0f / %.0f), x piso das chaves %.2f "
+                            "(cpu %.2f)\n",
+                            a.nome, c.linhas, c1.ms, c2.ms, c1.cpu, c2.cpu, ms / c.ms, cpu / std::max(1.0, c.cpu));
+            } else {
+                std::printf("extra %s piso das chaves: —\n", a.nome);
+            }
         }
         if (a.desfaz)
             a.desfaz(rodada);
@@ -1034,7 +1145,8 @@ struct Medida
     std::vector<std::string> extras;
 };
 
-Medida roda(const char *programa, const std::string &acao, const std::string &banco, int rodada, bool soPiso = false)
+// soPiso: "" the action; "1" its statements' floor alone; "chaves" its floor on the keys alone.
+Medida roda(const char *programa, const std::string &acao, const std::string &banco, int rodada, const char *soPiso = "")
 {
     Medida m;
     int tubo[2];
@@ -1043,8 +1155,8 @@ Medida roda(const char *programa, const std::string &acao, const std::string &ba
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(tubo[1], 1);
-        if (soPiso)
-            setenv("VX_BENCH_SO_PISO", "1", 1);
+        if (*soPiso)
+            setenv("VX_BENCH_SO_PISO", soPiso, 1);
         close(tubo[0]);
         close(tubo[1]);
         const std::string r = std::to_string(rodada);
@@ -1068,7 +1180,7 @@ Medida roda(const char *programa, const std::string &acao, const std::string &ba
     }
     if (const auto c = saida.find("\ncpu "); c != std::string::npos)
         m.cpu = std::atof(saida.c_str() + c + 5);
-    if (soPiso) {
+    if (*soPiso) {
         const auto q = saida.find("piso ");
         long linhas = 0;
         m.ok = q != std::string::npos && WIFEXITED(st) && WEXITSTATUS(st) == 0
@@ -1120,7 +1232,7 @@ int pai(int argc, char **argv)
             continue;
         std::vector<double> medianas;
         for (size_t b = 0; b < bancos.size(); ++b) {
-            std::vector<double> t, cpus, pisos, pisosCpu;
+            std::vector<double> t, cpus, pisos, pisosCpu, chaves, chavesCpu;
             std::vector<long> pico, cresc;
             for (int i = 0; i < vezes; ++i) {
                 const Medida m = roda(argv[0], a.nome, bancos[b], i);
@@ -1131,10 +1243,17 @@ int pai(int argc, char **argv)
                 cpus.push_back(m.cpu);
                 if (a.piso) {
                     // The floor in a fresh process of its own, in turn with the action.
-                    const Medida p = roda(argv[0], a.nome, bancos[b], i, true);
+                    const Medida p = roda(argv[0], a.nome, bancos[b], i, "1");
                     if (p.ok) {
                         pisos.push_back(p.pisoMs);
                         pisosCpu.push_back(p.pisoCpu);
+                    }
+                    if (a.pisoChaves) {
+                        const Medida c = roda(argv[0], a.nome, bancos[b], i, "chaves");
+                        if (c.ok) {
+                            chaves.push_back(c.pisoMs);
+                            chavesCpu.push_back(c.pisoCpu);
+                        }
                     }
                 }
                 for (const std::string &x : m.extras)
@@ -1151,6 +1270,13 @@ int pai(int argc, char **argv)
                             "ação cpu med %.0f ms; razão %.2f (cpu %.2f)\n",
                             a.nome, b == 0 ? "K1" : "K10", *std::min_element(pisos.begin(), pisos.end()), mediana(pisos),
                             mediana(pisosCpu), mediana(cpus), mediana(t) / mediana(pisos), mediana(cpus) / mediana(pisosCpu));
+            if (!chaves.empty())
+                std::printf("%-12s %-8s piso das chaves (processo próprio) min %.0f / med %.0f ms, cpu med %.0f ms; "
+                            "razão %.2f (cpu %.2f)\n",
+                            a.nome, b == 0 ? "K1" : "K10", *std::min_element(chaves.begin(), chaves.end()), mediana(chaves),
+                            mediana(chavesCpu), mediana(t) / mediana(chaves), mediana(cpus) / mediana(chavesCpu));
+            else if (a.piso)
+                std::printf("%-12s %-8s piso das chaves: —\n", a.nome, b == 0 ? "K1" : "K10");
             std::printf("%-12s %-8s %10.0f /%10.0f %16.1f %14.1f\n", a.nome, b == 0 ? "K1" : "K10",
                         *std::min_element(t.begin(), t.end()), mediana(t), mediana(pico) / 1024.0,
                         mediana(cresc) / 1024.0);

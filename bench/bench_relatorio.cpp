@@ -11,6 +11,7 @@
 // The ratios are printed at the end.  Peak memory is the process's high-water mark, reset
 // before each measure (/proc/self/clear_refs), so each figure is that benchmark's own.
 
+#include "core/chaves_hash.h"
 #include "core/db/fixo.h"
 #include "core/db/fontedados.h"
 #include "core/db/tabela_memoria.h"
@@ -49,8 +50,12 @@ constexpr int LINHAS_GRANDE = 100000;
 const QString MOEDA = QStringLiteral("###,###,##0.00");
 
 // Rows in memory, as an in-memory table gives them to a report: fields found by name
-// through an index, as the program's tables find them (the name as given, then in
-// capitals).
+// through an index keyed as the program's tables key it (the name as given, then in
+// capitals), and read by the position found once, as the report's data fields read the
+// program's tables and datasets.  (Read by name at every cell through a QHash<QString>,
+// this stand-in cost the report a third of its time in Qt's hash of short keys, which
+// the program's own tables no longer pay, and its ratio to the minimal writer swung from
+// build to build with where the keys lay in memory.)
 class Linhas : public db::FonteDados
 {
 public:
@@ -83,6 +88,18 @@ public:
         const QVariant v = i < 0 || fimDados() ? QVariant() : linhas_[size_t(atual_)][i];
         return i == LIMITE ? AplicaFormato(v, MOEDA) : v.toString();
     }
+    // By position, as the program's tables and datasets offer their fields to a report.
+    quint64 geracaoCampos() const override { return geracao_; }
+    int posicaoCampo(const QString &nome) const override { return indice(nome); }
+    QVariant valorNaPosicao(int p) const override
+    {
+        return p < 0 || p >= campos_.size() || fimDados() ? QVariant() : linhas_[size_t(atual_)][p];
+    }
+    QString textoNaPosicao(int p) const override
+    {
+        const QVariant v = valorNaPosicao(p);
+        return p == LIMITE ? AplicaFormato(v, MOEDA) : v.toString();
+    }
 
 private:
     static constexpr int LIMITE = 4;
@@ -95,9 +112,12 @@ private:
     }
     QStringList campos_{QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("CIDADE"),
                         QStringLiteral("UF"), QStringLiteral("LIMITE")};
-    QHash<QString, int> porNome_;
+    QHash<ChaveTexto, int> porNome_;
     std::vector<QVariantList> linhas_;
     int atual_ = 0;
+    // A number of its own for the layout of its fields: no other source of this process has
+    // it (theirs count up from 1).
+    quint64 geracao_ = (quint64(1) << 62) + quint64(reinterpret_cast<quintptr>(this));
 };
 
 // A client list as the report forms make it: page header with title, date and page

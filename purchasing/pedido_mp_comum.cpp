@@ -119,9 +119,7 @@ std::vector<LinhaItem> LeItens(const QString &tabela, const QString &codPed, int
     return itens;
 }
 
-namespace {
-
-PedidoLido pedidoDe(db::DataSet *ds)
+PedidoLido PedidoDe(db::DataSet *ds)
 {
     auto t = [ds](const char *c) { return ds->campo(QLatin1String(c)).asString(); };
     PedidoLido p;
@@ -138,8 +136,6 @@ PedidoLido pedidoDe(db::DataSet *ds)
     return p;
 }
 
-} // namespace
-
 std::optional<PedidoLido> LePedido(const QString &codPed, int codFornec)
 {
     db::DataSet *ds = FModuleMP->IBDSMPPed;
@@ -153,12 +149,12 @@ std::optional<PedidoLido> LePedido(const QString &codPed, int codFornec)
     ds->open();
     if (ds->isEmpty())
         return std::nullopt;
-    return pedidoDe(ds);
+    return PedidoDe(ds);
 }
 
 PedidoLido PedidoAtual()
 {
-    return pedidoDe(FModuleMP->IBDSMPPed);
+    return PedidoDe(FModuleMP->IBDSMPPed);
 }
 
 std::optional<PedidoLido> EscolhePedidoMP(bool comGrade, QWidget *pai)
@@ -168,7 +164,7 @@ std::optional<PedidoLido> EscolhePedidoMP(bool comGrade, QWidget *pai)
     db::DataSet *ds = FModuleMP->IBDSMPPed;
     if (ExecutaModal(*l) != FormLoc::Escolhido || !ds->active() || ds->isEmpty())
         return std::nullopt;
-    return pedidoDe(ds);
+    return PedidoDe(ds);
 }
 
 bool SaidaFornecedor(QCheckBox *pj, QLineEdit *codigo, QLineEdit *nome, QWidget *pai)

@@ -76,6 +76,8 @@ struct PedidoLido {
     Fixo vrBruto, vrLiq;
 };
 
+// The order on the current row of a dataset of MPPed rows.
+PedidoLido PedidoDe(db::DataSet *ds);
 // The live order of that supplier and number (nullopt: none).
 std::optional<PedidoLido> LePedido(const QString &codPed, int codFornec);
 // The order on which FModuleMP->IBDSMPPed stands (the list's choice).

@@ -7,6 +7,7 @@
 #include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/db/dataset.h"
+#include "core/loc/lista_gradual.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace vx {
@@ -540,6 +542,7 @@ TFMPPedExc::TFMPPedExc(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPPedExc)
         connect(r, &QRadioButton::clicked, this, [this] { RGrpPedidoClick(); });
     connect(ui->EdExc, &QLineEdit::textChanged, this, [this] { EdExcChange(); });
     connect(ui->DBGrdPed, &QTableWidget::currentCellChanged, this, [this] { mostraItens(); });
+    lista_ = new ListaGradual(FModule->conexao(), ui->DBGrdPed, [this](db::DataSet &ds) { return celulas(ds); }, this);
     regraSaida(ui->MEdDtPedido, [this] { return MEdDtPedidoExit(); });
 }
 
@@ -571,45 +574,33 @@ int TFMPPedExc::atual() const
 
 void TFMPPedExc::RGrpPedidoClick()
 {
+    // Each order is read through an index that gives it: the supplier's name then the
+    // number, the number compared as a number (padded with zeros), the newest day first.
     QString ordem = QStringLiteral("Fornec, Codigo");
     if (ui->RGrpPedido0->isChecked())
-        ordem = QStringLiteral("cast(Codigo as integer)");
+        ordem = QStringLiteral("lpad(trim(Codigo), 7, '0')");
     else if (ui->RGrpPedido2->isChecked())
-        ordem = QStringLiteral("DtPedido desc, cast(Codigo as integer)");
-    pedidos_.clear();
-    for (const QVariantList &r : FModule->conexao()->linhas(
-             QStringLiteral("select Codigo, CodFornec from MPPed where Flag <> 3 and Grade ")
-             + (ComGrade ? QStringLiteral("= 'Sim'") : QStringLiteral("<> 'Sim'")) + QStringLiteral(" order by ") + ordem)) {
-        if (std::optional<PedidoLido> p = LePedido(r[0].toString(), r[1].toInt()))
-            pedidos_.push_back(*p);
-    }
+        ordem = QStringLiteral("iif(DtPedido is null, '1', '0' || lpad(4000000 - datediff(day from date '0001-01-01' to DtPedido), "
+                               "7, '0')) || lpad(trim(Codigo), 7, '0')");
     const QStringList titulos{QStringLiteral("Código"), QStringLiteral("Dt. Pedido"), QStringLiteral("Cód. Fornec."),
                               QStringLiteral("Fornecedor"), QStringLiteral("PJ"), QStringLiteral("Vr. Bruto"),
                               QStringLiteral("Vr. Líq."), QStringLiteral("Desc. 1"), QStringLiteral("Desc. 2"),
                               QStringLiteral("Grade")};
     QTableWidget *g = ui->DBGrdPed;
-    const QSignalBlocker b(g);
-    g->clear();
-    g->setColumnCount(titulos.size());
-    g->setHorizontalHeaderLabels(titulos);
-    g->setRowCount(int(pedidos_.size()));
-    for (int i = 0; i < int(pedidos_.size()); ++i) {
-        const PedidoLido &p = pedidos_[size_t(i)];
-        const QStringList v{p.codigo,
-                            p.data.toString(QStringLiteral("dd/MM/yyyy")),
-                            QString::number(p.codFornec),
-                            p.fornec,
-                            p.pj ? QStringLiteral("Sim") : QStringLiteral("Não"),
-                            Duas(p.vrBruto),
-                            Duas(p.vrLiq),
-                            TextoDesconto(p.desc1),
-                            TextoDesconto(p.desc2),
-                            p.grade ? QStringLiteral("Sim") : QStringLiteral("Não")};
-        for (int c = 0; c < v.size(); ++c)
-            g->setItem(i, c, new QTableWidgetItem(v[c]));
+    {
+        const QSignalBlocker b(g);
+        g->clear();
+        g->setColumnCount(titulos.size());
+        g->setHorizontalHeaderLabels(titulos);
     }
-    if (!pedidos_.empty())
+    pedidos_.clear();
+    lista_->abre({QStringLiteral("select * from MPPed where Flag <> 3"),
+                  ComGrade ? QStringLiteral("and Grade = 'Sim'") : QStringLiteral("and Grade <> 'Sim'"),
+                  QStringLiteral("order by ") + ordem});
+    if (!pedidos_.empty()) {
+        const QSignalBlocker b(g);
         g->setCurrentCell(0, 0);
+    }
     const bool data = ui->RGrpPedido2->isChecked();
     ui->EdExc->setVisible(!data);
     ui->MEdDtPedido->setVisible(data);
@@ -624,6 +615,31 @@ void TFMPPedExc::RGrpPedidoClick()
     mostraItens();
 }
 
+QStringList TFMPPedExc::celulas(db::DataSet &ds)
+{
+    pedidos_.push_back(PedidoDe(&ds));
+    const PedidoLido &p = pedidos_.back();
+    return {p.codigo,
+            p.data.toString(QStringLiteral("dd/MM/yyyy")),
+            QString::number(p.codFornec),
+            p.fornec,
+            p.pj ? QStringLiteral("Sim") : QStringLiteral("Não"),
+            Duas(p.vrBruto),
+            Duas(p.vrLiq),
+            TextoDesconto(p.desc1),
+            TextoDesconto(p.desc2),
+            p.grade ? QStringLiteral("Sim") : QStringLiteral("Não")};
+}
+
+bool TFMPPedExc::vaiPara(const std::function<bool(const PedidoLido &)> &achou)
+{
+    const int i = lista_->procura([&](int linha) { return achou(pedidos_[size_t(linha)]); });
+    if (i < 0)
+        return false;
+    ui->DBGrdPed->setCurrentCell(i, 0);
+    return true;
+}
+
 void TFMPPedExc::mostraItens()
 {
     const int i = atual();
@@ -636,13 +652,8 @@ void TFMPPedExc::mostraItens()
 void TFMPPedExc::EdExcChange()
 {
     const QString t = ui->EdExc->text().trimmed();
-    for (int i = 0; i < int(pedidos_.size()); ++i) {
-        const QString chave = ui->RGrpPedido0->isChecked() ? pedidos_[size_t(i)].codigo : pedidos_[size_t(i)].fornec;
-        if (t.isEmpty() || chave.startsWith(t, Qt::CaseInsensitive)) {
-            ui->DBGrdPed->setCurrentCell(i, 0);
-            return;
-        }
-    }
+    const bool porCodigo = ui->RGrpPedido0->isChecked();
+    vaiPara([&](const PedidoLido &p) { return t.isEmpty() || (porCodigo ? p.codigo : p.fornec).startsWith(t, Qt::CaseInsensitive); });
 }
 
 bool TFMPPedExc::MEdDtPedidoExit()
@@ -650,11 +661,7 @@ bool TFMPPedExc::MEdDtPedidoExit()
     if (DataFutura(ui->MEdDtPedido->text(), true))
         return false;
     const QDate d = LeData(ui->MEdDtPedido->text());
-    for (int i = 0; i < int(pedidos_.size()); ++i)
-        if (pedidos_[size_t(i)].data == d) {
-            ui->DBGrdPed->setCurrentCell(i, 0);
-            break;
-        }
+    vaiPara([&](const PedidoLido &p) { return p.data == d; });
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/formbase.h"
 #include "purchasing/pedido_mp_comum.h"
 
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -19,6 +20,8 @@ class TFMPPedExc;
 }
 
 namespace vx {
+
+class ListaGradual;
 
 class TFMPPedInc : public FormBase {
     Q_OBJECT
@@ -99,7 +102,13 @@ protected:
 
 private:
     void mostraItens();
+    QStringList celulas(db::DataSet &ds);
+    // Moves the list to its first order for which achou holds (reading on as far as
+    // needed); false when none does.
+    bool vaiPara(const std::function<bool(const pedidomp::PedidoLido &)> &achou);
+    // The orders read so far, one per line of the list.
     std::vector<pedidomp::PedidoLido> pedidos_;
+    ListaGradual *lista_ = nullptr;
     pedidomp::NomesTamanho nomes_;
 };
 

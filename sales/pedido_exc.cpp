@@ -3,10 +3,13 @@
 #include "ui_TFPAPedExc.h"
 
 #include "core/db/conexao.h"
+#include "core/db/dataset.h"
+#include "core/loc/lista_gradual.h"
 #include "core/mensagens.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/schema/catalogo.h"
 #include "core/usecundaria.h"
 #include "sales/entrada_pedido_regras.h"
 
@@ -59,6 +62,7 @@ TFPAPedExc::TFPAPedExc(QWidget *pai)
     connect(BtnExcluir, &QPushButton::clicked, this, &TFPAPedExc::BtnExcluirClick);
     connect(EdExc, &QLineEdit::textEdited, this, &TFPAPedExc::EdExcChange);
     connect(DBGrdPed, &QTableWidget::currentCellChanged, this, [this] { abreItens(); });
+    lista_ = new ListaGradual(FModule->conexao(), DBGrdPed, [this](db::DataSet &ds) { return celulas(ds); }, this);
     connect(findChild<QRadioButton *>(QStringLiteral("RBtnCodigo")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Codigo); });
     connect(findChild<QRadioButton *>(QStringLiteral("RBtnCliente")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Cliente); });
     connect(findChild<QRadioButton *>(QStringLiteral("RBtnData")), &QRadioButton::clicked, this, [this] { RGrpPedidoClick(Busca::Data); });
@@ -97,36 +101,15 @@ void TFPAPedExc::FormShow()
 void TFPAPedExc::RGrpPedidoClick(Busca b)
 {
     busca_ = b;
-    static const char *const ordem[] = {"order by Codigo", "order by Cliente, Codigo", "order by DtPedido desc, Codigo"};
-    const QString sql = QStringLiteral("select Codigo, DtPedido, CodCliente, Cliente, PJ, CodVend, Vend, VrBruto, VrLiq, Desc1, Desc2 "
-                                       "from PAPed where Flag <> 3 and ")
-                        + (ComGrade ? QStringLiteral("Grade = 'Sim' ") : QStringLiteral("Grade <> 'Sim' "))
-                        + QLatin1String(ordem[int(b)]);
-    // Orders compared by number: the text column ordered as integers.
-    auto rows = FModule->conexao()->linhas(sql);
-    if (b == Busca::Codigo)
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const QVariantList &a, const QVariantList &c) { return a[0].toString().toLongLong() < c[0].toString().toLongLong(); });
+    // Each order is read through an index that gives it: the number compared as a number
+    // (padded with zeros), the client's name then the number, the newest day first.
+    const QString ordem[] = {QStringLiteral("lpad(trim(Codigo), 7, '0')"), QStringLiteral("Cliente, Codigo"),
+                             schema::OrdemIndexada(QStringLiteral("PAPED"), QStringLiteral("DtPedido desc, Codigo"))};
     pedidos_.clear();
-    DBGrdPed->blockSignals(true);
-    DBGrdPed->setRowCount(int(rows.size()));
-    int i = 0;
-    for (const QVariantList &r : rows) {
-        Pedido p;
-        p.codigo = r[0].toString().trimmed();
-        p.data = r[1].toDate();
-        p.codCliente = r[2].toInt();
-        p.cliente = r[3].toString();
-        p.codVend = r[5].toInt();
-        p.vend = r[6].toString();
-        pedidos_.push_back(p);
-        const QStringList cels{p.codigo, p.data.toString(QStringLiteral("dd/MM/yy")), r[2].toString(), p.cliente, r[4].toString(),
-                               r[5].toString(), p.vend, qtTexto(r[7]), qtTexto(r[8]), r[9].toString(), r[10].toString()};
-        for (int c = 0; c < cels.size(); ++c)
-            DBGrdPed->setItem(i, c, new QTableWidgetItem(cels[c]));
-        ++i;
-    }
-    DBGrdPed->blockSignals(false);
+    lista_->abre({QStringLiteral("select Codigo, DtPedido, CodCliente, Cliente, PJ, CodVend, Vend, VrBruto, VrLiq, Desc1, Desc2 "
+                                 "from PAPed where Flag <> 3"),
+                  ComGrade ? QStringLiteral("and Grade = 'Sim'") : QStringLiteral("and Grade <> 'Sim'"),
+                  QStringLiteral("order by ") + ordem[int(b)]});
     if (!pedidos_.empty())
         DBGrdPed->setCurrentCell(0, 0);
     abreItens();
@@ -137,42 +120,52 @@ void TFPAPedExc::RGrpPedidoClick(Busca b)
     BtnExcluir->setEnabled(!pedidos_.empty());
 }
 
+QStringList TFPAPedExc::celulas(db::DataSet &ds)
+{
+    auto v = [&ds](const char *c) { return ds.campo(QLatin1String(c)).valor(); };
+    Pedido p;
+    p.codigo = v("CODIGO").toString().trimmed();
+    p.data = v("DTPEDIDO").toDate();
+    p.codCliente = v("CODCLIENTE").toInt();
+    p.cliente = v("CLIENTE").toString();
+    p.codVend = v("CODVEND").toInt();
+    p.vend = v("VEND").toString();
+    pedidos_.push_back(p);
+    return {p.codigo, p.data.toString(QStringLiteral("dd/MM/yy")), v("CODCLIENTE").toString(), p.cliente, v("PJ").toString(),
+            v("CODVEND").toString(), p.vend, qtTexto(v("VRBRUTO")), qtTexto(v("VRLIQ")), v("DESC1").toString(),
+            v("DESC2").toString()};
+}
+
 QString TFPAPedExc::pedidoAtual() const
 {
     const int r = DBGrdPed->currentRow();
     return r >= 0 && r < int(pedidos_.size()) ? pedidos_[size_t(r)].codigo : QString();
 }
 
+bool TFPAPedExc::vaiPara(const std::function<bool(const Pedido &)> &achou)
+{
+    const int i = lista_->procura([&](int linha) { return achou(pedidos_[size_t(linha)]); });
+    if (i < 0)
+        return false;
+    DBGrdPed->setCurrentCell(i, 0);
+    return true;
+}
+
 bool TFPAPedExc::posiciona(const QString &codPed)
 {
-    for (size_t i = 0; i < pedidos_.size(); ++i)
-        if (pedidos_[i].codigo == codPed) {
-            DBGrdPed->setCurrentCell(int(i), 0);
-            return true;
-        }
-    return false;
+    return vaiPara([&](const Pedido &p) { return p.codigo == codPed; });
 }
 
 void TFPAPedExc::EdExcChange()
 {
     const QString t = EdExc->text();
-    for (size_t i = 0; i < pedidos_.size(); ++i) {
-        const QString v = busca_ == Busca::Codigo ? pedidos_[i].codigo : pedidos_[i].cliente;
-        if (v.startsWith(t, Qt::CaseInsensitive)) {
-            DBGrdPed->setCurrentCell(int(i), 0);
-            return;
-        }
-    }
+    vaiPara([&](const Pedido &p) { return (busca_ == Busca::Codigo ? p.codigo : p.cliente).startsWith(t, Qt::CaseInsensitive); });
 }
 
 bool TFPAPedExc::MEdDtPedidoExit()
 {
     const QDate d = LeData(MEdDtPedido->text());
-    for (size_t i = 0; i < pedidos_.size(); ++i)
-        if (pedidos_[i].data == d) {
-            DBGrdPed->setCurrentCell(int(i), 0);
-            break;
-        }
+    vaiPara([&](const Pedido &p) { return p.data == d; });
     return true;
 }
 

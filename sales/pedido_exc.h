@@ -1,8 +1,8 @@
 #pragma once
 // The order deletion form TFPAPedExc: the orders of the form's grid kind listed by number,
-// client or date with an incremental search, the items of the current order, and the
-// deletion of the current order with its items, its open documents and the stock given
-// back (sales/entrada_pedido_regras.h, one transaction).
+// client or date (read a page at a time) with an incremental search, the items of the
+// current order, and the deletion of the current order with its items, its open documents
+// and the stock given back (sales/entrada_pedido_regras.h, one transaction).
 
 #include "core/db/fixo.h"
 #include "core/ui/formbase.h"
@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QLineEdit;
@@ -22,6 +23,11 @@ class TFPAPedExc;
 }
 
 namespace vx {
+
+namespace db {
+class DataSet;
+}
+class ListaGradual;
 
 class TFPAPedExc : public FormBase {
     Q_OBJECT
@@ -46,17 +52,23 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void abreItens();
     struct Pedido {
         QString codigo, cliente, vend;
         QDate data;
         int codCliente = 0, codVend = 0;
     };
+    void abreItens();
+    QStringList celulas(db::DataSet &ds);
+    // Moves the list to its first order for which achou holds (reading on as far as
+    // needed); false when none does.
+    bool vaiPara(const std::function<bool(const Pedido &)> &achou);
     Ui::TFPAPedExc *ui;
     QLineEdit *EdExc, *MEdDtPedido;
     QPushButton *BtnExcluir;
     QTableWidget *DBGrdPed, *DBGrdItem;
+    // The orders read so far, one per line of the list.
     std::vector<Pedido> pedidos_;
+    ListaGradual *lista_ = nullptr;
     Busca busca_ = Busca::Cliente;
 };
 

@@ -16,6 +16,7 @@
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
+#include "core/schema/catalogo.h"
 #include "core/usecundaria.h"
 #include "stock/form_estoque.h"
 #include "stock/movimento_regras.h"
@@ -25,6 +26,8 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace vx {
@@ -33,6 +36,9 @@ using estoque::Familia;
 using estoque::TextoDaColuna;
 
 namespace {
+
+// Rows of a movement list read at a time.
+constexpr int LinhasPorLeitura = 100;
 
 QString dataTexto(db::DataSet *ds)
 {
@@ -67,13 +73,33 @@ void escondeSlots(QTableView *g, int primeira, bool comGrade, const QStringList 
         g->setColumnHidden(primeira + n, !comGrade || titulos.value(n).isEmpty());
 }
 
-// Reopens the list on the rows that remain, on the same line (or the last).
-void reabre(db::DataSet *ds, int linha)
+// Reopens the list on the rows that remain, on the same line (or the last); lote > 0
+// reads it again a page at a time, as far as that line.
+void reabre(db::DataSet *ds, int linha, int lote = 0)
 {
     ds->close();
-    ds->open();
-    if (!ds->isEmpty())
-        ds->setRecNo(qBound(1, linha, ds->recordCount()));
+    if (lote > 0)
+        ds->abreGradual(lote);
+    else
+        ds->open();
+    if (ds->isEmpty())
+        return;
+    ds->setRecNo(std::max(1, linha));
+    if (ds->recNo() != std::max(1, linha))
+        ds->last();
+}
+
+// The first row of ds, from 0, for which achou holds, reading on while none of the rows
+// read does; -1 when none does.
+int procura(db::DataSet *ds, const std::function<bool(int)> &achou)
+{
+    for (int i = 0; ds->active(); ++i) {
+        if (i >= ds->linhasLidas() && !ds->buscaMais())
+            break;
+        if (achou(i))
+            return i;
+    }
+    return -1;
 }
 
 // Moves ds to its first row whose column starts with the text (ignoring case); an empty
@@ -87,11 +113,9 @@ void vaiPara(db::DataSet *ds, const QString &texto)
         return;
     }
     const int indice = ds->indiceCampo(QStringLiteral("PROD"));
-    for (int i = 0; i < ds->recordCount(); ++i)
-        if (ds->valorEm(i, indice).toString().startsWith(texto, Qt::CaseInsensitive)) {
-            ds->setRecNo(i + 1);
-            return;
-        }
+    const int i = procura(ds, [&](int linha) { return ds->valorEm(linha, indice).toString().startsWith(texto, Qt::CaseInsensitive); });
+    if (i >= 0)
+        ds->setRecNo(i + 1);
 }
 
 } // namespace
@@ -199,19 +223,33 @@ void ExclusaoMovimento::habilita()
 
 void ExclusaoMovimento::RGrpTipoClick()
 {
+    // The rows come through an index of the order's leading columns, one product name (or
+    // one day's product name) at a time, each group sorted by the rest of the order (the
+    // colour and type names no index gives): the list shows its first rows without reading
+    // the history.
     const bool md = familia_ == Familia::MD;
+    const bool porData = porData_->isChecked();
     const QString tabela = entrada_ ? estoque::TabelaEntrada(familia_) : estoque::TabelaSaida(familia_);
+    const QStringList grupo = porData ? QStringList{QStringLiteral("a.DtLanc"), QStringLiteral("a.Prod")}
+                                      : QStringList{QStringLiteral("a.Prod")};
+    const QString ordemGrupo = porData ? schema::OrdemIndexada(tabela, QStringLiteral("DtLanc desc, Prod")) : QStringLiteral("a.Prod");
+    const QString nomes = md ? QString() : QStringLiteral(", b.Tipo, c.Tipo");
+    const QString ordem = porData ? QStringLiteral("a.DtLanc desc, a.Prod") + nomes
+                                  : QStringLiteral("a.Prod") + nomes + QStringLiteral(", a.DtLanc desc");
     QStringList sql;
     if (md) {
-        sql << QStringLiteral("select * from ") + tabela << QStringLiteral("where Flag <> 3");
-        sql << (porData_->isChecked() ? QStringLiteral("order by DtLanc desc, Prod")
-                                      : QStringLiteral("order by Prod, DtLanc desc"));
+        schema::SelecaoAgrupada s;
+        s.tabela = tabela;
+        s.colunas = QStringLiteral("a.*");
+        s.condicoes = {QStringLiteral("a.Flag <> 3")};
+        s.grupo = grupo;
+        s.ordemGrupo = ordemGrupo;
+        s.ordem = ordem;
+        sql << schema::BlocoOrdemAgrupada(s);
     } else {
-        sql = estoque::SelectComNomes(tabela, familia_ == Familia::MP ? estoque::Material::MateriaPrima
-                                                                       : estoque::Material::ProdutoAcabado);
-        sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"));
-        sql << (porData_->isChecked() ? QStringLiteral("order by a.DtLanc desc, a.Prod, b.Tipo, c.Tipo")
-                                      : QStringLiteral("order by a.Prod, b.Tipo, c.Tipo, a.DtLanc desc"));
+        sql << estoque::SelectComNomesAgrupado(
+            tabela, familia_ == Familia::MP ? estoque::Material::MateriaPrima : estoque::Material::ProdutoAcabado,
+            {ComGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'")}, grupo, ordemGrupo, ordem, {});
     }
     db::DataSet *ds = dataSet();
     ds->close();
@@ -224,7 +262,7 @@ void ExclusaoMovimento::RGrpTipoClick()
         data_->setText(estoque::TextoData(HojeLocal()));
     else
         texto_->clear();
-    ds->open();
+    ds->abreGradual(LinhasPorLeitura);
     habilita();
     buscaEmUso()->setFocus();
 }
@@ -234,11 +272,9 @@ bool ExclusaoMovimento::MEdExcExit()
     db::DataSet *ds = dataSet();
     const QDate d = estoque::DataDigitadaEm(data_);
     const int indice = ds->indiceCampo(QStringLiteral("DTLANC"));
-    for (int i = 0; ds->active() && i < ds->recordCount(); ++i)
-        if (ds->valorEm(i, indice).toDate() == d) {
-            ds->setRecNo(i + 1);
-            break;
-        }
+    const int i = procura(ds, [&](int linha) { return ds->valorEm(linha, indice).toDate() == d; });
+    if (i >= 0)
+        ds->setRecNo(i + 1);
     return true;
 }
 
@@ -270,7 +306,7 @@ void ExclusaoMovimento::BtnExcluirClick()
         MostraResultado(estoque::ExcluiEntrada(familia_, codigo, ComGrade, titulosSlots_));
     else
         MostraResultado(estoque::ExcluiSaida(familia_, codigo));
-    reabre(ds, linha);
+    reabre(ds, linha, LinhasPorLeitura);
     habilita();
     buscaEmUso()->setFocus();
 }

@@ -14,11 +14,16 @@ QStringList ExecutaServico(ServicoBanco &servico)
 {
     QStringList linhas;
     servico.Attach();
-    servico.ServiceStart();
-    while (!servico.Eof()) {
-        QString linha;
-        if (servico.GetNextLine(linha) && !linha.trimmed().isEmpty())
-            linhas << linha;
+    try {
+        servico.ServiceStart();
+        while (!servico.Eof()) {
+            QString linha;
+            if (servico.GetNextLine(linha) && !linha.trimmed().isEmpty())
+                linhas << linha;
+        }
+    } catch (...) {
+        servico.Detach();   // a failed service leaves nothing attached behind it
+        throw;
     }
     servico.Detach();
     return linhas;
@@ -41,29 +46,52 @@ void ServicoRestauracaoFisica::montaPedido(IXpbBuilder *pedido, const QString &n
     pedido->insertString(&st, isc_spb_nbk_file, Arquivo.toUtf8().constData());
 }
 
+namespace {
+
+// The service's lines, or the failure it ended with: that is how it says what it found.
+QStringList linhasDaValidacao(ServicoValidacao &validacao, const QString &resumo)
+{
+    try {
+        return ExecutaServico(validacao);
+    } catch (const db::ErroBanco &e) {
+        if (!e.textoMotor().contains(resumo))
+            throw;
+        return e.textoMotor().split(QLatin1Char('\n'));
+    }
+}
+
+} // namespace
+
 QStringList ErrosDeValidacao(ServicoValidacao &validacao)
 {
     static const QString resumo = QStringLiteral("Summary of validation errors");
-    QStringList linhas;
-    try {
-        linhas = ExecutaServico(validacao);
-    } catch (const db::ErroBanco &e) {
-        // What it found comes as the service's failure.
-        if (!e.textoMotor().contains(resumo))
-            throw;
-        linhas = e.textoMotor().split(QLatin1Char('\n'));
-    }
     static const QRegularExpression contagem(QStringLiteral("^-?\\s*Number of .* (errors|warnings)\\s*:\\s*(\\d+)$"));
-    QStringList erros;
-    for (const QString &l : linhas) {
-        const QString linha = l.trimmed();
-        if (linha.isEmpty() || linha.startsWith(resumo))
-            continue;
-        const QRegularExpressionMatch m = contagem.match(linha);
-        if (!m.hasMatch() || (m.captured(1) == QLatin1String("errors") && m.captured(2).toInt() > 0))
-            erros << linha.mid(linha.startsWith(QLatin1Char('-')) ? 1 : 0).trimmed();
+    // The summary's title comes alone in two cases: when the validation found warnings only
+    // (pages it could account for, counted as no error), and now and then when it did find
+    // errors but their counts did not reach the status (a race in the engine, about one run in
+    // fifteen on a loaded machine).  The validation is then run again: the counts of real
+    // errors come with one of the next runs; warnings alone give the title alone every time.
+    for (int vez = 0; vez < 3; ++vez) {
+        const QStringList linhas = linhasDaValidacao(validacao, resumo);
+        bool soOResumo = false;
+        QStringList erros;
+        for (const QString &l : linhas) {
+            const QString linha = l.trimmed();
+            if (linha.isEmpty())
+                continue;
+            if (linha.startsWith(resumo)) {
+                soOResumo = true;
+                continue;
+            }
+            soOResumo = false;
+            const QRegularExpressionMatch m = contagem.match(linha);
+            if (!m.hasMatch() || (m.captured(1) == QLatin1String("errors") && m.captured(2).toInt() > 0))
+                erros << linha.mid(linha.startsWith(QLatin1Char('-')) ? 1 : 0).trimmed();
+        }
+        if (!soOResumo)
+            return erros;
     }
-    return erros;
+    return {};
 }
 
 void ServicoRestauracaoDireta::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)

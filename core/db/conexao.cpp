@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <unistd.h>
 
@@ -49,18 +52,11 @@ IXpbBuilder *parametros(const QString &caminho, const QString &usuario, const QS
 
 } // namespace
 
-void EncerraMotor()
+void EncerraProcesso(int resultado)
 {
-    using namespace Firebird;
-    IProvider *prov = nullptr;
-    try {
-        ThrowStatusWrapper &st = interno::StatusDaThread();
-        prov = interno::Mestre()->getDispatcher();
-        prov->shutdown(&st, 0, fb_shutrsn_app_stopped);
-    } catch (const FbException &) {
-        // Nothing left to do at the end of the process.
-    }
-    interno::SoltaInterface(prov);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(resultado);
 }
 
 QString PreparaPastaTravas()

@@ -233,11 +233,13 @@ private:
 // also by criaBanco; harmless to call again).  Returns the lock folder in use.
 QString PreparaPastaTravas();
 
-// Stops the database engine's own threads (the embedded engine's and the service manager's)
-// before the process ends: a program or tool calls it last, once its connections are closed.
-// Without it a thread of the engine can still be running when the engine's library is
-// unloaded at exit, and the process dies there.  Harmless when nothing was opened.
-void EncerraMotor();
+// Ends the process with the given status once its work is written and its connections
+// closed: the standard streams flushed, then out without the exit handlers and without the
+// engine's own shutdown.  Both unload the engine's library, and a thread the engine still
+// runs at that moment (seen after its services, on a loaded machine) dies in the unloaded
+// code, so a finished run would end in a crash.  The engine has nothing left to do by then:
+// a database is written and closed at its last detach.
+[[noreturn]] void EncerraProcesso(int resultado);
 
 // A statement failed with a lost-connection error: every live connection that no longer
 // answers is marked lost.  Called by the data-access layer.

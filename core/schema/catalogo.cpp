@@ -4,11 +4,10 @@
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
-#include <QTextStream>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 // The catalogue travels inside the library as a Qt resource; a static library's resource
 // initialiser is only linked in when something names it, hence this explicit call (it must
@@ -38,22 +37,46 @@ struct Catalogo {
                                .arg(linha).arg(texto).toStdString());
 }
 
+// The whole number between the parentheses of "NAME(" ... ")" at `de`; -1 when the text
+// is not so made.
+int numeroAte(const QString &t, qsizetype de, QChar fim, qsizetype &depois)
+{
+    int n = 0;
+    qsizetype i = de;
+    for (; i < t.size() && t[i].isDigit() && i - de < 9; ++i)
+        n = n * 10 + t[i].digitValue();
+    if (i == de || i >= t.size() || t[i] != fim)
+        return -1;
+    depois = i + 1;
+    return n;
+}
+
 bool leTipo(const QString &texto, Coluna &c)
 {
-    static const QRegularExpression reTam(QStringLiteral("^(VARCHAR|CHAR)\\((\\d+)\\)$"));
-    static const QRegularExpression reNum(QStringLiteral("^NUMERIC\\((\\d+),(\\d+)\\)$"));
     const QString t = texto.toUpper();
-    auto m = reTam.match(t);
-    if (m.hasMatch()) {
-        c.tipo = m.captured(1) == QLatin1String("VARCHAR") ? TipoColuna::VarChar : TipoColuna::Char;
-        c.tamanho = m.captured(2).toInt();
+    // VARCHAR(n), CHAR(n)
+    for (const auto &[nome, tipo] : {std::pair{QLatin1String("VARCHAR("), TipoColuna::VarChar},
+                                     std::pair{QLatin1String("CHAR("), TipoColuna::Char}}) {
+        if (!t.startsWith(nome))
+            continue;
+        qsizetype depois = 0;
+        const int n = numeroAte(t, nome.size(), QLatin1Char(')'), depois);
+        if (n < 0 || depois != t.size())
+            return false;
+        c.tipo = tipo;
+        c.tamanho = n;
         return c.tamanho > 0;
     }
-    m = reNum.match(t);
-    if (m.hasMatch()) {
+    // NUMERIC(p,e)
+    if (t.startsWith(QLatin1String("NUMERIC("))) {
+        qsizetype virgula = 0, depois = 0;
+        const int p = numeroAte(t, 8, QLatin1Char(','), virgula);
+        const int e = p < 0 ? -1 : numeroAte(t, virgula, QLatin1Char(')'), depois);
+        if (e < 0 || depois != t.size())
+            return false;
         c.tipo = TipoColuna::Numeric;
-        c.precisao = m.captured(1).toInt();
-        c.escala = m.captured(2).toInt();
+        c.precisao = p;
+        c.escala = e;
         return c.precisao >= 1 && c.precisao <= 18 && c.escala <= c.precisao;
     }
     static const QHash<QString, TipoColuna> simples = {
@@ -114,11 +137,14 @@ QStringList separaMarcas(int linha, const QStringList &palavras, Marcas &m)
 // "NOME TIPO [marcas...] | rotulo | exibicao"
 Coluna leColuna(int linha, const QString &resto, bool comOrigem)
 {
-    const QStringList partes = resto.split(QLatin1Char('|'));
+    const QList<QStringView> partes = QStringView(resto).split(QLatin1Char('|'));
     if (partes.size() != 3)
         falha(linha, QStringLiteral("coluna sem rótulo e exibição: ") + resto);
     Marcas marcas;
-    const QStringList palavras = separaMarcas(linha, partes[0].split(QLatin1Char(' '), Qt::SkipEmptyParts), marcas);
+    QStringList lidas;
+    for (const QStringView p : partes[0].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        lidas << p.toString();
+    const QStringList palavras = separaMarcas(linha, lidas, marcas);
     if (palavras.size() < 2)
         falha(linha, QStringLiteral("coluna sem tipo: ") + resto);
     Coluna c;
@@ -150,8 +176,8 @@ Coluna leColuna(int linha, const QString &resto, bool comOrigem)
         else
             falha(linha, QStringLiteral("marca desconhecida: ") + p);
     }
-    c.rotulo = partes[1].trimmed();
-    c.exibicao = partes[2].trimmed();
+    c.rotulo = partes[1].trimmed().toString();
+    c.exibicao = partes[2].trimmed().toString();
     return c;
 }
 
@@ -274,12 +300,16 @@ void leLinhaDaTabela(int linha, const QString &palavra, const QString &resto, Ta
 }
 
 // The catalogue's lines as written: tables with their columns, generators, the row version.
-void leLinhas(QTextStream &in, Catalogo &cat, int &versaoColunaVersao)
+void leLinhas(const QString &texto, Catalogo &cat, int &versaoColunaVersao)
 {
     Tabela *t = nullptr;
     int numLinha = 0;
-    while (!in.atEnd()) {
-        const QString linha = in.readLine().trimmed();
+    for (qsizetype inicio = 0; inicio < texto.size();) {
+        qsizetype fim = texto.indexOf(QLatin1Char('\n'), inicio);
+        if (fim < 0)
+            fim = texto.size();
+        const QString linha = QStringView(texto).mid(inicio, fim - inicio).trimmed().toString();
+        inicio = fim + 1;
         ++numLinha;
         if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
             continue;
@@ -423,12 +453,13 @@ Catalogo carrega()
     QFile arq(QStringLiteral(":/schema/catalogo.txt"));
     if (!arq.open(QIODevice::ReadOnly | QIODevice::Text))
         throw std::logic_error("catálogo do banco ausente dos recursos do programa");
-    QTextStream in(&arq);
-    in.setEncoding(QStringConverter::Utf8);
+    QString texto = QString::fromUtf8(arq.readAll());
+    if (texto.startsWith(QChar(0xFEFF)))   // a byte-order mark, as an editor may leave it
+        texto.remove(0, 1);
 
     Catalogo cat;
     int versaoColunaVersao = 1;
-    leLinhas(in, cat, versaoColunaVersao);
+    leLinhas(texto, cat, versaoColunaVersao);
     acrescentaVersaoDaLinha(cat, versaoColunaVersao);
     for (int i = 0; i < cat.tabelas.size(); ++i) {
         const Tabela &tab = cat.tabelas[i];

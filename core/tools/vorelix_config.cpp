@@ -118,8 +118,7 @@ int executa(int argc, char **argv);
 int main(int argc, char **argv)
 {
     const int resultado = executa(argc, argv);
-    vx::db::EncerraMotor();
-    return resultado;
+    vx::db::EncerraProcesso(resultado);
 }
 
 namespace {

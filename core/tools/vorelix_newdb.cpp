@@ -12,9 +12,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -23,12 +20,6 @@ int main(int argc, char **argv)
     const int resultado = vx::schema::ExecutaNewdb(app.arguments().mid(1), out, err);
     out.flush();
     err.flush();
-    vx::db::EncerraMotor();
-    // Everything is written and synced by now: leave without the process's exit handlers.
-    // After a run that used the engine's services (the copy, the validation), a thread the
-    // engine left behind can still be running when its library is unloaded at exit, and the
-    // process would die there after reporting success.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(resultado);
+    // Everything is written and synced by now.
+    vx::db::EncerraProcesso(resultado);
 }

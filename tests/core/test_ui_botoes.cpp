@@ -6,6 +6,7 @@
 #include "core/ui/formbase.h"
 #include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
+#include "support/pressao_botao.h"
 #include "support/qt_impressao.h"
 
 #include <QApplication>
@@ -129,7 +130,7 @@ void pressiona(FormItem &f, Modo modo)
         break;
     case Modo::Acelerador:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-        QTest::qWait(200);
+        vx::teste::EsperaCliquesAnimados();
         break;
     case Modo::TeclaF:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
@@ -197,7 +198,7 @@ TEST_F(UiBotoes, AbandonarEBotaoIsentoNaoConferemOCampo)
     } const casos[] = {
         {"Alt+N", [this] {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
-             QTest::qWait(200);
+             vx::teste::EsperaCliquesAnimados();
          }},
         {"click", [this] { QTest::mouseClick(form.BtnNovo, Qt::LeftButton); }},
     };
@@ -214,7 +215,7 @@ TEST_F(UiBotoes, AbandonarEBotaoIsentoNaoConferemOCampo)
     digita(form.REdPreco, QStringLiteral("0"));
     const int antes = form.conferencias;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
-    QTest::qWait(200);
+    vx::teste::EsperaCliquesAnimados();
     EXPECT_EQ(form.abandonos, 1);
     EXPECT_EQ(form.conferencias, antes);
 }

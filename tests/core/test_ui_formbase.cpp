@@ -6,6 +6,7 @@
 #include "core/ui/modal.h"
 #include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
+#include "support/pressao_botao.h"
 #include "support/qt_impressao.h"
 
 #include <QApplication>
@@ -289,7 +290,7 @@ TEST_F(UiForm, CampoDeixadoPelaGradeConcluidoDepoisUmaVez)
         {"Gravar's accelerator",
          [&] {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
-             QTest::qWait(200);   // the button shows its press first
+             vx::teste::EsperaCliquesAnimados();   // the button shows its press first
          },
          1, 1, 0, "BtnGravar"},
         {"a key of the form", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); }, 1, 0, 1, ""},

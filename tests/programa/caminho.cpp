@@ -16,6 +16,7 @@
 #include "support/banco_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
+#include "support/pressao_botao.h"
 #include "support/qt_impressao.h"
 
 #include <QAbstractButton>
@@ -344,7 +345,7 @@ private:
                 ativa(d);
                 QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
                 QTest::keyClick(alvo, Qt::Key(nome.at(4).toUpper().unicode()), Qt::AltModifier);
-                QTest::qWait(250);
+                vx::teste::EsperaCliquesAnimados();
                 pos = m.capturedEnd();
                 continue;
             }
@@ -658,7 +659,7 @@ private:
                 if (acelerador) {
                     QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
                     QTest::keyClick(alvo, teclaDoAcelerador(botao), Qt::AltModifier);
-                    QTest::qWait(250);
+                    vx::teste::EsperaCliquesAnimados();
                     ++pressionadosPorAcelerador;
                 } else {
                     if (!botao->isEnabled()) {

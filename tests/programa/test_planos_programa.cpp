@@ -19,21 +19,6 @@
 namespace vx::teste {
 namespace {
 
-// Lists that still read the whole history to show it, named here so that the run says so
-// without failing: the deletion forms of orders, purchase orders and stock movements fill
-// their grids with every row (in orders that join names or cast codes, which no index
-// gives); reading them a page at a time needs grids that read on demand.
-const char *const Pendentes[] = {"TFPAPedExc::RGrpPedidoClick", "TFMPPedExc::RGrpPedidoClick",
-                                 "ExclusaoMovimento::RGrpTipoClick"};
-
-bool pendente(const ColetorPlanos::Leitura &l)
-{
-    for (const char *p : Pendentes)
-        if (!l.origem.isEmpty() && l.origem.first().contains(QLatin1String(p)))
-            return true;
-    return false;
-}
-
 class AmbientePlanos : public ::testing::Environment {
 public:
     void SetUp() override
@@ -50,10 +35,6 @@ public:
         std::printf("planos: %d comandos distintos, %d lendo inteira uma tabela que cresce\n",
                     coletor_->comandosVistos(), int(lidas.size()));
         for (const ColetorPlanos::Leitura &l : lidas) {
-            if (pendente(l)) {
-                std::printf("pendente: %s (%s)\n", qPrintable(l.sql.left(100)), qPrintable(l.origem.first()));
-                continue;
-            }
             ADD_FAILURE() << "lê inteira " << l.tabelas.join(QStringLiteral(", ")).toStdString() << ":\n"
                           << l.sql.toStdString() << "\n"
                           << l.plano.toStdString() << "\n"

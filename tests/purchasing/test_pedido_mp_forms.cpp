@@ -11,6 +11,7 @@
 #include "purchasing/registro_compras.h"
 #include "support/confere_pagina.h"
 #include "support/dialogos_teste.h"
+#include "support/linhas_lista.h"
 #include "support/pressao_botao.h"
 
 
@@ -461,6 +462,65 @@ TEST_F(PedidoMPForms, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostr
         EXPECT_EQ(num("select VrBruto from MPPed where Flag <> 3 and Codigo = '9'"), F("360"));
         EXPECT_EQ(num("select VrLiq from MPPed where Flag <> 3 and Codigo = '9'"), F("324"));
     }
+}
+
+} // namespace
+
+namespace {
+
+struct PedidoDaLista {
+    int codigo;
+    QString fornec;
+    QDate data;
+};
+
+QStringList ordemDe(std::vector<PedidoDaLista> v, const std::function<bool(const PedidoDaLista &, const PedidoDaLista &)> &antes)
+{
+    std::stable_sort(v.begin(), v.end(), antes);
+    QStringList r;
+    for (const PedidoDaLista &p : v)
+        r << QString::number(p.codigo);
+    return r;
+}
+
+// 250 orders: the list shows its first page and reads on as the user goes down it (Ctrl+End);
+// whole, it holds them in the order of each search kind: by supplier then number (as text),
+// by number, by the newest day then number (as numbers); a search reads on to its order.
+TEST_F(PedidoMPForms, ExclusaoListaLidaAosPoucos)
+{
+    executa("execute block as declare i integer = 1; begin while (i <= 250) do begin "
+            "insert into MPPed (CODIGO, CODFORNEC, FORNEC, PJ, DTPEDIDO, GRADE, VRBRUTO, VRLIQ, UDHUM, FLAG) values (:i, mod(:i, 7) + 1, "
+            "'FORNECEDOR ' || lpad(mod(:i * 37, 101), 3, '0'), 'Sim', dateadd(day, mod(:i * 7, 30), date '2024-01-01'), 'Não', 0, 0, 'U', 1); "
+            "i = i + 1; end end");
+    std::vector<PedidoDaLista> todos;
+    for (int i = 1; i <= 250; ++i)
+        todos.push_back({i, QStringLiteral("FORNECEDOR %1").arg((i * 37) % 101, 3, 10, QLatin1Char('0')),
+                         QDate(2024, 1, 1).addDays((i * 7) % 30)});
+    const QStringList porFornec = ordemDe(todos, [](const PedidoDaLista &a, const PedidoDaLista &b) {
+        return a.fornec != b.fornec ? a.fornec < b.fornec : QString::number(a.codigo) < QString::number(b.codigo);
+    });
+    const QStringList porCodigo = ordemDe(todos, [](const PedidoDaLista &a, const PedidoDaLista &b) { return a.codigo < b.codigo; });
+    const QStringList porData = ordemDe(todos, [](const PedidoDaLista &a, const PedidoDaLista &b) {
+        return a.data != b.data ? a.data > b.data : a.codigo < b.codigo;
+    });
+    TFMPPedExc f;
+    f.show();
+    auto *g = teste::WidgetMP<QTableWidget>(f, "DBGrdPed");
+    const struct {
+        const char *botao;
+        QStringList esperada;
+    } casos[] = {{"RGrpPedido1", porFornec}, {"RGrpPedido0", porCodigo}, {"RGrpPedido2", porData}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.botao);
+        teste::WidgetMP<QRadioButton>(f, c.botao)->click();
+        EXPECT_EQ(g->rowCount(), 100);
+        EXPECT_EQ(teste::TodasAsLinhas(g), c.esperada);
+    }
+    teste::WidgetMP<QRadioButton>(f, "RGrpPedido1")->click();
+    teste::WidgetMP<QLineEdit>(f, "EdExc")->setText("FORNECEDOR 100");   // orders 30, 131, 232: the last supplier
+    ASSERT_GE(f.atual(), 0);
+    EXPECT_EQ(f.pedidos()[size_t(f.atual())].codigo, QStringLiteral("131"));
+    f.close();
 }
 
 } // namespace

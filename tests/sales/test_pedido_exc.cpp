@@ -5,8 +5,11 @@
 #include "sales/entrada_pedido_regras.h"
 #include "sales/pedido_exc.h"
 #include "test_pedido_entrada_comum.h"
+#include "support/linhas_lista.h"
 
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 using namespace vx;
@@ -187,6 +190,100 @@ TEST_F(FormExclusao, BuscasPorCodigoClienteEData)
         campo(&f, "MEdDtPedido")->setText("17/05/24");
         EXPECT_TRUE(f.MEdDtPedidoExit());
         EXPECT_EQ(f.pedidoAtual(), "31");
+    });
+}
+
+} // namespace
+
+namespace {
+
+struct LinhaPedido {
+    QString codigo, cliente;
+    QDate data;
+};
+
+class ListaLonga : public FormExclusao {
+protected:
+    // 250 orders of the form's kind (numbers 1..250, clients and days spread out) and some
+    // that are not listed: the other grid kind and deleted ones.
+    void SetUp() override
+    {
+        FormExclusao::SetUp();
+        executa("execute block as declare i integer = 1; begin while (i <= 260) do begin "
+                "insert into PAPED (CODIGO, DTPEDIDO, GRADE, CLIENTE, FLAG) values (:i, dateadd(day, mod(:i * 7, 30), date '2024-01-01'), "
+                "iif(:i > 255, 'Sim', 'Não'), 'CLIENTE ' || lpad(mod(:i * 37, 101), 3, '0'), iif(:i between 251 and 255, 3, 1)); "
+                "i = i + 1; end end");
+        for (int i = 1; i <= 250; ++i)
+            pedidos.push_back({QString::number(i), QStringLiteral("CLIENTE %1").arg((i * 37) % 101, 3, 10, QLatin1Char('0')),
+                               QDate(2024, 1, 1).addDays((i * 7) % 30)});
+    }
+    QStringList ordem(const std::function<bool(const LinhaPedido &, const LinhaPedido &)> &antes) const
+    {
+        std::vector<LinhaPedido> v = pedidos;
+        std::stable_sort(v.begin(), v.end(), antes);
+        QStringList r;
+        for (const LinhaPedido &p : v)
+            r << p.codigo;
+        return r;
+    }
+    std::vector<LinhaPedido> pedidos;
+};
+
+// The list shows its first page and reads on as the user goes down it; whole, it holds the
+// orders of the kind in the order of each search kind: by client then number (as text), by
+// number (as a number), by the newest day then number.
+TEST_F(ListaLonga, LeAosPoucosNaOrdemDeCadaBusca)
+{
+    const QStringList porCliente = ordem([](const LinhaPedido &a, const LinhaPedido &b) {
+        return a.cliente != b.cliente ? a.cliente < b.cliente : a.codigo < b.codigo;
+    });
+    const QStringList porCodigo = ordem([](const LinhaPedido &a, const LinhaPedido &b) { return a.codigo.toInt() < b.codigo.toInt(); });
+    const QStringList porData = ordem([](const LinhaPedido &a, const LinhaPedido &b) {
+        return a.data != b.data ? a.data > b.data : a.codigo < b.codigo;
+    });
+    TFPAPedExc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        auto *g = campo<QTableWidget>(&f, "DBGrdPed");
+        EXPECT_EQ(g->rowCount(), 100);
+        EXPECT_EQ(f.pedidoAtual(), porCliente.first());
+        EXPECT_EQ(vx::teste::TodasAsLinhas(g), porCliente);
+        const struct {
+            const char *botao;
+            QStringList esperada;
+        } casos[] = {{"RBtnCodigo", porCodigo}, {"RBtnData", porData}, {"RBtnCliente", porCliente}};
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.botao);
+            QTest::mouseClick(campo<QRadioButton>(&f, c.botao), Qt::LeftButton);
+            EXPECT_EQ(g->rowCount(), 100);
+            EXPECT_EQ(f.pedidoAtual(), c.esperada.first());
+            EXPECT_EQ(vx::teste::TodasAsLinhas(g), c.esperada);
+        }
+    });
+}
+
+// A search finds an order beyond the lines read so far; scrolling to the end of the grid
+// reads the next page.
+TEST_F(ListaLonga, BuscaEBarraLeemAlemDaPrimeiraPagina)
+{
+    TFPAPedExc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        auto *g = campo<QTableWidget>(&f, "DBGrdPed");
+        // "CLIENTE 100" has the orders 30, 131 and 232, the last client of the list: the
+        // first of them by number as text.
+        digita(campo(&f, "EdExc"), "cliente 100");
+        EXPECT_EQ(f.pedidoAtual(), "131");
+        QTest::mouseClick(campo<QRadioButton>(&f, "RBtnCodigo"), Qt::LeftButton);
+        digita(campo(&f, "EdExc"), "249");
+        EXPECT_EQ(f.pedidoAtual(), "249");
+        EXPECT_TRUE(f.posiciona("250"));
+        EXPECT_FALSE(f.posiciona("252"));   // deleted
+        QTest::mouseClick(campo<QRadioButton>(&f, "RBtnCodigo"), Qt::LeftButton);
+        ASSERT_EQ(g->rowCount(), 100);
+        QApplication::processEvents();
+        g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+        EXPECT_EQ(g->rowCount(), 200);
     });
 }
 

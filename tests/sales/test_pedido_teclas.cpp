@@ -8,6 +8,7 @@
 #include "sales/pedido_inc.h"
 #include "sales/servicos_vendas.h"
 #include "support/dialogos_teste.h"
+#include "support/pressao_botao.h"
 #include "support/teclas_adiante.h"
 #include "test_pedido_entrada_comum.h"
 
@@ -45,7 +46,7 @@ protected:
         switch (p) {
         case Pressao::AltC:
             tecla(Qt::Key_C, Qt::AltModifier);
-            QTest::qWait(200);   // the button's pressed look, then its click
+            vx::teste::EsperaCliquesAnimados();   // the button's pressed look, then its click
             break;
         case Pressao::EnterNoBotao:
             b->setFocus(Qt::TabFocusReason);

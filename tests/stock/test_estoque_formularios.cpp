@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <functional>
@@ -789,6 +790,84 @@ TEST_F(FormsEstoque, SaidaDeMaterialDiversoPeloFornecedor)
               (QStringList{"5|3|<null>", "6|6|4"}));
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, DTLANC from MDSAIDA")),
               QStringList{"D1|FITA|Sim|6|AVIAMENTOS|4|2024-05-17"});
+}
+
+} // namespace
+
+namespace {
+
+// The rows a grid shows once the user has scrolled it to the end, as many times as it
+// takes for no further row to come.
+QStringList linhasAteOFim(QTableView *g, int coluna1, int coluna2)
+{
+    QScrollBar *b = g->verticalScrollBar();
+    for (int antes = -1; antes != g->model()->rowCount();) {
+        antes = g->model()->rowCount();
+        QApplication::processEvents();
+        b->setValue(b->maximum());
+    }
+    QStringList r;
+    for (int i = 0; i < g->model()->rowCount(); ++i)
+        r << g->model()->index(i, coluna1).data().toString() + QLatin1Char('/') + g->model()->index(i, coluna2).data().toString();
+    return r;
+}
+
+// 252 exit rows (84 products in three colours whose names sort against their codes): the list
+// shows its first page and the rest as it is scrolled; whole, it is ordered by the product's
+// name, the colour's and type's names and the newest day, or by the newest day, then the
+// names; a search by name reads on to its row.
+TEST_F(FormsEstoque, ExclusaoDeSaidaLeAosPoucosNaOrdemDosNomes)
+{
+    corPA(QStringLiteral("001"), QStringLiteral("VERDE"));
+    corPA(QStringLiteral("009"), QStringLiteral("AMARELO"));
+    executa(QStringLiteral("execute block as declare i integer = 1; declare c integer; begin while (i <= 84) do begin c = 0; "
+                           "while (c < 3) do begin "
+                           "insert into PASAIDA (CODPROD, PROD, CODCOR, CODTIPO, QT1, DTLANC, GRADE, UDHUM, FLAG) values ('P' || :i, "
+                           "'PRODUTO ' || lpad(mod(:i * 37, 101), 3, '0'), decode(:c, 0, '001', 1, '007', '009'), '%1', 1, "
+                           "dateadd(day, mod(:i * 7 + :c * 11, 30), date '2024-01-01'), 'Não', 'U', 1); c = c + 1; end i = i + 1; end end")
+                .arg(tipo));
+    struct Linha {
+        QString codProd, prod, codCor, cor;
+        QDate dia;
+    };
+    const QMap<QString, QString> cores{{"001", "VERDE"}, {"007", "AZUL"}, {"009", "AMARELO"}};
+    std::vector<Linha> todas;
+    for (int i = 1; i <= 84; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const QString cod = QStringList{"001", "007", "009"}[c];
+            todas.push_back({QStringLiteral("P%1").arg(i), QStringLiteral("PRODUTO %1").arg((i * 37) % 101, 3, 10, QLatin1Char('0')),
+                             cod, cores[cod], QDate(2024, 1, 1).addDays((i * 7 + c * 11) % 30)});
+        }
+    auto ordem = [&](const std::function<bool(const Linha &, const Linha &)> &antes) {
+        std::vector<Linha> v = todas;
+        std::sort(v.begin(), v.end(), antes);
+        QStringList r;
+        for (const Linha &l : v)
+            r << l.codProd + QLatin1Char('/') + l.codCor;
+        return r;
+    };
+    const QStringList porProduto = ordem([](const Linha &a, const Linha &b) {
+        return a.prod != b.prod ? a.prod < b.prod : a.cor < b.cor;
+    });
+    const QStringList porData = ordem([](const Linha &a, const Linha &b) {
+        return a.dia != b.dia ? a.dia > b.dia : a.prod != b.prod ? a.prod < b.prod : a.cor < b.cor;
+    });
+    TFPASaidaExc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        auto *grade = f.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        EXPECT_EQ(grade->model()->rowCount(), 100);
+        EXPECT_EQ(linhasAteOFim(grade, 1, 3), porProduto);
+        // The last product by name, beyond the first page of a list opened again.
+        f.findChild<QRadioButton *>(QStringLiteral("RBtnDtLanc"))->click();
+        EXPECT_EQ(grade->model()->rowCount(), 100);
+        EXPECT_EQ(linhasAteOFim(grade, 1, 3), porData);
+        f.findChild<QRadioButton *>(QStringLiteral("RBtnProduto"))->click();
+        ASSERT_EQ(grade->model()->rowCount(), 100);
+        QTest::keyClicks(campo(&f, "EdSaidaExc"), QStringLiteral("produto 100"));
+        EXPECT_EQ(FModulePA->IBDSPASaida->campo(QStringLiteral("PROD")).asString(), QStringLiteral("PRODUTO 100"));
+        EXPECT_EQ(FModulePA->IBDSPASaida->campo(QStringLiteral("COR")).asString(), QStringLiteral("AMARELO"));
+    });
 }
 
 } // namespace

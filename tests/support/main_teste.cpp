@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,19 +44,29 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Every temporary file and folder of the run (the tests', the engine's, the tools' it
+    // starts) goes in a folder of this process's own, removed at its end: the folders that
+    // outlive their objects (a static's, under the quick exit below) are not left behind.
+    std::string pasta;
+    {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string modelo = std::string(tmp && *tmp ? tmp : "/tmp") + "/vorelix-teste-XXXXXX";
+        // Open to be passed through (not listed) by other users: the private database server
+        // of the server tests runs as the engine's own user and keeps its folder in here.
+        if (mkdtemp(modelo.data()) && chmod(modelo.c_str(), 0711) == 0) {
+            pasta = modelo;
+            setenv("TMPDIR", pasta.c_str(), 1);
+        }
+    }
     // The embedded engine's lock table and shared memory go to a folder of this process's
     // own (unless one is given): the engine's shared memory holds locks that a process
     // killed at the wrong moment never gives back, and every other process using the same
     // folder (the machine's default one) would then wait on them for ever.  A test that
     // kills a child process gives the child a folder of its own too.
-    std::string travas;
-    if (!std::getenv("FIREBIRD_LOCK")) {
-        const char *tmp = std::getenv("TMPDIR");
-        std::string modelo = std::string(tmp && *tmp ? tmp : "/tmp") + "/vorelix-travas-XXXXXX";
-        if (mkdtemp(modelo.data())) {
-            travas = modelo;
+    if (!std::getenv("FIREBIRD_LOCK") && !pasta.empty()) {
+        const std::string travas = pasta + "/travas";
+        if (mkdir(travas.c_str(), 0700) == 0)
             setenv("FIREBIRD_LOCK", travas.c_str(), 1);
-        }
     }
     ::testing::InitGoogleTest(&argc, argv);
     int resultado = 0;
@@ -72,8 +84,8 @@ int main(int argc, char **argv)
     // The result is known and written: leave without the process's exit handlers.  The
     // embedded engine's own handlers can crash while it stops after a failed service
     // request (seen with two processors), which would turn a passed run into a failure.
-    if (!travas.empty())
-        QDir(QString::fromStdString(travas)).removeRecursively();
+    if (!pasta.empty())
+        QDir(QString::fromStdString(pasta)).removeRecursively();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(resultado);

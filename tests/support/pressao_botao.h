@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace vx::teste {
 
 enum class Pressao { Acelerador, EnterNoBotao, Clique };
@@ -30,6 +32,25 @@ inline Qt::Key TeclaDoAcelerador(const QAbstractButton *b)
     return s.isEmpty() ? Qt::Key_unknown : Qt::Key(s[0].key());
 }
 
+// An accelerator shows the button pressed and clicks it a moment later, from a timer.  Waits
+// until no button of the application is left pressed, that is until every such click ran,
+// however long a loaded machine makes that moment (a fixed wait is not enough there).
+inline void EsperaCliquesAnimados(int limiteMs = 20000)
+{
+    const bool soltos = QTest::qWaitFor(
+        [] {
+            const auto widgets = QApplication::allWidgets();
+            for (QWidget *w : widgets)
+                if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->isDown())
+                    return false;
+            return true;
+        },
+        limiteMs);
+    if (!soltos)
+        ADD_FAILURE() << "a button is still pressed " << limiteMs << " ms after its accelerator";
+    QCoreApplication::processEvents();
+}
+
 // Presses b the way given; the pressed look of an accelerator's click is waited for.
 inline void Pressiona(QPushButton *b, Pressao p)
 {
@@ -37,7 +58,7 @@ inline void Pressiona(QPushButton *b, Pressao p)
     case Pressao::Acelerador:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget *>(b),
                         TeclaDoAcelerador(b), Qt::AltModifier);
-        QTest::qWait(200);
+        EsperaCliquesAnimados();
         break;
     case Pressao::EnterNoBotao:
         b->setFocus(Qt::TabFocusReason);
