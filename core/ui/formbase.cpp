@@ -275,6 +275,25 @@ private:
     QAbstractItemView *lista_;
 };
 
+// Whether the user typed into an edit while it watched (the keys reach it as events; the
+// program's own writes to it do not count).
+class VigiaDigitacao {
+public:
+    explicit VigiaDigitacao(QLineEdit *campo)
+    {
+        if (campo)
+            ligacao_ = QObject::connect(campo, &QLineEdit::textEdited, campo, [this] { digitado_ = true; });
+    }
+    ~VigiaDigitacao() { QObject::disconnect(ligacao_); }
+    VigiaDigitacao(const VigiaDigitacao &) = delete;
+    VigiaDigitacao &operator=(const VigiaDigitacao &) = delete;
+    bool digitado() const { return digitado_; }
+
+private:
+    QMetaObject::Connection ligacao_;
+    bool digitado_ = false;
+};
+
 // Keeps a counter raised while a rule runs, also when the rule throws.
 class Contador {
 public:
@@ -733,6 +752,9 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     const QString textoClicado = clicadoEd ? clicadoEd->text() : QString();
     const QString textoAlcancado = alcancado ? alcancado->text() : QString();
     const bool selecionado = alcancado && alcancado->hasSelectedText() && alcancado->selectedText() == alcancado->text();
+    // Keys struck meanwhile (read while a list the rules opened was closing) are typed into
+    // the field reached already: what they wrote is the user's, not a load to select.
+    const VigiaDigitacao digitacao(alcancado);
     // A Tab step passes over nothing the user could stop on; a move that does (the program
     // putting the focus further on) is never redirected below.
     const Qt::FocusReason razao = RazaoFoco::instancia().ultima;
@@ -796,7 +818,8 @@ void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
     // the panel entered has just written it (a record loaded), the selection is made again
     // over what is there now, so what the user types next replaces it rather than joining it.
     if (alcancado && focusWidget() == alcancado.data() && !alcancado->isReadOnly() && !alcancado->text().isEmpty()
-        && (selecionado || alcancado->text() != textoAlcancado) && alcancado->selectedText() != alcancado->text())
+        && !digitacao.digitado() && (selecionado || alcancado->text() != textoAlcancado)
+        && alcancado->selectedText() != alcancado->text())
         alcancado->selectAll();
     if (clicadoEd && focusWidget() == clicadoEd.data() && !clicadoEd->isReadOnly() && !fechando_ && isVisible())
         SelecionaAoSoltar::pede(clicadoEd, textoClicado);

@@ -3,10 +3,14 @@
 // "0", key by key, and checked as a save checks it (the field's check, confereRegra).  What
 // the field accepts is what was typed (its text reads as that number); what cannot be the
 // number typed (too many digits, an exponent, a letter, a minus the field takes not) is
-// refused with a message naming the field, never taken as another number.  And every text
-// field stored in a column of the catalogue takes no more characters than the column keeps.
-// The failures are reported per form.
+// refused with a message naming the field, never taken as another number.  On a form with a
+// save button ("Gravar") each entry is then saved as the user saves it (a click on the
+// button) and the field's column read back: a row the save wrote holds the number typed,
+// a value refused reaches no row, and no save ends in the database's "não cabe na coluna".
+// And every text field stored in a column of the catalogue takes no more characters than
+// the column keeps.  The failures are reported per form.
 
+#include "core/db/conexao.h"
 #include "core/mensagens.h"
 #include "support/responde_tudo.h"
 #include "core/menus/registro_formularios.h"
@@ -16,6 +20,7 @@
 #include "core/ui/modal.h"
 #include "programa/programa_montado.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,9 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <vector>
 
 using namespace vx;
 
@@ -40,8 +49,9 @@ struct Entrada {
     bool impossivel;   // no number a column holds: must be refused
 };
 
-// What is wrong with one field given one entry; empty when it behaved.
-QString confere(FormBase &form, QLineEdit *campo, const Entrada &e, Mensagens &msgs, int *refusas)
+// What is wrong with one field given one entry; empty when it behaved.  tomada: the entry as
+// the field took it.
+QString confere(FormBase &form, QLineEdit *campo, const Entrada &e, Mensagens &msgs, int *refusas, Entrada *tomadaFinal)
 {
     msgs.textos.clear();
     form.semSaidas([&] { campo->setFocus(Qt::TabFocusReason); });
@@ -57,6 +67,7 @@ QString confere(FormBase &form, QLineEdit *campo, const Entrada &e, Mensagens &m
         const std::optional<Fixo> v = ValorDigitado(digitado);
         tomada.impossivel = !v || !form.faixaDe(campo).contem(*v);
     }
+    *tomadaFinal = tomada;
     const bool aceito = form.confereRegra(campo);
     const QString nome = NomeCampo(campo);
     QString erro;
@@ -84,9 +95,21 @@ QString confere(FormBase &form, QLineEdit *campo, const Entrada &e, Mensagens &m
     return erro;
 }
 
+// The save button of a form ("Gravar"), or none.
+QAbstractButton *botaoGravar(FormBase &form)
+{
+    for (QAbstractButton *b : form.findChildren<QAbstractButton *>()) {
+        const QString n = b->objectName();
+        if (b->window() == &form && (n == QLatin1String("BtnGravar") || n == QLatin1String("SBtnGravar")
+                                     || n == QLatin1String("BotaoGravar")))
+            return b;
+    }
+    return nullptr;
+}
+
 class CamposNumericos : public ManipuladorModal {
 public:
-    CamposNumericos() : anterior_(InstalaManipuladorModal(this)) {}
+    explicit CamposNumericos(db::Conexao &banco) : anterior_(InstalaManipuladorModal(this)), banco_(banco) {}
     ~CamposNumericos() override { InstalaManipuladorModal(anterior_); }
 
     int executa(QDialog &dialogo) override
@@ -111,6 +134,13 @@ public:
     int textos = 0;
     int entradas = 0;
     int refusas = 0;
+    // The saves: pressed, those that wrote the field's column, those whose database refused
+    // a value ("não cabe na coluna"); the forms where one wrote.
+    int gravacoes = 0;
+    int gravadas = 0;
+    int naoCabe = 0;
+    bool formComGravar = false;
+    bool formGravou = false;
 
 private:
     static bool AtivaJanela(QDialog *d)
@@ -142,14 +172,67 @@ private:
                 if (!form.isVisible() || !campo->isVisible())
                     break;
                 ++this->entradas;
-                const QString erro = confere(form, campo, e, msgs, &refusas);
+                Entrada tomada = e;
+                const QString erro = confere(form, campo, e, msgs, &refusas, &tomada);
                 if (!erro.isEmpty())
                     falhas << campo->objectName() + QStringLiteral(": ") + erro;
+                grava(form, campo, e, tomada, msgs);
             }
             form.semSaidas([&] { campo->setText(antes); });
         }
         for (QLineEdit *campo : form.findChildren<QLineEdit *>())
             confereTexto(form, campo);
+    }
+
+    // The column's values now (a null as none), in order.
+    std::vector<std::optional<Fixo>> valoresDa(const QString &tabela, const QString &coluna)
+    {
+        std::vector<std::optional<Fixo>> r;
+        for (const QVariantList &l : banco_.linhas(QStringLiteral("select %1 from %2").arg(coluna, tabela)))
+            r.push_back(l.value(0).isNull() ? std::nullopt : std::optional<Fixo>(FixoDe(l.value(0))));
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+
+    // The entry the field holds, saved with the form's button as the user saves, and the
+    // field's column read back: a row written holds what was typed; no row is written for a
+    // value refused; the database refuses no value.
+    void grava(FormBase &form, QLineEdit *campo, const Entrada &digitada, const Entrada &tomada, Mensagens &msgs)
+    {
+        QAbstractButton *gravar = botaoGravar(form);
+        const QString tabelaColuna = form.colunaDe(campo);
+        if (!gravar || tabelaColuna.isEmpty() || !form.isVisible() || !gravar->isVisible() || !gravar->isEnabled()
+            || !campo->isVisible())
+            return;
+        const QString tabela = tabelaColuna.section(QLatin1Char('.'), 0, 0);
+        const QString coluna = tabelaColuna.section(QLatin1Char('.'), 1);
+        if (!schema::TabelaDoCatalogo(tabela))
+            return;
+        const auto antes = valoresDa(tabela, coluna);
+        msgs.textos.clear();
+        ++gravacoes;
+        formComGravar = true;
+        QTest::mouseClick(gravar, Qt::LeftButton);
+        const auto depois = valoresDa(tabela, coluna);
+        std::vector<std::optional<Fixo>> novos;
+        std::set_difference(depois.begin(), depois.end(), antes.begin(), antes.end(), std::back_inserter(novos));
+        for (const QString &m : std::as_const(msgs.textos))
+            if (m.contains(QStringLiteral("não cabe na coluna"))) {
+                ++naoCabe;
+                falhas << QStringLiteral("%1: \"%2\" saved: %3").arg(campo->objectName(), digitada.texto, m);
+            }
+        if (novos.empty())
+            return;
+        ++gravadas;
+        formGravou = true;
+        const std::optional<Fixo> tinha = tomada.impossivel ? std::nullopt : ValorDigitado(tomada.texto);
+        if (!tinha || std::find(novos.begin(), novos.end(), tinha) == novos.end()) {
+            QStringList lidos;
+            for (const std::optional<Fixo> &v : novos)
+                lidos << (v ? v->paraTexto() : QStringLiteral("<null>"));
+            falhas << QStringLiteral("%1: \"%2\" typed, %3 stored in %4")
+                          .arg(campo->objectName(), digitada.texto, lidos.join(QLatin1Char(',')), tabelaColuna);
+        }
     }
 
     // A text field with its column: one character more than the column keeps, typed, is
@@ -202,6 +285,7 @@ private:
 
     bool emForm_ = false;
     ManipuladorModal *anterior_;
+    db::Conexao &banco_;
 };
 
 class CamposNumericosPrograma : public teste::ProgramaMontado {};
@@ -210,6 +294,7 @@ TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNo
 {
     std::map<QString, QStringList> porForm;
     int forms = 0, campos = 0, entradas = 0, refusas = 0, textos = 0;
+    int formsComGravar = 0, formsGravados = 0, gravacoes = 0, gravadas = 0, naoCabe = 0;
     for (const QString &classe : FormsRegistrados()) {
         if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
             continue;
@@ -218,7 +303,7 @@ TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNo
                 continue;
             AjustesAbertura ajustes;
             ajustes.Grade = grade;
-            CamposNumericos varredura;
+            CamposNumericos varredura(banco_.conexao());
             Mensagens msgs;   // what opening the form says
             try {
                 QPointer<QDialog> form = FabricaDoForm(classe)(principal_, ajustes);
@@ -234,6 +319,11 @@ TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNo
             textos += varredura.textos;
             entradas += varredura.entradas;
             refusas += varredura.refusas;
+            formsComGravar += varredura.formComGravar ? 1 : 0;
+            formsGravados += varredura.formGravou ? 1 : 0;
+            gravacoes += varredura.gravacoes;
+            gravadas += varredura.gravadas;
+            naoCabe += varredura.naoCabe;
             if (!varredura.falhas.isEmpty())
                 porForm[classe + (grade ? QStringLiteral(" (grade)") : QString())] << varredura.falhas;
         }
@@ -245,8 +335,16 @@ TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNo
     RecordProperty("entradas", entradas);
     RecordProperty("recusas", refusas);
     RecordProperty("textos", textos);
+    RecordProperty("forms_com_gravar", formsComGravar);
+    RecordProperty("forms_gravados", formsGravados);
+    RecordProperty("gravacoes", gravacoes);
+    RecordProperty("gravadas", gravadas);
+    RecordProperty("nao_cabe", naoCabe);
     std::printf("%d forms, %d numeric fields, %d entries, %d refused; %d text fields\n", forms, campos, entradas, refusas,
                 textos);
+    std::printf("\"Gravar\" pressed after %d entries on %d forms: %d wrote the field's column (on %d forms); "
+                "%d \"não cabe na coluna\"\n",
+                gravacoes, formsComGravar, gravadas, formsGravados, naoCabe);
     EXPECT_GT(forms, 100);
     EXPECT_GT(campos, 100);
 }

@@ -292,10 +292,7 @@ TEST_F(FormPedido, CodigoDeClienteVazioMostraAListaSemLerTodosOsClientes)
 {
     executa("execute block as declare i integer = 1; begin while (i <= 250) do begin "
             "insert into CLIENTE (NOME, PJ, FLAG) values ('CLIENTE ' || lpad(:i, 3, '0'), 'Sim', 1); i = i + 1; end end");
-    // The client list, as the program makes it at its start.
-    std::unique_ptr<TFClLoc> dona;
-    if (!FClLoc)
-        dona.reset(FClLoc = new TFClLoc());
+    const std::unique_ptr<TFClLoc> dona = listaDeClientes();
     TFPAPedInc f;
     f.ComGrade = false;
     msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"

@@ -7,6 +7,7 @@
 #include "confirmation/registro_confirmacao.h"
 #include "core/controle.h"
 #include "core/registro_servicos.h"
+#include "parties/loc/tfclloc.h"
 #include "sales/entrada_pedido_regras.h"
 #include "sales/servicos_vendas.h"
 #include "support/qt_impressao.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace vx::teste {
 
@@ -116,6 +118,12 @@ protected:
             QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     static void vai(QWidget *para) { para->setFocus(Qt::TabFocusReason); }
+    // The client list, as the program makes it at its start: made here (and owned by the
+    // caller) when no other made it.
+    static std::unique_ptr<TFClLoc> listaDeClientes()
+    {
+        return std::unique_ptr<TFClLoc>(FClLoc ? nullptr : (FClLoc = new TFClLoc()));
+    }
     static QWidget *foco() { return QApplication::focusWidget(); }
     // Shows the form modally and drives it with passo; closes it afterwards when still open.
     static void abre(QDialog &f, const std::function<void()> &passo)

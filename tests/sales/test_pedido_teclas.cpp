@@ -7,7 +7,9 @@
 #include "core/registro_servicos.h"
 #include "sales/pedido_inc.h"
 #include "sales/servicos_vendas.h"
+#include "support/dialogos_teste.h"
 #include "support/pressao_botao.h"
+#include "support/teclas_adiante.h"
 #include "test_pedido_entrada_comum.h"
 
 #include <QComboBox>
@@ -386,6 +388,61 @@ TEST_F(PedidoTeclas, ComissaoAlemDaColunaRecusadaPeloNomeDoCampo)
             digita(c, "5");
         }
     });
+}
+
+} // namespace
+
+namespace {
+
+// Enter in the empty client code opens the client list; the user types a name, Enter three
+// times (the search, "&Exportar", the row) and at once the order's observation.  The key
+// struck as the list closed reaches the program while the list's window is already hidden
+// and the client's code is still being filled in: it belongs to the observation, where the
+// focus stands, and is not selected away by the keys that follow.  The order stored keeps
+// the client and the observation as typed.
+TEST_F(PedidoTeclas, TeclaDigitadaAoFecharAListaDeClientesFicaNaObservacao)
+{
+    const std::unique_ptr<TFClLoc> dona = listaDeClientes();
+    TFPAPedInc f;
+    f.ComGrade = false;
+    msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
+    QString ped, busca;
+    abre(f, [&] {
+        digita(campo(&f, "EdCodVend"), QString::number(vend));
+        vai(campo(&f, "EdCodCliente"));
+        campo(&f, "EdCodCliente")->clear();
+        vx::teste::DialogosTeste lista;
+        lista.espera<TFClLoc>([&](TFClLoc &l) {
+            // The name, the three Enters and the observation's first key, all read by the
+            // list's window: the last one once the list has closed.
+            teste::TeclasNaFila(&l, QStringLiteral("LOJA\r\r\rO"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !l.isVisible(); }, 5000));
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            busca = l.EdLoc->text();
+            // The rest, struck while the client's code is filled in.
+            teste::TeclasNaFila(&f, QStringLiteral("BS14"));
+        });
+        tecla(Qt::Key_Return);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(busca, QStringLiteral("LOJA"));
+        EXPECT_EQ(campo(&f, "EdCliente")->text(), QStringLiteral("LOJA CENTRAL"));
+        EXPECT_EQ(foco(), campo(&f, "EdObs"));
+        EXPECT_EQ(campo(&f, "EdObs")->text(), QStringLiteral("OBS14"));
+        QComboBox *p = combo(&f, "DBLkupCBoxFPgto");
+        p->setCurrentIndex(p->findData(pgtoVista));
+        QComboBox *t = combo(&f, "DBLkupCBoxPAPedTipo");
+        t->setCurrentIndex(t->findData(tipoVenda));
+        produto(f, "P1");
+        digita(campo(&f, "REdVrUnit"), "12");
+        quantidade(f, "2");
+        QTest::mouseClick(botao(&f, "BtnAcresc"), Qt::LeftButton);
+        ped = campo(&f, "EdCodPedido")->text();
+    });
+    ASSERT_FALSE(ped.isEmpty()) << msgs.textos().join('|').toStdString();
+    EXPECT_EQ(valorNoBanco("select OBS from PAPED where CODIGO = ?", {ped}).toString(), QStringLiteral("OBS14"));
+    EXPECT_EQ(valorNoBanco("select CODCLIENTE from PAPED where CODIGO = ?", {ped}).toInt(), cliente);
 }
 
 } // namespace

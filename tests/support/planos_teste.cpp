@@ -58,6 +58,16 @@ bool doPrograma(const Quadro &q)
     return programa.match(q.lugar).hasMatch() && !fora.match(q.lugar).hasMatch();
 }
 
+// The tests' own code (not this collector, whose frames top every stack it keeps): a
+// statement a test prepares itself (its reading back of what a form stored) is the test's,
+// even when the test runs it from inside a dialog the program shows.
+bool doTeste(const Quadro &q)
+{
+    static const QRegularExpression teste(QStringLiteral("(^|/)tests/"));
+    static const QRegularExpression coletor(QStringLiteral("(^|/)tests/support/planos_teste\\.cpp"));
+    return teste.match(q.lugar).hasMatch() && !coletor.match(q.lugar).hasMatch();
+}
+
 // A report's or a state file's code (a whole period read on purpose): the report engine and
 // preview, the table export, the report dialogs and forms, the histories, the fiscal files
 // and books.
@@ -149,14 +159,21 @@ std::vector<ColetorPlanos::Leitura> ColetorPlanos::leiturasInteiras() const
         for (const std::vector<void *> &pilha : n.pilhas) {
             Leitura l{sql, n.plano, n.tabelas, n.teste, {}};
             bool relatorio = false;
+            bool doProprioTeste = false;
             for (const Quadro &q : resolveQuadros(pilha)) {
+                // The first frame above the data layer that is the program's or the test's
+                // says who prepared it.
+                if (l.origem.isEmpty() && doTeste(q)) {
+                    doProprioTeste = true;
+                    break;
+                }
                 if (!doPrograma(q))
                     continue;
                 relatorio = relatorio || deRelatorio(q);
                 l.origem << q.funcao + QStringLiteral(" (") + q.lugar.section(QLatin1Char('/'), -2) + QLatin1Char(')');
             }
             // A statement with no frame of the program is the test's own.
-            if (!relatorio && !l.origem.isEmpty()) {
+            if (!relatorio && !doProprioTeste && !l.origem.isEmpty()) {
                 r.push_back(l);
                 break;
             }
