@@ -43,7 +43,9 @@ MSG="$(ls /usr/lib/*/firebird/3.0/firebird.msg 2>/dev/null | head -n 1)"
 SENHA_PACOTE="$( . "$ETC_PACOTE/SYSDBA.password" && printf '%s' "${ISC_PASSWORD:-}")"
 [ -n "$SENHA_PACOTE" ] || fatal "$ETC_PACOTE/SYSDBA.password não tem a senha do SYSDBA"
 
-maquina_antes="$(sha256sum "$ETC_PACOTE"/* "$SEG_PACOTE"; ls -la /etc/cron.d)"
+# The cron folder by its entries (not its . and .., whose times change with anything else
+# written in /etc meanwhile).
+maquina_antes="$(sha256sum "$ETC_PACOTE"/* "$SEG_PACOTE"; ls -lA --time-style=full-iso /etc/cron.d)"
 
 BASE="$(mktemp -d /tmp/vorelix-instala-XXXXXX)"
 chmod 0755 "$BASE"   # the server's account reads the configuration under it
@@ -230,7 +232,7 @@ for caso in "--banco $d/nao-existe.fdb" "--ferramentas $d/sem-ferramentas" "--co
 done
 
 # --- The machine's own server was never touched --------------------------------------------
-confere "a configuração e o cron da máquina" "$maquina_antes" "$(sha256sum "$ETC_PACOTE"/* "$SEG_PACOTE"; ls -la /etc/cron.d)"
+confere "a configuração e o cron da máquina" "$maquina_antes" "$(sha256sum "$ETC_PACOTE"/* "$SEG_PACOTE"; ls -lA --time-style=full-iso /etc/cron.d)"
 
 if [ "$falhas" -gt 0 ]; then
     echo "$falhas verificação(ões) falharam" >&2
