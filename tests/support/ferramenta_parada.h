@@ -34,7 +34,10 @@ public:
         m_processo.start(PastaProgramas() + QLatin1Char('/') + ferramenta, argumentos);
         if (!m_processo.waitForStarted())
             return;
-        const QDeadlineTimer prazo(120000);
+        // The line may come late on a machine loaded with other work (a copy of the database
+        // by the server that took over two minutes was seen): the test's own time limit is
+        // what ends a tool that never prints it.
+        const QDeadlineTimer prazo(900000);
         while (!prazo.hasExpired() && m_processo.state() == QProcess::Running) {
             if (!m_processo.canReadLine() && !m_processo.waitForReadyRead(100))
                 continue;
