@@ -22,7 +22,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -102,13 +104,15 @@ protected:
         BancoRetornos::TearDown();
     }
 
-    // The old set and the carry the month had.
+    // The old set (none when the folder had none of the files) and the carry the month had.
     void estadoAntigo(Saida s)
     {
         QDir d(pasta.path());
         for (const QString &n : d.entryList(QDir::Files | QDir::Hidden))
             d.remove(n);
         for (const QString &n : arquivosDe(s)) {
+            if (!comAntigos)
+                continue;
             QFile f(d.filePath(n));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("ANTIGO " + n.toLatin1() + "\r\n");
@@ -134,7 +138,7 @@ protected:
         int antigos = 0, novosVistos = 0;
         QStringList outros;
         for (const auto &[nome, bytes] : arquivos(s)) {
-            if (bytes == "ANTIGO " + nome.toLatin1() + "\r\n")
+            if (bytes == antigo(nome))
                 ++antigos;
             else if (bytes == novos.at(nome))
                 ++novosVistos;
@@ -153,12 +157,13 @@ protected:
             .arg(novosVistos)
             .arg(outros.join(QStringLiteral(", ")), c);
     }
-    // Nothing of a step is left: the final names alone, no record.  A run killed before its
-    // step began leaves the temporaries it was writing (nobody holds them: the next run of
-    // those files removes them, DiscoCheioRetornos.TemporarioDeExecucaoMortaSaiNaProxima).
-    void semRestos(Saida s, bool temporarios = false)
+    // Nothing of a step is left: the final names alone (none when the old set had none and
+    // the folder reads it), no record.  A run killed before its step began leaves the
+    // temporaries it was writing (nobody holds them: the next run of those files removes
+    // them, DiscoCheioRetornos.TemporarioDeExecucaoMortaSaiNaProxima).
+    void semRestos(Saida s, bool novos, bool temporarios = false)
     {
-        QStringList esperados = arquivosDe(s);
+        QStringList esperados = novos || comAntigos ? arquivosDe(s) : QStringList();
         esperados.sort();
         QStringList vistos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         if (temporarios) {
@@ -191,18 +196,21 @@ protected:
         r.novos = arquivos(s);
         r.carry = carryAtual();
         for (const auto &[nome, bytes] : r.novos)
-            EXPECT_FALSE(bytes.startsWith("ANTIGO")) << nome.toStdString();
-        semRestos(s);
+            EXPECT_FALSE(bytes.startsWith("ANTIGO") || bytes == "<ausente>") << nome.toStdString();
+        semRestos(s, true);
         return r;
     }
-};
+    // What a final name holds in the old state.
+    QByteArray antigo(const QString &nome) const
+    {
+        return comAntigos ? "ANTIGO " + nome.toLatin1() + "\r\n" : QByteArray("<ausente>");
+    }
 
-// Each call of the last step failing as the system would fail it: the old set and the old
-// carry, with a message; after the commit (the hidden old files' removal) the new ones, and
-// what was left goes at the program's next start.
-TEST_F(TrocaInterrompida, FalhaEmCadaChamadaDoUltimoPasso)
-{
-    for (const Saida s : {Saida::Sisif, Saida::Dief, Saida::Sefaz}) {
+    // Each call of the last step of `s` failing as the system would fail it: the old state
+    // and the old carry, with a message; after the commit (the hidden old files' removal) the
+    // new ones, and what was left goes at the program's next start.
+    void falhaEmCadaChamada(Saida s)
+    {
         SCOPED_TRACE(nomeSaida(s));
         const Referencia ref = referencia(s);
         RecordProperty(std::string("chamadas ") + nomeSaida(s), int(ref.chamadas.size()));
@@ -218,7 +226,8 @@ TEST_F(TrocaInterrompida, FalhaEmCadaChamadaDoUltimoPasso)
             msgs.limpa();
             geraPeloForm(s, pasta.path(), msgs);
             InstalaFalhaGravacao({});
-            if (ref.chamadas[i] == PassoGravacao::Limpeza) {
+            const bool depois = ref.chamadas[i] == PassoGravacao::Limpeza;
+            if (depois) {
                 EXPECT_EQ(leitura(s, ref.novos, ref.carry), QStringLiteral("novo"));
                 arquivos::RetomaTrocasInterrompidas();
             } else {
@@ -226,30 +235,16 @@ TEST_F(TrocaInterrompida, FalhaEmCadaChamadaDoUltimoPasso)
                 ASSERT_FALSE(msgs.mensagens().isEmpty());
                 EXPECT_EQ(msgs.mensagens().last().tipo, TipoMsg::Erro) << msgs.textos().join('|').toStdString();
             }
-            semRestos(s);
+            semRestos(s, depois);
         }
     }
-}
 
-// The child of the kill tests: one generation through its form on the parent's database and
-// folder, killed by itself at the call of the last step the parent names.
-TEST_F(TrocaInterrompida, DISABLED_Filho)
-{
-    FModule->IBDbMaster->desconecta();
-    FModule->Conecta(qEnvironmentVariable("VX_FILHO_BANCO"), QStringLiteral("masterkey"));
-    MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"), doUltimoPasso);
-    geraPeloForm(Saida(qEnvironmentVariableIntValue("VX_FILHO_SAIDA")), qEnvironmentVariable("VX_FILHO_PASTA"), msgs);
-}
-
-// The program killed at each call of the last step: before the carry's commit the old set
-// with the old carry, after it the new ones, once the program starts again (and at every
-// moment each final name holds a whole file, old or new).  DIEF shares SISIF's step: only
-// its rename and its commit are killed here, every call with VX_TODAS_AS_CHAMADAS=1.
-TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
-{
-    const bool todasAsChamadas = qEnvironmentVariableIsSet("VX_TODAS_AS_CHAMADAS");
-    int mortes = 0;
-    for (const Saida s : {Saida::Sisif, Saida::Sefaz, Saida::Dief}) {
+    // The program killed at each call of the last step of `s` that `mata` takes: before the
+    // carry's commit the old state with the old carry, after it the new ones, once the
+    // program starts again (and at every moment each final name holds a whole file, old or
+    // new, or none when it had none).  Counts the runs killed in `mortes`.
+    void mataEmCadaChamada(Saida s, const std::function<bool(PassoGravacao)> &mata, int &mortes)
+    {
         SCOPED_TRACE(nomeSaida(s));
         const Referencia ref = referencia(s);
         auto indice = [&](PassoGravacao p) {
@@ -264,8 +259,7 @@ TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
         amb.insert(QStringLiteral("VX_FILHO_SAIDA"), QString::number(int(s)));
         for (size_t i = 0; i < ref.chamadas.size(); ++i) {
             const PassoGravacao passo = ref.chamadas[i];
-            if (s == Saida::Dief && passo != PassoGravacao::Renomeacao && passo != PassoGravacao::Confirmacao
-                && !todasAsChamadas)
+            if (!mata(passo))
                 continue;
             SCOPED_TRACE(QStringLiteral("morta na chamada %1: %2").arg(i + 1).arg(NomePasso(passo)).toStdString());
             ++mortes;
@@ -278,12 +272,74 @@ TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
             FModule->IBDbMaster->reconecta();
             // Each final name holds a whole file at once, before anything is settled.
             for (const auto &[nome, bytes] : arquivos(s))
-                EXPECT_TRUE(bytes == "ANTIGO " + nome.toLatin1() + "\r\n" || bytes == ref.novos.at(nome)) << nome.toStdString();
+                EXPECT_TRUE(bytes == antigo(nome) || bytes == ref.novos.at(nome)) << nome.toStdString();
             // The program starts again.
             arquivos::RetomaTrocasInterrompidas();
             EXPECT_EQ(leitura(s, ref.novos, ref.carry), i <= confirmacao ? QStringLiteral("antigo") : QStringLiteral("novo"));
-            semRestos(s, i <= registro);
+            semRestos(s, i > confirmacao, i <= registro);
         }
+    }
+
+    bool comAntigos = true;   // the folder had the files before the generation
+};
+
+// Each call of the last step failing, in a folder with the old set and in one without the
+// files (a first generation): the old state and the old carry, with a message; after the
+// commit the new ones.
+TEST_F(TrocaInterrompida, FalhaEmCadaChamadaDoUltimoPasso)
+{
+    for (const bool antes : {true, false}) {
+        SCOPED_TRACE(antes ? "com os arquivos anteriores" : "sem arquivos anteriores");
+        comAntigos = antes;
+        for (const Saida s : {Saida::Sisif, Saida::Dief, Saida::Sefaz})
+            falhaEmCadaChamada(s);
+    }
+}
+
+// The child of the kill tests: one generation through its form on the parent's database and
+// folder, killed by itself at the call of the last step the parent names.
+TEST_F(TrocaInterrompida, DISABLED_Filho)
+{
+    FModule->IBDbMaster->desconecta();
+    FModule->Conecta(qEnvironmentVariable("VX_FILHO_BANCO"), QStringLiteral("masterkey"));
+    MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"), doUltimoPasso);
+    geraPeloForm(Saida(qEnvironmentVariableIntValue("VX_FILHO_SAIDA")), qEnvironmentVariable("VX_FILHO_PASTA"), msgs);
+}
+
+// The program killed at each call of the last step: before the carry's commit the old set
+// with the old carry, after it the new ones, once the program starts again.  DIEF shares
+// SISIF's step: only its rename and its commit are killed here, every call with
+// VX_TODAS_AS_CHAMADAS=1.
+TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
+{
+    const bool todasAsChamadas = qEnvironmentVariableIsSet("VX_TODAS_AS_CHAMADAS");
+    int mortes = 0;
+    for (const Saida s : {Saida::Sisif, Saida::Sefaz, Saida::Dief})
+        mataEmCadaChamada(
+            s,
+            [&](PassoGravacao p) {
+                return s != Saida::Dief || todasAsChamadas || p == PassoGravacao::Renomeacao || p == PassoGravacao::Confirmacao;
+            },
+            mortes);
+    RecordProperty("mortes", mortes);
+}
+
+// The first generation into a folder without the files, killed at each call from its first
+// rename on (before it nothing has a final name): before the carry's commit the folder is
+// left without them (a new file never stays without its carry), after it with the new ones.
+TEST_F(TrocaInterrompida, PrimeiraGeracaoMortaEmCadaChamada)
+{
+    comAntigos = false;
+    int mortes = 0;
+    for (const Saida s : {Saida::Sisif, Saida::Sefaz}) {
+        bool renomeou = false;
+        mataEmCadaChamada(
+            s,
+            [&](PassoGravacao p) {
+                renomeou = renomeou || p == PassoGravacao::Renomeacao;
+                return renomeou;
+            },
+            mortes);
     }
     RecordProperty("mortes", mortes);
 }
@@ -318,7 +374,7 @@ TEST_F(TrocaInterrompida, ProximaGeracaoAcertaOPassoMortoAntes)
     geraPeloForm(Saida::Sefaz, pasta.path(), msgs);
     EXPECT_TRUE(msgs.textos().last().startsWith(QStringLiteral("Arquivos gerados"))) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(leitura(Saida::Sefaz, ref.novos, ref.carry), QStringLiteral("novo"));
-    semRestos(Saida::Sefaz);
+    semRestos(Saida::Sefaz, true);
 }
 
 } // namespace
