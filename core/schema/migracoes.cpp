@@ -13,10 +13,26 @@ namespace {
 // rise in key order (rows entered later break that rise at once: the bound is one below the
 // smallest number that a later key's number undercuts); they get the same set of numbers
 // again, given out in the order a plain scan of the table reads them, so rows entered after
-// that upgrade keep theirs.  Whether that upgrade ran is told by the column being there, not by
-// the stored version: the databases of the column's first versions had no version table yet
-// and read as version 1.  A database without the column gets it numbered in stored order by the
-// upgrade's data step, and has nothing to mend.
+// that upgrade keep theirs.
+//
+// What the numbers and keys cannot tell: a row entered after that upgrade is taken for one it
+// numbered when the rows of the numbers up to its own, those it numbered and those entered
+// before this one, all lie below it in key order: its number then rises in key order as the
+// next one that upgrade would have given.  So it goes for the first row entered since (of
+// those still stored; and for the next ones while each lies above the one before) when its
+// key lies above the key of every numbered row still stored: when the numbered row of the
+// highest key, the one numbered last, was deleted and the first row entered next took its
+// place, or when it went to a place above that one in key order.  Such a row is renumbered
+// with the numbered ones.  Read at the end of the table, where rows are added, it gets its own
+// number back; read amid them, in a place a deleted row left, it gets the number of that place,
+// and the numbered rows read after it move one number up.  A row entered since that lies below
+// a row of a lower number in key order (amid the numbered rows, or below a row entered before
+// it) keeps its number, and so does every row entered after it.
+//
+// Whether that upgrade ran is told by the column being there, not by the stored version: the
+// databases of the column's first versions had no version table yet and read as version 1.  A
+// database without the column gets it numbered in stored order by the upgrade's data step, and
+// has nothing to mend.
 QStringList renumeraNaOrdemGuardada(const Tabela &t, const Coluna &c, const BancoAntesDaMigracao &banco)
 {
     if (!banco.temColuna)

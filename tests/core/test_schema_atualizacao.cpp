@@ -9,6 +9,7 @@
 #include "core/backup/servico_manutencao.h"
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
+#include "core/db/transacao.h"
 #include "core/schema/atualizacao.h"
 #include "core/schema/atualizacao_na_copia.h"
 #include "core/schema/catalogo.h"
@@ -31,6 +32,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -516,6 +518,143 @@ INSTANTIATE_TEST_SUITE_P(Versoes, NumeradosPelaChave, ::testing::Values(1, -1),
                          [](const ::testing::TestParamInfo<int> &i) {
                              return std::string(i.param > 0 ? "DaOrdemDosItens" : "AnteriorARenumeracao");
                          });
+
+// Items entered after that upgrade into the places of numbered items deleted meanwhile: a
+// record deleted and cleared leaves its place, and its record key, to a record stored later
+// on its page.  Which numbered items are deleted, by their place in key order.  (An item
+// entered there that lies above every numbered item in key order and is the first entered
+// since cannot be told from a numbered one: core/schema/migracoes.cpp.)
+struct VagaTomada {
+    const char *nome;
+    bool apagaMaiorChave;   // besides the numbered item of the lowest record key, the one of the highest
+};
+
+const VagaTomada vagasTomadas[] = {
+    // Amid the numbered ones, with items entered after it above it in key order.
+    {"AbaixoDosNumerados", false},
+    // Above them all, taken after an item entered amid them.
+    {"NoTopoDepoisDeOutro", true},
+};
+
+using NumeroPorItem = QMap<QString, int>;   // "CODDF/PROD": SEQ
+
+// The numbers the upgrade gives: the items `renumerados` get their own numbers again, in the
+// order a plain scan reads them (`lidos`: CODDF, PROD, SEQ); every other item keeps its own.
+NumeroPorItem renumeradosNaOrdemLida(const std::vector<QVariantList> &lidos, const std::function<bool(const QVariantList &)> &renumerado)
+{
+    QList<int> numeros;
+    for (const QVariantList &l : lidos)
+        if (renumerado(l))
+            numeros << l[2].toInt();
+    std::sort(numeros.begin(), numeros.end());
+    NumeroPorItem r;
+    int proximo = 0;
+    for (const QVariantList &l : lidos)
+        r[l[0].toString().trimmed() + QLatin1Char('/') + l[1].toString()] = renumerado(l) ? numeros[proximo++] : l[2].toInt();
+    return r;
+}
+
+class VagasDosNumeradosPelaChave : public AtualizaBanco, public ::testing::WithParamInterface<VagaTomada> {};
+
+TEST_P(VagasDosNumeradosPelaChave, NovosGuardamSeuNumeroENumeradosVaoAOrdemGuardada)
+{
+    const VagaTomada &caso = GetParam();
+    teste::CopiaBancoNaVersao(versaoQueRenumera() - 1, caminho);
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    poeDocumentos(con);
+    const QStringList docsNovos = {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")};
+    QMap<QString, NumeroPorItem> esperados;
+    for (const TabelaDeItens &t : tabelasDeItens) {
+        SCOPED_TRACE(t.tabela);
+        const QString tabela = QString::fromLatin1(t.tabela);
+        numeraComoAsVersoesAnteriores(con, tabela);
+        const int numerados = con.valor(QStringLiteral("select max(SEQ) from %1").arg(tabela)).toInt();
+        QList<QByteArray> vagas;
+        vagas << con.valor(QStringLiteral("select first 1 RDB$DB_KEY from %1 order by RDB$DB_KEY").arg(tabela)).toByteArray();
+        if (caso.apagaMaiorChave)
+            vagas << con.valor(QStringLiteral("select first 1 RDB$DB_KEY from %1 order by RDB$DB_KEY desc").arg(tabela)).toByteArray();
+        // Each with the items stored after it on its page (the record numbers that follow it
+        // one by one), as a document deleted leaves them: a page gets new records only with
+        // room for them and their next versions, and the first goes to its first free line.
+        const std::vector<QVariantList> chaves = con.linhas(QStringLiteral("select RDB$DB_KEY from %1").arg(tabela));
+        int apagados = 0;
+        for (const QByteArray &vaga : vagas) {
+            std::size_t i = 0;
+            while (i < chaves.size() && chaves[i][0].toByteArray() != vaga)
+                ++i;
+            ASSERT_LT(i, chaves.size());
+            for (std::size_t j = i; j < chaves.size(); ++j) {
+                const QByteArray k = chaves[j][0].toByteArray();
+                if (j > i && qFromLittleEndian<quint32>(k.constData() + 4)
+                                 != qFromLittleEndian<quint32>(chaves[j - 1][0].toByteArray().constData() + 4) + 1)
+                    break;
+                apagados += con.executa(QStringLiteral("delete from %1 where RDB$DB_KEY = ?").arg(tabela), {k});
+            }
+        }
+        // The items are entered in a session of their own, as another day's work: within one
+        // the engine goes on storing on the page it stored on last, while it has room.  Read
+        // once more first, by a transaction that began after the deletion: the deleted records
+        // are cleared and their places free.
+        con.desconecta();
+        ASSERT_TRUE(esperaArquivoFechado(caminho));
+        con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        {
+            db::Transacao leitura(&con);
+            leitura.inicia();
+            ASSERT_EQ(con.linhas(leitura, QStringLiteral("select count(*) from %1 where RDB$DB_KEY = ?").arg(tabela), {vagas[0]})
+                          .at(0)
+                          .at(0)
+                          .toInt(),
+                      0);
+            con.linhas(leitura, QStringLiteral("select count(*) from %1").arg(tabela));
+            leitura.commit();
+        }
+        QList<QByteArray> novas;
+        for (int i = 0; i < apagados + 2; ++i) {
+            const QString prod = QStringLiteral("NOVO-%1").arg(i);
+            con.executa(QString::fromLatin1(t.insere), {docsNovos[i % docsNovos.size()], prod});
+            novas << con.valor(QStringLiteral("select RDB$DB_KEY from %1 where PROD = ?").arg(tabela), {prod}).toByteArray();
+        }
+        // The first one entered took the first place left; the place at the top of the key
+        // order went to one entered later, or to the first.
+        ASSERT_EQ(novas[0].toHex(), vagas[0].toHex()) << "NOVO-0 did not take the place left";
+        if (vagas.size() > 1) {
+            ASSERT_TRUE(novas.contains(vagas[1])) << "no item took the place at the top";
+        }
+        // Later items above the first one in key order: the bound the migration finds must
+        // come from the first one, not from them.
+        ASSERT_GT(con.valor(QStringLiteral("select count(*) from %1 n join %1 d on d.PROD starting with 'NOVO-' "
+                                           "and d.SEQ > n.SEQ and d.RDB$DB_KEY > n.RDB$DB_KEY where n.PROD = 'NOVO-0'")
+                                .arg(tabela))
+                      .toInt(),
+                  0)
+            << "no item entered later above NOVO-0";
+
+        const std::vector<QVariantList> lidos = con.linhas(QStringLiteral("select CODDF, PROD, SEQ from %1").arg(tabela));
+        esperados[tabela] = renumeradosNaOrdemLida(lidos, [&](const QVariantList &l) { return l[2].toInt() <= numerados; });
+    }
+    con.desconecta();
+
+    const Saida s = ferramenta({QStringLiteral("--atualiza"), caminho});
+    ASSERT_EQ(s.status, 0) << s.err.toStdString();
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    EXPECT_EQ(VersaoDoBanco(con), VersaoAtual());
+    for (const TabelaDeItens &t : tabelasDeItens) {
+        const QString tabela = QString::fromLatin1(t.tabela);
+        const NumeroPorItem depois = renumeradosNaOrdemLida(
+            con.linhas(QStringLiteral("select CODDF, PROD, SEQ from %1").arg(tabela)), [](const QVariantList &) { return false; });
+        EXPECT_EQ(depois, esperados[tabela]) << t.tabela << ": " << [&] {
+            QStringList fora;
+            for (auto it = depois.begin(); it != depois.end(); ++it)
+                if (esperados[tabela].value(it.key()) != it.value())
+                    fora << QStringLiteral("%1 %2 (%3)").arg(it.key()).arg(it.value()).arg(esperados[tabela].value(it.key()));
+            return fora.join(QStringLiteral(", ")).toStdString();
+        }();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vagas, VagasDosNumeradosPelaChave, ::testing::ValuesIn(vagasTomadas),
+                         [](const ::testing::TestParamInfo<VagaTomada> &i) { return std::string(i.param.nome); });
 
 // A database the renumbering already mended: the order its items carry is the users' own from
 // then on (numbers that no longer follow the stored order, as moved items leave them), and a
