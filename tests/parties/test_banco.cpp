@@ -227,7 +227,7 @@ TEST_F(Banco, TeclasDepoisDaRespostaChegamAoCampoSeguinte)
         });
         if (!c.sim)
             d.espera<TFBancoLoc>([&](TFBancoLoc &l) {
-                QTest::qWaitFor([&] { return l.EdLoc->text().size() >= int(qstrlen(c.esperado)); }, 2000);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return l.EdLoc->text().size() >= int(qstrlen(c.esperado)); }, 2000));
                 busca = l.EdLoc->text();
                 l.BtnAbandonar->click();
             });
