@@ -15,7 +15,10 @@
 //   banco     the bank register: Enter in the empty code, a bank's name, then a new name;
 //   pergunta  the bank register: a code not registered and, at once, the new bank's name;
 //             the question "Deseja incluir novo Banco" is answered with Alt+S once it is
-//             up.
+//             up;
+//   resposta  the bank register: a code not registered, the question answered with Alt+S
+//             once it is up, and the new bank's name typed at once after the answer (while
+//             the box closes and the field's rule goes on).
 //
 // What is counted per try: the keys lost (characters missing from, or foreign to, the
 // list's search text and the field typed after it), a row taken whose name does not begin
@@ -117,6 +120,7 @@ struct Tentativa {
     std::function<QWidget *()> prepara;   // the field the keys start in
     QString teclas;
     bool respondeSim = false;             // the question answered with Alt+S once up
+    QString aposResposta;                 // typed right after the answer
     std::function<void(int &perdidas, bool &errada)> confere;
 };
 
@@ -244,7 +248,9 @@ private:
                 relogio_.start();
                 assenta();
             });
-            p->start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+s")});
+            QStringList args = ArgumentosXdotool(t_.aposResposta);
+            args.insert(3, QStringLiteral("alt+s"));
+            p->start(QStringLiteral("xdotool"), args);
             return;
         }
         QTimer::singleShot(20, this, [this] { esperaPergunta(); });
@@ -533,6 +539,30 @@ int main(int argc, char **argv)
             };
             t.teclas = QStringLiteral("9%1\n").arg(i % 100, 2, 10, QLatin1Char('0')) + nome;
             t.respondeSim = true;
+            t.confere = [&bancoInc, nome](int &perdidas, bool &errada) {
+                const QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
+                perdidas = Diferenca(nome, nomeLido);
+                errada = false;
+                Anota(QStringLiteral("\"%1\" -> nome \"%2\"").arg(nome, nomeLido));
+            };
+            return t;
+        };
+        cenarios.push_back(c);
+    }
+    {
+        Cenario c;
+        c.nome = QStringLiteral("resposta");
+        c.form = &bancoInc;
+        c.tentativa = [&bancoInc](int i) {
+            const QString nome = QStringLiteral("BANCO DA PRACA %1").arg(i);
+            Tentativa t;
+            t.prepara = [&bancoInc] {
+                bancoInc.LimpaCampos();
+                return Campo(&bancoInc, "EdCodigo");
+            };
+            t.teclas = QStringLiteral("8%1\n").arg(i % 100, 2, 10, QLatin1Char('0'));
+            t.respondeSim = true;
+            t.aposResposta = nome;
             t.confere = [&bancoInc, nome](int &perdidas, bool &errada) {
                 const QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
                 perdidas = Diferenca(nome, nomeLido);

@@ -120,7 +120,8 @@ private:
 // does not take as an answer (a letter without Alt, the space bar before the user went to a
 // button, any other character) answers nothing and is kept with the keys typed before the
 // box appeared (teclado_adiante.h): given back, in the order typed, to the window they were
-// typed in once the box is gone.
+// typed in once the box is gone, with the keys struck after the answer (read while the box
+// closes), once the rule that asked has gone on.
 class CaixaMensagem : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;

@@ -196,7 +196,11 @@ int ExecutaModal(QDialog &dialogo)
 {
     // The window the user was typing in (none when the program starts).
     // The keys typed ahead while the dialog opened are its own (teclado_adiante.h).
+    // Right after a question closed no window may be active yet: the modal form in front is
+    // where the user was typing.
     QWidget *origem = QApplication::activeWindow();
+    if (!origem)
+        origem = QApplication::activeModalWidget();
     std::unique_ptr<TeclasAdiante> adiante;
     if (origem && origem != &dialogo && origem->windowHandle()) {
         adiante = std::make_unique<TeclasAdiante>(&dialogo, origem, TeclasAdiante::Modo::Entrega);

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace vx {
 
 namespace {
@@ -166,9 +168,95 @@ TeclaDesviada DesvioDaTecla(const QKeyEvent &e)
 
 // ---------------------------------------------------------------------------------------
 
+// The keys a modal window held when it was done.  The rule that opened it goes on first (the
+// answer clears or loads the next field, the focus goes there); they are handed on once the
+// program reads its input again, in the order typed, each to the window it was typed in (its
+// field with the focus then), or to the window the modal one went back to.  Until then a key
+// that reaches that window, the closed one or another hidden one waits behind them.  A modal
+// window opened before they are all handed on (by the rule, or by one of them: Enter on a
+// field that opens a list) takes those left as keys typed ahead of it.
+class TeclasAdiante::Retidas : public QObject {
+public:
+    Retidas(std::deque<Tecla> teclas, QWindow *volta, QWindow *fechada)
+        : teclas_(std::move(teclas)), volta_(volta), fechada_(fechada)
+    {
+        retidas_ = this;
+        qApp->installEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { entrega(); }, Qt::QueuedConnection);
+    }
+    ~Retidas() override
+    {
+        qApp->removeEventFilter(this);
+        if (retidas_ == this)
+            retidas_ = nullptr;
+    }
+    Retidas(const Retidas &) = delete;
+    Retidas &operator=(const Retidas &) = delete;
+
+    // The keys not handed on yet, for the modal window opened meanwhile (which holds what
+    // comes after them).
+    std::deque<Tecla> tomadas()
+    {
+        qApp->removeEventFilter(this);
+        if (retidas_ == this)
+            retidas_ = nullptr;
+        return std::exchange(teclas_, {});
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        const QEvent::Type t = evento->type();
+        auto *janela = qobject_cast<QWindow *>(objeto);
+        if (entregando_ || (t != QEvent::KeyPress && t != QEvent::KeyRelease) || !janela)
+            return false;
+        if (janela != volta_.data() && janela != fechada_.data() && janela->isVisible())
+            return false;   // a window the user types in now (one opened since)
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        DesvioDaTecla(*k);
+        const bool propria = janela->isVisible() && janela != fechada_.data();
+        teclas_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(k->clone())), propria ? janela : nullptr});
+        return true;
+    }
+
+private:
+    void entrega()
+    {
+        entregando_ = true;
+        while (!teclas_.empty()) {
+            Tecla tecla = std::move(teclas_.front());
+            teclas_.pop_front();
+            QWindow *j = tecla.janela && tecla.janela->isVisible() ? tecla.janela.data() : nullptr;
+            if (!j)
+                j = volta_ && volta_->isVisible() ? volta_.data() : janelaDoTeclado();
+            // A key that opens a modal window leaves the others to it (tomadas).
+            retidas_ = this;
+            if (j)
+                QCoreApplication::sendEvent(j, tecla.evento.get());
+        }
+        if (retidas_ == this)
+            retidas_ = nullptr;
+        deleteLater();
+    }
+
+    std::deque<Tecla> teclas_;
+    QPointer<QWindow> volta_;
+    QPointer<QWindow> fechada_;
+    bool entregando_ = false;
+};
+
+TeclasAdiante::Retidas *TeclasAdiante::retidas_ = nullptr;
+
 TeclasAdiante::TeclasAdiante(QWidget *modal, QWidget *origem, Modo modo)
     : modal_(modal), origem_(origem), modo_(modo)
 {
+    // Keys of the modal window done before, still to be handed on: typed ahead of this one
+    // (a list hands them to its field once up, recolhe).
+    if (retidas_) {
+        QWindow *volta = janelaDaOrigem();
+        for (Tecla &t : retidas_->tomadas())
+            teclas_.push_back({std::move(t.evento), t.janela ? t.janela.data() : volta});
+    }
     qApp->installEventFilter(this);
 }
 
@@ -178,12 +266,10 @@ TeclasAdiante::~TeclasAdiante()
     QWindow *volta = janelaDaOrigem();
     if (volta)
         janelaDeVolta = volta;
-    // Unread or held: back to the window they were typed in, where the focus is again.
-    for (Tecla &t : teclas_) {
-        QWindow *j = t.janela && t.janela->isVisible() ? t.janela.data() : volta;
-        if (j)
-            QCoreApplication::postEvent(j, t.evento.release());
-    }
+    // Unread, held, or struck after it closed: to the window they were typed in once the
+    // rule has gone on.
+    if (!teclas_.empty())
+        new Retidas(std::move(teclas_), volta, modal_ ? modal_->windowHandle() : nullptr);
 }
 
 QWindow *TeclasAdiante::janelaDaOrigem() const
@@ -221,6 +307,8 @@ bool TeclasAdiante::eventFilter(QObject *objeto, QEvent *evento)
     if (t == QEvent::Close && objeto == modal_.data() && origem_ && origem_->isVisible()
         && QGuiApplication::platformName() == QLatin1String("xcb"))
         origem_->window()->activateWindow();
+    if (t == QEvent::Hide && objeto == modal_.data())
+        fechado_ = true;
     const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease;
     const bool clique = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
     // Only what reaches a window: its handing of a key on to its widgets is its own.
@@ -229,6 +317,18 @@ bool TeclasAdiante::eventFilter(QObject *objeto, QEvent *evento)
         return false;
     const bool aberto = modal_ && modal_->isVisible();
     QWindow *propria = modal_ ? modal_->windowHandle() : nullptr;
+    // Done (answered, chosen): a key struck since, read before the rule that opened it went
+    // on, waits with the others for the window it was typed in.
+    if (fechado_ && !aberto) {
+        QWindow *volta = janelaDaOrigem();
+        if (!tecla || (janela != propria && janela != volta && janela->isVisible()))
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        DesvioDaTecla(*k);
+        teclas_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(k->clone())),
+                           janela != propria && janela->isVisible() ? janela : volta});
+        return true;
+    }
     if (propria && (janela == propria || propria->isAncestorOf(janela, QWindow::IncludeTransients))) {
         if (!tecla || !aberto)
             return false;

@@ -29,6 +29,15 @@
 //               appeared, and those keys are not lost).
 //    What a list leaves unread goes back the same way.  Either way the window the modal
 //    one returns to is, from then on, where keys addressed to windows that are gone go.
+//  - Keys struck after the modal window was answered (Alt+S, then the next field's text
+//    at once) are read while it closes, before the rule that opened it goes on (its answer
+//    clears the next field, or loads it), or wait for the window the user was typing in.
+//    Once the window is hidden every key for it, for that window or for a hidden one is
+//    held, behind the keys held before; when the modal window is done they all wait for the
+//    program to read its input again (the rule has gone on, the focus is in the next
+//    field) and are then handed on, in the order typed, to the window they were typed in
+//    (its field with the focus then), never to the closed window.  A modal window the rule
+//    opens meanwhile takes them as keys typed ahead of it.
 
 #include <QObject>
 #include <QPointer>
@@ -83,6 +92,9 @@ private:
         std::unique_ptr<QKeyEvent> evento;
         QPointer<QWindow> janela;
     };
+    class Retidas;
+    // The keys of the last modal window done that are still to be handed on (none: null).
+    static Retidas *retidas_;
     void guardaPara(const QKeyEvent &e, QWindow *janela);
     void entrega();
     QWindow *janelaDaOrigem() const;
@@ -92,6 +104,7 @@ private:
     Modo modo_;
     std::deque<Tecla> teclas_;
     bool recolhendo_ = false;
+    bool fechado_ = false;   // hidden after it was up (answered, chosen, abandoned)
 };
 
 } // namespace vx

@@ -149,6 +149,101 @@ TEST_F(Banco, PerguntaNaoTomaAsTeclasDigitadasAdiante)
     }
 }
 
+// The user answers "Deseja incluir novo Banco" (the real box) and types the new bank's name
+// at once.  The keys struck before the answer's click (Alt+S presses its button a moment
+// later), those the program reads while the box closes (the window system still sent them
+// to the box) and those struck after it closed (waiting for the window that had the
+// keyboard) all reach the name field, in the order typed, once the number's rule has gone
+// on (its answer clears the name); none reaches the closed box, none is lost.  Answered
+// "Não", the rule opens the bank list, and the same keys are its search.
+TEST_F(Banco, TeclasDepoisDaRespostaChegamAoCampoSeguinte)
+{
+    using namespace vx::teste;
+    struct Caso {
+        const char *nome;
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        const char *texto;
+        const char *antesDoClique;   // struck at the box, up still
+        bool sim;
+        const char *esperado;        // the name, or the list's search
+    } const casos[] = {
+        {"Alt+S", Qt::Key_S, Qt::AltModifier, "s", "BAN", true, "BANCO DO POVO"},
+        {"Enter (its click at once)", Qt::Key_Return, Qt::NoModifier, "\r", "", true, "CO DO POVO"},
+        {"Alt+N: the list", Qt::Key_N, Qt::AltModifier, "n", "BAN", false, "BANCO DO POVO"},
+    };
+    auto bate = [](QWindow *janela, QChar c) {
+        for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(tipo, CodigoTecla(c), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(janela, &e);
+        }
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        CanalMensagens *gravador = InstalaCanalMensagens(nullptr);
+        bool respondida = false;
+        QString busca;
+        TFBancoInc form;
+        DialogosTeste d;
+        d.espera<TFBancoInc>([&](TFBancoInc &f) {
+            f.EdCodigo->setFocus();
+            QTimer resposta;
+            QObject::connect(&resposta, &QTimer::timeout, [&] {
+                // Answered once it is up and has the keyboard (a button's letter needs that).
+                auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!m || !m->isVisible() || respondida || QApplication::activeWindow() != m)
+                    return;
+                respondida = true;
+                EXPECT_EQ(m->text(), QStringLiteral("Deseja incluir novo Banco"));
+                QWindow *caixa = m->windowHandle();
+                QWindow *janela = f.windowHandle();
+                QObject::connect(m, &QDialog::finished, m, [&, caixa, janela] {
+                    // Read while it closes: sent to the box by the window system.
+                    for (const QChar ch : QStringLiteral("CO"))
+                        bate(caixa, ch);
+                    // Struck since: waiting for the window that takes the keyboard back.
+                    for (const QChar ch : QStringLiteral(" DO POVO"))
+                        FilaTecla(janela, ch);
+                });
+                // The answer, then keys at once: Alt and a letter clicks a moment later.
+                for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent e(tipo, c.tecla, c.mod, QString::fromLatin1(c.texto));
+                    QCoreApplication::sendEvent(caixa, &e);
+                }
+                for (const QChar ch : QString::fromLatin1(c.antesDoClique))
+                    bate(caixa, ch);
+            });
+            resposta.start(10);
+            TeclasNaFila(&f, QStringLiteral("998\t"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return respondida; }, 5000));
+            for (int i = 0; i < 20; ++i)
+                QCoreApplication::processEvents();
+            if (c.sim) {
+                EXPECT_EQ(f.focusWidget(), f.EdBanco);
+                EXPECT_EQ(f.EdBanco->text(), QString::fromLatin1(c.esperado));
+                f.BtnGravar->click();
+            }
+            f.BtnAbandonar->click();
+        });
+        if (!c.sim)
+            d.espera<TFBancoLoc>([&](TFBancoLoc &l) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return l.EdLoc->text().size() >= int(qstrlen(c.esperado)); }, 2000));
+                busca = l.EdLoc->text();
+                l.BtnAbandonar->click();
+            });
+        ExecutaModal(form);
+        InstalaCanalMensagens(gravador);
+        EXPECT_TRUE(respondida);
+        if (c.sim) {
+            EXPECT_EQ(nome("998"), QString::fromLatin1(c.esperado) + QStringLiteral("/1"));
+        } else {
+            EXPECT_EQ(busca, QString::fromLatin1(c.esperado));
+            EXPECT_EQ(nome("998"), QString());
+        }
+        executa(QStringLiteral("delete from BANCO where CODIGO = '998'"));
+    }
+}
+
 TEST_F(Banco, RecusasENaoIncluir)
 {
     TFBancoInc form;
