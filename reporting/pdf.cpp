@@ -21,6 +21,7 @@
 #include <cmath>
 #include <iterator>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <memory>
 #include <vector>
@@ -176,6 +177,7 @@ private:
     };
 
     FontePdf &fonte(const QFont &f);
+    FontePdf &fonteIgual(const QFont &f);
     HPDF_Font carregaFonte(const QString &familia, bool negrito, bool italico);
     HPDF_Image imagem(const QImage &img);
 
@@ -253,7 +255,13 @@ private:
     std::string operadores_;
 
     std::vector<std::unique_ptr<FontePdf>> fontes_;
-    FontePdf *ultimaFonte_ = nullptr;
+    // Each font copy met, with the font it writes in (a deque: the addresses stay).
+    struct CopiaFonte {
+        QFont copia;
+        FontePdf *fonte;
+    };
+    std::deque<CopiaFonte> copias_;
+    CopiaFonte *ultimaCopia_ = nullptr;
     QHash<QString, HPDF_Font> carregadas_;
     QHash<qint64, HPDF_Image> imagens_;
 
@@ -301,13 +309,29 @@ HPDF_Font EscritorPdf::carregaFonte(const QString &familia, bool negrito, bool i
 
 EscritorPdf::FontePdf &EscritorPdf::fonte(const QFont &f)
 {
-    if (ultimaFonte_ && ultimaFonte_->original == f)
-        return *ultimaFonte_;
-    for (auto &fp : fontes_)
-        if (fp->original == f) {
-            ultimaFonte_ = fp.get();
-            return *fp;
+    // The pages give the fonts of their items as copies of a few fonts: a copy is known by
+    // its shared data at once, where comparing two fonts compares every attribute.
+    if (ultimaCopia_ && ultimaCopia_->copia.isCopyOf(f))
+        return *ultimaCopia_->fonte;
+    for (CopiaFonte &c : copias_)
+        if (c.copia.isCopyOf(f)) {
+            ultimaCopia_ = &c;
+            return *c.fonte;
         }
+    // A page whose items each carry a font of their own (sizes reduced to fit) would make
+    // the list long: it starts again past a few dozen.
+    if (copias_.size() >= 64)
+        copias_.clear();
+    copias_.push_back({f, &fonteIgual(f)});
+    ultimaCopia_ = &copias_.back();
+    return *ultimaCopia_->fonte;
+}
+
+EscritorPdf::FontePdf &EscritorPdf::fonteIgual(const QFont &f)
+{
+    for (auto &fp : fontes_)
+        if (fp->original == f)
+            return *fp;
     auto fp = std::make_unique<FontePdf>();
     fp->original = f;
     QFont medida = f;
@@ -323,8 +347,7 @@ EscritorPdf::FontePdf &EscritorPdf::fonte(const QFont &f)
     fp->fonte = carregaFonte(f.family(), f.bold(), f.italic());
     std::fill(std::begin(fp->larguras), std::end(fp->larguras), -1.0f);
     fontes_.push_back(std::move(fp));
-    ultimaFonte_ = fontes_.back().get();
-    return *ultimaFonte_;
+    return *fontes_.back();
 }
 
 HPDF_Image EscritorPdf::imagem(const QImage &img)

@@ -260,7 +260,8 @@ void TFSenhaAcesso::FormShow()
     defineAlpha(0);
     ui->Image1->setPixmap(FImagem ? FImagem->Imagem()->pixmap() : FiguraLogin());
 
-    reabre(FModule->IBDSEmpresa, QStringLiteral("select * from Empresa"));
+    // Only the users are read to show the login; the company and settings rows are read
+    // once it is accepted (abreDadosDaSessao).
     reabre(senhas(), QStringLiteral("select * from Senha"));
 
     bool continua = true;
@@ -268,9 +269,6 @@ void TFSenhaAcesso::FormShow()
         auto primeiro = std::make_unique<TFFirstLogin>(this);
         continua = ExecutaModal(*primeiro) == QDialog::Accepted;
     }
-
-    if (!FModule->IBDSControle->active())
-        FModule->IBDSControle->open();
 
     if (continua) {
         ui->MaskEdit1->clear();
@@ -401,6 +399,15 @@ void TFSenhaAcesso::encerra()
     done(QDialog::Rejected);
 }
 
+void TFSenhaAcesso::abreDadosDaSessao()
+{
+    // The company row read afresh at every login; the settings row as it stands at the
+    // login, kept for the session (a logoff closes it).
+    reabre(FModule->IBDSEmpresa, QStringLiteral("select * from Empresa"));
+    if (!FModule->IBDSControle->active())
+        FModule->IBDSControle->open();
+}
+
 void TFSenhaAcesso::done(int resultado)
 {
     if (Fechando) {
@@ -426,6 +433,10 @@ void TFSenhaAcesso::done(int resultado)
     }
     FormBase::done(entrou ? QDialog::Accepted : QDialog::Rejected);
     Fechando = false;
+    // After the dialog closed: a failure to read leaves it closed, and whatever uses these
+    // rows opens them again.
+    if (entrou)
+        abreDadosDaSessao();
 }
 
 } // namespace vx

@@ -126,6 +126,7 @@ private:
     bool MaskEdit1Exit();
     void defineAlpha(int valor);
     void encerra();
+    void abreDadosDaSessao();
     // Puts the users dataset on the row of the name typed; false when there is none.
     bool localizaUsuario(const QString &nome);
 

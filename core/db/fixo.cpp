@@ -770,16 +770,18 @@ QString FormataDouble(double v, const QString &padrao)
     const int expo = QStringView(g).mid(e + 1).toInt();
     // The mantissa's 15 digits with the point after the first: value = 0.mant * 10^(expo+1)
     int casas = 14 - expo;
-    QString digitos;
-    digitos.reserve(e + std::max(0, -casas));
+    // Written in place: the digits, then the zeros of a whole number past the mantissa.
+    QString digitos(e + std::max(0, -casas), Qt::Uninitialized);
+    QChar *d = digitos.data();
+    const QChar *o = g.constData();
     for (qsizetype i = 0; i < e; ++i)
-        if (g.at(i) != QLatin1Char('.'))
-            digitos += g.at(i);
+        if (o[i] != QLatin1Char('.'))
+            *d++ = o[i];
     if (casas < 0) {
-        digitos.resize(digitos.size() - casas, QLatin1Char('0'));
+        d = std::fill_n(d, -casas, QLatin1Char('0'));
         casas = 0;
     }
-    qsizetype fim = digitos.size();
+    qsizetype fim = d - digitos.constData();
     while (casas > 0 && fim > 0 && digitos.at(fim - 1) == QLatin1Char('0')) {
         --fim;
         --casas;

@@ -165,60 +165,77 @@ void MenusPrincipais::constroi()
     painel_->setObjectName(QStringLiteral("PainelMenus"));
     auto *pilha = new QStackedLayout(painel_);
     pilha->setContentsMargins(0, 0, 0, 0);
-
-    const DefinicaoMenu *defs = DefinicoesMenus();
-    for (int m = 0; m < QuantidadeMenus; ++m) {
-        auto *barra = new QMenuBar(painel_);
-        barra->setObjectName(texto(defs[m].nome));
-        barra->setNativeMenuBar(false);
-        connect(barra, &QMenuBar::hovered, this, [this](QAction *a) { emit dica(a->statusTip()); });
-        pilha->addWidget(barra);
-        barras_[m] = barra;
-
-        // The submenu open at each level while walking the table.
-        QList<QMenu *> menus;
-        QStringList nomes;
-        for (int i = 0; i < defs[m].quantidade; ++i) {
-            const ItemMenu &it = defs[m].itens[i];
-            const int n = it.nivel;
-            const QString nome = texto(it.nome);
-            QMenu *acima = n >= 2 ? menus.value(n - 2) : nullptr;
-            QWidget *dono = acima ? static_cast<QWidget *>(acima) : static_cast<QWidget *>(barra);
-
-            QAction *a;
-            if (it.acao == AcaoMenu::Submenu) {
-                auto *menu = new QMenu(texto(it.titulo), dono);
-                menu->setObjectName(nome);
-                connect(menu, &QMenu::aboutToShow, this, &MenusPrincipais::confereRegistro);
-                connect(menu, &QMenu::hovered, this, [this](QAction *h) { emit dica(h->statusTip()); });
-                connect(menu, &QMenu::aboutToHide, this, [this] { emit dica(QString()); });
-                a = menu->menuAction();
-                if (menus.size() < n)
-                    menus.resize(n);
-                menus[n - 1] = menu;
-                if (nomes.size() < n)
-                    nomes.resize(n);
-                nomes[n - 1] = nome;
-            } else {
-                a = new QAction(dono);
-                if (it.acao == AcaoMenu::Separador)
-                    a->setSeparator(true);
-                else
-                    a->setText(texto(it.titulo));
-                connect(a, &QAction::triggered, this, [this, nome] { escolhe(nome); });
-            }
-            a->setObjectName(nome);
-            if (*it.atalho)
-                a->setShortcut(QKeySequence(QString::fromLatin1(it.atalho)));
-            a->setStatusTip(texto(it.dica));
-            if (acima)
-                acima->addAction(a);
-            else
-                barra->addAction(a);
-            nos_.insert(nome, No{&it, a, n >= 2 ? nomes.value(n - 2) : QString()});
-        }
-    }
+    // The general menu now; the area menus when first asked for (completa()).
+    constroiMenu(0);
     pilha->setCurrentWidget(barras_[0]);
+}
+
+void MenusPrincipais::completa() const
+{
+    if (completos_ || !painel_)
+        return;
+    // Building a bar changes no state a caller can see through this object but the bars
+    // and items it adds: what every const accessor already answers as if they were there.
+    auto *eu = const_cast<MenusPrincipais *>(this);
+    eu->completos_ = true;
+    for (int m = 1; m < QuantidadeMenus; ++m)
+        if (!barras_[m])
+            eu->constroiMenu(m);
+    eu->atualizaHabilitados();
+}
+
+void MenusPrincipais::constroiMenu(int m)
+{
+    const DefinicaoMenu *defs = DefinicoesMenus();
+    auto *barra = new QMenuBar(painel_);
+    barra->setObjectName(texto(defs[m].nome));
+    barra->setNativeMenuBar(false);
+    connect(barra, &QMenuBar::hovered, this, [this](QAction *a) { emit dica(a->statusTip()); });
+    static_cast<QStackedLayout *>(painel_->layout())->addWidget(barra);
+    barras_[m] = barra;
+
+    // The submenu open at each level while walking the table.
+    QList<QMenu *> menus;
+    QStringList nomes;
+    for (int i = 0; i < defs[m].quantidade; ++i) {
+        const ItemMenu &it = defs[m].itens[i];
+        const int n = it.nivel;
+        const QString nome = texto(it.nome);
+        QMenu *acima = n >= 2 ? menus.value(n - 2) : nullptr;
+        QWidget *dono = acima ? static_cast<QWidget *>(acima) : static_cast<QWidget *>(barra);
+
+        QAction *a;
+        if (it.acao == AcaoMenu::Submenu) {
+            auto *menu = new QMenu(texto(it.titulo), dono);
+            menu->setObjectName(nome);
+            connect(menu, &QMenu::aboutToShow, this, &MenusPrincipais::confereRegistro);
+            connect(menu, &QMenu::hovered, this, [this](QAction *h) { emit dica(h->statusTip()); });
+            connect(menu, &QMenu::aboutToHide, this, [this] { emit dica(QString()); });
+            a = menu->menuAction();
+            if (menus.size() < n)
+                menus.resize(n);
+            menus[n - 1] = menu;
+            if (nomes.size() < n)
+                nomes.resize(n);
+            nomes[n - 1] = nome;
+        } else {
+            a = new QAction(dono);
+            if (it.acao == AcaoMenu::Separador)
+                a->setSeparator(true);
+            else
+                a->setText(texto(it.titulo));
+            connect(a, &QAction::triggered, this, [this, nome] { escolhe(nome); });
+        }
+        a->setObjectName(nome);
+        if (*it.atalho)
+            a->setShortcut(QKeySequence(QString::fromLatin1(it.atalho)));
+        a->setStatusTip(texto(it.dica));
+        if (acima)
+            acima->addAction(a);
+        else
+            barra->addAction(a);
+        nos_.insert(nome, No{&it, a, n >= 2 ? nomes.value(n - 2) : QString()});
+    }
 }
 
 QWidget *MenusPrincipais::painel() const
@@ -226,8 +243,27 @@ QWidget *MenusPrincipais::painel() const
     return painel_;
 }
 
+QMenuBar *MenusPrincipais::MenuPA() const
+{
+    completa();
+    return barras_[1];
+}
+
+QMenuBar *MenusPrincipais::MenuMP() const
+{
+    completa();
+    return barras_[2];
+}
+
+QMenuBar *MenusPrincipais::MenuMD() const
+{
+    completa();
+    return barras_[3];
+}
+
 QList<QMenuBar *> MenusPrincipais::menus() const
 {
+    completa();
     return {barras_[0], barras_[1], barras_[2], barras_[3]};
 }
 
@@ -249,11 +285,16 @@ QMenuBar *MenusPrincipais::menuAtual() const
 QAction *MenusPrincipais::item(const QString &nome) const
 {
     auto it = nos_.constFind(nome);
+    if (it == nos_.constEnd() && !completos_) {
+        completa();
+        it = nos_.constFind(nome);
+    }
     return it == nos_.constEnd() ? nullptr : it->acao;
 }
 
 bool MenusPrincipais::alcancavel(const QString &nome) const
 {
+    completa();
     QString n = nome;
     while (!n.isEmpty()) {
         auto it = nos_.constFind(n);
@@ -266,6 +307,7 @@ bool MenusPrincipais::alcancavel(const QString &nome) const
 
 void MenusPrincipais::escolhe(const QString &nome)
 {
+    completa();
     auto it = nos_.constFind(nome);
     if (it == nos_.constEnd())
         return;
@@ -319,6 +361,7 @@ QStringList itensDeSaida()
 
 void MenusPrincipais::AplicaAcessoMenu(const AcessoMenu &acesso)
 {
+    completa();
     for (auto it = nos_.constBegin(); it != nos_.constEnd(); ++it)
         it->acao->setVisible(acesso.permite(it.key()));
     // Whatever the rights, nobody is trapped in a menu: the way out stays in sight.  A
@@ -465,6 +508,8 @@ void MenusPrincipais::atualizaHabilitados()
     // settled before their parent by walking each menu from its last item up.
     const DefinicaoMenu *defs = DefinicoesMenus();
     for (int m = 0; m < QuantidadeMenus; ++m) {
+        if (!barras_[m])
+            continue;   // built later, and settled then
         for (int i = defs[m].quantidade - 1; i >= 0; --i) {
             const ItemMenu &it = defs[m].itens[i];
             if (it.acao != AcaoMenu::Submenu)

@@ -137,10 +137,13 @@ public:
 
     GanchosMenu &ganchos() { return ganchos_; }
 
+    // The general menu is built with this object; the three area menus the first time
+    // anything asks for them or for one of their items (the rights and settings applied at
+    // every login do), so that the start shows its login without them.
     QMenuBar *MenuPrincipal() const { return barras_[0]; }
-    QMenuBar *MenuPA() const { return barras_[1]; }
-    QMenuBar *MenuMP() const { return barras_[2]; }
-    QMenuBar *MenuMD() const { return barras_[3]; }
+    QMenuBar *MenuPA() const;
+    QMenuBar *MenuMP() const;
+    QMenuBar *MenuMD() const;
     QList<QMenuBar *> menus() const;
 
     // The widget holding the four bars, to be the main form's menu widget.  Whoever takes
@@ -190,6 +193,9 @@ private:
     };
 
     void constroi();
+    void constroiMenu(int m);
+    // Builds the area menus not built yet.
+    void completa() const;
     void visivel(const char *nome, bool sim);
     bool visivel(const char *nome) const;
     void seVisivel(const char *nome, bool condicao);
@@ -225,6 +231,7 @@ private:
     QPointer<QWidget> painel_;
     QMenuBar *barras_[QuantidadeMenus] = {};
     QHash<QString, No> nos_;
+    bool completos_ = false;
     ConfigMenu config_;
     QString modoGrade_;
     int versaoVista_ = -1;

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <firebird/Interface.h>
+
 #include <algorithm>
 
 namespace vx::schema {
@@ -361,11 +363,16 @@ QStringList planejaConclusao(db::Conexao &con, const Metadados &m, const Plano &
 
 int VersaoDoBanco(db::Conexao &con)
 {
-    const bool temTabela = con.valor(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'ESQUEMA'"))
-                               .toInt() > 0;
-    if (!temTabela)
+    // One statement at every start: a database made before the version table existed is
+    // told by the engine's "table unknown".
+    QVariant v;
+    try {
+        v = con.valor(QStringLiteral("select max(VERSAO) from ESQUEMA"));
+    } catch (const db::ErroBanco &e) {
+        if (!e.temCodigo(isc_dsql_relation_err))
+            throw;
         return 1;
-    const QVariant v = con.valor(QStringLiteral("select max(VERSAO) from ESQUEMA"));
+    }
     return v.isNull() ? 1 : std::max(1, v.toInt());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <stdexcept>
@@ -39,7 +40,7 @@ struct Catalogo {
 
 // The whole number between the parentheses of "NAME(" ... ")" at `de`; -1 when the text
 // is not so made.
-int numeroAte(const QString &t, qsizetype de, QChar fim, qsizetype &depois)
+int numeroAte(QStringView t, qsizetype de, QChar fim, qsizetype &depois)
 {
     int n = 0;
     qsizetype i = de;
@@ -51,9 +52,20 @@ int numeroAte(const QString &t, qsizetype de, QChar fim, qsizetype &depois)
     return n;
 }
 
-bool leTipo(const QString &texto, Coluna &c)
+// The type's name in any letter case.
+bool leTipo(QStringView texto, Coluna &c)
 {
-    const QString t = texto.toUpper();
+    // In capitals (ASCII by hand, the rare other letter through Qt).
+    QVarLengthArray<QChar, 32> maiusculas;
+    QString outras;
+    for (const QChar ch : texto) {
+        if (ch.unicode() >= 0x80) {
+            outras = texto.toString().toUpper();
+            break;
+        }
+        maiusculas.append(ch.unicode() >= u'a' && ch.unicode() <= u'z' ? QChar(ch.unicode() - 0x20) : ch);
+    }
+    const QStringView t = outras.isNull() ? QStringView(maiusculas.constData(), maiusculas.size()) : QStringView(outras);
     // VARCHAR(n), CHAR(n)
     for (const auto &[nome, tipo] : {std::pair{QLatin1String("VARCHAR("), TipoColuna::VarChar},
                                      std::pair{QLatin1String("CHAR("), TipoColuna::Char}}) {
@@ -79,74 +91,92 @@ bool leTipo(const QString &texto, Coluna &c)
         c.escala = e;
         return c.precisao >= 1 && c.precisao <= 18 && c.escala <= c.precisao;
     }
-    static const QHash<QString, TipoColuna> simples = {
-        {QStringLiteral("INTEGER"), TipoColuna::Integer},
-        {QStringLiteral("SMALLINT"), TipoColuna::SmallInt},
-        {QStringLiteral("BIGINT"), TipoColuna::BigInt},
-        {QStringLiteral("DOUBLE"), TipoColuna::Double},
-        {QStringLiteral("DATE"), TipoColuna::Date},
-        {QStringLiteral("TIME"), TipoColuna::Time},
-        {QStringLiteral("TIMESTAMP"), TipoColuna::Timestamp},
-        {QStringLiteral("BLOB"), TipoColuna::Blob},
+    static const std::pair<QLatin1String, TipoColuna> simples[] = {
+        {QLatin1String("INTEGER"), TipoColuna::Integer},     {QLatin1String("SMALLINT"), TipoColuna::SmallInt},
+        {QLatin1String("BIGINT"), TipoColuna::BigInt},       {QLatin1String("DOUBLE"), TipoColuna::Double},
+        {QLatin1String("DATE"), TipoColuna::Date},           {QLatin1String("TIME"), TipoColuna::Time},
+        {QLatin1String("TIMESTAMP"), TipoColuna::Timestamp}, {QLatin1String("BLOB"), TipoColuna::Blob},
     };
-    auto it = simples.find(t);
-    if (it == simples.end())
-        return false;
-    c.tipo = it.value();
-    return true;
+    for (const auto &[nome, tipo] : simples)
+        if (t == nome) {
+            c.tipo = tipo;
+            return true;
+        }
+    return false;
 }
 
 // A version mark's number ("versao=3", "antes=DOUBLE@3"): a whole number from 1.
-int leVersao(int linha, const QString &texto)
+int leVersao(int linha, QStringView texto)
 {
     bool ok = false;
     const int v = texto.toInt(&ok);
     if (!ok || v < 1)
-        falha(linha, QStringLiteral("versão inválida: ") + texto);
+        falha(linha, QStringLiteral("versão inválida: ") + texto.toString());
     return v;
 }
 
-// Splits the version marks off the end of a line's words: "versao=N" (the version the
-// element appeared in) and "antes=FORMA@N" (its form before version N).
+// The words of a line, views into the catalogue's text (most lines have a few).
+using Palavras = QVarLengthArray<QStringView, 12>;
+
+// The words of a text separated by blanks.
+Palavras separaPalavras(QStringView t)
+{
+    Palavras r;
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n;) {
+        while (i < n && t[i] == QLatin1Char(' '))
+            ++i;
+        qsizetype j = i;
+        while (j < n && t[j] != QLatin1Char(' '))
+            ++j;
+        if (j > i)
+            r.append(t.mid(i, j - i));
+        i = j;
+    }
+    return r;
+}
+
+// Takes the version marks off a line's words: "versao=N" (the version the element appeared
+// in) and "antes=FORMA@N" (its form before version N).
 struct Marcas {
     int versao = 1;
     QString antes;
     int mudouEm = 0;
 };
-QStringList separaMarcas(int linha, const QStringList &palavras, Marcas &m)
+void separaMarcas(int linha, Palavras &palavras, Marcas &m)
 {
-    QStringList resto;
-    for (const QString &p : palavras) {
+    qsizetype ficam = 0;
+    for (qsizetype i = 0; i < palavras.size(); ++i) {
+        const QStringView p = palavras[i];
         if (p.startsWith(QLatin1String("versao="))) {
             m.versao = leVersao(linha, p.mid(7));
         } else if (p.startsWith(QLatin1String("antes="))) {
-            const int arroba = p.lastIndexOf(QLatin1Char('@'));
+            const qsizetype arroba = p.lastIndexOf(QLatin1Char('@'));
             if (arroba < 7)
-                falha(linha, QStringLiteral("marca antes= sem @versão: ") + p);
-            m.antes = p.mid(6, arroba - 6).toUpper();
+                falha(linha, QStringLiteral("marca antes= sem @versão: ") + p.toString());
+            m.antes = p.mid(6, arroba - 6).toString().toUpper();
             m.mudouEm = leVersao(linha, p.mid(arroba + 1));
         } else {
-            resto << p;
+            palavras[ficam++] = p;
         }
     }
+    palavras.resize(ficam);
     if (m.mudouEm && m.mudouEm <= m.versao)
         falha(linha, QStringLiteral("mudança anterior à versão em que surgiu"));
-    return resto;
 }
 
 // "NOME TIPO [marcas...] | rotulo | exibicao"
-Coluna leColuna(int linha, const QString &resto, bool comOrigem)
+Coluna leColuna(int linha, QStringView resto, bool comOrigem)
 {
-    const QList<QStringView> partes = QStringView(resto).split(QLatin1Char('|'));
-    if (partes.size() != 3)
-        falha(linha, QStringLiteral("coluna sem rótulo e exibição: ") + resto);
+    const qsizetype barra1 = resto.indexOf(QLatin1Char('|'));
+    const qsizetype barra2 = barra1 < 0 ? -1 : resto.indexOf(QLatin1Char('|'), barra1 + 1);
+    if (barra2 < 0 || resto.indexOf(QLatin1Char('|'), barra2 + 1) >= 0)
+        falha(linha, QStringLiteral("coluna sem rótulo e exibição: ") + resto.toString());
     Marcas marcas;
-    QStringList lidas;
-    for (const QStringView p : partes[0].split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        lidas << p.toString();
-    const QStringList palavras = separaMarcas(linha, lidas, marcas);
+    Palavras palavras = separaPalavras(resto.left(barra1));
+    separaMarcas(linha, palavras, marcas);
     if (palavras.size() < 2)
-        falha(linha, QStringLiteral("coluna sem tipo: ") + resto);
+        falha(linha, QStringLiteral("coluna sem tipo: ") + resto.toString());
     Coluna c;
     c.versao = marcas.versao;
     if (marcas.mudouEm) {
@@ -156,43 +186,49 @@ Coluna leColuna(int linha, const QString &resto, bool comOrigem)
         c.tipoAntes = marcas.antes;
         c.tipoMudouEm = marcas.mudouEm;
     }
-    c.nome = palavras[0];
+    c.nome = palavras[0].toString();
     if (!leTipo(palavras[1], c))
-        falha(linha, QStringLiteral("tipo desconhecido: ") + palavras[1]);
-    int i = 2;
+        falha(linha, QStringLiteral("tipo desconhecido: ") + palavras[1].toString());
+    qsizetype i = 2;
     if (comOrigem) {
         if (palavras.size() < 3)
-            falha(linha, QStringLiteral("coluna juntada sem origem: ") + resto);
-        c.origem = palavras[i++];
+            falha(linha, QStringLiteral("coluna juntada sem origem: ") + resto.toString());
+        c.origem = palavras[i++].toString();
     }
     for (; i < palavras.size(); ++i) {
-        const QString &p = palavras[i];
+        const QStringView p = palavras[i];
         if (p == QLatin1String("banco"))
             c.atribuidaPeloBanco = true;
         else if (p == QLatin1String("fora"))
             c.foraDosComandos = true;
         else if (p.startsWith(QLatin1String("gerador=")))
-            c.gerador = p.mid(8).toUpper();
+            c.gerador = p.mid(8).toString().toUpper();
         else
-            falha(linha, QStringLiteral("marca desconhecida: ") + p);
+            falha(linha, QStringLiteral("marca desconhecida: ") + p.toString());
     }
-    c.rotulo = partes[1].trimmed().toString();
-    c.exibicao = partes[2].trimmed().toString();
+    c.rotulo = resto.mid(barra1 + 1, barra2 - barra1 - 1).trimmed().toString();
+    c.exibicao = resto.mid(barra2 + 1).trimmed().toString();
     return c;
 }
 
 
 // The text after a line's first word, split into words, with its version marks taken off.
-QStringList palavrasComMarcas(int linha, const QString &resto, Marcas &m)
+QStringList palavrasComMarcas(int linha, QStringView resto, Marcas &m)
 {
-    return separaMarcas(linha, resto.split(QLatin1Char(' '), Qt::SkipEmptyParts), m);
+    Palavras palavras = separaPalavras(resto);
+    separaMarcas(linha, palavras, m);
+    QStringList r;
+    r.reserve(palavras.size());
+    for (const QStringView p : palavras)
+        r << p.toString();
+    return r;
 }
 
 // "comandos inserir modificar excluir atualizar": the statements of the table's dataset.
-int leComandos(int linha, const QString &resto)
+int leComandos(int linha, QStringView resto)
 {
     int comandos = 0;
-    for (const QString &c : resto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QStringView c : separaPalavras(resto)) {
         if (c == QLatin1String("inserir"))
             comandos |= Inserir;
         else if (c == QLatin1String("modificar"))
@@ -202,13 +238,13 @@ int leComandos(int linha, const QString &resto)
         else if (c == QLatin1String("atualizar"))
             comandos |= Atualizar;
         else
-            falha(linha, QStringLiteral("comando desconhecido: ") + c);
+            falha(linha, QStringLiteral("comando desconhecido: ") + c.toString());
     }
     return comandos;
 }
 
 // The lines that declare a table's indexes, orders, number index and data migrations.
-bool leIndiceOuMigracao(int linha, const QString &palavra, const QString &resto, Tabela &t)
+bool leIndiceOuMigracao(int linha, QStringView palavra, QStringView resto, Tabela &t)
 {
     Marcas m;
     if (palavra == QLatin1String("indice")) {
@@ -218,7 +254,7 @@ bool leIndiceOuMigracao(int linha, const QString &palavra, const QString &resto,
     } else if (palavra == QLatin1String("ordem")) {
         const QStringList def = palavrasComMarcas(linha, resto, m);
         if (m.mudouEm)
-            falha(linha, QStringLiteral("ordem com forma anterior: ") + resto);
+            falha(linha, QStringLiteral("ordem com forma anterior: ") + resto.toString());
         t.ordens.append(OrdemNormalizada(def.join(QLatin1Char(' '))));
         t.historiaOrdens.append({std::max(m.versao, t.versao), QString(), 0});
     } else if (palavra == QLatin1String("expressao")) {
@@ -230,7 +266,7 @@ bool leIndiceOuMigracao(int linha, const QString &palavra, const QString &resto,
             def.removeFirst();
         }
         if (def.isEmpty() || m.mudouEm)
-            falha(linha, QStringLiteral("expressao inválida: ") + resto);
+            falha(linha, QStringLiteral("expressao inválida: ") + resto.toString());
         e.expressao = def.join(QLatin1Char(' '));
         e.versao = std::max(m.versao, t.versao);
         t.expressoes.append(e);
@@ -238,7 +274,7 @@ bool leIndiceOuMigracao(int linha, const QString &palavra, const QString &resto,
         // numero COLUNA quando CONDICAO [versao=N]
         const QStringList def = palavrasComMarcas(linha, resto, m);
         if (def.size() < 3 || def[1] != QLatin1String("quando") || m.mudouEm || !t.colunaNumero.isEmpty())
-            falha(linha, QStringLiteral("numero inválido: ") + resto);
+            falha(linha, QStringLiteral("numero inválido: ") + resto.toString());
         t.colunaNumero = def[0].toUpper();
         t.condicaoNumero = def.mid(2).join(QLatin1Char(' '));
         t.versaoNumero = std::max(m.versao, t.versao);
@@ -248,7 +284,7 @@ bool leIndiceOuMigracao(int linha, const QString &palavra, const QString &resto,
         const QStringList def = palavrasComMarcas(linha, resto, m);
         const Coluna *c = def.size() == 2 ? t.coluna(def[0]) : nullptr;
         if (!c || m.mudouEm || m.versao <= c->versao || !MigracaoPorNome(def[1]))
-            falha(linha, QStringLiteral("migração de dados inválida: ") + resto);
+            falha(linha, QStringLiteral("migração de dados inválida: ") + resto.toString());
         t.migracoes.append({c->nome, def[1], m.versao});
     } else {
         return false;
@@ -256,19 +292,23 @@ bool leIndiceOuMigracao(int linha, const QString &palavra, const QString &resto,
     return true;
 }
 
-// A line inside a table's block.
-void leLinhaDaTabela(int linha, const QString &palavra, const QString &resto, Tabela &t)
+// A line inside a table's block (columns first: most lines are).
+void leLinhaDaTabela(int linha, QStringView palavra, QStringView resto, Tabela &t)
 {
-    if (palavra == QLatin1String("modulo"))
-        t.modulo = resto;
+    if (palavra == QLatin1String("coluna")) {
+        t.colunas.append(leColuna(linha, resto, false));
+        // A column of a table came with it, at the earliest.
+        t.colunas.last().versao = std::max(t.colunas.last().versao, t.versao);
+    } else if (palavra == QLatin1String("modulo"))
+        t.modulo = resto.toString();
     else if (palavra == QLatin1String("dataset"))
-        t.dataset = resto;
+        t.dataset = resto.toString();
     else if (palavra == QLatin1String("transacao"))
-        t.transacao = resto;
+        t.transacao = resto.toString();
     else if (palavra == QLatin1String("select"))
-        t.selectPadrao += (t.selectPadrao.isEmpty() ? QString() : QStringLiteral("\n")) + resto;
+        t.selectPadrao += (t.selectPadrao.isEmpty() ? QString() : QStringLiteral("\n")) + resto.toString();
     else if (palavra == QLatin1String("chave"))
-        t.chave = resto.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        t.chave = resto.toString().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     else if (palavra == QLatin1String("guarda"))
         t.guarda = true;
     else if (palavra == QLatin1String("umalinha"))
@@ -279,27 +319,24 @@ void leLinhaDaTabela(int linha, const QString &palavra, const QString &resto, Ta
         t.indiceChave = false;
     else if (palavra == QLatin1String("comandos"))
         t.comandos |= leComandos(linha, resto);
-    else if (palavra == QLatin1String("coluna")) {
-        t.colunas.append(leColuna(linha, resto, false));
-        // A column of a table came with it, at the earliest.
-        t.colunas.last().versao = std::max(t.colunas.last().versao, t.versao);
-    } else if (palavra == QLatin1String("calculada"))
+    else if (palavra == QLatin1String("calculada"))
         t.calculadas.append(leColuna(linha, resto, false));
     else if (palavra == QLatin1String("juntada"))
         t.juntadas.append(leColuna(linha, resto, true));
     else if (palavra == QLatin1String("nomes")) {
-        const QStringList de = resto.toUpper().split(QLatin1Char('.'));
+        const QStringList de = resto.toString().toUpper().split(QLatin1Char('.'));
         if (de.size() != 2 || de[0].isEmpty() || de[1].isEmpty())
-            falha(linha, QStringLiteral("nomes sem TABELA.COLUNA: ") + resto);
+            falha(linha, QStringLiteral("nomes sem TABELA.COLUNA: ") + resto.toString());
         t.nomesDeTabela = de[0];
         t.nomesDeColuna = de[1];
     } else if (palavra == QLatin1String("trigramas"))
-        t.trigramasDe = resto.trimmed().toUpper();
+        t.trigramasDe = resto.trimmed().toString().toUpper();
     else if (!leIndiceOuMigracao(linha, palavra, resto, t))
-        falha(linha, QStringLiteral("palavra desconhecida: ") + palavra);
+        falha(linha, QStringLiteral("palavra desconhecida: ") + palavra.toString());
 }
 
 // The catalogue's lines as written: tables with their columns, generators, the row version.
+// Read as views into the text: only what the catalogue keeps becomes a string of its own.
 void leLinhas(const QString &texto, Catalogo &cat, int &versaoColunaVersao)
 {
     Tabela *t = nullptr;
@@ -308,34 +345,36 @@ void leLinhas(const QString &texto, Catalogo &cat, int &versaoColunaVersao)
         qsizetype fim = texto.indexOf(QLatin1Char('\n'), inicio);
         if (fim < 0)
             fim = texto.size();
-        const QString linha = QStringView(texto).mid(inicio, fim - inicio).trimmed().toString();
+        const QStringView linha = QStringView(texto).mid(inicio, fim - inicio).trimmed();
         inicio = fim + 1;
         ++numLinha;
         if (linha.isEmpty() || linha.startsWith(QLatin1Char('#')))
             continue;
-        const int esp = linha.indexOf(QLatin1Char(' '));
-        const QString palavra = esp < 0 ? linha : linha.left(esp);
-        const QString resto = esp < 0 ? QString() : linha.mid(esp + 1).trimmed();
+        const qsizetype esp = linha.indexOf(QLatin1Char(' '));
+        const QStringView palavra = esp < 0 ? linha : linha.left(esp);
+        const QStringView resto = esp < 0 ? QStringView() : linha.mid(esp + 1).trimmed();
         Marcas m;
-        if (palavra == QLatin1String("tabela")) {
+        if (t && palavra == QLatin1String("coluna")) {
+            leLinhaDaTabela(numLinha, palavra, resto, *t);
+        } else if (palavra == QLatin1String("tabela")) {
             const QStringList nome = palavrasComMarcas(numLinha, resto, m);
             if (nome.size() != 1 || cat.porNome.contains(nome[0].toUpper()) || m.mudouEm)
-                falha(numLinha, QStringLiteral("tabela sem nome ou repetida: ") + resto);
+                falha(numLinha, QStringLiteral("tabela sem nome ou repetida: ") + resto.toString());
             cat.tabelas.append(Tabela());
             t = &cat.tabelas.last();
             t->nome = nome[0].toUpper();
             t->versao = m.versao;
             cat.porNome.insert(t->nome, cat.tabelas.size() - 1);
         } else if (palavra == QLatin1String("gerador")) {
-            cat.geradoresDoPrograma.append(resto.toUpper());
+            cat.geradoresDoPrograma.append(resto.toString().toUpper());
         } else if (palavra == QLatin1String("versao-linha")) {
             const QStringList nome = palavrasComMarcas(numLinha, resto, m);
             if (nome.size() != 1 || !cat.colunaVersao.isEmpty() || m.mudouEm)
-                falha(numLinha, QStringLiteral("versão da linha sem nome ou repetida: ") + resto);
+                falha(numLinha, QStringLiteral("versão da linha sem nome ou repetida: ") + resto.toString());
             cat.colunaVersao = nome[0].toUpper();
             versaoColunaVersao = m.versao;
         } else if (!t) {
-            falha(numLinha, QStringLiteral("linha fora de uma tabela: ") + linha);
+            falha(numLinha, QStringLiteral("linha fora de uma tabela: ") + linha.toString());
         } else {
             leLinhaDaTabela(numLinha, palavra, resto, *t);
         }

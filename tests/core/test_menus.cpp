@@ -208,6 +208,43 @@ TEST(MenuArvore, ItemSemFormRegistradoFicaDesabilitado)
     EXPECT_FALSE(inc->isEnabled());
 }
 
+// The general menu is made with the menus, the three area menus when something first asks
+// for them: made then, they show what they would have shown made at once (forms registered
+// meanwhile, the rights applied before them), and the general menu stays on.
+TEST(MenuArvore, AreasFeitasAoPrimeiroPedidoComoSeFeitasJuntas)
+{
+    SubstituiRegistroForm semCliente(QStringLiteral("TFCLPJInc"));
+    auto nenhum = [](QWidget *, const AjustesAbertura &) -> QDialog * { return nullptr; };
+    auto barras = [](const MenusPrincipais &m) { return m.painel()->findChildren<QMenuBar *>().size(); };
+    {
+        MenusPrincipais menus;
+        EXPECT_EQ(barras(menus), 1);
+        EXPECT_EQ(menus.menuAtual(), menus.MenuPrincipal());
+        RegistraForm(QStringLiteral("TFCLPJInc"), nenhum);
+        QAction *inc = menus.item(QStringLiteral("MenuPAClientePJInc"));
+        ASSERT_NE(inc, nullptr);
+        EXPECT_EQ(barras(menus), 4);
+        EXPECT_TRUE(inc->isEnabled());
+        EXPECT_TRUE(menus.item(QStringLiteral("MenuPAClientePJ"))->isEnabled());
+        EXPECT_EQ(menus.menuAtual(), menus.MenuPrincipal());
+        RemoveRegistroForm(QStringLiteral("TFCLPJInc"));
+    }
+    {
+        // Rights given before any area menu was made reach their items.
+        MenusPrincipais menus;
+        menus.AplicaAcessoMenu(AcessoMenu::deNomes({QStringLiteral("MenuArquivo"), QStringLiteral("MenuCallPA"),
+                                                    QStringLiteral("MenuPACliente"), QStringLiteral("MenuPAClientePJ"),
+                                                    QStringLiteral("MenuPAClientePJAlt")}));
+        EXPECT_EQ(barras(menus), 4);
+        EXPECT_TRUE(menus.alcancavel(QStringLiteral("MenuPAClientePJAlt")));
+        EXPECT_FALSE(menus.alcancavel(QStringLiteral("MenuPAClientePJInc")));
+        EXPECT_FALSE(menus.alcancavel(QStringLiteral("MenuMPEst")));
+        // The ways out of every area stay in sight.
+        for (const char *n : {"MenuLogoffPA", "MenuClosePA", "MenuLogoffMP", "MenuCloseMD"})
+            EXPECT_TRUE(menus.alcancavel(QString::fromLatin1(n))) << n;
+    }
+}
+
 TEST(MenuArvore, SubmenuSemItemHabilitadoFicaDesabilitado)
 {
     // The legal-person client submenu holds two forms; the client submenu holds it, the

@@ -23,6 +23,7 @@
 #include "support/gravador_mensagens.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -114,11 +115,25 @@ TEST_F(InicioPrograma, AteOLoginSoOQueEleUsaDepoisORestoUmaVez)
 
     {
         DialogosTeste d;
-        d.espera<TFSenhaAcesso>([](TFSenhaAcesso &f) { entraComo(f, QStringLiteral("maria"), QStringLiteral("abc")); });
+        d.espera<TFSenhaAcesso>([p](TFSenhaAcesso &f) {
+            // While the login shows: the users read, not the company nor the settings row; the
+            // general menu on the main form, the area menus not yet made.
+            EXPECT_TRUE(FModule->IBDSSenha->active());
+            EXPECT_FALSE(FModule->IBDSEmpresa->active());
+            EXPECT_FALSE(FModule->IBDSControle->active());
+            EXPECT_EQ(p->Menus->painel()->findChildren<QMenuBar *>().size(), 1);
+            entraComo(f, QStringLiteral("maria"), QStringLiteral("abc"));
+        });
         p->FormShow();
     }
     EXPECT_EQ(encerrou, 0);
     EXPECT_EQ(p->textoPainel(1), QStringLiteral(" MARIA"));
+    // The login accepted: the company and settings rows read, every menu made with the
+    // user's rights, and the caption with the company's trade name.
+    EXPECT_TRUE(FModule->IBDSEmpresa->active());
+    EXPECT_TRUE(FModule->IBDSControle->active());
+    EXPECT_EQ(p->Menus->painel()->findChildren<QMenuBar *>().size(), 4);
+    EXPECT_EQ(p->Menus->menuAtual(), p->Menus->MenuPrincipal());
     ASSERT_NE(FModulePA, nullptr);
     EXPECT_NE(FModuleDoc, nullptr);
     EXPECT_NE(FModuleSif, nullptr);
