@@ -90,11 +90,14 @@ QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento)
 
 QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento)
 {
+    // Only the columns the reports read: the engine copies every column of the derived
+    // table twice (into it, then out of the join), and the other nine, the stamp among
+    // them, took a fifth of the reading.
     // The receivables in their own order (read through the due-date index), each joined to
     // its payments: the join keeps the order of the receivables, so one statement reads the
     // block once, as it prints.  The row's key tells the rows of one receivable from those
     // of the next, also when two of them share a code.
-    const QString rec = selectRec(f, QStringLiteral("Rec.*, Rec.RDB$DB_KEY as REC_CHAVE"),
+    const QString rec = selectRec(f, QLatin1String(ColunasRelatorioRec) + QStringLiteral(", Rec.RDB$DB_KEY as REC_CHAVE"),
                                   semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"));
     return QStringLiteral("select r.*, p.CodDoc as PC_CODDOC, p.Data as PC_DATA, p.Valor as PC_VALOR, "
                           "p.FormaPgto as PC_FORMAPGTO from (")

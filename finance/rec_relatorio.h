@@ -35,9 +35,15 @@ QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento);
 // The rows of SelectRecVencimentos, in the same order, each with its payments on account
 // (not deleted) beside it: a receivable with none is one row with PC_CODDOC null, one with
 // n payments n rows in a run (the payments in no given order), told apart from the next
-// receivable's by REC_CHAVE.  Columns: the receivable's, REC_CHAVE, PC_CODDOC, PC_DATA,
-// PC_VALOR, PC_FORMAPGTO.
+// receivable's by REC_CHAVE.  Columns: the receivable's of ColunasRelatorioRec, REC_CHAVE,
+// PC_CODDOC, PC_DATA, PC_VALOR, PC_FORMAPGTO.
 QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento);
+// The receivable's columns the analytic and synthetic reports print, which also hold what
+// their totals (Baixa, Valor, VrConta, VrLiq, VrPgto) and calculated fields (Atraso,
+// VrRestCalc: Baixa, DtVenc, DtDoc, Valor, VrConta) read.
+inline constexpr const char *ColunasRelatorioRec =
+    "Codigo, Tipo, DtDoc, Vend, CodCliente, Cliente, DtVenc, Valor, Multa, VrMulta, DtPgto, VrJrPgto, VrPgto, "
+    "VrConta, Baixa, VrDesc, VrLiq, Descont, JrMes, VrJuro";
 // The first due date of the selection between its two parameters ("?", dates within the
 // filter's range): "select first 1 DtVenc ... order by DtVenc", read through the due-date
 // index from the first on.

@@ -8,6 +8,7 @@
 #include "core/db/dataset.h"
 #include "core/db/transacao.h"
 #include "core/mensagens.h"
+#include "core/relogio.h"
 #include "core/modulos/calculos.h"
 #include "core/modulos/modulos.h"
 #include "core/ui/respiro.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace vx {
 
@@ -157,7 +159,8 @@ public:
         recLeitura_ = ModuloDados::copiaParaLeitura(doc(&TFModuleDoc::IBDSRec), leitura_.get());
         // The copy is this source's own and the reports' columns never show SDtVenc: its
         // rows are worked out without that date's text.
-        if (recLeitura_ && recLeitura_->onCalcFields)
+        calculaDocumento_ = recLeitura_ && recLeitura_->onCalcFields;
+        if (calculaDocumento_)
             recLeitura_->onCalcFields = [](db::DataSet &d) { calculos::CalculaDocumento(d, true, false); };
         if (db::DataSet *pc = doc(&TFModuleDoc::IBDSRecPC))
             nomePCs_ = pc->nomeFonte();
@@ -249,8 +252,22 @@ public:
     int posicaoCampo(const QString &nome) const override { return rec()->posicaoCampo(nome); }
     QVariant valorNaPosicao(int p) const override { return rec()->valorNaPosicao(p); }
     QString textoNaPosicao(int p) const override { return rec()->textoNaPosicao(p); }
-    void textoNaPosicaoEm(int p, QString &t) const override { rec()->textoNaPosicaoEm(p, t); }
-    int fixoNaPosicao(int p, qint64 &bruto) const override { return rec()->fixoNaPosicao(p, bruto); }
+    void textoNaPosicaoEm(int p, QString &t) const override
+    {
+        if (p == posAtraso_ && p >= 0 && emBlocos_ && !fim_)
+            return textoAtraso(t);
+        rec()->textoNaPosicaoEm(p, t);
+    }
+    int fixoNaPosicao(int p, qint64 &bruto) const override
+    {
+        if (p == posResto_ && p >= 0 && emBlocos_ && !fim_) {
+            if (!resto_)
+                return 0;
+            bruto = resto_->bruto();
+            return 1;
+        }
+        return rec()->fixoNaPosicao(p, bruto);
+    }
 
 private:
     // The payments on account of one receivable.  Without a selection, IBDSRecPC as it
@@ -460,6 +477,20 @@ private:
             cVrConta_ = &r->campo(QStringLiteral("VRCONTA"));
             cVrLiq_ = &r->campo(QStringLiteral("VRLIQ"));
             cVrPgto_ = &r->campo(QStringLiteral("VRPGTO"));
+            // The calculated fields the reports print, worked out here from what the totals
+            // read (the dataset's own calculation would unpack and pack each row again).
+            cDtVenc_ = r->procuraCampo(QStringLiteral("DTVENC"));
+            const auto calculado = [this, r](const QString &nome) {
+                const db::Campo *c = r->procuraCampo(nome);
+                return calculaDocumento_ && cDtVenc_ && c && c->calculado() ? r->posicaoCampo(nome) : -1;
+            };
+            posAtraso_ = calculado(QStringLiteral("ATRASO"));
+            posResto_ = calculado(QStringLiteral("VRRESTCALC"));
+            if (posAtraso_ >= 0) {
+                tipoAtraso_ = r->campo(posAtraso_).tipo();
+                formatoAtraso_ = r->campo(posAtraso_).displayFormat();
+                atrasoFeito_ = false;
+            }
             if (linhas_ > 0)
                 return true;
         }
@@ -482,8 +513,27 @@ private:
             r->textoNaPosicaoEm(posBaixa_, baixa_);
         else
             baixa_ = cBaixa_->asString();
-        relrec::SomaRec(totais_, {baixa_, cValor_->asFixo(), cVrConta_->asFixo(), cVrLiq_->asFixo(), cVrPgto_->asFixo()});
+        const relrec::LinhaRec l{baixa_, cValor_->asFixo(), cVrConta_->asFixo(), cVrLiq_->asFixo(), cVrPgto_->asFixo()};
+        relrec::SomaRec(totais_, l);
+        if (posAtraso_ >= 0 || posResto_ >= 0) {
+            // As calculos::CalculaDocumento works them out for a receivable.
+            const bool pago = baixa_ == QLatin1String("Sim");
+            atraso_ = calculos::AtrasoDocumento(pago, cDtVenc_->asDate(), HojeLocal());
+            resto_ = calculos::RestanteDocumento(pago, true, l.valor, l.vrConta);
+        }
     }
+    // Atraso's text as the dataset shows it, made again only when the days change (a run of
+    // receivables due on the same day shares it).
+    void textoAtraso(QString &t) const
+    {
+        if (!atrasoFeito_ || atraso_ != ultimoAtraso_) {
+            textoAtraso_ = db::TextoExibido(atraso_ ? QVariant(*atraso_) : db::NuloDe(tipoAtraso_), tipoAtraso_, formatoAtraso_);
+            ultimoAtraso_ = atraso_;
+            atrasoFeito_ = true;
+        }
+        t = textoAtraso_;
+    }
+
     void termina()
     {
         fim_ = true;
@@ -513,6 +563,18 @@ private:
     // The fields the totals read, found again with every block.
     db::Campo *cBaixa_ = nullptr, *cValor_ = nullptr, *cVrConta_ = nullptr, *cVrLiq_ = nullptr, *cVrPgto_ = nullptr;
     int posBaixa_ = -1;          // BAIXA's position, when read by it
+    // The calculated fields read by position (-1: read from the dataset) and their values
+    // for the current receivable.
+    bool calculaDocumento_ = false;   // the copy works its calculated fields out as a receivable's
+    db::Campo *cDtVenc_ = nullptr;
+    int posAtraso_ = -1, posResto_ = -1;
+    db::TipoCampo tipoAtraso_ = db::TipoCampo::Inteiro;
+    QString formatoAtraso_;
+    std::optional<int> atraso_;
+    std::optional<Fixo> resto_;
+    mutable std::optional<int> ultimoAtraso_;
+    mutable QString textoAtraso_;
+    mutable bool atrasoFeito_ = false;
     QString baixa_;              // BAIXA of the row counted last
     int numero_ = 0;             // rows passed
     bool fim_ = true;

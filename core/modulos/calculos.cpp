@@ -163,9 +163,9 @@ void CalculaDocumento(db::DataSet &ds, bool receber, bool textoVencimento)
         pago = c.baixa && c.baixa->asString() == QLatin1String("Sim");
     }
     const QDate venc = c.venc ? c.venc->asDate() : QDate();
-    const QDate hoje = HojeLocal();
-    if (!pago && venc.isValid() && hoje > venc && c.atraso)
-        c.atraso->setValor(int(venc.daysTo(hoje)));
+    if (c.atraso)
+        if (const std::optional<int> dias = AtrasoDocumento(pago, venc, HojeLocal()))
+            c.atraso->setValor(*dias);
 
     if (receber && textoVencimento && c.sDtVenc) {
         const QDate doc = c.doc ? c.doc->asDate() : QDate();
@@ -176,11 +176,25 @@ void CalculaDocumento(db::DataSet &ds, bool receber, bool textoVencimento)
     if (c.vrRest) {
         const Fixo valor = c.valor ? c.valor->asFixo() : Fixo();
         const Fixo conta = c.vrConta ? c.vrConta->asFixo() : Fixo();
-        if (!pago)
-            c.vrRest->setValor(QVariant::fromValue((valor - conta).arredonda(2)));
-        else if (receber)
-            c.vrRest->setValor(QVariant::fromValue(Fixo()));
+        if (const std::optional<Fixo> resto = RestanteDocumento(pago, receber, valor, conta))
+            c.vrRest->setValor(QVariant::fromValue(*resto));
     }
+}
+
+std::optional<int> AtrasoDocumento(bool pago, const QDate &venc, const QDate &hoje)
+{
+    if (!pago && venc.isValid() && hoje > venc)
+        return int(venc.daysTo(hoje));
+    return std::nullopt;
+}
+
+std::optional<Fixo> RestanteDocumento(bool pago, bool receber, const Fixo &valor, const Fixo &conta)
+{
+    if (!pago)
+        return (valor - conta).arredonda(2);
+    if (receber)
+        return Fixo();
+    return std::nullopt;
 }
 
 } // namespace vx::calculos

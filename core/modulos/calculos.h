@@ -6,6 +6,8 @@
 #include "core/db/dataset.h"
 #include "core/db/fixo.h"
 
+#include <optional>
+
 namespace vx::calculos {
 
 // a x b rounded to four decimals with an exact half going to the even neighbour, as order
@@ -39,5 +41,10 @@ void CalculaInventario(db::DataSet &ds);
 // textoVencimento false leaves SDtVenc as it is, for a reader that never shows it (the
 // date's text is the dearest of the three to make).
 void CalculaDocumento(db::DataSet &ds, bool receber, bool textoVencimento = true);
+// The same rule for one document whose values a reader already holds (a report that reads
+// its rows by position and never makes the calculated fields): Atraso (nullopt: empty)
+// and VrRestCalc (nullopt: empty).
+std::optional<int> AtrasoDocumento(bool pago, const QDate &venc, const QDate &hoje);
+std::optional<Fixo> RestanteDocumento(bool pago, bool receber, const Fixo &valor, const Fixo &conta);
 
 } // namespace vx::calculos
