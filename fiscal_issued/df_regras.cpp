@@ -442,13 +442,39 @@ void SetEsperaNumeracao(int segundos)
     g_esperaNumeracao = std::max(1, segundos);
 }
 
+namespace {
+
+// The stations that ask for the numbering at once take it in the order they asked.  Each
+// draws its place and writes and erases a row of that place in the set's transaction (held
+// until the set ends, nothing left of it after), then waits for the row of the place before
+// it.  Without it every waiter is woken at each commit and all but one wait again, a
+// luckless station for ever longer.  The lock taken after is what keeps two stations off
+// one number; the queue only orders who asks for it, so a wait that runs out, or a place
+// whose row is not written yet, just asks for the lock at once.
+void esperaVezNaNumeracao(GravacaoConjunta &g)
+{
+    const std::vector<QVariantList> vez = g.linhas(QStringLiteral(
+        "execute block returns (VEZ bigint) as begin "
+        "VEZ = gen_id(Gen_FilaNumeracao, 1); "
+        "insert into DFNumeracaoFila (ID) values (:VEZ); "
+        "delete from DFNumeracaoFila where ID = :VEZ; "
+        "suspend; end"));
+    if (vez.empty())
+        return;
+    g.conexao()->esperaGravacoes(QStringLiteral("select ID from DFNumeracaoFila where ID = ?"),
+                                 {vez.front().value(0).toLongLong() - 1});
+}
+
+} // namespace
+
 bool BloqueiaNumeracao(GravacaoConjunta &g)
 {
+    QElapsedTimer relogio;
+    relogio.start();
+    esperaVezNaNumeracao(g);
     // Each try waits for the holder up to the engine's lock wait.  When the holder commits
     // meanwhile the engine refuses the lock as an update conflict: the row is locked again
     // as it now stands, which a set that reads what is committed can do.
-    QElapsedTimer relogio;
-    relogio.start();
     for (;;) {
         try {
             if (g.bloqueia({QStringLiteral("select ID from DFNumeracao"), QStringLiteral("with lock")}, {}) > 0)

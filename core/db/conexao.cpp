@@ -449,6 +449,10 @@ void terminaLeitura(ITransaction *tr)
 
 void Conexao::encerraLeitura()
 {
+    if (m_espera) {
+        terminaLeitura(m_espera);
+        m_espera = nullptr;
+    }
     if (!m_leitura)
         return;
     ITransaction *tr = m_leitura;
@@ -585,6 +589,35 @@ int Conexao::rodaLidas(const QString &sql, const QVariantList &params, const std
         desfaz(propria, rs);
         if (p && p->consulta())
             devolvePreparado(std::move(p));
+        throw;
+    }
+}
+
+bool Conexao::esperaGravacoes(const QString &sql, const QVariantList &params)
+{
+    exigeConexao(*this);
+    if (m_espera && m_esperaSegundos != Transacao::esperaTrava()) {
+        terminaLeitura(m_espera);   // the wait is the transaction's: another one for another wait
+        m_espera = nullptr;
+    }
+    if (!m_espera) {
+        const unsigned espera = unsigned(Transacao::esperaTrava());
+        m_esperaSegundos = Transacao::esperaTrava();
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_no_rec_version,
+                                     isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
+                                     static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0};
+        try {
+            m_espera = m_anexo->startTransaction(&StatusDaThread(), sizeof tpb, tpb);
+        } catch (const FbException &e) {
+            Lanca(e);
+        }
+    }
+    try {
+        rodaLidas(sql, params, [](const LinhaLida &) { return true; }, m_espera);
+        return true;
+    } catch (const ErroBanco &e) {
+        if (e.registroEmUso())
+            return false;
         throw;
     }
 }

@@ -150,6 +150,13 @@ public:
     int percorre(const QString &sql, const QVariantList &params,
                  const std::function<bool(const QVariantList &linha)> &comLinha);
 
+    // Reads the rows a select finds once no other transaction is writing them: a row
+    // written and not yet committed or undone is waited for, up to the engine's lock wait
+    // (Transacao::esperaTrava).  It reads in a read-only transaction of its own that the
+    // connection keeps (read committed, waiting for the writer instead of reading the
+    // version before).  True when the rows were read, false when the wait ran out.
+    bool esperaGravacoes(const QString &sql, const QVariantList &params = {});
+
     // The engine's plan for a statement ("PLAN (PAPED ORDER IX_...)"): whether it reads a
     // table whole (NATURAL) or sorts (SORT).  Throws ErroBanco.
     QString plano(const QString &sql);
@@ -218,6 +225,9 @@ private:
     struct Preparados;
     std::unique_ptr<Preparados> m_preparados;
     Firebird::ITransaction *m_leitura = nullptr;
+    // The transaction of esperaGravacoes, started on first use and kept as m_leitura is.
+    Firebird::ITransaction *m_espera = nullptr;
+    int m_esperaSegundos = 0;   // the lock wait m_espera was started with
     // Reading transactions lent, with the number of borrowers of each.
     std::vector<std::pair<Firebird::ITransaction *, int>> m_emprestadas;
 

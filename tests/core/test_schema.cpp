@@ -61,6 +61,7 @@ const TabelaEsperada tabelasEsperadas[] = {
 
     {"PRNPADF", ""},
     {"DFNUMERACAO", ""},
+    {"DFNUMERACAOFILA", ""},
     {"NFE_TROCA", ""},
     {"NFE_SOLICITACAO", ""},
     {"TROCAARQ", ""},
@@ -72,7 +73,7 @@ const TabelaEsperada tabelasEsperadas[] = {
 };
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
-const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
+const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "DFNUMERACAOFILA", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
                                "MUNIC", "NFE_SOLICITACAO", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA", "TROCAARQ",
                                "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE",
                                "TRI_PAPED", "TRI_REC", "TRI_PAG", "TRI_MPPED", "TRI_CLIENTE"};
@@ -89,7 +90,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 116);
+    EXPECT_EQ(esperadas.size(), 117);
     QSet<QString> catalogo;
     for (const Tabela &t : TabelasDoCatalogo())
         catalogo.insert(t.nome);

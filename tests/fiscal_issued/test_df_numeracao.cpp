@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace vx;
@@ -268,6 +269,79 @@ TEST_F(DFNumeracao, SegundaEstacaoEsperaENaoERecusada)
               (QStringList{"000001|2", "000002|1"}));
     EXPECT_EQ(coluna("select Codigo from Rec order by Codigo"),
               (QStringList{"000001/1", "000001/2", "000001/3", "000002/1", "000002/2", "000002/3"}));
+}
+
+// Stations that ask for the numbering while another holds it take it in the order they
+// asked, whether the holder commits (the waiters are refused by the engine and ask again)
+// or gives up: the later one waits for the earlier one to end, not for a race.
+TEST_F(DFNumeracao, EstacoesTomamANumeracaoNaOrdemEmQuePediram)
+{
+    preparaEstacoes();
+    std::unique_ptr<db::Conexao> vigia = estacao();
+    auto esperando = [&] {
+        return vigia
+            ->valor("select count(*) from MON$STATEMENTS where MON$STATE = 1 "
+                    "and MON$ATTACHMENT_ID <> current_connection and MON$SQL_TEXT containing 'DFNumeracao'")
+            .toInt();
+    };
+    auto ate = [](const std::function<bool()> &condicao) {
+        QElapsedTimer t;
+        t.start();
+        while (!condicao() && t.elapsed() < 30000)
+            QThread::msleep(5);
+        return condicao();
+    };
+    std::vector<std::unique_ptr<db::Conexao>> conexoes;
+    for (int i = 0; i < 3; ++i)
+        conexoes.push_back(estacao());
+    for (int rodada = 0; rodada < 6; ++rodada) {
+        SCOPED_TRACE(rodada);
+        const bool confirmaPresa = rodada % 2 == 0;
+        auto presa = std::make_unique<db::GravacaoConjunta>(&outra(), db::GravacaoConjunta::Leitura::Confirmada);
+        ASSERT_TRUE(df::BloqueiaNumeracao(*presa));
+        // Two stations ask in turn (which connection asks first changes every round); each,
+        // with the numbering, waits for its release and then ends its set.
+        std::mutex m;
+        std::vector<int> tomaram;
+        std::atomic<int> soltas{0};
+        std::vector<std::thread> estacoes;
+        const int ordem[2] = {rodada % 3, (rodada + 1) % 3};
+        for (int k = 0; k < 2; ++k) {
+            estacoes.emplace_back([&, k] {
+                db::GravacaoConjunta g(conexoes[size_t(ordem[k])].get(), db::GravacaoConjunta::Leitura::Confirmada);
+                const bool tomou = df::BloqueiaNumeracao(g);
+                {
+                    std::lock_guard<std::mutex> l(m);
+                    tomaram.push_back(tomou ? k : -1);
+                }
+                while (soltas <= k)
+                    QThread::msleep(2);
+                g.desfaz();
+            });
+            EXPECT_TRUE(ate([&] { return esperando() >= k + 1; })) << "a estação " << k << " não chegou a esperar";
+        }
+        if (confirmaPresa)
+            presa->confirma();
+        else
+            presa->desfaz();
+        presa.reset();
+        auto quantas = [&] {
+            std::lock_guard<std::mutex> l(m);
+            return tomaram.size();
+        };
+        EXPECT_TRUE(ate([&] { return quantas() >= 1; }));
+        QThread::msleep(200);
+        {
+            std::lock_guard<std::mutex> l(m);
+            EXPECT_EQ(tomaram, std::vector<int>{0}) << "a segunda a pedir tomou a numeração antes da primeira";
+        }
+        soltas = 1;
+        EXPECT_TRUE(ate([&] { return quantas() >= 2; }));
+        soltas = 2;
+        for (std::thread &t : estacoes)
+            t.join();
+        EXPECT_EQ(tomaram, (std::vector<int>{0, 1}));
+    }
 }
 
 // Several stations at once, all proposed the same number: every save lands, each under its
