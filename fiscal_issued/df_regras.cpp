@@ -453,12 +453,15 @@ namespace {
 // whose row is not written yet, just asks for the lock at once.
 void esperaVezNaNumeracao(GravacaoConjunta &g)
 {
+    // Once per set: a set that asks again already has its place (and would wait for itself).
     const std::vector<QVariantList> vez = g.linhas(QStringLiteral(
-        "execute block returns (VEZ bigint) as begin "
+        "execute block returns (VEZ bigint) as declare x integer; begin "
+        "if (rdb$get_context('USER_TRANSACTION', 'VX_FILA_NUMERACAO') is null) then begin "
         "VEZ = gen_id(Gen_FilaNumeracao, 1); "
         "insert into DFNumeracaoFila (ID) values (:VEZ); "
         "delete from DFNumeracaoFila where ID = :VEZ; "
-        "suspend; end"));
+        "x = rdb$set_context('USER_TRANSACTION', 'VX_FILA_NUMERACAO', :VEZ); "
+        "suspend; end end"));
     if (vez.empty())
         return;
     g.conexao()->esperaGravacoes(QStringLiteral("select ID from DFNumeracaoFila where ID = ?"),

@@ -294,6 +294,16 @@ TEST_F(DFNumeracao, EstacoesTomamANumeracaoNaOrdemEmQuePediram)
     std::vector<std::unique_ptr<db::Conexao>> conexoes;
     for (int i = 0; i < 3; ++i)
         conexoes.push_back(estacao());
+    {
+        // A set that asks again keeps its place: it does not wait for itself.
+        db::GravacaoConjunta g(conexoes[0].get(), db::GravacaoConjunta::Leitura::Confirmada);
+        ASSERT_TRUE(df::BloqueiaNumeracao(g));
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(df::BloqueiaNumeracao(g));
+        EXPECT_LT(t.elapsed(), 1000);
+        g.desfaz();
+    }
     for (int rodada = 0; rodada < 6; ++rodada) {
         SCOPED_TRACE(rodada);
         const bool confirmaPresa = rodada % 2 == 0;
