@@ -754,6 +754,17 @@ std::vector<Acao> acoes()
                                f.show();
                            }); },
                  {}});
+    // The same, in a process where another form (the order deletion) was opened first, out
+    // of the measure: what the order form itself adds, without the process's first form.
+    r.push_back({"abre_pedido_2o_form", "abertura do formulário de pedido depois de outro formulário", [](int) {
+                     TFPAPedExc f;
+                     f.show();
+                 },
+                 [](int) { medeVezes("abre_pedido_2o_form", [] {
+                               TFPAPedInc f;
+                               f.show();
+                           }); },
+                 {}});
     // What Enter on an empty client code of the order form reads before the list shows.
     r.push_back({"cliente_vazio", "código de cliente vazio no pedido: o que a lista lê antes de aparecer", {},
                  [](int) { medeVezes("cliente_vazio", [] {
@@ -1010,13 +1021,30 @@ Vezes cronometra(int vezes, const std::function<void()> &f)
     return v;
 }
 
-// An action of the forms run once and then 15 more times, and the memory it added.
+// An action of the forms run once and then 15 more times, and the memory it added: the
+// resident growth over all 16 (the first run included), and beside it what those pages are.
+// The first form or statement of a process pages in the code of the libraries it runs (the
+// widgets', the fonts', the engine's), maps the font files and loads the font database:
+// those pages are read-only, backed by their files and shared with every other process, so
+// the private part (anonymous pages: the heap, the engine's pools) is given apart, and the
+// growth of the 15 runs after the first (what staying open costs).
 void medeVezes(const char *nome, const std::function<void()> &f)
 {
     const long antes = vmKb("VmRSS");
-    const Vezes v = cronometra(15, f);
-    std::printf("extra %s: primeira %.2f ms (cpu %.2f), min %.2f / med %.2f ms (cpu med %.2f), crescimento %.1f MB\n", nome,
-                v.primeira, v.cpuPrimeira, v.min, v.med, v.cpuMed, (vmKb("VmRSS") - antes) / 1024.0);
+    const long anonAntes = vmKb("RssAnon");
+    long aposPrimeira = 0;
+    bool primeira = true;
+    const Vezes v = cronometra(15, [&] {
+        f();
+        if (primeira)
+            aposPrimeira = vmKb("VmRSS");
+        primeira = false;
+    });
+    const long depois = vmKb("VmRSS");
+    std::printf("extra %s: primeira %.2f ms (cpu %.2f), min %.2f / med %.2f ms (cpu med %.2f), crescimento %.1f MB "
+                "(privado %.1f MB, depois da primeira %.1f MB)\n",
+                nome, v.primeira, v.cpuPrimeira, v.min, v.med, v.cpuMed, (depois - antes) / 1024.0,
+                (vmKb("RssAnon") - anonAntes) / 1024.0, (depois - aposPrimeira) / 1024.0);
 }
 
 // The next issued document's number as the document forms propose it when they open: the

@@ -292,17 +292,24 @@ QString TagLiberacao(int itensDoPedido)
 
 QStringList NomesTamanhoEstoque()
 {
-    QStringList nomes;
     const auto cols = con(nullptr).linhas(
         QStringLiteral("select ITam1, ITam2, ITam3, ITam4, ITam5, ITam6, ITam7, ITam8, ITam9, ITam10, ITam11, ITam12,"
                        " ITam13, ITam14, ITam15, ATam1, ATam2, ATam3, ATam4, ATam5, ATam6, ATam7, ATam8, ATam9, ATam10,"
                        " ATam11, ATam12, ATam13, ATam14, ATam15 from Tamanho where Flag <> 3"));
+    std::pair<QStringList, QStringList> series;
     for (int n = 0; n < SlotsPedido; ++n) {
-        QString i, a;
-        if (!cols.empty()) {
-            i = cols[0][n].toString().trimmed();
-            a = cols[0][n + SlotsPedido].toString().trimmed();
-        }
+        series.first << (cols.empty() ? QString() : cols[0][n].toString());
+        series.second << (cols.empty() ? QString() : cols[0][n + SlotsPedido].toString());
+    }
+    return NomesTamanhoEstoque(series);
+}
+
+QStringList NomesTamanhoEstoque(const std::pair<QStringList, QStringList> &series)
+{
+    QStringList nomes;
+    for (int n = 0; n < SlotsPedido; ++n) {
+        const QString i = series.first.value(n).trimmed();
+        const QString a = series.second.value(n).trimmed();
         nomes << (i.isEmpty() ? a : a.isEmpty() ? i : i + QLatin1Char('/') + a);
     }
     return nomes;

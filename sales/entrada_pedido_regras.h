@@ -24,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace vx::db {
 class Conexao;
@@ -161,6 +162,8 @@ ResultadoRegraCom<QString> CopiaPedido(const QString &codPed, bool comGrade, con
 
 // The size names of the stock refusals: ITAMn, ATAMn alone, or both joined by "/".
 QStringList NomesTamanhoEstoque();
+// The same names from the two series of size names already read (ITAMn, ATAMn).
+QStringList NomesTamanhoEstoque(const std::pair<QStringList, QStringList> &series);
 
 } // namespace vx::vendas
 

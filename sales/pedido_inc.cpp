@@ -306,10 +306,13 @@ void TFPAPedInc::FormShow()
     w<QLabel>("LblQtTotal")->setText(ComGrade ? QStringLiteral("Qt. Total de Grade") : QStringLiteral("Valor Total Bruto"));
     w<QLabel>("LblTLiqGr")->setText(ComGrade ? QStringLiteral("Total Líquido da Grade") : QStringLiteral("Valor Total Líquido"));
     CBoxGrade->clear();
-    nomesTamanho_ = vendas::NomesTamanhoEstoque();
+    // The size names are read only with grid (the sizes' labels, the grid's columns and the
+    // stock refusals name them); the row of sizes is read once for all three.
+    nomesTamanho_.clear();
     if (ComGrade) {
         CBoxGrade->addItems(vendas::CodigosGrade());
         const auto tam = vendas::SeriesTamanho();
+        nomesTamanho_ = vendas::NomesTamanhoEstoque(tam);
         for (int n = 0; n < 15; ++n) {
             const QString i = tam.first.value(n);
             const QString a = tam.second.value(n);

@@ -651,6 +651,47 @@ TEST_F(FormPedido, F10SegueAConfiguracaoEAtualizaOsTotais)
 
 // The stock is checked before the grid multiple: a slot beyond the stock is refused for the
 // stock even when the slots are no whole number of grids.
+// With grid the size's name comes from the row of sizes read when the form opens: its
+// label, the grid's column and the stock refusal all give it the same way.
+TEST_F(FormPedido, NomeDoTamanhoDaLinhaDeTamanhosNaGradeENaRecusa)
+{
+    insere("GRADE", {"CODIGO", "INF", "ABERTA", "QT1", "QT2", "QT3", "QT4", "FLAG"}, {"GA", "Sim", "Sim", "3", "3", "3", "3", 1});
+    struct Caso {
+        QVariant iTam, aTam;
+        const char *nome;
+    };
+    const Caso casos[] = {
+        {"33", QVariant(), "33"},
+        {QVariant(), "P", "P"},
+        {"33", "P", "33/P"},
+        {" 33 ", " P ", "33/P"},
+    };
+    for (const Caso &c : casos) {
+        executa("update TAMANHO set ITAM1 = ?, ATAM1 = ?", {c.iTam, c.aTam});
+        TFPAPedInc f;
+        f.ComGrade = true;
+        msgs.responde(BotaoMsg::Sim);
+        abre(f, [&] {
+            auto *grade = f.findChild<QTableWidget *>("DBGrdItem");
+            ASSERT_TRUE(grade);
+            EXPECT_EQ(grade->horizontalHeaderItem(8)->text(), c.nome);
+            EXPECT_FALSE(grade->isColumnHidden(8)) << c.nome;
+            cabecalho(f, pgtoVista);
+            produto(f, "PG", "GA");
+            vai(campo(&f, "EdQt1"));
+            digita(campo(&f, "EdQt1"), "7");
+            for (const char *s : {"EdQt2", "EdQt3", "EdQt4"})
+                campo(&f, s)->clear();
+            msgs.limpa();
+            botao(&f, "BtnAcresc")->click();
+            EXPECT_EQ(msgs.textos().value(0), QString("Estoque atual no tamanho ") + c.nome
+                                                  + " : 6\rQuantidade informada : 7\r\r"
+                                                    "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
+        });
+    }
+    EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
+}
+
 TEST_F(FormPedido, EstoqueConferidoAntesDoMultiploDaGrade)
 {
     insere("GRADE", {"CODIGO", "INF", "ABERTA", "QT1", "QT2", "QT3", "QT4", "FLAG"}, {"GA", "Sim", "Sim", "3", "3", "3", "3", 1});
