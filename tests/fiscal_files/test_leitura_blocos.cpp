@@ -354,11 +354,11 @@ private:
     QByteArray m_antes;
 };
 
-// More reserved lines than one block of the joining holds (about a megabyte), of lengths that
-// put a block's end inside lines and short lines among them: each line after the products
-// whole and, numbered, with its number moved on by them.  The same bytes whether the reserve
-// stays in memory (the disk is never asked: no scratch file could be made), goes beyond the
-// bound half-way (the lines kept so far, in one block of memory or more, go to the scratch
+// More reserved lines than one block of the scratch file's writing and reading back holds
+// (256 KB), of lengths that put a block's end inside lines and short lines among them: each
+// line after the products whole and, numbered, with its number moved on by them.  The same
+// bytes whether the reserve stays in memory (the disk is never asked: no scratch file could be
+// made), goes beyond the bound after 300 KB or 1.5 MB (the lines kept so far go to the scratch
 // file first) or is on disk from its first line.
 TEST(ReservaDoArquivo, MuitasLinhasReservadasEmBlocos)
 {
