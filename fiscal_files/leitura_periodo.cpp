@@ -135,8 +135,10 @@ Reg regDe(const Nomes &nomes, const QVariantList &l, int de = 0)
 // not null, and from then on its values are read as that kind without a QVariant (every
 // column of every row read passes here).  A text column keeps the value it made for the
 // bytes it has seen (a few thousand at most): codes, names, units and CFOPs repeat from row
-// to row, and a repeated text is not decoded again.  The same value either way: a column's
-// value comes from its bytes alone.
+// to row, and a repeated text is not decoded again.  A column whose texts seldom repeat (a
+// document's number, CNPJ or notes) stops keeping them once that shows: its table would only
+// cost the insertions and the memory.  The same value either way: a column's value comes
+// from its bytes alone.
 class LeValores {
 public:
     // The values of columns [de, de + n) of the row, put after those of v.
@@ -197,6 +199,9 @@ private:
         // Valid until the next insertion, which sets it again.
         const QByteArray *ultimaChave = nullptr;
         const Valor *ultimoValor = nullptr;
+        // Texts looked for in vistos and found there; none kept once too few were found.
+        quint32 buscas = 0, achados = 0;
+        bool semTabela = false;
     };
     // The columns move when the list grows: their tables with them, the entries in place.
     static_assert(std::is_nothrow_move_constructible_v<Coluna>);
@@ -204,14 +209,28 @@ private:
     // The text of bytes cru (not empty) at column c.
     static Valor texto(Coluna &col, QByteArrayView cru, const db::LinhaLida &l, int c)
     {
+        if (col.semTabela)
+            return Valor(l.texto(c));
+        ++col.buscas;
         if (col.ultimaChave && col.ultimaChave->size() == cru.size()
-            && std::memcmp(col.ultimaChave->constData(), cru.data(), size_t(cru.size())) == 0)
+            && std::memcmp(col.ultimaChave->constData(), cru.data(), size_t(cru.size())) == 0) {
+            ++col.achados;
             return *col.ultimoValor;
+        }
         const auto it = col.vistos.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
         if (it != col.vistos.constEnd()) {
+            ++col.achados;
             col.ultimaChave = &it.key();
             col.ultimoValor = &it.value();
             return *it;
+        }
+        if (col.buscas % Avaliacao == 0 && col.achados * 4 < col.buscas) {
+            // Fewer than one in four found: the column's texts are decoded as they come.
+            col.semTabela = true;
+            col.vistos = {};
+            col.ultimaChave = nullptr;
+            col.ultimoValor = nullptr;
+            return Valor(l.texto(c));
         }
         Valor v(l.texto(c));
         if (col.vistos.size() < Limite) {
@@ -223,6 +242,7 @@ private:
     }
 
     static constexpr qsizetype Limite = 4096;
+    static constexpr quint32 Avaliacao = 512;   // texts looked for between two checks
     std::vector<Coluna> m_colunas;
 };
 

@@ -776,9 +776,12 @@ void ArquivoTemporario::escreve(const QString &linha)
 }
 
 namespace {
-qsizetype limiteReservaEmMemoria = qsizetype(32) << 20;
-// The blocks a reserve is kept and joined in.
-constexpr qsizetype TamanhoBlocoReserva = 1 << 20;
+// A reserve is kept in memory while it fits this bound; beyond it, it goes on in a scratch
+// file.  Fresh memory costs more than the page cache a scratch file goes through (each page
+// of it is faulted in on its first write and handed back at the end), so the bound is a
+// block of the scratch file's writing and reading back, which one buffer serves throughout.
+qsizetype limiteReservaEmMemoria = qsizetype(256) << 10;
+constexpr qsizetype TamanhoBlocoRascunho = qsizetype(256) << 10;
 }
 
 qsizetype ArquivoTemporario::defineLimiteReservaEmMemoria(qsizetype bytes)
@@ -788,35 +791,31 @@ qsizetype ArquivoTemporario::defineLimiteReservaEmMemoria(qsizetype bytes)
 
 void ArquivoTemporario::escreveNaReserva()
 {
-    if (!m_reserva && m_bytesReserva + m_bytes.size() <= limiteReservaEmMemoria) {
-        if (m_blocosReserva.empty() || m_blocosReserva.back().size() + m_bytes.size() > TamanhoBlocoReserva) {
-            m_blocosReserva.emplace_back();
-            m_blocosReserva.back().reserve(std::max(TamanhoBlocoReserva, m_bytes.size()));
-            m_inicioBlocos.push_back(m_tamanhosReserva.size());
-        }
-        m_blocosReserva.back().append(m_bytes);
-        m_bytesReserva += m_bytes.size();
-    } else {
-        if (!m_reserva) {
-            // Beyond the bound: the reserve so far, and every line after it, go to a scratch
-            // file.
-            m_reserva = std::make_unique<QTemporaryFile>(
-                QDir::temp().filePath(QLatin1Char('~') + m_nome + QStringLiteral(".XXXXXX")));
-            errno = 0;
-            if (!m_reserva->open())
-                throw arquivos::ErroGravacao(MensagemFalhaCriacao(m_reserva->fileTemplate(), errno));
-            for (const QByteArray &bloco : m_blocosReserva) {
-                errno = 0;
-                if (m_reserva->write(bloco) != bloco.size())
-                    throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
-            }
-            soltaBlocosReserva();
-        }
+    const qsizetype n = m_bytes.size();
+    if (!m_reserva && m_blocoReserva.size() + n > limiteReservaEmMemoria) {
+        // Beyond the bound: the reserve so far, and every line after it, go to a scratch
+        // file, a block at a time.
+        m_reserva = std::make_unique<QTemporaryFile>(
+            QDir::temp().filePath(QLatin1Char('~') + m_nome + QStringLiteral(".XXXXXX")));
         errno = 0;
-        if (m_reserva->write(m_bytes) != m_bytes.size())
-            throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+        if (!m_reserva->open())
+            throw arquivos::ErroGravacao(MensagemFalhaCriacao(m_reserva->fileTemplate(), errno));
     }
-    m_tamanhosReserva.push_back(int(m_bytes.size()));
+    if (m_reserva && m_blocoReserva.size() + n > TamanhoBlocoRascunho)
+        descarregaReserva();
+    m_blocoReserva.append(m_bytes);
+    m_tamanhosReserva.push_back(int(n));
+}
+
+// The lines of the block go to the scratch file; the block's memory stays for the next ones.
+void ArquivoTemporario::descarregaReserva()
+{
+    if (m_blocoReserva.isEmpty())
+        return;
+    errno = 0;
+    if (m_reserva->write(m_blocoReserva) != m_blocoReserva.size())
+        throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
+    m_blocoReserva.resize(0);
 }
 
 void ArquivoTemporario::iniciaReserva()
@@ -856,33 +855,28 @@ void ArquivoTemporario::juntaReserva(bool numeradas)
     const int desloc = m_linhas - m_linhasAntesReserva;
     const size_t total = m_tamanhosReserva.size();
     if (!m_reserva) {
-        // Kept in memory: each block's lines' numbers moved on in place, and written.
-        for (size_t b = 0; b < m_blocosReserva.size(); ++b) {
-            QByteArray &bloco = m_blocosReserva[b];
-            if (numeradas && desloc != 0)
-                renumera(bloco.data(), m_inicioBlocos[b], b + 1 < m_inicioBlocos.size() ? m_inicioBlocos[b + 1] : total, desloc);
-            m_troca->escreve(bloco);
-        }
+        // Kept in memory: the lines' numbers moved on in place, and written.
+        if (numeradas && desloc != 0)
+            renumera(m_blocoReserva.data(), 0, total, desloc);
+        m_troca->escreve(m_blocoReserva);
     } else {
+        descarregaReserva();
         errno = 0;
         if (!m_reserva->flush() || !m_reserva->seek(0))
             throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
-        // Blocks of whole lines of about a megabyte, each read at once (a read per line cost
-        // more than the line), its lines' numbers moved on, and written.
-        QByteArray bloco;
-        constexpr int TamanhoBloco = 1 << 20;
-        bloco.reserve(TamanhoBloco + 4096);
+        // Blocks of whole lines, each read at once into the reserve's buffer (a read per line
+        // cost more than the line), its lines' numbers moved on, and written.
         for (size_t i = 0; i < total;) {
             qsizetype bytes = 0;
             size_t j = i;
-            while (j < total && bytes < TamanhoBloco)
+            while (j < total && bytes < TamanhoBlocoRascunho)
                 bytes += m_tamanhosReserva[j++];
-            bloco.resize(bytes);
-            if (m_reserva->read(bloco.data(), bytes) != bytes)
+            m_blocoReserva.resize(bytes);
+            if (m_reserva->read(m_blocoReserva.data(), bytes) != bytes)
                 throw arquivos::ErroGravacao(MensagemFalhaGravacao(m_reserva->fileName(), errno));
             if (numeradas && desloc != 0)
-                renumera(bloco.data(), i, j, desloc);
-            m_troca->escreve(bloco);
+                renumera(m_blocoReserva.data(), i, j, desloc);
+            m_troca->escreve(m_blocoReserva);
             i = j;
         }
     }
@@ -894,9 +888,7 @@ void ArquivoTemporario::juntaReserva(bool numeradas)
 
 void ArquivoTemporario::soltaBlocosReserva()
 {
-    m_blocosReserva.clear();
-    m_inicioBlocos.clear();
-    m_bytesReserva = 0;
+    m_blocoReserva = QByteArray();
 }
 
 bool ArquivoTemporario::fecha()

@@ -368,28 +368,27 @@ public:
     // juntaReserva appends them after whatever was written in between, and when `numeradas`
     // each one's last eight characters (its line number) move on by the lines written in
     // between.  They are kept in memory up to a bound (defineLimiteReservaEmMemoria); a
-    // reserve that grows beyond it goes on in a scratch file of its own, which goes away with
-    // the file.  escreve throws arquivos::ErroGravacao when the file or the scratch file
+    // reserve that grows beyond it goes on in a scratch file of its own, a block at a time
+    // through the same buffer, and goes away with the file.  escreve throws arquivos::ErroGravacao when the file or the scratch file
     // refuses a write.
     void iniciaReserva();
     void fechaReserva();
     void juntaReserva(bool numeradas);
 
-    // The bytes of a reserve kept in memory (32 MB); gives the one it replaces.  Test seam.
+    // The bytes of a reserve kept in memory (256 KB); gives the one it replaces.  Test seam.
     static qsizetype defineLimiteReservaEmMemoria(qsizetype bytes);
 
 private:
     void escreveNaReserva();
+    void descarregaReserva();
     void soltaBlocosReserva();
     void renumera(char *linhas, size_t de, size_t ate, int desloc) const;
     std::unique_ptr<arquivos::TrocaArquivos> m_troca;
     QString m_nome, m_destino;
     int m_linhas = 0;
-    // The reserve while it fits the bound: blocks of whole lines of about a megabyte (none
-    // grows and moves), and the first line of each.
-    std::vector<QByteArray> m_blocosReserva;
-    std::vector<size_t> m_inicioBlocos;
-    qsizetype m_bytesReserva = 0;
+    // The reserve while it fits the bound; beyond it, the lines not yet in the scratch file,
+    // and then the block read back from it.
+    QByteArray m_blocoReserva;
     std::unique_ptr<QTemporaryFile> m_reserva;   // the reserve once it went beyond it
     std::vector<int> m_tamanhosReserva;   // each reserved line's bytes, in order
     bool m_reservando = false;

@@ -183,9 +183,18 @@ void poeNumeroSefaz(QByteArray &bytes, Fixo valor, int decimais, int layout, int
     poeBytes(bytes, t, n);
 }
 
+// The bytes of a file's lines handed on to the file as they are made: a buffer of this size,
+// the same one for the whole file (the item files of a month run to megabytes, which held
+// whole were that much fresh memory).
+constexpr qsizetype BlocoArquivoSefaz = qsizetype(64) << 10;
+
 struct ArquivoSefaz {
     QString nome;
     QByteArray bytes;
+    // A file whose lines are made as it is written: `gera` puts them in bytes and hands them
+    // to `escreve` whenever they reach a block (which empties bytes); what is left at its end
+    // is written after it.
+    std::function<void(ArquivoSefaz &, const std::function<void()> &escreve)> gera;
     void linha(const QString &l)
     {
         // Encoded straight into the file's bytes, no copy of the line's own.
@@ -197,15 +206,21 @@ struct ArquivoSefaz {
 // Writes every file under a temporary name of its own, then puts the four in place as one set:
 // on any failure the old set stays (or comes back) whole and the message names the file; a
 // kill leaves the old set or the new one (the step is recorded, core/troca_arquivos.h).
-QString gravaArquivosSefaz(const QString &pasta, const std::vector<ArquivoSefaz> &conteudos, QStringList &caminhos)
+QString gravaArquivosSefaz(const QString &pasta, std::vector<ArquivoSefaz> &conteudos, QStringList &caminhos)
 {
     const QString mantidos = QStringLiteral("\r\rNenhum arquivo foi substituído: os arquivos anteriores foram mantidos.");
     arquivos::TrocaArquivos troca(pasta);
-    for (const ArquivoSefaz &c : conteudos) {
+    for (ArquivoSefaz &c : conteudos) {
         if (!troca.novo(c.nome))
             return troca.erro();
         try {
+            if (c.gera)
+                c.gera(c, [&] {
+                    troca.escreve(c.bytes);
+                    c.bytes.resize(0);
+                });
             troca.escreve(c.bytes);
+            c.bytes = QByteArray();
         } catch (const arquivos::ErroGravacao &e) {
             return e.mensagem() + mantidos;
         }
@@ -331,8 +346,9 @@ private:
     std::vector<const DocSefaz *> grupo(OrigemDoc origem, const QString &operacao) const;
     std::vector<const DocSefaz *> entradas() const;
     QString numeroProduto(const QString &cod) const { return numeros_.value(chaveProdSefaz(cod), QStringLiteral("XXXXX")); }
-    // Item lines of a group of documents; those whose number does not fit are left out.
-    void itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo);
+    // Item lines of a group of documents, handed to escreve a block at a time; those whose
+    // number does not fit are left out.
+    void itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo, const std::function<void()> &escreve);
 
     FonteSefaz &fonte_;
     const PedidoSefaz &pedido_;
@@ -460,7 +476,7 @@ ArquivoSefaz GeracaoSefaz::tabela()
 {
     ++passo_;
     incluidos_.poeNaTabela();
-    ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}};
+    ArquivoSefaz tabela{QStringLiteral("Tabela.txt"), {}, {}};
     // The fields found once, not by name at every product; each line's pieces go straight into
     // the file's bytes; the description kept for the item lines of the same code and name.
     const db::Campo &campoCod = produtos_.campo(QStringLiteral("CodProd"));
@@ -501,7 +517,7 @@ ArquivoSefaz GeracaoSefaz::tabela()
     return tabela;
 }
 
-void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo)
+void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo, const std::function<void()> &escreve)
 {
     // A line's fields go straight into the file's bytes: the document's once per document, the
     // product's number and description once per product (a month names a few hundred products
@@ -515,14 +531,16 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
     // A document's date as the files write it, made once per day.
     QHash<qint64, QByteArray> datas;
     QHash<ChaveTexto, ConversaoUnid> conversoes;
-    // Room for every line at once (about a hundred bytes each): the file's bytes grown line by
-    // line were copied whole at each doubling.
-    qsizetype nItens = 0;
+    // Room for a block and a document's lines (about a hundred bytes each) at once: the
+    // bytes are handed on after the document that fills the block.
+    qsizetype maiorDoc = 0;
     for (const DocSefaz *d : grupo)
-        nItens += qsizetype(d->itens.size());
-    arq.bytes.reserve(arq.bytes.size() + nItens * 112);
+        maiorDoc = std::max(maiorDoc, qsizetype(d->itens.size()));
+    arq.bytes.reserve(BlocoArquivoSefaz + maiorDoc * 112);
     int f = 0;
     for (const DocSefaz *d : grupo) {
+        if (arq.bytes.size() >= BlocoArquivoSefaz)
+            escreve();
         const QString num = NumeroDocumento(d->codigo);
         if (num.isEmpty()) {
             r_.deixados << nomeDocSefaz(*d);
@@ -581,23 +599,25 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
 ArquivoSefaz GeracaoSefaz::itensDeEntrada()
 {
     ++passo_;
-    ArquivoSefaz entrada{QStringLiteral("ItemEntrada.txt"), {}};
-    itens(entrada, entradas());
+    ArquivoSefaz entrada{QStringLiteral("ItemEntrada.txt"), {}, {}};
+    entrada.gera = [this](ArquivoSefaz &a, const std::function<void()> &escreve) { itens(a, entradas(), escreve); };
     return entrada;
 }
 
 ArquivoSefaz GeracaoSefaz::itensDeSaida()
 {
     ++passo_;
-    ArquivoSefaz saida{QStringLiteral("ItemSaida.txt"), {}};
-    itens(saida, grupo(OrigemDoc::Emitido, QStringLiteral("03")));
+    ArquivoSefaz saida{QStringLiteral("ItemSaida.txt"), {}, {}};
+    saida.gera = [this](ArquivoSefaz &a, const std::function<void()> &escreve) {
+        itens(a, grupo(OrigemDoc::Emitido, QStringLiteral("03")), escreve);
+    };
     return saida;
 }
 
 std::optional<ArquivoSefaz> GeracaoSefaz::inventario()
 {
     ++passo_;
-    ArquivoSefaz inv{QStringLiteral("Inventario.txt"), {}};
+    ArquivoSefaz inv{QStringLiteral("Inventario.txt"), {}, {}};
     std::vector<const InventSefaz *> linhasInv;
     for (const InventSefaz &l : invent_)
         linhasInv.push_back(&l);

@@ -354,11 +354,11 @@ private:
     QByteArray m_antes;
 };
 
-// More reserved lines than one block of the joining holds (about a megabyte), of lengths that
-// put a block's end inside lines and short lines among them: each line after the products
-// whole and, numbered, with its number moved on by them.  The same bytes whether the reserve
-// stays in memory (the disk is never asked: no scratch file could be made), goes beyond the
-// bound half-way (the lines kept so far, in one block of memory or more, go to the scratch
+// More reserved lines than one block of the scratch file's writing and reading back holds
+// (256 KB), of lengths that put a block's end inside lines and short lines among them: each
+// line after the products whole and, numbered, with its number moved on by them.  The same
+// bytes whether the reserve stays in memory (the disk is never asked: no scratch file could be
+// made), goes beyond the bound after 300 KB or 1.5 MB (the lines kept so far go to the scratch
 // file first) or is on disk from its first line.
 TEST(ReservaDoArquivo, MuitasLinhasReservadasEmBlocos)
 {
@@ -505,6 +505,54 @@ TEST_F(LeituraEmBlocos, ValoresComoOBancoOsEntrega)
             EXPECT_TRUE(v == esperado.at(k)) << qPrintable(onde) << " " << qPrintable(nomes.at(k)) << " "
                                              << qPrintable(v.toString()) << " / " << qPrintable(esperado.at(k).toString());
         }
+    };
+    fixo::Leitura l(cx);
+    size_t doc = 0, it = 0;
+    fixo::PercorreEmitidos(l, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, QString(), fixo::Partes::Completo,
+                           [&](const Documento &d) {
+                               ASSERT_LT(doc, cabs.size());
+                               const QString cod = TextoDe(d.cab, "CODIGO");
+                               confere(d.cab, cab, cabs[doc++], cod);
+                               for (const fixo::Reg &r : d.itens) {
+                                   ASSERT_LT(it, itens.size());
+                                   confere(r, item, itens[it++], cod);
+                               }
+                           });
+    EXPECT_EQ(doc, cabs.size());
+    EXPECT_EQ(it, itens.size());
+}
+
+// Over many rows a column's texts may never repeat (its reader stops keeping them after a few
+// hundred), repeat from the first row, or be new for hundreds of rows and then repeat: every
+// value read is still the one the engine hands over, for headers and items alike.
+TEST_F(LeituraEmBlocos, TextosNovosERepetidosEmMuitasLinhas)
+{
+    constexpr int Docs = 1400;
+    const QStringList colPa{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "CLIENTE", "UF", "CNPJ_CPF", "FLAG"};
+    const QStringList colPaItem{"CODDF", "CODPROD", "PROD", "UNID", "CFOP", "SEQ", "FLAG"};
+    for (int i = 0; i < Docs; ++i) {
+        const QString cod = QStringLiteral("T%1").arg(i, 4, 10, QLatin1Char('0'));
+        insere("PADF", colPa,
+               {cod, "03", "01", QDate(2024, 3, 1 + i % 28), QStringLiteral("CLIENTE %1").arg(i),   // always new
+                i % 2 ? "CE" : "PI",                                                                  // repeats
+                QStringLiteral("%1").arg(i < 900 ? i : i % 7, 14, 10, QLatin1Char('0')),               // new, then repeats
+                1});
+        insere("PADFITEM", colPaItem,
+               {cod, QStringLiteral("P%1").arg(i % 5), i < 700 ? QStringLiteral("PRODUTO %1").arg(i) : QStringLiteral("SOLA"),
+                "UN", i % 3 ? "5.101" : "6.101", 1, 1});
+    }
+    const QStringList cab{"CODIGO", "CLIENTE", "UF", "CNPJ_CPF"};
+    const QStringList item{"CODPROD", "PROD", "UNID", "CFOP"};
+    db::Conexao *cx = FModule->conexao();
+    const auto cabs = cx->linhas(QStringLiteral("select %1 from PADF where Flag <> 3 order by Codigo").arg(cab.join(QStringLiteral(", "))));
+    const auto itens = cx->linhas(
+        QStringLiteral("select %1 from PADFITEM where Flag <> 3 order by CodDF, Seq").arg(item.join(QStringLiteral(", "))));
+    ASSERT_EQ(cabs.size(), size_t(Docs));
+    auto confere = [](const fixo::Reg &r, const QStringList &nomes, const QVariantList &esperado, const QString &onde) {
+        for (int k = 0; k < nomes.size(); ++k)
+            EXPECT_TRUE(r.value(nomes.at(k)) == esperado.at(k))
+                << qPrintable(onde) << " " << qPrintable(nomes.at(k)) << " " << qPrintable(r.value(nomes.at(k)).toString())
+                << " / " << qPrintable(esperado.at(k).toString());
     };
     fixo::Leitura l(cx);
     size_t doc = 0, it = 0;

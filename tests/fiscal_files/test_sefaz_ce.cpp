@@ -486,6 +486,55 @@ TEST_F(SefazArquivos, RenomeacaoQueFalhaNoMeioDevolveOConjuntoAntigo)
     EXPECT_EQ(arquivosNaPasta(), ordenados);
 }
 
+// Item files of many megabytes' worth of lines are written as their lines are made: every
+// line of both item files in order and whole across the blocks they are handed over in, the
+// documents whose number does not fit left out and named, whichever block they fall in.
+TEST_F(SefazArquivos, ArquivosDeItensDeMuitosBlocos)
+{
+    constexpr int Docs = 3000;
+    fonte.docs.clear();
+    for (int i = 0; i < Docs; ++i) {
+        std::vector<ItemSefaz> itens;
+        for (int k = 0; k <= i % 3; ++k) {
+            const QByteArray cod = "P" + QByteArray::number((i + k) % 40);
+            itens.push_back(itemS(cod.constData(), ("PRODUTO " + cod).constData(), k == 2 ? "DZ" : "UN", "01",
+                                  QByteArray::number(1 + i % 9).constData(), (QByteArray::number(i) + ",25").constData()));
+        }
+        const bool entrada = i % 4 == 0;
+        const QByteArray codigo = i % 500 == 250 ? QByteArray("1") + QByteArray::number(1000000 + i) : QByteArray::number(i + 1);
+        fonte.docs.push_back(docS(OrigemDoc::Emitido, codigo.constData(), entrada ? "01" : "03", QDate(2008, 3, 1 + i / 110),
+                                  entrada ? "PE" : "CE", std::move(itens)));
+    }
+    const ResultadoRegraCom<sefaz::GeradosSefaz> r = gera(2, false);
+    ASSERT_TRUE(r.feito()) << r.mensagem.toStdString();
+    QByteArray entradas, saidas;
+    QStringList deixados;
+    for (const DocSefaz &d : fonte.docs) {
+        const QString num = sefaz::NumeroDocumento(d.codigo);
+        if (num.isEmpty()) {
+            deixados << d.codigo;
+            continue;
+        }
+        for (const ItemSefaz &it : d.itens) {
+            const ConversaoUnid conv = fonte.conversao(it.unid);
+            const QString linha =
+                QStringList{num, QStringLiteral("   "), d.dtEmissao.toString(QStringLiteral("dd/MM/yyyy")),
+                            sefaz::BuscaNumProd(it.codProd), sefaz::Descricao(it.codProd, it.prod, 2),
+                            sefaz::Numero(conv.quantidade(it.quant, 3), 3, 2, 0), sefaz::Numero(conv.valorUnitario(it.vrLiq, 2), 2, 2, 0),
+                            d.uf}
+                    .join(QLatin1Char('\t'));
+            (d.operacao == QLatin1String("01") ? entradas : saidas) += ParaCp1252(linha) + "\r\n";
+        }
+    }
+    ASSERT_GT(saidas.size(), 3 * (64 << 10)) << "several blocks";
+    ASSERT_GT(entradas.size(), 64 << 10);
+    EXPECT_TRUE(le(QStringLiteral("ItemSaida.txt")) == saidas);
+    EXPECT_TRUE(le(QStringLiteral("ItemEntrada.txt")) == entradas);
+    ASSERT_EQ(r.valor.deixados.size(), deixados.size());
+    for (int k = 0; k < deixados.size(); ++k)
+        EXPECT_TRUE(r.valor.deixados.at(k).contains(deixados.at(k))) << qPrintable(r.valor.deixados.at(k));
+}
+
 // Every item line in every layout is the line the field builders give (number, date, product
 // number, description, quantity and unit value, state), in the files' bytes: amounts rounded
 // once at the layout's decimals (half away from zero), negative ones, ones that round to zero,
