@@ -19,19 +19,34 @@ DadosParciais::DadosParciais(db::Conexao *conexao)
     ligaEventos(m, {});
 }
 
+QStringList DadosParciais::SqlRecPC(bool porVendedor)
+{
+    QStringList sql{QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor as VrDoc, b.VrConta,"),
+                    QStringLiteral("b.Baixa, b.CodVend, b.Vend from RecPC a"),
+                    QStringLiteral("join Rec b on( a.Data between :INICIAL and :FINAL"),
+                    QStringLiteral("and a.CodDoc = b.Codigo )"), QStringLiteral("where a.Flag <> 3 and b.Flag <> 3")};
+    if (porVendedor)
+        sql << QStringLiteral("and b.CodVend = :CODVEND");
+    sql << QStringLiteral("order by a.CodDoc, a.Data");
+    return sql;
+}
+
+QStringList DadosParciais::SqlPagPC()
+{
+    // A payable's number is unique per supplier only: the join names both.
+    return {QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor as VrDoc, b.VrConta,"),
+            QStringLiteral("b.Baixa, a.CodFornec, b.Fornec from PagPC a"),
+            QStringLiteral("join Pag b on( a.Data between :INICIAL and :FINAL"),
+            QStringLiteral("and a.CodDoc = b.Codigo and a.CodFornec = b.CodFornec )"),
+            QStringLiteral("where a.Flag <> 3 and b.Flag <> 3"), QStringLiteral("order by a.CodDoc, a.CodFornec, a.Data")};
+}
+
 void DadosParciais::abreRecPC(const QDate &inicial, const QDate &final_, std::optional<int> codVend)
 {
     db::DataSet *ds = IBDSRecPC;
     ds->close();
     ds->limpaParametros();
-    QStringList sql{QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor as VrDoc, b.VrConta,"),
-                    QStringLiteral("b.Baixa, b.CodVend, b.Vend from RecPC a"),
-                    QStringLiteral("join Rec b on( a.Data between :INICIAL and :FINAL"),
-                    QStringLiteral("and a.CodDoc = b.Codigo )"), QStringLiteral("where a.Flag <> 3 and b.Flag <> 3")};
-    if (codVend)
-        sql << QStringLiteral("and b.CodVend = :CODVEND");
-    sql << QStringLiteral("order by a.CodDoc, a.Data");
-    ds->setSql(sql);
+    ds->setSql(SqlRecPC(codVend.has_value()));
     ds->setParametro(QStringLiteral("INICIAL"), inicial);
     ds->setParametro(QStringLiteral("FINAL"), final_);
     if (codVend)
@@ -44,13 +59,7 @@ void DadosParciais::abrePagPC(const QDate &inicial, const QDate &final_)
     db::DataSet *ds = IBDSPagPC;
     ds->close();
     ds->limpaParametros();
-    // A payable's number is unique per supplier only: the join names both.
-    ds->setSql(QStringList{QStringLiteral("select a.CodDoc, a.Data, a.Valor, b.Tipo, b.DtVenc, b.VrLiq, b.Valor as VrDoc, b.VrConta,"),
-                           QStringLiteral("b.Baixa, a.CodFornec, b.Fornec from PagPC a"),
-                           QStringLiteral("join Pag b on( a.Data between :INICIAL and :FINAL"),
-                           QStringLiteral("and a.CodDoc = b.Codigo and a.CodFornec = b.CodFornec )"),
-                           QStringLiteral("where a.Flag <> 3 and b.Flag <> 3"),
-                           QStringLiteral("order by a.CodDoc, a.CodFornec, a.Data")});
+    ds->setSql(SqlPagPC());
     ds->setParametro(QStringLiteral("INICIAL"), inicial);
     ds->setParametro(QStringLiteral("FINAL"), final_);
     ds->open();

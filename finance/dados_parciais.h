@@ -8,6 +8,7 @@
 #include "core/modulos/modulo_dados.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -32,6 +33,11 @@ public:
     // Fornec (payables).
     void abreRecPC(const QDate &inicial, const QDate &final_, std::optional<int> codVend = std::nullopt);
     void abrePagPC(const QDate &inicial, const QDate &final_);
+
+    // The datasets' statements (":INICIAL", ":FINAL" and, by salesperson, ":CODVEND"), for a
+    // reader that reads the same rows in place.
+    static QStringList SqlRecPC(bool porVendedor);
+    static QStringList SqlPagPC();
 
     // Every row of an open dataset, its columns in select order.
     static std::vector<QVariantList> linhas(db::DataSet *ds);

@@ -1,5 +1,6 @@
 #include "finance/financeiro_regras.h"
 
+#include "core/db/campo.h"
 #include "core/db/conexao.h"
 #include "core/modulos/modulos.h"
 #include "core/valores.h"
@@ -200,18 +201,31 @@ bool SemParcialPag(const QString &codDoc, std::optional<int> codFornec)
 
 namespace {
 
-// The due dates of the rows with their days from the reference date.
-QString textoPrazo(const std::vector<QVariantList> &rows, int colData, const QDate &ref)
+// The due dates of a link code's documents, each with its days from the reference date:
+// "10/04/2008 (31) - 10/05/2008 (61)".
+void acrescentaPrazo(QString &t, const QDate &d, const QDate &ref)
 {
-    QString t;
-    for (const QVariantList &r : rows) {
-        const QDate d = r[colData].toDate();
-        if (!t.isEmpty())
-            t += QStringLiteral(" - ");
-        t += d.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" (") + QString::number(ref.daysTo(d))
-             + QLatin1Char(')');
-    }
-    return t;
+    if (!t.isEmpty())
+        t += QStringLiteral(" - ");
+    t += db::TextoData(d, true);
+    t += QStringLiteral(" (");
+    t += QString::number(ref.daysTo(d));
+    t += QLatin1Char(')');
+}
+
+// The documents of a link code, read in place: the first row's kind and every row's due
+// date (a movement listing asks this of each of its sales).  False when there is none.
+bool leDocsVinc(const QString &sql, const QString &vinc, bool comTipo, const QDate &ref, DocVinc &r)
+{
+    bool algum = false;
+    con().percorreLidas(sql, {vinc}, [&](const db::LinhaLida &l) {
+        if (!algum && comTipo)
+            r.tipo = l.texto(0);
+        algum = true;
+        acrescentaPrazo(r.prazo, l.data(comTipo ? 1 : 0), ref);
+        return true;
+    });
+    return algum;
 }
 
 } // namespace
@@ -219,47 +233,37 @@ QString textoPrazo(const std::vector<QVariantList> &rows, int colData, const QDa
 DocVinc TextoDocVinc(bool doPedido, const QString &codPed, const QString &codConf, const QString &formaPgto,
                      const QDate &dataRef)
 {
+    // The few rows of a link code are sorted after they are found: ordered by the bare
+    // column, the engine walks the whole due-date index of the receivables for each code.
+    static const QString sqlCheques =
+        QStringLiteral("select Data from RCh where Flag <> 3 and CodVinc = cast(? as varchar(25)) order by Data");
+    static const QString sqlRec =
+        QStringLiteral("select Tipo, DtVenc from Rec where Flag <> 3 and CodVinc = cast(? as varchar(25)) order by DtVenc + 0");
+    static const QString sqlTroca = QStringLiteral(
+        "select Tipo, DtVenc from RecTroca where Flag <> 3 and CodVinc = cast(? as varchar(25)) order by DtVenc + 0");
+    static const QString sqlExcluidos =
+        QStringLiteral("select Tipo, DtVenc from Rec where Flag = 3 and CodVinc = cast(? as varchar(25)) order by DtVenc + 0");
     DocVinc r;
     const QString forma = formaPgto.trimmed();
     // The order's documents carry its own link code; a confirmation's carry its code.
     const QString vinc = CodVinc(codPed, doPedido ? QStringLiteral("PD") : codConf);
-    const QString cond = QStringLiteral(" and CodVinc = cast(? as varchar(25))");
-    // The few rows of a link code are sorted after they are found: ordered by the bare
-    // column, the engine walks the whole due-date index of the receivables for each code.
     if (forma != QLatin1String("Documento")) {
         r.tipo = forma;
         if (forma != QLatin1String("Cheque")) {
             r.prazo = forma;
             return r;
         }
-        const auto rows = con().linhas(QStringLiteral("select Data from RCh where Flag <> 3") + cond
-                                           + QStringLiteral(" order by Data"),
-                                       {vinc});
-        r.prazo = textoPrazo(rows, 0, dataRef);
+        leDocsVinc(sqlCheques, vinc, false, dataRef, r);
         return r;
     }
-    auto rows = con().linhas(QStringLiteral("select Tipo, DtVenc from Rec where Flag <> 3") + cond
-                                 + QStringLiteral(" order by DtVenc + 0"),
-                             {vinc});
-    if (!rows.empty()) {
-        r.tipo = rows.front()[0].toString();
-        r.prazo = textoPrazo(rows, 1, dataRef);
+    if (leDocsVinc(sqlRec, vinc, true, dataRef, r))
+        return r;
+    if (leDocsVinc(sqlTroca, vinc, true, dataRef, r)) {
+        r.tipo = QStringLiteral("Trocado-") + r.tipo;
         return r;
     }
-    rows = con().linhas(QStringLiteral("select Tipo, DtVenc from RecTroca where Flag <> 3") + cond
-                            + QStringLiteral(" order by DtVenc + 0"),
-                        {vinc});
-    if (!rows.empty()) {
-        r.tipo = QStringLiteral("Trocado-") + rows.front()[0].toString();
-        r.prazo = textoPrazo(rows, 1, dataRef);
-        return r;
-    }
-    rows = con().linhas(QStringLiteral("select Tipo, DtVenc from Rec where Flag = 3") + cond
-                            + QStringLiteral(" order by DtVenc + 0"),
-                        {vinc});
-    if (!rows.empty()) {
-        r.tipo = QStringLiteral("Excluído-") + rows.front()[0].toString();
-        r.prazo = textoPrazo(rows, 1, dataRef);
+    if (leDocsVinc(sqlExcluidos, vinc, true, dataRef, r)) {
+        r.tipo = QStringLiteral("Excluído-") + r.tipo;
         return r;
     }
     r.tipo = QStringLiteral("Doc. não localizado");

@@ -4,13 +4,13 @@
 
 #include "core/controle.h"
 #include "core/db/campo.h"
+#include "core/db/conexao.h"
 #include "core/db/tabela_memoria.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/resultado_regra.h"
 #include "core/usecundaria.h"
-#include "finance/dados_parciais.h"
 #include "finance/financeiro_regras.h"
 #include "finance/pag_relatorio.h"
 #include "reporting/base/registro_relatorios.h"
@@ -43,22 +43,6 @@ const QStringList camposSecao[7] = {
     {"CodDoc", "Data", "Valor", "Tipo", "DtVenc", "VrLiq", "VrRest", "Baixa"},
     {"Cheque", "Banco", "Conta", "DtCad", "Data", "Valor", "DtComp"},
 };
-
-// "dd/MM/yyyy": the listing writes a few dates per row.
-QString dt(const QVariant &v)
-{
-    return v.isNull() ? QString() : db::TextoData(v.toDate(), true);
-}
-
-QString vr(const QVariant &v)
-{
-    return financeiro::TextoValorMilhar(FixoDe(v));
-}
-
-int vend(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toInt();
-}
 
 QFont negrito()
 {
@@ -161,8 +145,9 @@ void vermelhoSeDifere(Relatorio &r)
 {
     db::TabelaMemoria *t = DadosDoMoviment().secoes[SRec].get();
     if (auto *e = r.componente<ElementoTexto>(QStringLiteral("QRDBTxt%1VrPgto").arg(int(SRec))))
-        e->defineAoImprimir([t](ElementoTexto &el, QString &) {
-            const bool difere = t->campo(QStringLiteral("VrPgto")).asString() != t->campo(QStringLiteral("VrLiq")).asString();
+        e->defineAoImprimir([t, pgto = t->indiceCampo(QStringLiteral("VrPgto")),
+                             liq = t->indiceCampo(QStringLiteral("VrLiq"))](ElementoTexto &el, QString &) {
+            const bool difere = t->textoAtual(pgto) != t->textoAtual(liq);
             el.defineCorFonte(difere ? QColor(Qt::red) : QColor(Qt::black));
         });
 }
@@ -254,91 +239,198 @@ Fixo DadosMoviment::totalDe(int codVend) const
     return Fixo();
 }
 
+namespace {
+
+// Where the rows of a section go as they are read: packed into the section's kept rows (the
+// listing by salesperson, which fills the table per salesperson), or loaded into the
+// section's table at once (the listing of everyone), each value as a post would keep it.
+class LinhasDaSecao
+{
+public:
+    LinhasDaSecao(DadosMoviment &d, int secao) : m_d(d), m_secao(secao)
+    {
+        if (!d.guardaLinhas)
+            m_carga.emplace(*d.secoes[secao]);
+    }
+    // A text worked out here.
+    void texto(const QString &t)
+    {
+        if (m_carga)
+            m_carga->texto(t);
+        else
+            m_valores.emplace_back(t);
+    }
+    // A value as read (null stays null; a text as it is, any other kind as its text).
+    void valor(const QVariant &v)
+    {
+        if (!m_carga)
+            m_valores.push_back(v);
+        else if (v.isNull())
+            m_carga->nulo();
+        else
+            m_carga->texto(v.typeId() == QMetaType::QString ? v.toString() : db::ValorComoTexto(v, db::TipoCampo::Texto));
+    }
+    void coluna(const db::LinhaLida &l, int i) { valor(l.valor(i)); }
+    void data(const db::LinhaLida &l, int i) { texto(l.nulo(i) ? QString() : db::TextoData(l.data(i), true)); }
+    void dinheiro(const db::LinhaLida &l, int i) { texto(financeiro::TextoValorMilhar(l.fixo(i))); }
+    // The salesperson's code, the row's last value.
+    void vendedor(int codVend)
+    {
+        if (m_carga) {
+            m_carga->inteiro(codVend);
+            m_carga->terminaLinha();
+            return;
+        }
+        m_valores.emplace_back(codVend);
+        m_d.acrescenta(m_secao, m_valores);
+        m_valores.clear();
+    }
+    // The rows loaded into the table, in the order read.
+    void fecha()
+    {
+        if (m_carga)
+            m_d.secoes[m_secao]->acrescentaCarga(*m_carga, true);
+    }
+
+private:
+    DadosMoviment &m_d;
+    const int m_secao;
+    std::optional<db::TabelaMemoria::Carga> m_carga;
+    std::vector<QVariant> m_valores;
+};
+
+int codVend(const db::LinhaLida &l, int i)
+{
+    return l.nulo(i) ? 0 : int(l.inteiro(i));
+}
+
+} // namespace
+
 void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
 {
     Totais nada;
     Totais &t = soma ? *soma : nada;
-    auto pc = [](const QVariantList &l, int codVend) -> std::vector<QVariant> {
-        const bool baixa = l.value(8).toString().trimmed() == QLatin1String("Sim");
-        const QString resta = baixa ? QStringLiteral("0")
-                                    : financeiro::TextoValor(FixoDe(l.value(6)) - FixoDe(l.value(7)));
-        return {l.value(0), dt(l.value(1)), vr(l.value(2)), l.value(3), dt(l.value(4)), vr(l.value(5)), resta, l.value(8),
-                codVend};
+    LinhasDaSecao saida(*this, secao);
+    // A partial payment: its document, date and value, the document's kind, due date and
+    // net value, what is left of it and its settlement.
+    auto pc = [&saida](const db::LinhaLida &l, int codVend) {
+        const bool baixa = l.texto(8).trimmed() == QLatin1String("Sim");
+        saida.coluna(l, 0);
+        saida.data(l, 1);
+        saida.dinheiro(l, 2);
+        saida.coluna(l, 3);
+        saida.data(l, 4);
+        saida.dinheiro(l, 5);
+        saida.texto(baixa ? QStringLiteral("0") : financeiro::TextoValor(l.fixo(6) - l.fixo(7)));
+        saida.coluna(l, 8);
+        saida.vendedor(codVend);
     };
     switch (Secao(secao)) {
     case SVendas:
-        PercorreLinhas(SelecaoVendas(f), [&](const QVariantList &l) {
-            const financeiro::DocVinc dv = financeiro::TextoDocVinc(f.vendasSaoPedidos, l.value(0).toString(),
-                                                                    l.value(1).toString(), l.value(5).toString(),
-                                                                    l.value(2).toDate());
-            acrescenta(SVendas, {l.value(0), l.value(1), dt(l.value(2)), vr(l.value(3)), vr(l.value(4)), l.value(7),
-                                 l.value(8), dv.tipo, dv.prazo, vend(l.value(6))});
+        PercorreLidas(SelecaoVendas(f), [&](const db::LinhaLida &l) {
+            const financeiro::DocVinc dv =
+                financeiro::TextoDocVinc(f.vendasSaoPedidos, l.texto(0), l.texto(1), l.texto(5), l.data(2));
+            const Fixo bruto = l.fixo(3), liq = l.fixo(4);
+            saida.coluna(l, 0);
+            saida.coluna(l, 1);
+            saida.data(l, 2);
+            saida.texto(financeiro::TextoValorMilhar(bruto));
+            saida.texto(financeiro::TextoValorMilhar(liq));
+            saida.coluna(l, 7);
+            saida.coluna(l, 8);
+            saida.texto(dv.tipo);
+            saida.texto(dv.prazo);
+            saida.vendedor(codVend(l, 6));
             ++t.qtVendas;
-            t.vendasBruto += FixoDe(l.value(3));
-            t.vendasLiq += FixoDe(l.value(4));
+            t.vendasBruto += bruto;
+            t.vendasLiq += liq;
         });
         break;
     case SRec:
-        PercorreLinhas(SelecaoRec(f), [&](const QVariantList &l) {
-            if (ContaRec(l)) {
-                acrescenta(SRec, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                                  l.value(6), vr(l.value(7)), vend(l.value(8))});
-                ++t.qtRec;
-                t.recLiq += FixoDe(l.value(5));
-                t.recPgto += FixoDe(l.value(7));
-            }
+        PercorreLidas(SelecaoRec(f), [&](const db::LinhaLida &l) {
+            if (!ContaRec(l))
+                return;
+            const Fixo liq = l.fixo(5), pago = l.fixo(7);
+            saida.coluna(l, 0);
+            saida.coluna(l, 1);
+            saida.data(l, 2);
+            saida.data(l, 3);
+            saida.data(l, 4);
+            saida.texto(financeiro::TextoValorMilhar(liq));
+            saida.coluna(l, 6);
+            saida.texto(financeiro::TextoValorMilhar(pago));
+            saida.vendedor(codVend(l, 8));
+            ++t.qtRec;
+            t.recLiq += liq;
+            t.recPgto += pago;
         });
         break;
-    case SRecPC: {
-        DadosParciais parciais;
-        parciais.abreRecPC(f.inicial, f.final_);
-        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSRecPC)) {
-            acrescenta(SRecPC, pc(l, vend(l.value(9))));
+    case SRecPC:
+        PercorreLidas(SelecaoRecPC(f), [&](const db::LinhaLida &l) {
+            pc(l, codVend(l, 9));
             ++t.qtRecPC;
-            t.recPC += FixoDe(l.value(2));
-        }
-        parciais.IBDSRecPC->close();
+            t.recPC += l.fixo(2);
+        });
         break;
-    }
     case SRCh:
-        PercorreLinhas(SelecaoRCh(f), [&](const QVariantList &l) {
-            acrescenta(SRCh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                              dt(l.value(6)), dt(l.value(7)), vend(l.value(8))});
+        PercorreLidas(SelecaoRCh(f), [&](const db::LinhaLida &l) {
+            const Fixo valor = l.fixo(5);
+            saida.coluna(l, 2);
+            saida.coluna(l, 0);
+            saida.coluna(l, 1);
+            saida.data(l, 3);
+            saida.data(l, 4);
+            saida.texto(financeiro::TextoValorMilhar(valor));
+            saida.data(l, 6);
+            saida.data(l, 7);
+            saida.vendedor(codVend(l, 8));
             ++t.qtRCh;
-            t.rch += FixoDe(l.value(5));
+            t.rch += valor;
         });
         break;
     case SPag:
-        PercorreLinhas(SelecaoPag(f), [&](const QVariantList &l) {
-            if (ContaPag(l)) {
-                acrescenta(SPag, {l.value(0), l.value(1), dt(l.value(2)), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                                  l.value(6), vr(l.value(7)), 0});
-                ++t.qtPag;
-                t.pagLiq += FixoDe(l.value(5));
-                t.pagPgto += FixoDe(l.value(7));
-            }
+        PercorreLidas(SelecaoPag(f), [&](const db::LinhaLida &l) {
+            if (!ContaPag(l))
+                return;
+            const Fixo liq = l.fixo(5), pago = l.fixo(7);
+            saida.coluna(l, 0);
+            saida.coluna(l, 1);
+            saida.data(l, 2);
+            saida.data(l, 3);
+            saida.data(l, 4);
+            saida.texto(financeiro::TextoValorMilhar(liq));
+            saida.coluna(l, 6);
+            saida.texto(financeiro::TextoValorMilhar(pago));
+            saida.vendedor(0);
+            ++t.qtPag;
+            t.pagLiq += liq;
+            t.pagPgto += pago;
         });
         break;
-    case SPagPC: {
-        DadosParciais parciais;
-        parciais.abrePagPC(f.inicial, f.final_);
-        for (const QVariantList &l : DadosParciais::linhas(parciais.IBDSPagPC)) {
-            acrescenta(SPagPC, pc(l, 0));
+    case SPagPC:
+        PercorreLidas(SelecaoPagPC(f), [&](const db::LinhaLida &l) {
+            pc(l, 0);
             ++t.qtPagPC;
-            t.pagPC += FixoDe(l.value(2));
-        }
-        parciais.IBDSPagPC->close();
+            t.pagPC += l.fixo(2);
+        });
         break;
-    }
     case SECh:
-        PercorreLinhas(SelecaoECh(f), [&](const QVariantList &l) {
-            acrescenta(SECh, {l.value(2), l.value(0), l.value(1), dt(l.value(3)), dt(l.value(4)), vr(l.value(5)),
-                              dt(l.value(6)), 0});
+        PercorreLidas(SelecaoECh(f), [&](const db::LinhaLida &l) {
+            const Fixo valor = l.fixo(5);
+            saida.coluna(l, 2);
+            saida.coluna(l, 0);
+            saida.coluna(l, 1);
+            saida.data(l, 3);
+            saida.data(l, 4);
+            saida.texto(financeiro::TextoValorMilhar(valor));
+            saida.data(l, 6);
+            saida.vendedor(0);
             ++t.qtECh;
-            t.ech += FixoDe(l.value(5));
+            t.ech += valor;
         });
         break;
     }
+    saida.fecha();
 }
 
 void DadosMoviment::leSecao(int secao)

@@ -1,6 +1,7 @@
 #include "finance/rel_moviment_regras.h"
 
 #include "core/db/conexao.h"
+#include "core/db/parametros_sql.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/usecundaria.h"
@@ -182,6 +183,30 @@ Selecao SelecaoECh(const Filtro &f)
     return s;
 }
 
+namespace {
+
+Selecao dosParciais(const QStringList &sql, const Filtro &f)
+{
+    const db::SqlPosicional p = db::TraduzParametros(sql.join(QLatin1Char(' ')));
+    Selecao s;
+    s.sql << p.sql;
+    for (const QString &nome : p.nomes)
+        s.params << (nome == QLatin1String("INICIAL") ? f.inicial : f.final_);
+    return s;
+}
+
+} // namespace
+
+Selecao SelecaoRecPC(const Filtro &f)
+{
+    return dosParciais(DadosParciais::SqlRecPC(false), f);
+}
+
+Selecao SelecaoPagPC(const Filtro &f)
+{
+    return dosParciais(DadosParciais::SqlPagPC(), f);
+}
+
 std::vector<QVariantList> Linhas(const Selecao &s)
 {
     return le(s);
@@ -192,6 +217,14 @@ void PercorreLinhas(const Selecao &s, const std::function<void(const QVariantLis
     cada(s, comLinha);
 }
 
+void PercorreLidas(const Selecao &s, const std::function<void(const db::LinhaLida &)> &comLinha)
+{
+    con().percorreLidas(s.sql.join(QLatin1Char(' ')), s.params, [&comLinha](const db::LinhaLida &l) {
+        comLinha(l);
+        return true;
+    });
+}
+
 bool ContaRec(const QVariantList &l)
 {
     return contaRec(l);
@@ -200,6 +233,20 @@ bool ContaRec(const QVariantList &l)
 bool ContaPag(const QVariantList &l)
 {
     return contaPag(l);
+}
+
+bool ContaRec(const db::LinhaLida &l)
+{
+    if (l.contagem() > RParcial)
+        return l.inteiro(RParcial) == 0;
+    return financeiro::SemParcialRec(l.texto(RCodigo));
+}
+
+bool ContaPag(const db::LinhaLida &l)
+{
+    if (l.contagem() > RParcial)
+        return l.inteiro(RParcial) == 0;
+    return financeiro::SemParcialPag(l.texto(RCodigo), int(l.inteiro(RCodFornec)));
 }
 
 QString TipoVenda(const Filtro &f, const QVariantList &l)

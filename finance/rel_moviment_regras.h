@@ -21,6 +21,10 @@
 #include <optional>
 #include <vector>
 
+namespace vx::db {
+class LinhaLida;
+}
+
 namespace vx::moviment {
 
 struct Filtro {
@@ -42,6 +46,9 @@ Selecao SelecaoRec(const Filtro &f, std::optional<int> codVend = std::nullopt);
 Selecao SelecaoRCh(const Filtro &f, std::optional<int> codVend = std::nullopt);
 Selecao SelecaoPag(const Filtro &f);
 Selecao SelecaoECh(const Filtro &f);
+// The partial payments of the range as the partial-payment datasets read them.
+Selecao SelecaoRecPC(const Filtro &f);
+Selecao SelecaoPagPC(const Filtro &f);
 
 // A line of the report by form of payment.
 struct LinhaClassif {
@@ -91,10 +98,15 @@ bool TemMovimento(const Filtro &f, bool agrupaVendedor, bool analitico);
 std::vector<QVariantList> Linhas(const Selecao &s);
 // Each row of a selection as it is read, without keeping them.
 void PercorreLinhas(const Selecao &s, const std::function<void(const QVariantList &linha)> &comLinha);
+// Each row of a selection read in place as it is fetched (a listing of the year's movement
+// reads every column of every row once).
+void PercorreLidas(const Selecao &s, const std::function<void(const db::LinhaLida &linha)> &comLinha);
 // True when a receivable (payable) row of the selections counts by itself: it has no
 // partial payment.
 bool ContaRec(const QVariantList &linhaRec);
 bool ContaPag(const QVariantList &linhaPag);
+bool ContaRec(const db::LinhaLida &linhaRec);
+bool ContaPag(const db::LinhaLida &linhaPag);
 
 // The form of payment a sale is booked under (TextoDocVinc's kind).
 QString TipoVenda(const Filtro &f, const QVariantList &linhaVenda);

@@ -199,5 +199,33 @@ TEST_F(Financeiro, TextoDocVincTrocadosExcluidosEAusentes)
     }
 }
 
+// A sale's documents come in order of due date whatever order they were entered in, with
+// their days from the sale (negative when due before it, none for a document without a
+// due date); a live receivable is told before an exchanged or an excluded one of the code.
+TEST_F(Financeiro, TextoDocVincEmOrdemDeVencimento)
+{
+    rec("50/01-3", "50-PD", "10", QDate(2008, 4, 9), 1, "Não", "BOLETO");
+    rec("50/01-1", "50-PD", "10", QDate(2008, 3, 1), 1, "Não", "CARTEIRA");
+    rec("50/01-2", "50-PD", "10", QDate(2008, 3, 10), 1, "Não", "BOLETO");
+    insere("RECTROCA", {"CODIGO", "CODVINC", "TIPO", "DTVENC", "FLAG"}, {"X5", "50-PD", "DUPLIC", QDate(2008, 2, 1), 1});
+    rec("50/X", "50-PD", "10", QDate(2008, 1, 1), 3, "Não", "NOTA");
+    insere("RECTROCA", {"CODIGO", "CODVINC", "TIPO", "DTVENC", "FLAG"}, {"X6", "51-PD", "DUPLIC", QDate(2009, 3, 10), 1});
+    insere("RECTROCA", {"CODIGO", "CODVINC", "TIPO", "FLAG"}, {"X7", "51-PD", "DUPLIC", 1});
+    cheque("001", "000.009", "1", "52-PD", QDate(2008, 3, 30));
+    cheque("001", "000.008", "1", "52-PD", QDate(2007, 12, 31));
+    struct Caso {
+        const char *ped, *forma, *tipo, *prazo;
+    } const casos[] = {
+        {"50", "Documento", "CARTEIRA", "01/03/2008 (-9) - 10/03/2008 (0) - 09/04/2008 (30)"},
+        {"51", "Documento", "Trocado-DUPLIC", " (0) - 10/03/2009 (365)"},
+        {"52", " Cheque ", "Cheque", "31/12/2007 (-70) - 30/03/2008 (20)"},
+    };
+    for (const Caso &c : casos) {
+        const DocVinc d = TextoDocVinc(true, QString::fromUtf8(c.ped), QString(), QString::fromUtf8(c.forma), QDate(2008, 3, 10));
+        EXPECT_EQ(d.tipo, QString::fromUtf8(c.tipo)) << c.ped;
+        EXPECT_EQ(d.prazo, QString::fromUtf8(c.prazo)) << c.ped;
+    }
+}
+
 } // namespace
 } // namespace vx::financeiro

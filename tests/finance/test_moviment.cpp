@@ -371,6 +371,46 @@ TEST_F(Moviment, ListagensRefeitasACadaExecucao)
     EXPECT_EQ(campos(b, false), todas);
 }
 
+// The cells of the detailed listing's rows as read: partial payments of a settled and an
+// open receivable (what is left of each), an accented kind, empty dates, a cleared cheque
+// without a second clearing date, and the sales' kinds and terms from their documents.
+TEST_F(Moviment, CelulasDaListagemComoLidas)
+{
+    insere("REC", {"CODIGO", "TIPO", "CODVEND", "VEND", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "BAIXA", "FLAG"},
+           {"R4", "CARTÃO", 2, "BIA", QDate(2024, 5, 20), "100", "100", "20", "Não", 1});
+    insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"R4", QDate(2024, 5, 10), "20", "20", "Dinheiro", 1});
+    // Sale 100-01 is paid by two receivables due out of order, one before the confirmation.
+    executa("update PAPEDC set FormaPgto = 'Documento' where CodPed = '100' and Codigo = '01'");
+    insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTVENC", "VALOR", "VRLIQ", "BAIXA", "FLAG"},
+           {"100/01-2", "100-01", "BOLETO", QDate(2024, 6, 9), "50", "50", "Não", 1});
+    insere("REC", {"CODIGO", "CODVINC", "TIPO", "DTVENC", "VALOR", "VRLIQ", "BAIXA", "FLAG"},
+           {"100/01-1", "100-01", "BOLETO", QDate(2024, 5, 5), "50", "50", "Não", 1});
+    DadosMoviment &d = DadosDoMoviment();
+    d.totais = Totais();
+    d.monta(maio(), Modo::Analitico);
+    TFRMoviment r;
+    ASSERT_TRUE(r.prepara());
+    QStringList celulas;
+    for (const rel::Pagina &p : r.documento().paginas)
+        for (const rel::ItemPagina &i : p.itens)
+            if (i.origem.startsWith(QLatin1String("QRDBTxt0")) || i.origem.startsWith(QLatin1String("QRDBTxt2"))
+                || i.origem.startsWith(QLatin1String("QRDBTxt3")))
+                celulas << i.origem.mid(7) + QLatin1Char('=') + i.texto;
+    const QStringList esperadas = QString::fromUtf8(
+        // The sales: 100-01 by its documents, earliest first, days from 10/05; 101-01 in cash.
+        "0Pedido=100|0Conf=01|0Data=10/05/2024|0VrBruto=110,00|0VrLiq=100,00|0Vend=ANA|0TipoPgto=BOLETO|"
+        "0Prazo=05/05/2024 (-5) - 09/06/2024 (30)|"
+        "0Pedido=101|0Conf=01|0Data=10/05/2024|0VrBruto=11,00|0VrLiq=10,00|0Vend=|0TipoPgto=À Vista|0Prazo=À Vista|"
+        // R3 is settled: nothing left; R4 is open: its value less what was paid on account.
+        "2CodDoc=R3|2Data=03/05/2024|2Valor=30,00|2Tipo=DUPLICATA|2DtVenc=01/05/2024|2VrLiq=90,00|2VrRest=0|2Baixa=Sim|"
+        "2CodDoc=R4|2Data=10/05/2024|2Valor=20,00|2Tipo=CARTÃO|2DtVenc=20/05/2024|2VrLiq=100,00|2VrRest=80,00|2Baixa=Não|"
+        // Cheques without a registration date; the first cleared once.
+        "3Cheque=1|3Banco=237|3Conta=1|3DtCad=|3Data=01/04/2024|3Valor=200,00|3DtComp1=08/05/2024|3DtComp2=|"
+        "3Cheque=2|3Banco=237|3Conta=1|3DtCad=|3Data=01/04/2024|3Valor=40,00|3DtComp1=08/04/2024|3DtComp2=09/05/2024")
+                                     .split(QLatin1Char('|'));
+    EXPECT_EQ(celulas, esperadas);
+}
+
 // ---------------------------------------------------------------------------------------
 // Long real-world values through the dialog, in each of the four modes: names as long as
 // their columns, a seven-digit order, amounts of 9.999.999,99 in and out, December dates.
