@@ -189,6 +189,10 @@ public:
 
     // The text as it prints now, before the print handler.
     virtual QString texto() const = 0;
+    // The same into t, whose memory serves again when t holds it alone: the layout passes
+    // the text of the slot the item goes into (an item of a page before), so that a cell
+    // whose text changes from row to row is written over instead of made anew.
+    virtual void textoEm(QString &t) const { t = texto(); }
 
     void dispoe(ContextoDisposicao &contexto, Disposicao &disposicao) override;
 
@@ -269,8 +273,11 @@ public:
         ultimoFixo_.valido = false;
     }
     QString texto() const override;
+    void textoEm(QString &t) const override;
 
 private:
+    // A fixed-point value's text in the element's format, the last one kept.
+    const QString &textoFixo(qint64 bruto) const;
     // The field's position in its source, found once per layout of the source's fields
     // (see FonteDados::geracaoCampos); -1 when the source has no such field.
     int posicao() const;

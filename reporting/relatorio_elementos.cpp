@@ -112,34 +112,58 @@ void ElementoTexto::defineFonte(const QFont &f)
 namespace {
 
 // t without the characters at its end that make it wider than largura: the longest start
-// of t no wider than largura, as largura() measures it.  Its width goes to medida.
-void cortaAteLargura(const MedidaFonte &m, QString &t, double largura, double &medida)
+// of t no wider than largura, as largura() measures it.  Its width goes to medida; whether
+// what is kept holds a "\r" or a "\n" to retorno and quebra.
+void cortaAteLargura(const MedidaFonte &m, QString &t, double largura, double &medida, bool &retorno, bool &quebra)
 {
-    const bool simples = std::none_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSurrogate(); });
+    // Each character's advance added in turn, as largura() adds them: the sums of the
+    // starts of t, of which the longest that fits is kept; the line breaks noted on the way
+    // (one pass over the text).
+    // Read without a write access: t often shares its data (a field's text kept from the
+    // row before), which a write access would copy.
+    const char16_t *c = reinterpret_cast<const char16_t *>(t.constData());
+    const qsizetype tamanho = t.size();
+    double w = 0;
+    qsizetype n = 0;
+    bool simples = true;
+    char16_t controles = 0;   // bit 1: a "\r" kept, bit 2: a "\n"
+    for (; n < tamanho; ++n) {
+        const char16_t u = c[n];
+        double a;
+        if (u < 256) {
+            a = m.avanco(QChar(u));
+            if (u < 14)
+                controles |= u == u'\r' ? 1 : u == u'\n' ? 2 : 0;
+        } else if (QChar::isSurrogate(u)) {
+            simples = false;
+            break;
+        } else {
+            a = m.avanco(QChar(u));
+        }
+        const double proxima = w + a;
+        if (proxima > largura)
+            break;
+        w = proxima;
+    }
+    // A character outside the basic plane anywhere in the text (past the cut too) takes
+    // the long way.
+    for (qsizetype k = n; simples && k < tamanho; ++k)
+        simples = !QChar::isSurrogate(c[k]);
     if (!simples) {
         // A character outside the basic plane is measured as a pair: the text is measured
         // whole after each character taken away.
         while (!t.isEmpty() && m.largura(t) > largura)
             t.chop(1);
         medida = m.largura(t);
+        retorno = t.contains(QLatin1Char('\r'));
+        quebra = t.contains(QLatin1Char('\n'));
         return;
     }
-    // Each character's advance added in turn, as largura() adds them: the sums of the
-    // starts of t, of which the longest that fits is kept.
-    // Read without a write access: t often shares its data (a field's text kept from the
-    // row before), which a write access would copy.
-    const QChar *c = t.constData();
-    double w = 0;
-    qsizetype n = 0;
-    for (; n < t.size(); ++n) {
-        const double proxima = w + m.avanco(c[n]);
-        if (proxima > largura)
-            break;
-        w = proxima;
-    }
-    if (n < t.size())
+    if (n < tamanho)
         t.truncate(n);
     medida = w;
+    retorno = controles & 1;
+    quebra = controles & 2;
 }
 
 // The lines of t with letters that are wider than largura, cut at their last whole
@@ -169,8 +193,10 @@ QString cortaNaCaixa(const MedidaFonte &m, const QString &t, double largura, dou
 class ElementoTexto::TextoDisposto
 {
 public:
-    TextoDisposto(ElementoTexto &e, ContextoDisposicao &c) : e_(e), c_(c), t(e.texto())
+    // inicial: the memory the text is written in (see textoEm).
+    TextoDisposto(ElementoTexto &e, ContextoDisposicao &c, QString &&inicial) : e_(e), c_(c), t(std::move(inicial))
     {
+        e.textoEm(t);
         if (e.aoImprimir_)
             e.aoImprimir_(e, t);
         if (!e.fontePropria_)
@@ -268,12 +294,13 @@ public:
     // their users, every count a locked write, and QFont has no move of its own: the
     // element's own item of the page before, when there is one, already holds its font
     // and name and is set again in place of a new one.
-    void poeNaPagina(Disposicao &d, const QRectF &g, QString texto)
+    // livre: the slot found before the text was made (Disposicao::itemLivre), its text taken.
+    void poeNaPagina(Disposicao &d, ItemPagina *livre, const QRectF &g, QString texto)
     {
         const Qt::Alignment alinhamento = e_.alinhamento_ == Alinhamento::Direita ? Qt::AlignRight
                                           : e_.alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
                                                                                    : Qt::AlignLeft;
-        if (ItemPagina *livre = d.itemLivre(e_.nomeElemento())) {
+        if (livre) {
             // An item of the page before, most often this element's own: its font and name are
             // already these, and stay (no count moves); every field is set.
             livre->tipo = TipoItem::Texto;
@@ -325,8 +352,7 @@ private:
             return;
         }
         g.entrada.assign(reinterpret_cast<const char16_t *>(t.constData()), size_t(n));
-        cortaAteLargura(medidas().medida(), t, e_.cortaAte_, medida);
-        procuraQuebras();
+        cortaAteLargura(medidas().medida(), t, e_.cortaAte_, medida, retorno, quebra);
         g.fica = t.size();
         if (!ContextoDisposicao::mesmosBytes(g.fonte, *fp))
             g.fonte = *fp;
@@ -351,7 +377,12 @@ public:
 
 void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
 {
-    TextoDisposto x(*this, c);
+    // The slot of the item, found first: the text is written in its text's memory.
+    ItemPagina *livre = d.itemLivre(nomeElemento());
+    QString memoria;
+    if (livre)
+        memoria.swap(livre->texto);
+    TextoDisposto x(*this, c, std::move(memoria));
     x.cortaEAchaQuebras();
 
     QRectF g = geometria();
@@ -375,8 +406,9 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         linhas = x.t.split(QLatin1Char('\n'));
     }
     x.ajustaCaixa(g, linhas, m, autoTamanho, d);
-    x.poeNaPagina(d, g, medir ? linhas.join(QLatin1Char('\n')) : std::move(x.t));
-    dispoeMoldura(g, d);
+    x.poeNaPagina(d, livre, g, medir ? linhas.join(QLatin1Char('\n')) : std::move(x.t));
+    if (moldura().alguma())
+        dispoeMoldura(g, d);
 }
 
 Rotulo::Rotulo(Banda *banda, const QString &nome, const QRectF &geometria, const QString &caption)
@@ -423,20 +455,79 @@ QString CampoBD::texto() const
             const int fixo = fonteDados_->fixoNaPosicao(p, bruto);
             if (fixo == 0)
                 return QString();
-            if (fixo > 0) {
-                if (!ultimoFixo_.valido || ultimoFixo_.bruto != bruto) {
-                    ultimoFixo_.texto = Fixo::deBruto(bruto).formata(formato_);
-                    ultimoFixo_.bruto = bruto;
-                    ultimoFixo_.valido = true;
-                }
-                return ultimoFixo_.texto;
-            }
+            if (fixo > 0)
+                return textoFixo(bruto);
             return AplicaFormato(fonteDados_->valorNaPosicao(p), formato_);
         }
     }
     if (formato_.isEmpty())
         return TextoDoCampoDe(fonteDados_, campo_);
     return AplicaFormato(ValorDoCampoDe(fonteDados_, campo_), formato_);
+}
+
+const QString &CampoBD::textoFixo(qint64 bruto) const
+{
+    if (!ultimoFixo_.valido || ultimoFixo_.bruto != bruto) {
+        ultimoFixo_.texto = Fixo::deBruto(bruto).formata(formato_);
+        ultimoFixo_.bruto = bruto;
+        ultimoFixo_.valido = true;
+    }
+    return ultimoFixo_.texto;
+}
+
+namespace {
+
+// t made equal to v, in t's own memory when t holds it alone and it is large enough, else
+// in memory of its own (a share would make the next write into either a copy).
+void copiaTexto(QString &t, const QString &v)
+{
+    if (v.isNull()) {
+        t = v;
+        return;
+    }
+    if (!t.isDetached() || t.capacity() < v.size()) {
+        t = QString(v.constData(), v.size());
+        return;
+    }
+    t.resize(v.size());
+    std::memcpy(static_cast<void *>(t.data()), v.constData(), size_t(v.size()) * sizeof(QChar));
+}
+
+} // namespace
+
+void CampoBD::textoEm(QString &t) const
+{
+    // As texto(), the text written into t's memory.
+    if (FonteAtiva(fonteDados_) && !NoFim(fonteDados_)) {
+        const int p = posicao();
+        if (p >= 0) {
+            if (formato_.isEmpty()) {
+                fonteDados_->textoNaPosicaoEm(p, t);
+                return;
+            }
+            qint64 bruto = 0;
+            const int fixo = fonteDados_->fixoNaPosicao(p, bruto);
+            if (fixo > 0) {
+                // The value of the row above: its text again; another: formatted into t,
+                // and kept.
+                if (ultimoFixo_.valido && ultimoFixo_.bruto == bruto) {
+                    copiaTexto(t, ultimoFixo_.texto);
+                } else {
+                    Fixo::deBruto(bruto).formataEm(formato_, t);
+                    copiaTexto(ultimoFixo_.texto, t);
+                    ultimoFixo_.bruto = bruto;
+                    ultimoFixo_.valido = true;
+                }
+            } else if (fixo < 0)
+                t = AplicaFormato(fonteDados_->valorNaPosicao(p), formato_);
+            else if (t.isDetached())
+                t.truncate(0);   // no value: no text (its memory kept)
+            else
+                t = QString();
+            return;
+        }
+    }
+    t = texto();
 }
 
 Expressao::Expressao(Banda *banda, const QString &nome, const QRectF &geometria,

@@ -150,12 +150,14 @@ inline ItemPagina *Disposicao::itemLivre(const QString &origem)
     for (qsizetype k = velhos; k < ate; ++k)
         if (todos[k].origem.constData() == origem.constData()) {
             if (k != fim) {
-                // It changes places with the slot's item (the items are relocatable: their
-                // bytes are swapped), which is free or one of those passed over.
-                alignas(ItemPagina) unsigned char troca[sizeof(ItemPagina)];
-                std::memcpy(troca, static_cast<void *>(todos + fim), sizeof(ItemPagina));
-                std::memcpy(static_cast<void *>(todos + fim), static_cast<const void *>(todos + k), sizeof(ItemPagina));
-                std::memcpy(static_cast<void *>(todos + k), troca, sizeof(ItemPagina));
+                // Its font, name and text's memory change places with those of the slot's
+                // item, which is free or one of those passed over: the slot is set whole
+                // by the element, so only what it keeps moves (a page whose bands differ
+                // from the page before's by a row puts every item after it off by one).
+                ItemPagina &slot = todos[fim], &proprio = todos[k];
+                slot.fonte.swap(proprio.fonte);
+                slot.origem.swap(proprio.origem);
+                slot.texto.swap(proprio.texto);
             }
             velhos = k + 1;
             return todos + fim;

@@ -448,13 +448,21 @@ bool formataBruto(qint64 bruto, int casas, const QString &padrao, QString &saida
 
 QString Fixo::formata(const QString &padrao) const
 {
-    if (padrao.isEmpty())
-        return paraTexto();
     QString r;
-    if (formataBruto(m_bruto, CASAS, padrao, r))
-        return r;
+    formataEm(padrao, r);
+    return r;
+}
+
+void Fixo::formataEm(const QString &padrao, QString &saida) const
+{
+    if (padrao.isEmpty()) {
+        saida = paraTexto();
+        return;
+    }
+    if (formataBruto(m_bruto, CASAS, padrao, saida))
+        return;
     const quint64 a = m_bruto < 0 ? quint64(0) - quint64(m_bruto) : quint64(m_bruto);
-    return FormataNumero(m_bruto < 0, QString::number(a), CASAS, padrao);
+    saida = FormataNumero(m_bruto < 0, QString::number(a), CASAS, padrao);
 }
 
 namespace {
@@ -616,7 +624,7 @@ const PadraoAnalisado &analisaPadrao(const QString &padrao)
     return ultimo;
 }
 
-QString escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t *r, qsizetype rn);
+void escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t *r, qsizetype rn, QString &out);
 
 } // namespace
 
@@ -656,7 +664,9 @@ QString FormataNumero(bool negativo, const QString &digitosEntrada, int casasEnt
     // The rounded digits have sec.maxCasas decimals, and at least one integer digit once
     // zeros are put in front; the text is written in one pass over them.
     const QString r = arredondaDigitos(digitos, casas, sec.maxCasas);
-    return escreveDigitos(sec, qual, negativo, reinterpret_cast<const char16_t *>(r.utf16()), r.size());
+    QString out;
+    escreveDigitos(sec, qual, negativo, reinterpret_cast<const char16_t *>(r.utf16()), r.size(), out);
+    return out;
 }
 
 namespace {
@@ -698,13 +708,13 @@ bool formataBruto(qint64 bruto, int casas, const QString &padrao, QString &saida
         buf[23 - n++] = char16_t(u'0' + v % 10);
         v /= 10;
     } while (v);
-    saida = escreveDigitos(sec, qual, negativo, buf + 24 - n, n);
+    escreveDigitos(sec, qual, negativo, buf + 24 - n, n, saida);
     return true;
 }
 
 // The text of a section for the digits r (rn of them) of the value rounded to
-// sec.maxCasas decimals.
-QString escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t *r, qsizetype rn)
+// sec.maxCasas decimals, into out (over its memory when it holds it alone and has room).
+void escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t *r, qsizetype rn, QString &out)
 {
     const qsizetype zerosFrente = std::max<qsizetype>(0, qsizetype(sec.maxCasas) + 1 - rn);
     const qsizetype total = rn + zerosFrente;
@@ -726,9 +736,13 @@ QString escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t
 
     const bool sinal = qual == 0 && negativo && !zeroArredondado;
     const qsizetype casasEscritas = fimFracao - nInteiro;
-    QString out(qsizetype(sinal ? 1 : 0) + sec.prefixo.size() + larguraInteiro + (milhar ? (larguraInteiro - 1) / 3 : 0)
-                    + (casasEscritas > 0 ? casasEscritas + 1 : 0) + sec.sufixo.size(),
-                Qt::Uninitialized);
+    const qsizetype tamanho = qsizetype(sinal ? 1 : 0) + sec.prefixo.size() + larguraInteiro
+                              + (milhar ? (larguraInteiro - 1) / 3 : 0) + (casasEscritas > 0 ? casasEscritas + 1 : 0)
+                              + sec.sufixo.size();
+    if (out.isDetached() && out.capacity() >= tamanho)
+        out.resize(tamanho);
+    else
+        out = QString(tamanho, Qt::Uninitialized);
     QChar *o = out.data();
     if (sinal)
         *o++ = QLatin1Char('-');
@@ -744,7 +758,6 @@ QString escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t
             *o++ = QChar(digito(k));
     }
     std::copy(sec.sufixo.cbegin(), sec.sufixo.cend(), o);
-    return out;
 }
 
 } // namespace

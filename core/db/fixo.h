@@ -99,6 +99,9 @@ public:
     QString paraTexto(int casas) const;
     // Formatted with a display pattern: "###,###,##0.00" gives "1.234,50".  See formataNumero.
     QString formata(const QString &padrao) const;
+    // The same written into saida, over its own memory when it holds it alone and has room
+    // (a report's column formats a value a row into the text of the cell it reuses).
+    void formataEm(const QString &padrao, QString &saida) const;
 
     constexpr bool ehZero() const { return m_bruto == 0; }
     constexpr Fixo abs() const { return m_bruto < 0 ? -*this : *this; }

@@ -925,6 +925,37 @@ TEST_F(DbDataSet, TextoDoCampoSegueALinhaEditadaEOPadrao)
     EXPECT_EQ(ds->texto(dt), QStringLiteral("04/03/2025"));
 }
 
+// A field's text written into a string the caller gives (a report passes the text of the
+// cell it reuses): whatever the string held (nothing, a longer text of its own, a short
+// one, a text shared with a copy), it ends as the field's text, and a copy that shared it
+// keeps what it had.  Texts with accents, plain letters, dates, a null date and integers.
+TEST_F(DbDataSet, TextoNaPosicaoEscritoSobreOTextoDado)
+{
+    ds->open();
+    const QString longo = QString(40, QLatin1Char('x'));
+    for (int linha = 1; linha <= ds->recordCount(); ++linha) {
+        ds->setRecNo(linha);
+        for (const char *n : {"NOME", "DT", "CODIGO"}) {
+            const int p = ds->posicaoCampo(QLatin1String(n));
+            ASSERT_GE(p, 0) << n;
+            const QString esperado = ds->textoNaPosicao(p);
+            QString nulo, proprio = QString(longo.constData(), longo.size()), curto = QStringLiteral("ab");
+            curto.squeeze();
+            QString partilhado = QString(longo.constData(), longo.size());
+            const QString copia = partilhado;
+            for (QString *t : {&nulo, &proprio, &curto, &partilhado}) {
+                ds->textoNaPosicaoEm(p, *t);
+                EXPECT_EQ(*t, esperado) << n << " " << linha;
+                EXPECT_EQ(t->size(), esperado.size()) << n << " " << linha;
+            }
+            EXPECT_EQ(copia, longo) << n << " " << linha;
+            // Written again over itself and over the text of another row's field.
+            ds->textoNaPosicaoEm(p, proprio);
+            EXPECT_EQ(proprio, esperado) << n << " " << linha;
+        }
+    }
+}
+
 // The readings made straight from the packed row (a field's Fixo, date, text and shown
 // text; a fixed-point value by position, as reports read money) give what the value read
 // through a QVariant gives: on every row, a null, a row being edited (whose typed values

@@ -250,6 +250,34 @@ TEST(FixoFormato, TextoDoValorIgualAoDosSeusDigitos)
         }
 }
 
+// Formatted into a string that held something (a report's cell reused from a page before):
+// the same text as formata whatever the string held, and a copy sharing the string keeps
+// its text.
+TEST(FixoFormato, TextoEscritoSobreOutroIgualAoFeito)
+{
+    const char *const padroes[] = {"###,###,##0.00", "#,##0.00;(#,##0.00)", "#,##0.00;-#,##0.00;\"zero\"", "R$ #,##0.00",
+                                   "0.0000", "'só texto'", ""};
+    const qint64 brutos[] = {0, 1, -1, 5000, -5000, 99995000, -12345678901, std::numeric_limits<qint64>::max(),
+                             std::numeric_limits<qint64>::min()};
+    const QString longo = QString(60, QLatin1Char('9'));
+    for (const char *p : padroes) {
+        const QString padrao = QString::fromUtf8(p);
+        QString reusado;   // carried from value to value, as a cell's text is
+        for (const qint64 b : brutos) {
+            const QString esperado = Fixo::deBruto(b).formata(padrao);
+            QString proprio = QString(longo.constData(), longo.size()), curto = QStringLiteral("1");
+            curto.squeeze();
+            QString partilhado = QString(longo.constData(), longo.size());
+            const QString copia = partilhado;
+            for (QString *t : {&proprio, &curto, &partilhado, &reusado}) {
+                Fixo::deBruto(b).formataEm(padrao, *t);
+                EXPECT_EQ(*t, esperado) << b << " " << p;
+            }
+            EXPECT_EQ(copia, longo) << b << " " << p;
+        }
+    }
+}
+
 // A formula over Fixo is exact until the one rounding its caller names.
 TEST(Exato, UmaSoArredondamentoNoFimDaConta)
 {
