@@ -325,6 +325,31 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         saida.coluna(l, 8);
         saida.vendedor(codVend);
     };
+    // A receivable or a payable (the same columns): its net value and what was paid.
+    auto documento = [&saida](const db::LinhaLida &l) {
+        const Fixo liq = l.fixo(5), pago = l.fixo(7);
+        saida.coluna(l, 0);
+        saida.coluna(l, 1);
+        saida.data(l, 2);
+        saida.data(l, 3);
+        saida.data(l, 4);
+        saida.texto(financeiro::TextoValorMilhar(liq));
+        saida.coluna(l, 6);
+        saida.texto(financeiro::TextoValorMilhar(pago));
+        return std::make_pair(liq, pago);
+    };
+    // A cheque, received or issued, up to its second date: its value.
+    auto cheque = [&saida](const db::LinhaLida &l) {
+        const Fixo valor = l.fixo(5);
+        saida.coluna(l, 2);
+        saida.coluna(l, 0);
+        saida.coluna(l, 1);
+        saida.data(l, 3);
+        saida.data(l, 4);
+        saida.texto(financeiro::TextoValorMilhar(valor));
+        saida.data(l, 6);
+        return valor;
+    };
     switch (Secao(secao)) {
     case SVendas:
         PercorreLidas(SelecaoVendas(f), [&](const db::LinhaLida &l) {
@@ -350,15 +375,7 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         PercorreLidas(SelecaoRec(f), [&](const db::LinhaLida &l) {
             if (!ContaRec(l))
                 return;
-            const Fixo liq = l.fixo(5), pago = l.fixo(7);
-            saida.coluna(l, 0);
-            saida.coluna(l, 1);
-            saida.data(l, 2);
-            saida.data(l, 3);
-            saida.data(l, 4);
-            saida.texto(financeiro::TextoValorMilhar(liq));
-            saida.coluna(l, 6);
-            saida.texto(financeiro::TextoValorMilhar(pago));
+            const auto [liq, pago] = documento(l);
             saida.vendedor(codVend(l, 8));
             ++t.qtRec;
             t.recLiq += liq;
@@ -374,14 +391,7 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         break;
     case SRCh:
         PercorreLidas(SelecaoRCh(f), [&](const db::LinhaLida &l) {
-            const Fixo valor = l.fixo(5);
-            saida.coluna(l, 2);
-            saida.coluna(l, 0);
-            saida.coluna(l, 1);
-            saida.data(l, 3);
-            saida.data(l, 4);
-            saida.texto(financeiro::TextoValorMilhar(valor));
-            saida.data(l, 6);
+            const Fixo valor = cheque(l);
             saida.data(l, 7);
             saida.vendedor(codVend(l, 8));
             ++t.qtRCh;
@@ -392,15 +402,7 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         PercorreLidas(SelecaoPag(f), [&](const db::LinhaLida &l) {
             if (!ContaPag(l))
                 return;
-            const Fixo liq = l.fixo(5), pago = l.fixo(7);
-            saida.coluna(l, 0);
-            saida.coluna(l, 1);
-            saida.data(l, 2);
-            saida.data(l, 3);
-            saida.data(l, 4);
-            saida.texto(financeiro::TextoValorMilhar(liq));
-            saida.coluna(l, 6);
-            saida.texto(financeiro::TextoValorMilhar(pago));
+            const auto [liq, pago] = documento(l);
             saida.vendedor(0);
             ++t.qtPag;
             t.pagLiq += liq;
@@ -416,14 +418,7 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         break;
     case SECh:
         PercorreLidas(SelecaoECh(f), [&](const db::LinhaLida &l) {
-            const Fixo valor = l.fixo(5);
-            saida.coluna(l, 2);
-            saida.coluna(l, 0);
-            saida.coluna(l, 1);
-            saida.data(l, 3);
-            saida.data(l, 4);
-            saida.texto(financeiro::TextoValorMilhar(valor));
-            saida.data(l, 6);
+            const Fixo valor = cheque(l);
             saida.vendedor(0);
             ++t.qtECh;
             t.ech += valor;
