@@ -92,6 +92,43 @@ protected:
     }
     // The CFOP field of an issued item tells the book's reading which item it is.
     static QString cfopEmi(int i, int seq) { return QStringLiteral("%1.%2").arg(i).arg(seq); }
+    // The issued documents of March 2024 read in blocks, each header and each item against
+    // the row the engine gives for the columns named, in their order (with `tipos`, the
+    // value's kind and nullness too).  The headers read.
+    size_t confereEmitidosComOBanco(const QStringList &cab, const QStringList &item, bool tipos)
+    {
+        db::Conexao *cx = FModule->conexao();
+        const auto cabs =
+            cx->linhas(QStringLiteral("select %1 from PADF where Flag <> 3 order by Codigo").arg(cab.join(QStringLiteral(", "))));
+        const auto itens = cx->linhas(
+            QStringLiteral("select %1 from PADFITEM where Flag <> 3 order by CodDF, Seq").arg(item.join(QStringLiteral(", "))));
+        auto confere = [tipos](const fixo::Reg &r, const QStringList &nomes, const QVariantList &esperado, const QString &onde) {
+            for (int k = 0; k < nomes.size(); ++k) {
+                const QVariant v = r.value(nomes.at(k));
+                if (tipos) {
+                    EXPECT_EQ(v.metaType(), esperado.at(k).metaType()) << qPrintable(onde) << " " << qPrintable(nomes.at(k));
+                    EXPECT_EQ(v.isNull(), esperado.at(k).isNull()) << qPrintable(onde) << " " << qPrintable(nomes.at(k));
+                }
+                EXPECT_TRUE(v == esperado.at(k)) << qPrintable(onde) << " " << qPrintable(nomes.at(k)) << " "
+                                                 << qPrintable(v.toString()) << " / " << qPrintable(esperado.at(k).toString());
+            }
+        };
+        fixo::Leitura l(cx);
+        size_t doc = 0, it = 0;
+        fixo::PercorreEmitidos(l, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, QString(), fixo::Partes::Completo,
+                               [&](const Documento &d) {
+                                   ASSERT_LT(doc, cabs.size());
+                                   const QString cod = TextoDe(d.cab, "CODIGO");
+                                   confere(d.cab, cab, cabs[doc++], cod);
+                                   for (const fixo::Reg &r : d.itens) {
+                                       ASSERT_LT(it, itens.size());
+                                       confere(r, item, itens[it++], cod);
+                                   }
+                               });
+        EXPECT_EQ(doc, cabs.size());
+        EXPECT_EQ(it, itens.size());
+        return cabs.size();
+    }
 };
 
 TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
@@ -493,33 +530,7 @@ TEST_F(LeituraEmBlocos, ValoresComoOBancoOsEntrega)
     }
     const QStringList cab{"CODIGO", "CFOP1", "DTEMISSAO", "DTSAIDA", "CLIENTE", "UF", "VALOR", "VRDESCONT"};
     const QStringList item{"CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "CODICMS"};
-    db::Conexao *cx = FModule->conexao();
-    const auto cabs = cx->linhas(QStringLiteral("select %1 from PADF where Flag <> 3 order by Codigo").arg(cab.join(QStringLiteral(", "))));
-    const auto itens = cx->linhas(
-        QStringLiteral("select %1 from PADFITEM where Flag <> 3 order by CodDF, Seq").arg(item.join(QStringLiteral(", "))));
-    auto confere = [](const fixo::Reg &r, const QStringList &nomes, const QVariantList &esperado, const QString &onde) {
-        for (int k = 0; k < nomes.size(); ++k) {
-            const QVariant v = r.value(nomes.at(k));
-            EXPECT_EQ(v.metaType(), esperado.at(k).metaType()) << qPrintable(onde) << " " << qPrintable(nomes.at(k));
-            EXPECT_EQ(v.isNull(), esperado.at(k).isNull()) << qPrintable(onde) << " " << qPrintable(nomes.at(k));
-            EXPECT_TRUE(v == esperado.at(k)) << qPrintable(onde) << " " << qPrintable(nomes.at(k)) << " "
-                                             << qPrintable(v.toString()) << " / " << qPrintable(esperado.at(k).toString());
-        }
-    };
-    fixo::Leitura l(cx);
-    size_t doc = 0, it = 0;
-    fixo::PercorreEmitidos(l, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, QString(), fixo::Partes::Completo,
-                           [&](const Documento &d) {
-                               ASSERT_LT(doc, cabs.size());
-                               const QString cod = TextoDe(d.cab, "CODIGO");
-                               confere(d.cab, cab, cabs[doc++], cod);
-                               for (const fixo::Reg &r : d.itens) {
-                                   ASSERT_LT(it, itens.size());
-                                   confere(r, item, itens[it++], cod);
-                               }
-                           });
-    EXPECT_EQ(doc, cabs.size());
-    EXPECT_EQ(it, itens.size());
+    confereEmitidosComOBanco(cab, item, true);
 }
 
 // Over many rows a column's texts may never repeat (its reader stops keeping them after a few
@@ -543,31 +554,7 @@ TEST_F(LeituraEmBlocos, TextosNovosERepetidosEmMuitasLinhas)
     }
     const QStringList cab{"CODIGO", "CLIENTE", "UF", "CNPJ_CPF"};
     const QStringList item{"CODPROD", "PROD", "UNID", "CFOP"};
-    db::Conexao *cx = FModule->conexao();
-    const auto cabs = cx->linhas(QStringLiteral("select %1 from PADF where Flag <> 3 order by Codigo").arg(cab.join(QStringLiteral(", "))));
-    const auto itens = cx->linhas(
-        QStringLiteral("select %1 from PADFITEM where Flag <> 3 order by CodDF, Seq").arg(item.join(QStringLiteral(", "))));
-    ASSERT_EQ(cabs.size(), size_t(Docs));
-    auto confere = [](const fixo::Reg &r, const QStringList &nomes, const QVariantList &esperado, const QString &onde) {
-        for (int k = 0; k < nomes.size(); ++k)
-            EXPECT_TRUE(r.value(nomes.at(k)) == esperado.at(k))
-                << qPrintable(onde) << " " << qPrintable(nomes.at(k)) << " " << qPrintable(r.value(nomes.at(k)).toString())
-                << " / " << qPrintable(esperado.at(k).toString());
-    };
-    fixo::Leitura l(cx);
-    size_t doc = 0, it = 0;
-    fixo::PercorreEmitidos(l, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, QString(), fixo::Partes::Completo,
-                           [&](const Documento &d) {
-                               ASSERT_LT(doc, cabs.size());
-                               const QString cod = TextoDe(d.cab, "CODIGO");
-                               confere(d.cab, cab, cabs[doc++], cod);
-                               for (const fixo::Reg &r : d.itens) {
-                                   ASSERT_LT(it, itens.size());
-                                   confere(r, item, itens[it++], cod);
-                               }
-                           });
-    EXPECT_EQ(doc, cabs.size());
-    EXPECT_EQ(it, itens.size());
+    EXPECT_EQ(confereEmitidosComOBanco(cab, item, false), size_t(Docs));
 }
 
 } // namespace
