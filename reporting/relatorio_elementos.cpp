@@ -1,6 +1,7 @@
 // Elements and bands of the report engine.
 
 #include "core/db/fixo.h"
+#include "core/texto_no_lugar.h"
 #include "reporting/dados_relatorio.h"
 #include "reporting/formato.h"
 #include "reporting/relatorio.h"
@@ -475,26 +476,6 @@ const QString &CampoBD::textoFixo(qint64 bruto) const
     return ultimoFixo_.texto;
 }
 
-namespace {
-
-// t made equal to v, in t's own memory when t holds it alone and it is large enough, else
-// in memory of its own (a share would make the next write into either a copy).
-void copiaTexto(QString &t, const QString &v)
-{
-    if (v.isNull()) {
-        t = v;
-        return;
-    }
-    if (!t.isDetached() || t.capacity() < v.size()) {
-        t = QString(v.constData(), v.size());
-        return;
-    }
-    t.resize(v.size());
-    std::memcpy(static_cast<void *>(t.data()), v.constData(), size_t(v.size()) * sizeof(QChar));
-}
-
-} // namespace
-
 void CampoBD::textoEm(QString &t) const
 {
     // As texto(), the text written into t's memory.
@@ -511,10 +492,10 @@ void CampoBD::textoEm(QString &t) const
                 // The value of the row above: its text again; another: formatted into t,
                 // and kept.
                 if (ultimoFixo_.valido && ultimoFixo_.bruto == bruto) {
-                    copiaTexto(t, ultimoFixo_.texto);
+                    CopiaNoLugar(t, ultimoFixo_.texto);
                 } else {
                     Fixo::deBruto(bruto).formataEm(formato_, t);
-                    copiaTexto(ultimoFixo_.texto, t);
+                    CopiaNoLugar(ultimoFixo_.texto, t);
                     ultimoFixo_.bruto = bruto;
                     ultimoFixo_.valido = true;
                 }

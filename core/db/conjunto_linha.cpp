@@ -1,6 +1,7 @@
 #include "core/db/conjunto_linha.h"
 
 #include "core/db/fixo.h"
+#include "core/texto_no_lugar.h"
 
 #include <QDateTime>
 #include <cstring>
@@ -427,35 +428,6 @@ bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d
     return true;
 }
 
-namespace {
-
-// Whether a text of n characters can be written over saida's memory (saida holds it alone
-// and has room): then it is written without comparing it first.
-bool podeEscreverEm(const QString &saida, qsizetype n)
-{
-    return saida.isDetached() && saida.capacity() >= n;
-}
-
-// saida made v, written over saida's own memory when it holds it alone (a report's cell
-// passes the text of the item it reuses).
-template <class Char>
-void escreveTexto(QString &saida, const Char *v, qsizetype n)
-{
-    if (!podeEscreverEm(saida, n)) {
-        if constexpr (sizeof(Char) == 1)
-            saida = QString(QLatin1StringView(reinterpret_cast<const char *>(v), n));
-        else
-            saida = QStringView(v, n).toString();
-        return;
-    }
-    saida.resize(n);
-    char16_t *o = reinterpret_cast<char16_t *>(saida.data());
-    for (qsizetype i = 0; i < n; ++i)
-        o[i] = char16_t(v[i]);
-}
-
-} // namespace
-
 bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const
 {
     const TipoCampo t = tipos[slot];
@@ -486,16 +458,16 @@ bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Des
         if (k == 0) {
             troca(TextoData(data, false));
         } else {
-            if (podeEscreverEm(saida, k) || saida != QStringView(b, k))
-                escreveTexto(saida, b, k);
+            if (CabeNoLugar(saida, k) || saida != QStringView(b, k))
+                EscreveNoLugar(saida, b, k);
         }
         return true;
     }
     if (t == TipoCampo::Inteiro || t == TipoCampo::Grande) {
         char16_t b[24];
         const QStringView v(b, digitosInteiro(t, leInteiro(p), b));
-        if (podeEscreverEm(saida, v.size()) || saida.isNull() || saida != v)
-            escreveTexto(saida, b, v.size());
+        if (CabeNoLugar(saida, v.size()) || saida.isNull() || saida != v)
+            EscreveNoLugar(saida, b, v.size());
         return true;
     }
     const uint64_t k = leVarint(p);
@@ -505,8 +477,8 @@ bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Des
     if (k > 0 && ou < 0x80) {
         // Plain letters: compared as they lie (as textoCom makes them, one byte each).
         const QLatin1StringView v(reinterpret_cast<const char *>(p), qsizetype(k));
-        if (podeEscreverEm(saida, qsizetype(k)) || saida.isNull() || saida != v)
-            escreveTexto(saida, p, qsizetype(k));
+        if (CabeNoLugar(saida, qsizetype(k)) || saida.isNull() || saida != v)
+            EscreveNoLugar(saida, p, qsizetype(k));
         return true;
     }
     troca(QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k)));

@@ -1,5 +1,7 @@
 #include "core/db/fixo.h"
 
+#include "core/texto_no_lugar.h"
+
 #include <QMetaType>
 #include <QStringList>
 #include <QVariant>
@@ -739,7 +741,7 @@ void escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t *r
     const qsizetype tamanho = qsizetype(sinal ? 1 : 0) + sec.prefixo.size() + larguraInteiro
                               + (milhar ? (larguraInteiro - 1) / 3 : 0) + (casasEscritas > 0 ? casasEscritas + 1 : 0)
                               + sec.sufixo.size();
-    if (out.isDetached() && out.capacity() >= tamanho)
+    if (CabeNoLugar(out, tamanho))
         out.resize(tamanho);
     else
         out = QString(tamanho, Qt::Uninitialized);
