@@ -368,11 +368,9 @@ void exigeConexao(const Conexao &c)
 // The transaction of one statement: snapshot, read-write, waiting a little for a locked row.
 ITransaction *transacaoAvulsa(IAttachment *anexo)
 {
-    const unsigned espera = unsigned(Transacao::esperaTrava());
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
-                                 isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
-                                 static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0};
-    return anexo->startTransaction(&StatusDaThread(), sizeof tpb, tpb);
+    std::vector<unsigned char> tpb{isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency};
+    Transacao::acrescentaEspera(tpb);
+    return anexo->startTransaction(&StatusDaThread(), unsigned(tpb.size()), tpb.data());
 }
 
 void desfaz(ITransaction *tr, IResultSet *rs)
@@ -601,13 +599,11 @@ bool Conexao::esperaGravacoes(const QString &sql, const QVariantList &params)
         m_espera = nullptr;
     }
     if (!m_espera) {
-        const unsigned espera = unsigned(Transacao::esperaTrava());
         m_esperaSegundos = Transacao::esperaTrava();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_no_rec_version,
-                                     isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
-                                     static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0};
+        std::vector<unsigned char> tpb{isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_no_rec_version};
+        Transacao::acrescentaEspera(tpb);
         try {
-            m_espera = m_anexo->startTransaction(&StatusDaThread(), sizeof tpb, tpb);
+            m_espera = m_anexo->startTransaction(&StatusDaThread(), unsigned(tpb.size()), tpb.data());
         } catch (const FbException &e) {
             Lanca(e);
         }

@@ -61,6 +61,13 @@ void Transacao::setEsperaTrava(int segundos)
     g_esperaTrava = std::max(1, segundos);
 }
 
+void Transacao::acrescentaEspera(std::vector<unsigned char> &tpb)
+{
+    const unsigned espera = unsigned(g_esperaTrava);
+    tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
+                           static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0});
+}
+
 void Transacao::inicia()
 {
     if (ativa())
@@ -88,12 +95,10 @@ void Transacao::comeca(bool leitura) const
     else
         tpb.push_back(isc_tpb_concurrency);
     // A row locked by another station: wait a little, never for ever (or not at all).
-    const unsigned espera = unsigned(g_esperaTrava);
     if (m_semEspera)
         tpb.push_back(isc_tpb_nowait);
     else
-        tpb.insert(tpb.end(), {isc_tpb_wait, isc_tpb_lock_timeout, 4, static_cast<unsigned char>(espera & 0xFF),
-                               static_cast<unsigned char>((espera >> 8) & 0xFF), 0, 0});
+        acrescentaEspera(tpb);
     ThrowStatusWrapper &st = StatusDaThread();
     try {
         m_tr = m_conexao->anexo()->startTransaction(&st, unsigned(tpb.size()), tpb.data());

@@ -38,6 +38,9 @@ public:
     // Seconds a write waits for a row locked by another transaction (default 5).
     static int esperaTrava();
     static void setEsperaTrava(int segundos);
+    // Appends to a transaction's parameters the wait for a row another transaction holds:
+    // esperaTrava() seconds, never for ever.
+    static void acrescentaEspera(std::vector<unsigned char> &tpb);
 
     explicit Transacao(Conexao *conexao = nullptr, const QString &nome = QString());
     ~Transacao();   // an active transaction is rolled back
