@@ -42,6 +42,10 @@
 #include "core/db/fb_interno.h"
 #include "core/db/parametros_sql.h"
 #include "core/mensagens.h"
+#include "app/main_programa.h"
+#include "core/principal/programa.h"
+#include "core/principal/tfprincipal.h"
+#include "parties/historico_modulorel.h"
 #include "core/modulos/modulos.h"
 #include "core/relogio.h"
 #include "core/usecundaria_dados.h"
@@ -74,6 +78,7 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTimer>
 
@@ -492,6 +497,8 @@ void desfazFiscal()
 
 void medeProximoNumero();
 void medeVezes(const char *nome, const std::function<void()> &f);
+void mostraPrincipal();
+void fechaPrincipal();
 
 std::vector<Acao> acoes()
 {
@@ -747,9 +754,19 @@ std::vector<Acao> acoes()
     lista("loc_pedido_999", [] { return new TFPAPedLoc(); }, "999");
     lista("loc_rec_999", [] { return new TFRecLoc(); }, "999");
     lista("loc_cliente_9999", clientes, "9999");
-    // The order form opened (its "Último Pedido" read), each run a new form.
-    r.push_back({"abre_pedido", "abertura do formulário de pedido (\"Último Pedido\")", {},
+    // The order form opened (its "Último Pedido" read), each run a new form, as the user
+    // opens it: from the main window shown after the login.
+    r.push_back({"abre_pedido", "abertura do formulário de pedido (\"Último Pedido\") com a janela principal aberta",
+                 [](int) { mostraPrincipal(); },
                  [](int) { medeVezes("abre_pedido", [] {
+                               TFPAPedInc f;
+                               f.show();
+                           }); },
+                 [](int) { fechaPrincipal(); }});
+    // The same as the first window of a bare process (no main window): what the process's
+    // first form and first statements page in comes with it.
+    r.push_back({"abre_pedido_1o_form", "abertura do formulário de pedido como primeira janela do processo", {},
+                 [](int) { medeVezes("abre_pedido_1o_form", [] {
                                TFPAPedInc f;
                                f.show();
                            }); },
@@ -779,7 +796,8 @@ std::vector<Acao> acoes()
                  {}});
     // The deletion forms opened (their list of the whole history shown, the first page
     // read), each run a new form; then each other order of the list.
-    r.push_back({"exc_pedido", "exclusão de pedido: abertura (lista por cliente), por código, por data", {},
+    r.push_back({"exc_pedido", "exclusão de pedido: abertura (lista por cliente), por código, por data",
+                 [](int) { mostraPrincipal(); },
                  [](int) {
                      medeVezes("exc_pedido", [] {
                          TFPAPedExc f;
@@ -790,8 +808,9 @@ std::vector<Acao> acoes()
                      medeVezes("exc_pedido_codigo", [&f] { clica(f, "RBtnCodigo"); });
                      medeVezes("exc_pedido_data", [&f] { clica(f, "RBtnData"); });
                  },
-                 {}});
-    r.push_back({"exc_pedido_mp", "exclusão de pedido de matéria-prima: abertura (por fornecedor), por código, por data", {},
+                 [](int) { fechaPrincipal(); }});
+    r.push_back({"exc_pedido_mp", "exclusão de pedido de matéria-prima: abertura (por fornecedor), por código, por data",
+                 [](int) { mostraPrincipal(); },
                  [](int) {
                      medeVezes("exc_pedido_mp", [] {
                          TFMPPedExc f;
@@ -802,9 +821,9 @@ std::vector<Acao> acoes()
                      medeVezes("exc_pedido_mp_codigo", [&f] { clica(f, "RGrpPedido0"); });
                      medeVezes("exc_pedido_mp_data", [&f] { clica(f, "RGrpPedido2"); });
                  },
-                 {}});
+                 [](int) { fechaPrincipal(); }});
     auto movimento = [&r](const char *nome, const char *descricao, std::function<ExclusaoMovimento *()> cria) {
-        r.push_back({nome, descricao, {},
+        r.push_back({nome, descricao, [](int) { mostraPrincipal(); },
                      [nome, cria](int) {
                          medeVezes(nome, [cria] {
                              std::unique_ptr<ExclusaoMovimento> f(cria());
@@ -814,7 +833,7 @@ std::vector<Acao> acoes()
                          f->show();
                          medeVezes((std::string(nome) + "_data").c_str(), [&f] { clica(*f, "RBtnDtLanc"); });
                      },
-                     {}});
+                     [](int) { fechaPrincipal(); }});
     };
     movimento("exc_entrada_pa", "exclusão de entrada de produto acabado: abertura (por produto), por data",
               [] { return new TFPAEntExc(); });
@@ -1019,6 +1038,37 @@ Vezes cronometra(int vezes, const std::function<void()> &f)
     v.med = tw[tw.size() / 2];
     v.cpuMed = tc[tc.size() / 2];
     return v;
+}
+
+// The main window as the user has it after the login: every subsystem's forms and lists
+// registered, the window shown with its menus (its fonts, widgets and first statements paid).
+TFPrincipal *Principal = nullptr;
+void mostraPrincipal()
+{
+    // Its start sequence finds the settings file in the program folder and the connection
+    // made; the login is the bench's user, already in.
+    static QTemporaryDir pasta;
+    if (QFile ini(QDir(pasta.path()).filePath(QStringLiteral("DatabaseName.INI"))); ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("[DatabaseName]\r\nPath=%1\r\n[Backup]\r\nAtivo=0\r\n")
+                      .arg(FModule->IBDbMaster->caminho())
+                      .toUtf8());
+    Principal = CriaFormulariosNucleo();
+    CriaFormulariosSubsistemas(Principal);
+    Principal->PastaPrograma = pasta.path();
+    Principal->executaLogin = [] {};
+    Principal->show();
+    QCoreApplication::processEvents();
+    std::printf("extra janela principal: %s, %s\n", Principal->isVisible() ? "aberta" : "fechada",
+                qPrintable(Principal->windowTitle()));
+}
+void fechaPrincipal()
+{
+    if (!Principal)
+        return;
+    DestroiFormulariosSubsistemas();
+    DestroiModuloRel();
+    DestroiFormulariosNucleo();
+    Principal = nullptr;
 }
 
 // An action of the forms run once and then 15 more times, and the memory it added: the
