@@ -1076,6 +1076,29 @@ double cpuMs()
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
+// The process's processor time split into user and kernel, its page faults and its context
+// switches, from a point on: where processor time beyond the instructions goes (fresh pages,
+// the kernel's writes and syncs, waits).
+struct Uso
+{
+    double user = 0, sys = 0;
+    long faltas = 0, trocasVol = 0, trocasInv = 0;
+};
+Uso usoAgora()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {u.ru_utime.tv_sec * 1000.0 + u.ru_utime.tv_usec / 1000.0, u.ru_stime.tv_sec * 1000.0 + u.ru_stime.tv_usec / 1000.0,
+            u.ru_minflt + u.ru_majflt, u.ru_nvcsw, u.ru_nivcsw};
+}
+void imprimeUso(const char *nome, const char *parte, const Uso &de)
+{
+    const Uso a = usoAgora();
+    std::printf("extra %s %s: user %.0f ms, sys %.0f ms, faltas de página %ld, trocas %ld + %ld\n", nome, parte,
+                a.user - de.user, a.sys - de.sys, a.faltas - de.faltas, a.trocasVol - de.trocasVol,
+                a.trocasInv - de.trocasInv);
+}
+
 int filho(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -1102,7 +1125,9 @@ int filho(int argc, char **argv)
             // The floor alone in a fresh process, as the action runs: the engine's cache cold
             // ("chaves": the floor on the keys, else the statements' floor).
             const bool chaves = so == QLatin1String("chaves");
+            const Uso uso0 = usoAgora();
             const Piso p = chaves ? (a.pisoChaves ? lePiso(a.pisoChaves()) : Piso{}) : lePiso(a.piso());
+            imprimeUso(a.nome, "piso", uso0);
             std::printf("piso %.1f %.1f %ld\n", p.ms, p.cpu, p.linhas);
             std::fflush(stdout);
             DestroiModulos();
@@ -1121,6 +1146,7 @@ int filho(int argc, char **argv)
                 c1 = lePiso(a.pisoChaves());
         }
         const long antes = vmKb("VmRSS");
+        const Uso uso0 = usoAgora();
         const double cpu0 = cpuMs();
         const auto t0 = Relogio::now();
         a.executa(rodada);
@@ -1128,6 +1154,7 @@ int filho(int argc, char **argv)
         // On a loaded machine the wall time waits for the processor: the process's own
         // processor time beside it.
         const double cpu = cpuMs() - cpu0;
+        imprimeUso(a.nome, "ação", uso0);
         std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);
         std::printf("cpu %.1f\n", cpu);
         const long pico = vmKb("VmHWM");
