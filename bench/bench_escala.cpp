@@ -86,6 +86,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <tuple>
 #include <vector>
@@ -1091,6 +1092,27 @@ Uso usoAgora()
     return {u.ru_utime.tv_sec * 1000.0 + u.ru_utime.tv_usec / 1000.0, u.ru_stime.tv_sec * 1000.0 + u.ru_stime.tv_usec / 1000.0,
             u.ru_minflt + u.ru_majflt, u.ru_nvcsw, u.ru_nivcsw};
 }
+// Under `perf record --control fifo:CTL,ACK -D -1`, VX_BENCH_PERF=CTL,ACK lets the measured
+// part alone be recorded: "enable" before it, "disable" after, each waiting for perf's ack.
+void perfControle(const char *ordem)
+{
+    const QByteArray v = qgetenv("VX_BENCH_PERF");
+    const int virgula = v.indexOf(',');
+    if (virgula < 0)
+        return;
+    const int ctl = ::open(v.left(virgula).constData(), O_WRONLY | O_CLOEXEC);
+    const int ack = ::open(v.mid(virgula + 1).constData(), O_RDONLY | O_CLOEXEC);
+    if (ctl >= 0 && ack >= 0) {
+        const std::string linha = std::string(ordem) + '\n';
+        char resposta[16];
+        if (::write(ctl, linha.data(), linha.size()) == ssize_t(linha.size()))
+            (void)::read(ack, resposta, sizeof resposta);
+    }
+    if (ctl >= 0)
+        ::close(ctl);
+    if (ack >= 0)
+        ::close(ack);
+}
 void imprimeUso(const char *nome, const char *parte, const Uso &de)
 {
     const Uso a = usoAgora();
@@ -1125,9 +1147,11 @@ int filho(int argc, char **argv)
             // The floor alone in a fresh process, as the action runs: the engine's cache cold
             // ("chaves": the floor on the keys, else the statements' floor).
             const bool chaves = so == QLatin1String("chaves");
+            perfControle("enable");
             const Uso uso0 = usoAgora();
             const Piso p = chaves ? (a.pisoChaves ? lePiso(a.pisoChaves()) : Piso{}) : lePiso(a.piso());
             imprimeUso(a.nome, "piso", uso0);
+            perfControle("disable");
             std::printf("piso %.1f %.1f %ld\n", p.ms, p.cpu, p.linhas);
             std::fflush(stdout);
             DestroiModulos();
@@ -1146,6 +1170,7 @@ int filho(int argc, char **argv)
                 c1 = lePiso(a.pisoChaves());
         }
         const long antes = vmKb("VmRSS");
+        perfControle("enable");
         const Uso uso0 = usoAgora();
         const double cpu0 = cpuMs();
         const auto t0 = Relogio::now();
@@ -1155,6 +1180,7 @@ int filho(int argc, char **argv)
         // processor time beside it.
         const double cpu = cpuMs() - cpu0;
         imprimeUso(a.nome, "ação", uso0);
+        perfControle("disable");
         std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);
         std::printf("cpu %.1f\n", cpu);
         const long pico = vmKb("VmHWM");
