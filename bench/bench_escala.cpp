@@ -17,6 +17,11 @@
 //     bench_escala --filho ACAO BANCO RODADA    one run (what the parent starts)
 //     bench_escala --consulta BANCO SQL [--so-plano]   a select's plan and reading time
 //
+// A run prints its action's (or floor's) processor time split into user and kernel, with its
+// page faults and context switches ("extra ACAO ação: user ..."); under
+//     perf record --control fifo:CTL,ACK -D -1 bench_escala --filho ...
+// with VX_BENCH_PERF=CTL,ACK only the action (or the floor, VX_BENCH_SO_PISO) is recorded.
+//
 // Writing actions undo their rows after the measure (outside it), so the databases can be
 // used again: the total confirmation takes one of the ten 200-item orders by turn, the lot
 // is taken apart.
