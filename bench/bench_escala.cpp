@@ -17,6 +17,11 @@
 //     bench_escala --filho ACAO BANCO RODADA    one run (what the parent starts)
 //     bench_escala --consulta BANCO SQL [--so-plano]   a select's plan and reading time
 //
+// A run prints its action's (or floor's) processor time split into user and kernel, with its
+// page faults and context switches ("extra ACAO ação: user ..."); under
+//     perf record --control fifo:CTL,ACK -D -1 bench_escala --filho ...
+// with VX_BENCH_PERF=CTL,ACK only the action (or the floor, VX_BENCH_SO_PISO) is recorded.
+//
 // Writing actions undo their rows after the measure (outside it), so the databases can be
 // used again: the total confirmation takes one of the ten 200-item orders by turn, the lot
 // is taken apart.
@@ -91,6 +96,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <tuple>
 #include <vector>
@@ -1126,6 +1132,50 @@ double cpuMs()
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
+// The process's processor time split into user and kernel, its page faults and its context
+// switches, from a point on: where processor time beyond the instructions goes (fresh pages,
+// the kernel's writes and syncs, waits).
+struct Uso
+{
+    double user = 0, sys = 0;
+    long faltas = 0, trocasVol = 0, trocasInv = 0;
+};
+Uso usoAgora()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {u.ru_utime.tv_sec * 1000.0 + u.ru_utime.tv_usec / 1000.0, u.ru_stime.tv_sec * 1000.0 + u.ru_stime.tv_usec / 1000.0,
+            u.ru_minflt + u.ru_majflt, u.ru_nvcsw, u.ru_nivcsw};
+}
+// Under `perf record --control fifo:CTL,ACK -D -1`, VX_BENCH_PERF=CTL,ACK lets the measured
+// part alone be recorded: "enable" before it, "disable" after, each waiting for perf's ack.
+void perfControle(const char *ordem)
+{
+    const QByteArray v = qgetenv("VX_BENCH_PERF");
+    const int virgula = v.indexOf(',');
+    if (virgula < 0)
+        return;
+    const int ctl = ::open(v.left(virgula).constData(), O_WRONLY | O_CLOEXEC);
+    const int ack = ::open(v.mid(virgula + 1).constData(), O_RDONLY | O_CLOEXEC);
+    if (ctl >= 0 && ack >= 0) {
+        const std::string linha = std::string(ordem) + '\n';
+        char resposta[16];
+        if (::write(ctl, linha.data(), linha.size()) == ssize_t(linha.size()))
+            (void)::read(ack, resposta, sizeof resposta);
+    }
+    if (ctl >= 0)
+        ::close(ctl);
+    if (ack >= 0)
+        ::close(ack);
+}
+void imprimeUso(const char *nome, const char *parte, const Uso &de)
+{
+    const Uso a = usoAgora();
+    std::printf("extra %s %s: user %.0f ms, sys %.0f ms, faltas de página %ld, trocas %ld + %ld\n", nome, parte,
+                a.user - de.user, a.sys - de.sys, a.faltas - de.faltas, a.trocasVol - de.trocasVol,
+                a.trocasInv - de.trocasInv);
+}
+
 int filho(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -1152,7 +1202,11 @@ int filho(int argc, char **argv)
             // The floor alone in a fresh process, as the action runs: the engine's cache cold
             // ("chaves": the floor on the keys, else the statements' floor).
             const bool chaves = so == QLatin1String("chaves");
+            perfControle("enable");
+            const Uso uso0 = usoAgora();
             const Piso p = chaves ? (a.pisoChaves ? lePiso(a.pisoChaves()) : Piso{}) : lePiso(a.piso());
+            imprimeUso(a.nome, "piso", uso0);
+            perfControle("disable");
             std::printf("piso %.1f %.1f %ld\n", p.ms, p.cpu, p.linhas);
             std::fflush(stdout);
             DestroiModulos();
@@ -1171,6 +1225,8 @@ int filho(int argc, char **argv)
                 c1 = lePiso(a.pisoChaves());
         }
         const long antes = vmKb("VmRSS");
+        perfControle("enable");
+        const Uso uso0 = usoAgora();
         const double cpu0 = cpuMs();
         const auto t0 = Relogio::now();
         a.executa(rodada);
@@ -1178,6 +1234,8 @@ int filho(int argc, char **argv)
         // On a loaded machine the wall time waits for the processor: the process's own
         // processor time beside it.
         const double cpu = cpuMs() - cpu0;
+        imprimeUso(a.nome, "ação", uso0);
+        perfControle("disable");
         std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);
         std::printf("cpu %.1f\n", cpu);
         const long pico = vmKb("VmHWM");

@@ -748,7 +748,7 @@ private:
 std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
 {
     std::vector<DocSefaz> docs;
-    TextosRepetidos textos;
+    TextosRepetidos textos, textosCab;
     db::Conexao *cx = FModuleSif->conexao();
     db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
     tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
@@ -770,14 +770,16 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             DocSefaz d;
             d.origem = origem;
             d.codigo = tx(r, 0);
-            d.operacao = tx(r, 1);
+            // The operation, state, supplier and model repeat from document to document: one
+            // text each, shared, not one per document.
+            d.operacao = textosCab.toma(r, 1);
             d.dtEmissao = r.data(2);
-            d.uf = tx(r, 3);
+            d.uf = textosCab.toma(r, 3);
             int c = 4;
             if (recebido)
-                d.codFornec = tx(r, c++);
+                d.codFornec = textosCab.toma(r, c++);
             if (materiaPrima)
-                d.modelo = tx(r, c++);
+                d.modelo = textosCab.toma(r, c++);
             porLinha.insert(r.bytes(c), docs.size());
             chaves.push_back(chaveSefaz(origem, d.codigo, d.codFornec, d.modelo));
             docs.push_back(std::move(d));

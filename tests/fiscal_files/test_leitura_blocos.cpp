@@ -248,6 +248,58 @@ TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
 // A pass that picks some of the issued documents: the count is told before the first one
 // and is the number handed over; each one picked carries exactly its own items, those of the
 // documents passed by between them going to none.
+// Documents come in the files' order whatever order the database keeps them in (a period's
+// index hands rows over in their stored order): received ones of one number from several
+// suppliers by CNPJ/CPF, then model, then the order they were entered in (two of them alike
+// in all three); issued ones by number.  Here each stored against that order, each keeping its
+// own items.
+TEST_F(LeituraEmBlocos, DocumentosNaOrdemDosArquivosGuardadosForaDela)
+{
+    const QStringList colMp{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "DTENT", "CODFORNEC", "CNPJ_CPF", "ITEM", "FLAG"};
+    const QStringList colMpItem{"CODDF", "CODFORNEC", "MODELO", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ",
+                                "SEQ", "FLAG"};
+    const struct {
+        int fornec;
+        const char *modelo, *cnpj, *produto;
+    } guardados[] = {{9, "55", "33.000.000/0001-00", "C"},    {7, "55", "22.000.000/0001-00", "B55"},
+                     {8, "01", "11.000.000/0001-00", "A"},    {7, "01", "22.000.000/0001-00", "B01"},
+                     {6, "01", "11.000.000/0001-00", "A2"}};
+    for (const auto &g : guardados) {
+        insere("MPDF", colMp, {"X001", "02", g.modelo, QDate(2024, 3, 8), QDate(2024, 3, 10), g.fornec, g.cnpj, "Sim", 1});
+        insere("MPDFITEM", colMpItem, {"X001", g.fornec, g.modelo, g.produto, "ITEM", "UN", "1", "10", "10", 1, 1});
+    }
+    // Suppliers 8 and 6: the same CNPJ/CPF and model, in the order they were entered.
+    const QStringList esperado{"11.000.000/0001-00 01 A", "11.000.000/0001-00 01 A2", "22.000.000/0001-00 01 B01",
+                               "22.000.000/0001-00 55 B55", "33.000.000/0001-00 55 C"};
+    fixo::Leitura l(FModule->conexao());
+    QStringList lidos;
+    fixo::PercorreRecebidos(l, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, fixo::Partes::Completo, [&](const Documento &d) {
+        QStringList itens;
+        for (const fixo::Reg &it : d.itens)
+            itens << TextoDe(it, "CODPROD");
+        lidos << TextoDe(d.cab, "CNPJ_CPF") + QLatin1Char(' ') + TextoDe(d.cab, "MODELO") + QLatin1Char(' ')
+                     + itens.join(QLatin1Char(','));
+    });
+    EXPECT_EQ(lidos, esperado);
+
+    const QStringList colPa{"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "CNPJ_CPF", "VALOR", "FLAG"};
+    const QStringList colPaItem{"CODDF", "CODPROD", "PROD", "UNID", "QUANT", "VRBRUTO", "VRLIQ", "SEQ", "FLAG"};
+    for (const char *cod : {"Y3", "Y1", "Y2"}) {
+        insere("PADF", colPa, {cod, "03", "01", QDate(2024, 3, 8), "22.333.444/0001-55", "10", 1});
+        insere("PADFITEM", colPaItem, {cod, QStringLiteral("P") + QLatin1String(cod), "ITEM", "UN", "1", "10", "10", 1, 1});
+    }
+    QStringList emitidos;
+    fixo::Leitura l2(FModule->conexao());   // a reading of its own sees the rows stored since
+    fixo::PercorreEmitidos(l2, QDate(2024, 3, 1), QDate(2024, 3, 31), 2, QString(), fixo::Partes::Completo,
+                           [&](const Documento &d) {
+                               QStringList itens;
+                               for (const fixo::Reg &it : d.itens)
+                                   itens << TextoDe(it, "CODPROD");
+                               emitidos << TextoDe(d.cab, "CODIGO") + QLatin1Char(' ') + itens.join(QLatin1Char(','));
+                           });
+    EXPECT_EQ(emitidos, (QStringList{"Y1 PY1", "Y2 PY2", "Y3 PY3"}));
+}
+
 TEST_F(LeituraEmBlocos, EmitidosEscolhidosContadosAntesComSeusItens)
 {
     documentos();
