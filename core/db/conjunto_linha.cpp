@@ -452,11 +452,11 @@ bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Des
         return true;
     }
     if (t == TipoCampo::Data) {
-        const QDate data = QDate::fromJulianDay(leInteiro(p));
+        const int64_t dia = leInteiro(p);
         char16_t b[10];
-        const int k = TextoDataEm(data, false, b);
+        const int k = TextoDiaJulianoEm(dia, false, b);
         if (k == 0) {
-            troca(TextoData(data, false));
+            troca(TextoData(QDate::fromJulianDay(dia), false));
         } else {
             if (CabeNoLugar(saida, k) || saida != QStringView(b, k))
                 EscreveNoLugar(saida, b, k);

@@ -100,7 +100,13 @@ private:
     // Packed rows freed so far on this thread.
     static uint64_t &liberadas()
     {
+        // Read for every field a report reads: in the executable's own thread storage,
+        // reached without a call.
+#if defined(__GNUC__)
+        thread_local uint64_t n __attribute__((tls_model("initial-exec"))) = 0;
+#else
         thread_local uint64_t n = 0;
+#endif
         return n;
     }
 
