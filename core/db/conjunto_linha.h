@@ -95,8 +95,14 @@ public:
 
 private:
     friend class MontaLinha;
-    // Fills d with where each field of this row starts, unless it already holds them.
-    void achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const;
+    // Fills d with where each field of this row starts, unless it already holds them (told
+    // here, without a call: a report asks for every field it reads).
+    void achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const
+    {
+        if (!desviosEm(d, n))
+            calculaDesvios(tipos, n, d);
+    }
+    void calculaDesvios(const TipoCampo *tipos, int n, Desvios &d) const;
     // Packed rows freed so far on this thread.
     static uint64_t &liberadas()
     {
