@@ -29,7 +29,8 @@ void EscreveNoLugar(QString &t, const Char *v, qsizetype n)
             t = QString(reinterpret_cast<const QChar *>(v), n);
         return;
     }
-    t.resize(n);
+    if (t.size() != n)   // the same length (a date, an amount of as many digits): as it is
+        t.resize(n);
     if constexpr (sizeof(Char) == 2) {
         std::memcpy(static_cast<void *>(t.data()), v, size_t(n) * sizeof(QChar));
     } else {

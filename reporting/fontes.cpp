@@ -109,6 +109,8 @@ MedidaFonte::MedidaFonte(const QFont &fonte)
     }
     for (int c = 0; c < 256; ++c)
         latin_[size_t(c)] = avancos.size() == 256 && glifos[c] != 0 ? avancos[c].x() * escala_ : avancoFora(QChar(c));
+    for (const double a : latin_)
+        maximoLatin_ = std::max(maximoLatin_, a);
 }
 
 double MedidaFonte::avancoFora(QChar c) const

@@ -44,6 +44,9 @@ public:
     {
         return c.unicode() < 256 ? latin_[c.unicode()] : avancoFora(c);
     }
+    // The widest advance of U+0000..U+00FF: a text of n such characters is no wider than n
+    // times it.
+    double avancoMaximoLatin() const { return maximoLatin_; }
     double altura() const { return altura_; }      // ascent + descent
     double ascendente() const { return ascendente_; }
     double entrelinha() const { return entrelinha_; }  // baseline to baseline
@@ -60,6 +63,7 @@ private:
     double escala_ = 1;              // report units per pixel of bruta_
     QFontMetricsF metricas_;         // vertical metrics; characters the font lacks
     std::array<double, 256> latin_;  // advances of U+0000..U+00FF
+    double maximoLatin_ = 0;
     double altura_;
     double ascendente_;
     double entrelinha_;

@@ -13,6 +13,9 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -172,7 +175,32 @@ public:
         char *const inicio = p_;
         char *d = inicio + (n < 64 ? 1 : n < 8192 ? 2 : 5);
         char16_t ou = 0;
-        for (qsizetype i = 0; i < n; ++i) {
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // Sixteen characters at a time, then eight: their low bytes packed (a wider character
+        // saturates, and the whole text then goes two bytes a character anyway), their bits
+        // gathered.
+        if (n >= 8) {
+            __m128i todos = _mm_setzero_si128();
+            for (; i + 16 <= n; i += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 8));
+                todos = _mm_or_si128(todos, _mm_or_si128(a, b));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, b));
+            }
+            if (i + 8 <= n) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+                todos = _mm_or_si128(todos, a);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, a));
+                i += 8;
+            }
+            // Any character above 0xFF has a bit of its high byte set.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(todos, _mm_set1_epi16(short(0xFF00))), _mm_setzero_si128()))
+                != 0xFFFF)
+                ou = 0x100;
+        }
+#endif
+        for (; i < n; ++i) {
             ou |= u[i];
             d[i] = char(u[i]);
         }

@@ -225,6 +225,13 @@ private:
         double medida = -1;
         bool retorno = false, quebra = false;
         bool valido = false;
+        // How many characters of U+0000..U+00FF fit within the limit whatever they are
+        // (each the font's widest, maximo), for the font and limit they were found for.
+        QFont fonteLimite;
+        double ateLimite = -1;
+        double maximo = 0;
+        qsizetype caracteres = 0;
+        bool limiteFeito = false;
     };
     CorteGuardado corte_;
     // One printing's text, font and measures, as dispoe works on them.

@@ -10,6 +10,10 @@
 #include <QByteArray>
 #include <QChildEvent>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -340,8 +344,10 @@ private:
     // same.
     void cortaAteOLimite()
     {
-        CorteGuardado &g = e_.corte_;
         const qsizetype n = t.size();
+        if (cabeSemMedir(n))
+            return;
+        CorteGuardado &g = e_.corte_;
         const bool mesmoTexto = qsizetype(g.entrada.size()) == n
                                 && std::memcmp(g.entrada.data(), t.constData(), size_t(n) * sizeof(char16_t)) == 0;
         if (g.valido && mesmoTexto && g.ate == e_.cortaAte_ && ContextoDisposicao::mesmosBytes(g.fonte, *fp)) {
@@ -362,6 +368,61 @@ private:
         g.retorno = retorno;
         g.quebra = quebra;
         g.valido = true;
+    }
+
+    // A text of n characters of U+0000..U+00FF that could not pass the limit even if each
+    // were the font's widest (most cells of a listing: a date, an amount, a short code) is
+    // not measured: medida is then that bound, no less than its width, which every reader
+    // of medida takes for "fits" only within the box (see cortaNaCaixa).  Its line
+    // breaks are still looked for.
+    bool cabeSemMedir(qsizetype n)
+    {
+        // The most characters that fit so, found once for the element's font and limit.
+        CorteGuardado &g = e_.corte_;
+        if (!(g.limiteFeito && g.ateLimite == e_.cortaAte_ && ContextoDisposicao::mesmosBytes(g.fonteLimite, *fp))) {
+            const double maximo = medidas().medida().avancoMaximoLatin();
+            // A margin for the rounding of the sum that measuring adds up.
+            g.caracteres = maximo > 0 ? qsizetype(std::max(0.0, std::min((e_.cortaAte_ - 1e-6) / maximo, 1e9))) : 0;
+            while (g.caracteres > 0 && double(g.caracteres) * maximo + 1e-6 > e_.cortaAte_)
+                --g.caracteres;
+            g.maximo = maximo;
+            g.ateLimite = e_.cortaAte_;
+            if (!ContextoDisposicao::mesmosBytes(g.fonteLimite, *fp))
+                g.fonteLimite = *fp;
+            g.limiteFeito = true;
+        }
+        if (n > g.caracteres)
+            return false;
+        const char16_t *c = reinterpret_cast<const char16_t *>(t.constData());
+        qsizetype i = 0;
+        bool largo = false, controle = false;
+#if defined(__SSE2__)
+        // Eight characters at a time: any above U+00FF, any below U+000E (a character from
+        // U+8000 on counts as both, being negative to the signed compare).
+        if (n >= 8) {
+            __m128i ou = _mm_setzero_si128(), baixo = _mm_setzero_si128();
+            const __m128i quatorze = _mm_set1_epi16(14);
+            for (; i + 8 <= n; i += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
+                ou = _mm_or_si128(ou, v);
+                baixo = _mm_or_si128(baixo, _mm_cmplt_epi16(v, quatorze));
+            }
+            largo = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(ou, _mm_set1_epi16(short(0xFF00))), _mm_setzero_si128()))
+                    != 0xFFFF;
+            controle = _mm_movemask_epi8(baixo) != 0;
+        }
+#endif
+        char16_t ou = 0;
+        for (; i < n; ++i) {
+            ou |= c[i];
+            controle |= c[i] < 14;
+        }
+        if (largo || ou > 0xFF)
+            return false;
+        if (controle)
+            procuraQuebras();
+        medida = double(n) * g.maximo;
+        return true;
     }
 
     ElementoTexto &e_;

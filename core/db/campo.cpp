@@ -113,12 +113,23 @@ vx::Fixo fixoDe(const QVariant &v)
 
 } // namespace
 
-int TextoDataEm(const QDate &d, bool anoLongo, char16_t *b)
+int TextoDiaJulianoEm(qint64 diaJuliano, bool anoLongo, char16_t *b)
 {
-    int ano = 0, mes = 0, dia = 0;
-    d.getDate(&ano, &mes, &dia);
-    if (!d.isValid() || ano < 1000 || ano > 9999)
+    // The civil date of the day (proleptic Gregorian, as QDate reckons it for these years),
+    // worked out by whole 400-year eras from 1 March of year 0: a listing writes a date in
+    // every row, and asking QDate for its parts cost more than the rest of the text.
+    constexpr qint64 Dia1Mar0000 = 1721120;   // the Julian day of 1 March of year 0
+    if (diaJuliano < 2086303 || diaJuliano > 5373484)   // outside 1000-01-01 .. 9999-12-31
         return 0;
+    const qint64 z = diaJuliano - Dia1Mar0000;
+    const qint64 era = z / 146097;
+    const qint64 diaEra = z - era * 146097;
+    const qint64 anoEra = (diaEra - diaEra / 1460 + diaEra / 36524 - diaEra / 146096) / 365;
+    const qint64 diaAno = diaEra - (365 * anoEra + anoEra / 4 - anoEra / 100);
+    const qint64 mesMarco = (5 * diaAno + 2) / 153;
+    const int dia = int(diaAno - (153 * mesMarco + 2) / 5 + 1);
+    const int mes = int(mesMarco < 10 ? mesMarco + 3 : mesMarco - 9);
+    const int ano = int(anoEra + era * 400 + (mes <= 2 ? 1 : 0));
     poeDois(b, dia);
     b[2] = u'/';
     poeDois(b + 3, mes);
@@ -130,6 +141,13 @@ int TextoDataEm(const QDate &d, bool anoLongo, char16_t *b)
         poeDois(b + 6, ano % 100);
     }
     return anoLongo ? 10 : 8;
+}
+
+int TextoDataEm(const QDate &d, bool anoLongo, char16_t *b)
+{
+    if (!d.isValid())
+        return 0;
+    return TextoDiaJulianoEm(d.toJulianDay(), anoLongo, b);
 }
 
 QString TextoData(const QDate &d, bool anoLongo)

@@ -48,6 +48,8 @@ QString TextoData(const QDate &d, bool anoLongo);
 // TextoData's characters into b (room for 10), without a string: their count, or 0 when
 // TextoData does not make them this way (an invalid date, a year outside 1000-9999).
 int TextoDataEm(const QDate &d, bool anoLongo, char16_t *b);
+// The same for the day of that Julian day number.
+int TextoDiaJulianoEm(qint64 diaJuliano, bool anoLongo, char16_t *b);
 // The text shown for a value: with the display pattern when there is one (numbers:
 // "###,###,##0.00"; dates and times: "dd/mm/yyyy", "hh:nn"), else textoDe.
 QString TextoExibido(const QVariant &v, TipoCampo t, const QString &formato);

@@ -452,11 +452,11 @@ bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Des
         return true;
     }
     if (t == TipoCampo::Data) {
-        const QDate data = QDate::fromJulianDay(leInteiro(p));
+        const int64_t dia = leInteiro(p);
         char16_t b[10];
-        const int k = TextoDataEm(data, false, b);
+        const int k = TextoDiaJulianoEm(dia, false, b);
         if (k == 0) {
-            troca(TextoData(data, false));
+            troca(TextoData(QDate::fromJulianDay(dia), false));
         } else {
             if (CabeNoLugar(saida, k) || saida != QStringView(b, k))
                 EscreveNoLugar(saida, b, k);
@@ -530,10 +530,10 @@ int LinhaCompacta::inteiro(int slot, const TipoCampo *tipos, int n, int64_t &v) 
     return 1;
 }
 
-void LinhaCompacta::achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const
+void LinhaCompacta::calculaDesvios(const TipoCampo *tipos, int n, Desvios &d) const
 {
     const uint8_t *inicio = m_dados.get();
-    if (d.dados != inicio || d.liberadas != liberadas() || int(d.de.size()) != n) {
+    {
         d.de.resize(size_t(n));
         // A row packed with fewer fields than the set has now reads the missing ones as null.
         const uint8_t *p = inicio;

@@ -95,12 +95,24 @@ public:
 
 private:
     friend class MontaLinha;
-    // Fills d with where each field of this row starts, unless it already holds them.
-    void achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const;
+    // Fills d with where each field of this row starts, unless it already holds them (told
+    // here, without a call: a report asks for every field it reads).
+    void achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const
+    {
+        if (!desviosEm(d, n))
+            calculaDesvios(tipos, n, d);
+    }
+    void calculaDesvios(const TipoCampo *tipos, int n, Desvios &d) const;
     // Packed rows freed so far on this thread.
     static uint64_t &liberadas()
     {
+        // Read for every field a report reads: in the executable's own thread storage,
+        // reached without a call.
+#if defined(__GNUC__)
+        thread_local uint64_t n __attribute__((tls_model("initial-exec"))) = 0;
+#else
         thread_local uint64_t n = 0;
+#endif
         return n;
     }
 

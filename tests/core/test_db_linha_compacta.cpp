@@ -2,6 +2,7 @@
 // accents, extremes, the kinds of date and time), and the rows of a table keep their
 // values through edits, cancels and calculated fields.
 
+#include "core/db/campo.h"
 #include "core/db/conjunto_linha.h"
 #include "core/db/fixo.h"
 #include "core/db/tabela_memoria.h"
@@ -289,4 +290,39 @@ TEST(LinhaCompacta, TextoSeMudouDaOMesmoQueTextoComEGuardaOQueJaTinha)
             }
         }
     }
+}
+
+// A date's text worked out from its day number: for every day from 1000 to 9999 the day,
+// month and year QDate gives, in both year lengths; a few against QDate's own text; the days
+// just outside the range (and far outside it) left to the long way.
+TEST(LinhaCompacta, TextoDaDataPeloDiaDeCadaDiaDoIntervalo)
+{
+    const qint64 primeiro = QDate(1000, 1, 1).toJulianDay(), ultimo = QDate(9999, 12, 31).toJulianDay();
+    char16_t b[10];
+    const auto dois = [](const char16_t *p) { return (p[0] - u'0') * 10 + (p[1] - u'0'); };
+    int erros = 0;
+    for (qint64 j = primeiro; j <= ultimo && erros < 5; ++j) {
+        int a = 0, m = 0, d = 0;
+        QDate::fromJulianDay(j).getDate(&a, &m, &d);
+        const int longo = TextoDiaJulianoEm(j, true, b);
+        const bool ok = longo == 10 && dois(b) == d && b[2] == u'/' && dois(b + 3) == m && b[5] == u'/'
+                        && dois(b + 6) * 100 + dois(b + 8) == a;
+        const int curto = ok ? TextoDiaJulianoEm(j, false, b) : 0;
+        if (!ok || curto != 8 || dois(b + 6) != a % 100 || dois(b) != d || dois(b + 3) != m) {
+            ADD_FAILURE() << "day " << j << " (" << a << "-" << m << "-" << d << ")";
+            ++erros;
+        }
+    }
+    for (const QDate &data : {QDate(1000, 1, 1), QDate(1582, 10, 15), QDate(1900, 2, 28), QDate(2000, 2, 29),
+                              QDate(2023, 12, 31), QDate(2024, 3, 1), QDate(9999, 12, 31)}) {
+        SCOPED_TRACE(data.toString(Qt::ISODate).toStdString());
+        ASSERT_EQ(TextoDataEm(data, false, b), 8);
+        EXPECT_EQ(QStringView(b, 8).toString(), data.toString(QStringLiteral("dd/MM/yy")));
+        ASSERT_EQ(TextoDataEm(data, true, b), 10);
+        EXPECT_EQ(QStringView(b, 10).toString(), data.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    for (const qint64 fora : {primeiro - 1, ultimo + 1, qint64(0), qint64(-1000000), qint64(1) << 40})
+        EXPECT_EQ(TextoDiaJulianoEm(fora, false, b), 0) << fora;
+    EXPECT_EQ(TextoDataEm(QDate(), false, b), 0);
+    EXPECT_EQ(TextoDataEm(QDate(999, 12, 31), true, b), 0);
 }

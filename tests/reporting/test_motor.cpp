@@ -700,6 +700,57 @@ TEST_F(RelatorioTeste, CorteNaLarguraGuardaOMaiorComecoQueCabe)
     }
 }
 
+// Short texts a wide column takes without measuring them are cut again once the same
+// column is narrowed or given a larger font: one report prepared over and over, each time
+// every cell as the width measured whole says.
+TEST_F(RelatorioTeste, TextoCurtoCortadoDepoisQueAColunaEstreitaOuAFonteCresce)
+{
+    const QFont arial = FonteRelatorio(QStringLiteral("Arial"), 7);
+    const QFont grande = FonteRelatorio(QStringLiteral("Arial"), 20);
+    const QStringList textos{QStringLiteral("MMM"), QStringLiteral("iii"), QStringLiteral("Sim"),
+                             QStringLiteral("01/02/23"), QStringLiteral("1.234,56"), QStringLiteral("Ação")};
+    FonteMemoria fonte(QStringLiteral("CDS"), {QStringLiteral("NOME")});
+    for (const QString &t : textos)
+        fonte.adiciona(linha({t}));
+    Relatorio r;
+    r.defineFonteDados(&fonte);
+    Banda *b = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 20);
+    CampoBD *campo = b->criaCampo(QStringLiteral("Campo"), QRectF(0, 2, 400, 12), &fonte, QStringLiteral("NOME"));
+    Rotulo *rotulo = b->criaRotulo(QStringLiteral("Rotulo"), QRectF(0, 2, 400, 12), QStringLiteral("MMMM"));
+    rotulo->defineAutoTamanho(false);
+    struct Passo {
+        QFont fonte;
+        double largura;
+    };
+    const Passo passos[] = {{arial, 300}, {arial, 14}, {arial, 300}, {grande, 300}, {grande, 30}, {arial, 45}};
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(std::to_string(p.fonte.pointSizeF()) + " / " + std::to_string(p.largura));
+        const MedidaFonte m(p.fonte);
+        for (ElementoTexto *e : {static_cast<ElementoTexto *>(campo), static_cast<ElementoTexto *>(rotulo)}) {
+            e->defineFonte(p.fonte);
+            e->defineCortaAte(p.largura);
+        }
+        ASSERT_TRUE(r.prepara());
+        const auto cortado = [&](QString t) {
+            while (!t.isEmpty() && m.largura(t) > p.largura)
+                t.chop(1);
+            return t;
+        };
+        QStringList campos, rotulos;
+        for (const Pagina &pg : r.documento().paginas) {
+            for (const ItemPagina &i : pg.itensDe(QStringLiteral("Campo")))
+                campos << i.texto;
+            for (const ItemPagina &i : pg.itensDe(QStringLiteral("Rotulo")))
+                rotulos << i.texto;
+        }
+        QStringList esperados;
+        for (const QString &t : textos)
+            esperados << cortado(t);
+        EXPECT_EQ(campos, esperados);
+        EXPECT_EQ(rotulos, QStringList(textos.size(), cortado(QStringLiteral("MMMM"))));
+    }
+}
+
 // A source that reads by position, as the datasets do: texts as given, fixed-point values
 // by their count.
 class FonteComPosicoes : public FonteMemoria
