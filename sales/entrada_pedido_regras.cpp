@@ -10,6 +10,7 @@
 #include "core/usecundaria_dados.h"
 #include "finance/financeiro_regras.h"
 #include "core/db/gravacao_conjunta.h"
+#include "sales/consultas_pedido_regras.h"
 #include "catalogue/regras_estoque.h"
 
 #include <QVariantMap>
@@ -292,16 +293,7 @@ QString TagLiberacao(int itensDoPedido)
 
 QStringList NomesTamanhoEstoque()
 {
-    const auto cols = con(nullptr).linhas(
-        QStringLiteral("select ITam1, ITam2, ITam3, ITam4, ITam5, ITam6, ITam7, ITam8, ITam9, ITam10, ITam11, ITam12,"
-                       " ITam13, ITam14, ITam15, ATam1, ATam2, ATam3, ATam4, ATam5, ATam6, ATam7, ATam8, ATam9, ATam10,"
-                       " ATam11, ATam12, ATam13, ATam14, ATam15 from Tamanho where Flag <> 3"));
-    std::pair<QStringList, QStringList> series;
-    for (int n = 0; n < SlotsPedido; ++n) {
-        series.first << (cols.empty() ? QString() : cols[0][n].toString());
-        series.second << (cols.empty() ? QString() : cols[0][n + SlotsPedido].toString());
-    }
-    return NomesTamanhoEstoque(series);
+    return NomesTamanhoEstoque(SeriesTamanho());
 }
 
 QStringList NomesTamanhoEstoque(const std::pair<QStringList, QStringList> &series)

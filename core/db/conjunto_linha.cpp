@@ -533,23 +533,21 @@ int LinhaCompacta::inteiro(int slot, const TipoCampo *tipos, int n, int64_t &v) 
 void LinhaCompacta::calculaDesvios(const TipoCampo *tipos, int n, Desvios &d) const
 {
     const uint8_t *inicio = m_dados.get();
-    {
-        d.de.resize(size_t(n));
-        // A row packed with fewer fields than the set has now reads the missing ones as null.
-        const uint8_t *p = inicio;
-        const uint8_t *fim = inicio + m_tamanho;
-        for (int i = 0; i < n; ++i) {
-            if (p >= fim) {
-                d.de[size_t(i)] = UINT32_MAX;
-                continue;
-            }
-            d.de[size_t(i)] = uint32_t(p - inicio);
-            const uint8_t tag = *p++;
-            pulaValor(p, tag, tipos[i]);
+    d.de.resize(size_t(n));
+    // A row packed with fewer fields than the set has now reads the missing ones as null.
+    const uint8_t *p = inicio;
+    const uint8_t *fim = inicio + m_tamanho;
+    for (int i = 0; i < n; ++i) {
+        if (p >= fim) {
+            d.de[size_t(i)] = UINT32_MAX;
+            continue;
         }
-        d.dados = inicio;
-        d.liberadas = liberadas();
+        d.de[size_t(i)] = uint32_t(p - inicio);
+        const uint8_t tag = *p++;
+        pulaValor(p, tag, tipos[i]);
     }
+    d.dados = inicio;
+    d.liberadas = liberadas();
 }
 
 QVariant LinhaCompacta::leCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const

@@ -676,13 +676,7 @@ TEST_F(FormPedido, NomeDoTamanhoDaLinhaDeTamanhosNaGradeENaRecusa)
             ASSERT_TRUE(grade);
             EXPECT_EQ(grade->horizontalHeaderItem(8)->text(), c.nome);
             EXPECT_FALSE(grade->isColumnHidden(8)) << c.nome;
-            cabecalho(f, pgtoVista);
-            produto(f, "PG", "GA");
-            vai(campo(&f, "EdQt1"));
-            digita(campo(&f, "EdQt1"), "7");
-            for (const char *s : {"EdQt2", "EdQt3", "EdQt4"})
-                campo(&f, s)->clear();
-            msgs.limpa();
+            seteNoPrimeiroTamanho(f, pgtoVista);
             botao(&f, "BtnAcresc")->click();
             EXPECT_EQ(msgs.textos().value(0), QString("Estoque atual no tamanho ") + c.nome
                                                   + " : 6\rQuantidade informada : 7\r\r"
@@ -699,15 +693,9 @@ TEST_F(FormPedido, EstoqueConferidoAntesDoMultiploDaGrade)
     f.ComGrade = true;
     msgs.responde(BotaoMsg::Sim);
     abre(f, [&] {
-        cabecalho(f, pgtoVista);
-        produto(f, "PG", "GA");
         // 7 in the first size (6 in stock) and nothing else: 7 pairs, no whole grid either.
-        vai(campo(&f, "EdQt1"));
-        digita(campo(&f, "EdQt1"), "7");
-        for (const char *s : {"EdQt2", "EdQt3", "EdQt4"})
-            campo(&f, s)->clear();
+        seteNoPrimeiroTamanho(f, pgtoVista);
         // "A&crescentar" by its key (Alt+C): pressed while the focus stays in the slot.
-        msgs.limpa();
         ASSERT_TRUE(botao(&f, "BtnAcresc")->isEnabled());
         botao(&f, "BtnAcresc")->animateClick();
         QTRY_VERIFY(!msgs.vazio());

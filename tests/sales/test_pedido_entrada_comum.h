@@ -201,6 +201,19 @@ protected:
         digita(campo(&f, "IEdQt"), q);
         vai(campo(&f, "EdObsItem"));
     }
+    // A grid item of product "PG" in grid "GA" with 7 in the first size (6 in stock) and
+    // nothing in the others, the focus left in the first size and the messages cleared:
+    // "A&crescentar" is to be pressed next.
+    void seteNoPrimeiroTamanho(QDialog &f, int pgto)
+    {
+        cabecalho(f, pgto);
+        produto(f, "PG", "GA");
+        vai(campo(&f, "EdQt1"));
+        digita(campo(&f, "EdQt1"), "7");
+        for (const char *s : {"EdQt2", "EdQt3", "EdQt4"})
+            campo(&f, s)->clear();
+        msgs.limpa();
+    }
 
     QStringList pagamentos;
 };
