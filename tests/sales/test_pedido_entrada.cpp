@@ -13,6 +13,7 @@
 #include "parties/loc/tfclloc.h"
 #include "sales/servicos_vendas.h"
 #include "support/escolha_lista.h"
+#include "support/pressao_botao.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -649,8 +650,6 @@ TEST_F(FormPedido, F10SegueAConfiguracaoEAtualizaOsTotais)
     }
 }
 
-// The stock is checked before the grid multiple: a slot beyond the stock is refused for the
-// stock even when the slots are no whole number of grids.
 // With grid the size's name comes from the row of sizes read when the form opens: its
 // label, the grid's column and the stock refusal all give it the same way.
 TEST_F(FormPedido, NomeDoTamanhoDaLinhaDeTamanhosNaGradeENaRecusa)
@@ -677,7 +676,7 @@ TEST_F(FormPedido, NomeDoTamanhoDaLinhaDeTamanhosNaGradeENaRecusa)
             EXPECT_EQ(grade->horizontalHeaderItem(8)->text(), c.nome);
             EXPECT_FALSE(grade->isColumnHidden(8)) << c.nome;
             seteNoPrimeiroTamanho(f, pgtoVista);
-            botao(&f, "BtnAcresc")->click();
+            vx::teste::Pressiona(botao(&f, "BtnAcresc"), vx::teste::Pressao::Clique);
             EXPECT_EQ(msgs.textos().value(0), QString("Estoque atual no tamanho ") + c.nome
                                                   + " : 6\rQuantidade informada : 7\r\r"
                                                     "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
@@ -686,25 +685,34 @@ TEST_F(FormPedido, NomeDoTamanhoDaLinhaDeTamanhosNaGradeENaRecusa)
     EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
 }
 
-TEST_F(FormPedido, EstoqueConferidoAntesDoMultiploDaGrade)
+// A size beyond its stock in sizes that make whole grids: "A&crescentar", however pressed,
+// is refused for the stock of that size; the panel is cleared, nothing is stored or
+// debited.  (Sizes that make no whole grid are refused earlier, as the sizes are left.)
+TEST_F(FormPedido, EstoqueDoTamanhoConferidoNumaGradeInteiraDeQualquerModo)
 {
     insere("GRADE", {"CODIGO", "INF", "ABERTA", "QT1", "QT2", "QT3", "QT4", "FLAG"}, {"GA", "Sim", "Sim", "3", "3", "3", "3", 1});
-    TFPAPedInc f;
-    f.ComGrade = true;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
-        // 7 in the first size (6 in stock) and nothing else: 7 pairs, no whole grid either.
-        seteNoPrimeiroTamanho(f, pgtoVista);
-        // "A&crescentar" by its key (Alt+C): pressed while the focus stays in the slot.
-        ASSERT_TRUE(botao(&f, "BtnAcresc")->isEnabled());
-        botao(&f, "BtnAcresc")->animateClick();
-        QTRY_VERIFY(!msgs.vazio());
-        EXPECT_EQ(foco(), campo(&f, "EdQt1"));
-        EXPECT_EQ(msgs.textos().value(0), "Estoque atual no tamanho 33 : 6\rQuantidade informada : 7\r\r"
-                                          "Quantidade informada é maior que estoque atual.  Confirmação cancelada.");
-    });
-    EXPECT_EQ(qtEstoque("PG", 1), "6");
-    EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
+    for (const vx::teste::ModoPressao &m : vx::teste::ModosPressao) {
+        SCOPED_TRACE(m.nome);
+        TFPAPedInc f;
+        f.ComGrade = true;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        abre(f, [&] {
+            seteNoPrimeiroTamanho(f, pgtoVista);
+            ASSERT_TRUE(botao(&f, "BtnAcresc")->isEnabled());
+            vx::teste::Pressiona(botao(&f, "BtnAcresc"), m.modo);
+            EXPECT_EQ(msgs.textos(), QStringList{"Estoque atual no tamanho 33 : 6\rQuantidade informada : 7\r\r"
+                                                 "Quantidade informada é maior que estoque atual.  Confirmação cancelada."});
+            EXPECT_EQ(campo(&f, "EdCodProd")->text(), QString());
+            EXPECT_EQ(campo(&f, "EdQt1")->text(), QString());
+            EXPECT_EQ(campo(&f, "EdCodPedido")->text(), QString());
+            EXPECT_EQ(foco(), campo(&f, "EdCodProd"));
+        });
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(qtEstoque("PG", n), "6") << n;
+        EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
+        EXPECT_EQ(conta("select count(*) from PASAIDA"), 0);
+    }
 }
 
 

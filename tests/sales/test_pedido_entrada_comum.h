@@ -201,8 +201,9 @@ protected:
         digita(campo(&f, "IEdQt"), q);
         vai(campo(&f, "EdObsItem"));
     }
-    // A grid item of product "PG" in grid "GA" with 7 in the first size (6 in stock) and
-    // nothing in the others, the focus left in the first size and the messages cleared:
+    // A grid item of product "PG" in grid "GA" (3 in each of four sizes) with 7 in the first
+    // size (6 in stock), 5 in the second and nothing in the others: one whole grid, so leaving
+    // the sizes is accepted.  The focus is left in the second size and the messages cleared:
     // "A&crescentar" is to be pressed next.
     void seteNoPrimeiroTamanho(QDialog &f, int pgto)
     {
@@ -210,8 +211,10 @@ protected:
         produto(f, "PG", "GA");
         vai(campo(&f, "EdQt1"));
         digita(campo(&f, "EdQt1"), "7");
-        for (const char *s : {"EdQt2", "EdQt3", "EdQt4"})
+        for (const char *s : {"EdQt3", "EdQt4"})
             campo(&f, s)->clear();
+        vai(campo(&f, "EdQt2"));
+        digita(campo(&f, "EdQt2"), "5");
         msgs.limpa();
     }
 
