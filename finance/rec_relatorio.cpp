@@ -2,6 +2,9 @@
 
 #include "core/usecundaria.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vx::relrec {
 
 namespace {
@@ -38,9 +41,9 @@ QString AvisoRec(const FiltroRec &f)
 namespace {
 
 // vencimentos: a due-date condition in place of the filter's date range; ordem: the order
-// in place of the report's.
+// in place of the report's; ordenado: false for no order at all.
 QString selectRec(const FiltroRec &f, const QString &colunas, const QString &vencimentos = QString(),
-                  const QString &ordem = QString())
+                  const QString &ordem = QString(), bool ordenado = true)
 {
     struct Op {
         const char *coluna;
@@ -64,6 +67,8 @@ QString selectRec(const FiltroRec &f, const QString &colunas, const QString &ven
     const QString cond = junta(faixa, datas, pos);
     if (!cond.isEmpty())
         sql += QLatin1Char(' ') + cond;
+    if (!ordenado)
+        return sql;
     return sql + QStringLiteral(" order by ") + (ordem.isEmpty() ? QStringLiteral("DtVenc, ") + coluna : ordem);
 }
 
@@ -88,20 +93,65 @@ QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento)
                      semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"));
 }
 
+bool OrdemBlocoNoPrograma(const FiltroRec &f)
+{
+    return f.opcao == OpcaoRec::Codigo;
+}
+
 QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento)
 {
     // Only the columns the reports read: the engine copies every column of the derived
     // table twice (into it, then out of the join), and the other nine, the stamp among
     // them, took a fifth of the reading.
-    // The receivables in their own order (read through the due-date index), each joined to
-    // its payments: the join keeps the order of the receivables, so one statement reads the
-    // block once, as it prints.  The row's key tells the rows of one receivable from those
-    // of the next, also when two of them share a code.
+    // The receivables of the block, each joined to its payments as it comes, so that one
+    // statement reads the block once.  The row's key tells the rows of one receivable from
+    // those of the next, also when two of them share a code.  By due date and code the
+    // engine would walk the due-date index, making the index key of every receivable again
+    // (a third of its work on these rows): it reads the block's rows as they are stored
+    // instead, and the program puts them in the index's order (OrdemBlocoRec).  Any other
+    // order is sorted in the derived table, and the join keeps it.
+    const QString vencimentos = semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM");
     const QString rec = selectRec(f, QLatin1String(ColunasRelatorioRec) + QStringLiteral(", Rec.RDB$DB_KEY as REC_CHAVE"),
-                                  semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"));
+                                  vencimentos, QString(), !OrdemBlocoNoPrograma(f));
     return QStringLiteral("select r.*, p.CodDoc as PC_CODDOC, p.Data as PC_DATA, p.Valor as PC_VALOR, "
                           "p.FormaPgto as PC_FORMAPGTO from (")
          + rec + QStringLiteral(") r left join RecPC p on (p.CodDoc = r.Codigo and p.Flag <> 3)");
+}
+
+namespace {
+
+// Codes (in UTF-8) as the due-date and code index compares them: without their trailing
+// spaces, byte by byte (UTF-8's bytes go in the order of the characters' code points), a
+// code that begins another first.
+int comparaCodigoIndice(QByteArrayView a, QByteArrayView b)
+{
+    while (!a.isEmpty() && a.back() == ' ')
+        a.chop(1);
+    while (!b.isEmpty() && b.back() == ' ')
+        b.chop(1);
+    const qsizetype n = std::min(a.size(), b.size());
+    const int c = n > 0 ? std::memcmp(a.data(), b.data(), size_t(n)) : 0;
+    if (c != 0)
+        return c;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+std::vector<int> OrdemBlocoRec(const std::vector<ChaveBlocoRec> &linhas)
+{
+    std::vector<int> ordem(linhas.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = int(i);
+    std::stable_sort(ordem.begin(), ordem.end(), [&linhas](int i, int j) {
+        const ChaveBlocoRec &a = linhas[size_t(i)], &b = linhas[size_t(j)];
+        if (a.dia != b.dia)
+            return a.dia < b.dia;   // none before any day
+        if (!a.codigo || !b.codigo)
+            return !a.codigo && b.codigo;
+        return comparaCodigoIndice(*a.codigo, *b.codigo) < 0;
+    });
+    return ordem;
 }
 
 QString SelectProximoVencimentoRec(const FiltroRec &f)

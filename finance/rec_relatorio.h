@@ -5,10 +5,12 @@
 
 #include "core/db/fixo.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace vx::relrec {
@@ -32,12 +34,30 @@ QString SelectRec(const FiltroRec &f);
 // The rows of SelectRec whose due date lies between the parameters :VENCINI and :VENCFIM
 // (dates within the filter's range), or that have no due date, in the same order.
 QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento);
-// The rows of SelectRecVencimentos, in the same order, each with its payments on account
-// (not deleted) beside it: a receivable with none is one row with PC_CODDOC null, one with
-// n payments n rows in a run (the payments in no given order), told apart from the next
-// receivable's by REC_CHAVE.  Columns: the receivable's of ColunasRelatorioRec, REC_CHAVE,
-// PC_CODDOC, PC_DATA, PC_VALOR, PC_FORMAPGTO.
+// The rows of SelectRecVencimentos, each with its payments on account (not deleted) beside
+// it: a receivable with none is one row with PC_CODDOC null, one with n payments n rows in
+// a run (the payments in no given order), told apart from the next receivable's by
+// REC_CHAVE.  Columns: the receivable's of ColunasRelatorioRec, REC_CHAVE, PC_CODDOC,
+// PC_DATA, PC_VALOR, PC_FORMAPGTO.  In the same order as SelectRecVencimentos, except by
+// due date and code (OrdemBlocoNoPrograma): then the runs come in the order the
+// receivables are stored, and OrdemBlocoRec gives the report's.
 QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento);
+// True when SelectRecPCsVencimentos leaves the order to the program (by due date and code).
+bool OrdemBlocoNoPrograma(const FiltroRec &f);
+// A row of such a block: its due date (as a day number; none: null) and code (in UTF-8),
+// the bytes where the block holds them.
+struct ChaveBlocoRec {
+    std::optional<qint64> dia;
+    std::optional<QByteArrayView> codigo;
+};
+// The rows (0-based) in the order the due-date and code index gives the receivables: no due
+// date first, then by day; no code first, then codes compared as that index compares them
+// (trailing spaces left out, by their characters' code points, a code that begins another
+// before it); rows alike in both in the order they came, which is the order the index keeps
+// for receivables alike in both (the order they are stored in) when the rows come as
+// stored.  A receivable's run of rows (one after another, alike in both) stays together,
+// in the order it came.
+std::vector<int> OrdemBlocoRec(const std::vector<ChaveBlocoRec> &linhas);
 // The receivable's columns the analytic and synthetic reports print, which also hold what
 // their totals (Baixa, Valor, VrConta, VrLiq, VrPgto) and calculated fields (Atraso,
 // VrRestCalc: Baixa, DtVenc, DtDoc, Valor, VrConta) read.

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -166,6 +167,7 @@ public:
             nomePCs_ = pc->nomeFonte();
         emBlocos_ = true;
         faixa_ = relrec::FaixaVencimentosRec(filtro);
+        ordenaBloco_ = relrec::OrdemBlocoNoPrograma(filtro);
         sqlFaixa_ = {relrec::SelectRecPCsVencimentos(filtro, false)};
         sqlSemVenc_ = {relrec::SelectRecPCsVencimentos(filtro, true)};
         sqlProximo_ = relrec::SelectProximoVencimentoRec(filtro);
@@ -289,7 +291,7 @@ private:
                 const int data = dono_->iPcData_;
                 std::vector<std::pair<int, QDate>> datas;
                 for (const int n : ordem_)
-                    datas.emplace_back(n, r->valorEm(n - 1, data).toDate());
+                    datas.emplace_back(n, r->valorEm(dono_->registro(n) - 1, data).toDate());
                 std::stable_sort(datas.begin(), datas.end(), [](const auto &a, const auto &b) {
                     if (!a.second.isValid() || !b.second.isValid())
                         return a.second.isValid() && !b.second.isValid();
@@ -406,7 +408,7 @@ private:
         void vai()
         {
             if (atual_ < ordem_.size())
-                dono_->rec()->setRecNo(ordem_[atual_]);
+                dono_->rec()->setRecNo(dono_->registro(ordem_[atual_]));
         }
         db::DataSet *pc() const { return dono_->pc(); }
         FonteRec *dono_;
@@ -467,6 +469,7 @@ private:
             iChave_ = r->indiceCampo(QStringLiteral("REC_CHAVE"));
             iPcCod_ = r->indiceCampo(QStringLiteral("PC_CODDOC"));
             iPcData_ = r->indiceCampo(QStringLiteral("PC_DATA"));
+            ordenaLinhas();
             cBaixa_ = &r->campo(QStringLiteral("BAIXA"));
             // BAIXA read by its position when its shown text is its value: the text of the
             // row before is kept, so that a row with the same one makes no string.
@@ -495,19 +498,77 @@ private:
                 return true;
         }
     }
+    // The block's rows in the report's order, when the statement left it to the program.
+    void ordenaLinhas()
+    {
+        porOrdem_.clear();
+        db::DataSet *r = rec();
+        if (!ordenaBloco_ || linhas_ < 2)
+            return;
+        const int iDia = r->indiceCampo(QStringLiteral("DTVENC")), iCodigo = r->indiceCampo(QStringLiteral("CODIGO"));
+        std::vector<relrec::ChaveBlocoRec> chaves(static_cast<size_t>(linhas_));
+        std::deque<QByteArray> lidos;   // the values that had to be made
+        const auto bytes = [r, &lidos](int linha, int campo) -> std::optional<QByteArrayView> {
+            const char *p = nullptr;
+            size_t k = 0;
+            const int lido = r->bytesEm(linha, campo, p, k);
+            if (lido > 0)
+                return QByteArrayView(p, qsizetype(k));
+            if (lido == 0)
+                return std::nullopt;
+            const QVariant v = r->valorEm(linha, campo);
+            if (v.isNull())
+                return std::nullopt;
+            lidos.push_back(v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8());
+            return QByteArrayView(lidos.back());
+        };
+        for (int i = 0; i < linhas_; ++i) {
+            relrec::ChaveBlocoRec &c = chaves[size_t(i)];
+            qint64 dia = 0;
+            const int lido = r->inteiroEm(i, iDia, dia);
+            if (lido > 0)
+                c.dia = dia;
+            else if (lido < 0 && !r->valorEm(i, iDia).isNull())
+                c.dia = r->valorEm(i, iDia).toDate().toJulianDay();
+            c.codigo = bytes(i, iCodigo);
+        }
+        porOrdem_ = relrec::OrdemBlocoRec(chaves);
+    }
+    // Whether the block's row i (0-based) holds a payment on account.
+    bool temPagamento(int i) const
+    {
+        const char *p = nullptr;
+        size_t k = 0;
+        const int lido = rec()->bytesEm(i, iPcCod_, p, k);
+        return lido < 0 ? !rec()->valorEm(i, iPcCod_).isNull() : lido > 0;
+    }
+    // Whether the block's rows i and j (0-based) are of one receivable (the same row key).
+    bool mesmoRecebivel(int i, int j) const
+    {
+        db::DataSet *r = rec();
+        const char *a = nullptr, *b = nullptr;
+        size_t na = 0, nb = 0;
+        const int la = r->bytesEm(i, iChave_, a, na);
+        const int lb = r->bytesEm(j, iChave_, b, nb);
+        if (la < 0 || lb < 0)
+            return r->valorEm(i, iChave_) == r->valorEm(j, iChave_);
+        return la == lb && QByteArrayView(a, qsizetype(na)) == QByteArrayView(b, qsizetype(nb));
+    }
+    // The block's row (1-based) that prints at place n (1-based).
+    int registro(int n) const { return porOrdem_.empty() ? n : porOrdem_[size_t(n - 1)] + 1; }
     // On row linha_ of the block, the first of its receivable's run: counted and added to
     // the totals.  The run goes on while the rows have a payment and the receivable's key.
     void chega()
     {
         db::DataSet *r = rec();
-        r->setRecNo(linha_);
+        r->setRecNo(registro(linha_));
         fimGrupo_ = linha_;
-        temPCs_ = !r->valorEm(linha_ - 1, iPcCod_).isNull();
-        if (temPCs_) {
-            const QVariant chave = r->valorEm(linha_ - 1, iChave_);
-            while (fimGrupo_ < linhas_ && !r->valorEm(fimGrupo_, iPcCod_).isNull() && r->valorEm(fimGrupo_, iChave_) == chave)
+        const int primeira = registro(linha_) - 1;
+        temPCs_ = temPagamento(primeira);
+        if (temPCs_)
+            while (fimGrupo_ < linhas_ && temPagamento(registro(fimGrupo_ + 1) - 1)
+                   && mesmoRecebivel(registro(fimGrupo_ + 1) - 1, primeira))
                 ++fimGrupo_;
-        }
         ++numero_;
         if (posBaixa_ >= 0)
             r->textoNaPosicaoEm(posBaixa_, baixa_);
@@ -556,7 +617,9 @@ private:
     bool saltar_ = true;         // look the next due date up before the next range
     int passo_ = 1;              // days per range
     int bloco_ = -1;             // blocks read since the first (0: the first is in IBDSRec)
-    int linha_ = 0, linhas_ = 0; // the current row of the block (1-based) and its rows
+    int linha_ = 0, linhas_ = 0; // the current place in the block (1-based) and its rows
+    bool ordenaBloco_ = false;   // the statement leaves the block's order to the program
+    std::vector<int> porOrdem_;  // the block's rows (0-based) in the report's order (empty: as read)
     int fimGrupo_ = 0;           // the last row of the current receivable's run
     bool temPCs_ = false;        // the run holds payments
     int iChave_ = -1, iPcCod_ = -1, iPcData_ = -1;   // fields of the block

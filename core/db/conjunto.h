@@ -169,6 +169,14 @@ public:
     // A value of any row and field (0-based), e.g. for grids; calculated fields computed
     // on demand.
     QVariant valorEm(int linha, int indiceCampo);
+    // A stored field of any row (0-based) read where it lies, for going over many rows
+    // without making a value of each: 1 with the value set, 0 for a null, -1 when it cannot
+    // be read so (no such row or field, a calculated field, the row being edited, a field
+    // of another kind: valorEm reads those).  inteiroEm: integers, fixed-point numbers
+    // (in ten-thousandths) and dates (Julian days).  bytesEm: texts (UTF-8) and binary
+    // fields, the bytes valid while the rows stay as they are.
+    int inteiroEm(int linha, int indiceCampo, qint64 &v);
+    int bytesEm(int linha, int indiceCampo, const char *&p, size_t &n);
 
     // --- fields by position (data fields in select order, then calculated ones) ---
     int contagemCampos() const { return int(m_ordem.size()); }
@@ -343,6 +351,8 @@ protected:
     std::vector<QVariant> valoresLinha(int linha) const;
     // The same into `saida`, in the room it already has.
     void valoresLinhaEm(int linha, std::vector<QVariant> &saida) const;
+    // Whether inteiroEm and bytesEm read field slot of row l walking from its start.
+    bool lidaAoComeco(const LinhaCompacta &l, int slot) const;
     void defineLinha(int linha, const std::vector<QVariant> &valores);
     // A row packed from values (one per slot).
     Linha linhaDe(const std::vector<QVariant> &valores) const;

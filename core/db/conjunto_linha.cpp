@@ -510,6 +510,46 @@ int LinhaCompacta::inteiroCom(int slot, const TipoCampo *tipos, int n, Desvios &
     return 1;
 }
 
+int LinhaCompacta::bytesCom(int slot, const TipoCampo *tipos, int n, Desvios &d, const char *&p, size_t &k) const
+{
+    const TipoCampo t = tipos[slot];
+    if (t != TipoCampo::Texto && t != TipoCampo::Memo && t != TipoCampo::Binario)
+        return -1;
+    if (!m_dados)
+        return 0;
+    achaDesvios(tipos, n, d);
+    if (d.de[size_t(slot)] == UINT32_MAX)
+        return 0;
+    const uint8_t *b = m_dados.get() + d.de[size_t(slot)];
+    if (*b++ == Nulo)
+        return 0;
+    k = size_t(leVarint(b));
+    p = reinterpret_cast<const char *>(b);
+    return 1;
+}
+
+int LinhaCompacta::bytes(int slot, const TipoCampo *tipos, int n, const char *&p, size_t &k) const
+{
+    const TipoCampo t = tipos[slot];
+    if (t != TipoCampo::Texto && t != TipoCampo::Memo && t != TipoCampo::Binario)
+        return -1;
+    if (!m_dados)
+        return 0;
+    const uint8_t *b = m_dados.get();
+    const uint8_t *fim = b + m_tamanho;
+    for (int i = 0; i < slot && i < n; ++i) {
+        if (b >= fim)
+            return 0;
+        const uint8_t tag = *b++;
+        pulaValor(b, tag, tipos[i]);
+    }
+    if (b >= fim || *b++ == Nulo)
+        return 0;
+    k = size_t(leVarint(b));
+    p = reinterpret_cast<const char *>(b);
+    return 1;
+}
+
 int LinhaCompacta::inteiro(int slot, const TipoCampo *tipos, int n, int64_t &v) const
 {
     if (!ehInteiro(tipos[slot]))

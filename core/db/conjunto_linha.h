@@ -88,6 +88,11 @@ public:
     int inteiroCom(int slot, const TipoCampo *tipos, int n, Desvios &d, int64_t &v) const;
     // The same walking the row from its start (for short rows read once).
     int inteiro(int slot, const TipoCampo *tipos, int n, int64_t &v) const;
+    // The packed bytes of a text (UTF-8) or binary field, where they lie: 1 with p and k
+    // set, 0 for a null, -1 for the other kinds.
+    int bytesCom(int slot, const TipoCampo *tipos, int n, Desvios &d, const char *&p, size_t &k) const;
+    // The same walking the row from its start.
+    int bytes(int slot, const TipoCampo *tipos, int n, const char *&p, size_t &k) const;
 
     bool vazia() const { return !m_dados; }
     // Bytes of the packed values.

@@ -179,6 +179,94 @@ TEST(LinhaCompacta, TabelaGuardaEdicaoCancelamentoECalculados)
     EXPECT_EQ(t.valorEm(2, 2), cs[2].valor);
 }
 
+// Fields read where they lie, row after row of a table (rows of other values between
+// them), give each row's own values, whether the row's field places are kept or not: texts and binaries as their bytes (UTF-8 for texts),
+// integers, fixed-point numbers and dates as their raw integers, nulls as such; the other
+// kinds, a calculated field, the row being edited and a row beyond the last are left to the
+// values (-1).
+TEST(LinhaCompacta, LeiturasOndeEstaoDaoOsValoresDeCadaLinha)
+{
+    TabelaMemoria t(QStringLiteral("cdsTipos"));
+    const std::vector<Celula> cs = celulas();
+    for (size_t i = 0; i < cs.size(); ++i)
+        t.adicionaCampo(QStringLiteral("C%1").arg(i), cs[i].tipo, cs[i].tipo == TipoCampo::Texto ? 2000 : 0);
+    t.adicionaCalculado(QStringLiteral("DOBRO"), TipoCampo::Inteiro);
+    t.onCalcFields = [](TabelaMemoria &m) { m.campo(QStringLiteral("DOBRO")).setValor(2); };
+    t.cria();
+    std::vector<QVariant> outros;
+    for (const Celula &c : cs)
+        outros.push_back(c.valor);
+    outros[2] = QStringLiteral("x");
+    outros[6] = QVariant(123456789);
+    outros[26] = QVariant(QByteArray("\x7f", 1));
+    const std::vector<QVariant> *linhas[] = {&outros, nullptr, &outros, nullptr, &outros};
+    for (const std::vector<QVariant> *l : linhas) {
+        t.append();
+        for (size_t i = 0; i < cs.size(); ++i)
+            t.campo(int(i)).setValor(l ? (*l)[i] : cs[i].valor);
+        t.post();
+    }
+    // The values first: the last rows read keep where their fields start, the first ones
+    // do not (their first fields are reached from the row's start).
+    std::vector<std::vector<QVariant>> valores(5);
+    for (int r = 0; r < 5; ++r)
+        for (size_t i = 0; i < cs.size(); ++i)
+            valores[size_t(r)].push_back(t.valorEm(r, int(i)));
+    for (int r = 0; r < 5; ++r)
+        for (size_t i = 0; i < cs.size(); ++i) {
+            const Celula &c = cs[i];
+            SCOPED_TRACE(std::to_string(r) + " " + c.descricao);
+            const QVariant &v = valores[size_t(r)][i];
+            const char *p = nullptr;
+            size_t n = 0;
+            const int b = t.bytesEm(r, int(i), p, n);
+            if (c.tipo == TipoCampo::Texto || c.tipo == TipoCampo::Memo || c.tipo == TipoCampo::Binario) {
+                ASSERT_EQ(b, v.isNull() ? 0 : 1);
+                if (b > 0) {
+                    EXPECT_EQ(QByteArray(p, qsizetype(n)), c.tipo == TipoCampo::Binario ? v.toByteArray() : v.toString().toUtf8());
+                }
+            } else {
+                EXPECT_EQ(b, -1);
+            }
+            qint64 x = -7;
+            const int k = t.inteiroEm(r, int(i), x);
+            switch (c.tipo) {
+            case TipoCampo::Inteiro:
+            case TipoCampo::Grande:
+            case TipoCampo::Fixo:
+            case TipoCampo::Data:
+                ASSERT_EQ(k, v.isNull() ? 0 : 1);
+                if (k > 0) {
+                    EXPECT_EQ(x, c.tipo == TipoCampo::Fixo ? v.value<Fixo>().bruto()
+                                 : c.tipo == TipoCampo::Data ? v.toDate().toJulianDay()
+                                                             : v.toLongLong());
+                } else {
+                    EXPECT_EQ(x, -7);
+                }
+                break;
+            default:
+                EXPECT_EQ(k, -1);
+                EXPECT_EQ(x, -7);
+            }
+        }
+    const char *p = nullptr;
+    size_t n = 0;
+    qint64 x = 0;
+    const int dobro = int(cs.size());
+    EXPECT_EQ(t.valorEm(1, dobro).toInt(), 2);
+    EXPECT_EQ(t.inteiroEm(1, dobro, x), -1);
+    EXPECT_EQ(t.bytesEm(5, 2, p, n), -1);
+    EXPECT_EQ(t.inteiroEm(-1, 6, x), -1);
+    t.setRecNo(2);
+    t.edit();
+    t.campo(QStringLiteral("C2")).setValor(QStringLiteral("editado"));
+    EXPECT_EQ(t.bytesEm(1, 2, p, n), -1);
+    EXPECT_EQ(t.valorEm(1, 2).toString(), QStringLiteral("editado"));
+    EXPECT_EQ(t.bytesEm(0, 2, p, n), 1);
+    EXPECT_EQ(QByteArray(p, qsizetype(n)), QByteArray("x"));
+    t.cancel();
+}
+
 // A reader keeping where a row's fields start reads every field as le() does, across rows,
 // after the row it kept was freed and another one took its place (very likely its very
 // address), and for a row packed with fewer fields than asked (the missing ones null).

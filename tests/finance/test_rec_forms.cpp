@@ -411,7 +411,9 @@ TEST_F(FormsRec, PagamentosPorContaDeCadaDocumentoUmaVezDoMaisRecente)
 // selection opened at once in the module's dataset prints it: the same pages, the rows in
 // the same order, each receivable's payments on account beneath it (a code of two
 // documents shows them under both), the same totals; removed receivables and payments stay
-// out.  Both kinds of the report, every position.
+// out.  Both kinds of the report, every position; by code (the due-date index's order)
+// and by client, where receivables of one due date and client, each with payments, come
+// together.
 TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
 {
     executa("execute block as declare i integer = 0; declare c varchar(20); begin "
@@ -429,50 +431,72 @@ TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
     // A second document of code R00010, due a week later than the first.
     insere("REC", {"CODIGO", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "BAIXA", "FLAG"},
            {"R00010", "Boleto", QDate(2023, 12, 1), QDate(2024, 3, 18), "70", "70", "0", "Não", 1});
+    // Codes of one due date, stored out of order, that the due-date index orders its own way:
+    // an empty code first, then a leading space; a code alike but for trailing spaces in the
+    // order stored, and before one that goes on with a tab; capitals, then small letters, then
+    // accented ones; by code points, not UTF-16 units (U+FB00 before U+1F600).  Two documents of code X1,
+    // both with its payment.
+    const QStringList codigos{QString::fromUtf8("\U0001F600"), "X1", "x1", "X1\t", QString::fromUtf8("\uFB00"), "X1 ",
+                              " X1", "", "X1", QString::fromUtf8("\u00C7")};
+    for (int i = 0; i < codigos.size(); ++i)
+        insere("REC", {"CODIGO", "TIPO", "DTDOC", "CLIENTE", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "BAIXA", "FLAG"},
+               {codigos[i], "Boleto", QDate(2024, 1, 2), QStringLiteral("BORDA %1").arg(i), QDate(2024, 2, 15), 50 + i, 50 + i,
+                "0", "Não", 1});
+    insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"X1", QDate(2024, 2, 3), "5", "0", "Dinheiro", 1});
     teste::CapturaPrevia previa;
     TFRelRec f;
     int n = 0;
-    for (int posicao = 0; posicao < 4; ++posicao)
-        for (bool analitico : {true, false}) {
-            SCOPED_TRACE(posicao * 2 + analitico);
-            f.findChild<QRadioButton *>(QStringLiteral("RBtnPos%1").arg(posicao))->setChecked(true);
-            (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
-            // The whole selection in the module's dataset, as the report prints it without
-            // keys, and the totals over its rows.
-            db::DataSet *ds = FModuleDoc->IBDSRec;
-            ds->close();
-            ds->limpaParametros();
-            ds->setSql(relrec::SelectRec(f.filtro()));
-            ds->open();
-            std::vector<relrec::LinhaRec> linhas;
-            for (ds->first(); !ds->eof(); ds->next())
-                linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
-                                  ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
-            ASSERT_GT(linhas.size(), posicao == 0 ? 1000u : 0u);
-            const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
-            std::unique_ptr<RelatorioRec> inteira;
-            if (analitico)
-                inteira = std::make_unique<TFRRec>();
-            else
-                inteira = std::make_unique<TFRRec2>();
-            inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
-                               "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
-                               "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
-                               "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
-            ASSERT_TRUE(inteira->prepara());
-            const QList<QStringList> esperado = linhasImpressas(inteira->documento());
+    for (const int opcao : {6, 0}) {
+        for (int posicao = 0; posicao < 4; ++posicao)
+            for (bool analitico : {true, false}) {
+                SCOPED_TRACE(opcao * 10 + posicao * 2 + analitico);
+                f.RGrpTipo->setCurrentIndex(opcao);
+                f.findChild<QRadioButton *>(QStringLiteral("RBtnPos%1").arg(posicao))->setChecked(true);
+                (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
+                // The whole selection in the module's dataset, as the report prints it without
+                // keys, and the totals over its rows.
+                db::DataSet *ds = FModuleDoc->IBDSRec;
+                ds->close();
+                ds->limpaParametros();
+                ds->setSql(relrec::SelectRec(f.filtro()));
+                ds->open();
+                std::vector<relrec::LinhaRec> linhas;
+                for (ds->first(); !ds->eof(); ds->next())
+                    linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
+                                      ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
+                ASSERT_GT(linhas.size(), posicao == 0 ? 1000u : 0u);
+                const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
+                std::unique_ptr<RelatorioRec> inteira;
+                if (analitico)
+                    inteira = std::make_unique<TFRRec>();
+                else
+                    inteira = std::make_unique<TFRRec2>();
+                inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
+                                   "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
+                                   "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
+                                   "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
+                ASSERT_TRUE(inteira->prepara());
+                const QList<QStringList> esperado = linhasImpressas(inteira->documento());
 
-            f.BtnPesquisarClick();
-            ASSERT_EQ(previa.documentos.size(), ++n);
-            const QList<QStringList> impresso = linhasImpressas(previa.documentos.last());
-            ASSERT_EQ(impresso.size(), esperado.size());
-            for (int p = 0; p < esperado.size(); ++p)
-                ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
-        }
+                f.BtnPesquisarClick();
+                ASSERT_EQ(previa.documentos.size(), ++n);
+                const QList<QStringList> impresso = linhasImpressas(previa.documentos.last());
+                ASSERT_EQ(impresso.size(), esperado.size());
+                for (int p = 0; p < esperado.size(); ++p)
+                    ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
+            }
+    }
     // The payments on account of R00010 beneath both of its documents, the removed one out.
     const QStringList todos = previa.todos(0);
     EXPECT_EQ(todos.count(QStringLiteral("R00010")), 2);
     EXPECT_FALSE(todos.contains(QStringLiteral("R00101")));
+    // By code, the codes of that due date in the index's order.
+    QStringList bordas;
+    for (const QString &t : previa.todos(8))
+        if (!t.isEmpty() && codigos.contains(t))
+            bordas << t;
+    EXPECT_EQ(bordas, (QStringList{" X1", "X1", "X1 ", "X1", "X1\t", "x1", QString::fromUtf8("\u00C7"),
+                                   QString::fromUtf8("\uFB00"), QString::fromUtf8("\U0001F600")}));
 }
 
 // The report reads its receivables by ranges of due dates, never splitting a due date:
