@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vx::relrec {
 
@@ -140,17 +141,43 @@ int comparaCodigoIndice(QByteArrayView a, QByteArrayView b)
 
 std::vector<int> OrdemBlocoRec(const std::vector<ChaveBlocoRec> &linhas)
 {
-    std::vector<int> ordem(linhas.size());
-    for (size_t i = 0; i < ordem.size(); ++i)
-        ordem[i] = int(i);
-    std::stable_sort(ordem.begin(), ordem.end(), [&linhas](int i, int j) {
-        const ChaveBlocoRec &a = linhas[size_t(i)], &b = linhas[size_t(j)];
+    // Each row's day and the first eight bytes of its code (trailing spaces out, zeros
+    // after a shorter one) as numbers: nearly every comparison ends there, and the whole
+    // code is compared only where both are the same.
+    struct Chave {
+        qint64 dia;
+        quint64 inicio;
+        int linha;
+        bool temCodigo;
+    };
+    std::vector<Chave> chaves(linhas.size());
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const ChaveBlocoRec &l = linhas[i];
+        Chave &c = chaves[i];
+        c.dia = l.dia ? *l.dia : std::numeric_limits<qint64>::min();
+        c.linha = int(i);
+        c.temCodigo = l.codigo.has_value();
+        c.inicio = 0;
+        if (l.codigo) {
+            QByteArrayView v = *l.codigo;
+            while (!v.isEmpty() && v.back() == ' ')
+                v.chop(1);
+            for (qsizetype k = 0; k < 8; ++k)
+                c.inicio = (c.inicio << 8) | (k < v.size() ? quint8(v[k]) : 0u);
+        }
+    }
+    std::stable_sort(chaves.begin(), chaves.end(), [&linhas](const Chave &a, const Chave &b) {
         if (a.dia != b.dia)
             return a.dia < b.dia;   // none before any day
-        if (!a.codigo || !b.codigo)
-            return !a.codigo && b.codigo;
-        return comparaCodigoIndice(*a.codigo, *b.codigo) < 0;
+        if (a.temCodigo != b.temCodigo)
+            return !a.temCodigo;
+        if (a.inicio != b.inicio)
+            return a.inicio < b.inicio;
+        return a.temCodigo && comparaCodigoIndice(*linhas[size_t(a.linha)].codigo, *linhas[size_t(b.linha)].codigo) < 0;
     });
+    std::vector<int> ordem(chaves.size());
+    for (size_t i = 0; i < chaves.size(); ++i)
+        ordem[i] = chaves[i].linha;
     return ordem;
 }
 
