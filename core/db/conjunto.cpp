@@ -507,32 +507,33 @@ QVariant Conjunto::valorEm(int linha, int indiceCampo)
     return celula(linha, indiceCampo);
 }
 
-bool Conjunto::lidaAoComeco(const LinhaCompacta &l, int slot) const
-{
-    // A field among the first few of a row whose places are not kept is reached sooner
-    // from the row's start than by working out where every field starts; a row whose places
-    // are kept (the current one, read for its other fields too) reads them.
-    const int n = int(m_tipos.size());
-    return slot < 8 && !l.desviosEm(m_desvios, n) && !l.desviosEm(m_desvios2, n);
-}
-
-int Conjunto::inteiroEm(int linha, int indiceCampo, qint64 &v)
+const LinhaCompacta *Conjunto::linhaGuardada(int linha, int indiceCampo, bool &aoComeco)
 {
     acomodaLinhas();
     if (linha < 0 || size_t(linha) >= m_linhas.size() || linha == m_linhaEdicao || indiceCampo < 0
         || indiceCampo >= int(m_ordem.size()) || indiceCampo >= m_nDados)
+        return nullptr;
+    const LinhaCompacta &l = m_linhas[size_t(linha)].dados;
+    // A field among the first few of a row whose places are not kept is reached sooner
+    // from the row's start than by working out where every field starts; a row whose places
+    // are kept (the current one, read for its other fields too) reads them.
+    const int n = int(m_tipos.size());
+    aoComeco = indiceCampo < 8 && !l.desviosEm(m_desvios, n) && !l.desviosEm(m_desvios2, n);
+    if (!aoComeco && !l.desviosEm(m_desvios, n))
+        std::swap(m_desvios, m_desvios2);
+    return &l;
+}
+
+int Conjunto::inteiroEm(int linha, int indiceCampo, qint64 &v)
+{
+    bool aoComeco = false;
+    const LinhaCompacta *l = linhaGuardada(linha, indiceCampo, aoComeco);
+    if (!l)
         return -1;
     const int n = int(m_tipos.size());
-    const LinhaCompacta &l = m_linhas[size_t(linha)].dados;
     int64_t bruto = 0;
-    int r;
-    if (lidaAoComeco(l, indiceCampo)) {
-        r = l.inteiro(indiceCampo, m_tipos.data(), n, bruto);
-    } else {
-        if (!l.desviosEm(m_desvios, n))
-            std::swap(m_desvios, m_desvios2);
-        r = l.inteiroCom(indiceCampo, m_tipos.data(), n, m_desvios, bruto);
-    }
+    const int r = aoComeco ? l->inteiro(indiceCampo, m_tipos.data(), n, bruto)
+                           : l->inteiroCom(indiceCampo, m_tipos.data(), n, m_desvios, bruto);
     if (r > 0)
         v = bruto;
     return r;
@@ -540,17 +541,13 @@ int Conjunto::inteiroEm(int linha, int indiceCampo, qint64 &v)
 
 int Conjunto::bytesEm(int linha, int indiceCampo, const char *&p, size_t &k)
 {
-    acomodaLinhas();
-    if (linha < 0 || size_t(linha) >= m_linhas.size() || linha == m_linhaEdicao || indiceCampo < 0
-        || indiceCampo >= int(m_ordem.size()) || indiceCampo >= m_nDados)
+    bool aoComeco = false;
+    const LinhaCompacta *l = linhaGuardada(linha, indiceCampo, aoComeco);
+    if (!l)
         return -1;
     const int n = int(m_tipos.size());
-    const LinhaCompacta &l = m_linhas[size_t(linha)].dados;
-    if (lidaAoComeco(l, indiceCampo))
-        return l.bytes(indiceCampo, m_tipos.data(), n, p, k);
-    if (!l.desviosEm(m_desvios, n))
-        std::swap(m_desvios, m_desvios2);
-    return l.bytesCom(indiceCampo, m_tipos.data(), n, m_desvios, p, k);
+    return aoComeco ? l->bytes(indiceCampo, m_tipos.data(), n, p, k)
+                    : l->bytesCom(indiceCampo, m_tipos.data(), n, m_desvios, p, k);
 }
 
 QVariant Conjunto::valor(int i) const

@@ -351,8 +351,9 @@ protected:
     std::vector<QVariant> valoresLinha(int linha) const;
     // The same into `saida`, in the room it already has.
     void valoresLinhaEm(int linha, std::vector<QVariant> &saida) const;
-    // Whether inteiroEm and bytesEm read field slot of row l walking from its start.
-    bool lidaAoComeco(const LinhaCompacta &l, int slot) const;
+    // The packed row inteiroEm and bytesEm read (null when they cannot), and whether to walk
+    // to the field from the row's start (else m_desvios holds the row's field places).
+    const LinhaCompacta *linhaGuardada(int linha, int indiceCampo, bool &aoComeco);
     void defineLinha(int linha, const std::vector<QVariant> &valores);
     // A row packed from values (one per slot).
     Linha linhaDe(const std::vector<QVariant> &valores) const;

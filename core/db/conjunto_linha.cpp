@@ -492,19 +492,19 @@ bool ehInteiro(TipoCampo t)
     return t == TipoCampo::Inteiro || t == TipoCampo::Grande || t == TipoCampo::Fixo || t == TipoCampo::Data;
 }
 
+bool ehBytes(TipoCampo t)
+{
+    return t == TipoCampo::Texto || t == TipoCampo::Memo || t == TipoCampo::Binario;
+}
+
 } // namespace
 
 int LinhaCompacta::inteiroCom(int slot, const TipoCampo *tipos, int n, Desvios &d, int64_t &v) const
 {
     if (!ehInteiro(tipos[slot]))
         return -1;
-    if (!m_dados)
-        return 0;
-    achaDesvios(tipos, n, d);
-    if (d.de[size_t(slot)] == UINT32_MAX)
-        return 0;
-    const uint8_t *p = m_dados.get() + d.de[size_t(slot)];
-    if (*p++ == Nulo)
+    const uint8_t *p = valorCom(slot, tipos, n, d);
+    if (!p)
         return 0;
     v = leInteiro(p);
     return 1;
@@ -512,16 +512,10 @@ int LinhaCompacta::inteiroCom(int slot, const TipoCampo *tipos, int n, Desvios &
 
 int LinhaCompacta::bytesCom(int slot, const TipoCampo *tipos, int n, Desvios &d, const char *&p, size_t &k) const
 {
-    const TipoCampo t = tipos[slot];
-    if (t != TipoCampo::Texto && t != TipoCampo::Memo && t != TipoCampo::Binario)
+    if (!ehBytes(tipos[slot]))
         return -1;
-    if (!m_dados)
-        return 0;
-    achaDesvios(tipos, n, d);
-    if (d.de[size_t(slot)] == UINT32_MAX)
-        return 0;
-    const uint8_t *b = m_dados.get() + d.de[size_t(slot)];
-    if (*b++ == Nulo)
+    const uint8_t *b = valorCom(slot, tipos, n, d);
+    if (!b)
         return 0;
     k = size_t(leVarint(b));
     p = reinterpret_cast<const char *>(b);
@@ -530,20 +524,10 @@ int LinhaCompacta::bytesCom(int slot, const TipoCampo *tipos, int n, Desvios &d,
 
 int LinhaCompacta::bytes(int slot, const TipoCampo *tipos, int n, const char *&p, size_t &k) const
 {
-    const TipoCampo t = tipos[slot];
-    if (t != TipoCampo::Texto && t != TipoCampo::Memo && t != TipoCampo::Binario)
+    if (!ehBytes(tipos[slot]))
         return -1;
-    if (!m_dados)
-        return 0;
-    const uint8_t *b = m_dados.get();
-    const uint8_t *fim = b + m_tamanho;
-    for (int i = 0; i < slot && i < n; ++i) {
-        if (b >= fim)
-            return 0;
-        const uint8_t tag = *b++;
-        pulaValor(b, tag, tipos[i]);
-    }
-    if (b >= fim || *b++ == Nulo)
+    const uint8_t *b = valorAoComeco(slot, tipos, n);
+    if (!b)
         return 0;
     k = size_t(leVarint(b));
     p = reinterpret_cast<const char *>(b);
@@ -554,20 +538,37 @@ int LinhaCompacta::inteiro(int slot, const TipoCampo *tipos, int n, int64_t &v) 
 {
     if (!ehInteiro(tipos[slot]))
         return -1;
-    if (!m_dados)
+    const uint8_t *p = valorAoComeco(slot, tipos, n);
+    if (!p)
         return 0;
+    v = leInteiro(p);
+    return 1;
+}
+
+const uint8_t *LinhaCompacta::valorCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const
+{
+    if (!m_dados)
+        return nullptr;
+    achaDesvios(tipos, n, d);
+    if (d.de[size_t(slot)] == UINT32_MAX)
+        return nullptr;
+    const uint8_t *p = m_dados.get() + d.de[size_t(slot)];
+    return *p == Nulo ? nullptr : p + 1;
+}
+
+const uint8_t *LinhaCompacta::valorAoComeco(int slot, const TipoCampo *tipos, int n) const
+{
+    if (!m_dados)
+        return nullptr;
     const uint8_t *p = m_dados.get();
     const uint8_t *fim = p + m_tamanho;
     for (int i = 0; i < slot && i < n; ++i) {
         if (p >= fim)
-            return 0;
+            return nullptr;
         const uint8_t tag = *p++;
         pulaValor(p, tag, tipos[i]);
     }
-    if (p >= fim || *p++ == Nulo)
-        return 0;
-    v = leInteiro(p);
-    return 1;
+    return p >= fim || *p == Nulo ? nullptr : p + 1;
 }
 
 void LinhaCompacta::calculaDesvios(const TipoCampo *tipos, int n, Desvios &d) const

@@ -108,6 +108,10 @@ private:
             calculaDesvios(tipos, n, d);
     }
     void calculaDesvios(const TipoCampo *tipos, int n, Desvios &d) const;
+    // Where the value of field slot starts (after its tag), by d or walking the row from
+    // its start; null for a null or missing field.
+    const uint8_t *valorCom(int slot, const TipoCampo *tipos, int n, Desvios &d) const;
+    const uint8_t *valorAoComeco(int slot, const TipoCampo *tipos, int n) const;
     // Packed rows freed so far on this thread.
     static uint64_t &liberadas()
     {

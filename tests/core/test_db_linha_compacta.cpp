@@ -93,6 +93,14 @@ void confere(const QVariant &lido, const Celula &c)
     }
 }
 
+// A field C<i> of each cell's type, then the calculated integer DOBRO.
+void camposDasCelulas(TabelaMemoria &t, const std::vector<Celula> &cs)
+{
+    for (size_t i = 0; i < cs.size(); ++i)
+        t.adicionaCampo(QStringLiteral("C%1").arg(i), cs[i].tipo, cs[i].tipo == TipoCampo::Texto ? 2000 : 0);
+    t.adicionaCalculado(QStringLiteral("DOBRO"), TipoCampo::Inteiro);
+}
+
 } // namespace
 
 TEST(LinhaCompacta, CadaTipoVoltaComoEntrou)
@@ -141,9 +149,7 @@ TEST(LinhaCompacta, TabelaGuardaEdicaoCancelamentoECalculados)
 {
     TabelaMemoria t(QStringLiteral("cdsTipos"));
     const std::vector<Celula> cs = celulas();
-    for (size_t i = 0; i < cs.size(); ++i)
-        t.adicionaCampo(QStringLiteral("C%1").arg(i), cs[i].tipo, cs[i].tipo == TipoCampo::Texto ? 2000 : 0);
-    t.adicionaCalculado(QStringLiteral("DOBRO"), TipoCampo::Inteiro);
+    camposDasCelulas(t, cs);
     t.onCalcFields = [](TabelaMemoria &m) {
         m.campo(QStringLiteral("DOBRO")).setValor(m.campo(QStringLiteral("C7")).isNull() ? 0 : 2);
     };
@@ -188,9 +194,7 @@ TEST(LinhaCompacta, LeiturasOndeEstaoDaoOsValoresDeCadaLinha)
 {
     TabelaMemoria t(QStringLiteral("cdsTipos"));
     const std::vector<Celula> cs = celulas();
-    for (size_t i = 0; i < cs.size(); ++i)
-        t.adicionaCampo(QStringLiteral("C%1").arg(i), cs[i].tipo, cs[i].tipo == TipoCampo::Texto ? 2000 : 0);
-    t.adicionaCalculado(QStringLiteral("DOBRO"), TipoCampo::Inteiro);
+    camposDasCelulas(t, cs);
     t.onCalcFields = [](TabelaMemoria &m) { m.campo(QStringLiteral("DOBRO")).setValor(2); };
     t.cria();
     std::vector<QVariant> outros;

@@ -366,6 +366,55 @@ QList<QStringList> linhasImpressas(const rel::Documento &d)
     return r;
 }
 
+// The whole selection of the dialog's filter, opened at once in the module's dataset and
+// printed by the report of the kind given with the totals over its rows: what the report
+// read in blocks must print.
+struct SelecaoInteira {
+    QList<QStringList> linhas;   // as linhasImpressas gives them
+    size_t quantidade = 0;       // receivables
+    int semVencimento = 0;       // of them without a due date
+    bool preparada = false;
+};
+SelecaoInteira selecaoInteira(const TFRelRec &f, bool analitico)
+{
+    SelecaoInteira r;
+    db::DataSet *ds = FModuleDoc->IBDSRec;
+    ds->close();
+    ds->limpaParametros();
+    ds->setSql(relrec::SelectRec(f.filtro()));
+    ds->open();
+    std::vector<relrec::LinhaRec> linhas;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
+                          ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
+        r.semVencimento += ds->campo("DTVENC").isNull();
+    }
+    r.quantidade = linhas.size();
+    const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
+    std::unique_ptr<RelatorioRec> inteira;
+    if (analitico)
+        inteira = std::make_unique<TFRRec>();
+    else
+        inteira = std::make_unique<TFRRec2>();
+    inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
+                       "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
+                       "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
+                       "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
+    r.preparada = inteira->prepara();
+    if (r.preparada)
+        r.linhas = linhasImpressas(inteira->documento());
+    return r;
+}
+
+// The pages a report printed against those expected, page by page.
+void confereImpresso(const rel::Documento &d, const QList<QStringList> &esperado)
+{
+    const QList<QStringList> impresso = linhasImpressas(d);
+    ASSERT_EQ(impresso.size(), esperado.size());
+    for (int p = 0; p < esperado.size(); ++p)
+        ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
+}
+
 // Each receivable's payments on account print beneath it once each, the latest first and
 // those without a date last, however they were entered: several on one receivable, none on
 // the next one of the same due date, and two documents of one code side by side (same due
@@ -455,35 +504,13 @@ TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
                 (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
                 // The whole selection in the module's dataset, as the report prints it without
                 // keys, and the totals over its rows.
-                db::DataSet *ds = FModuleDoc->IBDSRec;
-                ds->close();
-                ds->limpaParametros();
-                ds->setSql(relrec::SelectRec(f.filtro()));
-                ds->open();
-                std::vector<relrec::LinhaRec> linhas;
-                for (ds->first(); !ds->eof(); ds->next())
-                    linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
-                                      ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
-                ASSERT_GT(linhas.size(), posicao == 0 ? 1000u : 0u);
-                const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
-                std::unique_ptr<RelatorioRec> inteira;
-                if (analitico)
-                    inteira = std::make_unique<TFRRec>();
-                else
-                    inteira = std::make_unique<TFRRec2>();
-                inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
-                                   "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
-                                   "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
-                                   "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
-                ASSERT_TRUE(inteira->prepara());
-                const QList<QStringList> esperado = linhasImpressas(inteira->documento());
+                const SelecaoInteira inteira = selecaoInteira(f, analitico);
+                ASSERT_TRUE(inteira.preparada);
+                ASSERT_GT(inteira.quantidade, posicao == 0 ? 1000u : 0u);
 
                 f.BtnPesquisarClick();
                 ASSERT_EQ(previa.documentos.size(), ++n);
-                const QList<QStringList> impresso = linhasImpressas(previa.documentos.last());
-                ASSERT_EQ(impresso.size(), esperado.size());
-                for (int p = 0; p < esperado.size(); ++p)
-                    ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
+                confereImpresso(previa.documentos.last(), inteira.linhas);
             }
     }
     // The payments on account of R00010 beneath both of its documents, the removed one out.
@@ -528,39 +555,14 @@ TEST_F(FormsRec, RelatorioLidoPorVencimentosImprimeComoASelecaoInteira)
             (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
             f.MEdDtInicial->setText(de[d]);
             f.MEdDtFinal->setText(ate[d]);
-            db::DataSet *ds = FModuleDoc->IBDSRec;
-            ds->close();
-            ds->limpaParametros();
-            ds->setSql(relrec::SelectRec(f.filtro()));
-            ds->open();
-            std::vector<relrec::LinhaRec> linhas;
-            int semVencimento = 0;
-            for (ds->first(); !ds->eof(); ds->next()) {
-                linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
-                                  ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
-                semVencimento += ds->campo("DTVENC").isNull();
-            }
-            ASSERT_GT(linhas.size(), 700u);
-            EXPECT_EQ(semVencimento > 0, d == 0);
-            const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
-            std::unique_ptr<RelatorioRec> inteira;
-            if (analitico)
-                inteira = std::make_unique<TFRRec>();
-            else
-                inteira = std::make_unique<TFRRec2>();
-            inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
-                               "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
-                               "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
-                               "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
-            ASSERT_TRUE(inteira->prepara());
-            const QList<QStringList> esperado = linhasImpressas(inteira->documento());
+            const SelecaoInteira inteira = selecaoInteira(f, analitico);
+            ASSERT_TRUE(inteira.preparada);
+            ASSERT_GT(inteira.quantidade, 700u);
+            EXPECT_EQ(inteira.semVencimento > 0, d == 0);
 
             f.BtnPesquisarClick();
             ASSERT_EQ(previa.documentos.size(), ++n);
-            const QList<QStringList> impresso = linhasImpressas(previa.documentos.last());
-            ASSERT_EQ(impresso.size(), esperado.size());
-            for (int p = 0; p < esperado.size(); ++p)
-                ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
+            confereImpresso(previa.documentos.last(), inteira.linhas);
         }
 }
 
@@ -600,39 +602,14 @@ TEST_F(FormsRec, RelatorioComVencimentosEsparsosImprimeComoASelecaoInteira)
             (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
             f.MEdDtInicial->setText(QString::fromLatin1(c.de));
             f.MEdDtFinal->setText(QString::fromLatin1(c.ate));
-            db::DataSet *ds = FModuleDoc->IBDSRec;
-            ds->close();
-            ds->limpaParametros();
-            ds->setSql(relrec::SelectRec(f.filtro()));
-            ds->open();
-            std::vector<relrec::LinhaRec> linhas;
-            int semVencimento = 0;
-            for (ds->first(); !ds->eof(); ds->next()) {
-                linhas.push_back({ds->campo("BAIXA").asString(), ds->campo("VALOR").asFixo(), ds->campo("VRCONTA").asFixo(),
-                                  ds->campo("VRLIQ").asFixo(), ds->campo("VRPGTO").asFixo()});
-                semVencimento += ds->campo("DTVENC").isNull();
-            }
-            ASSERT_FALSE(linhas.empty());
-            EXPECT_EQ(semVencimento > 0, c.semVencimento);
-            const relrec::TotaisRec t = relrec::TotalizaRec(linhas);
-            std::unique_ptr<RelatorioRec> inteira;
-            if (analitico)
-                inteira = std::make_unique<TFRRec>();
-            else
-                inteira = std::make_unique<TFRRec2>();
-            inteira->Totais = {"Total por Conta ( Doc. Aberto ) : " + financeiro::TextoValorMilhar(t.porConta),
-                               "Total em Aberto : " + financeiro::TextoValorMilhar(t.aberto),
-                               "Total Pgto. : " + financeiro::TextoValorMilhar(t.pago),
-                               "Total Geral : " + financeiro::TextoValorMilhar(t.geral)};
-            ASSERT_TRUE(inteira->prepara());
-            const QList<QStringList> esperado = linhasImpressas(inteira->documento());
+            const SelecaoInteira inteira = selecaoInteira(f, analitico);
+            ASSERT_TRUE(inteira.preparada);
+            ASSERT_GT(inteira.quantidade, 0u);
+            EXPECT_EQ(inteira.semVencimento > 0, c.semVencimento);
 
             f.BtnPesquisarClick();
             ASSERT_EQ(previa.documentos.size(), ++n);
-            const QList<QStringList> impresso = linhasImpressas(previa.documentos.last());
-            ASSERT_EQ(impresso.size(), esperado.size());
-            for (int p = 0; p < esperado.size(); ++p)
-                ASSERT_EQ(impresso[p], esperado[p]) << "página " << p + 1;
+            confereImpresso(previa.documentos.last(), inteira.linhas);
         }
 }
 
