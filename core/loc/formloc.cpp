@@ -287,8 +287,11 @@ QString FormLoc::trigramaDaBusca(const QString &texto) const
     if (!trigramas || texto.size() < 3 || texto.toUcs4().size() != texto.size())
         return QString();
     // The trigram fewest names hold (counted up to a bound, so the count does not grow with
-    // the names): the walk then meets the names found most densely.
-    const QString conta = QStringLiteral("select count(*) from (select first %1 TRIGRAMA from %2 where TRIGRAMA = ?)")
+    // the names): the walk then meets the names found most densely.  Counted along the
+    // trigrams' index, which stops at the bound; a look-up by the index would first gather
+    // every name of the trigram.
+    const QString conta = QStringLiteral("select count(*) from (select first %1 TRIGRAMA from %2 where TRIGRAMA = ? "
+                                         "order by TRIGRAMA)")
                               .arg(LimiteContaTrigrama)
                               .arg(trigramas->nome);
     QString melhor;
