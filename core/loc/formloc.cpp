@@ -264,9 +264,11 @@ bool FormLoc::posicionaNoComeco(const QString &texto)
     // no row further on begins with it, and nothing more is fetched to look for one.
     const QString primeiraOrdem = consulta_.ordem.section(QLatin1Char(','), 0, 0).trimmed();
     const bool ordemDoCampo = primeiraOrdem.compare(consulta_.campoBusca.trimmed(), Qt::CaseInsensitive) == 0;
+    // Nor when no name begins with the text at all (the names found may all sort before it).
+    const bool leAlem = algumNomeComeca(texto);
     for (int linha = 0; linha < LinhasParaEscolha; ++linha) {
         while (linha >= ds->linhasLidas()) {
-            if (ordemDoCampo && linha > 0 && ds->valorEm(linha - 1, campo).toString() > texto)
+            if (!leAlem || (ordemDoCampo && linha > 0 && ds->valorEm(linha - 1, campo).toString() > texto))
                 return false;
             if (!ds->temMaisLinhas() || !ds->buscaMais())
                 return false;
@@ -277,6 +279,23 @@ bool FormLoc::posicionaNoComeco(const QString &texto)
         }
     }
     return false;
+}
+
+bool FormLoc::algumNomeComeca(const QString &texto) const
+{
+    if (!buscaPorNomes_)
+        return true;
+    const schema::Tabela *nomes = schema::TabelaDeNomes(consulta_.tabela, consulta_.campoBusca);
+    const schema::Tabela *trigramas = nomes ? schema::TabelaDeTrigramas(*nomes) : nullptr;
+    if (!trigramas || texto.size() < 3 || texto.toUcs4().size() != texto.size())
+        return true;
+    // A name that begins with the text holds the text's first trigram, and the trigrams'
+    // index goes on by the name: walked to the first such name, one short step of the index
+    // (looked up by it, every name beginning so would be gathered first).
+    const QString sql = QStringLiteral("select first 1 1 from %1 where TRIGRAMA = ? and NOME starting with ? "
+                                       "order by TRIGRAMA, NOME")
+                            .arg(trigramas->nome);
+    return dataSet_->conexao()->valor(sql, {texto.left(3), texto}).isValid();
 }
 
 QString FormLoc::trigramaDaBusca(const QString &texto) const

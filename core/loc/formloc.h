@@ -184,6 +184,9 @@ private:
     // The trigram of the search text that the fewest names hold ("" : none, or no table of
     // trigrams for the list's names).
     QString trigramaDaBusca(const QString &texto) const;
+    // Whether a name found by a search by names may begin with the (upper case) text: false
+    // only when the names' trigrams hold none that does, names being stored in upper case.
+    bool algumNomeComeca(const QString &texto) const;
     static constexpr int LimiteContaTrigrama = 100;
 
     db::DataSet *dataSet_ = nullptr;

@@ -631,6 +631,17 @@ TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
         busca(f, QStringLiteral("ILVA"));
         EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
         EXPECT_FALSE(f.DBGrid1->selectionModel()->hasSelection());
+        // Nor when every name found sorts before the text but none begins with it.
+        busca(f, QStringLiteral("SILVA"));
+        EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
+        EXPECT_FALSE(f.DBGrid1->selectionModel()->hasSelection());
+        // Another station registers a name that begins with it, beyond the first page: the
+        // list reads on to it and stands there.
+        outra().executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, FLAG, OBS) values (900, 'SILVANA COSTA', 'Não', 1, 'obs 900')"));
+        busca(f, QStringLiteral("SILVA"));
+        EXPECT_GT(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
+        EXPECT_TRUE(f.DBGrid1->selectionModel()->hasSelection());
+        EXPECT_EQ(ds->campo(QStringLiteral("NOME")).asString(), QStringLiteral("SILVANA COSTA"));
         f.BtnAbandonar->click();
     });
     EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
