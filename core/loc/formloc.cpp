@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <optional>
 #include <stdexcept>
 
 namespace vx {
@@ -264,11 +265,16 @@ bool FormLoc::posicionaNoComeco(const QString &texto)
     // no row further on begins with it, and nothing more is fetched to look for one.
     const QString primeiraOrdem = consulta_.ordem.section(QLatin1Char(','), 0, 0).trimmed();
     const bool ordemDoCampo = primeiraOrdem.compare(consulta_.campoBusca.trimmed(), Qt::CaseInsensitive) == 0;
-    // Nor when no name begins with the text at all (the names found may all sort before it).
-    const bool leAlem = algumNomeComeca(texto);
+    // Nor when no name begins with the text at all (the names found may all sort before it),
+    // asked once the rows read do not hold one.
+    std::optional<bool> leAlem;
     for (int linha = 0; linha < LinhasParaEscolha; ++linha) {
         while (linha >= ds->linhasLidas()) {
-            if (!leAlem || (ordemDoCampo && linha > 0 && ds->valorEm(linha - 1, campo).toString() > texto))
+            if (ordemDoCampo && linha > 0 && ds->valorEm(linha - 1, campo).toString() > texto)
+                return false;
+            if (!leAlem)
+                leAlem = algumNomeComeca(texto);
+            if (!*leAlem)
                 return false;
             if (!ds->temMaisLinhas() || !ds->buscaMais())
                 return false;
