@@ -93,6 +93,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -218,6 +219,9 @@ void clica(QObject &form, const char *nome)
 {
     w<QAbstractButton>(form, nome)->click();
 }
+// The click that asks for a report or a file: the action's time, processor time and use are
+// measured from it (its form already made, shown and filled, as the user has it then).
+void clicaMedindo(QObject &form, const char *nome);
 
 db::Conexao &con()
 {
@@ -547,7 +551,7 @@ std::vector<Acao> acoes()
                      w<QRadioButton>(f, "RBtnCliente")->click();
                      w<QRadioButton>(f, "RBtnTipoRel1")->click();
                      FechaPrevias p;
-                     clica(f, "BtnRelatorio");
+                     clicaMedindo(f, "BtnRelatorio");
                  },
                  {}, [] { return pisoAcompCliente(); }});
     r.push_back({"moviment", "movimento financeiro de um ano (analítico)", {},
@@ -558,7 +562,7 @@ std::vector<Acao> acoes()
                      digita(f, "MEdDtFinal", FimAno);
                      w<QRadioButton>(f, "RGrpTipo0")->click();
                      FechaPrevias p;
-                     clica(f, "BtnPesquisar");
+                     clicaMedindo(f, "BtnPesquisar");
                  },
                  {}, [] {
                      moviment::Filtro f;
@@ -603,7 +607,7 @@ std::vector<Acao> acoes()
                      digita(f, "MEdFinal", FimAno);
                      w<QRadioButton>(f, "RBtnStatus0")->click();
                      FechaPrevias p;
-                     clica(f, "BtnRel");
+                     clicaMedindo(f, "BtnRel");
                  },
                  {}, [] {
                      const vendas::SelecaoRelPed s = vendas::SelecaoRelPedidos(vendas::FaixaRelPed::Numero, QString(), QString(),
@@ -627,7 +631,7 @@ std::vector<Acao> acoes()
                      w<QRadioButton>(f, "RBtnPos0")->click();
                      w<QRadioButton>(f, "RBtnAnalitico")->click();
                      FechaPrevias p;
-                     clica(f, "BtnPesquisar");
+                     clicaMedindo(f, "BtnPesquisar");
                  },
                  {}, [] {
                      relrec::FiltroRec f;
@@ -665,7 +669,7 @@ std::vector<Acao> acoes()
                      digita(f, "EdInicial", QStringLiteral("1"));
                      digita(f, "EdFinal", QStringLiteral("8999999"));
                      FechaPrevias p;
-                     clica(f, "BtnRel");
+                     clicaMedindo(f, "BtnRel");
                  },
                  {}, [] { return pisoLinhaProducao(QStringLiteral(" and e.Grade <> 'Sim' and e.Codigo between 1 and 8999999")); }});
     r.push_back({"sisif", "SISIF de um mês com itens",
@@ -677,7 +681,7 @@ std::vector<Acao> acoes()
                      digita(f, "MEdMesAno", MesFiscal);
                      f.RBtnMes->click();
                      f.ChBoxItens->setChecked(true);
-                     clica(f, "BtnGerar");
+                     clicaMedindo(f, "BtnGerar");
                  },
                  [](int) { desfazFiscal(); }, [] { return pisoMes(pisoEstadualComSaldo(false)); }});
     r.push_back({"dief", "DIEF de um mês com itens",
@@ -689,7 +693,7 @@ std::vector<Acao> acoes()
                      digita(f, "MEdMesAno", MesFiscal);
                      f.RBtnMes->click();
                      f.ChBoxItens->setChecked(true);
-                     clica(f, "BtnGerar");
+                     clicaMedindo(f, "BtnGerar");
                  },
                  [](int) { desfazFiscal(); }, [] { return pisoMes(pisoEstadualComSaldo(true)); }});
     r.push_back({"sefaz_ce", "arquivos SEFAZ-CE de um mês (sem inventário)", [](int) { operacoesFiscais(); },
@@ -699,7 +703,7 @@ std::vector<Acao> acoes()
                      f.DirListBoxDest->setText(pastaFiscal());
                      digita(f, "MEdInicial", MesFiscal);
                      digita(f, "MEdFinal", MesFiscal);
-                     clica(f, "BtnGerar");
+                     clicaMedindo(f, "BtnGerar");
                  },
                  [](int) { desfazFiscal(); }, [] { return pisoMes(pisoSefaz()); }});
     r.push_back({"lv_saida", "livro de registro de saídas de um mês", [](int) { operacoesFiscais(); },
@@ -708,7 +712,7 @@ std::vector<Acao> acoes()
                      f.show();
                      digita(f, "MEdCompet", MesFiscal);
                      FechaPrevias p;
-                     clica(f, "BtnPesquisar");
+                     clicaMedindo(f, "BtnPesquisar");
                      std::printf("extra lv_saida: %d páginas\n", p.paginas);
                  },
                  {}, [] { return pisoMes(pisoLivroEmitidos("03")); }});
@@ -718,7 +722,7 @@ std::vector<Acao> acoes()
                      f.show();
                      digita(f, "MEdCompet", MesFiscal);
                      FechaPrevias p;
-                     clica(f, "BtnPesquisar");
+                     clicaMedindo(f, "BtnPesquisar");
                      std::printf("extra lv_entrada: %d páginas\n", p.paginas);
                  },
                  {}, [] { return pisoMes(pisoLivroEntradas()); }});
@@ -1168,6 +1172,21 @@ void perfControle(const char *ordem)
     if (ack >= 0)
         ::close(ack);
 }
+// Where the measure of an action that clicks through clicaMedindo starts.
+struct InicioClique
+{
+    Uso uso;
+    double cpu = 0;
+    Relogio::time_point t;
+};
+std::optional<InicioClique> inicioClique;
+
+void clicaMedindo(QObject &form, const char *nome)
+{
+    inicioClique = InicioClique{usoAgora(), cpuMs(), Relogio::now()};
+    clica(form, nome);
+}
+
 void imprimeUso(const char *nome, const char *parte, const Uso &de)
 {
     const Uso a = usoAgora();
@@ -1229,12 +1248,16 @@ int filho(int argc, char **argv)
         const Uso uso0 = usoAgora();
         const double cpu0 = cpuMs();
         const auto t0 = Relogio::now();
+        inicioClique.reset();
         a.executa(rodada);
-        const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+        // From the click when the action asks for its report or file by one (its form made
+        // and filled before, as the user has it), else the whole action.
+        const auto t1 = inicioClique ? inicioClique->t : t0;
+        const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - t1).count();
         // On a loaded machine the wall time waits for the processor: the process's own
         // processor time beside it.
-        const double cpu = cpuMs() - cpu0;
-        imprimeUso(a.nome, "ação", uso0);
+        const double cpu = cpuMs() - (inicioClique ? inicioClique->cpu : cpu0);
+        imprimeUso(a.nome, "ação", inicioClique ? inicioClique->uso : uso0);
         perfControle("disable");
         std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);
         std::printf("cpu %.1f\n", cpu);
