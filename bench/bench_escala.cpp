@@ -1176,14 +1176,13 @@ void perfControle(const char *ordem)
 struct InicioClique
 {
     Uso uso;
-    double cpu = 0;
     Relogio::time_point t;
 };
 std::optional<InicioClique> inicioClique;
 
 void clicaMedindo(QObject &form, const char *nome)
 {
-    inicioClique = InicioClique{usoAgora(), cpuMs(), Relogio::now()};
+    inicioClique = InicioClique{usoAgora(), Relogio::now()};
     clica(form, nome);
 }
 
@@ -1256,7 +1255,7 @@ int filho(int argc, char **argv)
         const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - t1).count();
         // On a loaded machine the wall time waits for the processor: the process's own
         // processor time beside it.
-        const double cpu = cpuMs() - (inicioClique ? inicioClique->cpu : cpu0);
+        const double cpu = cpuMs() - (inicioClique ? inicioClique->uso.user + inicioClique->uso.sys : cpu0);
         imprimeUso(a.nome, "ação", inicioClique ? inicioClique->uso : uso0);
         perfControle("disable");
         std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);

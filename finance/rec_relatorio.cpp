@@ -88,12 +88,6 @@ QString SelectRec(const FiltroRec &f)
     return selectRec(f, QStringLiteral("*"));
 }
 
-QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento)
-{
-    return selectRec(f, QStringLiteral("*"),
-                     semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM"));
-}
-
 bool OrdemBlocoNoPrograma(const FiltroRec &f)
 {
     return f.opcao == OpcaoRec::Codigo;

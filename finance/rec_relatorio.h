@@ -32,13 +32,11 @@ QString AvisoRec(const FiltroRec &f);
 // The whole select of the receivables.
 QString SelectRec(const FiltroRec &f);
 // The rows of SelectRec whose due date lies between the parameters :VENCINI and :VENCFIM
-// (dates within the filter's range), or that have no due date, in the same order.
-QString SelectRecVencimentos(const FiltroRec &f, bool semVencimento);
-// The rows of SelectRecVencimentos, each with its payments on account (not deleted) beside
-// it: a receivable with none is one row with PC_CODDOC null, one with n payments n rows in
-// a run (the payments in no given order), told apart from the next receivable's by
-// REC_CHAVE.  Columns: the receivable's of ColunasRelatorioRec, REC_CHAVE, PC_CODDOC,
-// PC_DATA, PC_VALOR, PC_FORMAPGTO.  In the same order as SelectRecVencimentos, except by
+// (dates within the filter's range), or that have no due date, each with its payments on
+// account (not deleted) beside it: a receivable with none is one row with PC_CODDOC null,
+// one with n payments n rows in a run (the payments in no given order), told apart from the
+// next receivable's by REC_CHAVE.  Columns: the receivable's of ColunasRelatorioRec,
+// REC_CHAVE, PC_CODDOC, PC_DATA, PC_VALOR, PC_FORMAPGTO.  In SelectRec's order, except by
 // due date and code (OrdemBlocoNoPrograma): then the runs come in the order the
 // receivables are stored, and OrdemBlocoRec gives the report's.
 QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento);

@@ -526,10 +526,12 @@ private:
             relrec::ChaveBlocoRec &c = chaves[size_t(i)];
             qint64 dia = 0;
             const int lido = r->inteiroEm(i, iDia, dia);
-            if (lido > 0)
+            if (lido > 0) {
                 c.dia = dia;
-            else if (lido < 0 && !r->valorEm(i, iDia).isNull())
-                c.dia = r->valorEm(i, iDia).toDate().toJulianDay();
+            } else if (lido < 0) {
+                if (const QVariant v = r->valorEm(i, iDia); !v.isNull())
+                    c.dia = v.toDate().toJulianDay();
+            }
             c.codigo = bytes(i, iCodigo);
         }
         porOrdem_ = relrec::OrdemBlocoRec(chaves);
