@@ -573,19 +573,19 @@ QStringList qualificadas(const char *tabela, const QStringList &colunas)
     return r;
 }
 
+} // namespace
+
 // "from <the pass's documents in their order> join <tabela> a": the documents' order is made
 // by sorting their row keys alone, and each document's row read after by its key.  A sort
 // carries every column its rows hand on at its declared width (a header's texts run to
 // nearly two kilobytes a row, a month's sort to megabytes of fresh memory); the keys and the
 // order's own columns are a few dozen bytes.  The rows come in the order of the sorted keys,
 // as the items' join takes them (Entrega::abreItens).
-QString porOrdem(const QString &periodo, const QString &ordem, const QString &tabela)
+QString PorOrdem(const QString &periodo, const QString &ordem, const QString &tabela)
 {
     return QStringLiteral("from (select RDB$DB_KEY as K ") + periodo + ordem + QStringLiteral(") o join ") + tabela
            + QStringLiteral(" a on a.RDB$DB_KEY = o.K");
 }
-
-} // namespace
 
 int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, Partes partes,
                       const std::function<void(const Documento &)> &faz, const std::function<void(int)> &aoContar)
@@ -607,7 +607,7 @@ int PercorreRecebidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, P
     LeValores le;
     int n = 0;
     l.percorreLidas(QStringLiteral("select ") + qualificadas("a", colRec).join(QStringLiteral(", ")) + QStringLiteral(", o.K ")
-                         + porOrdem(recebidosPeriodo(), ordem, QStringLiteral("MPDF")),
+                         + PorOrdem(recebidosPeriodo(), ordem, QStringLiteral("MPDF")),
                      {ini, fim}, [&](const db::LinhaLida &linha) {
                          Lido d{Documento{regDe(nomes, le, linha, 0), {}, {}}, linha.bytes(nDoc), QString(), false};
                          ++n;
@@ -672,7 +672,7 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
         const int nAidf = int(colAidf.size());
         const QString sql = QStringLiteral("select ") + qualificadas("a", colEmi).join(QStringLiteral(", ")) + QStringLiteral(", ")
                             + qualificadas("b", colAidf).join(QStringLiteral(", "))
-                            + QStringLiteral(", b.CodDF, o.K ") + porOrdem(emitidosPeriodo(operacao), ordem, QStringLiteral("PADF"))
+                            + QStringLiteral(", b.CodDF, o.K ") + PorOrdem(emitidosPeriodo(operacao), ordem, QStringLiteral("PADF"))
                             + QStringLiteral(" left join AIDF b on b.CodDF = a.Codigo and b.Flag <> 3");
         QByteArray anterior;
         bool primeira = true;

@@ -104,6 +104,10 @@ int PercorreEmitidos(Leitura &l, const QDate &ini, const QDate &fim, int dec, co
                      const std::function<void(const Documento &)> &faz,
                      const std::function<bool(const Reg &cab)> &escolhe = {},
                      const std::function<void(int)> &aoContar = {});
+// "from <the period's rows in the order> join <tabela> a on a.RDB$DB_KEY = o.K": the
+// period's rows ("from <tabela> where ...") sorted by their keys alone, then each read by
+// its key (o.K).  A sort of the rows themselves carries every column.
+QString PorOrdem(const QString &periodo, const QString &ordem, const QString &tabela);
 // How many documents a pass hands over (without escolhe).
 int ContaRecebidos(Leitura &l, const QDate &ini, const QDate &fim);
 int ContaEmitidos(Leitura &l, const QDate &ini, const QDate &fim, const QString &operacao);

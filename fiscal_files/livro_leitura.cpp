@@ -44,10 +44,6 @@ void abrePeriodoLv(db::DataSet *ds, const QString &sql, const QDate &inicio, con
 
 namespace {
 
-const QString DeEmitidosLv = QStringLiteral("from PADF a left join AIDF b on ( b.CodDF = a.Codigo and b.Flag <> 3 ) "
-                                            "where a.Flag <> 3 and a.DtEmissao between :I and :F and a.Operacao = :O");
-
-
 // The columns the book reads of an issued item, in the select's order, then SEQ and CODDF.
 const char *const ColunasItemEmitidoLv =
     "CFOP, CODICMS, CODIPI, ATIPOICMS, NICMS, NIPI, NBASEICMS, ABASEICMS, IBASEICMS, BASEIPI, "
@@ -182,24 +178,23 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
 {
     // The documents and their items read by column position, all from one snapshot (a
     // document and its items as they stood together): the month's documents first (in the
-    // book's order, then by the row itself), then their items by one join of the same
-    // documents in the same order, so that a document's items come together and each
-    // document is handed over as soon as they have come (one select per block of documents
-    // cost the engine more than the rows).
+    // book's order, then by the row itself; their keys sorted, each row read after by its
+    // key), then their items by one join of the same documents in the same order, so that a
+    // document's items come together and each document is handed over as soon as they have
+    // come (one select per block of documents cost the engine more than the rows).
     fixo::Leitura leitura(FModuleSif->conexao());
-    const QString ordem = QStringLiteral(" order by a.DtEmissao, a.Codigo, a.RDB$DB_KEY");
+    const QString ordem = QStringLiteral(" order by DtEmissao, Codigo, RDB$DB_KEY");
     const QVariantList params{inicio, fim, operacao};
-    QString sqlDocs = QStringLiteral("select ") + QLatin1String(ColunasEmitidoLv) + QStringLiteral(", a.RDB$DB_KEY ")
-                      + DeEmitidosLv + ordem;
-    sqlDocs.replace(QStringLiteral(":I"), QStringLiteral("?")).replace(QStringLiteral(":F"), QStringLiteral("?")).replace(QStringLiteral(":O"), QStringLiteral("?"));
+    const QString mes = QStringLiteral("from PADF where Flag <> 3 and DtEmissao between ? and ? and Operacao = ?");
+    const QString sqlDocs = QStringLiteral("select ") + QLatin1String(ColunasEmitidoLv) + QStringLiteral(", o.K ")
+                            + fixo::PorOrdem(mes, ordem, QStringLiteral("PADF"))
+                            + QStringLiteral(" left join AIDF b on (b.CodDF = a.Codigo and b.Flag <> 3)");
     QStringList colItens = QString::fromLatin1(ColunasItemEmitidoLv).split(QStringLiteral(", "));
     colItens.removeLast();   // CODDF: the item's document comes as its row
     for (QString &c : colItens)
         c.prepend(QStringLiteral("i."));
-    const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", "))
-                             + QStringLiteral(", d.K from (select a.Codigo, a.RDB$DB_KEY from PADF a where a.Flag <> 3 "
-                                              "and a.DtEmissao between ? and ? and a.Operacao = ?")
-                             + ordem + QStringLiteral(") d (Codigo, K) join PADFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
+    const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", ")) + QStringLiteral(", d.K from (select Codigo, RDB$DB_KEY ")
+                             + mes + ordem + QStringLiteral(") d (Codigo, K) join PADFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
     const int nItem = int(colItens.size());   // SEQ is the last of them
     const int dec = df::Decimais();
     const QString regime = df::Regime();
