@@ -33,8 +33,8 @@ DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const Q
 // False when it was stopped.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc);
-// The same, telling how many documents will be handed over (the month's headers, once read)
-// before the first is.
+// The same, telling how many documents will be handed over (counted first) before the first
+// is.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc,
                            const std::function<void(int)> &contados);

@@ -335,26 +335,43 @@ TEST_F(LeituraEmBlocos, LivroDocumentoComDuasLinhasAidfEParadaNoMeio)
     insere("AIDF", colAidf, {"E00007", 1, 2005, "A", "000001", 1});
     insere("AIDF", colAidf, {"E00007", 2, 2005, "B", "000002", 1});
     insere("AIDF", colAidf, {"E00008", 3, 2005, "C", "000003", 3});   // deleted: never joins
+    // A document whose only item was deleted, among those of its day: none of the next
+    // documents' items is taken for its own.
+    insere("PADF", {"CODIGO", "OPERACAO", "MODELO", "DTEMISSAO", "CLIENTE", "VALOR", "FLAG"},
+           {"E00010X", "03", "01", QDate(2024, 3, 11), "CLIENTE", "10", 1});
+    insere("PADFITEM", {"CODDF", "CODPROD", "QUANT", "VRBRUTO", "VRLIQ", "CFOP", "SEQ", "FLAG"},
+           {"E00010X", "APAGADO", "1", "1", "1", "9.999", 1, 3});
     const QDate ini(2024, 3, 1), fim(2024, 3, 31);
     QStringList ordem, series;
-    int n = 0;
-    EXPECT_TRUE(livro::PercorreEmitidosLivro(ini, fim, QStringLiteral("03"), [&](const livro::DocLv &d) {
-        const int i = d.codigo.mid(1).toInt();
-        ordem << d.dtEmissao.toString(Qt::ISODate) + d.codigo;
-        if (i == 7)
-            series << d.serie;
-        else
-            EXPECT_TRUE(d.serie.isEmpty()) << qPrintable(d.codigo);
-        QStringList esperado, lido;
-        for (int seq = 1; seq <= itensDe(i) + 1; ++seq)
-            esperado << cfopEmi(i, seq);
-        for (const livro::ItemLv &it : d.itens)
-            lido << it.cfop;
-        EXPECT_EQ(lido, esperado) << qPrintable(d.codigo);
-        ++n;
-        return true;
-    }));
-    EXPECT_EQ(n, Emitidos + 1);
+    int n = 0, contados = -1;
+    EXPECT_TRUE(livro::PercorreEmitidosLivro(
+        ini, fim, QStringLiteral("03"),
+        [&](const livro::DocLv &d) {
+            EXPECT_EQ(contados, Emitidos + 2) << "contados antes do primeiro";
+            ordem << d.dtEmissao.toString(Qt::ISODate) + d.codigo;
+            if (d.codigo == QLatin1String("E00010X")) {
+                EXPECT_TRUE(d.itens.empty());
+                ++n;
+                return true;
+            }
+            const int i = d.codigo.mid(1).toInt();
+            if (i == 7)
+                series << d.serie;
+            else
+                EXPECT_TRUE(d.serie.isEmpty()) << qPrintable(d.codigo);
+            QStringList esperado, lido;
+            for (int seq = 1; seq <= itensDe(i) + 1; ++seq)
+                esperado << cfopEmi(i, seq);
+            for (const livro::ItemLv &it : d.itens)
+                lido << it.cfop;
+            EXPECT_EQ(lido, esperado) << qPrintable(d.codigo);
+            ++n;
+            return true;
+        },
+        [&](int total) { contados = total; }));
+    // Document 7 twice (one per live AIDF row), and the document without items.
+    EXPECT_EQ(n, Emitidos + 2);
+    EXPECT_TRUE(ordem.contains(QStringLiteral("2024-03-11E00010X")));
     series.sort();
     EXPECT_EQ(series, (QStringList{"A", "B"}));
     QStringList ordenada = ordem;
