@@ -580,7 +580,7 @@ QStringList qualificadas(const char *tabela, const QStringList &colunas)
 // carries every column its rows hand on at its declared width (a header's texts run to
 // nearly two kilobytes a row, a month's sort to megabytes of fresh memory); the keys and the
 // order's own columns are a few dozen bytes.  The rows come in the order of the sorted keys,
-// as the items' join takes them (Entrega::abreItens).
+// as the items' join takes them (Entrega::abreItens, the books' issued documents).
 QString PorOrdem(const QString &periodo, const QString &ordem, const QString &tabela)
 {
     return QStringLiteral("from (select RDB$DB_KEY as K ") + periodo + ordem + QStringLiteral(") o join ") + tabela
