@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include <deque>
 #include <vector>
 
 namespace vx::livro {
@@ -176,75 +177,86 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
                            const std::function<bool(const DocLv &)> &comDoc, const std::function<void(int)> &contados)
 {
     // The documents and their items read by column position, all from one snapshot (a
-    // document and its items as they stood together), side by side: the month's documents
-    // in the book's order, then by the row itself (their keys sorted, each row read after by
-    // its key), and their items by one join of the same documents in the same order, so
-    // that a document's items come together, just after those of the document before it.
-    // Each document is handed over as soon as its items have come, nothing of it kept (one
-    // select per block of documents cost the engine more than the rows).
+    // document and its items as they stood together): the month's documents first (in the
+    // book's order, then by the row itself; their keys sorted, each row read after by its
+    // key), then their items by one join of the same documents in the same order, so that a
+    // document's items come together and each document is handed over as soon as they have
+    // come (one select per block of documents cost the engine more than the rows).
     fixo::Leitura leitura(FModuleSif->conexao());
     const QString ordem = QStringLiteral(" order by DtEmissao, Codigo, RDB$DB_KEY");
     const QVariantList params{inicio, fim, operacao};
     const QString mes = QStringLiteral("from PADF where Flag <> 3 and DtEmissao between ? and ? and Operacao = ?");
-    const QString juntaAidf = QStringLiteral(" left join AIDF b on (b.CodDF = a.Codigo and b.Flag <> 3)");
     const QString sqlDocs = QStringLiteral("select ") + QLatin1String(ColunasEmitidoLv) + QStringLiteral(", o.K ")
-                            + fixo::PorOrdem(mes, ordem, QStringLiteral("PADF")) + juntaAidf;
+                            + fixo::PorOrdem(mes, ordem, QStringLiteral("PADF"))
+                            + QStringLiteral(" left join AIDF b on (b.CodDF = a.Codigo and b.Flag <> 3)");
     QStringList colItens = QString::fromLatin1(ColunasItemEmitidoLv).split(QStringLiteral(", "));
     colItens.removeLast();   // CODDF: the item's document comes as its row
     for (QString &c : colItens)
         c.prepend(QStringLiteral("i."));
-    const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", "))
-                             + QStringLiteral(", d.K from (select Codigo, RDB$DB_KEY ") + mes + ordem
-                             + QStringLiteral(") d (Codigo, K) join PADFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
+    const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", ")) + QStringLiteral(", d.K from (select Codigo, RDB$DB_KEY ")
+                             + mes + ordem + QStringLiteral(") d (Codigo, K) join PADFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
     const int nItem = int(colItens.size());   // SEQ is the last of them
-    const int nDoc = int(QString::fromLatin1(ColunasEmitidoLv).count(QLatin1Char(',')) + 1);
     const int dec = df::Decimais();
     const QString regime = df::Regime();
 
-    if (contados)   // the rows the documents' select hands over (a document once per live AIDF row)
-        contados(leitura.conta(QStringLiteral("from PADF a") + juntaAidf
-                                   + QStringLiteral(" where a.Flag <> 3 and a.DtEmissao between ? and ? and a.Operacao = ?"),
-                               params));
-
-    const std::unique_ptr<db::CursorLido> itens = leitura.cursor(sqlItens, params);
-    bool pendente = itens->proxima();   // on an item not taken yet
-    QVariantList item;
-    item.reserve(nItem + 1);
-    std::vector<std::pair<QVariant, ItemLv>> lidos;
-    QByteArray anterior;
-    std::vector<ItemLv> itensAnterior;
-    bool primeiro = true, inteiro = true;
-    leitura.percorreAte(sqlDocs, params, [&](const QVariantList &r) {
-        DocLv d = emitidoLv(r, dec, regime);
-        QByteArray linha = r.at(nDoc).toByteArray();
-        if (!primeiro && linha == anterior) {
-            // The same document with another live AIDF row: the same items.
-            d.itens = itensAnterior;
-        } else {
-            while (pendente) {
-                const db::LinhaLida &l = itens->linha();
-                const QByteArrayView cru = l.cru(nItem);
-                if (cru.isEmpty() ? l.bytes(nItem) != linha : cru != QByteArrayView(linha))
-                    break;   // a later document's
-                item.clear();
-                for (int k = 0; k < nItem; ++k)
-                    item.append(l.valor(k));
-                lidos.emplace_back(item.at(nItem - 1), itemEmitidoLv(item, dec));
-                pendente = itens->proxima();
-            }
-            fixo::OrdenaItensDeEntrada(lidos, d.itens);
-            lidos.clear();
-            anterior = std::move(linha);
-            primeiro = false;
-        }
-        if (!comDoc(d))
-            inteiro = false;
-        itensAnterior = std::move(d.itens);   // for its next row, if it has one
-        return inteiro;
+    // The month's headers in blocks (one array grown by doubling moved every header each time).
+    std::deque<DocLv> docs;
+    std::deque<QByteArray> linhas;
+    QHash<ChaveBytes, size_t> primeiraDe;
+    const int nDoc = int(QString::fromLatin1(ColunasEmitidoLv).count(QLatin1Char(',')) + 1);
+    leitura.percorreLinhas(sqlDocs, params, [&](const QVariantList &r) {
+        docs.push_back(emitidoLv(r, dec, regime));
+        linhas.push_back(r.at(nDoc).toByteArray());
+        if (!primeiraDe.contains(linhas.back()))   // a document's rows come together: the first kept
+            primeiraDe.insert(linhas.back(), docs.size() - 1);
     });
-    // Items left when every document has come came out of the documents' order.
-    if (inteiro && pendente)
-        throw db::ErroBanco(QStringLiteral("Os itens dos documentos emitidos não vieram na ordem dos documentos."));
+    if (contados)
+        contados(int(docs.size()));
+
+    bool inteiro = true;
+    size_t entregues = 0;
+    auto entregaAte = [&](size_t ate) {
+        for (; inteiro && entregues < ate; ++entregues) {
+            if (!comDoc(docs[entregues]))
+                inteiro = false;
+            docs[entregues] = DocLv();   // booked: nothing of it kept
+        }
+        return inteiro;
+    };
+    // The items of the document being read, with their SEQ; its first row.
+    std::vector<std::pair<QVariant, ItemLv>> lidos;
+    size_t atual = size_t(-1);
+    auto fechaItens = [&] {
+        if (atual == size_t(-1))
+            return;
+        std::vector<ItemLv> itens;
+        fixo::OrdenaItensDeEntrada(lidos, itens);
+        lidos.clear();
+        // Every row of the document (one per live AIDF row) takes its items.
+        for (size_t k = atual + 1; k < docs.size() && linhas[k] == linhas[atual]; ++k)
+            docs[k].itens = itens;
+        docs[atual].itens = std::move(itens);
+    };
+    QByteArray linhaAtual;
+    leitura.percorreAte(sqlItens, params, [&](const QVariantList &r) {
+        const QByteArray linha = r.at(nItem).toByteArray();
+        if (atual == size_t(-1) || linha != linhaAtual) {
+            fechaItens();
+            const auto it = primeiraDe.constFind(linha);
+            if (it == primeiraDe.constEnd() || *it < entregues)
+                throw db::ErroBanco(QStringLiteral("Os itens dos documentos emitidos não vieram na ordem dos documentos."));
+            atual = *it;
+            linhaAtual = linha;
+            if (!entregaAte(atual))   // the documents before it have all their items
+                return false;
+        }
+        lidos.emplace_back(r.at(nItem - 1), itemEmitidoLv(r, dec));
+        return true;
+    });
+    if (inteiro) {
+        fechaItens();
+        entregaAte(docs.size());
+    }
     return inteiro;
 }
 

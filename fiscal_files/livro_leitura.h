@@ -29,12 +29,12 @@ struct DocumentosLivro {
 DocumentosLivro LeDocumentosLivro(const QDate &inicio, const QDate &fim, const QString &operacaoEmitidos,
                                   bool entradas, db::Conexao *conexao = nullptr);
 // The issued documents of operacao in [inicio, fim] as LeDocumentosLivro reads them, each
-// handed over as it is read (with its items) and nothing kept; comDoc returns false to stop.
-// False when it was stopped.
+// handed over as soon as its items are read and nothing of it kept after (the month's headers
+// are read first, then the items); comDoc returns false to stop.  False when it was stopped.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc);
-// The same, telling how many documents will be handed over (counted first) before the first
-// is.
+// The same, telling how many documents will be handed over (the month's headers, once read)
+// before the first is.
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc,
                            const std::function<void(int)> &contados);
