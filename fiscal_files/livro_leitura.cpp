@@ -193,8 +193,9 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     colItens.removeLast();   // CODDF: the item's document comes as its row
     for (QString &c : colItens)
         c.prepend(QStringLiteral("i."));
-    const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", ")) + QStringLiteral(", d.K from (select Codigo, RDB$DB_KEY ")
-                             + mes + ordem + QStringLiteral(") d (Codigo, K) join PADFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
+    const QString sqlItens = QStringLiteral("select ") + colItens.join(QStringLiteral(", "))
+                             + QStringLiteral(", d.K from (select Codigo, RDB$DB_KEY ") + mes + ordem
+                             + QStringLiteral(") d (Codigo, K) join PADFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
     const int nItem = int(colItens.size());   // SEQ is the last of them
     const int dec = df::Decimais();
     const QString regime = df::Regime();
