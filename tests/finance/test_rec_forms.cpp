@@ -15,6 +15,7 @@
 #include "sales/test_vendas_comum.h"
 #include "support/captura_previa.h"
 #include "support/confere_pagina.h"
+#include "support/pressao_botao.h"
 #include "support/valores_longos.h"
 #include "finance/tfrchinc.h"
 #include "reporting/texto/imprimeprnlpt.h"
@@ -494,6 +495,7 @@ TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
     insere("RECPC", {"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"}, {"X1", QDate(2024, 2, 3), "5", "0", "Dinheiro", 1});
     teste::CapturaPrevia previa;
     TFRelRec f;
+    f.show();
     int n = 0;
     for (const int opcao : {6, 0}) {
         for (int posicao = 0; posicao < 4; ++posicao)
@@ -508,7 +510,7 @@ TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
                 ASSERT_TRUE(inteira.preparada);
                 ASSERT_GT(inteira.quantidade, posicao == 0 ? 1000u : 0u);
 
-                f.BtnPesquisarClick();
+                vx::teste::Pressiona(f.BtnPesquisar, vx::teste::Pressao::Clique);
                 ASSERT_EQ(previa.documentos.size(), ++n);
                 confereImpresso(previa.documentos.last(), inteira.linhas);
             }
@@ -545,6 +547,7 @@ TEST_F(FormsRec, RelatorioLidoPorVencimentosImprimeComoASelecaoInteira)
             "i = i + 1; end end");
     teste::CapturaPrevia previa;
     TFRelRec f;
+    f.show();
     int n = 0;
     // No date range (the receivables without a due date included), then March to May.
     const QStringList de{QString(), QStringLiteral("01/03/24")}, ate{QString(), QStringLiteral("31/05/24")};
@@ -560,7 +563,7 @@ TEST_F(FormsRec, RelatorioLidoPorVencimentosImprimeComoASelecaoInteira)
             ASSERT_GT(inteira.quantidade, 700u);
             EXPECT_EQ(inteira.semVencimento > 0, d == 0);
 
-            f.BtnPesquisarClick();
+            vx::teste::Pressiona(f.BtnPesquisar, vx::teste::Pressao::Clique);
             ASSERT_EQ(previa.documentos.size(), ++n);
             confereImpresso(previa.documentos.last(), inteira.linhas);
         }
@@ -585,6 +588,7 @@ TEST_F(FormsRec, RelatorioComVencimentosEsparsosImprimeComoASelecaoInteira)
             "i = i + 1; end end");
     teste::CapturaPrevia previa;
     TFRelRec f;
+    f.show();
     struct Caso {
         const char *de, *ate;
         int posicao;
@@ -607,7 +611,7 @@ TEST_F(FormsRec, RelatorioComVencimentosEsparsosImprimeComoASelecaoInteira)
             ASSERT_GT(inteira.quantidade, 0u);
             EXPECT_EQ(inteira.semVencimento > 0, c.semVencimento);
 
-            f.BtnPesquisarClick();
+            vx::teste::Pressiona(f.BtnPesquisar, vx::teste::Pressao::Clique);
             ASSERT_EQ(previa.documentos.size(), ++n);
             confereImpresso(previa.documentos.last(), inteira.linhas);
         }
