@@ -1245,18 +1245,18 @@ int filho(int argc, char **argv)
         const long antes = vmKb("VmRSS");
         perfControle("enable");
         const Uso uso0 = usoAgora();
-        const double cpu0 = cpuMs();
         const auto t0 = Relogio::now();
         inicioClique.reset();
         a.executa(rodada);
         // From the click when the action asks for its report or file by one (its form made
         // and filled before, as the user has it), else the whole action.
+        const Uso &usoInicio = inicioClique ? inicioClique->uso : uso0;
         const auto t1 = inicioClique ? inicioClique->t : t0;
         const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - t1).count();
         // On a loaded machine the wall time waits for the processor: the process's own
         // processor time beside it.
-        const double cpu = cpuMs() - (inicioClique ? inicioClique->uso.user + inicioClique->uso.sys : cpu0);
-        imprimeUso(a.nome, "ação", inicioClique ? inicioClique->uso : uso0);
+        const double cpu = cpuMs() - (usoInicio.user + usoInicio.sys);
+        imprimeUso(a.nome, "ação", usoInicio);
         perfControle("disable");
         std::printf("extra %s: cpu %.0f ms\n", a.nome, cpu);
         std::printf("cpu %.1f\n", cpu);

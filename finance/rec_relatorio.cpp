@@ -113,34 +113,17 @@ QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento)
          + rec + QStringLiteral(") r left join RecPC p on (p.CodDoc = r.Codigo and p.Flag <> 3)");
 }
 
-namespace {
-
-// Codes (in UTF-8) as the due-date and code index compares them: without their trailing
-// spaces, byte by byte (UTF-8's bytes go in the order of the characters' code points), a
-// code that begins another first.
-int comparaCodigoIndice(QByteArrayView a, QByteArrayView b)
-{
-    while (!a.isEmpty() && a.back() == ' ')
-        a.chop(1);
-    while (!b.isEmpty() && b.back() == ' ')
-        b.chop(1);
-    const qsizetype n = std::min(a.size(), b.size());
-    const int c = n > 0 ? std::memcmp(a.data(), b.data(), size_t(n)) : 0;
-    if (c != 0)
-        return c;
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-} // namespace
-
 std::vector<int> OrdemBlocoRec(const std::vector<ChaveBlocoRec> &linhas)
 {
-    // Each row's day and the first eight bytes of its code (trailing spaces out, zeros
-    // after a shorter one) as numbers: nearly every comparison ends there, and the whole
-    // code is compared only where both are the same.
+    // Each row's day, its code without trailing spaces (as the due-date and code index
+    // compares codes) and the first eight bytes of that code (zeros after a shorter one) as a
+    // number: nearly every comparison ends there, and the whole code is compared only where
+    // both are the same.  UTF-8's bytes go in the order of the characters' code points, and a
+    // code that begins another comes first.
     struct Chave {
         qint64 dia;
         quint64 inicio;
+        QByteArrayView codigo;
         int linha;
         bool temCodigo;
     };
@@ -153,21 +136,23 @@ std::vector<int> OrdemBlocoRec(const std::vector<ChaveBlocoRec> &linhas)
         c.temCodigo = l.codigo.has_value();
         c.inicio = 0;
         if (l.codigo) {
-            QByteArrayView v = *l.codigo;
-            while (!v.isEmpty() && v.back() == ' ')
-                v.chop(1);
+            c.codigo = *l.codigo;
+            while (!c.codigo.isEmpty() && c.codigo.back() == ' ')
+                c.codigo.chop(1);
             for (qsizetype k = 0; k < 8; ++k)
-                c.inicio = (c.inicio << 8) | (k < v.size() ? quint8(v[k]) : 0u);
+                c.inicio = (c.inicio << 8) | (k < c.codigo.size() ? quint8(c.codigo[k]) : 0u);
         }
     }
-    std::stable_sort(chaves.begin(), chaves.end(), [&linhas](const Chave &a, const Chave &b) {
+    std::stable_sort(chaves.begin(), chaves.end(), [](const Chave &a, const Chave &b) {
         if (a.dia != b.dia)
             return a.dia < b.dia;   // none before any day
         if (a.temCodigo != b.temCodigo)
             return !a.temCodigo;
         if (a.inicio != b.inicio)
             return a.inicio < b.inicio;
-        return a.temCodigo && comparaCodigoIndice(*linhas[size_t(a.linha)].codigo, *linhas[size_t(b.linha)].codigo) < 0;
+        const qsizetype n = std::min(a.codigo.size(), b.codigo.size());
+        const int c = n > 0 ? std::memcmp(a.codigo.data(), b.codigo.data(), size_t(n)) : 0;
+        return c != 0 ? c < 0 : a.codigo.size() < b.codigo.size();
     });
     std::vector<int> ordem(chaves.size());
     for (size_t i = 0; i < chaves.size(); ++i)

@@ -291,9 +291,8 @@ bool FormLoc::algumNomeComeca(const QString &texto) const
 {
     if (!buscaPorNomes_)
         return true;
-    const schema::Tabela *nomes = schema::TabelaDeNomes(consulta_.tabela, consulta_.campoBusca);
-    const schema::Tabela *trigramas = nomes ? schema::TabelaDeTrigramas(*nomes) : nullptr;
-    if (!trigramas || texto.size() < 3 || texto.toUcs4().size() != texto.size())
+    const schema::Tabela *trigramas = trigramasDaBusca(texto);
+    if (!trigramas)
         return true;
     // A name that begins with the text holds the text's first trigram, and the trigrams'
     // index goes on by the name: walked to the first such name, one short step of the index
@@ -304,12 +303,20 @@ bool FormLoc::algumNomeComeca(const QString &texto) const
     return dataSet_->conexao()->valor(sql, {texto.left(3), texto}).isValid();
 }
 
-QString FormLoc::trigramaDaBusca(const QString &texto) const
+const schema::Tabela *FormLoc::trigramasDaBusca(const QString &texto) const
 {
     const schema::Tabela *nomes = schema::TabelaDeNomes(consulta_.tabela, consulta_.campoBusca);
     const schema::Tabela *trigramas = nomes ? schema::TabelaDeTrigramas(*nomes) : nullptr;
     // Characters beyond 16 bits would be cut in two: the names are walked whole then.
     if (!trigramas || texto.size() < 3 || texto.toUcs4().size() != texto.size())
+        return nullptr;
+    return trigramas;
+}
+
+QString FormLoc::trigramaDaBusca(const QString &texto) const
+{
+    const schema::Tabela *trigramas = trigramasDaBusca(texto);
+    if (!trigramas)
         return QString();
     // The trigram fewest names hold (counted up to a bound, so the count does not grow with
     // the names): the walk then meets the names found most densely.  Counted along the

@@ -84,6 +84,10 @@ namespace vx::db {
 class DataSet;
 }
 
+namespace vx::schema {
+struct Tabela;
+}
+
 namespace vx {
 
 // What a list's search selects: "select <key and grid columns> from <tabela> where
@@ -184,6 +188,9 @@ private:
     // The trigram of the search text that the fewest names hold ("" : none, or no table of
     // trigrams for the list's names).
     QString trigramaDaBusca(const QString &texto) const;
+    // The table of trigrams of the list's names, when a search for texto can go by it (null:
+    // no such table, a text under three characters or with characters beyond 16 bits).
+    const schema::Tabela *trigramasDaBusca(const QString &texto) const;
     // Whether a name found by a search by names may begin with the (upper case) text: false
     // only when the names' trigrams hold none that does, names being stored in upper case.
     bool algumNomeComeca(const QString &texto) const;
