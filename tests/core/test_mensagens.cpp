@@ -187,9 +187,11 @@ TEST(Mensagens, CaixaSoRespondeAsTeclasDaPergunta)
                 }
                 QCoreApplication::processEvents();
             }
-            // Still up (a button's letter clicks it a moment later): no key answered.
+            // Still up: no key answered.  A button's letter clicks it a moment later, from a
+            // timer that a loaded machine can hold back well beyond a fixed short wait (every
+            // case answers, so the wait ends as soon as the box goes).
             QPointer<QMessageBox> caixa(m);
-            if (!QTest::qWaitFor([&] { return !caixa || !caixa->isVisible(); }, 400) && caixa) {
+            if (!QTest::qWaitFor([&] { return !caixa || !caixa->isVisible(); }, 20000) && caixa) {
                 feito = false;
                 caixa->done(QMessageBox::Cancel);
             }
