@@ -360,15 +360,6 @@ void Leitura::percorre(const QStringList &colunas, const QString &resto, const Q
     });
 }
 
-void Leitura::percorreLinhas(const QString &sql, const QVariantList &params,
-                             const std::function<void(const QVariantList &)> &comLinha)
-{
-    m_cx->percorre(*m_tr, sql, params, [&](const QVariantList &l) {
-        comLinha(l);
-        return true;
-    });
-}
-
 void Leitura::percorreLidas(const QString &sql, const QVariantList &params,
                             const std::function<void(const db::LinhaLida &)> &comLinha)
 {
@@ -378,10 +369,10 @@ void Leitura::percorreLidas(const QString &sql, const QVariantList &params,
     });
 }
 
-void Leitura::percorreAte(const QString &sql, const QVariantList &params,
-                          const std::function<bool(const QVariantList &)> &comLinha)
+void Leitura::percorreLidasAte(const QString &sql, const QVariantList &params,
+                               const std::function<bool(const db::LinhaLida &)> &comLinha)
 {
-    m_cx->percorre(*m_tr, sql, params, [&](const QVariantList &l) { return comLinha(l); });
+    m_cx->percorreLidas(*m_tr, sql, params, comLinha);
 }
 
 std::unique_ptr<db::CursorLido> Leitura::cursor(const QString &sql, const QVariantList &params)

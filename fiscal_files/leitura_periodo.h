@@ -69,17 +69,14 @@ public:
     void percorre(const QStringList &colunas, const QString &resto, const QVariantList &params,
                   const std::function<void(const Reg &)> &comRegistro);
     int conta(const QString &resto, const QVariantList &params);
-    // Each row of a select as it is read, its values in the select's order.
-    void percorreLinhas(const QString &sql, const QVariantList &params,
-                        const std::function<void(const QVariantList &)> &comLinha);
-    // The same, each row read in place (its values not made into a list).
+    // Each row of a select as it is read, in place (its values not made into a list).
     void percorreLidas(const QString &sql, const QVariantList &params,
                        const std::function<void(const db::LinhaLida &)> &comLinha);
+    // The same until comLinha returns false.
+    void percorreLidasAte(const QString &sql, const QVariantList &params,
+                          const std::function<bool(const db::LinhaLida &)> &comLinha);
     // A cursor on a select, read as the caller pulls its rows (closed before the snapshot ends).
     std::unique_ptr<db::CursorLido> cursor(const QString &sql, const QVariantList &params);
-    // The same until comLinha returns false.
-    void percorreAte(const QString &sql, const QVariantList &params,
-                     const std::function<bool(const QVariantList &)> &comLinha);
 
 private:
     db::Conexao *m_cx;

@@ -2,6 +2,7 @@
 
 #include "core/chaves_hash.h"
 #include "core/db/campo.h"
+#include "core/db/conexao.h"
 #include "core/db/dataset.h"
 #include "core/db/erro_banco.h"
 #include "core/modulos/tfmodulesif.h"
@@ -51,10 +52,10 @@ const char *const ColunasItemEmitidoLv =
 
 // The codes and bases an item row of either kind starts with (columns 0 to 9 of
 // ColunasItemEmitidoLv and ColunasItemRecebidoLv).
-ItemLv codigosEBasesLv(const QVariantList &r)
+ItemLv codigosEBasesLv(const db::LinhaLida &r)
 {
-    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
-    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    auto tx = [&r](int i) { return r.texto(i); };
+    auto fx = [&r](int i) { return r.fixo(i); };
     ItemLv i;
     i.cfop = tx(0);
     i.codICMS = tx(1);
@@ -83,9 +84,9 @@ void poeValoresLv(ItemLv &i, const Valores &v)
 
 // An issued item from its row (ColunasItemEmitidoLv), its values calculated as the item
 // dataset calculates them.
-ItemLv itemEmitidoLv(const QVariantList &r, int dec)
+ItemLv itemEmitidoLv(const db::LinhaLida &r, int dec)
 {
-    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    auto fx = [&r](int i) { return r.fixo(i); };
     ItemLv i = codigosEBasesLv(r);
     df::Linha l;
     l.quant = fx(10);
@@ -120,10 +121,10 @@ const char *const ColunasEmitidoLv =
     "a.SUFRAMA, b.SERIE, b.SUBSERIE, b.SERIENUM";
 
 // An issued document from its row (ColunasEmitidoLv), without its items.
-DocLv emitidoLv(const QVariantList &r, int dec, const QString &regime)
+DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime)
 {
-    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
-    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    auto tx = [&r](int i) { return r.texto(i); };
+    auto fx = [&r](int i) { return r.fixo(i); };
     DocLv d;
     d.origem = OrigemLv::Emitido;
     d.codigo = tx(0);
@@ -132,7 +133,7 @@ DocLv emitidoLv(const QVariantList &r, int dec, const QString &regime)
     d.uf = tx(3);
     d.modelo = tx(4);
     d.operacao = tx(5);
-    d.dtEmissao = r.at(6).isNull() ? QDate() : r.at(6).toDate();
+    d.dtEmissao = r.data(6);
     d.vrFrete = fx(7);
     d.vrSeguro = fx(8);
     d.vrOutras = fx(9);
@@ -205,9 +206,9 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     std::deque<QByteArray> linhas;
     QHash<ChaveBytes, size_t> primeiraDe;
     const int nDoc = int(QString::fromLatin1(ColunasEmitidoLv).count(QLatin1Char(',')) + 1);
-    leitura.percorreLinhas(sqlDocs, params, [&](const QVariantList &r) {
+    leitura.percorreLidas(sqlDocs, params, [&](const db::LinhaLida &r) {
         docs.push_back(emitidoLv(r, dec, regime));
-        linhas.push_back(r.at(nDoc).toByteArray());
+        linhas.push_back(r.bytes(nDoc));
         if (!primeiraDe.contains(linhas.back()))   // a document's rows come together: the first kept
             primeiraDe.insert(linhas.back(), docs.size() - 1);
     });
@@ -239,19 +240,19 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
         docs[atual].itens = std::move(itens);
     };
     QByteArray linhaAtual;
-    leitura.percorreAte(sqlItens, params, [&](const QVariantList &r) {
-        const QByteArray linha = r.at(nItem).toByteArray();
+    leitura.percorreLidasAte(sqlItens, params, [&](const db::LinhaLida &r) {
+        const QByteArrayView linha = r.cru(nItem);
         if (atual == size_t(-1) || linha != linhaAtual) {
             fechaItens();
-            const auto it = primeiraDe.constFind(linha);
+            linhaAtual = linha.toByteArray();
+            const auto it = primeiraDe.constFind(linhaAtual);
             if (it == primeiraDe.constEnd() || *it < entregues)
                 throw db::ErroBanco(QStringLiteral("Os itens dos documentos emitidos não vieram na ordem dos documentos."));
             atual = *it;
-            linhaAtual = linha;
             if (!entregaAte(atual))   // the documents before it have all their items
                 return false;
         }
-        lidos.emplace_back(r.at(nItem - 1), itemEmitidoLv(r, dec));
+        lidos.emplace_back(r.valor(nItem - 1), itemEmitidoLv(r, dec));
         return true;
     });
     if (inteiro) {
@@ -277,10 +278,10 @@ const char *const ColunasItemRecebidoLv =
     "QUANT, VRBRUTO, VRLIQ, AICMS, IICMS, IIPI, OIPI, SEQ, CODDF, CODFORNEC, MODELO";
 
 // A received document from its row (ColunasRecebidoLv), without its items; *qtDec its QTDEC.
-DocLv recebidoLv(const QVariantList &r, const QString &regime, int *qtDec)
+DocLv recebidoLv(const db::LinhaLida &r, const QString &regime, int *qtDec)
 {
-    auto tx = [&r](int i) { return r.at(i).isNull() ? QString() : r.at(i).toString(); };
-    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    auto tx = [&r](int i) { return r.texto(i); };
+    auto fx = [&r](int i) { return r.fixo(i); };
     DocLv d;
     d.origem = OrigemLv::Recebido;
     d.codigo = tx(0);
@@ -291,7 +292,7 @@ DocLv recebidoLv(const QVariantList &r, const QString &regime, int *qtDec)
     d.operacao = tx(5);
     d.serie = tx(6);
     d.serieNum = tx(7);
-    d.dtEmissao = r.at(8).isNull() ? QDate() : r.at(8).toDate();
+    d.dtEmissao = r.data(8);
     d.vrFrete = fx(9);
     d.vrSeguro = fx(10);
     d.vrOutras = fx(11);
@@ -299,7 +300,7 @@ DocLv recebidoLv(const QVariantList &r, const QString &regime, int *qtDec)
     d.subSerie = tx(13);
     d.cfop = tx(14);
     d.nome = tx(15);
-    d.dtEnt = r.at(16).isNull() ? QDate() : r.at(16).toDate();
+    d.dtEnt = r.data(16);
     d.comItens = tx(17).trimmed() == QLatin1String("Sim");
     d.codICMS = tx(18);
     d.codIPI = tx(19);
@@ -312,7 +313,7 @@ DocLv recebidoLv(const QVariantList &r, const QString &regime, int *qtDec)
     d.iVrIPI = fx(26);
     d.oVrIPI = fx(27);
     d.nICMS = AliquotaEfetiva(d.nVrICMS, d.nBaseICMS);
-    *qtDec = r.at(32).isNull() ? 0 : r.at(32).toInt();
+    *qtDec = r.nulo(32) ? 0 : int(r.inteiro(32));
     // As the header dataset works out its values (the same fields of the header).
     recebido::Totais t;
     t.valor = fx(28);
@@ -335,9 +336,9 @@ DocLv recebidoLv(const QVariantList &r, const QString &regime, int *qtDec)
 
 // A received item from its row (ColunasItemRecebidoLv), valued as the item dataset values it
 // (dec: its header's).
-ItemLv itemRecebidoLv(const QVariantList &r, int dec)
+ItemLv itemRecebidoLv(const db::LinhaLida &r, int dec)
 {
-    auto fx = [&r](int i) { return FixoDe(r.at(i)); };
+    auto fx = [&r](int i) { return r.fixo(i); };
     ItemLv i = codigosEBasesLv(r);
     recebido::Item it;
     it.quant = fx(10);
@@ -383,14 +384,14 @@ void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::fu
     fixo::Leitura leitura(FModuleSif->conexao());
     const QString regime = df::Regime();
     std::vector<RecebidoLidoLv> docs;
-    leitura.percorreLinhas(QStringLiteral("select ") + QLatin1String(ColunasRecebidoLv)
+    leitura.percorreLidas(QStringLiteral("select ") + QLatin1String(ColunasRecebidoLv)
                                + QStringLiteral(" from MPDF where Flag <> 3 and DtEnt between ? and ? "
                                                 "and Operacao = '02' order by DtEnt, Codigo"),
-                           {inicio, fim}, [&](const QVariantList &r) {
+                           {inicio, fim}, [&](const db::LinhaLida &r) {
                                RecebidoLidoLv b;
                                int qtDec = 0;
                                b.doc = recebidoLv(r, regime, &qtDec);
-                               b.fornec = r.at(33).isNull() ? 0 : r.at(33).toLongLong();
+                               b.fornec = r.nulo(33) ? 0 : r.inteiro(33);
                                b.dec = qtDec > 0 ? qtDec : recebido::DecimaisItemSemQtDec();
                                docs.push_back(std::move(b));
                            });
@@ -407,15 +408,14 @@ void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::fu
                                                   "a.DtEnt between ? and ? and a.Operacao = '02') d (Codigo) "
                                                   "join MPDFItem i on i.CodDF = d.Codigo where i.Flag <> 3");
         std::vector<std::vector<std::pair<QVariant, ItemLv>>> lidos(docs.size());
-        leitura.percorreLinhas(sqlItens, {inicio, fim}, [&](const QVariantList &r) {
-            if (r.at(19).isNull() || r.at(20).isNull())
+        leitura.percorreLidas(sqlItens, {inicio, fim}, [&](const db::LinhaLida &r) {
+            if (r.nulo(19) || r.nulo(20))
                 return;
-            const auto alvo =
-                porChave.constFind(chaveItemRecebidoLv(r.at(18).toString(), r.at(19).toLongLong(), r.at(20).toString()));
+            const auto alvo = porChave.constFind(chaveItemRecebidoLv(r.texto(18), r.inteiro(19), r.texto(20)));
             if (alvo == porChave.constEnd())
                 return;
             for (size_t i : *alvo)
-                lidos[i].emplace_back(r.at(17), itemRecebidoLv(r, docs[i].dec));
+                lidos[i].emplace_back(r.valor(17), itemRecebidoLv(r, docs[i].dec));
         });
         struct Itens {
             std::vector<ItemLv> itens;
