@@ -450,7 +450,11 @@ QString RemoveMascara(const QString &Texto)
 
 QString VazioSeMascara(const QString &Texto)
 {
-    return RemoveMascara(Texto).isEmpty() ? QString() : Texto;
+    // Empty unless one character is not a literal: nothing made to find it.
+    for (const QChar c : Texto)
+        if (!LiteralDeMascara(c.unicode()))
+            return Texto;
+    return QString();
 }
 
 bool TemDigito(const QString &Texto)

@@ -375,6 +375,27 @@ void Leitura::percorreLidasAte(const QString &sql, const QVariantList &params,
     m_cx->percorreLidas(*m_tr, sql, params, comLinha);
 }
 
+QString TextosRepetidos::toma(const db::LinhaLida &l, int i)
+{
+    if (l.nulo(i))
+        return QString();
+    // Known by the row's own bytes, decoded only the first time they come.
+    const QByteArrayView cru = l.cru(i);
+    if (!cru.isEmpty()) {
+        const auto it = m_porBytes.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
+        if (it != m_porBytes.constEnd())
+            return *it;
+    }
+    QString t = l.texto(i);
+    if (const auto it = m_textos.constFind(t); it != m_textos.constEnd())
+        t = *it;
+    else
+        m_textos.insert(t);
+    if (!cru.isEmpty())
+        m_porBytes.insert(QByteArray(cru.data(), cru.size()), t);
+    return t;
+}
+
 std::unique_ptr<db::CursorLido> Leitura::cursor(const QString &sql, const QVariantList &params)
 {
     return std::make_unique<db::CursorLido>(*m_cx, *m_tr, sql, params);

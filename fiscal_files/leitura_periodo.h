@@ -9,10 +9,13 @@
 //    handed over once;
 //  - an item's tax values are completed as the document forms compute them.
 
+#include "core/chaves_hash.h"
 #include "core/db/fixo.h"
 #include "fiscal_files/registro_fixo.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -81,6 +84,20 @@ public:
 private:
     db::Conexao *m_cx;
     std::unique_ptr<db::Transacao> m_tr;
+};
+
+// Texts that repeat from row to row (codes, names, units, states): each row's text is the
+// first copy of the same text, so that the copies a row brings go with the row, and the
+// same bytes are decoded only the first time they come.  Held rows keep one copy each.
+class TextosRepetidos
+{
+public:
+    // Column i of the row as LinhaLida::texto reads it (a null an empty text).
+    QString toma(const db::LinhaLida &l, int i);
+
+private:
+    QSet<ChaveTexto> m_textos;
+    QHash<ChaveBytes, QString> m_porBytes;
 };
 
 // What a pass over the documents reads of each one: the header alone, the header with the

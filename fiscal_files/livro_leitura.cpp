@@ -51,10 +51,10 @@ const char *const ColunasItemEmitidoLv =
     "QUANT, VRBRUTO, VRLIQ, AICMSAGRE, AICMS, IICMS, IIPI, OIPI, SEQ, CODDF";
 
 // The codes and bases an item row of either kind starts with (columns 0 to 9 of
-// ColunasItemEmitidoLv and ColunasItemRecebidoLv).
-ItemLv codigosEBasesLv(const db::LinhaLida &r)
+// ColunasItemEmitidoLv and ColunasItemRecebidoLv); the codes repeat from item to item.
+ItemLv codigosEBasesLv(const db::LinhaLida &r, fixo::TextosRepetidos &textos)
 {
-    auto tx = [&r](int i) { return r.texto(i); };
+    auto tx = [&](int i) { return textos.toma(r, i); };
     auto fx = [&r](int i) { return r.fixo(i); };
     ItemLv i;
     i.cfop = tx(0);
@@ -84,10 +84,10 @@ void poeValoresLv(ItemLv &i, const Valores &v)
 
 // An issued item from its row (ColunasItemEmitidoLv), its values calculated as the item
 // dataset calculates them.
-ItemLv itemEmitidoLv(const db::LinhaLida &r, int dec)
+ItemLv itemEmitidoLv(const db::LinhaLida &r, int dec, fixo::TextosRepetidos &textos)
 {
     auto fx = [&r](int i) { return r.fixo(i); };
-    ItemLv i = codigosEBasesLv(r);
+    ItemLv i = codigosEBasesLv(r, textos);
     df::Linha l;
     l.quant = fx(10);
     l.vrBruto = fx(11);
@@ -120,16 +120,18 @@ const char *const ColunasEmitidoLv =
     "a.IBASEICMS, a.IVRICMS, a.BASEIPI, a.IVRIPI, a.OVRIPI, a.NVRIPI, a.SIMPLESCREDICMS, a.SIMPLESVRCREDICMS, "
     "a.SUFRAMA, b.SERIE, b.SUBSERIE, b.SERIENUM";
 
-// An issued document from its row (ColunasEmitidoLv), without its items.
-DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime)
+// An issued document from its row (ColunasEmitidoLv), without its items.  Its codes repeat
+// from document to document (the state, the model, the operation, the CFOP, the series):
+// the month's headers are held until their items come, each code once.
+DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, fixo::TextosRepetidos &textos)
 {
-    auto tx = [&r](int i) { return r.texto(i); };
+    auto tx = [&](int i) { return textos.toma(r, i); };
     auto fx = [&r](int i) { return r.fixo(i); };
     DocLv d;
     d.origem = OrigemLv::Emitido;
-    d.codigo = tx(0);
-    d.cnpj = tx(1);
-    d.cgf = tx(2);
+    d.codigo = r.texto(0);
+    d.cnpj = r.texto(1);
+    d.cgf = r.texto(2);
     d.uf = tx(3);
     d.modelo = tx(4);
     d.operacao = tx(5);
@@ -139,7 +141,7 @@ DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime)
     d.vrOutras = fx(9);
     d.descont = fx(10);
     d.cfop = tx(11);
-    d.nome = tx(12);
+    d.nome = r.texto(12);
     df::Cabecalho c;
     c.valor = fx(13);
     c.vrDescont = fx(14);
@@ -206,8 +208,9 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     std::deque<QByteArray> linhas;
     QHash<ChaveBytes, size_t> primeiraDe;
     const int nDoc = int(QString::fromLatin1(ColunasEmitidoLv).count(QLatin1Char(',')) + 1);
+    fixo::TextosRepetidos textos;
     leitura.percorreLidas(sqlDocs, params, [&](const db::LinhaLida &r) {
-        docs.push_back(emitidoLv(r, dec, regime));
+        docs.push_back(emitidoLv(r, dec, regime, textos));
         linhas.push_back(r.bytes(nDoc));
         if (!primeiraDe.contains(linhas.back()))   // a document's rows come together: the first kept
             primeiraDe.insert(linhas.back(), docs.size() - 1);
@@ -252,7 +255,7 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
             if (!entregaAte(atual))   // the documents before it have all their items
                 return false;
         }
-        lidos.emplace_back(r.valor(nItem - 1), itemEmitidoLv(r, dec));
+        lidos.emplace_back(r.valor(nItem - 1), itemEmitidoLv(r, dec, textos));
         return true;
     });
     if (inteiro) {
@@ -278,20 +281,21 @@ const char *const ColunasItemRecebidoLv =
     "QUANT, VRBRUTO, VRLIQ, AICMS, IICMS, IIPI, OIPI, SEQ, CODDF, CODFORNEC, MODELO";
 
 // A received document from its row (ColunasRecebidoLv), without its items; *qtDec its QTDEC.
-DocLv recebidoLv(const db::LinhaLida &r, const QString &regime, int *qtDec)
+// Its codes repeat from document to document.
+DocLv recebidoLv(const db::LinhaLida &r, const QString &regime, int *qtDec, fixo::TextosRepetidos &textos)
 {
-    auto tx = [&r](int i) { return r.texto(i); };
+    auto tx = [&](int i) { return textos.toma(r, i); };
     auto fx = [&r](int i) { return r.fixo(i); };
     DocLv d;
     d.origem = OrigemLv::Recebido;
-    d.codigo = tx(0);
-    d.cnpj = tx(1);
-    d.cgf = tx(2);
+    d.codigo = r.texto(0);
+    d.cnpj = r.texto(1);
+    d.cgf = r.texto(2);
     d.uf = tx(3);
     d.modelo = tx(4);
     d.operacao = tx(5);
     d.serie = tx(6);
-    d.serieNum = tx(7);
+    d.serieNum = r.texto(7);
     d.dtEmissao = r.data(8);
     d.vrFrete = fx(9);
     d.vrSeguro = fx(10);
@@ -299,7 +303,7 @@ DocLv recebidoLv(const db::LinhaLida &r, const QString &regime, int *qtDec)
     d.descont = fx(12);
     d.subSerie = tx(13);
     d.cfop = tx(14);
-    d.nome = tx(15);
+    d.nome = r.texto(15);
     d.dtEnt = r.data(16);
     d.comItens = tx(17).trimmed() == QLatin1String("Sim");
     d.codICMS = tx(18);
@@ -336,10 +340,10 @@ DocLv recebidoLv(const db::LinhaLida &r, const QString &regime, int *qtDec)
 
 // A received item from its row (ColunasItemRecebidoLv), valued as the item dataset values it
 // (dec: its header's).
-ItemLv itemRecebidoLv(const db::LinhaLida &r, int dec)
+ItemLv itemRecebidoLv(const db::LinhaLida &r, int dec, fixo::TextosRepetidos &textos)
 {
     auto fx = [&r](int i) { return r.fixo(i); };
-    ItemLv i = codigosEBasesLv(r);
+    ItemLv i = codigosEBasesLv(r, textos);
     recebido::Item it;
     it.quant = fx(10);
     it.vrBruto = fx(11);
@@ -384,13 +388,14 @@ void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::fu
     fixo::Leitura leitura(FModuleSif->conexao());
     const QString regime = df::Regime();
     std::vector<RecebidoLidoLv> docs;
+    fixo::TextosRepetidos textos;
     leitura.percorreLidas(QStringLiteral("select ") + QLatin1String(ColunasRecebidoLv)
                                + QStringLiteral(" from MPDF where Flag <> 3 and DtEnt between ? and ? "
                                                 "and Operacao = '02' order by DtEnt, Codigo"),
                            {inicio, fim}, [&](const db::LinhaLida &r) {
                                RecebidoLidoLv b;
                                int qtDec = 0;
-                               b.doc = recebidoLv(r, regime, &qtDec);
+                               b.doc = recebidoLv(r, regime, &qtDec, textos);
                                b.fornec = r.nulo(33) ? 0 : r.inteiro(33);
                                b.dec = qtDec > 0 ? qtDec : recebido::DecimaisItemSemQtDec();
                                docs.push_back(std::move(b));
@@ -415,7 +420,7 @@ void PercorreRecebidosLivro(const QDate &inicio, const QDate &fim, const std::fu
             if (alvo == porChave.constEnd())
                 return;
             for (size_t i : *alvo)
-                lidos[i].emplace_back(r.valor(17), itemRecebidoLv(r, docs[i].dec));
+                lidos[i].emplace_back(r.valor(17), itemRecebidoLv(r, docs[i].dec, textos));
         });
         struct Itens {
             std::vector<ItemLv> itens;

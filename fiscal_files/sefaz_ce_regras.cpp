@@ -705,37 +705,6 @@ QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &forne
     return k;
 }
 
-// The texts of the period's items (codes, names, units, ICMS codes) repeat from item to item:
-// each item keeps the first copy of its text, so the copy each row brings goes with the row
-// (the period's items are all held until the files are written).
-class TextosRepetidos
-{
-public:
-    QString toma(const db::LinhaLida &l, int i)
-    {
-        if (l.nulo(i))
-            return QString();
-        // Known by the row's own bytes, decoded only the first time they come.
-        const QByteArrayView cru = l.cru(i);
-        if (!cru.isEmpty()) {
-            const auto it = m_porBytes.constFind(QByteArray::fromRawData(cru.data(), cru.size()));
-            if (it != m_porBytes.constEnd())
-                return *it;
-        }
-        QString t = l.texto(i);
-        if (const auto it = m_textos.constFind(t); it != m_textos.constEnd())
-            t = *it;
-        else
-            m_textos.insert(t);
-        if (!cru.isEmpty())
-            m_porBytes.insert(QByteArray(cru.data(), cru.size()), t);
-        return t;
-    }
-
-private:
-    QSet<ChaveTexto> m_textos;
-    QHash<ChaveBytes, QString> m_porBytes;
-};
 
 } // namespace
 
@@ -748,7 +717,7 @@ private:
 std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
 {
     std::vector<DocSefaz> docs;
-    TextosRepetidos textos, textosCab;
+    fixo::TextosRepetidos textos, textosCab;
     db::Conexao *cx = FModuleSif->conexao();
     db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
     tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);

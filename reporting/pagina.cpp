@@ -13,6 +13,8 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+
+#include <sys/mman.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -424,22 +426,46 @@ namespace {
 // must map page by page, which cost as much as the layout itself.
 constexpr size_t BLOCO = 256 * 1024;
 
+} // namespace
+
+// The bytes of a block: BLOCO bytes mapped with their pages, or a larger page's own.
+struct LiberaBloco {
+    bool mapeado = false;
+    void operator()(char *p) const
+    {
+        if (mapeado)
+            munmap(p, BLOCO);
+        else
+            delete[] p;
+    }
+};
+using MemoriaBloco = std::unique_ptr<char[], LiberaBloco>;
+
+namespace {
+
 class BlocosLivres
 {
 public:
-    std::unique_ptr<char[]> toma()
+    MemoriaBloco toma()
     {
         {
             std::lock_guard<std::mutex> trava(mutex_);
             if (!livres_.empty()) {
-                std::unique_ptr<char[]> b = std::move(livres_.back());
+                MemoriaBloco b = std::move(livres_.back());
                 livres_.pop_back();
                 return b;
             }
         }
-        return std::unique_ptr<char[]>(new char[BLOCO]);
+        // A fresh block is mapped with its pages at once: pages are written into a block
+        // from its start until it is full, so every page of it is touched, and a fault for
+        // each as the bytes reach it cost several times the mapping.  Without a mapping (no
+        // memory for it), allocated as any other memory.
+        void *m = mmap(nullptr, BLOCO, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (m == MAP_FAILED)
+            return MemoriaBloco(new char[BLOCO]);
+        return MemoriaBloco(static_cast<char *>(m), LiberaBloco{true});
     }
-    void devolve(std::unique_ptr<char[]> b)
+    void devolve(MemoriaBloco b)
     {
         std::lock_guard<std::mutex> trava(mutex_);
         if (qint64(livres_.size() * BLOCO) < limiteMemoriaPaginas)
@@ -448,7 +474,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::vector<std::unique_ptr<char[]>> livres_;
+    std::vector<MemoriaBloco> livres_;
 };
 
 BlocosLivres &blocosLivres()
@@ -483,7 +509,7 @@ struct ListaPaginas::Armazem {
     // Pages in memory: whole pages in blocks; a page larger than a block has one of its
     // own size (not kept for reuse).
     struct Bloco {
-        std::unique_ptr<char[]> dados;
+        MemoriaBloco dados;
         size_t capacidade = 0;
         size_t usado = 0;
     };

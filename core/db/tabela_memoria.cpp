@@ -964,11 +964,14 @@ vx::Fixo TabelaMemoria::fixoAtual(int posicao)
         const DefCampo &d = def(m_ordem[size_t(posicao)]);
         if (!d.calculado && d.slot >= 0 && d.slot < m_nDados && d.tipo == TipoCampo::Fixo
             && m_tipos[size_t(d.slot)] == d.tipo) {
-            const QVariant v = celulaDe(m_linhas[size_t(m_atual)], d.slot);
-            if (v.isNull())
+            // Its raw ten-thousandths read where they lie, without a value made of them.
+            int64_t bruto = 0;
+            const int r = m_linhas[size_t(m_atual)].dados.inteiroCom(d.slot, m_tipos.data(), int(m_tipos.size()),
+                                                                     m_desvios, bruto);
+            if (r == 0)
                 return vx::Fixo();
-            if (v.typeId() == qMetaTypeId<vx::Fixo>())
-                return *static_cast<const vx::Fixo *>(v.constData());
+            if (r > 0)
+                return vx::Fixo::deBruto(bruto);
         }
     }
     return campo(posicao).asFixo();
