@@ -555,10 +555,37 @@ int Conexao::rodaLidas(const QString &sql, const QVariantList &params, const std
             p->avisaExecucao();
             rs = p->stmt->openCursor(&st, tr, entrada.metadados(), entrada.buffer(), saida.metadados(), 0);
             const LinhaLida linha(saida, m_anexo, tr);
-            while (rs->fetchNext(&st, saida.buffer()) == IStatus::RESULT_OK) {
-                ++afetadas;
-                if (!comLinha(linha))
-                    break;
+            if (p->soLeitura) {
+                // A reading fetches its rows some at a time into buffers of their own, then hands
+                // them over in turn: the engine's fetching and the reader's work each run on
+                // their own for a while, instead of taking turns at every row.
+                constexpr int LOTE = 64;
+                std::vector<std::vector<qint64>> lote;
+                bool fim = false, segue = true;
+                while (!fim && segue) {
+                    int n = 0;
+                    for (; n < LOTE; ++n) {
+                        if (size_t(n) == lote.size())
+                            lote.emplace_back(saida.tamanhoBuffer());
+                        if (rs->fetchNext(&st, reinterpret_cast<unsigned char *>(lote[size_t(n)].data()))
+                            != IStatus::RESULT_OK) {
+                            fim = true;
+                            break;
+                        }
+                    }
+                    for (int k = 0; k < n && segue; ++k) {
+                        saida.trocaBuffer(lote[size_t(k)]);
+                        ++afetadas;
+                        segue = comLinha(linha);
+                        saida.trocaBuffer(lote[size_t(k)]);
+                    }
+                }
+            } else {
+                while (rs->fetchNext(&st, saida.buffer()) == IStatus::RESULT_OK) {
+                    ++afetadas;
+                    if (!comLinha(linha))
+                        break;
+                }
             }
             rs->close(&st);
             rs = nullptr;

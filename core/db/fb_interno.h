@@ -78,6 +78,10 @@ public:
     const unsigned char *buffer() const { return reinterpret_cast<const unsigned char *>(m_buf.data()); }
     int contagem() const { return int(m_colunas.size()); }
     const Coluna &coluna(int i) const { return m_colunas[size_t(i)]; }
+    // The buffer's room, and its exchange with another of the same room (rows fetched ahead
+    // into buffers of their own, each read in turn through this message).
+    size_t tamanhoBuffer() const { return m_buf.size(); }
+    void trocaBuffer(std::vector<qint64> &outro) { m_buf.swap(outro); }
 
     bool nulo(int i) const;
     // Blobs need the attachment and transaction to be read or written.

@@ -210,6 +210,63 @@ TEST_F(DbConexao, LeiturasRepetidasVeemOQueOutrosGravaram)
     outra.desconecta();
 }
 
+// A reading hands over every row of its select, in order, each with its own values, however
+// many rows the engine gives at a time: none, fewer than a batch, one batch to the row, one
+// more, several; stored and computed blobs of rows read ahead still read; the reader that
+// stops at any row gets no row after it, and the count says how many it was handed.
+TEST_F(DbConexao, LeituraEntregaCadaLinhaEmOrdemPorMaisLinhasQueVenham)
+{
+    con.executa(QStringLiteral("create table T (ID integer not null primary key, NOME varchar(20), "
+                               "MEMO blob sub_type text)"));
+    Transacao escrita(&con);
+    escrita.inicia();
+    std::vector<QVariantList> linhas;
+    for (int i = 1; i <= 200; ++i)
+        linhas.push_back({i, QStringLiteral("linha %1").arg(i), QStringLiteral("memo %1").arg(i)});
+    con.executaCada(escrita, QStringLiteral("insert into T values (?, ?, ?)"), linhas);
+    escrita.commit();
+
+    for (const int n : {0, 1, 63, 64, 65, 129, 200}) {
+        SCOPED_TRACE(n);
+        const QString sql = QStringLiteral("select ID, NOME, MEMO, cast(NOME as blob sub_type text) from T "
+                                           "where ID <= ? order by ID");
+        Transacao tr(&con);
+        tr.inicia();
+        int visto = 0;
+        EXPECT_EQ(con.percorreLidas(tr, sql, {n},
+                                    [&](const LinhaLida &l) {
+                                        ++visto;
+                                        EXPECT_EQ(l.inteiro(0), visto);
+                                        EXPECT_EQ(l.texto(1), QStringLiteral("linha %1").arg(visto));
+                                        EXPECT_EQ(l.texto(2), QStringLiteral("memo %1").arg(visto));
+                                        EXPECT_EQ(l.texto(3), QStringLiteral("linha %1").arg(visto));
+                                        return true;
+                                    }),
+                  n);
+        EXPECT_EQ(visto, n);
+        // Stopped at one row of the first batch, the last of it, one of the next, the last row.
+        for (const int para : {1, 64, 65, 100, n}) {
+            if (para < 1 || para > n)
+                continue;
+            int ate = 0;
+            EXPECT_EQ(con.percorreLidas(tr, sql, {n},
+                                        [&](const LinhaLida &l) {
+                                            ++ate;
+                                            EXPECT_EQ(l.inteiro(0), ate);
+                                            return ate < para;
+                                        }),
+                      para);
+            EXPECT_EQ(ate, para);
+        }
+        // The same rows as lists of values.
+        std::vector<QVariantList> lidas = con.linhas(tr, sql, {n});
+        ASSERT_EQ(int(lidas.size()), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(lidas[size_t(i)].at(2).toString(), QStringLiteral("memo %1").arg(i + 1));
+        tr.rollback();
+    }
+}
+
 // A row read in place gives every column as the row's list of values gives it, converted as
 // the callers convert a value: every kind of column, with values and null, texts with accents
 // and trailing blanks, octets, scaled and unscaled integers.
