@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -558,13 +559,16 @@ int Conexao::rodaLidas(const QString &sql, const QVariantList &params, const std
             if (p->soLeitura) {
                 // A reading fetches its rows some at a time into buffers of their own, then hands
                 // them over in turn: the engine's fetching and the reader's work each run on
-                // their own for a while, instead of taking turns at every row.
+                // their own for a while, instead of taking turns at every row.  The first batch
+                // is one row, each next one twice the last, up to LOTE: a reader that stops
+                // early (the first row of a value, a page of a list) is never fetched as many
+                // rows again as it took.
                 constexpr int LOTE = 64;
                 std::vector<std::vector<qint64>> lote;
                 bool fim = false, segue = true;
-                while (!fim && segue) {
+                for (int tamanho = 1; !fim && segue; tamanho = std::min(2 * tamanho, LOTE)) {
                     int n = 0;
-                    for (; n < LOTE; ++n) {
+                    for (; n < tamanho; ++n) {
                         if (size_t(n) == lote.size())
                             lote.emplace_back(saida.tamanhoBuffer());
                         if (rs->fetchNext(&st, reinterpret_cast<unsigned char *>(lote[size_t(n)].data()))

@@ -265,6 +265,23 @@ TEST_F(DbConexao, LeituraEntregaCadaLinhaEmOrdemPorMaisLinhasQueVenham)
             EXPECT_EQ(lidas[size_t(i)].at(2).toString(), QStringLiteral("memo %1").arg(i + 1));
         tr.rollback();
     }
+
+    // A reader that stops early is not fetched as many rows again as it took: each row the
+    // engine fetches takes a number of the sequence.
+    con.executa(QStringLiteral("create sequence G"));
+    const QString conta = QStringLiteral("select gen_id(G, 1) from T");
+    auto tirados = [&] { return con.valor(QStringLiteral("select gen_id(G, 0) from rdb$database")).toLongLong(); };
+    qint64 antes = tirados();
+    EXPECT_FALSE(con.valor(conta).isNull());
+    EXPECT_EQ(tirados() - antes, 1);   // the first row of a value, and no other
+    for (const int para : {1, 2, 30, 64, 100}) {
+        antes = tirados();
+        int ate = 0;
+        con.percorreLidas(conta, {}, [&](const LinhaLida &) { return ++ate < para; });
+        EXPECT_EQ(ate, para);
+        EXPECT_GE(tirados() - antes, para);
+        EXPECT_LT(tirados() - antes, 2 * para) << para;
+    }
 }
 
 // A row read in place gives every column as the row's list of values gives it, converted as
