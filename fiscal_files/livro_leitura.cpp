@@ -121,8 +121,9 @@ const char *const ColunasEmitidoLv =
     "a.SUFRAMA, b.SERIE, b.SUBSERIE, b.SERIENUM";
 
 // An issued document from its row (ColunasEmitidoLv), without its items.  Its codes repeat
-// from document to document (the state, the model, the operation, the CFOP, the series):
-// the month's headers are held until their items come, each code once.
+// from document to document (the state, the model, the operation, the CFOP, the series, not
+// its number in the series): the month's headers are held until their items come, each code
+// once.
 DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, fixo::TextosRepetidos &textos)
 {
     auto tx = [&](int i) { return textos.toma(r, i); };
@@ -164,7 +165,7 @@ DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, fixo::Te
     d.vrLiqDF = df::CalculaCabecalho(c, dec, regime).vrLiqDF;
     d.serie = tx(28);
     d.subSerie = tx(29);
-    d.serieNum = tx(30);
+    d.serieNum = r.texto(30);
     return d;
 }
 
