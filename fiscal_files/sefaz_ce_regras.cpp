@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -704,7 +703,6 @@ QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &forne
         k += QChar(0x1f) + fixo::SemBrancosFinais(modelo);
     return k;
 }
-
 
 } // namespace
 
