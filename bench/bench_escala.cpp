@@ -1198,6 +1198,8 @@ int filho(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The application as the program sets it up: its locale, its look, how it paints.
+    IniciaAplicacao();
     const QString nome = QString::fromLocal8Bit(argv[2]);
     const QString banco = QString::fromLocal8Bit(argv[3]);
     const int rodada = std::atoi(argv[4]);
