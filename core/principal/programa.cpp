@@ -25,10 +25,10 @@ void IniciaAplicacao()
     InstalaEstiloPrograma();
     // Keys typed ahead of a list or a question are not lost at the window system.
     InstalaDesvioTeclas();
-    // The program paints on its one thread.  Qt hands each large fill (a scroll bar's groove
-    // beside a growing preview, a dialog's frame) to the shared thread pool in slices, waking
-    // a thread per slice and waiting for them all: with a thread per processor that cost more
-    // than the fills.  Nothing else of the program runs on that pool; one thread is kept.
+    // The program paints on its one thread.  Qt hands each large fill (a scroll bar's groove,
+    // a dialog's frame) to the shared thread pool in slices, waking a thread per slice and
+    // waiting for them all: with a thread per processor that cost more than the fills.
+    // Nothing else of the program runs on that pool; one thread is kept.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
