@@ -69,28 +69,55 @@ QString nomeDocSefaz(const DocSefaz &d)
 // The one order every pass reads the documents in: raw material, miscellaneous material, then
 // issued documents; within each by date, then number, then supplier (numbers compared as
 // numbers: "000099" before "0000000100", supplier 9 before 10; a text that is no number
-// after every number).
+// after every number; the same number by its text), then model.
 std::vector<const DocSefaz *> ordenaDocsSefaz(const std::vector<DocSefaz> &docs)
 {
+    // A text without its blanks at either end, and as a number: (0, n) when it is one, (1, 0)
+    // when not.
+    struct Numero {
+        int naoNumero;
+        qlonglong n;
+    };
     auto numero = [](const QString &t) {
         bool ok = false;
-        const QString limpo = t.trimmed();
-        const qlonglong n = limpo.toLongLong(&ok);
-        return std::make_tuple(ok ? 0 : 1, ok ? n : 0, limpo);
+        const qlonglong n = QStringView(t).trimmed().toLongLong(&ok);
+        return Numero{ok ? 0 : 1, ok ? n : 0};
     };
-    using Chave = std::tuple<int, qint64, std::tuple<int, qlonglong, QString>, std::tuple<int, qlonglong, QString>, QString>;
-    // Each document's key made once (not at every comparison), then sorted with it.
-    std::vector<std::pair<Chave, const DocSefaz *>> chaves;
+    // Each document's key made once (not at every comparison): what is a number beside it;
+    // the texts are compared only where the numbers tie.
+    struct Chave {
+        int origem;
+        qint64 dia;
+        Numero codigo, fornec;
+        const DocSefaz *doc;
+    };
+    std::vector<Chave> chaves;
     chaves.reserve(docs.size());
     for (const DocSefaz &d : docs)
-        chaves.emplace_back(Chave(int(d.origem), d.dtEmissao.isValid() ? d.dtEmissao.toJulianDay() : 0, numero(d.codigo),
-                                  numero(d.codFornec), d.modelo),
-                            &d);
-    std::stable_sort(chaves.begin(), chaves.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        chaves.push_back(Chave{int(d.origem), d.dtEmissao.isValid() ? d.dtEmissao.toJulianDay() : 0, numero(d.codigo),
+                               numero(d.codFornec), &d});
+    auto texto = [](const Numero &a, const Numero &b, const QString &ta, const QString &tb) {
+        if (a.naoNumero != b.naoNumero)
+            return a.naoNumero < b.naoNumero ? -1 : 1;
+        if (a.n != b.n)
+            return a.n < b.n ? -1 : 1;
+        return QStringView(ta).trimmed().compare(QStringView(tb).trimmed());
+    };
+    std::stable_sort(chaves.begin(), chaves.end(), [&](const Chave &a, const Chave &b) {
+        if (a.origem != b.origem)
+            return a.origem < b.origem;
+        if (a.dia != b.dia)
+            return a.dia < b.dia;
+        if (const int c = texto(a.codigo, b.codigo, a.doc->codigo, b.doc->codigo))
+            return c < 0;
+        if (const int c = texto(a.fornec, b.fornec, a.doc->codFornec, b.doc->codFornec))
+            return c < 0;
+        return a.doc->modelo < b.doc->modelo;
+    });
     std::vector<const DocSefaz *> ordem;
     ordem.reserve(chaves.size());
-    for (const auto &c : chaves)
-        ordem.push_back(c.second);
+    for (const Chave &c : chaves)
+        ordem.push_back(c.doc);
     return ordem;
 }
 
@@ -349,6 +376,9 @@ private:
     // number does not fit are left out.
     void itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> &grupo, const std::function<void()> &escreve);
 
+    // Whether the unit has its factor, asked once per unit.
+    bool temFator(const QString &unid);
+
     FonteSefaz &fonte_;
     const PedidoSefaz &pedido_;
     const ProgressoSefaz &progresso_;
@@ -356,17 +386,26 @@ private:
     const int layout_;
     db::TabelaMemoria &produtos_;
     int passo_ = 0;
-    std::vector<DocSefaz> docs_;
+    DocumentosSefaz lidos_;
     std::vector<const DocSefaz *> ordem_;
     std::vector<InventSefaz> invent_;
     QHash<ChaveTexto, QString> numeros_;
+    QHash<ChaveTexto, bool> comFator_;
     // The product table gathered item by item and put in once, before the table is read.
     ProdutosDaGeracao incluidos_;
-    // An item's product number and description as the item files write them, by code and name.
-    struct ProdutoLinha {
+    // What the passes work out once per product the items name (lidos_.produtos): its ICMS
+    // code and standard unit as the table takes them, whether its unit has a factor, and the
+    // number, description and conversion its item lines write.
+    struct PorProduto {
+        bool lido = false;
+        bool icmsValido = false;
+        QString unidPadrao, icms;
+        signed char comFator = -1;
+        bool temLinha = false;
         QByteArray numero, descricao;
+        ConversaoUnid conversao;
     };
-    QHash<std::pair<ChaveTexto, ChaveTexto>, ProdutoLinha> linhasProduto_;
+    std::vector<PorProduto> porProduto_;
     // The product table's descriptions as its file wrote them, by code and name.
     QHash<std::pair<ChaveTexto, ChaveTexto>, QByteArray> descricoes_;
 };
@@ -374,19 +413,30 @@ private:
 bool GeracaoSefaz::leProdutosDosDocumentos()
 {
     produtos_.esvazia();
-    docs_ = fonte_.documentos(pedido_.inicio, pedido_.fim);
-    ordem_ = ordenaDocsSefaz(docs_);
+    lidos_ = fonte_.documentos(pedido_.inicio, pedido_.fim);
+    ordem_ = ordenaDocsSefaz(lidos_.docs);
+    porProduto_.assign(lidos_.produtos.size(), PorProduto());
     ++passo_;
     int feito = 0;
     for (const DocSefaz *d : ordem_) {
         for (const ItemSefaz &it : d->itens) {
-            if (!icmsSefazValido(it.codICMS)) {
+            const ProdutoSefaz &p = lidos_.produtos[size_t(it.produto)];
+            PorProduto &pp = porProduto_[size_t(it.produto)];
+            if (!pp.lido) {
+                pp.lido = true;
+                pp.icmsValido = icmsSefazValido(p.codICMS);
+                if (pp.icmsValido) {
+                    pp.unidPadrao = fonte_.unidPadrao(p.unid);
+                    pp.icms = p.codICMS.trimmed();
+                }
+            }
+            if (!pp.icmsValido) {
                 r_.erro = QStringLiteral("Código de ICMS \"%1\" inválido no produto %2 do %3.")
-                              .arg(it.codICMS.trimmed(), it.codProd, nomeDocSefaz(*d));
+                              .arg(p.codICMS.trimmed(), p.codProd, nomeDocSefaz(*d));
                 return false;
             }
-            if (const ResultadoRegra r = incluidos_.inclui(it.codProd, it.prod, fonte_.unidPadrao(it.unid), it.codICMS.trimmed());
-                !r) {
+            // Every item, in the files' order: a later item may change its product's name.
+            if (const ResultadoRegra r = incluidos_.inclui(p.codProd, p.prod, pp.unidPadrao, pp.icms); !r) {
                 r_.erro = r.mensagem;
                 return false;
             }
@@ -437,17 +487,18 @@ std::vector<const DocSefaz *> GeracaoSefaz::entradas() const
     return e;
 }
 
+bool GeracaoSefaz::temFator(const QString &unid)
+{
+    auto it = comFator_.constFind(unid);
+    if (it == comFator_.constEnd())
+        it = comFator_.insert(unid, fonte_.conversao(unid).valida);
+    return *it;
+}
+
 bool GeracaoSefaz::confereFatores()
 {
     QStringList semFator;
     // Each unit asked once; the line naming a unit without factor made only for those.
-    QHash<ChaveTexto, bool> validas;
-    auto valida = [&](const QString &unid) {
-        auto it = validas.constFind(unid);
-        if (it == validas.constEnd())
-            it = validas.insert(unid, fonte_.conversao(unid).valida);
-        return *it;
-    };
     auto poe = [&](const QString &linha) {
         if (!semFator.contains(linha))
             semFator << linha;
@@ -456,11 +507,16 @@ bool GeracaoSefaz::confereFatores()
     for (const std::vector<const DocSefaz *> &g : {entradas(), saidas})
         for (const DocSefaz *d : g)
             if (!NumeroDocumento(d->codigo).isEmpty())
-                for (const ItemSefaz &it : d->itens)
-                    if (!valida(it.unid))
-                        poe(semFatorSefaz(it.unid, it.codProd, nomeDocSefaz(*d)));
+                for (const ItemSefaz &it : d->itens) {
+                    PorProduto &pp = porProduto_[size_t(it.produto)];
+                    const ProdutoSefaz &p = lidos_.produtos[size_t(it.produto)];
+                    if (pp.comFator < 0)
+                        pp.comFator = temFator(p.unid) ? 1 : 0;
+                    if (pp.comFator == 0)
+                        poe(semFatorSefaz(p.unid, p.codProd, nomeDocSefaz(*d)));
+                }
     for (const InventSefaz &l : invent_)
-        if (!valida(l.unid))
+        if (!temFator(l.unid))
             poe(semFatorSefaz(l.unid, l.codProd,
                               QStringLiteral("inventário de %1/%2").arg(l.periodo.mid(4, 2), l.periodo.left(4))));
     if (semFator.isEmpty())
@@ -529,7 +585,6 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
     };
     // A document's date as the files write it, made once per day.
     QHash<qint64, QByteArray> datas;
-    QHash<ChaveTexto, ConversaoUnid> conversoes;
     // Room for a block and a document's lines (about a hundred bytes each) at once: the
     // bytes are handed on after the document that fills the block.
     qsizetype maiorDoc = 0;
@@ -554,26 +609,23 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
             data = datas.insert(dia, emCp1252(dataSefaz(d->dtEmissao, layout_)));
         const QByteArray uf = emCp1252(d->uf);
         for (const ItemSefaz &it : d->itens) {
-            auto conv = conversoes.constFind(it.unid);
-            if (conv == conversoes.constEnd())
-                conv = conversoes.insert(it.unid, fonte_.conversao(it.unid));
-            // Rounded once, to the decimals written.
-            const Fixo quant = conv->quantidade(it.quant, layout_ == 3 ? 2 : 3);
-            const Fixo valor = conv->valorUnitario(it.vrLiq, 2);
-            const std::pair<QString, QString> chave(it.codProd, it.prod);
-            auto prod = linhasProduto_.constFind(chave);
-            if (prod == linhasProduto_.constEnd()) {
-                const auto desc = descricoes_.constFind(chave);
-                prod = linhasProduto_.insert(chave, ProdutoLinha{emCp1252(numeroProduto(it.codProd)),
-                                                                 desc != descricoes_.constEnd()
-                                                                     ? *desc
-                                                                     : emCp1252(Descricao(it.codProd, it.prod, layout_))});
+            PorProduto &prod = porProduto_[size_t(it.produto)];
+            if (!prod.temLinha) {
+                const ProdutoSefaz &p = lidos_.produtos[size_t(it.produto)];
+                const auto desc = descricoes_.constFind(std::pair<QString, QString>(p.codProd, p.prod));
+                prod.numero = emCp1252(numeroProduto(p.codProd));
+                prod.descricao = desc != descricoes_.constEnd() ? *desc : emCp1252(Descricao(p.codProd, p.prod, layout_));
+                prod.conversao = fonte_.conversao(p.unid);
+                prod.temLinha = true;
             }
+            // Rounded once, to the decimals written.
+            const Fixo quant = prod.conversao.quantidade(it.quant, layout_ == 3 ? 2 : 3);
+            const Fixo valor = prod.conversao.valorUnitario(it.vrLiq, 2);
             campo(inicio);
             campo(brancos);
             campo(*data);
-            campo(prod->numero);
-            campo(prod->descricao);
+            campo(prod.numero);
+            campo(prod.descricao);
             if (layout_ == 1) {
                 poeNumeroSefaz(arq.bytes, quant, 3, 1, 11);
                 poeNumeroSefaz(arq.bytes, valor, 2, 1, 16);
@@ -690,53 +742,65 @@ int PassosGeracao(bool inventario)
 
 // --- the live tables ---
 
-namespace {
-
-// A document's key as its items name it: the code, and the supplier (and model) of a
-// received one; trailing blanks left out as the engine compares them.
-QString chaveSefaz(OrigemDoc origem, const QString &codigo, const QString &fornec, const QString &modelo)
-{
-    QString k = fixo::SemBrancosFinais(codigo);
-    if (origem != OrigemDoc::Emitido)
-        k += QChar(0x1f) + fornec.trimmed();
-    if (origem == OrigemDoc::MateriaPrima)
-        k += QChar(0x1f) + fixo::SemBrancosFinais(modelo);
-    return k;
-}
-
-} // namespace
-
 // Each pass reads its documents' headers, then their items by one join of the same documents
 // to their items (a select per block of documents cost the engine several times the rows).
-// The join pairs an item with every document of its code; the item goes to the document
-// (known by its row) whose key it names: a received document takes only the items of its
-// supplier and model.  Items in SEQ order (nulls first, as the engine orders them; items of
-// the same SEQ as they were read).
-std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
+// The join pairs an item with its own document, by the whole key: the code, and the supplier
+// (and model) of a received one, a null the same as a null (a model as an empty one); the item
+// goes to the document of the row the join names.  Items in SEQ order (nulls first, as the
+// engine orders them; items of the same SEQ as they were read).
+DocumentosSefaz FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
 {
-    std::vector<DocSefaz> docs;
+    DocumentosSefaz lidos;
+    std::vector<DocSefaz> &docs = lidos.docs;
     fixo::TextosRepetidos textos, textosCab;
+    // The products by the bytes of their four columns as a row brings them.
+    QHash<ChaveBytes, int> produtos;
+    QByteArray chaveProduto;
     db::Conexao *cx = FModuleSif->conexao();
     db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
     tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
     tr.inicia();
 
+    // The product of the row's first four columns (CODPROD, PROD, UNID, CODICMS), named once:
+    // known by their bytes (a null apart from an empty text), their texts taken the first time.
+    auto produtoDaLinha = [&](const db::LinhaLida &r) {
+        chaveProduto.resize(0);
+        for (int c = 0; c < 4; ++c) {
+            if (r.nulo(c)) {
+                chaveProduto.append('\0');
+                continue;
+            }
+            const QByteArrayView cru = r.cru(c);
+            const QString texto = cru.isEmpty() ? r.texto(c) : QString();
+            const QByteArrayView b = cru.isEmpty() ? QByteArrayView(reinterpret_cast<const char *>(texto.constData()),
+                                                                    texto.size() * qsizetype(sizeof(QChar)))
+                                                   : cru;
+            const qint32 n = qint32(b.size());
+            chaveProduto.append(cru.isEmpty() ? '\2' : '\1');
+            chaveProduto.append(reinterpret_cast<const char *>(&n), sizeof n);
+            chaveProduto.append(b.data(), b.size());
+        }
+        const auto visto = produtos.constFind(QByteArray::fromRawData(chaveProduto.constData(), chaveProduto.size()));
+        if (visto != produtos.constEnd())
+            return *visto;
+        const int novo = int(lidos.produtos.size());
+        lidos.produtos.push_back(ProdutoSefaz{textos.toma(r, 0), textos.toma(r, 1), textos.toma(r, 2), textos.toma(r, 3)});
+        produtos.insert(QByteArray(chaveProduto.constData(), chaveProduto.size()), novo);
+        return novo;
+    };
+
     // sqlCab selects CODIGO, OPERACAO, DTEMISSAO, UF (CODFORNEC, MODELO), RDB$DB_KEY; sqlItens
-    // CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, CODDF (CODFORNEC, MODELO), the
-    // document's RDB$DB_KEY.
+    // CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, the document's RDB$DB_KEY.
     auto le = [&](OrigemDoc origem, const QString &sqlCab, const QString &sqlItens) {
         const QVariantList periodo{inicio, fim};
         const size_t primeiro = docs.size();
         QHash<ChaveBytes, size_t> porLinha;
-        std::vector<QString> chaves;
         const bool recebido = origem != OrigemDoc::Emitido;
         const bool materiaPrima = origem == OrigemDoc::MateriaPrima;
-        // Each value read in place from the fetched row; a null reads as an empty text.
-        auto tx = [](const db::LinhaLida &r, int i) { return r.nulo(i) ? QString() : r.texto(i); };
         cx->percorreLidas(tr, sqlCab, periodo, [&](const db::LinhaLida &r) {
             DocSefaz d;
             d.origem = origem;
-            d.codigo = tx(r, 0);
+            d.codigo = r.nulo(0) ? QString() : r.texto(0);
             // The operation, state, supplier and model repeat from document to document: one
             // text each, shared, not one per document.
             d.operacao = textosCab.toma(r, 1);
@@ -748,7 +812,6 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             if (materiaPrima)
                 d.modelo = textosCab.toma(r, c++);
             porLinha.insert(r.bytes(c), docs.size());
-            chaves.push_back(chaveSefaz(origem, d.codigo, d.codFornec, d.modelo));
             docs.push_back(std::move(d));
             return true;
         });
@@ -770,12 +833,12 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             std::vector<fixo::SeqItem> &s = seqs[doLote];
             itens.reserve(itens.size() + lote.size());
             s.reserve(s.size() + loteSeqs.size());
-            std::move(lote.begin(), lote.end(), std::back_inserter(itens));
+            itens.insert(itens.end(), lote.begin(), lote.end());
             s.insert(s.end(), loteSeqs.begin(), loteSeqs.end());
             lote.clear();
             loteSeqs.clear();
         };
-        const int colLinha = materiaPrima ? 10 : recebido ? 9 : 8;
+        constexpr int colLinha = 7;
         cx->percorreLidas(tr, sqlItens, periodo, [&](const db::LinhaLida &r) {
             const QByteArrayView linha = r.cru(colLinha);
             const auto alvo = porLinha.constFind(linha.isEmpty() ? r.bytes(colLinha)
@@ -783,20 +846,11 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
             if (alvo == porLinha.constEnd())
                 return true;
             const size_t i = *alvo - primeiro;
-            if (chaveSefaz(origem, tx(r, 7), recebido ? tx(r, 8) : QString(), materiaPrima ? tx(r, 9) : QString())
-                != chaves[i])
-                return true;
             if (i != doLote) {
                 fechaLote();
                 doLote = i;
             }
-            ItemSefaz &it = lote.emplace_back();
-            it.codProd = textos.toma(r, 0);
-            it.prod = textos.toma(r, 1);
-            it.unid = textos.toma(r, 2);
-            it.codICMS = textos.toma(r, 3);
-            it.quant = r.fixo(4);
-            it.vrLiq = r.fixo(5);
+            lote.push_back(ItemSefaz{produtoDaLinha(r), r.fixo(4), r.fixo(5)});
             loteSeqs.push_back(r.nulo(6) ? fixo::SeqItem(false, 0) : fixo::SeqItem(true, r.inteiro(6)));
             return true;
         });
@@ -804,26 +858,28 @@ std::vector<DocSefaz> FonteSefazBanco::documentos(const QDate &inicio, const QDa
         for (size_t i = 0; i < seqs.size(); ++i)
             fixo::OrdenaPorSeq(seqs[i], docs[primeiro + i].itens);
     };
+    const QString colItens = QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ, i.SEQ, d.RDB$DB_KEY ");
     le(OrigemDoc::MateriaPrima,
        QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, MODELO, RDB$DB_KEY from MPDF where Flag <> 3 "
                       "and DtEnt between ? and ? and ITEM = 'Sim' order by DtEmissao, Codigo"),
-       QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ, i.SEQ, i.CODDF, i.CODFORNEC, "
-                      "i.MODELO, d.RDB$DB_KEY from MPDF d join MPDFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
-                      "and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
+       colItens
+           + QStringLiteral("from MPDF d join MPDFITEM i on i.CodDF = d.Codigo and i.CodFornec is not distinct from d.CodFornec "
+                            "and coalesce(i.Modelo, '') = coalesce(d.Modelo, '') where d.Flag <> 3 "
+                            "and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
     le(OrigemDoc::MaterialDiverso,
        QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, RDB$DB_KEY from MDDF where Flag <> 3 "
                       "and DtEnt between ? and ? and ITEM = 'Sim' order by DtEmissao, Codigo"),
-       QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ, i.SEQ, i.CODDF, i.CODFORNEC, "
-                      "d.RDB$DB_KEY from MDDF d join MDDFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
-                      "and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
+       colItens
+           + QStringLiteral("from MDDF d join MDDFITEM i on i.CodDF = d.Codigo and i.CodFornec is not distinct from d.CodFornec "
+                            "where d.Flag <> 3 and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
     le(OrigemDoc::Emitido,
        QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, RDB$DB_KEY from PADF where Flag <> 3 "
                       "and DtEmissao between ? and ? order by DtEmissao, Codigo"),
-       QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ, i.SEQ, i.CODDF, d.RDB$DB_KEY "
-                      "from PADF d join PADFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
-                      "and d.DtEmissao between ? and ? and i.Flag <> 3"));
+       colItens
+           + QStringLiteral("from PADF d join PADFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
+                            "and d.DtEmissao between ? and ? and i.Flag <> 3"));
     tr.rollback();
-    return docs;
+    return lidos;
 }
 
 std::vector<InventSefaz> FonteSefazBanco::inventario(const QString &periodoIni, const QString &periodoFim)

@@ -41,13 +41,18 @@
 
 namespace vx::sefaz {
 
-struct ItemSefaz {
+// What an item names of its product: code, name, unit and ICMS code, as its row has them.
+struct ProdutoSefaz {
     QString codProd;
     QString prod;
     QString unid;
     QString codICMS;
+};
+
+struct ItemSefaz {
+    int produto = 0;   // its product in DocumentosSefaz::produtos
     Fixo quant;
-    Fixo vrLiq;   // net unit value
+    Fixo vrLiq;        // net unit value
 };
 
 enum class OrigemDoc { MateriaPrima, MaterialDiverso, Emitido };
@@ -61,6 +66,13 @@ struct DocSefaz {
     QDate dtEmissao;
     QString uf;
     std::vector<ItemSefaz> itens;
+};
+
+// The documents read for a generation, and the products their items name: the items of one
+// month name a few hundred products tens of thousands of times, each named once here.
+struct DocumentosSefaz {
+    std::vector<ProdutoSefaz> produtos;
+    std::vector<DocSefaz> docs;
 };
 
 // One stock-taking row (already without zero quantity or value).
@@ -81,7 +93,7 @@ public:
     // Received raw-material documents with items (ITEM "Sim") by entry date, received
     // miscellaneous-material documents likewise, and every issued document by issue date;
     // live rows only, with their live items in stored order.
-    virtual std::vector<DocSefaz> documentos(const QDate &inicio, const QDate &fim) = 0;
+    virtual DocumentosSefaz documentos(const QDate &inicio, const QDate &fim) = 0;
     // Inventory rows of the three tables from period to period (yyyymm), quantity and
     // value above zero.
     virtual std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) = 0;
@@ -94,7 +106,7 @@ public:
 // once per source, which serves one generation).
 class FonteSefazBanco : public FonteSefaz {
 public:
-    std::vector<DocSefaz> documentos(const QDate &inicio, const QDate &fim) override;
+    DocumentosSefaz documentos(const QDate &inicio, const QDate &fim) override;
     std::vector<InventSefaz> inventario(const QString &periodoIni, const QString &periodoFim) override;
     QString unidPadrao(const QString &unid) override;
     ConversaoUnid conversao(const QString &unid) override;

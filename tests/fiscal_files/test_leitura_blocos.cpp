@@ -219,7 +219,8 @@ TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
     // The state item files: received documents entered with items, then the issued ones.
     sefaz::FonteSefazBanco fonte;
     int nRec = 0, nEmi = 0;
-    for (const sefaz::DocSefaz &d : fonte.documentos(ini, fim)) {
+    const sefaz::DocumentosSefaz lidos = fonte.documentos(ini, fim);
+    for (const sefaz::DocSefaz &d : lidos.docs) {
         const int i = d.codigo.mid(1).toInt();
         QStringList esperado, lido;
         if (d.origem == sefaz::OrigemDoc::Emitido) {
@@ -232,7 +233,7 @@ TEST_F(LeituraEmBlocos, CadaDocumentoComSeusItensVivosNaOrdemDeEntrada)
                 esperado << chaveRec(d.codFornec.toInt(), qPrintable(d.modelo), i, seq);
         }
         for (const sefaz::ItemSefaz &it : d.itens)
-            lido << it.codProd;
+            lido << lidos.produtos.at(size_t(it.produto)).codProd;
         EXPECT_EQ(lido, esperado) << qPrintable(d.codigo) << " " << qPrintable(d.codFornec) << " " << qPrintable(d.modelo);
     }
     EXPECT_EQ(nRec, CodigosRecebidos * 3 * 9 / 10);

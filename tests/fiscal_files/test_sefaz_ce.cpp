@@ -19,14 +19,55 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace vx::teste {
 namespace {
 
-using sefaz::DocSefaz;
 using sefaz::InventSefaz;
-using sefaz::ItemSefaz;
 using sefaz::OrigemDoc;
+
+// The stand-in's items and documents with each item's product texts in it; the source hands
+// them over as the generation reads them, each product named once.
+struct ItemSefaz {
+    QString codProd, prod, unid, codICMS;
+    Fixo quant, vrLiq;
+};
+
+struct DocSefaz {
+    OrigemDoc origem = OrigemDoc::Emitido;
+    QString codigo, codFornec, modelo, operacao;
+    QDate dtEmissao;
+    QString uf;
+    std::vector<ItemSefaz> itens;
+};
+
+sefaz::DocumentosSefaz comoLidos(const std::vector<DocSefaz> &docs)
+{
+    sefaz::DocumentosSefaz lidos;
+    std::map<std::tuple<QString, QString, QString, QString>, int> produtos;
+    for (const DocSefaz &d : docs) {
+        sefaz::DocSefaz l;
+        l.origem = d.origem;
+        l.codigo = d.codigo;
+        l.codFornec = d.codFornec;
+        l.modelo = d.modelo;
+        l.operacao = d.operacao;
+        l.dtEmissao = d.dtEmissao;
+        l.uf = d.uf;
+        for (const ItemSefaz &it : d.itens) {
+            const auto chave = std::make_tuple(it.codProd, it.prod, it.unid, it.codICMS);
+            auto p = produtos.find(chave);
+            if (p == produtos.end()) {
+                p = produtos.emplace(chave, int(lidos.produtos.size())).first;
+                lidos.produtos.push_back(sefaz::ProdutoSefaz{it.codProd, it.prod, it.unid, it.codICMS});
+            }
+            l.itens.push_back(sefaz::ItemSefaz{p->second, it.quant, it.vrLiq});
+        }
+        lidos.docs.push_back(std::move(l));
+    }
+    return lidos;
+}
 
 ItemSefaz itemS(const char *cod, const char *prod, const char *unid, const char *icms, const char *qt, const char *vr)
 {
@@ -86,7 +127,7 @@ public:
     std::map<QString, int> fatores{{"UN", 1}, {"PR", 1}, {"LT", 1}, {"DZ", 12}, {"CX", 0}};
     QStringList periodosPedidos;
 
-    std::vector<DocSefaz> documentos(const QDate &, const QDate &) override { return docs; }
+    sefaz::DocumentosSefaz documentos(const QDate &, const QDate &) override { return comoLidos(docs); }
     std::vector<InventSefaz> inventario(const QString &ini, const QString &fim) override
     {
         periodosPedidos << ini << fim;

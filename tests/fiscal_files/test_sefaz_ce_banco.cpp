@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vx::teste {
 namespace {
 
@@ -113,6 +115,70 @@ TEST_F(SefazBanco, SemInventarioTresArquivos)
     ASSERT_GE(msgs.textos().size(), 2);
     EXPECT_EQ(msgs.textos()[1], lista({"Tabela.txt", "ItemEntrada.txt", "ItemSaida.txt"}));
     EXPECT_FALSE(QFile::exists(QDir(pasta.path()).filePath(QStringLiteral("Inventario.txt"))));
+}
+
+// Received documents of one number from several suppliers (or none) and models (or none):
+// each document's lines carry its own items, an item whose supplier or model names no
+// document of the number goes nowhere, and a missing supplier or model is one with no
+// supplier or model.
+TEST_F(SefazBanco, DocumentosDeUmNumeroLevamSoOsSeusItens)
+{
+    const QDate dia(2008, 3, 20);
+    const QVariant nulo;
+    auto doc = [&](const char *tabela, const QVariant &fornec, const QVariant &modelo) {
+        if (QByteArray(tabela) == "MPDF")
+            ins("insert into MPDF (CODIGO, MODELO, CNPJ_CPF, CODFORNEC, OPERACAO, DTEMISSAO, DTENT, UF, ITEM, FLAG) "
+                "values ('777', ?, '1', ?, '01', ?, ?, 'CE', 'Sim', 1)",
+                {modelo, fornec, dia, dia});
+        else
+            ins("insert into MDDF (CODIGO, CNPJ_CPF, CODFORNEC, OPERACAO, DTEMISSAO, DTENT, UF, ITEM, FLAG) "
+                "values ('888', '1', ?, '01', ?, ?, 'CE', 'Sim', 1)",
+                {fornec, dia, dia});
+    };
+    auto item = [&](const char *tabela, const QVariant &fornec, const QVariant &modelo, const char *cod) {
+        if (QByteArray(tabela) == "MPDF")
+            ins("insert into MPDFITEM (CODDF, CODFORNEC, MODELO, CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, FLAG) "
+                "values ('777', ?, ?, ?, 'ITEM', 'UN', '01', 1, 1, 1)",
+                {fornec, modelo, cod});
+        else
+            ins("insert into MDDFITEM (CODDF, CODFORNEC, CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, FLAG) "
+                "values ('888', ?, ?, 'ITEM', 'UN', '01', 1, 1, 1)",
+                {fornec, cod});
+    };
+    doc("MPDF", 5, "01");
+    doc("MPDF", 6, "01");
+    doc("MPDF", nulo, nulo);
+    doc("MDDF", 7, nulo);
+    doc("MDDF", nulo, nulo);
+    struct {
+        const char *tabela;
+        QVariant fornec, modelo;
+        const char *cod;
+        bool vai;
+    } itens[] = {
+        {"MPDF", 5, "01", "A5", true},   {"MPDF", 6, "01", "B6", true},  {"MPDF", nulo, nulo, "C0", true},
+        {"MPDF", nulo, "", "D0", true},  {"MPDF", 5, "02", "X5", false}, {"MPDF", 7, "01", "X7", false},
+        {"MDDF", 7, nulo, "M7", true},   {"MDDF", nulo, nulo, "N0", true}, {"MDDF", 5, nulo, "X8", false},
+    };
+    for (const auto &i : itens)
+        item(i.tabela, i.fornec, i.modelo, i.cod);
+
+    TFSEFAZ_CE f;
+    f.show();
+    gera(f, false);
+    const QList<QByteArray> linhas = le("ItemEntrada.txt").split('\n');
+    for (const auto &i : itens) {
+        const QByteArray desc = QByteArray(i.cod) + "-ITEM";
+        const auto n = std::count_if(linhas.begin(), linhas.end(), [&](const QByteArray &l) { return l.contains(desc); });
+        EXPECT_EQ(n, i.vai ? 1 : 0) << i.cod;
+    }
+    // The documents by number, then supplier (no supplier after every number).
+    QByteArrayList ordem;
+    for (const QByteArray &l : linhas)
+        for (const char *c : {"A5", "B6", "C0", "D0", "M7", "N0"})
+            if (l.contains(QByteArray(c) + "-ITEM"))
+                ordem << c;
+    EXPECT_EQ(ordem.join(' '), "A5 B6 C0 D0 M7 N0");
 }
 
 TEST_F(SefazBanco, PeriodoInicialInvalidoNaoPergunta)
