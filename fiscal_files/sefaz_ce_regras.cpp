@@ -394,13 +394,12 @@ private:
     // The product table gathered item by item and put in once, before the table is read.
     ProdutosDaGeracao incluidos_;
     // What the passes work out once per product the items name (lidos_.produtos): its ICMS
-    // code and standard unit as the table takes them, whether its unit has a factor, and the
-    // number, description and conversion its item lines write.
+    // code and standard unit as the table takes them, and the number, description and
+    // conversion its item lines write.
     struct PorProduto {
         bool lido = false;
         bool icmsValido = false;
         QString unidPadrao, icms;
-        signed char comFator = -1;
         bool temLinha = false;
         QByteArray numero, descricao;
         ConversaoUnid conversao;
@@ -508,11 +507,8 @@ bool GeracaoSefaz::confereFatores()
         for (const DocSefaz *d : g)
             if (!NumeroDocumento(d->codigo).isEmpty())
                 for (const ItemSefaz &it : d->itens) {
-                    PorProduto &pp = porProduto_[size_t(it.produto)];
                     const ProdutoSefaz &p = lidos_.produtos[size_t(it.produto)];
-                    if (pp.comFator < 0)
-                        pp.comFator = temFator(p.unid) ? 1 : 0;
-                    if (pp.comFator == 0)
+                    if (!temFator(p.unid))
                         poe(semFatorSefaz(p.unid, p.codProd, nomeDocSefaz(*d)));
                 }
     for (const InventSefaz &l : invent_)
