@@ -4,6 +4,7 @@
 
 #include "core/controle.h"
 #include "core/db/conexao.h"
+#include "core/test_acesso_comum.h"
 #include "core/test_modulos_comum.h"
 #include "fiscal_files/sefaz_ce.h"
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -66,13 +68,15 @@ protected:
         QFile f(QDir(pasta.path()).filePath(QString::fromLatin1(nome)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
     }
+    // The months typed, the folder given, "Gerar" clicked; the question about the inventory
+    // answered.
     void gera(TFSEFAZ_CE &f, bool inventario)
     {
-        f.MEdInicial->setText(QStringLiteral("03/2008"));
-        f.MEdFinal->setText(QStringLiteral("03/2008"));
+        Digita(f.MEdInicial, QStringLiteral("032008"));
+        Digita(f.MEdFinal, QStringLiteral("032008"));
         f.DirListBoxDest->setText(pasta.path());
         msgs.responde(inventario ? BotaoMsg::Sim : BotaoMsg::Nao);
-        f.BtnGerarClick();
+        QTest::mouseClick(f.BtnGerar, Qt::LeftButton);
     }
     QString lista(QStringList nomes)
     {
