@@ -179,10 +179,10 @@ uint32_t LinhasDoLivro::novoDocumento(DocLinha dl)
 {
     // The code and the party as the table keeps them (cut to their fields) and as its
     // look-up compares them (any letter case); a text that does not fit is never found.
-    const QString chave = dl.codDF.left(TamCodDF).toCaseFolded() + QChar(0x1f) + dl.cnpj.left(TamCNPJ).toCaseFolded();
+    ChaveDocLinha chave{dl.codDF.left(TamCodDF).toCaseFolded(), dl.cnpj.left(TamCNPJ).toCaseFolded()};
     dl.chave = m_chavesDoc.value(chave, uint32_t(m_chavesDoc.size()));
     if (dl.chave == uint32_t(m_chavesDoc.size())) {
-        m_chavesDoc.insert(chave, dl.chave);
+        m_chavesDoc.insert(std::move(chave), dl.chave);
         m_primeiraDaChave.push_back(SemDoc);
         m_ultimaDaChave.push_back(SemDoc);
     }
@@ -459,7 +459,7 @@ std::vector<uint32_t> LinhasDoLivro::ordemNaTabela() const
 }
 
 void LinhasDoLivro::empacota(const std::vector<uint32_t> &ordem, const QHash<ChaveTexto, int> *numeros,
-                             db::TabelaMemoria &t, db::TabelaMemoria::Carga &carga) const
+                             db::TabelaMemoria &t, db::TabelaMemoria::Carga &carga)
 {
     // The rows packed straight from the lines, each field as its setter would have written
     // it, and put into the table at once, in its order.
@@ -483,6 +483,21 @@ void LinhasDoLivro::empacota(const std::vector<uint32_t> &ordem, const QHash<Cha
     const int tamCNPJ = numeros ? t.campo(QStringLiteral("CNPJ")).tamanho() : 0;
     auto numero = [&](const QString &cnpj) {
         return numeros->constFind((tamCNPJ > 0 ? cnpj.left(tamCNPJ) : cnpj).toCaseFolded());
+    };
+    // A block of lines, or of documents, is freed once its last row is packed: the lines come
+    // nearly in the order they were booked, so the rows take the blocks' place as they go.
+    std::vector<uint32_t> linhasFaltam(m_linhas.blocos()), usosFaltam(m_docs.blocos());
+    for (size_t b = 0; b < linhasFaltam.size(); ++b)
+        linhasFaltam[b] = uint32_t(m_linhas.tamanhoDoBloco(b));
+    for (size_t k = 0; k < m_linhas.size(); ++k) {
+        const Linha &l = m_linhas[k];
+        ++usosFaltam[m_docs.bloco(l.doc)];
+        if (l.docEspecie != SemDoc)
+            ++usosFaltam[m_docs.bloco(l.docEspecie)];
+    }
+    auto usado = [&](uint32_t doc) {
+        if (doc != SemDoc && --usosFaltam[m_docs.bloco(doc)] == 0)
+            m_docs.libera(m_docs.bloco(doc));
     };
     carga.reserva(ordem.size());
     for (uint32_t k : ordem) {
@@ -523,6 +538,11 @@ void LinhasDoLivro::empacota(const std::vector<uint32_t> &ordem, const QHash<Cha
             }
         }
         carga.terminaLinha();
+        const uint32_t doc = l.doc, docEspecie = l.docEspecie;
+        if (--linhasFaltam[m_linhas.bloco(k)] == 0)
+            m_linhas.libera(m_linhas.bloco(k));
+        usado(doc);
+        usado(docEspecie);
     }
 }
 
@@ -531,12 +551,19 @@ void LinhasDoLivro::gravaLinhas(const QHash<ChaveTexto, int> *numeros)
     // The look-ups of the lines' keys are done with.
     std::vector<uint32_t>().swap(m_primeiraDaChave);
     std::vector<uint32_t>().swap(m_ultimaDaChave);
-    m_chavesDoc = QHash<ChaveTexto, uint32_t>();
+    m_chavesDoc = QHash<ChaveDocLinha, uint32_t>();
     m_chavesTexto = QHash<ChaveTexto, uint32_t>();
     std::vector<uint32_t> ordem = ordemNaTabela();
     db::TabelaMemoria &t = *TabelasFiscaisDaExecucao().CDSLvEntSaida;
     db::TabelaMemoria::Carga carga(t);
-    empacota(ordem, numeros, t, carga);
+    try {
+        empacota(ordem, numeros, t, carga);
+    } catch (...) {
+        // Packing frees the lines as it goes: none is left to put in again.
+        m_linhas.clear();
+        m_docs.clear();
+        throw;
+    }
     // The lines go before the table takes the rows.
     std::vector<uint32_t>().swap(ordem);
     m_linhas.clear();

@@ -20,6 +20,17 @@
 
 namespace vx::livro {
 
+// A document's part of a book line's key: its code and party as the book table keeps them
+// (cut to their fields) and compares them (any letter case).
+struct ChaveDocLinha {
+    QString codigo, cnpj;
+    bool operator==(const ChaveDocLinha &o) const { return codigo == o.codigo && cnpj == o.cnpj; }
+};
+inline size_t qHash(const ChaveDocLinha &k, size_t semente = 0) noexcept
+{
+    return HashTexto(k.cnpj, HashTexto(k.codigo, semente));
+}
+
 // The book's lines gathered in plain structures while the month's documents are booked, then
 // put into CDSLvEntSaida at once, already in the table's order (a locate, an edit or append
 // and a post per item line cost more than reading the rows).  While one lives, the item line
@@ -119,6 +130,12 @@ private:
             m_blocos.clear();
             m_n = 0;
         }
+        // The block of element i, how many blocks there are and how many elements block b holds.
+        static size_t bloco(size_t i) { return i >> Bits; }
+        size_t blocos() const { return m_blocos.size(); }
+        size_t tamanhoDoBloco(size_t b) const { return b + 1 < m_blocos.size() ? Tam : m_n - (b << Bits); }
+        // Frees block b: nothing of it is read again (clear comes next).
+        void libera(size_t b) { m_blocos[b].reset(); }
 
     private:
         static constexpr size_t Bits = 8, Tam = size_t(1) << Bits;
@@ -140,9 +157,10 @@ private:
     void gravaLinhas(const QHash<ChaveTexto, int> *numeros);
     // The lines' numbers in the order of the table's index.
     std::vector<uint32_t> ordemNaTabela() const;
-    // The rows of the lines, in that order, packed for the table (each party's number by its CNPJ).
+    // The rows of the lines, in that order, packed for the table (each party's number by its
+    // CNPJ); the lines and documents freed as they are packed (they are done with).
     void empacota(const std::vector<uint32_t> &ordem, const QHash<ChaveTexto, int> *numeros, db::TabelaMemoria &t,
-                  db::TabelaMemoria::Carga &carga) const;
+                  db::TabelaMemoria::Carga &carga);
     void cargaPartes(const std::deque<ParteNova> &partes, const std::vector<size_t> &ordem, bool numeradas);
 
     Blocos<DocLinha> m_docs;
@@ -152,7 +170,7 @@ private:
     // The first and last line of each document key: a line is looked for among its
     // document's lines (a few), the first made with its key found.
     std::vector<uint32_t> m_primeiraDaChave, m_ultimaDaChave;
-    QHash<ChaveTexto, uint32_t> m_chavesDoc;     // a document's key text -> its number
+    QHash<ChaveDocLinha, uint32_t> m_chavesDoc;   // a document's key -> its number
     QHash<ChaveTexto, uint32_t> m_chavesTexto;   // an item text's key -> its number
     QHash<ChaveTexto, TextoChave> m_cfops, m_codigos;
     std::vector<QString> m_textos;

@@ -15,7 +15,8 @@
 #include <QHash>
 #include <QVariant>
 
-#include <deque>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vx::livro {
@@ -120,16 +121,50 @@ const char *const ColunasEmitidoLv =
     "a.IBASEICMS, a.IVRICMS, a.BASEIPI, a.IVRIPI, a.OVRIPI, a.NVRIPI, a.SIMPLESCREDICMS, a.SIMPLESVRCREDICMS, "
     "a.SUFRAMA, b.SERIE, b.SUBSERIE, b.SERIENUM";
 
+// What an issued document's header holds until its items come: the fields of DocLv an issued
+// document sets, and its items once read (a whole DocLv is half as large again).
+struct EmitidoLidoLv {
+    QString codigo, cnpj, cgf, nome, uf, modelo, operacao, cfop, serie, subSerie, serieNum;
+    QDate dtEmissao;
+    Fixo vrLiqDF, vrFrete, vrSeguro, vrOutras, descont;
+    std::vector<ItemLv> itens;
+
+    // The document, its fields and items taken.
+    DocLv toma()
+    {
+        DocLv d;
+        d.origem = OrigemLv::Emitido;
+        d.codigo = std::move(codigo);
+        d.cnpj = std::move(cnpj);
+        d.cgf = std::move(cgf);
+        d.nome = std::move(nome);
+        d.uf = std::move(uf);
+        d.modelo = std::move(modelo);
+        d.operacao = std::move(operacao);
+        d.cfop = std::move(cfop);
+        d.serie = std::move(serie);
+        d.subSerie = std::move(subSerie);
+        d.serieNum = std::move(serieNum);
+        d.dtEmissao = dtEmissao;
+        d.vrLiqDF = vrLiqDF;
+        d.vrFrete = vrFrete;
+        d.vrSeguro = vrSeguro;
+        d.vrOutras = vrOutras;
+        d.descont = descont;
+        d.itens = std::move(itens);
+        return d;
+    }
+};
+
 // An issued document from its row (ColunasEmitidoLv), without its items.  Its codes repeat
 // from document to document (the state, the model, the operation, the CFOP, the series, not
 // its number in the series): the month's headers are held until their items come, each code
 // once.
-DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, fixo::TextosRepetidos &textos)
+EmitidoLidoLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, fixo::TextosRepetidos &textos)
 {
     auto tx = [&](int i) { return textos.toma(r, i); };
     auto fx = [&r](int i) { return r.fixo(i); };
-    DocLv d;
-    d.origem = OrigemLv::Emitido;
+    EmitidoLidoLv d;
     d.codigo = r.texto(0);
     d.cnpj = r.texto(1);
     d.cgf = r.texto(2);
@@ -171,6 +206,54 @@ DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, fixo::Te
 
 } // namespace
 
+namespace {
+
+// The month's issued headers until their items come, each with its row's key (a document's
+// RDB$DB_KEY): in blocks of a fixed size, never moved as they grow (one array grown by
+// doubling moved every header each time), each block freed as soon as its documents are
+// handed over, so that the book's own lines take its place.
+class CabecalhosLv
+{
+public:
+    void poe(EmitidoLidoLv d, QByteArrayView chave)
+    {
+        if (chave.size() != TamChave)
+            throw db::ErroBanco(QStringLiteral("A chave de um documento emitido não tem %1 bytes.").arg(TamChave));
+        if ((m_n >> Bits) == m_blocos.size())
+            m_blocos.emplace_back(new Cab[Tam]);
+        Cab &c = lugar(m_n++);
+        c.doc = std::move(d);
+        std::memcpy(c.chave, chave.data(), TamChave);
+    }
+    size_t size() const { return m_n; }
+    EmitidoLidoLv &operator[](size_t i) { return lugar(i).doc; }
+    // Whether the row i is of the document of this key.
+    bool daChave(size_t i, QByteArrayView chave) const
+    {
+        return chave.size() == TamChave && std::memcmp(lugar(i).chave, chave.data(), TamChave) == 0;
+    }
+    // The row i handed over: its block freed with its last.
+    void entregue(size_t i)
+    {
+        if ((i & (Tam - 1)) == Tam - 1 || i + 1 == m_n)
+            m_blocos[i >> Bits].reset();
+    }
+
+private:
+    static constexpr int TamChave = 8;
+    struct Cab {
+        EmitidoLidoLv doc;
+        char chave[TamChave];
+    };
+    static constexpr size_t Bits = 6, Tam = size_t(1) << Bits;
+    Cab &lugar(size_t i) { return m_blocos[i >> Bits][i & (Tam - 1)]; }
+    const Cab &lugar(size_t i) const { return m_blocos[i >> Bits][i & (Tam - 1)]; }
+    std::vector<std::unique_ptr<Cab[]>> m_blocos;
+    size_t m_n = 0;
+};
+
+} // namespace
+
 bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString &operacao,
                            const std::function<bool(const DocLv &)> &comDoc)
 {
@@ -204,17 +287,12 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     const int dec = df::Decimais();
     const QString regime = df::Regime();
 
-    // The month's headers in blocks (one array grown by doubling moved every header each time).
-    std::deque<DocLv> docs;
-    std::deque<QByteArray> linhas;
-    QHash<ChaveBytes, size_t> primeiraDe;
+    // The month's headers, each with its row's key (one per live AIDF row of a document).
+    CabecalhosLv docs;
     const int nDoc = int(QString::fromLatin1(ColunasEmitidoLv).count(QLatin1Char(',')) + 1);
     fixo::TextosRepetidos textos;
     leitura.percorreLidas(sqlDocs, params, [&](const db::LinhaLida &r) {
-        docs.push_back(emitidoLv(r, dec, regime, textos));
-        linhas.push_back(r.bytes(nDoc));
-        if (!primeiraDe.contains(linhas.back()))   // a document's rows come together: the first kept
-            primeiraDe.insert(linhas.back(), docs.size() - 1);
+        docs.poe(emitidoLv(r, dec, regime, textos), r.cru(nDoc));
     });
     if (contados)
         contados(int(docs.size()));
@@ -223,15 +301,15 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     size_t entregues = 0;
     auto entregaAte = [&](size_t ate) {
         for (; inteiro && entregues < ate; ++entregues) {
-            if (!comDoc(docs[entregues]))
+            if (!comDoc(docs[entregues].toma()))
                 inteiro = false;
-            docs[entregues] = DocLv();   // booked: nothing of it kept
+            docs.entregue(entregues);   // booked: nothing of it kept
         }
         return inteiro;
     };
-    // The items of the document being read, with their SEQ; its first row.
+    // The items of the document being read, with their SEQ; its rows [atual, fimAtual).
     std::vector<std::pair<QVariant, ItemLv>> lidos;
-    size_t atual = size_t(-1);
+    size_t atual = size_t(-1), fimAtual = 0;
     auto fechaItens = [&] {
         if (atual == size_t(-1))
             return;
@@ -239,20 +317,24 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
         fixo::OrdenaItensDeEntrada(lidos, itens);
         lidos.clear();
         // Every row of the document (one per live AIDF row) takes its items.
-        for (size_t k = atual + 1; k < docs.size() && linhas[k] == linhas[atual]; ++k)
+        for (size_t k = atual + 1; k < fimAtual; ++k)
             docs[k].itens = itens;
         docs[atual].itens = std::move(itens);
     };
-    QByteArray linhaAtual;
     leitura.percorreLidasAte(sqlItens, params, [&](const db::LinhaLida &r) {
-        const QByteArrayView linha = r.cru(nItem);
-        if (atual == size_t(-1) || linha != linhaAtual) {
+        const QByteArrayView chave = r.cru(nItem);
+        if (atual == size_t(-1) || !docs.daChave(atual, chave)) {
             fechaItens();
-            linhaAtual = linha.toByteArray();
-            const auto it = primeiraDe.constFind(linhaAtual);
-            if (it == primeiraDe.constEnd() || *it < entregues)
+            // The documents come in the headers' order: this one after the last, those
+            // between without items.
+            size_t k = fimAtual;
+            while (k < docs.size() && !docs.daChave(k, chave))
+                ++k;
+            if (k == docs.size())
                 throw db::ErroBanco(QStringLiteral("Os itens dos documentos emitidos não vieram na ordem dos documentos."));
-            atual = *it;
+            atual = k;
+            for (fimAtual = k + 1; fimAtual < docs.size() && docs.daChave(fimAtual, chave); ++fimAtual) {
+            }
             if (!entregaAte(atual))   // the documents before it have all their items
                 return false;
         }

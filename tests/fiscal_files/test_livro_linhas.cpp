@@ -509,6 +509,51 @@ TEST_F(LivroLinhas, LinhasJuntadasNoProgramaIguaisAsLancadasNaTabela)
     EXPECT_EQ(livro().recordCount(), 3);
 }
 
+// A busy month gathered gives the table what booking each item into it gives, when the
+// table's order is far from the order the documents came in (the days run backwards and
+// come round again), with hundreds of documents and lines, and a document booked again
+// long after under the same number and party, with a model without a species: its items
+// join the lines of the first, which keep the first one's species.
+TEST_F(LivroLinhas, MesLongoForaDeOrdemJuntadoIgualAoDaTabela)
+{
+    std::vector<DocLv> docs;
+    for (int i = 0; i < 700; ++i) {
+        const bool denovo = i % 7 == 6 && i >= 300;
+        const int base = denovo ? i - 300 : i;
+        DocLv d = docLv(OrigemLv::Emitido, "", "");
+        d.codigo = QStringLiteral("%1").arg(base, 6, 10, QLatin1Char('0'));
+        d.cnpj = QStringLiteral("%1.111.111/0001-11").arg(base % 50, 2, 10, QLatin1Char('0'));
+        d.dtEmissao = QDate(2008, 3, 28 - i % 28);
+        if (denovo)
+            d.modelo = QStringLiteral("99");
+        for (int k = 0; k <= base % 3; ++k) {
+            ItemLv it = itemLv(k % 2 ? "6.101" : "5.101", base % 2 ? "12" : "17", "10", "10", base % 2 ? "1,2" : "1,7");
+            if (base % 5 == 0) {
+                it.baseIPI = Fixo(10);
+                it.nIPI = Fixo(10);
+                it.nVrIPI = Fixo(1);
+            }
+            d.itens.push_back(it);
+        }
+        docs.push_back(std::move(d));
+    }
+    for (const DocLv &d : docs)
+        ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01"))) << qPrintable(d.codigo);
+    const QStringList naTabela = linhasDe(livro());
+    TabelasFiscaisDaExecucao().esvaziaTodas();
+    {
+        livro::LinhasDoLivro juntas;
+        for (const DocLv &d : docs)
+            ASSERT_TRUE(livro::LancaDocumento(d, QStringLiteral("01"))) << qPrintable(d.codigo);
+        juntas.grava();
+    }
+    EXPECT_EQ(linhasDe(livro()), naTabela);
+    EXPECT_GT(naTabela.size(), 1000);
+    // The documents booked again joined the first ones' lines, which kept their species.
+    EXPECT_EQ(naTabela.filter(QStringLiteral("Especie=QString:NF1|")).size(), naTabela.size());
+    EXPECT_EQ(naTabela.filter(QStringLiteral("CodDF=QString:000007|")).size(), 2);
+}
+
 // The entry book's month of the test below: its documents and its bills.
 std::vector<DocLv> documentosDeEntrada()
 {
