@@ -71,6 +71,8 @@ std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, Fixo total, 
     // first (or, for a total below the values taken down, taken one each from those that lost
     // least).  Each value stays within one unit of its exact value.
     const Fixo um = Fixo::deEscalado(1, -casas);   // one unit of the last decimal kept
+    if (valores.size() == 1 && total.arredonda(casas) == total)
+        return {total};   // the one value takes the whole total
     std::vector<Fixo> r;
     std::vector<Exato> sobra;
     r.reserve(valores.size());
@@ -90,7 +92,16 @@ std::vector<Fixo> RateiaCentavos(const std::vector<Exato> &valores, Fixo total, 
     std::vector<size_t> ordem(valores.size());
     for (size_t k = 0; k < ordem.size(); ++k)
         ordem[k] = k;
-    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return sobra[a] > sobra[b]; });
+    const auto antes = [&](size_t a, size_t b) { return sobra[a] > sobra[b]; };
+    if (ordem.size() <= 16) {
+        // A few values (a document's lines or items): sorted in place, without the buffer a
+        // stable sort asks for.
+        for (size_t k = 1; k < ordem.size(); ++k)
+            for (size_t j = k; j > 0 && antes(ordem[j], ordem[j - 1]); --j)
+                std::swap(ordem[j], ordem[j - 1]);
+    } else {
+        std::stable_sort(ordem.begin(), ordem.end(), antes);
+    }
     for (size_t k = 0; falta > Fixo(); k = (k + 1) % ordem.size()) {
         r[ordem[k]] += um;
         falta -= um;

@@ -114,6 +114,15 @@ DocLv documento(std::vector<ItemLv> itens, const char *frete)
     return d;
 }
 
+// n copies of each text, in turn.
+std::vector<const char *> copias(std::initializer_list<std::pair<const char *, int>> partes)
+{
+    std::vector<const char *> r;
+    for (const auto &[t, n] : partes)
+        r.insert(r.end(), size_t(n), t);
+    return r;
+}
+
 TEST(RateioCentavos, CentavosDoArredondamentoVaoAsMaioresFracoes)
 {
     struct Caso {
@@ -131,6 +140,14 @@ TEST(RateioCentavos, CentavosDoArredondamentoVaoAsMaioresFracoes)
         {"total above the sum", {"0,005", "0,005", "0,005"}, "0,01", {"0,01", "0,00", "0,00"}},
         {"total below the values taken down", {"1,0049", "2,0001"}, "3,00", {"1,00", "2,00"}},
         {"a cent taken back from the smallest fraction", {"1,009", "2,001"}, "3,00", {"1,00", "2,00"}},
+        {"one value, its sum rounded", {"2,675"}, nullptr, {"2,68"}},
+        {"one value takes the total", {"1,006"}, "1,00", {"1,00"}},
+        // Many values: ties still go to the first of equals, and come back off the last.
+        {"twenty halves of a cent", copias({{"0,005", 20}}), nullptr, copias({{"0,01", 10}, {"0,00", 10}})},
+        {"twenty values, the larger fractions first", copias({{"0,999", 10}, {"0,998", 10}}), nullptr,
+         copias({{"1,00", 17}, {"0,99", 3}})},
+        {"twenty values, a cent back off the last", copias({{"0,5001", 20}}), "9,99",
+         copias({{"0,50", 19}, {"0,49", 1}})},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
