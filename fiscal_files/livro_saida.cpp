@@ -477,7 +477,12 @@ void TFRLvSaida::DetailBand1BeforePrint()
         }
     }
     // Each field read once, straight from the table's row: the totals and the cells share them.
-    auto tx = [t, p](int c) { return t->textoAtual(p[c]); };
+    // The lines of a document repeat its code, party, species, tax and CFOP: a text is kept
+    // from the row before while it is the same.
+    auto tx = [this, t, p](int c) -> const QString & {
+        t->textoNaPosicaoEm(p[c], m_textos[c]);
+        return m_textos[c];
+    };
     const QString doc = tx(CodDF), especie = tx(Especie), imposto = tx(ICMS_IPI);
     const livro::SomaLv v{t->fixoAtual(p[VrContabil]), t->fixoAtual(p[VrBase]), t->fixoAtual(p[VrImpost]),
                           t->fixoAtual(p[VrIsentas]), t->fixoAtual(p[VrOutros])};

@@ -147,6 +147,8 @@ private:
     // The places of the book table's fields the detail band prints, found by name once per
     // printing (-1: not yet).
     int m_posicoes[16] = {-1};
+    // Each field's text of the row before, read again only where it changed.
+    QString m_textos[16];
 };
 
 class TFRelLvSaida : public FormBase
