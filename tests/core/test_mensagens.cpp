@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -175,9 +176,18 @@ TEST(Mensagens, CaixaSoRespondeAsTeclasDaPergunta)
         bool feito = false;
         QTimer relogio;
         relogio.setInterval(10);
+        QElapsedTimer visivel;
         QObject::connect(&relogio, &QTimer::timeout, [&] {
             auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!m || !m->isVisible() || feito)
+                return;
+            // Typed once the box is in front, as the user sees it: a button's letter is
+            // looked for in the active window, and a loaded machine can show the box a moment
+            // before it makes it active.  Not waiting for ever: a box never made active is
+            // typed at after a while, and the case then fails by what it shows.
+            if (!visivel.isValid())
+                visivel.start();
+            if (!m->isActiveWindow() && visivel.elapsed() < 20000)
                 return;
             feito = true;
             for (const Tecla &t : c.naCaixa) {
