@@ -121,50 +121,16 @@ const char *const ColunasEmitidoLv =
     "a.IBASEICMS, a.IVRICMS, a.BASEIPI, a.IVRIPI, a.OVRIPI, a.NVRIPI, a.SIMPLESCREDICMS, a.SIMPLESVRCREDICMS, "
     "a.SUFRAMA, b.SERIE, b.SUBSERIE, b.SERIENUM";
 
-// What an issued document's header holds until its items come: the fields of DocLv an issued
-// document sets, and its items once read (a whole DocLv is half as large again).
-struct EmitidoLidoLv {
-    QString codigo, cnpj, cgf, nome, uf, modelo, operacao, cfop, serie, subSerie, serieNum;
-    QDate dtEmissao;
-    Fixo vrLiqDF, vrFrete, vrSeguro, vrOutras, descont;
-    std::vector<ItemLv> itens;
-
-    // The document, its fields and items taken.
-    DocLv toma()
-    {
-        DocLv d;
-        d.origem = OrigemLv::Emitido;
-        d.codigo = std::move(codigo);
-        d.cnpj = std::move(cnpj);
-        d.cgf = std::move(cgf);
-        d.nome = std::move(nome);
-        d.uf = std::move(uf);
-        d.modelo = std::move(modelo);
-        d.operacao = std::move(operacao);
-        d.cfop = std::move(cfop);
-        d.serie = std::move(serie);
-        d.subSerie = std::move(subSerie);
-        d.serieNum = std::move(serieNum);
-        d.dtEmissao = dtEmissao;
-        d.vrLiqDF = vrLiqDF;
-        d.vrFrete = vrFrete;
-        d.vrSeguro = vrSeguro;
-        d.vrOutras = vrOutras;
-        d.descont = descont;
-        d.itens = std::move(itens);
-        return d;
-    }
-};
-
 // An issued document from its row (ColunasEmitidoLv), without its items.  Its codes repeat
 // from document to document (the state, the model, the operation, the CFOP, the series, not
 // its number in the series): the month's headers are held until their items come, each code
 // once.
-EmitidoLidoLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, fixo::TextosRepetidos &textos)
+DocLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, fixo::TextosRepetidos &textos)
 {
     auto tx = [&](int i) { return textos.toma(r, i); };
     auto fx = [&r](int i) { return r.fixo(i); };
-    EmitidoLidoLv d;
+    DocLv d;
+    d.origem = OrigemLv::Emitido;
     d.codigo = r.texto(0);
     d.cnpj = r.texto(1);
     d.cgf = r.texto(2);
@@ -204,10 +170,6 @@ EmitidoLidoLv emitidoLv(const db::LinhaLida &r, int dec, const QString &regime, 
     return d;
 }
 
-} // namespace
-
-namespace {
-
 // The month's issued headers until their items come, each with its row's key (a document's
 // RDB$DB_KEY): in blocks of a fixed size, never moved as they grow (one array grown by
 // doubling moved every header each time), each block freed as soon as its documents are
@@ -215,7 +177,7 @@ namespace {
 class CabecalhosLv
 {
 public:
-    void poe(EmitidoLidoLv d, QByteArrayView chave)
+    void poe(DocLv d, QByteArrayView chave)
     {
         if (chave.size() != TamChave)
             throw db::ErroBanco(QStringLiteral("A chave de um documento emitido não tem %1 bytes.").arg(TamChave));
@@ -226,7 +188,7 @@ public:
         std::memcpy(c.chave, chave.data(), TamChave);
     }
     size_t size() const { return m_n; }
-    EmitidoLidoLv &operator[](size_t i) { return lugar(i).doc; }
+    DocLv &operator[](size_t i) { return lugar(i).doc; }
     // Whether the row i is of the document of this key.
     bool daChave(size_t i, QByteArrayView chave) const
     {
@@ -242,7 +204,7 @@ public:
 private:
     static constexpr int TamChave = 8;
     struct Cab {
-        EmitidoLidoLv doc;
+        DocLv doc;
         char chave[TamChave];
     };
     static constexpr size_t Bits = 6, Tam = size_t(1) << Bits;
@@ -301,7 +263,7 @@ bool PercorreEmitidosLivro(const QDate &inicio, const QDate &fim, const QString 
     size_t entregues = 0;
     auto entregaAte = [&](size_t ate) {
         for (; inteiro && entregues < ate; ++entregues) {
-            if (!comDoc(docs[entregues].toma()))
+            if (!comDoc(docs[entregues]))
                 inteiro = false;
             docs.entregue(entregues);   // booked: nothing of it kept
         }
