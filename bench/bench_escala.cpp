@@ -1182,6 +1182,9 @@ std::optional<InicioClique> inicioClique;
 
 void clicaMedindo(QObject &form, const char *nome)
 {
+    // The form as the user sees it before clicking: painted.  Shown and filled without the
+    // application's events, it would paint for the first time inside the measure.
+    QCoreApplication::processEvents();
     inicioClique = InicioClique{usoAgora(), Relogio::now()};
     clica(form, nome);
 }
