@@ -165,15 +165,16 @@ void poeBytes(QByteArray &bytes, const QByteArray &b)
     poeBytes(bytes, b.constData(), b.size());
 }
 
-// A quantity or value as Numero writes it, appended to bytes without a text of its own: the
-// value rounded once to `decimais`, a comma before the decimals (none in layout 1, where the
-// digits are zero-filled on the left to `largura`).
-void poeNumeroSefaz(QByteArray &bytes, Fixo valor, int decimais, int layout, int largura)
+// A quantity or value as Numero writes it, into o (room for NumeroSefazMax bytes): the value
+// rounded once to `decimais`, a comma before the decimals (none in layout 1, where the digits
+// are zero-filled on the left to `largura`, at most NumeroSefazMax).  The bytes written.
+constexpr int NumeroSefazMax = 48;
+int escreveNumeroSefaz(char *o, Fixo valor, int decimais, int layout, int largura)
 {
     decimais = std::clamp(decimais, 0, Fixo::CASAS);
     const qint64 b = valor.arredonda(decimais).bruto();
     const quint64 a = b < 0 ? quint64(-(b + 1)) + 1 : quint64(b);
-    char t[48];
+    char t[NumeroSefazMax];
     int n = 0;
     if (b < 0)
         t[n++] = '-';
@@ -198,15 +199,13 @@ void poeNumeroSefaz(QByteArray &bytes, Fixo valor, int decimais, int layout, int
         for (int k = 0; k < decimais; ++k)
             t[n++] = casas[k];
     }
+    int z = 0;
     if (layout == 1 && n < largura) {
-        char zeros[64];
-        const int z = std::min(largura - n, int(sizeof zeros));
-        std::memset(zeros, '0', size_t(z));
-        poeBytes(bytes, zeros, z);
-        for (int k = n + z; k < largura; ++k)
-            bytes.append('0');
+        z = std::min(largura, NumeroSefazMax) - n;
+        std::memset(o, '0', size_t(z));
     }
-    poeBytes(bytes, t, n);
+    std::memcpy(o + z, t, size_t(n));
+    return z + n;
 }
 
 // The bytes of a file's lines handed on to the file as they are made: a buffer of this size,
@@ -401,7 +400,7 @@ private:
         bool icmsValido = false;
         QString unidPadrao, icms;
         bool temLinha = false;
-        QByteArray numero, descricao;
+        QByteArray campos;   // the number and the description, each with its separator
         ConversaoUnid conversao;
     };
     std::vector<PorProduto> porProduto_;
@@ -574,10 +573,10 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
     // product's number and description once per product (a month names a few hundred products
     // in tens of thousands of items), the amounts digit by digit (as Numero writes them).
     const char sep = layout_ == 1 ? 0 : '\t';
-    auto campo = [&](const QByteArray &b) {
-        poeBytes(arq.bytes, b);
+    auto campo = [&](QByteArray &linha, const QByteArray &b) {
+        linha += b;
         if (sep)
-            poeBytes(arq.bytes, &sep, 1);
+            linha += sep;
     };
     // A document's date as the files write it, made once per day.
     QHash<qint64, QByteArray> datas;
@@ -587,6 +586,8 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
     for (const DocSefaz *d : grupo)
         maiorDoc = std::max(maiorDoc, qsizetype(d->itens.size()));
     arq.bytes.reserve(BlocoArquivoSefaz + maiorDoc * 112);
+    const QByteArray brancos = layout_ == 3 ? QByteArrayLiteral("    ") : QByteArrayLiteral("   ");
+    QByteArray inicio, fim;
     int f = 0;
     for (const DocSefaz *d : grupo) {
         if (arq.bytes.size() >= BlocoArquivoSefaz)
@@ -597,47 +598,49 @@ void GeracaoSefaz::itens(ArquivoSefaz &arq, const std::vector<const DocSefaz *> 
             avanca(int(grupo.size()), ++f);
             continue;
         }
-        const QByteArray inicio = emCp1252(num);
-        const QByteArray brancos = layout_ == 3 ? QByteArrayLiteral("    ") : QByteArrayLiteral("   ");
         const qint64 dia = d->dtEmissao.isValid() ? d->dtEmissao.toJulianDay() : std::numeric_limits<qint64>::min();
         auto data = datas.constFind(dia);
         if (data == datas.constEnd())
             data = datas.insert(dia, emCp1252(dataSefaz(d->dtEmissao, layout_)));
-        const QByteArray uf = emCp1252(d->uf);
+        // A line is the document's fields, the product's, the two amounts and the end: the
+        // fields of the document and of the product made once, each with its separator.
+        inicio.resize(0);
+        campo(inicio, emCp1252(num));
+        campo(inicio, brancos);
+        campo(inicio, *data);
+        fim.resize(0);
+        if (layout_ != 3)
+            fim += emCp1252(d->uf);
+        fim += "\r\n";
         for (const ItemSefaz &it : d->itens) {
             PorProduto &prod = porProduto_[size_t(it.produto)];
             if (!prod.temLinha) {
                 const ProdutoSefaz &p = lidos_.produtos[size_t(it.produto)];
                 const auto desc = descricoes_.constFind(std::pair<QString, QString>(p.codProd, p.prod));
-                prod.numero = emCp1252(numeroProduto(p.codProd));
-                prod.descricao = desc != descricoes_.constEnd() ? *desc : emCp1252(Descricao(p.codProd, p.prod, layout_));
+                campo(prod.campos, emCp1252(numeroProduto(p.codProd)));
+                campo(prod.campos, desc != descricoes_.constEnd() ? *desc : emCp1252(Descricao(p.codProd, p.prod, layout_)));
                 prod.conversao = fonte_.conversao(p.unid);
                 prod.temLinha = true;
             }
             // Rounded once, to the decimals written.
             const Fixo quant = prod.conversao.quantidade(it.quant, layout_ == 3 ? 2 : 3);
             const Fixo valor = prod.conversao.valorUnitario(it.vrLiq, 2);
-            campo(inicio);
-            campo(brancos);
-            campo(*data);
-            campo(prod.numero);
-            campo(prod.descricao);
+            char numeros[2 * NumeroSefazMax + 2];
+            int n = 0;
             if (layout_ == 1) {
-                poeNumeroSefaz(arq.bytes, quant, 3, 1, 11);
-                poeNumeroSefaz(arq.bytes, valor, 2, 1, 16);
-                poeBytes(arq.bytes, uf);
-            } else if (layout_ == 2) {
-                poeNumeroSefaz(arq.bytes, quant, 3, 2, 0);
-                poeBytes(arq.bytes, &sep, 1);
-                poeNumeroSefaz(arq.bytes, valor, 2, 2, 0);
-                poeBytes(arq.bytes, &sep, 1);
-                poeBytes(arq.bytes, uf);
+                n += escreveNumeroSefaz(numeros + n, quant, 3, 1, 11);
+                n += escreveNumeroSefaz(numeros + n, valor, 2, 1, 16);
             } else {
-                poeNumeroSefaz(arq.bytes, quant, 2, 3, 0);
-                poeBytes(arq.bytes, &sep, 1);
-                poeNumeroSefaz(arq.bytes, valor, 2, 3, 0);
+                n += escreveNumeroSefaz(numeros + n, quant, layout_ == 2 ? 3 : 2, layout_, 0);
+                numeros[n++] = sep;
+                n += escreveNumeroSefaz(numeros + n, valor, 2, layout_, 0);
+                if (layout_ == 2)
+                    numeros[n++] = sep;
             }
-            poeBytes(arq.bytes, "\r\n", 2);
+            poeBytes(arq.bytes, inicio);
+            poeBytes(arq.bytes, prod.campos);
+            poeBytes(arq.bytes, numeros, n);
+            poeBytes(arq.bytes, fim);
         }
         avanca(int(grupo.size()), ++f);
     }
@@ -751,7 +754,7 @@ DocumentosSefaz FonteSefazBanco::documentos(const QDate &inicio, const QDate &fi
     fixo::TextosRepetidos textos, textosCab;
     // The products by the bytes of their four columns as a row brings them.
     QHash<ChaveBytes, int> produtos;
-    QByteArray chaveProduto;
+    std::vector<char> chaveProduto;
     db::Conexao *cx = FModuleSif->conexao();
     db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
     tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
@@ -759,29 +762,51 @@ DocumentosSefaz FonteSefazBanco::documentos(const QDate &inicio, const QDate &fi
 
     // The product of the row's first four columns (CODPROD, PROD, UNID, CODICMS), named once:
     // known by their bytes (a null apart from an empty text), their texts taken the first time.
+    // The key is written straight into a buffer kept from row to row: a mark per column (null,
+    // the column's bytes, or the UTF-16 of a column that comes only as text), its length and
+    // its bytes.
     auto produtoDaLinha = [&](const db::LinhaLida &r) {
-        chaveProduto.resize(0);
+        QByteArrayView partes[4];
+        QString textos4[4];
+        char marcas[4];
+        size_t tamanho = 0;
         for (int c = 0; c < 4; ++c) {
             if (r.nulo(c)) {
-                chaveProduto.append('\0');
+                marcas[c] = '\0';
+                tamanho += 1;
                 continue;
             }
-            const QByteArrayView cru = r.cru(c);
-            const QString texto = cru.isEmpty() ? r.texto(c) : QString();
-            const QByteArrayView b = cru.isEmpty() ? QByteArrayView(reinterpret_cast<const char *>(texto.constData()),
-                                                                    texto.size() * qsizetype(sizeof(QChar)))
-                                                   : cru;
-            const qint32 n = qint32(b.size());
-            chaveProduto.append(cru.isEmpty() ? '\2' : '\1');
-            chaveProduto.append(reinterpret_cast<const char *>(&n), sizeof n);
-            chaveProduto.append(b.data(), b.size());
+            QByteArrayView b = r.cru(c);
+            marcas[c] = '\1';
+            if (b.isEmpty()) {
+                textos4[c] = r.texto(c);
+                b = QByteArrayView(reinterpret_cast<const char *>(textos4[c].constData()),
+                                   textos4[c].size() * qsizetype(sizeof(QChar)));
+                marcas[c] = '\2';
+            }
+            partes[c] = b;
+            tamanho += 1 + sizeof(qint32) + size_t(b.size());
         }
-        const auto visto = produtos.constFind(QByteArray::fromRawData(chaveProduto.constData(), chaveProduto.size()));
+        if (chaveProduto.size() < tamanho)
+            chaveProduto.resize(std::max(tamanho, size_t(256)));
+        char *p = chaveProduto.data();
+        for (int c = 0; c < 4; ++c) {
+            *p++ = marcas[c];
+            if (marcas[c] == '\0')
+                continue;
+            const qint32 n = qint32(partes[c].size());
+            std::memcpy(p, &n, sizeof n);
+            p += sizeof n;
+            if (n > 0)
+                std::memcpy(p, partes[c].data(), size_t(n));
+            p += n;
+        }
+        const auto visto = produtos.constFind(QByteArray::fromRawData(chaveProduto.data(), qsizetype(tamanho)));
         if (visto != produtos.constEnd())
             return *visto;
         const int novo = int(lidos.produtos.size());
         lidos.produtos.push_back(ProdutoSefaz{textos.toma(r, 0), textos.toma(r, 1), textos.toma(r, 2), textos.toma(r, 3)});
-        produtos.insert(QByteArray(chaveProduto.constData(), chaveProduto.size()), novo);
+        produtos.insert(QByteArray(chaveProduto.data(), qsizetype(tamanho)), novo);
         return novo;
     };
 
