@@ -119,10 +119,6 @@ void rateiaPorLinha(const std::vector<LinhaDoDocumento> &linhas, const std::vect
             somas[n] += exatos[k];
     const std::vector<Fixo> totais = valores::RateiaCentavos(somas);
     for (size_t n = 0; n < linhas.size(); ++n) {
-        if (linhas[n].itens.size() == 1) {
-            porItem[linhas[n].itens.front()] = totais[n];   // the line's one item takes it whole
-            continue;
-        }
         std::vector<Exato> partes;
         partes.reserve(linhas[n].itens.size());
         for (size_t k : linhas[n].itens)
