@@ -105,12 +105,17 @@ QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento)
     // (a third of its work on these rows): it reads the block's rows as they are stored
     // instead, and the program puts them in the index's order (OrdemBlocoRec).  Any other
     // order is sorted in the derived table, and the join keeps it.
+    // Most receivables never had a payment on account: their mark (TEMPC, 0 only where no
+    // payment has their code) gives them a null code to join by, which the engine answers
+    // without reading the payments' index.  A condition on the mark beside the code in the
+    // join would not spare that reading.
     const QString vencimentos = semVencimento ? QStringLiteral("DtVenc is null") : QStringLiteral("DtVenc between :VENCINI and :VENCFIM");
-    const QString rec = selectRec(f, QLatin1String(ColunasRelatorioRec) + QStringLiteral(", Rec.RDB$DB_KEY as REC_CHAVE"),
+    const QString rec = selectRec(f, QLatin1String(ColunasRelatorioRec) + QStringLiteral(", Rec.RDB$DB_KEY as REC_CHAVE, "
+                                                                                       "iif(Rec.TemPC = 0, null, Rec.Codigo) as REC_CODPC"),
                                   vencimentos, QString(), !OrdemBlocoNoPrograma(f));
     return QStringLiteral("select r.*, p.CodDoc as PC_CODDOC, p.Data as PC_DATA, p.Valor as PC_VALOR, "
                           "p.FormaPgto as PC_FORMAPGTO from (")
-         + rec + QStringLiteral(") r left join RecPC p on (p.CodDoc = r.Codigo and p.Flag <> 3)");
+         + rec + QStringLiteral(") r left join RecPC p on (p.CodDoc = r.REC_CODPC and p.Flag <> 3)");
 }
 
 std::vector<int> OrdemBlocoRec(const std::vector<ChaveBlocoRec> &linhas)

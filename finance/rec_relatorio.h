@@ -36,7 +36,7 @@ QString SelectRec(const FiltroRec &f);
 // account (not deleted) beside it: a receivable with none is one row with PC_CODDOC null,
 // one with n payments n rows in a run (the payments in no given order), told apart from the
 // next receivable's by REC_CHAVE.  Columns: the receivable's of ColunasRelatorioRec,
-// REC_CHAVE, PC_CODDOC, PC_DATA, PC_VALOR, PC_FORMAPGTO.  In SelectRec's order, except by
+// REC_CHAVE, REC_CODPC, PC_CODDOC, PC_DATA, PC_VALOR, PC_FORMAPGTO.  In SelectRec's order, except by
 // due date and code (OrdemBlocoNoPrograma): then the runs come in the order the
 // receivables are stored, and OrdemBlocoRec gives the report's.
 QString SelectRecPCsVencimentos(const FiltroRec &f, bool semVencimento);

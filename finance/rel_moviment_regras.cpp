@@ -129,11 +129,14 @@ Selecao SelecaoVendas(const Filtro &f, std::optional<int> codVend)
     return s;
 }
 
+// Whether each receivable had payments on account: looked up only where its mark (TemPC)
+// does not say it never had one.
 Selecao SelecaoRec(const Filtro &f, std::optional<int> codVend)
 {
     Selecao s;
     s.sql << QStringLiteral("select Codigo, Tipo, DtCad, DtPgto, DtVenc, VrLiq, Baixa, VrPgto, CodVend, Vend,")
-          << QStringLiteral("iif(exists(select 1 from RecPC p where p.Flag <> 3 and p.CodDoc = Rec.Codigo), 1, 0) from Rec")
+          << QStringLiteral("iif(Rec.TemPC = 0, 0, iif(exists(select 1 from RecPC p where p.Flag <> 3 and p.CodDoc = Rec.Codigo), 1, 0))")
+          << QStringLiteral("from Rec")
           << QStringLiteral("where Flag <> 3") << QStringLiteral("and DtPgto between ? and ?");
     s.params << f.inicial << f.final_;
     if (codVend) {

@@ -187,7 +187,17 @@ struct Plano {
     QList<Conversao> conversoes;    // columns whose type changed
     QList<Conversao> preenchidas;   // filled by the database, absent from the stored version
     QSet<QString> tabelasMexidas;   // tables that got columns
+    // Row-version triggers dropped by the first transaction, so that the marks the data step
+    // sets leave every row's version as it was; the last transaction makes them again.
+    QSet<QString> gatilhosIdos;
 };
+
+// A mark is set on every row when its triggers are not both there (they come in the last
+// step, with the version): a new mark, or an upgrade that stopped before its end.
+bool marcaPorPreencher(const Metadados &m, const Tabela &t, const Tabela::Marca &mc)
+{
+    return !m.gatilhos.contains(GatilhoDaMarca(t, mc)) || !m.gatilhos.contains(GatilhoDaMarcaNaOrigem(t, mc));
+}
 
 // The columns of a table the database has: the missing ones added, the changed ones given
 // their new form beside them.
@@ -226,6 +236,15 @@ Plano planejaEstrutura(const Metadados &m, int versaoAntes)
             defs << QStringLiteral("  ") + c.nome + QLatin1Char(' ') + TipoSql(c);
         p.estrutura << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(t.nome, defs.join(QStringLiteral(",\n")));
     }
+    for (const Tabela &t : TabelasDoCatalogo()) {
+        bool marcando = false;
+        for (const Tabela::Marca &mc : t.marcas)
+            marcando = marcando || marcaPorPreencher(m, t, mc);
+        if (marcando && ColunaVersaoDaLinha(t) && m.gatilhos.contains(GatilhoVersaoLinha(t))) {
+            p.estrutura << QStringLiteral("DROP TRIGGER ") + GatilhoVersaoLinha(t);
+            p.gatilhosIdos.insert(GatilhoVersaoLinha(t));
+        }
+    }
     return p;
 }
 
@@ -252,6 +271,12 @@ QStringList planejaDados(db::Conexao &con, const Metadados &m, const Plano &p, i
     for (const Tabela &t : TabelasDoCatalogo())
         if (!t.trigramasDe.isEmpty() && !m.tabelas.contains(t.nome))
             dados << SqlPreencheTrigramas(t);
+    // A mark whose triggers are not there yet is set on every row from the rows there are
+    // (the row-version trigger of its table dropped by the first step).
+    for (const Tabela &t : TabelasDoCatalogo())
+        for (const Tabela::Marca &mc : t.marcas)
+            if (marcaPorPreencher(m, t, mc))
+                dados << SqlPreencheMarca(t, mc);
     return dados;
 }
 
@@ -296,19 +321,26 @@ QStringList planejaPosicoes(const Metadados &m, const Plano &p)
     return r;
 }
 
-QStringList planejaGatilhosEIndices(const Metadados &m, const QSet<QString> &indicesIdos)
+QStringList planejaGatilhosEIndices(const Metadados &m, const QSet<QString> &indicesIdos, const QSet<QString> &gatilhosIdos)
 {
     QStringList r;
     for (const Tabela &t : TabelasDoCatalogo()) {
         for (const Coluna &c : t.colunas)
             if (c.atribuidaPeloBanco && !m.gatilhos.contains(GatilhoDaColuna(t, c)))
                 r << DdlGatilho(t, c);
-        if (ColunaVersaoDaLinha(t) && !m.gatilhos.contains(GatilhoVersaoLinha(t)))
+        if (ColunaVersaoDaLinha(t)
+            && (!m.gatilhos.contains(GatilhoVersaoLinha(t)) || gatilhosIdos.contains(GatilhoVersaoLinha(t))))
             r << DdlGatilhoVersaoLinha(t);
         if (!t.nomesDeTabela.isEmpty() && !m.gatilhos.contains(GatilhoDeNomes(t)))
             r << DdlGatilhoNomes(t);
         if (!t.trigramasDe.isEmpty() && !m.gatilhos.contains(GatilhoDeTrigramas(t)))
             r << DdlGatilhoTrigramas(t);
+        for (const Tabela::Marca &mc : t.marcas) {
+            if (!m.gatilhos.contains(GatilhoDaMarca(t, mc)))
+                r << DdlGatilhoDaMarca(t, mc);
+            if (!m.gatilhos.contains(GatilhoDaMarcaNaOrigem(t, mc)))
+                r << DdlGatilhoDaMarcaNaOrigem(t, mc);
+        }
     }
     for (const IndiceEsquema &i : IndicesDoEsquema()) {
         const auto it = m.indices.find(i.nome);
@@ -348,7 +380,7 @@ QStringList planejaConclusao(db::Conexao &con, const Metadados &m, const Plano &
     QStringList r = planejaMigracoes(m, versaoAntes);
     r << planejaTrocaDeFormas(m, p, indicesIdos);
     r << planejaPosicoes(m, p);
-    r << planejaGatilhosEIndices(m, indicesIdos);
+    r << planejaGatilhosEIndices(m, indicesIdos, p.gatilhosIdos);
     const QVariant guardada = m.tabelas.contains(QStringLiteral("ESQUEMA"))
                                   ? con.valor(QStringLiteral("select count(*) from ESQUEMA"))
                                   : QVariant(0);

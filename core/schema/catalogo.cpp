@@ -286,6 +286,13 @@ bool leIndiceOuMigracao(int linha, QStringView palavra, QStringView resto, Tabel
         if (!c || m.mudouEm || m.versao <= c->versao || !MigracaoPorNome(def[1]))
             falha(linha, QStringLiteral("migração de dados inválida: ") + resto.toString());
         t.migracoes.append({c->nome, def[1], m.versao});
+    } else if (palavra == QLatin1String("marca")) {
+        // marca COLUNA TABELA.COLUNA COLUNA [versao=N]
+        const QStringList def = palavrasComMarcas(linha, resto, m);
+        const QStringList de = def.size() == 3 ? def[1].toUpper().split(QLatin1Char('.')) : QStringList();
+        if (de.size() != 2 || m.mudouEm)
+            falha(linha, QStringLiteral("marca inválida: ") + resto.toString());
+        t.marcas.append({def[0].toUpper(), de[0], de[1], def[2].toUpper(), std::max(m.versao, t.versao)});
     } else {
         return false;
     }
@@ -447,6 +454,21 @@ void confereTabelaDeTrigramas(const Catalogo &cat, const Tabela &tab)
         throw std::logic_error(("tabela de trigramas inválida: " + tab.nome).toStdString());
 }
 
+// A mark: a small integer of its table out of the statements, made with or after the columns
+// it compares, which are of one type.
+void confereMarca(const Catalogo &cat, const Tabela &tab, const Tabela::Marca &m)
+{
+    const auto de = cat.porNome.find(m.deTabela);
+    const Tabela *origem = de == cat.porNome.end() ? nullptr : &cat.tabelas[de.value()];
+    const Coluna *marca = tab.coluna(m.coluna);
+    const Coluna *daqui = tab.coluna(m.colunaDaqui);
+    const Coluna *dela = origem ? origem->coluna(m.deColuna) : nullptr;
+    if (!marca || !daqui || !dela || marca->tipo != TipoColuna::SmallInt || !marca->foraDosComandos
+        || marca->versao != m.versao || daqui->versao > m.versao || dela->versao > m.versao
+        || origem->versao > m.versao || daqui->tipo != dela->tipo || daqui->tamanho != dela->tamanho)
+        throw std::logic_error(("marca inválida: " + tab.nome + "." + m.coluna).toStdString());
+}
+
 // Checks that catch a mistyped catalogue at the first use rather than in the database.
 void confereTabela(const Catalogo &cat, const Tabela &tab)
 {
@@ -466,6 +488,8 @@ void confereTabela(const Catalogo &cat, const Tabela &tab)
         confereTabelaDeNomes(cat, tab);
     if (!tab.trigramasDe.isEmpty())
         confereTabelaDeTrigramas(cat, tab);
+    for (const Tabela::Marca &m : tab.marcas)
+        confereMarca(cat, tab, m);
 }
 
 // The highest version a table names: its own, its columns', its indexes', orders' and
@@ -664,6 +688,75 @@ QString DdlGatilhoVersaoLinha(const Tabela &t)
     return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT OR UPDATE POSITION 32000\nAS\n"
                           "BEGIN\n  NEW.%3 = NEXT VALUE FOR %4;\nEND")
         .arg(GatilhoVersaoLinha(t), t.nome, v->nome, GeradorVersaoLinha());
+}
+
+QString GatilhoDaMarca(const Tabela &t, const Tabela::Marca &m)
+{
+    return QStringLiteral("TM_%1_%2").arg(t.nome, m.coluna).left(31);
+}
+
+QString GatilhoDaMarcaNaOrigem(const Tabela &t, const Tabela::Marca &m)
+{
+    return QStringLiteral("TMO_%1_%2").arg(t.nome, m.coluna).left(31);
+}
+
+namespace {
+
+// What the trigger on the other table sets in the transaction while it marks rows: the
+// marked table's own trigger then gives the row back its version.
+QString contextoDaMarca(const Tabela &t, const Tabela::Marca &m)
+{
+    return QStringLiteral("'%1.%2'").arg(t.nome, m.coluna);
+}
+
+} // namespace
+
+// On the marked table, after the row-version trigger: a row written by the mark's own update
+// keeps its version (nothing a screen shows changed); a row inserted, or whose column changed,
+// gets its mark from the rows there are; any other update keeps the mark it had.
+QString DdlGatilhoDaMarca(const Tabela &t, const Tabela::Marca &m)
+{
+    const Coluna *v = ColunaVersaoDaLinha(t);
+    const QString versao = v ? QStringLiteral("    NEW.%1 = OLD.%1;\n").arg(v->nome) : QStringLiteral("    NEW.%1 = 1;\n").arg(m.coluna);
+    return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT OR UPDATE POSITION 32001\nAS\n"
+                          "BEGIN\n"
+                          "  IF (UPDATING AND RDB$GET_CONTEXT('USER_TRANSACTION', 'VX_MARCA') = %3) THEN\n"
+                          "%4"
+                          "  ELSE IF (INSERTING OR NEW.%5 IS DISTINCT FROM OLD.%5) THEN\n"
+                          "    NEW.%6 = IIF(EXISTS(SELECT 1 FROM %7 WHERE %8 = NEW.%5), 1, 0);\n"
+                          "  ELSE\n"
+                          "    NEW.%6 = OLD.%6;\n"
+                          "END")
+        .arg(GatilhoDaMarca(t, m), t.nome, contextoDaMarca(t, m), versao, m.colunaDaqui, m.coluna, m.deTabela,
+             m.deColuna);
+}
+
+// On the other table: a row written marks the rows it points at.  An update that keeps the
+// column finds them marked already and writes nothing.
+QString DdlGatilhoDaMarcaNaOrigem(const Tabela &t, const Tabela::Marca &m)
+{
+    return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE AFTER INSERT OR UPDATE POSITION 0\nAS\n"
+                          "BEGIN\n"
+                          "  IF (NEW.%3 IS NOT NULL) THEN\n"
+                          "  BEGIN\n"
+                          "    RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', %4);\n"
+                          "    UPDATE %5 SET %6 = 1 WHERE %7 = NEW.%3 AND %6 IS DISTINCT FROM 1;\n"
+                          "    RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', NULL);\n"
+                          "    WHEN ANY DO\n"
+                          "    BEGIN\n"
+                          "      RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', NULL);\n"
+                          "      EXCEPTION;\n"
+                          "    END\n"
+                          "  END\n"
+                          "END")
+        .arg(GatilhoDaMarcaNaOrigem(t, m), m.deTabela, m.deColuna, contextoDaMarca(t, m), t.nome, m.coluna,
+             m.colunaDaqui);
+}
+
+QString SqlPreencheMarca(const Tabela &t, const Tabela::Marca &m)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = IIF(EXISTS(SELECT 1 FROM %3 WHERE %4 = %1.%5), 1, 0)")
+        .arg(t.nome, m.coluna, m.deTabela, m.deColuna, m.colunaDaqui);
 }
 
 QStringList Geradores()
@@ -885,6 +978,9 @@ QStringList Ddl(int versao)
             r << DdlGatilhoNomes(t);
         if (!t.trigramasDe.isEmpty() && t.versao <= versao)
             r << DdlGatilhoTrigramas(t);
+        for (const Tabela::Marca &m : t.marcas)
+            if (m.versao <= versao)
+                r << DdlGatilhoDaMarca(t, m) << DdlGatilhoDaMarcaNaOrigem(t, m);
     }
     for (const IndiceEsquema &i : IndicesDoEsquema(versao))
         r << i.sql();

@@ -98,6 +98,20 @@ struct Tabela {
         int versao = 1;
     };
     QList<Migracao> migracoes;
+    // Marks (marca COLUNA TABELA.COLUNA COLUNA): a column of this table, out of the
+    // statements, that tells whether rows of another table may point at the row.  It is 0
+    // only where no row of that table has its column equal to this row's column; kept by
+    // triggers on both tables, it stays 1 when such rows go, and setting it leaves the row's
+    // version as it was.  A reading that joins the other table to each row skips the
+    // index of the rows whose mark is 0.
+    struct Marca {
+        QString coluna;       // "TEMPC"
+        QString deTabela;     // "RECPC"
+        QString deColuna;     // "CODDOC"
+        QString colunaDaqui;  // "CODIGO"
+        int versao = 1;
+    };
+    QList<Marca> marcas;
 
     const Coluna *coluna(const QString &nome) const;  // case-insensitive; nullptr when absent
 };
@@ -132,6 +146,14 @@ QString ColunaVersaoLinha();
 QString GeradorVersaoLinha();
 QString GatilhoVersaoLinha(const Tabela &t);
 QString DdlGatilhoVersaoLinha(const Tabela &t);
+
+// A mark's two triggers (on its table and on the table it looks at), by name and as DDL, and
+// the statement that sets the marks of the rows already stored.
+QString GatilhoDaMarca(const Tabela &t, const Tabela::Marca &m);
+QString GatilhoDaMarcaNaOrigem(const Tabela &t, const Tabela::Marca &m);
+QString DdlGatilhoDaMarca(const Tabela &t, const Tabela::Marca &m);
+QString DdlGatilhoDaMarcaNaOrigem(const Tabela &t, const Tabela::Marca &m);
+QString SqlPreencheMarca(const Tabela &t, const Tabela::Marca &m);
 // The table's row-version column (nullptr when it has none).
 const Coluna *ColunaVersaoDaLinha(const Tabela &t);
 

@@ -4,6 +4,7 @@
 #include "core/db/dataset.h"
 #include "core/db/transacao.h"
 #include "core/mensagens.h"
+#include "core/schema/catalogo.h"
 #include "core/usecundaria.h"
 
 namespace vx::exportacao {
@@ -31,6 +32,15 @@ QStringList CamposTabela(db::Conexao &conexao, const QString &tabela, bool *temF
 {
     QStringList r;
     bool flag = false;
+    // A table's marks are the database's own bookkeeping, as its stamp and row version.
+    const schema::Tabela *cat = schema::TabelaDoCatalogo(tabela.trimmed());
+    auto marca = [cat](const QString &nome) {
+        if (cat)
+            for (const schema::Tabela::Marca &m : cat->marcas)
+                if (nome.compare(m.coluna, Qt::CaseInsensitive) == 0)
+                    return true;
+        return false;
+    };
     for (const QVariantList &l :
          conexao.linhas(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields"
                                        " where rdb$relation_name = ? order by rdb$field_position"),
@@ -39,7 +49,7 @@ QStringList CamposTabela(db::Conexao &conexao, const QString &tabela, bool *temF
         if (nome.compare(QLatin1String("FLAG"), Qt::CaseInsensitive) == 0)
             flag = true;
         else if (nome.compare(QLatin1String("UDHUM"), Qt::CaseInsensitive) != 0
-                 && nome.compare(QLatin1String("VERSAOREG"), Qt::CaseInsensitive) != 0)
+                 && nome.compare(QLatin1String("VERSAOREG"), Qt::CaseInsensitive) != 0 && !marca(nome))
             r << nome;
     }
     if (temFlag)

@@ -385,6 +385,8 @@ TEST(SchemaBanco, GeradoresGatilhosEIndicesSemChavesUnicas)
             gatilhosEsperados << GatilhoDeNomes(t);
         if (!t.trigramasDe.isEmpty())
             gatilhosEsperados << GatilhoDeTrigramas(t);
+        for (const Tabela::Marca &m : t.marcas)
+            gatilhosEsperados << GatilhoDaMarca(t, m) << GatilhoDaMarcaNaOrigem(t, m);
     }
     gatilhosEsperados.sort();
     EXPECT_EQ(gatilhos, gatilhosEsperados);

@@ -151,6 +151,16 @@ protected:
                 EXPECT_EQ(con.valor(QStringLiteral("select count(*) from %1").arg(t.nome)).toInt(), 1) << t.nome.toStdString();
             }
         }
+        // Every mark says what the rows there are say (set without changing a row's version:
+        // the rows above kept theirs).
+        for (const Tabela &t : TabelasDoCatalogo())
+            for (const Tabela::Marca &mc : t.marcas)
+                EXPECT_EQ(con.valor(QStringLiteral("select count(*) from %1 a where %2 is distinct from "
+                                                   "iif(exists(select 1 from %3 b where b.%4 = a.%5), 1, 0)")
+                                        .arg(t.nome, mc.coluna, mc.deTabela, mc.deColuna, mc.colunaDaqui))
+                              .toInt(),
+                          0)
+                    << t.nome.toStdString() << "." << mc.coluna.toStdString();
         con.desconecta();
         // Again: nothing to do, nothing changed.
         const Saida outra = newdb({QStringLiteral("--atualiza"), caminho});
@@ -725,6 +735,14 @@ INSTANTIATE_TEST_SUITE_P(
                    c.executa(QStringLiteral("CREATE INDEX IX_PAPED_1 ON PAPED (LOTE)"));
                    c.executa(QStringLiteral("CREATE INDEX IX_REC_3 ON REC (DTVENC, CODIGO)"));
                }},
+        // Stopped after its first step on a database of the version before the receivables'
+        // mark: the mark's column is there, empty, and the receivables' row-version trigger
+        // is gone.
+        Mexida{"ParadaSemAMarcaPreenchida", TabelaDoCatalogo(QStringLiteral("REC"))->marcas.value(0).versao - 1,
+               [](db::Conexao &c) {
+                   c.executa(QStringLiteral("ALTER TABLE REC ADD TEMPC SMALLINT"));
+                   c.executa(QStringLiteral("DROP TRIGGER TV_REC"));
+               }},
         // Up to date but for the stored number: upgraded by hand all the way, the version
         // table made by hand with an old number (on a database of the version before it).
         Mexida{"AtualizadoAMaoComVersaoAntiga", TabelaDoCatalogo(QStringLiteral("ESQUEMA"))->versao - 1,
@@ -733,6 +751,31 @@ INSTANTIATE_TEST_SUITE_P(
                    c.executa(QStringLiteral("INSERT INTO ESQUEMA (VERSAO) VALUES (1)"));
                }}),
     [](const ::testing::TestParamInfo<Mexida> &i) { return std::string(i.param.nome); });
+
+// Receivables with and without payments on account (a removed one counts) get their marks
+// from the upgrade, each row keeping its version; a payment stored afterwards marks its
+// receivable, which still keeps its version.
+TEST_F(AtualizaBanco, MarcaDosPagamentosPostaSemMudarAVersaoDasLinhas)
+{
+    criaAntigo(VersaoAtual() - 1, [](db::Conexao &c) {
+        c.executa(QStringLiteral("insert into REC (CODIGO, DTDOC, FLAG) values ('M1', '2024-01-01', 1)"));
+        c.executa(QStringLiteral("insert into REC (CODIGO, DTDOC, FLAG) values ('M2', '2024-01-01', 1)"));
+        c.executa(QStringLiteral("insert into RECPC (CODDOC, DATA, VALOR, FLAG) values ('M1', '2024-01-02', 5, 3)"));
+    });
+    atualizaEConfere();
+    con.conecta(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const auto marca = [this](const char *codigo) {
+        return con.valor(QStringLiteral("select TEMPC from REC where CODIGO = ?"), {QString::fromLatin1(codigo)});
+    };
+    EXPECT_EQ(marca("M1").toInt(), 1);
+    EXPECT_EQ(marca("M2").toInt(), 0);
+    EXPECT_FALSE(marca("M2").isNull());
+    const QVariant versao = con.valor(QStringLiteral("select VERSAOREG from REC where CODIGO = 'M2'"));
+    con.executa(QStringLiteral("insert into RECPC (CODDOC, DATA, VALOR, FLAG) values ('M2', '2024-01-03', 7, 1)"));
+    EXPECT_EQ(marca("M2").toInt(), 1);
+    EXPECT_EQ(con.valor(QStringLiteral("select VERSAOREG from REC where CODIGO = 'M2'")), versao);
+    con.desconecta();
+}
 
 TEST_F(AtualizaBanco, CadaComandoDoCatalogoRodaNoBancoAtualizado)
 {

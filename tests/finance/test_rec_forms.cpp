@@ -457,6 +457,67 @@ TEST_F(FormsRec, PagamentosPorContaDeCadaDocumentoUmaVezDoMaisRecente)
     EXPECT_EQ(previa.textos("QRLblTotal1"), QStringList{"Total por Conta ( Doc. Aberto ) : 60,00"});
 }
 
+// A receivable's payments on account print beneath it however the two came to share a code:
+// a payment entered on the settlement form, a payment stored before its receivable, a
+// receivable given the code of a paid one, a payment moved to another receivable.  Removed
+// payments stay out.  A payment stored on its own leaves the receivable's row version as it
+// was (no screen holding it is told that another station changed it).
+TEST_F(FormsRec, PagamentosPorContaImpressosSejaQualForAOrdemEmQueChegaram)
+{
+    dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
+        f.EdCodigo->setText("D1");
+        ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
+        f.RBtnConta->click();
+        f.MEdDtVrConta->setText("15/05/24");
+        f.EdVrConta->setText("100,00");
+        f.CBoxFormaPgto->setCurrentText("Dinheiro");
+        f.BtnAcrescentar->setEnabled(true);
+        f.BtnAcrescentar->click();
+        f.reject();
+    });
+    TFRecBaixa baixa;
+    ExecutaModal(baixa);
+    EXPECT_EQ(col("VRCONTA"), Fixo(100));
+    for (const QString &m : msgs.textos())
+        EXPECT_FALSE(m.contains(QStringLiteral("outro usuário"))) << m.toStdString();
+
+    const QStringList colunasRec{"CODIGO", "TIPO", "DTDOC", "DTVENC", "VALOR", "VRLIQ", "VRCONTA", "BAIXA", "FLAG"};
+    const QStringList colunasPC{"CODDOC", "DATA", "VALOR", "VRPC", "FORMAPGTO", "FLAG"};
+    const auto rec = [&](const char *codigo, int dia) {
+        insere("REC", colunasRec, {codigo, "Boleto", QDate(2024, 5, 1), QDate(2024, 5, dia), "500", "500", "0", "Não", 1});
+    };
+    const auto pc = [&](const char *codigo, const char *valor, int flag = 1) {
+        insere("RECPC", colunasPC, {codigo, QDate(2024, 5, 20), valor, "0", "Dinheiro", flag});
+    };
+    pc("N1", "20");
+    rec("N1", 11);
+    rec("N2", 12);
+    pc("N3", "30");
+    executa("update Rec set Codigo = 'N3' where Codigo = 'N2'");
+    rec("N4", 13);
+    pc("X9", "40");
+    executa("update RecPC set CodDoc = 'N4' where CodDoc = 'X9'");
+    rec("N5", 14);
+    pc("N5", "50");
+    executa("update RecPC set Flag = 3 where CodDoc = 'N5'");
+    pc("N5", "60");
+    executa("delete from RecPC where CodDoc = 'N5' and Valor = 60");
+    rec("N6", 15);
+    rec("N7", 16);
+    const QVariant versao = valorNoBanco("select VersaoReg from Rec where Codigo = 'N7'");
+    pc("N7", "70");
+    EXPECT_EQ(valorNoBanco("select VersaoReg from Rec where Codigo = 'N7'"), versao);
+
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+    f.RBtnAnalitico->setChecked(true);
+    f.BtnPesquisarClick();
+    ASSERT_EQ(previa.documentos.size(), 1);
+    EXPECT_EQ(previa.textos("QRDBTxtCODIGO"), (QStringList{"D1", "N1", "N3", "N4", "N5", "N6", "N7"}));
+    EXPECT_EQ(previa.textos("QRDBTxtPCValor"), (QStringList{"100,00", "20,00", "30,00", "40,00", "70,00"}));
+}
+
 // A selection of more receivables than the report reads at a time prints as the whole
 // selection opened at once in the module's dataset prints it: the same pages, the rows in
 // the same order, each receivable's payments on account beneath it (a code of two

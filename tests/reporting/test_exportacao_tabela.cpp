@@ -560,6 +560,25 @@ TEST_F(ExportacaoTabelaAssistente, OffersOnlyBusinessTables)
     EXPECT_EQ(combo("CBoxTableDetail1")->itemText(0), QString());
 }
 
+// The receivables offer their own columns only: not the stamp, the row version or the mark
+// the database keeps of their payments on account.
+TEST_F(ExportacaoTabelaAssistente, TheDatabasesBookkeepingIsNeverOffered)
+{
+    form->BtnAvancarClick(1);
+    combo("CBoxTableMaster")->setCurrentText(QStringLiteral("REC"));
+    ASSERT_TRUE(avancar());
+    form->BtnAvancarClick(1);
+    ASSERT_EQ(pagina(), TFTableExport::Filtros);
+    QListWidget *campos = WidgetDe<QListWidget>(*form, "ChLstBoxMaster");
+    QStringList nomes;
+    for (int i = 0; i < campos->count(); ++i)
+        nomes << campos->item(i)->text();
+    EXPECT_TRUE(nomes.contains(QStringLiteral("CODIGO")));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("USERRECONF")));
+    for (const char *fora : {"TEMPC", "VERSAOREG", "UDHUM", "FLAG"})
+        EXPECT_FALSE(nomes.contains(QLatin1String(fora))) << fora;
+}
+
 TEST_F(ExportacaoTabelaAssistente, WithOnlyAMasterTheJoinPageIsPassedOverBothWays)
 {
     form->BtnAvancarClick(1);
