@@ -753,10 +753,18 @@ QString DdlGatilhoDaMarcaNaOrigem(const Tabela &t, const Tabela::Marca &m)
              m.colunaDaqui);
 }
 
+// As the trigger on the other table marks rows: the marked table's own trigger, where it is
+// there already (an upgrade stopped halfway, a hand's work), lets the mark through and keeps
+// the row's version.
 QString SqlPreencheMarca(const Tabela &t, const Tabela::Marca &m)
 {
-    return QStringLiteral("UPDATE %1 SET %2 = IIF(EXISTS(SELECT 1 FROM %3 WHERE %4 = %1.%5), 1, 0)")
-        .arg(t.nome, m.coluna, m.deTabela, m.deColuna, m.colunaDaqui);
+    return QStringLiteral("EXECUTE BLOCK AS\n"
+                          "BEGIN\n"
+                          "  RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', %6);\n"
+                          "  UPDATE %1 SET %2 = IIF(EXISTS(SELECT 1 FROM %3 WHERE %4 = %1.%5), 1, 0);\n"
+                          "  RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', NULL);\n"
+                          "END")
+        .arg(t.nome, m.coluna, m.deTabela, m.deColuna, m.colunaDaqui, contextoDaMarca(t, m));
 }
 
 QStringList Geradores()

@@ -743,6 +743,14 @@ INSTANTIATE_TEST_SUITE_P(
                    c.executa(QStringLiteral("ALTER TABLE REC ADD TEMPC SMALLINT"));
                    c.executa(QStringLiteral("DROP TRIGGER TV_REC"));
                }},
+        // The same, stopped further on: the receivables' trigger of the mark is there, the
+        // payments' one missing.
+        Mexida{"ParadaComUmSoGatilhoDaMarca", TabelaDoCatalogo(QStringLiteral("REC"))->marcas.value(0).versao - 1,
+               [](db::Conexao &c) {
+                   const Tabela &rec = *TabelaDoCatalogo(QStringLiteral("REC"));
+                   c.executa(QStringLiteral("ALTER TABLE REC ADD TEMPC SMALLINT"));
+                   c.executa(DdlGatilhoDaMarca(rec, rec.marcas.value(0)));
+               }},
         // Up to date but for the stored number: upgraded by hand all the way, the version
         // table made by hand with an old number (on a database of the version before it).
         Mexida{"AtualizadoAMaoComVersaoAntiga", TabelaDoCatalogo(QStringLiteral("ESQUEMA"))->versao - 1,
