@@ -149,14 +149,15 @@ std::vector<LinhaRecebimento> ComissaoRecebimento(const Filtro &f)
             x.*vr += FixoDe(l[2]);
         };
 
-        // Settled receivables without partial receipts (those count by their receipts).
+        // Settled receivables without partial receipts (those count by their receipts); the
+        // receipts are looked up only where the receivable's mark does not say there are none.
         relconf::Filtro rec;
         rec.faixaDatas(QStringLiteral("a.DtPgto"), f.inicio, f.fim);
         for (const QVariantList &l : con->linhas(
                  QStringLiteral("select a.CodCliente, a.DtDoc, a.VrPgto from Rec a where a.Flag <> 3 and a.CodVend = ? ")
                      + rec.sqlAnd()
-                     + QStringLiteral(" and a.Baixa = 'Sim' and not exists (select 1 from RecPC p where p.Flag <> 3 "
-                                      "and p.CodDoc = a.Codigo)"),
+                     + QStringLiteral(" and a.Baixa = 'Sim' and (a.TemPC = 0 or not exists (select 1 from RecPC p "
+                                      "where p.Flag <> 3 and p.CodDoc = a.Codigo))"),
                  QVariantList{cod} + rec.valores()))
             soma(l, &LinhaRecebimento::qtRec, &LinhaRecebimento::vrRec);
         // Partial receipts, each joined to the one live receivable of its code.
