@@ -709,6 +709,20 @@ QString contextoDaMarca(const Tabela &t, const Tabela::Marca &m)
     return QStringLiteral("'%1.%2'").arg(t.nome, m.coluna);
 }
 
+// The statement (one line) run with the marked table's trigger letting the mark through: the
+// context set around it, and cleared also when it fails.
+QString marcando(const Tabela &t, const Tabela::Marca &m, const QString &comando, const QString &margem)
+{
+    QString r;
+    for (const QString &linha : {QStringLiteral("RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', %1);").arg(contextoDaMarca(t, m)),
+                                 comando, QStringLiteral("RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', NULL);"),
+                                 QStringLiteral("WHEN ANY DO"), QStringLiteral("BEGIN"),
+                                 QStringLiteral("  RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', NULL);"),
+                                 QStringLiteral("  EXCEPTION;"), QStringLiteral("END")})
+        r += margem + linha + QLatin1Char('\n');
+    return r;
+}
+
 } // namespace
 
 // On the marked table, after the row-version trigger: a row written by the mark's own update
@@ -735,22 +749,16 @@ QString DdlGatilhoDaMarca(const Tabela &t, const Tabela::Marca &m)
 // column finds them marked already and writes nothing.
 QString DdlGatilhoDaMarcaNaOrigem(const Tabela &t, const Tabela::Marca &m)
 {
+    const QString marca = QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = NEW.%4 AND %2 IS DISTINCT FROM 1;")
+                              .arg(t.nome, m.coluna, m.colunaDaqui, m.deColuna);
     return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE AFTER INSERT OR UPDATE POSITION 0\nAS\n"
                           "BEGIN\n"
                           "  IF (NEW.%3 IS NOT NULL) THEN\n"
                           "  BEGIN\n"
-                          "    RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', %4);\n"
-                          "    UPDATE %5 SET %6 = 1 WHERE %7 = NEW.%3 AND %6 IS DISTINCT FROM 1;\n"
-                          "    RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', NULL);\n"
-                          "    WHEN ANY DO\n"
-                          "    BEGIN\n"
-                          "      RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', NULL);\n"
-                          "      EXCEPTION;\n"
-                          "    END\n"
+                          "%4"
                           "  END\n"
                           "END")
-        .arg(GatilhoDaMarcaNaOrigem(t, m), m.deTabela, m.deColuna, contextoDaMarca(t, m), t.nome, m.coluna,
-             m.colunaDaqui);
+        .arg(GatilhoDaMarcaNaOrigem(t, m), m.deTabela, m.deColuna, marcando(t, m, marca, QStringLiteral("    ")));
 }
 
 // As the trigger on the other table marks rows: the marked table's own trigger, where it is
@@ -758,13 +766,9 @@ QString DdlGatilhoDaMarcaNaOrigem(const Tabela &t, const Tabela::Marca &m)
 // the row's version.
 QString SqlPreencheMarca(const Tabela &t, const Tabela::Marca &m)
 {
-    return QStringLiteral("EXECUTE BLOCK AS\n"
-                          "BEGIN\n"
-                          "  RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', %6);\n"
-                          "  UPDATE %1 SET %2 = IIF(EXISTS(SELECT 1 FROM %3 WHERE %4 = %1.%5), 1, 0);\n"
-                          "  RDB$SET_CONTEXT('USER_TRANSACTION', 'VX_MARCA', NULL);\n"
-                          "END")
-        .arg(t.nome, m.coluna, m.deTabela, m.deColuna, m.colunaDaqui, contextoDaMarca(t, m));
+    const QString preenche = QStringLiteral("UPDATE %1 SET %2 = IIF(EXISTS(SELECT 1 FROM %3 WHERE %4 = %1.%5), 1, 0);")
+                                 .arg(t.nome, m.coluna, m.deTabela, m.deColuna, m.colunaDaqui);
+    return QStringLiteral("EXECUTE BLOCK AS\nBEGIN\n") + marcando(t, m, preenche, QStringLiteral("  ")) + QStringLiteral("END");
 }
 
 QStringList Geradores()

@@ -53,6 +53,23 @@ protected:
                 "20", "5", "50", "950", "0", "Não", "S1", 1});
     }
     Fixo col(const char *c) { return FixoDe(valorNoBanco(QStringLiteral("select %1 from Rec where Codigo = 'D1'").arg(QLatin1String(c)))); }
+    // The analytic receivables report of every position, asked for on its dialog.
+    static void relatorioAnalitico()
+    {
+        TFRelRec f;
+        f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
+        f.RBtnAnalitico->setChecked(true);
+        f.BtnPesquisarClick();
+    }
+    // A payment on account typed on the settlement form, up to its add button.
+    static void pagamentoPorConta(TFRecBaixa &f, const char *data, const char *valor, const char *forma)
+    {
+        f.RBtnConta->click();
+        f.MEdDtVrConta->setText(QString::fromUtf8(data));
+        f.EdVrConta->setText(QString::fromUtf8(valor));
+        f.CBoxFormaPgto->setCurrentText(QString::fromUtf8(forma));
+        f.BtnAcrescentar->setEnabled(true);
+    }
     teste::DialogosTeste dialogos;
 };
 
@@ -147,11 +164,7 @@ TEST_F(FormsRec, PagamentoPorContaEmChequeSoFechaAcertado)
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
         ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
-        f.RBtnConta->click();
-        f.MEdDtVrConta->setText("15/05/24");
-        f.EdVrConta->setText("500,00");
-        f.CBoxFormaPgto->setCurrentText("Cheque");
-        f.BtnAcrescentar->setEnabled(true);
+        pagamentoPorConta(f, "15/05/24", "500,00", "Cheque");
         dialogos.espera<TFRecBaixaRCh>([&](TFRecBaixaRCh &d) {
             d.EdCodBanco->setText("1");
             d.MEdCheque->setText("7");
@@ -195,11 +208,8 @@ TEST_F(FormsRec, DinheiroNaDataDeUmPagamentoEmChequeVoltaParaCheque)
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
         ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
-        f.RBtnConta->click();
-        f.MEdDtVrConta->setText("15/05/24");
-        f.EdVrConta->setText("450,00");   // would reach the net value: no question comes first
-        f.CBoxFormaPgto->setCurrentText("Dinheiro");
-        f.BtnAcrescentar->setEnabled(true);
+        // 450,00 would reach the net value: no question comes first.
+        pagamentoPorConta(f, "15/05/24", "450,00", "Dinheiro");
         f.BtnAcrescentar->click();
         EXPECT_EQ(f.CBoxFormaPgto->currentText(), QStringLiteral("Cheque"));
         EXPECT_EQ(f.EdCodigo->text(), QStringLiteral("D1"));
@@ -467,11 +477,7 @@ TEST_F(FormsRec, PagamentosPorContaImpressosSejaQualForAOrdemEmQueChegaram)
     dialogos.espera<TFRecBaixa>([&](TFRecBaixa &f) {
         f.EdCodigo->setText("D1");
         ASSERT_TRUE(teste::SaiDoCampo(f.EdCodigo));
-        f.RBtnConta->click();
-        f.MEdDtVrConta->setText("15/05/24");
-        f.EdVrConta->setText("100,00");
-        f.CBoxFormaPgto->setCurrentText("Dinheiro");
-        f.BtnAcrescentar->setEnabled(true);
+        pagamentoPorConta(f, "15/05/24", "100,00", "Dinheiro");
         f.BtnAcrescentar->click();
         f.reject();
     });
@@ -509,10 +515,7 @@ TEST_F(FormsRec, PagamentosPorContaImpressosSejaQualForAOrdemEmQueChegaram)
     EXPECT_EQ(valorNoBanco("select VersaoReg from Rec where Codigo = 'N7'"), versao);
 
     teste::CapturaPrevia previa;
-    TFRelRec f;
-    f.findChild<QRadioButton *>("RBtnPos0")->setChecked(true);
-    f.RBtnAnalitico->setChecked(true);
-    f.BtnPesquisarClick();
+    relatorioAnalitico();
     ASSERT_EQ(previa.documentos.size(), 1);
     EXPECT_EQ(previa.textos("QRDBTxtCODIGO"), (QStringList{"D1", "N1", "N3", "N4", "N5", "N6", "N7"}));
     EXPECT_EQ(previa.textos("QRDBTxtPCValor"), (QStringList{"100,00", "20,00", "30,00", "40,00", "70,00"}));
