@@ -455,7 +455,7 @@ void confereTabelaDeTrigramas(const Catalogo &cat, const Tabela &tab)
 }
 
 // A mark: a small integer of its table out of the statements, made with or after the columns
-// it compares, which are of one type.
+// it compares, which are of one type; its table has the row version that marking leaves alone.
 void confereMarca(const Catalogo &cat, const Tabela &tab, const Tabela::Marca &m)
 {
     const auto de = cat.porNome.find(m.deTabela);
@@ -463,7 +463,9 @@ void confereMarca(const Catalogo &cat, const Tabela &tab, const Tabela::Marca &m
     const Coluna *marca = tab.coluna(m.coluna);
     const Coluna *daqui = tab.coluna(m.colunaDaqui);
     const Coluna *dela = origem ? origem->coluna(m.deColuna) : nullptr;
-    if (!marca || !daqui || !dela || marca->tipo != TipoColuna::SmallInt || !marca->foraDosComandos
+    const Coluna *versao = ColunaVersaoDaLinha(tab);
+    if (!marca || !daqui || !dela || !versao || versao->versao > m.versao || marca->tipo != TipoColuna::SmallInt
+        || !marca->foraDosComandos
         || marca->versao != m.versao || daqui->versao > m.versao || dela->versao > m.versao
         || origem->versao > m.versao || daqui->tipo != dela->tipo || daqui->tamanho != dela->tamanho)
         throw std::logic_error(("marca inválida: " + tab.nome + "." + m.coluna).toStdString());
@@ -730,19 +732,17 @@ QString marcando(const Tabela &t, const Tabela::Marca &m, const QString &comando
 // gets its mark from the rows there are; any other update keeps the mark it had.
 QString DdlGatilhoDaMarca(const Tabela &t, const Tabela::Marca &m)
 {
-    const Coluna *v = ColunaVersaoDaLinha(t);
-    const QString versao = v ? QStringLiteral("    NEW.%1 = OLD.%1;\n").arg(v->nome) : QStringLiteral("    NEW.%1 = 1;\n").arg(m.coluna);
     return QStringLiteral("CREATE TRIGGER %1 FOR %2\nACTIVE BEFORE INSERT OR UPDATE POSITION 32001\nAS\n"
                           "BEGIN\n"
                           "  IF (UPDATING AND RDB$GET_CONTEXT('USER_TRANSACTION', 'VX_MARCA') = %3) THEN\n"
-                          "%4"
+                          "    NEW.%4 = OLD.%4;\n"
                           "  ELSE IF (INSERTING OR NEW.%5 IS DISTINCT FROM OLD.%5) THEN\n"
                           "    NEW.%6 = IIF(EXISTS(SELECT 1 FROM %7 WHERE %8 = NEW.%5), 1, 0);\n"
                           "  ELSE\n"
                           "    NEW.%6 = OLD.%6;\n"
                           "END")
-        .arg(GatilhoDaMarca(t, m), t.nome, contextoDaMarca(t, m), versao, m.colunaDaqui, m.coluna, m.deTabela,
-             m.deColuna);
+        .arg(GatilhoDaMarca(t, m), t.nome, contextoDaMarca(t, m), ColunaVersaoDaLinha(t)->nome, m.colunaDaqui, m.coluna,
+             m.deTabela, m.deColuna);
 }
 
 // On the other table: a row written marks the rows it points at.  An update that keeps the

@@ -528,6 +528,15 @@ protected:
     QComboBox *combo(const char *nome) { return WidgetDe<QComboBox>(*form, nome); }
     int pagina() { return WidgetDe<QStackedWidget>(*form, "NoteBook")->currentIndex(); }
     bool avancar() { return WidgetDe<QPushButton>(*form, "BtnAvancar")->isEnabled(); }
+    // The fields a list offers, in its order.
+    QStringList oferecidos(const char *lista)
+    {
+        QListWidget *campos = WidgetDe<QListWidget>(*form, lista);
+        QStringList nomes;
+        for (int i = 0; i < campos->count(); ++i)
+            nomes << campos->item(i)->text();
+        return nomes;
+    }
     void marca(const char *lista, const QStringList &campos)
     {
         QListWidget *l = WidgetDe<QListWidget>(*form, lista);
@@ -569,10 +578,7 @@ TEST_F(ExportacaoTabelaAssistente, TheDatabasesBookkeepingIsNeverOffered)
     ASSERT_TRUE(avancar());
     form->BtnAvancarClick(1);
     ASSERT_EQ(pagina(), TFTableExport::Filtros);
-    QListWidget *campos = WidgetDe<QListWidget>(*form, "ChLstBoxMaster");
-    QStringList nomes;
-    for (int i = 0; i < campos->count(); ++i)
-        nomes << campos->item(i)->text();
+    const QStringList nomes = oferecidos("ChLstBoxMaster");
     EXPECT_TRUE(nomes.contains(QStringLiteral("CODIGO")));
     EXPECT_TRUE(nomes.contains(QStringLiteral("USERRECONF")));
     for (const char *fora : {"TEMPC", "VERSAOREG", "UDHUM", "FLAG"})
@@ -590,10 +596,7 @@ TEST_F(ExportacaoTabelaAssistente, WithOnlyAMasterTheJoinPageIsPassedOverBothWay
     form->BtnAvancarClick(1);
     EXPECT_EQ(pagina(), TFTableExport::Filtros);
     // FLAG and UDHUM are never offered.
-    QListWidget *campos = WidgetDe<QListWidget>(*form, "ChLstBoxMaster");
-    QStringList nomes;
-    for (int i = 0; i < campos->count(); ++i)
-        nomes << campos->item(i)->text();
+    const QStringList nomes = oferecidos("ChLstBoxMaster");
     EXPECT_EQ(nomes, (QStringList{QStringLiteral("CODIGO"), QStringLiteral("CLIENTE"), QStringLiteral("TOTAL"),
                                   QStringLiteral("EMISSAO")}));
     form->BtnAvancarClick(-1);
