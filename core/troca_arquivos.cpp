@@ -8,6 +8,8 @@
 #include "core/gravacao_arquivo.h"
 #include "core/modulos/modulos.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,66 +74,133 @@ db::Conexao *conexaoPadrao(db::Conexao *c)
     return c ? c : (FModule ? FModule->IBDbMaster : nullptr);
 }
 
+QString estacaoDefinida;
+
+// The content hash of the file at `caminho` (SHA-256, in hex): empty when there is no file
+// there; false when it is there but cannot be read.
+bool hashArquivo(const QString &caminho, QString *hash)
+{
+    hash->clear();
+    if (!existeTroca(caminho))
+        return true;
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return false;
+    *hash = QString::fromLatin1(h.result().toHex());
+    return true;
+}
+
 // One file of a step as recorded.
 struct Entrada {
-    QString arquivo, temporario, anterior, identidade;
+    QString arquivo, temporario, anterior, identidade, hash;
 };
 
+// What the final name of an entry holds now.
+enum class NoNome {
+    Vazio,      // nothing
+    DoPasso,    // what the step wrote
+    Outro,      // the old file, or a file another step or program wrote after it
+    Ilegivel,   // a file that cannot be read: left for a later try
+};
+
+NoNome oQueHaNoNome(const Entrada &e)
+{
+    if (!existeTroca(e.arquivo))
+        return NoNome::Vazio;
+    if (e.hash.isEmpty()) {
+        // A step recorded before its contents were: the identity of the file it wrote.
+        return !e.identidade.isEmpty() && IdentidadeArquivo(e.arquivo) == e.identidade ? NoNome::DoPasso : NoNome::Outro;
+    }
+    QString h;
+    if (!hashArquivo(e.arquivo, &h))
+        return NoNome::Ilegivel;
+    return h == e.hash ? NoNome::DoPasso : NoNome::Outro;
+}
+
+bool removeSeHouver(const QString &caminho)
+{
+    return caminho.isEmpty() || !existeTroca(caminho) || ::unlink(nomeTroca(caminho).constData()) == 0 || errno == ENOENT;
+}
+
 // The old file back at its name (or no file, when there was none), the new one and its
-// temporary gone.  False when a file could not be touched (the folder gone): the record
-// stays for a later try.
+// temporary gone; but only where the name still holds what the step wrote (or nothing): a
+// file another step or program put there after it stays, and the old copy goes.  False when
+// a file could not be touched (the folder gone, a file unreadable): the record stays for a
+// later try.
 bool desfazEntrada(const Entrada &e)
 {
-    const QByteArray final = nomeTroca(e.arquivo);
+    const NoNome no = oQueHaNoNome(e);
+    if (no == NoNome::Ilegivel)
+        return false;
+    const bool doPasso = no == NoNome::DoPasso || no == NoNome::Vazio;
     if (!e.anterior.isEmpty() && existeTroca(e.anterior)) {
         // Also when both names are links to the old file (killed between the link and the
         // rename): the rename then does nothing and the hidden name is removed.
-        if (std::rename(nomeTroca(e.anterior).constData(), final.constData()) != 0)
+        if (doPasso && std::rename(nomeTroca(e.anterior).constData(), nomeTroca(e.arquivo).constData()) != 0)
             return false;
-        if (existeTroca(e.anterior))
-            ::unlink(nomeTroca(e.anterior).constData());
-    } else if (e.anterior.isEmpty() && !existeTroca(e.temporario) && !e.identidade.isEmpty()
-               && IdentidadeArquivo(e.arquivo) == e.identidade) {
+        if (!removeSeHouver(e.anterior))
+            return false;
+    } else if (e.anterior.isEmpty() && no == NoNome::DoPasso) {
         // No old file, and the new one took the name: the name goes, as it was.
-        if (::unlink(final.constData()) != 0 && errno != ENOENT)
+        if (!removeSeHouver(e.arquivo))
             return false;
     }
-    if (existeTroca(e.temporario) && ::unlink(nomeTroca(e.temporario).constData()) != 0 && errno != ENOENT)
-        return false;
-    return true;
+    return removeSeHouver(e.temporario);
 }
 
 // After the step's commit: only the hidden old files (and a temporary, should one be left).
 bool concluiEntrada(const Entrada &e)
 {
-    bool ok = true;
-    for (const QString &n : {e.anterior, e.temporario})
-        if (!n.isEmpty() && existeTroca(n) && ::unlink(nomeTroca(n).constData()) != 0 && errno != ENOENT)
-            ok = false;
-    return ok;
+    return removeSeHouver(e.anterior) && removeSeHouver(e.temporario);
 }
 
-// The steps of this station in the record, settled.  The caller holds the settings row (no
-// step of any station runs meanwhile).
+// Whether this station sees the files of a step: the step's own station always does (its
+// folder there or not); another only when something the step left is there (a folder of the
+// same name may be a folder of its own disk, where the step's files never were).
+bool veOPasso(const QString &estacao, bool concluido, const std::vector<Entrada> &entradas)
+{
+    for (const Entrada &e : entradas)
+        if (!QFileInfo(QFileInfo(e.arquivo).absolutePath()).isDir())
+            return false;
+    if (estacao == EstacaoTroca())
+        return true;
+    for (const Entrada &e : entradas) {
+        if (existeTroca(e.temporario) || (!e.anterior.isEmpty() && existeTroca(e.anterior)))
+            return true;
+        if (!concluido && oQueHaNoNome(e) == NoNome::DoPasso)
+            return true;
+    }
+    return false;
+}
+
+// The unfinished steps of every station in the record, settled.  The caller holds the
+// settings row: no step of any station runs meanwhile, so a step without its end was left by
+// a station that died (or lost its connection) in it.
 int retoma(db::Conexao &c)
 {
-    const auto linhas = c.linhas(QStringLiteral("select ID, SEQ, ARQUIVO, TEMPORARIO, ANTERIOR, IDENTIDADE from TROCAARQ "
-                                                "where ESTACAO = ? order by ID, SEQ"),
-                                 {EstacaoTroca()});
+    const auto linhas = c.linhas(QStringLiteral("select ID, SEQ, ESTACAO, ARQUIVO, TEMPORARIO, ANTERIOR, IDENTIDADE, HASH "
+                                                "from TROCAARQ order by ID, SEQ"));
     struct Passo {
+        QString estacao;
         bool concluido = false;
         std::vector<Entrada> entradas;
     };
     std::map<qint64, Passo> passos;
     for (const QVariantList &l : linhas) {
         Passo &p = passos[l[0].toLongLong()];
+        p.estacao = l[2].toString();
         if (l[1].toInt() == 0)
             p.concluido = true;
         else
-            p.entradas.push_back({l[2].toString(), l[3].toString(), l[4].toString(), l[5].toString()});
+            p.entradas.push_back({l[3].toString(), l[4].toString(), l[5].toString(), l[6].toString(), l[7].toString()});
     }
     int resolvidos = 0;
     for (const auto &[id, p] : passos) {
+        if (!veOPasso(p.estacao, p.concluido, p.entradas))
+            continue;
         bool ok = true;
         // Backwards, so each name gets back exactly what it held.
         for (auto it = p.entradas.rbegin(); it != p.entradas.rend(); ++it)
@@ -152,7 +221,40 @@ ErroGravacao::ErroGravacao(const QString &mensagem) : std::runtime_error(mensage
 
 QString EstacaoTroca()
 {
-    return QSysInfo::machineHostName().left(100);
+    return (estacaoDefinida.isEmpty() ? QSysInfo::machineHostName() : estacaoDefinida).left(100);
+}
+
+void DefineEstacaoTroca(const QString &estacao)
+{
+    estacaoDefinida = estacao;
+}
+
+QString MsgPassoOcupadoEm(const QString &pasta, db::Conexao *conexao)
+{
+    db::Conexao *c = conexaoPadrao(conexao);
+    if (!c || !c->conectado())
+        return QString::fromUtf8(MsgPassoOcupado);
+    QString aviso;
+    try {
+        // The steps under way (recorded, without their end): the one in this folder first.
+        const auto linhas = c->linhas(QStringLiteral("select t.ESTACAO, t.DESDE, t.PASTA from TROCAARQ t "
+                                                     "where t.SEQ = 1 and not exists (select 1 from TROCAARQ f "
+                                                     "where f.ID = t.ID and f.SEQ = 0) order by t.ID desc"));
+        const QString propria = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
+        const QVariantList *achada = nullptr;
+        for (const QVariantList &l : linhas)
+            if (!achada || QDir::cleanPath(l[2].toString()) == propria)
+                achada = &l;
+        if (achada) {
+            const QVariantList &l = *achada;
+            aviso = QStringLiteral("A estação \"%1\" está gravando arquivos fiscais na pasta \"%2\" desde %3.\r\r"
+                                   "Tente de novo quando ela terminar.")
+                        .arg(l[0].toString().trimmed(), QDir::toNativeSeparators(l[2].toString()),
+                             l[1].toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+        }
+    } catch (const db::ErroBanco &) {
+    }
+    return aviso.isEmpty() ? QString::fromUtf8(MsgPassoOcupado) : aviso;
 }
 
 int RetomaTrocasInterrompidas(db::Conexao *conexao)
@@ -162,7 +264,7 @@ int RetomaTrocasInterrompidas(db::Conexao *conexao)
         return 0;
     try {
         // Nearly always nothing: no lock is taken for it.
-        if (c->valor(QStringLiteral("select count(*) from TROCAARQ where ESTACAO = ?"), {EstacaoTroca()}).toInt() == 0)
+        if (c->valor(QStringLiteral("select count(*) from TROCAARQ")).toInt() == 0)
             return 0;
         db::Transacao trava(c, QStringLiteral("IBTrRetomaTroca"));
         trava.setIsolamento(db::Transacao::Isolamento::LeituraConfirmada);
@@ -182,6 +284,9 @@ int RetomaTrocasInterrompidas(db::Conexao *conexao)
 
 struct TrocaArquivos::Arquivo {
     std::unique_ptr<GravadorArquivo> gravador;
+    QCryptographicHash conteudo{QCryptographicHash::Sha256};   // of what is written
+    QString hash;             // of the new file, once closed
+    QString hashAnterior;     // of the old file, when there is one
     QString destino;          // the final name (a link resolved)
     QString anterior;         // the hidden name of the old file, when there is one
     bool reservado = false;   // the old file has its hidden name too
@@ -217,9 +322,10 @@ bool TrocaArquivos::novo(const QString &nome)
 
 void TrocaArquivos::escreve(const QByteArray &bytes)
 {
-    GravadorArquivo &g = *arquivos_.back()->gravador;
-    if (!g.escreve(bytes))
-        throw ErroGravacao(g.erro());
+    Arquivo &a = *arquivos_.back();
+    if (!a.gravador->escreve(bytes))
+        throw ErroGravacao(a.gravador->erro());
+    a.conteudo.addData(bytes);
 }
 
 bool TrocaArquivos::doUltimo(bool feito)
@@ -249,12 +355,13 @@ bool TrocaArquivos::registra(db::Conexao *conexao)
     std::vector<QVariantList> linhas;
     int seq = 0;
     for (const auto &a : arquivos_) {
-        linhas.push_back({id_, ++seq, EstacaoTroca(), a->destino, a->gravador->temporario(), a->anterior,
-                          a->gravador->identidade()});
+        linhas.push_back({id_, ++seq, EstacaoTroca(), QFileInfo(a->destino).absolutePath(), a->destino,
+                          a->gravador->temporario(), a->anterior, a->gravador->identidade(), a->hash, a->hashAnterior});
     }
     conexao->executaCada(tr,
-                         QStringLiteral("insert into TROCAARQ (ID, SEQ, ESTACAO, ARQUIVO, TEMPORARIO, ANTERIOR, "
-                                        "IDENTIDADE, DESDE) values (?, ?, ?, ?, ?, ?, ?, current_timestamp)"),
+                         QStringLiteral("insert into TROCAARQ (ID, SEQ, ESTACAO, PASTA, ARQUIVO, TEMPORARIO, ANTERIOR, "
+                                        "IDENTIDADE, HASH, HASHANTERIOR, DESDE) "
+                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, current_timestamp)"),
                          linhas);
     if (const int e = FalhaInjetada(PassoGravacao::Registro, arquivos_.front()->destino)) {
         tr.rollback();
@@ -289,9 +396,16 @@ bool TrocaArquivos::poeNoLugar(db::GravacaoConjunta &passo)
     retoma(*conexao_);
 
     for (auto &a : arquivos_) {
+        a->hash = QString::fromLatin1(a->conteudo.result().toHex());
         const QFileInfo fi(a->destino);
-        if (fi.exists() && fi.isFile())
+        if (fi.exists() && fi.isFile()) {
             a->anterior = nomeAnterior(a->destino);
+            if (!hashArquivo(a->destino, &a->hashAnterior)) {
+                erro_ = QStringLiteral("Não foi possível substituir o arquivo \"%1\": %2.")
+                            .arg(QDir::toNativeSeparators(a->destino), MotivoFalhaGravacao(a->destino, EACCES));
+                return false;
+            }
+        }
     }
     if (!registra(conexao_))
         return false;
@@ -332,16 +446,17 @@ bool TrocaArquivos::poeNoLugar(db::GravacaoConjunta &passo)
     sincronizaPastas();
     noLugar_ = true;
     // The step's end, committed with the change that goes with the files.
-    passo.executa(QStringLiteral("insert into TROCAARQ (ID, SEQ, ESTACAO, DESDE) values (?, 0, ?, current_timestamp)"),
-                  {id_, EstacaoTroca()});
+    passo.executa(QStringLiteral("insert into TROCAARQ (ID, SEQ, ESTACAO, PASTA, DESDE) values (?, 0, ?, ?, current_timestamp)"),
+                  {id_, EstacaoTroca(), QFileInfo(arquivos_.front()->destino).absolutePath()});
     return true;
 }
 
 bool TrocaArquivos::confirma(db::GravacaoConjunta &passo)
 {
     if (const int e = FalhaInjetada(PassoGravacao::Confirmacao, arquivos_.front()->destino)) {
-        passo.desfaz();
+        // The files first, while the settings row is held: no other step meanwhile.
         desfaz();
+        passo.desfaz();
         erro_ = QStringLiteral("Não foi possível gravar no banco de dados o que acompanha o arquivo \"%1\" (erro nº %2).")
                     .arg(QDir::toNativeSeparators(arquivos_.front()->destino))
                     .arg(e);
@@ -374,20 +489,17 @@ bool TrocaArquivos::confirma(db::GravacaoConjunta &passo)
 
 void TrocaArquivos::desfaz()
 {
-    // Backwards, so each name gets back exactly what it held.
+    // Backwards, so each name gets back exactly what it held; as a step left by a kill is
+    // undone, so that a file another program put at a name meanwhile stays.
     for (auto it = arquivos_.rbegin(); it != arquivos_.rend(); ++it) {
         Arquivo &a = **it;
-        const QByteArray final = nomeTroca(a.destino);
-        if (a.reservado) {
-            // The old file back over the new one in one step (a link made just now: nothing
-            // moves, and the hidden name goes).
-            if (std::rename(nomeTroca(a.anterior).constData(), final.constData()) != 0)
-                std::rename(nomeTroca(a.anterior).constData(), final.constData());
-            ::unlink(nomeTroca(a.anterior).constData());
-            a.reservado = false;
-        } else if (a.posto) {
-            ::unlink(final.constData());
+        const Entrada e{a.destino, a.posto ? QString() : a.gravador->temporario(), a.reservado ? a.anterior : QString(),
+                        a.gravador->identidade(), a.hash};
+        if (a.reservado || a.posto) {
+            if (!desfazEntrada(e) && a.reservado)
+                desfazEntrada(e);   // once more: a rename the system refused for a moment
         }
+        a.reservado = false;
         a.posto = false;
         a.anterior.clear();
     }

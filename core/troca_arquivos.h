@@ -7,18 +7,22 @@
 // temporary name of its own beside its final one.  poeNoLugar(passo) is the set's last step,
 // inside the database change `passo` (its transaction open, not committed):
 //   1. the settings row is locked in `passo`: one set's step at a time, at any station;
-//   2. the steps this station left half done (a kill) are finished or undone;
-//   3. the step is recorded and committed (table TROCAARQ: each file's final name, its
-//      temporary and identity, and the hidden name "~NOME.xxxxxx.anterior" its old file
-//      will have);
+//   2. the steps any station left half done (a kill, a lost connection) are finished or
+//      undone, from their records;
+//   3. the step is recorded and committed (table TROCAARQ: the station, since when, the
+//      folder, each file's final name, its temporary and identity, the content hash of the
+//      new file and of the old one, and the hidden name "~NOME.xxxxxx.anterior" the old
+//      file will have);
 //   4. each old file is linked under its hidden name and each new file renamed onto its own
 //      (the final name always holds the old file or the new one), and the folder synced;
 //   5. the step's end (row SEQ 0) is written in `passo`.
 // confirma(passo) commits `passo`, then removes the hidden old files and the record.  A kill
 // before that commit leaves the record without its end: the next set's step or the next start
-// of the program on that station puts every old file back and removes the new ones (the old
-// set with the old database change); a kill after it leaves the end: the hidden files are
-// removed (the new set with the new change).  A failure before the commit undoes the set at
+// of the program, at any station that sees the folder, puts every old file back and removes
+// the new ones (the old set with the old database change); a kill after it leaves the end:
+// the hidden files are removed (the new set with the new change).  A name is given its old
+// file back only while it holds what the step wrote (its content hash): a file another
+// program put there meanwhile stays.  A failure before the commit undoes the set at
 // once; erro() names the file and the cause in Portuguese.  Whatever is left unconfirmed when
 // the object goes is undone, and no temporary file stays behind.
 //
@@ -54,6 +58,10 @@ private:
 
 // The message when another station holds the settings row longer than the wait.
 extern const char *const MsgPassoOcupado;
+// That message for a step into `pasta`: names the station whose step is under way (the one
+// in that folder first) and since when; MsgPassoOcupado when no step is (the numbering or
+// the carry holds the row).
+QString MsgPassoOcupadoEm(const QString &pasta, db::Conexao *conexao = nullptr);
 
 class TrocaArquivos {
 public:
@@ -86,8 +94,9 @@ public:
     // record removed.
     void desfaz();
 
-    // Full final paths of the files, in the order started.
+    // Full final paths of the files, in the order started; the folder they go to.
     QStringList caminhos() const;
+    QString pasta() const { return pasta_; }
     QString erro() const { return erro_; }
 
 private:
@@ -108,14 +117,17 @@ private:
     bool deixado_ = false;   // the commit's outcome unknown: the next run settles it
 };
 
-// The steps this station left half done (the program killed during one): each finished or
-// undone as its record says, its hidden files and record removed.  Runs at the program's
-// start (when another program of this station is in a step, it holds the settings row and
-// this leaves the steps for the next time) and in every set's step.  Gives how many steps
-// were settled.
+// The steps any station left half done (killed during one, or its connection lost): each
+// finished or undone as its record says, its hidden files and record removed.  Runs at the
+// program's start (when a station is in a step, it holds the settings row and this leaves
+// the steps for the next time) and in every set's step.  A step of another station whose
+// folder this station does not see (nothing of the step there) is left to the stations
+// that do.  Gives how many steps were settled.
 int RetomaTrocasInterrompidas(db::Conexao *conexao = nullptr);
 
-// The station's name in the records.
+// The station's name in the records: the machine's, or the one given to
+// DefineEstacaoTroca (empty: the machine's again).
 QString EstacaoTroca();
+void DefineEstacaoTroca(const QString &estacao);
 
 } // namespace vx::arquivos

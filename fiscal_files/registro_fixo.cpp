@@ -937,14 +937,20 @@ ResultadoRegra Conclui(ArquivoTemporario &arq, saldo::Gerador g, Remessa r, cons
                                    passo.get());
     } catch (const db::RegistroAlterado &) {
         // Another station's step (the first fortnight's own lock) beyond the wait.
-        return ResultadoRegra::conflito(QString::fromUtf8(arquivos::MsgPassoOcupado));
+        return ResultadoRegra::conflito(arquivos::MsgPassoOcupadoEm(troca.pasta(), cx));
     } catch (...) {
         // The carry was not stored: the old file comes back.
         if (noLugar)
             troca.desfaz();
         throw;
     }
-    // A refused or conflicting carry: the old file stays (put back when it had moved).
+    // A refused or conflicting carry: the old file stays (put back when it had moved).  A
+    // carry held by another station's step names that station.
+    if (s == ResultadoRegra::Conflito) {
+        const QString ocupado = arquivos::MsgPassoOcupadoEm(troca.pasta(), cx);
+        if (ocupado != QString::fromUtf8(arquivos::MsgPassoOcupado))
+            return ResultadoRegra::conflito(ocupado + ArquivoESaldoMantidos());
+    }
     if (!s && !s.mensagem.isEmpty())
         return s;
     if (!noLugar)

@@ -257,7 +257,7 @@ QString gravaArquivosSefaz(const QString &pasta, std::vector<ArquivoSefaz> &cont
         if (!troca.poeNoLugar(passo) || !troca.confirma(passo))
             return troca.erro() + mantidos;
     } catch (const db::RegistroAlterado &) {
-        return QString::fromUtf8(arquivos::MsgPassoOcupado) + mantidos;
+        return arquivos::MsgPassoOcupadoEm(pasta) + mantidos;
     }
     caminhos = troca.caminhos();
     return QString();

@@ -3,9 +3,12 @@
 // rename, the folder's sync, the step's record, the commit of the carry, the clean-up) and
 // killed at each of them: through the forms, the folder and the stored carry read the old set
 // with the old carry or the new set with the new carry, never a mix, and nothing of the step
-// is left once the next run or the program's next start has passed.
+// is left once the next run or the program's next start has passed.  Two stations writing
+// into one folder: whichever comes next after a station killed in its step settles that step
+// from its record, and a roll-back leaves alone a file it did not write.
 
 #include "core/db/conexao.h"
+#include "core/db/transacao.h"
 #include "core/gravacao_arquivo.h"
 #include "core/troca_arquivos.h"
 #include "fiscal_files/dief.h"
@@ -101,7 +104,25 @@ protected:
     void TearDown() override
     {
         InstalaFalhaGravacao({});
+        arquivos::DefineEstacaoTroca(QString());
         BancoRetornos::TearDown();
+    }
+
+    // A generation of `s` at the station `estacao` (a child process on this database and
+    // folder) killed by itself at the call `chamada` of its last step (1 the first).
+    void mataEstacao(Saida s, size_t chamada, const QString &estacao = QString())
+    {
+        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+        amb.insert(QStringLiteral("VX_FILHO_BANCO"), banco.caminho());
+        amb.insert(QStringLiteral("VX_FILHO_PASTA"), pasta.path());
+        amb.insert(QStringLiteral("VX_FILHO_SAIDA"), QString::number(int(s)));
+        amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(chamada));
+        amb.insert(QStringLiteral("VX_FILHO_ESTACAO"), estacao);
+        FModule->IBDbMaster->desconecta();
+        outra().desconecta();
+        ASSERT_GE(RodaFilho(QStringLiteral("TrocaInterrompida.DISABLED_Filho"), amb, -1), 0);
+        outra().reconecta();
+        FModule->IBDbMaster->reconecta();
     }
 
     // The old set (none when the folder had none of the files) and the carry the month had.
@@ -179,6 +200,11 @@ protected:
         std::map<QString, QByteArray> novos;
         QString carry;
         std::vector<PassoGravacao> chamadas;
+        // The place of the first call `p` among them (their count when there is none).
+        size_t indice(PassoGravacao p) const
+        {
+            return size_t(std::find(chamadas.begin(), chamadas.end(), p) - chamadas.begin());
+        }
     };
     Referencia referencia(Saida s)
     {
@@ -247,16 +273,9 @@ protected:
     {
         SCOPED_TRACE(nomeSaida(s));
         const Referencia ref = referencia(s);
-        auto indice = [&](PassoGravacao p) {
-            return size_t(std::find(ref.chamadas.begin(), ref.chamadas.end(), p) - ref.chamadas.begin());
-        };
-        const size_t registro = indice(PassoGravacao::Registro);
-        const size_t confirmacao = indice(PassoGravacao::Confirmacao);
+        const size_t registro = ref.indice(PassoGravacao::Registro);
+        const size_t confirmacao = ref.indice(PassoGravacao::Confirmacao);
         ASSERT_LT(confirmacao, ref.chamadas.size());
-        QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-        amb.insert(QStringLiteral("VX_FILHO_BANCO"), banco.caminho());
-        amb.insert(QStringLiteral("VX_FILHO_PASTA"), pasta.path());
-        amb.insert(QStringLiteral("VX_FILHO_SAIDA"), QString::number(int(s)));
         for (size_t i = 0; i < ref.chamadas.size(); ++i) {
             const PassoGravacao passo = ref.chamadas[i];
             if (!mata(passo))
@@ -264,12 +283,7 @@ protected:
             SCOPED_TRACE(QStringLiteral("morta na chamada %1: %2").arg(i + 1).arg(NomePasso(passo)).toStdString());
             ++mortes;
             estadoAntigo(s);
-            FModule->IBDbMaster->desconecta();
-            outra().desconecta();
-            amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(i + 1));
-            ASSERT_GE(RodaFilho(QStringLiteral("TrocaInterrompida.DISABLED_Filho"), amb, -1), 0);
-            outra().reconecta();
-            FModule->IBDbMaster->reconecta();
+            mataEstacao(s, i + 1);
             // Each final name holds a whole file at once, before anything is settled.
             for (const auto &[nome, bytes] : arquivos(s))
                 EXPECT_TRUE(bytes == antigo(nome) || bytes == ref.novos.at(nome)) << nome.toStdString();
@@ -277,6 +291,54 @@ protected:
             arquivos::RetomaTrocasInterrompidas();
             EXPECT_EQ(leitura(s, ref.novos, ref.carry), i <= confirmacao ? QStringLiteral("antigo") : QStringLiteral("novo"));
             semRestos(s, i > confirmacao, i <= registro);
+        }
+    }
+
+    // What comes next at station B after station A was killed in its step.
+    enum class Seguinte { GeracaoDaOutra, InicioDaOutra };
+
+    // Station A killed at each call of the last step of `s` that `mata` takes, then station B
+    // comes next (its generation of the same month into the same folder, or its program's
+    // start), then A starts again: after B the folder and the carry read the old set with
+    // the old carry or the new ones (B's generation: always its own whole set), and A's
+    // start changes nothing of it.  Counts the kills in `mortes` and the folders left out of
+    // step in `foraDePasso`.
+    void outraEstacaoEmCadaChamada(Saida s, Seguinte seguinte, const std::function<bool(PassoGravacao)> &mata,
+                                   int &mortes, int &foraDePasso)
+    {
+        SCOPED_TRACE(nomeSaida(s));
+        SCOPED_TRACE(seguinte == Seguinte::GeracaoDaOutra ? "geração da outra estação" : "início da outra estação");
+        const Referencia ref = referencia(s);
+        const size_t registro = ref.indice(PassoGravacao::Registro);
+        const size_t confirmacao = ref.indice(PassoGravacao::Confirmacao);
+        ASSERT_LT(confirmacao, ref.chamadas.size());
+        for (size_t i = 0; i < ref.chamadas.size(); ++i) {
+            if (!mata(ref.chamadas[i]))
+                continue;
+            SCOPED_TRACE(QStringLiteral("A morta na chamada %1: %2").arg(i + 1).arg(NomePasso(ref.chamadas[i])).toStdString());
+            ++mortes;
+            estadoAntigo(s);
+            mataEstacao(s, i + 1, QStringLiteral("ESTACAO-A"));
+            arquivos::DefineEstacaoTroca(QStringLiteral("ESTACAO-B"));
+            QString esperado;
+            if (seguinte == Seguinte::GeracaoDaOutra) {
+                msgs.limpa();
+                geraPeloForm(s, pasta.path(), msgs);
+                for (const auto &m : msgs.mensagens())
+                    EXPECT_NE(m.tipo, TipoMsg::Erro) << m.texto.toStdString();
+                esperado = QStringLiteral("novo");
+            } else {
+                arquivos::RetomaTrocasInterrompidas();
+                esperado = i <= confirmacao ? QStringLiteral("antigo") : QStringLiteral("novo");
+            }
+            const QString depoisDeB = leitura(s, ref.novos, ref.carry);
+            EXPECT_EQ(depoisDeB, esperado);
+            arquivos::DefineEstacaoTroca(QStringLiteral("ESTACAO-A"));
+            arquivos::RetomaTrocasInterrompidas();
+            const QString depoisDeA = leitura(s, ref.novos, ref.carry);
+            EXPECT_EQ(depoisDeA, esperado);
+            foraDePasso += depoisDeB != esperado || depoisDeA != esperado;
+            semRestos(s, esperado == QStringLiteral("novo"), i <= registro);
         }
     }
 
@@ -302,6 +364,7 @@ TEST_F(TrocaInterrompida, DISABLED_Filho)
 {
     FModule->IBDbMaster->desconecta();
     FModule->Conecta(qEnvironmentVariable("VX_FILHO_BANCO"), QStringLiteral("masterkey"));
+    arquivos::DefineEstacaoTroca(qEnvironmentVariable("VX_FILHO_ESTACAO"));
     MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"), doUltimoPasso);
     geraPeloForm(Saida(qEnvironmentVariableIntValue("VX_FILHO_SAIDA")), qEnvironmentVariable("VX_FILHO_PASTA"), msgs);
 }
@@ -356,17 +419,8 @@ TEST_F(TrocaInterrompida, ProximaGeracaoAcertaOPassoMortoAntes)
             segundaRenomeacao = i;
     ASSERT_GT(segundaRenomeacao, 0u);
     estadoAntigo(Saida::Sefaz);
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
-    amb.insert(QStringLiteral("VX_FILHO_BANCO"), banco.caminho());
-    amb.insert(QStringLiteral("VX_FILHO_PASTA"), pasta.path());
-    amb.insert(QStringLiteral("VX_FILHO_SAIDA"), QString::number(int(Saida::Sefaz)));
     // Killed after the first file took its new name, before the second did.
-    amb.insert(QStringLiteral("VX_FILHO_MATA"), QString::number(segundaRenomeacao + 1));
-    FModule->IBDbMaster->desconecta();
-    outra().desconecta();
-    ASSERT_GE(RodaFilho(QStringLiteral("TrocaInterrompida.DISABLED_Filho"), amb, -1), 0);
-    outra().reconecta();
-    FModule->IBDbMaster->reconecta();
+    mataEstacao(Saida::Sefaz, segundaRenomeacao + 1);
     EXPECT_TRUE(leitura(Saida::Sefaz, ref.novos, ref.carry).startsWith(QStringLiteral("misto")));
     EXPECT_GT(valorNoBanco(QStringLiteral("select count(*) from TROCAARQ")).toInt(), 0);
 
@@ -375,6 +429,97 @@ TEST_F(TrocaInterrompida, ProximaGeracaoAcertaOPassoMortoAntes)
     EXPECT_TRUE(msgs.textos().last().startsWith(QStringLiteral("Arquivos gerados"))) << msgs.textos().join('|').toStdString();
     EXPECT_EQ(leitura(Saida::Sefaz, ref.novos, ref.carry), QStringLiteral("novo"));
     semRestos(Saida::Sefaz, true);
+}
+
+// Two stations, one folder: station A killed at each call of its last step, then station B
+// generates the same month whole, or only starts the program; then A starts again.  B
+// settles A's step before anything of its own, so A's start finds nothing to undo: the
+// folder and the carry stay in step.  DIEF shares SISIF's step: only its rename and its
+// commit here, every call with VX_TODAS_AS_CHAMADAS=1.
+TEST_F(TrocaInterrompida, OutraEstacaoAcertaOPassoDaEstacaoMorta)
+{
+    const bool todasAsChamadas = qEnvironmentVariableIsSet("VX_TODAS_AS_CHAMADAS");
+    int mortes = 0, foraDePasso = 0;
+    for (const Seguinte seguinte : {Seguinte::GeracaoDaOutra, Seguinte::InicioDaOutra})
+        for (const Saida s : {Saida::Sisif, Saida::Sefaz, Saida::Dief})
+            outraEstacaoEmCadaChamada(
+                s, seguinte,
+                [&](PassoGravacao p) {
+                    return s != Saida::Dief || todasAsChamadas || p == PassoGravacao::Renomeacao
+                           || p == PassoGravacao::Confirmacao;
+                },
+                mortes, foraDePasso);
+    RecordProperty("mortes", mortes);
+    RecordProperty("pastas fora de passo", foraDePasso);
+    EXPECT_EQ(foraDePasso, 0);
+}
+
+// A roll-back puts an old file back only over the file its step wrote: a station killed
+// after its new files took their names, one of them then replaced by another program; when
+// the step is settled, that file stays as the other program left it and the others get
+// their old files back (the carry was never stored).
+TEST_F(TrocaInterrompida, DesfazerDeixaOArquivoDeOutroPrograma)
+{
+    for (const Saida s : {Saida::Sisif, Saida::Sefaz}) {
+        SCOPED_TRACE(nomeSaida(s));
+        const Referencia ref = referencia(s);
+        const size_t sincroniaPasta = ref.indice(PassoGravacao::SincroniaPasta);
+        ASSERT_LT(sincroniaPasta, ref.chamadas.size());
+        estadoAntigo(s);
+        // Killed with every new file at its name, before the folder's sync.
+        mataEstacao(s, sincroniaPasta + 1, QStringLiteral("ESTACAO-A"));
+        const QString outro = QDir(pasta.path()).filePath(arquivosDe(s).front());
+        ASSERT_EQ(le(outro), ref.novos.at(arquivosDe(s).front()));
+        {
+            QFile f(outro);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("OUTRO PROGRAMA\r\n");
+        }
+        arquivos::DefineEstacaoTroca(QStringLiteral("ESTACAO-A"));
+        arquivos::RetomaTrocasInterrompidas();
+        for (const auto &[nome, bytes] : arquivos(s))
+            EXPECT_EQ(bytes, nome == arquivosDe(s).front() ? QByteArray("OUTRO PROGRAMA\r\n") : antigo(nome)) << nome.toStdString();
+        if (s != Saida::Sefaz) {
+            EXPECT_EQ(carryAtual(), QStringLiteral("D 77,00"));
+        }
+        semRestos(s, false);
+    }
+}
+
+// Two generations into one folder take their last step in turn: while station A's step is
+// under way (recorded, the settings row held), station B's waits briefly and is refused
+// with a message naming station A, the folder and since when; B's folder and carry are left
+// as they were.
+TEST_F(TrocaInterrompida, SegundaGeracaoNaPastaNomeiaAEstacaoQueAOcupa)
+{
+    const int espera = db::Transacao::esperaTrava();
+    db::Transacao::setEsperaTrava(1);
+    for (const Saida s : {Saida::Sisif, Saida::Sefaz}) {
+        SCOPED_TRACE(nomeSaida(s));
+        estadoAntigo(s);
+        ins("insert into TROCAARQ (ID, SEQ, ESTACAO, PASTA, ARQUIVO, TEMPORARIO, DESDE) "
+            "values (1, 1, 'ESTACAO-A', ?, ?, ?, timestamp '2024-04-02 10:11:12')",
+            {pasta.path(), QDir(pasta.path()).filePath(QStringLiteral("X.TXT")),
+             QDir(pasta.path()).filePath(QStringLiteral("~X.TXT.abcdef.gerando"))});
+        db::Transacao passoDeA(&outra(), QStringLiteral("IBTrPassoDeA"));
+        passoDeA.inicia();
+        outra().linhas(passoDeA, QStringLiteral("select Empresa from Controle with lock"));
+        arquivos::DefineEstacaoTroca(QStringLiteral("ESTACAO-B"));
+        msgs.limpa();
+        geraPeloForm(s, pasta.path(), msgs);
+        passoDeA.rollback();
+        ASSERT_FALSE(msgs.mensagens().isEmpty());
+        const QString texto = msgs.mensagens().last().texto;
+        EXPECT_TRUE(texto.contains(QStringLiteral("ESTACAO-A")) && texto.contains(QDir::toNativeSeparators(pasta.path()))
+                    && texto.contains(QStringLiteral("02/04/2024 10:11:12")))
+            << texto.toStdString();
+        for (const auto &[nome, bytes] : arquivos(s))
+            EXPECT_EQ(bytes, antigo(nome)) << nome.toStdString();
+        if (s != Saida::Sefaz) {
+            EXPECT_EQ(carryAtual(), QStringLiteral("D 77,00"));
+        }
+    }
+    db::Transacao::setEsperaTrava(espera);
 }
 
 } // namespace
