@@ -242,9 +242,14 @@ QString MsgPassoOcupadoEm(const QString &pasta, db::Conexao *conexao)
                                                      "where f.ID = t.ID and f.SEQ = 0) order by t.ID desc"));
         const QString propria = QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
         const QVariantList *achada = nullptr;
-        for (const QVariantList &l : linhas)
-            if (!achada || QDir::cleanPath(l[2].toString()) == propria)
+        for (const QVariantList &l : linhas) {
+            if (QDir::cleanPath(l[2].toString()) == propria) {
                 achada = &l;
+                break;
+            }
+            if (!achada)
+                achada = &l;
+        }
         if (achada) {
             const QVariantList &l = *achada;
             aviso = QStringLiteral("A estação \"%1\" está gravando arquivos fiscais na pasta \"%2\" desde %3.\r\r"
