@@ -13,9 +13,9 @@
 # from the moment above until it gets it is printed, with the half documents left (0 expected).
 # The socket's timers are logged every 5 s in $B/ss-MODO.log.
 #
-# Measured (8 cores shared with other builds): corte 62.0 s (with tcp_retries2 = 8: 123.7 s);
+# Measured (8 cores shared with other builds): corte 62.0 and 63.3 s (with tcp_retries2 = 8: 123.7 s);
 # sigstop never within 150 s (the stopped station's kernel acknowledges every packet: only a
-# user with full access ends it); encerra 6.5 s; 0 half documents in every run.
+# user with full access ends it); encerra 1.5 to 6.5 s; 0 half documents in every run.
 #
 # Usage (as root): bench/mede_estacao_silenciosa.sh build/bin/vorelix-newdb corte|sigstop|encerra [LIMITE_S]
 set -uo pipefail
