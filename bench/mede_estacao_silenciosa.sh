@@ -25,6 +25,7 @@ mkdir -p "$B"
 limpa() {
     [ -n "${HOLD_PID:-}" ] && kill -CONT "$HOLD_PID" 2>/dev/null; [ -n "${HOLD_PID:-}" ] && kill "$HOLD_PID" 2>/dev/null
     [ -n "${SLEEP_PID:-}" ] && kill "$SLEEP_PID" 2>/dev/null
+    [ -n "${ISQL_PID:-}" ] && kill -CONT "$ISQL_PID" 2>/dev/null; [ -n "${ISQL_PID:-}" ] && kill -9 "$ISQL_PID" 2>/dev/null
     [ -f $B/srv.pid ] && kill "$(cat $B/srv.pid)" 2>/dev/null
     sleep 1
     ip netns del $S 2>/dev/null; ip netns del $E 2>/dev/null
@@ -61,7 +62,8 @@ sleep 100000 > $B/entrada & SLEEP_PID=$!
 HOLD_PID=$!
 sleep 3
 for _ in $(seq 1 50); do [ "$(sql $S "select count(*) from mon\$attachments where mon\$remote_address containing '10.77.0.2';" 127.0.0.1:$B/data/V.FDB | tr -dc 0-9 | tail -c1)" = 1 ] && break; sleep 0.2; done
-ISQL_PID="$(pgrep -P $HOLD_PID isql-fb || echo $HOLD_PID)"
+# The station's own process (the pipeline's isql), ended with the measure whatever the mode.
+ISQL_PID="$(pgrep -f "isql-fb .*10\.77\.0\.1:$B/data/V\.FDB" | head -1)"
 t0=$(date +%s.%N)
 case "$MODO" in
     corte) ip -n $E addr flush dev vxsil1 ;;
