@@ -512,9 +512,9 @@ void GravacaoDFConf::grava()
 // block that moves the rows; every value was computed before.
 std::optional<ResultadoRegra> GravacaoDFConf::numera()
 {
-    if (!BloqueiaNumeracao(g_)) {
+    if (QString recusa; !BloqueiaNumeracao(g_, &recusa)) {
         g_.desfaz();
-        return parar(0, QStringLiteral("EdCodigo"), QString::fromUtf8(MsgNumeracaoOcupada));
+        return parar(0, QStringLiteral("EdCodigo"), recusa);
     }
     const std::optional<QString> livre = ProximoSeUsadoPorOutros(d_.numero, g_);
     if (!livre)

@@ -11,6 +11,7 @@
 #include "finance/financeiro_regras.h"
 #include "core/db/gravacao_conjunta.h"
 #include "core/db/transacao.h"
+#include "core/dono_vez.h"
 #include "core/schema/catalogo.h"
 
 #include <QElapsedTimer>
@@ -470,17 +471,36 @@ void esperaVezNaNumeracao(GravacaoConjunta &g)
 
 } // namespace
 
-bool BloqueiaNumeracao(GravacaoConjunta &g)
+namespace {
+
+EncerraDonoNumeracao g_encerraDono;
+
+} // namespace
+
+void DefineEncerramentoNaNumeracao(EncerraDonoNumeracao f) { g_encerraDono = std::move(f); }
+
+QString MsgNumeracaoOcupadaPor(const std::optional<DonoVez> &dono)
+{
+    if (!dono || !dono->outraEstacao())
+        return QString::fromUtf8(MsgNumeracaoOcupada);
+    return QStringLiteral("A numeração dos documentos fiscais está ocupada pela ") + DescreveDono(*dono) +
+           QStringLiteral(", há mais tempo que o esperado.\r\r") + ComoSeLibera() +
+           QStringLiteral("\r\rNada foi gravado.  Tente novamente!");
+}
+
+bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
 {
     QElapsedTimer relogio;
     relogio.start();
     esperaVezNaNumeracao(g);
+    // The lock and the record of its holder in one statement.
+    const QString toma = SqlTomaERegistra(VezNumeracao, QStringLiteral("select ID from DFNumeracao"));
     // Each try waits for the holder up to the engine's lock wait.  When the holder commits
     // meanwhile the engine refuses the lock as an update conflict: the row is locked again
     // as it now stands, which a set that reads what is committed can do.
     for (;;) {
         try {
-            if (g.bloqueia({QStringLiteral("select ID from DFNumeracao"), QStringLiteral("with lock")}, {}) > 0)
+            if (!g.linhas(toma, EstacaoEUsuario()).empty())
                 return true;
             // A database whose numbering row went missing gets it back (committed at once,
             // so that every station locks the same row).
@@ -490,8 +510,17 @@ bool BloqueiaNumeracao(GravacaoConjunta &g)
             c->executa(QStringLiteral("insert into DFNumeracao (ID) select 1 from rdb$database "
                                       "where not exists (select 1 from DFNumeracao)"));
         } catch (const RegistroAlterado &) {
-            if (relogio.elapsed() >= qint64(g_esperaNumeracao) * 1000)
-                return false;
+            if (relogio.elapsed() < qint64(g_esperaNumeracao) * 1000)
+                continue;
+            // Held past the wait: by whom, and whether a user with the right ends it.
+            const std::optional<DonoVez> dono = LeDonoVez(g.conexao(), VezNumeracao);
+            if (dono && dono->outraEstacao() && g_encerraDono && g_encerraDono(g.conexao(), *dono)) {
+                relogio.restart();
+                continue;
+            }
+            if (recusa)
+                *recusa = MsgNumeracaoOcupadaPor(dono);
+            return false;
         }
     }
 }

@@ -9,6 +9,7 @@
 // forms show them.
 
 #include "core/db/fixo.h"
+#include "core/dono_vez.h"
 #include "core/resultado_regra.h"
 
 #include <QDate>
@@ -136,11 +137,20 @@ std::optional<QString> ProximoSeUsadoPorOutros(const QString &numero, db::Gravac
 // be taken by another station meanwhile.  Taken as the last step before the writes that
 // take a number, so it is held only for them.  While another station holds it, waits for
 // it (up to EsperaNumeracao() seconds in all); false when it did not come free in that
-// time (nothing is locked then).
-bool BloqueiaNumeracao(db::GravacaoConjunta &g);
+// time (nothing is locked then), with *recusa the refusal naming the station that holds it
+// and since when.  Taking it records this station as its holder (core/dono_vez.h).  When
+// the wait runs out while another station still attached holds it, the callback given to
+// DefineEncerramentoNaNumeracao (the forms': a user with full access asked whether to end
+// that station's connection) is called; when it ended the holder, the wait starts again.
+bool BloqueiaNumeracao(db::GravacaoConjunta &g, QString *recusa = nullptr);
 int EsperaNumeracao();
 void SetEsperaNumeracao(int segundos);
 extern const char *const MsgNumeracaoOcupada;
+// The refusal of a numbering that stayed busy, naming its holder when known.
+QString MsgNumeracaoOcupadaPor(const std::optional<DonoVez> &dono);
+// (the saving station's connection, the holder) -> true when the holder's connection was ended.
+using EncerraDonoNumeracao = std::function<bool(db::Conexao *, const DonoVez &)>;
+void DefineEncerramentoNaNumeracao(EncerraDonoNumeracao f);
 
 // --- AIDF -----------------------------------------------------------------------------------
 

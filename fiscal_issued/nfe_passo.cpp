@@ -102,6 +102,7 @@ TQUELTANFe::Passo TQUELTANFe::Anda(const Solicitacao *s, const QByteArray &bytes
 {
     Passo p;
     VezTroca vez(Conexao());
+    vez.defineQuem(Estacao(), Quem());
     QString texto;
     VezTroca::Tentativa t = VezTroca::Tentativa::Ocupada;
     // A step lasts moments: a busy lock is tried again for about a second.

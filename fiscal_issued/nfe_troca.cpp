@@ -15,6 +15,7 @@
 #include "core/usecundaria_dados.h"
 #include "core/ui/modal.h"
 #include "core/db/transacao.h"
+#include "core/dono_vez.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -401,7 +402,9 @@ VezTroca::Tentativa VezTroca::tenta(QString *texto)
             tr_->setSemEspera(true);
             tr_->inicia();
             try {
-                if (!conexao_->linhas(*tr_, QStringLiteral("select ID from NFE_TROCA where ID = 1 with lock")).empty())
+                if (!conexao_->linhas(*tr_, SqlTomaERegistra(VezTrocaNFe, QStringLiteral("select ID from NFE_TROCA where ID = 1")),
+                                      EstacaoEUsuario(estacao_, usuario_))
+                         .empty())
                     return Tentativa::Tomada;
             } catch (const db::ErroBanco &e) {
                 tr_->rollback();
@@ -515,6 +518,28 @@ bool TQUELTANFe::Aguarda(const std::function<bool()> &olha, const std::function<
 
 namespace {
 
+// The keep-waiting question while another station holds the step lock, naming it and since
+// when (it may have stopped answering); to a user with full access, after "Não", the way to
+// end that station's connection.  True to keep waiting (the next look takes the turn when the
+// holder was ended).
+bool nfeAguardaAVez(db::Conexao *conexao, const Solicitacao &s, bool entregue)
+{
+    const std::optional<DonoVez> dono = LeDonoVez(conexao, VezTrocaNFe);
+    const bool nomeado = dono && dono->outraEstacao();
+    const QString oQue = QStringLiteral("a troca de NF-e com o Tarvion-MD");
+    if (MsgSimNao(QStringLiteral("A troca de NF-e com o Tarvion-MD está ocupada ") +
+                  (nomeado ? QStringLiteral("pela ") + DescreveDono(*dono) + QStringLiteral(".\r\r") + ComoSeLibera()
+                           : QStringLiteral("por outra estação.")) +
+                  QStringLiteral("\r\rPermanece aguardando?")))
+        return true;
+    if (nomeado && OfereceEncerrarDono(conexao, *dono, oQue))
+        return true;
+    MsgInformacao(entregue ? QStringLiteral("A solicitação enviada continua registrada: sua resposta será lida e registrada "
+                                            "na próxima operação de NF-e de qualquer estação.")
+                           : QStringLiteral("Solicitação não enviada.") + interno::ComoReenviar(s.operacao, false));
+    return false;
+}
+
 QString nfeQuemEnviou(const SolicitacaoRegistrada &o)
 {
     return QStringLiteral("a estação ") + o.estacao.trimmed() + QStringLiteral(" (usuário ") + o.usuario.trimmed() +
@@ -572,6 +597,8 @@ bool TQUELTANFe::Executa(const Solicitacao &s, const QByteArray &bytes)
         return false;
     };
     auto continua = [&] {
+        if (ultimo.fim == Passo::Ocupado)
+            return nfeAguardaAVez(Conexao(), s, meuId != 0);
         const bool minha = !ultimo.aberta || ultimo.aberta->id == meuId;
         const QString pergunta =
             minha ? QString::fromUtf8(MsgAguardando)

@@ -156,10 +156,18 @@ bool StatusDaOperacao(const RespostaNFe &r, Operacao op);
 
 // The exchange's step lock for the whole company, held in the database (row 1 of NFE_TROCA
 // locked by a no-wait transaction of its own on the given connection, so the rest of the
-// station's work goes on), for the moments of one step.
+// station's work goes on), for the moments of one step.  Taking it records this station as
+// its holder (core/dono_vez.h, VezTrocaNFe), so that a station finding it busy is told who
+// holds it and since when.
 class VezTroca {
 public:
     explicit VezTroca(db::Conexao *conexao) : conexao_(conexao) {}
+    // Who this station is in the holder's record (default: NomeEstacao() and the logged user).
+    void defineQuem(const QString &estacao, const QString &usuario)
+    {
+        estacao_ = estacao;
+        usuario_ = usuario;
+    }
     ~VezTroca();   // released
     VezTroca(const VezTroca &) = delete;
     VezTroca &operator=(const VezTroca &) = delete;
@@ -180,6 +188,7 @@ public:
 
 private:
     db::Conexao *conexao_;
+    QString estacao_, usuario_;
     std::unique_ptr<db::Transacao> tr_;
 };
 

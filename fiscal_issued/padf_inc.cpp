@@ -170,9 +170,9 @@ std::optional<ResultadoRegraCom<PaginaPADF>> confereCamposInc(const DadosPADFInc
 std::optional<ResultadoRegraCom<PaginaPADF>> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, const QString &numero,
                                                               bool carregado)
 {
-    if (!carregado && !BloqueiaNumeracao(g)) {
+    if (QString recusa; !carregado && !BloqueiaNumeracao(g, &recusa)) {
         g.desfaz();
-        return recusaInc(PgIniciais, "EdCodigo", QString::fromUtf8(MsgNumeracaoOcupada));
+        return recusaInc(PgIniciais, "EdCodigo", recusa);
     }
     h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
                           QStringLiteral("and Codigo = cast(:N as varchar(10))")});

@@ -54,8 +54,8 @@ ResultadoRegra conflitoLinha(GravacaoConjunta &g)
 // numbering stayed busy, or another document took the number.
 QString reservaNumero(GravacaoConjunta &g, const QString &numero, bool documentoNovo)
 {
-    if (!BloqueiaNumeracao(g))
-        return QString::fromUtf8(MsgNumeracaoOcupada);
+    if (QString recusa; !BloqueiaNumeracao(g, &recusa))
+        return recusa;
     if (!documentoNovo)
         return QString();
     db::DataSet *q = g.consulta({QStringLiteral("select count(*) as Qt from PADF"),

@@ -2,6 +2,7 @@
 
 #include "core/menus/registro_formularios.h"
 #include "confirmation/servicos_confirmacao.h"
+#include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/impressao_df.h"
 #include "fiscal_issued/nfe_troca.h"
 #include "fiscal_issued/padf_cc.h"
@@ -17,6 +18,13 @@
 
 namespace vx {
 
+void InstalaEncerramentoNaNumeracao()
+{
+    df::DefineEncerramentoNaNumeracao([](db::Conexao *c, const DonoVez &d) {
+        return OfereceEncerrarDono(c, d, QStringLiteral("a numeração dos documentos fiscais"));
+    });
+}
+
 void RegistraFormulariosFiscalEmitido()
 {
     df::InstalaCalculados();
@@ -29,6 +37,7 @@ void RegistraFormulariosFiscalEmitido()
         nfe::TQUELTANFe t(nfe::CNPJEmpresa());
         return t.EmiteNFe(numero);
     });
+    InstalaEncerramentoNaNumeracao();
     // (codConf, codPed) -> true when a fiscal document was issued now
     servicos::RegistraOfereceDFConf(df::OfereceDFConf);
     // The document listing in its three modes and the issued-document reports.

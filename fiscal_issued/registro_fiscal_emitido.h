@@ -6,5 +6,9 @@
 namespace vx {
 
 void RegistraFormulariosFiscalEmitido();
+// A numbering held past the wait by another station, which may have stopped answering: a
+// user with full access is asked whether to end that station's connection (installed by
+// RegistraFormulariosFiscalEmitido).
+void InstalaEncerramentoNaNumeracao();
 
 } // namespace vx

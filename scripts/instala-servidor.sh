@@ -7,7 +7,13 @@
 #   1. lets the server take connections from the network (firebird.conf: RemoteBindAddress
 #      no longer "localhost"), gives it a page cache of 400 MB (DefaultDbCachePages) and has
 #      old row versions removed by the stations' own work (GCPolicy = cooperative), each
-#      unless set already, the original kept as firebird.conf.antes-vorelix;
+#      unless set already, the original kept as firebird.conf.antes-vorelix; and bounds how
+#      long the server keeps the connection of a station that stopped answering (a machine
+#      frozen, switched off or cut from the network, whose transaction may hold a lock every
+#      other station waits for): firebird.conf's DummyPacketInterval and the kernel's TCP
+#      keepalive and retransmissions (/etc/sysctl.d/60-vorelix-firebird.conf, applied at
+#      once), each unless set already, so that such a connection is dropped, and what it
+#      held rolled back, within 2 minutes;
 #   2. sets the password of the server's SYSDBA when --senha is given, as the package does
 #      it (the service stopped, the security database changed by the engine itself, the
 #      password kept in /etc/firebird/3.0/SYSDBA.password); else keeps the package's;
@@ -41,6 +47,8 @@
 #                    etc/cron.d, var/log/firebird under it)
 #   VX_FB_PORTA      the server's port (3050)
 #   VX_FB_SERVICO    a command taking start, stop or restart, in place of the system's service
+#   VX_SYSCTL        a command taking sysctl's arguments, in place of sysctl (the test's
+#                    kernel settings stay as they are)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,6 +65,9 @@ PASTA_BACKUP=$VAR_FB/backup
 CRON=$RAIZ/etc/cron.d/vorelix-backup
 LOG_BACKUP=$RAIZ/var/log/firebird/vorelix-backup.log
 CONTA=firebird
+SYSCTL_D=$RAIZ/etc/sysctl.d
+SYSCTL_VORELIX=$SYSCTL_D/60-vorelix-firebird.conf
+SYSCTL="${VX_SYSCTL:-sysctl}"
 COPIAS_GUARDADAS=14
 
 SENHA=""
@@ -217,6 +228,7 @@ done
 for c in isql-fb gbak fbsvcmgr runuser; do
     command -v "$c" >/dev/null 2>&1 || falha "falta o comando $c (pacotes firebird3.0-utils e util-linux)"
 done
+command -v "$SYSCTL" >/dev/null 2>&1 || falha "falta o comando $SYSCTL (pacote procps)"
 id "$CONTA" >/dev/null 2>&1 || falha "falta a conta $CONTA do servidor"
 SENHA_PACOTE="$(senha_sysdba)"
 if [ -z "$SENHA" ]; then
@@ -257,7 +269,54 @@ if ! grep -Eq '^[[:space:]]*GCPolicy[[:space:]]*=' "$CONF"; then
     conf_mudou=1
     echo "Remoção de versões antigas: pelas estações ($CONF)."
 fi
+# A station that stops answering in the middle of a step keeps its connection, and every lock
+# its open transaction holds (the numbering of the fiscal documents, the NF-e exchange), until
+# the server finds the connection dead; left to the kernel's defaults, about 2 h 11 min.  The
+# server sends a small packet to a connection silent for 10 s (DummyPacketInterval), which a
+# machine that is gone never acknowledges: the kernel gives up after 7 retransmissions (about
+# 51 s on a local network; 8 took 121 s in all, measured) and the server drops the
+# connection, rolling its work back.  A connection the engine leaves without that packet is
+# probed by TCP keepalive after 60 s idle, every 10 s, dropped after 5 probes unanswered
+# (110 s).  Either way, within 2 minutes.
+if ! grep -Eq '^[[:space:]]*DummyPacketInterval[[:space:]]*=' "$CONF"; then
+    guarda_original
+    printf '\n# instala-servidor.sh: conexão de estação que parou de responder encerrada em até 2 minutos\nDummyPacketInterval = 10\n' >> "$CONF"
+    conf_mudou=1
+    echo "Pacote de verificação às estações silenciosas: a cada 10 s ($CONF)."
+fi
 [ "$conf_mudou" -eq 1 ] || echo "Configuração do servidor: já estava pronta ($CONF)."
+
+# The kernel's side, in a file of its own read at every boot; a key some other file of the
+# machine sets already is kept as it is (and said), the others written and applied now.
+sysctl_definido() {   # key: the files other than ours that set it
+    local arq
+    for arq in "$RAIZ/etc/sysctl.conf" "$SYSCTL_D"/*.conf; do
+        [ -f "$arq" ] && [ "$arq" != "$SYSCTL_VORELIX" ] || continue
+        grep -Eq "^[[:space:]]*${1//./\\.}[[:space:]]*=" "$arq" && echo "$arq"
+    done
+    return 0
+}
+sysctl_conteudo=""
+for par in net.ipv4.tcp_keepalive_time=60 net.ipv4.tcp_keepalive_intvl=10 net.ipv4.tcp_keepalive_probes=5 \
+    net.ipv4.tcp_retries2=7; do
+    chave="${par%%=*}"
+    onde="$(sysctl_definido "$chave")"
+    if [ -n "$onde" ]; then
+        echo "$chave: já definido em $(echo $onde) e mantido (o limite de 2 minutos para estações silenciosas depende dele)."
+    else
+        sysctl_conteudo+="$chave = ${par#*=}"$'\n'
+    fi
+done
+if [ -n "$sysctl_conteudo" ]; then
+    [ -d "$SYSCTL_D" ] || mkdir -p "$SYSCTL_D"
+    if printf '# instala-servidor.sh: conexões de estações que pararam de responder encerradas em até 2 minutos\n%s' \
+        "$sysctl_conteudo" | grava_se_mudou "$SYSCTL_VORELIX" 0644; then
+        "$SYSCTL" -q -p "$SYSCTL_VORELIX" || falha "o núcleo recusou $SYSCTL_VORELIX"
+        echo "Keepalive e retransmissões do TCP do servidor: $SYSCTL_VORELIX (aplicado)."
+    else
+        echo "Keepalive e retransmissões do TCP do servidor: já configurados ($SYSCTL_VORELIX)."
+    fi
+fi
 
 # --- 2. the SYSDBA password, as the package sets it ----------------------------------------
 if [ -n "$SENHA" ]; then

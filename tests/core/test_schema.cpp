@@ -64,6 +64,7 @@ const TabelaEsperada tabelasEsperadas[] = {
     {"DFNUMERACAOFILA", ""},
     {"NFE_TROCA", ""},
     {"NFE_SOLICITACAO", ""},
+    {"VEZ_DONO", ""},
     {"TROCAARQ", ""},
 
     {"ESQUEMA", ""},
@@ -74,7 +75,7 @@ const TabelaEsperada tabelasEsperadas[] = {
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
 const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "DFNUMERACAOFILA", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
-                               "MUNIC", "NFE_SOLICITACAO", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA", "TROCAARQ",
+                               "MUNIC", "NFE_SOLICITACAO", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA", "TROCAARQ", "VEZ_DONO",
                                "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE",
                                "TRI_PAPED", "TRI_REC", "TRI_PAG", "TRI_MPPED", "TRI_CLIENTE"};
 
@@ -90,7 +91,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 117);
+    EXPECT_EQ(esperadas.size(), 118);
     QSet<QString> catalogo;
     for (const Tabela &t : TabelasDoCatalogo())
         catalogo.insert(t.nome);

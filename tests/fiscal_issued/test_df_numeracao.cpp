@@ -6,6 +6,7 @@
 #include "test_df_comum.h"
 
 #include "core/db/gravacao_conjunta.h"
+#include "core/dono_vez.h"
 #include "fiscal_issued/padf_inc.h"
 #include "fiscal_issued/padf_linhas.h"
 #include "support/gravador_mensagens.h"
@@ -510,7 +511,10 @@ TEST_F(DFNumeracao, NumeracaoPresaAlemDaEsperaRecusaSemGravar)
     t.start();
     EXPECT_EQ(grava(d), Desfecho::Parar);
     EXPECT_GE(t.elapsed(), 2000);
-    EXPECT_EQ(msgs.unica(), QString::fromUtf8(df::MsgNumeracaoOcupada));
+    // The refusal names the station holding the numbering.
+    EXPECT_TRUE(msgs.unica().startsWith(QStringLiteral("A numeração dos documentos fiscais está ocupada pela estação ") +
+                                        NomeEstacao() + QStringLiteral(" (usuário ") + UsuarioAtual + QStringLiteral("), desde ")))
+        << msgs.unica().toStdString();
     EXPECT_EQ(conta("PADF"), 0);
     EXPECT_EQ(conta("PADFItem"), 0);
     EXPECT_EQ(conta("Rec"), 0);

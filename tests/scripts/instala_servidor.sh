@@ -4,7 +4,11 @@
 # free port (tests/scripts/servico_firebird.sh):
 #   - as the README runs it, with --senha, and again: the second run changes nothing;
 #   - without --senha, moving a database there, and again;
-#   - refused before any change when a file it needs is missing.
+#   - refused before any change when a file it needs is missing;
+#   - the bound on a silent station's connection: DummyPacketInterval in firebird.conf and the
+#     kernel's TCP keepalive and retransmissions in a sysctl.d file of the test's machine,
+#     applied once (through a stand-in for sysctl that records what it was given), a key the
+#     machine sets already kept.
 # The copy is the package's files unchanged; the engine reads them through a folder of the
 # test (FIREBIRD) whose firebird.conf includes the copy and adds the two settings that keep
 # the engine on it (the security database and the port), and whose databases.conf is the
@@ -93,6 +97,10 @@ nova_maquina() {
     ln -s "$MSG" "$d/motor/firebird.msg"
     ln -s "$r/etc/firebird/3.0/plugins.conf" "$d/motor/plugins.conf"
     ln -s "$r/etc/firebird/3.0/fbintl.conf" "$d/motor/fbintl.conf"
+    # sysctl's stand-in: each call's arguments and the file it was given, in sysctl.log.
+    printf '#!/bin/sh\necho "sysctl $*" >> %q\nfor a; do [ -f "$a" ] && cat "$a" >> %q; done\nexit 0\n' \
+        "$d/sysctl.log" "$d/sysctl.log" > "$d/sysctl-falso"
+    chmod 0755 "$d/sysctl-falso"
     PASTAS+=("$d")
     MAQUINA="$d"
 }
@@ -106,7 +114,7 @@ instala() {
     SAIDA="$d/saida-$execucao.txt"
     env -u SUDO_UID -u SUDO_GID -u ISC_USER -u ISC_PASSWORD \
         VX_RAIZ_SISTEMA="$d/raiz" VX_FB_PORTA="$(cat "$d/porta")" VX_FB_SERVICO="$SERVICO" VX_TESTE_PASTA="$d" \
-        FIREBIRD="$d/motor" FIREBIRD_LOCK="$d/travas-script" \
+        VX_SYSCTL="$d/sysctl-falso" FIREBIRD="$d/motor" FIREBIRD_LOCK="$d/travas-script" \
         bash "$SCRIPT" --ferramentas "$BIN" --ini "$d/estacoes/DatabaseName.INI" "$@" > "$SAIDA" 2>&1
 }
 
@@ -127,7 +135,7 @@ recusa_senha() {   # d, password
 marcas() {
     local d="$1" f
     for f in "$d"/raiz/etc/firebird/3.0/* "$d/raiz/etc/cron.d/vorelix-backup" "$d/estacoes/DatabaseName.INI" \
-        "$d/raiz/var/lib/firebird/3.0/data/VORELIX.FDB"; do
+        "$d/raiz/etc/sysctl.d/60-vorelix-firebird.conf" "$d/sysctl.log" "$d/raiz/var/lib/firebird/3.0/data/VORELIX.FDB"; do
         [ -e "$f" ] || continue
         case "$f" in
             # The server writes into the database whenever it is opened: the same file.
@@ -144,12 +152,12 @@ confere_instalacao() {   # d, password
     r="$d/raiz"
     conf="$r/etc/firebird/3.0/firebird.conf"
     cmp -s "$conf.antes-vorelix" "$ETC_PACOTE/firebird.conf" || falhou "firebird.conf.antes-vorelix não é o do pacote"
-    # Only these changes: the bind to localhost commented out, the page cache and the
-    # garbage collection policy added.
+    # Only these changes: the bind to localhost commented out, the page cache, the garbage
+    # collection policy and the dummy packets to silent stations added.
     confere "linhas tiradas do firebird.conf" "RemoteBindAddress = localhost" \
         "$(diff "$ETC_PACOTE/firebird.conf" "$conf" | sed -n 's/^< //p')"
     confere "linhas acrescentadas ao firebird.conf" \
-        "# RemoteBindAddress = localhost   (desligado por instala-servidor.sh: a rede local usa o servidor)||# instala-servidor.sh: cache de páginas do banco da empresa (400 MB)|DefaultDbCachePages = 51200||# instala-servidor.sh: versões antigas removidas pelas próprias estações|GCPolicy = cooperative" \
+        "# RemoteBindAddress = localhost   (desligado por instala-servidor.sh: a rede local usa o servidor)||# instala-servidor.sh: cache de páginas do banco da empresa (400 MB)|DefaultDbCachePages = 51200||# instala-servidor.sh: versões antigas removidas pelas próprias estações|GCPolicy = cooperative||# instala-servidor.sh: conexão de estação que parou de responder encerrada em até 2 minutos|DummyPacketInterval = 10" \
         "$(diff "$ETC_PACOTE/firebird.conf" "$conf" | sed -n 's/^> //p;s/^>$//p' | paste -sd '|')"
     local guardada
     guardada="$( . "$r/etc/firebird/3.0/SYSDBA.password" && printf '%s' "${ISC_PASSWORD:-}")"
@@ -189,12 +197,23 @@ confere_repeticao() {   # d, options...
     grep -q "já em execução" "$SAIDA" || falhou "segunda execução mexeu no serviço: $(cat "$SAIDA")"
 }
 
+# The kernel's settings of the machine: its sysctl.d file holds what the machine did not set
+# already (chaves: "key = value|..."), applied once, with that file.
+confere_sysctl() {   # d, chaves
+    local d="$1" arq="$1/raiz/etc/sysctl.d/60-vorelix-firebird.conf" esperado
+    esperado="# instala-servidor.sh: conexões de estações que pararam de responder encerradas em até 2 minutos|$2"
+    confere "sysctl.d do servidor" "$esperado" "$(paste -sd '|' "$arq" 2>/dev/null)"
+    confere "permissões do sysctl.d" "644 root" "$(stat -c '%a %U' "$arq" 2>/dev/null)"
+    confere "sysctl aplicado" "sysctl -q -p $arq|$(echo "$esperado")" "$(paste -sd '|' "$d/sysctl.log" 2>/dev/null)"
+}
+
 # --- As the README says: a new database, the password given -----------------------------
 nova_maquina senha
 d="$MAQUINA"
 SENHA="Nova'Senha 1"
 if instala "$d" --senha "$SENHA"; then
     confere_instalacao "$d" "$SENHA"
+    confere_sysctl "$d" "net.ipv4.tcp_keepalive_time = 60|net.ipv4.tcp_keepalive_intvl = 10|net.ipv4.tcp_keepalive_probes = 5|net.ipv4.tcp_retries2 = 7"
     recusa_senha "$d" "$SENHA_PACOTE" || falhou "a senha do pacote continua aceita"
     confere_repeticao "$d" --senha "$SENHA"
     # The backup the cron runs.
@@ -207,12 +226,20 @@ else
     falhou "instalação com --senha: $(cat "$SAIDA")"
 fi
 
-# --- The package's password kept, a database moved there ---------------------------------
+# --- The package's password kept, a database moved there; a kernel setting made already ---
 nova_maquina mudanca
 d="$MAQUINA"
 "$BIN/vorelix-newdb" "$d/origem.fdb" > /dev/null 2>&1 || fatal "vorelix-newdb não criou o banco de origem"
+mkdir -p "$d/raiz/etc/sysctl.d"
+printf '# da máquina\nnet.ipv4.tcp_retries2 = 15\n' > "$d/raiz/etc/sysctl.d/10-rede.conf"
+printf 'net.ipv4.tcp_keepalive_time=300\n' > "$d/raiz/etc/sysctl.conf"
 if instala "$d" --banco "$d/origem.fdb"; then
     confere_instalacao "$d" "$SENHA_PACOTE"
+    confere_sysctl "$d" "net.ipv4.tcp_keepalive_intvl = 10|net.ipv4.tcp_keepalive_probes = 5"
+    for k in net.ipv4.tcp_keepalive_time net.ipv4.tcp_retries2; do
+        grep -q "$k: já definido" "$SAIDA" || falhou "$k já definido na máquina não foi dito: $(cat "$SAIDA")"
+    done
+    confere "sysctl da máquina" "net.ipv4.tcp_keepalive_time=300" "$(cat "$d/raiz/etc/sysctl.conf")"
     [ -f "$d/origem.fdb" ] || falhou "o banco de origem não ficou onde estava"
     confere_repeticao "$d" --banco "$d/origem.fdb"
 else
@@ -222,14 +249,25 @@ fi
 # --- Refused before any change -------------------------------------------------------------
 nova_maquina recusa
 d="$MAQUINA"
-antes="$(cd "$d" && find . -mindepth 1 -exec stat -c '%n %Y %s' {} + | sort)"
-for caso in "--banco $d/nao-existe.fdb" "--ferramentas $d/sem-ferramentas" "--configuracao $d/nao-existe.ini"; do
+estado() {
+    (cd "$d" && find . -mindepth 1 ! -name 'saida-*' ! -name 'sysctl-*' -exec stat -c '%n %Y %s' {} + | sort)
+}
+antes="$(estado)"
+for caso in "--banco $d/nao-existe.fdb" "--ferramentas $d/sem-ferramentas" "--configuracao $d/nao-existe.ini" \
+    "sem sysctl"; do
+    opcoes="$caso"
+    if [ "$caso" = "sem sysctl" ]; then
+        # No sysctl on the machine: refused with the others, before any change.
+        mv "$d/sysctl-falso" "$d/sysctl-ausente"
+        opcoes=""
+    fi
     # shellcheck disable=SC2086
-    if instala "$d" $caso; then
+    if instala "$d" $opcoes; then
         falhou "aceitou $caso"
     fi
-    confere "o que a recusa ($caso) mudou" "$antes" "$(cd "$d" && find . -mindepth 1 ! -name 'saida-*' -exec stat -c '%n %Y %s' {} + | sort)"
+    confere "o que a recusa ($caso) mudou" "$antes" "$(estado)"
 done
+grep -q "falta o comando .*sysctl" "$SAIDA" || falhou "recusa sem sysctl: $(cat "$SAIDA")"
 
 # --- The machine's own server was never touched --------------------------------------------
 confere "a configuração e o cron da máquina" "$maquina_antes" "$(sha256sum "$ETC_PACOTE"/* "$SEG_PACOTE"; ls -lA --time-style=full-iso /etc/cron.d)"
@@ -238,4 +276,4 @@ if [ "$falhas" -gt 0 ]; then
     echo "$falhas verificação(ões) falharam" >&2
     exit 1
 fi
-echo "instala-servidor.sh: instalação com e sem --senha, repetida sem mudanças, recusas antes de mudar: ok"
+echo "instala-servidor.sh: instalação com e sem --senha, repetida sem mudanças, recusas antes de mudar, limite das estações silenciosas: ok"

@@ -1,0 +1,241 @@
+// A station that stops answering while it holds the numbering of the fiscal documents or
+// the NF-e exchange's step, on the private test server: its connection is left idle with the
+// lock held, as a machine frozen or cut from the network leaves it.  The station that waits
+// is told which station holds it (machine, user) and since when; a user with full access is
+// asked whether to end that station's connection and, saying yes, goes on at once, whatever
+// the silent station had written rolled back whole (the numbering stays gapless); a user
+// without it is offered nothing.
+
+#include "test_df_comum.h"
+#include "transmissor_simulado.h"
+
+#include "core/db/gravacao_conjunta.h"
+#include "core/dono_vez.h"
+#include "core/usecundaria_dados.h"
+#include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/padf_inc.h"
+#include "fiscal_issued/registro_fiscal_emitido.h"
+#include "support/servidor_caido.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace vx;
+using namespace vx::teste;
+
+namespace {
+
+struct Caso {
+    const char *nome;
+    bool administrador;
+    QList<BotaoMsg> respostas;   // the questions' answers, in order
+    bool encerrada;              // CAIXA-2's connection ended, and the action went on
+};
+
+class EstacaoSilenciosa : public NoServidor<DocFiscal> {
+protected:
+    void SetUp() override
+    {
+        NoServidor::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ServidorTeste &s = ServidorTeste::instancia();
+        silenciosa.conecta(m_endereco, s.usuario(), s.senha());
+        db::Transacao::setEsperaTrava(1);
+        df::SetEsperaNumeracao(2);
+        InstalaEncerramentoNaNumeracao();
+        administrador = Administrador;
+    }
+    void TearDown() override
+    {
+        presa.reset();
+        try {
+            silenciosa.desconecta();
+        } catch (...) {
+        }
+        df::DefineEncerramentoNaNumeracao({});
+        df::SetEsperaNumeracao(60);
+        DefineNomeEstacao(QString());
+        Administrador = administrador;
+        NoServidor::TearDown();
+    }
+    // Station CAIXA-2 (user BRUNO) does `segura` as that station, then stops answering.
+    template <class F>
+    void caixa2(F segura)
+    {
+        const QString usuario = UsuarioAtual;
+        DefineNomeEstacao(QStringLiteral("CAIXA-2"));
+        UsuarioAtual = QStringLiteral("BRUNO");
+        segura();
+        DefineNomeEstacao(QStringLiteral("BALCAO"));
+        UsuarioAtual = usuario;
+    }
+    // CAIXA-2 stops in the middle of a save: the numbering taken and the header of document
+    // 000001 written, nothing committed.
+    void caixa2ParaGravando()
+    {
+        caixa2([this] {
+            presa = std::make_unique<db::GravacaoConjunta>(&silenciosa, db::GravacaoConjunta::Leitura::Confirmada);
+            ASSERT_TRUE(df::BloqueiaNumeracao(*presa));
+            presa->executa(QStringLiteral("insert into PADF (CODIGO, CLIENTE, UTIL, FLAG) values ('000001', 'METADE', 'Sim', 1)"));
+        });
+    }
+    // When CAIXA-2 took the lock `vez`, as the server recorded it.
+    QString caixa2Desde(const char *vez)
+    {
+        const QDateTime desde = valorNoBanco("select DESDE from VEZ_DONO where VEZ = ?", {QString::fromLatin1(vez)}).toDateTime();
+        EXPECT_TRUE(desde.isValid());
+        return desde.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    // BALCAO's user as the case says, its answers ready, CAIXA-2 holding `vez`: when CAIXA-2
+    // took it.
+    QString balcaoComo(const Caso &c, const char *vez)
+    {
+        idSilenciosa = silenciosa.valor("select current_connection from rdb$database").toLongLong();
+        Administrador = c.administrador;
+        msgs.limpa();
+        for (BotaoMsg b : c.respostas)
+            msgs.responde(b);
+        return caixa2Desde(vez);
+    }
+    bool caixa2Conectada()
+    {
+        return valorNoBanco("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?", {idSilenciosa}).toInt() == 1;
+    }
+    QStringList perguntas() const
+    {
+        QStringList r;
+        for (const MensagemGravada &m : msgs.mensagens())
+            if (m.tipo == TipoMsg::Confirmacao)
+                r << m.texto;
+        return r;
+    }
+    qint64 idSilenciosa = 0;
+    db::Conexao silenciosa;
+    std::unique_ptr<db::GravacaoConjunta> presa;
+    bool administrador = false;
+};
+
+// BALCAO (user ANA) saves a hand-entered document while CAIXA-2 holds the numbering.
+TEST_F(EstacaoSilenciosa, NumeracaoPresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
+{
+    const Caso casos[] = {
+        {"sem acesso total: recusada, nada oferecido", false, {}, false},
+        {"acesso total, não encerra", true, {BotaoMsg::Nao}, false},
+        {"acesso total, encerra", true, {BotaoMsg::Sim}, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixa2ParaGravando();
+        const QString desde = balcaoComo(c, VezNumeracao);
+        df::DadosPADFInc d;
+        d.numero = QStringLiteral("000001");
+        d.operacao = QStringLiteral("08 - DF cancelados");
+        d.dtEmissao = QDate(2024, 3, 1);
+        const ResultadoRegra r = Mostrado(df::GravaPADFInc(d, false, {}, {}));
+        EXPECT_EQ(msgs.pendentes(), 0);
+
+        const QStringList q = perguntas();
+        if (c.administrador) {
+            ASSERT_EQ(q.size(), 1);
+            EXPECT_TRUE(q[0].startsWith(QStringLiteral("A estação CAIXA-2 (usuário BRUNO) ocupa a numeração dos documentos "
+                                                       "fiscais desde ") + desde + ".\r\rEncerrar a conexão dessa estação"))
+                << q[0].toStdString();
+        } else {
+            EXPECT_TRUE(q.isEmpty()) << q.join(" | ").toStdString();
+        }
+        EXPECT_EQ(r.feito(), c.encerrada) << r.mensagem.toStdString();
+        EXPECT_EQ(caixa2Conectada(), !c.encerrada);
+        if (c.encerrada) {
+            // CAIXA-2's half document rolled back whole; ANA's takes the first number.
+            EXPECT_EQ(coluna("select Codigo, Cliente from PADF where Flag <> 3"), QStringList{"000001|"});
+            EXPECT_EQ(df::ProximoNumero(), "000002");
+            presa.reset();
+            ASSERT_NO_THROW(silenciosa.reconecta());
+        } else {
+            const QString esperada = QStringLiteral("A numeração dos documentos fiscais está ocupada pela estação CAIXA-2 "
+                                                    "(usuário BRUNO), desde ") + desde + ", há mais tempo que o esperado.";
+            EXPECT_TRUE(r.mensagem.startsWith(esperada)) << r.mensagem.toStdString();
+            EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Nada foi gravado"))) << r.mensagem.toStdString();
+            EXPECT_EQ(conta("PADF"), 0);
+            presa->desfaz();
+        }
+        presa.reset();
+        executa("delete from PADF");
+    }
+}
+
+// BALCAO (user ANA) asks for a DANFE while CAIXA-2's exchange stopped in the middle of a
+// step, holding it.
+TEST_F(EstacaoSilenciosa, TrocaDeNFePresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
+{
+    const Caso casos[] = {
+        {"sem acesso total: para de aguardar, nada oferecido", false, {BotaoMsg::Nao}, false},
+        {"acesso total, não encerra", true, {BotaoMsg::Nao, BotaoMsg::Nao}, false},
+        {"acesso total, encerra e a DANFE segue", true, {BotaoMsg::Nao, BotaoMsg::Sim}, true},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *p : {"In", "Out", "local"})
+        QDir(dir.path()).mkdir(QString::fromLatin1(p));
+    executa("update CONTROLE set NFE_USE = 'Sim'");
+    relerControle();
+    insere("PADF", {"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "CODCLIENTE", "CLIENTE", "UF", "PJ", "VALOR", "PRINT", "FLAG"},
+           {"000007", "03", "55", "5.101", QDate(2024, 5, 17), 3, "CALCADOS DO CLIENTE LTDA", "CE", "Sim", "100", "", 1});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<nfe::VezTroca> vez;
+        caixa2([&] {
+            vez = std::make_unique<nfe::VezTroca>(&silenciosa);
+            vez->defineQuem(NomeEstacao(), UsuarioAtual);
+            QString texto;
+            ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+        });
+        const QString desde = balcaoComo(c, VezTrocaNFe);
+
+        TransmissorSimulado transmissor{dir.path() + "/In", dir.path() + "/Out"};
+        transmissor.respostaPara = [](const QByteArray &) {
+            return TransmissorSimulado::Resposta{nfe::BytesSolicitacao({"00020001", "01000", "9980000007", "99900", "062015"})};
+        };
+        nfe::TQUELTANFe ana(QStringLiteral("11.222.333/0001-44"));
+        ana.usuario = QStringLiteral("ANA");
+        ana.estacao = QStringLiteral("BALCAO");
+        ana.pastaLocal = dir.path() + "/local";
+        ana.pastaEntrada = dir.path() + "/In/";
+        ana.pastaSaida = dir.path() + "/Out/";
+        transmissor.liga(ana);
+        const bool aceita = ana.ImprimeDANFE(QStringLiteral("000007"));
+        EXPECT_EQ(msgs.pendentes(), 0);
+
+        const QStringList q = perguntas();
+        ASSERT_EQ(q.size(), c.respostas.size()) << q.join(" | ").toStdString();
+        EXPECT_EQ(q[0], QStringLiteral("A troca de NF-e com o Tarvion-MD está ocupada pela estação CAIXA-2 (usuário BRUNO), desde ") +
+                            desde + ".\r\r" + ComoSeLibera() + "\r\rPermanece aguardando?");
+        if (c.administrador) {
+            EXPECT_TRUE(q[1].startsWith(QStringLiteral("A estação CAIXA-2 (usuário BRUNO) ocupa a troca de NF-e com o Tarvion-MD "
+                                                       "desde ") + desde + "."))
+                << q[1].toStdString();
+        }
+        for (const QString &t : msgs.textos())
+            EXPECT_FALSE(t.contains(QLatin1String("verifique se Tarvion-MD"))) << t.toStdString();
+        EXPECT_EQ(aceita, c.encerrada);
+        EXPECT_EQ(caixa2Conectada(), !c.encerrada);
+        EXPECT_EQ(transmissor.recebidas.size(), c.encerrada ? 1 : 0);
+        if (!c.encerrada) {
+            EXPECT_TRUE(msgs.textos().last().startsWith(QStringLiteral("Solicitação não enviada.")))
+                << msgs.textos().last().toStdString();
+        }
+        vez.reset();
+        if (c.encerrada) {
+            // CAIXA-2 logs in again and takes its turn as any station does.
+            ASSERT_NO_THROW(silenciosa.reconecta());
+            nfe::VezTroca outra(&silenciosa);
+            QString texto;
+            EXPECT_EQ(outra.tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+        }
+    }
+}
+
+} // namespace
