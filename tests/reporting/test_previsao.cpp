@@ -145,16 +145,17 @@ TEST_F(PrevisaoTeste, ComponentesDaBarra)
     EXPECT_EQ(pag->minimum(), 1);
     EXPECT_EQ(pag->maximum(), 99999);
     EXPECT_EQ(filho<QLabel>(p, "LblPag")->text(), QStringLiteral("de 0"));
-    // The screen's code, one digit a line, at the right end of the tool bar (not beside the
-    // pages' scroll bar), whole.
+    // The screen's code on one line at the right end of the tool bar (not beside the pages'
+    // scroll bar), whole.
     auto *codigo = filho<QLabel>(p, "LblCodigo");
-    EXPECT_EQ(codigo->text(), QStringLiteral("1\n0\n4\n1"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("1041"));
     EXPECT_TRUE(filho<QWidget>(p, "PnlConfig")->isAncestorOf(codigo));
     EXPECT_FALSE(codigo->toolTip().isEmpty());
     p.resize(1024, 700);
     p.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_GE(codigo->contentsRect().height(), codigo->fontMetrics().lineSpacing() * 4);
+    EXPECT_GE(codigo->contentsRect().width(), codigo->fontMetrics().horizontalAdvance(QStringLiteral("1041")));
+    EXPECT_LT(codigo->sizeHint().height(), codigo->fontMetrics().lineSpacing() * 2);
     p.hide();
     EXPECT_NE(filho<PrevisaoPaginas>(p, "QRPrw"), nullptr);
     EXPECT_NE(filho<QWidget>(p, "PnlConfig"), nullptr);
