@@ -70,7 +70,15 @@ QString selectRec(const FiltroRec &f, const QString &colunas, const QString &ven
         sql += QLatin1Char(' ') + cond;
     if (!ordenado)
         return sql;
-    return sql + QStringLiteral(" order by ") + (ordem.isEmpty() ? QStringLiteral("DtVenc, ") + coluna : ordem);
+    if (!ordem.isEmpty())
+        return sql + QStringLiteral(" order by ") + ordem;
+    // Receivables alike in due date and the option's column print by code (the document's
+    // number with its instalment, "007/1"), then document date: the engine leaves rows of
+    // equal keys in whatever order its plan reads them, and a reprint must match the paper.
+    // By code the due-date and code index gives the order (OrdemBlocoRec).
+    if (f.opcao == OpcaoRec::Codigo)
+        return sql + QStringLiteral(" order by DtVenc, Codigo");
+    return sql + QStringLiteral(" order by DtVenc, ") + coluna + QStringLiteral(", Codigo, DtDoc");
 }
 
 // A date of the filter as its condition reads it; invalid when the input is empty.

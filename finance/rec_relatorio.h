@@ -29,7 +29,10 @@ struct FiltroRec {
 };
 // The settlement-date option asks for the position "Todos" or "Pagos": the warning, else "".
 QString AvisoRec(const FiltroRec &f);
-// The whole select of the receivables.
+// The whole select of the receivables.  The order every report variant prints: by due date
+// (none first), then the option's column, then, of rows alike in both, by code (the document's
+// number with its instalment) and document date; by "Nº do Doc." the due date and the code,
+// then the order stored (OrdemBlocoRec).  Kept so that a reprint matches the paper.
 QString SelectRec(const FiltroRec &f);
 // The rows of SelectRec whose due date lies between the parameters :VENCINI and :VENCFIM
 // (dates within the filter's range), or that have no due date, each with its payments on

@@ -61,8 +61,9 @@ ValoresExatosLv valoresExatos(const DocLv &d, const ItemLv &i, const QString &re
         v.contabil = Exato(i.totalLiq + i.nVrIPI + a07 + a03) + parte;
         v.outros = !i.aBaseICMS.ehZero() || !i.iBaseICMS.ehZero() ? i.aBaseICMS + i.iBaseICMS : i.totalLiq - i.nBaseICMS;
     }
+    // The discount stays exact too: the printed line rounds its items' discounted sum once.
     if (!d.descont.ehZero() && !v.outros.ehZero())
-        v.outros = (v.outros * (CemValoresLv - d.descont) / CemValoresLv).arredonda(2);
+        v.outros = v.outros * (CemValoresLv - d.descont) / CemValoresLv;
     return v;
 }
 

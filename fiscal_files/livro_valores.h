@@ -88,7 +88,8 @@ struct ValoresExatosLv {
 // part, so the expenses stay in the book.  0 without expenses.
 Exato ParteDespesas(const DocLv &d, const ItemLv &i);
 // The exact values of one item.  `regime` as stored (padded to two digits here).  The
-// discount, when there is one, reduces the other value, rounded to cents there (per item).
+// discount, when there is one, reduces the other value exactly; it is rounded with its printed
+// line, like every other column, never per item.
 ValoresExatosLv ValoresItem(const DocLv &d, const ItemLv &i, const QString &regime);
 // The values of a received document entered without items, in cents.
 ValoresLv ValoresDocumento(const DocLv &d, const QString &regime);

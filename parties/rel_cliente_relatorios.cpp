@@ -15,6 +15,8 @@ constexpr double AlturaLinha = 15;
 constexpr double EspacoRotulo = 5;   // between a label and its value
 constexpr double EspacoPares = 8;    // between a value and the next label
 const QString FormatoValor = QStringLiteral("###,###,##0.00");
+// A salesperson's name on a line whose end is free: as wide as the band leaves.
+constexpr double LarguraVendedor = 1000;
 
 } // namespace
 
@@ -98,9 +100,10 @@ TFRCJ::TFRCJ(QObject *dono) : RelClienteBase(dono, QStringLiteral("FRCJ"), QStri
               {"Fax", "Fax", "FAX", 200, 30, 120},
               {"Cel", "Celular", "CEL", 360, 50, 120}});
     y += AlturaLinha;
+    // The salesperson's whole name (40 characters) runs to the band's end.
     linha(y, {{"Tipo", "Tipo", "TIPO", 0, 70, 120},
               {"CodVend", "Cód. Vendedor", "CODVEND", 200, 70, 50},
-              {"Vend", "Vendedor", "VEND", 330, 50, 250}});
+              {"Vend", "Vendedor", "VEND", 330, 50, LarguraVendedor}});
     y += AlturaLinha;
     linha(y, {{"Limite", "Limite de Crédito", "LIMITE", 0, 90, 120}});
     y += AlturaLinha;
@@ -170,7 +173,7 @@ TFRCliente::TFRCliente(QObject *dono)
     y += AlturaLinha;
     linha(y, {{"Tipo", "Tipo de Cliente", "TIPO", 0, 80, 110},
               {"CodVend", "Cód. Vendedor", "CODVEND", 200, 70, 50},
-              {"Vend", "Vendedor", "VEND", 330, 50, 250}});
+              {"Vend", "Vendedor", "VEND", 330, 50, LarguraVendedor}});
     y += AlturaLinha;
     linha(y, {{"Limite", "Limite de Crédito", "LIMITE", 0, 90, 120}});
     y += AlturaLinha;

@@ -31,7 +31,13 @@ const QString PERGUNTA_EXPORTACAO = QStringLiteral(
     "Atenção!!!\n\nO arquivo exportado contém todos os dados do relatório, porém o layout pode "
     "apresentar mudanças de acordo com o novo formado do arquivo.\n\nDeseja continuar a exportação?");
 
-const QString FILTRO_SALVAR = QStringLiteral("Relatório Padrão (*.qrp);;Todos (*.*)");
+// "Salvar" keeps the prepared report (to open again) or writes its PDF.
+const QString ENTRADA_SALVAR_QRP = QStringLiteral("Relatório Padrão (*.qrp)");
+const QString ENTRADA_PDF = QStringLiteral("Documento PDF (*.pdf)");
+const QString FILTRO_SALVAR = ENTRADA_SALVAR_QRP + QStringLiteral(";;") + ENTRADA_PDF + QStringLiteral(";;Todos (*.*)");
+
+const QString PERGUNTA_PDF_SEM_IMPRESSORA = QStringLiteral(
+    "Nenhuma impressora está instalada neste computador.\n\nDeseja gravar o relatório em um arquivo PDF?");
 
 // The entries of the export chooser, in its order: the entry the user picks decides what
 // is written, and its extension is added to a name typed without one.
@@ -46,6 +52,7 @@ const EntradaExportacao ENTRADAS_EXPORTACAO[] = {
     {"Documento do Word(*.doc)", FormatoExportacao::Word, "doc"},
     {"Documento do Excel(*.xls)", FormatoExportacao::Excel, "xls"},
     {"Página da Web(*.htm *.html)", FormatoExportacao::Html, "htm"},
+    {"Documento PDF(*.pdf)", FormatoExportacao::Pdf, "pdf"},
 };
 // The Excel entry comes selected.
 const EntradaExportacao &ENTRADA_EXPORTACAO_INICIAL = ENTRADAS_EXPORTACAO[3];
@@ -272,6 +279,13 @@ void TFRPadrao::SBtnPrintClick()
 {
     if (!relatorio_ || preparando_)
         return;
+    // Without any printer (and no PDF file chosen in the print setup) the report can still
+    // become a PDF: the same file "Salvar" writes.
+    if (SemImpressoraParaImprimir(relatorio_->impressora())) {
+        if (MsgSimNao(PERGUNTA_PDF_SEM_IMPRESSORA))
+            gravaPdfEscolhido(QStringLiteral("Imprimir"));
+        return;
+    }
     preparando_ = true;
     habilitaSaidas();
     const bool ok = relatorio_->imprime();
@@ -301,13 +315,33 @@ void TFRPadrao::SBtnSalvarClick()
 {
     if (!relatorio_ || preparando_)
         return;
-    QString arquivo = EscolheArquivoGravar(this, QStringLiteral("Salvar"), nomeArquivoPadrao(), FILTRO_SALVAR);
+    const Escolha escolha = EscolheArquivoGravarComFiltro(this, QStringLiteral("Salvar"), nomeArquivoPadrao(),
+                                                          FILTRO_SALVAR, ENTRADA_SALVAR_QRP);
+    QString arquivo = escolha.caminho;
+    if (arquivo.isEmpty())
+        return;
+    // A PDF by its entry or by the name typed; anything else is the prepared report.
+    const QString sufixo = QFileInfo(arquivo).suffix();
+    const bool pdf = escolha.filtro == ENTRADA_PDF ? sufixo.isEmpty() || sufixo.compare(QLatin1String("qrp"), Qt::CaseInsensitive) != 0
+                                                   : sufixo.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    if (sufixo.isEmpty())
+        arquivo += pdf ? QLatin1String(".pdf") : QLatin1String(".qrp");
+    QString erro;
+    const bool gravou = pdf ? Exporta(relatorio_->documento(), FormatoExportacao::Pdf, arquivo, &erro)
+                            : relatorio_->documento().grava(arquivo, &erro);
+    if (!gravou)
+        MsgErro(erro);
+}
+
+void TFRPadrao::gravaPdfEscolhido(const QString &titulo)
+{
+    QString arquivo = EscolheArquivoGravar(this, titulo, nomeArquivoPadrao(), ENTRADA_PDF);
     if (arquivo.isEmpty())
         return;
     if (QFileInfo(arquivo).suffix().isEmpty())
-        arquivo += QLatin1String(".qrp");
+        arquivo += QLatin1String(".pdf");
     QString erro;
-    if (!relatorio_->documento().grava(arquivo, &erro))
+    if (!Exporta(relatorio_->documento(), FormatoExportacao::Pdf, arquivo, &erro))
         MsgErro(erro);
 }
 

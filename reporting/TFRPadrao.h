@@ -1,6 +1,9 @@
 #pragma once
 // The report preview: shows the pages of a report as they are made, pages through them,
-// zooms, sets up the printer and prints, saves the prepared report and exports it.
+// zooms, sets up the printer and prints, saves the prepared report and exports it.  Every
+// report reaches a PDF from here, with or without a printer: "Salvar" and "Exportar" offer
+// it, "Imprimir" on a computer without printers offers it, and a print to a PDF file writes
+// the same file (pdf.h).
 //
 // A report hands itself over with mostraRelatorio (Relatorio::preview does it and then
 // waits until the preview is closed).  The zoom last chosen holds for the next preview
@@ -68,6 +71,8 @@ private:
     void FormShow();
     void FormClose();
     void habilitaSaidas();
+    // Asks for a PDF file's name and writes the report shown there.
+    void gravaPdfEscolhido(const QString &titulo);
 
     Ui::TFRPadrao *ui;
     QPointer<Relatorio> relatorio_;

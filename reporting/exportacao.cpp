@@ -2,6 +2,7 @@
 
 #include "core/gravacao_arquivo.h"
 #include "core/texto1252.h"
+#include "reporting/pdf.h"
 
 #include <QFileInfo>
 
@@ -213,6 +214,8 @@ QByteArray exportacao(const Documento &documento, FormatoExportacao formato)
     case FormatoExportacao::Html:
     case FormatoExportacao::Excel:
         return ExportaHtml(documento);
+    case FormatoExportacao::Pdf:
+        break;
     }
     return QByteArray();
 }
@@ -221,6 +224,8 @@ QByteArray exportacao(const Documento &documento, FormatoExportacao formato)
 
 bool Exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo, QString *erro)
 {
+    if (formato == FormatoExportacao::Pdf)
+        return EscrevePdf(documento, arquivo, erro);
     const ResultadoRegra r = GravaArquivo(arquivo, exportacao(documento, formato));
     if (!r && erro)
         *erro = r.mensagem;
@@ -241,6 +246,8 @@ bool FormatoPorExtensao(const QString &arquivo, FormatoExportacao *formato)
         f = FormatoExportacao::Excel;
     else if (ext == QLatin1String("htm") || ext == QLatin1String("html"))
         f = FormatoExportacao::Html;
+    else if (ext == QLatin1String("pdf"))
+        f = FormatoExportacao::Pdf;
     else
         return false;
     if (formato)

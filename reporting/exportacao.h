@@ -14,6 +14,8 @@
 //          with its font, colour and alignment.  UTF-8.
 //   Word:  the text export (under the ".doc" name the user chose).
 //   Excel: the HTML export (under the ".xls" name the user chose).
+//   Pdf:   the report's PDF (pdf.h), the same file that "Salvar" as PDF and a print to a
+//          PDF file write.
 
 #include "reporting/pagina.h"
 
@@ -23,7 +25,7 @@
 
 namespace vx::rel {
 
-enum class FormatoExportacao { Texto, Csv, Html, Word, Excel };
+enum class FormatoExportacao { Texto, Csv, Html, Word, Excel, Pdf };
 
 QByteArray ExportaTexto(const Documento &documento);
 QByteArray ExportaCsv(const Documento &documento, QChar separador = QLatin1Char(','));
@@ -34,8 +36,8 @@ QByteArray ExportaHtml(const Documento &documento);
 bool Exporta(const Documento &documento, FormatoExportacao formato, const QString &arquivo,
              QString *erro = nullptr);
 
-// The format that a file name's extension stands for (txt, csv, doc, xls, htm, html, any
-// letter case); false for any other extension or none.
+// The format that a file name's extension stands for (txt, csv, doc, xls, htm, html, pdf,
+// any letter case); false for any other extension or none.
 bool FormatoPorExtensao(const QString &arquivo, FormatoExportacao *formato);
 
 } // namespace vx::rel

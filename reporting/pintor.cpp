@@ -1,14 +1,12 @@
 #include "reporting/pintor.h"
 
 #include "core/chaves_hash.h"
-#include "core/gravacao_arquivo.h"
 #include "reporting/fontes.h"
 #include "reporting/pdf.h"
 
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -311,26 +309,16 @@ bool ImprimeDocumento(const Documento &documento, QPrinter &impressora, QString 
             return false;
         return pintaPaginas(documento, p, impressora, impressora.resolution(), de, ate, copias);
     }
-    // A print to a file: the same PDF engine, through the file writer (whole or not at all).
-    GravadorArquivo g(arquivo);
-    if (!g.abre()) {
-        if (erro)
-            *erro = g.erro();
-        return false;
-    }
-    QPdfWriter w(g.dispositivo());
-    w.setPageLayout(impressora.pageLayout());
-    w.setResolution(impressora.resolution());
-    w.setTitle(impressora.docName());
-    w.setCreator(impressora.creator());
-    QPainter p;
-    const bool pintou = p.begin(&w) && pintaPaginas(documento, p, w, w.resolution(), de, ate, copias);
-    if (!pintou || g.falhou() || !g.conclui()) {
-        if (erro)
-            *erro = g.erro();
-        return false;
-    }
-    return true;
+    // A print to a file is the report's PDF (pdf.h), the same file "Salvar" and "Exportar"
+    // write: the pages chosen, as many times as the copies asked for.
+    if (de == 1 && ate == documento.quantidadePaginas() && copias == 1)
+        return EscrevePdf(documento, arquivo, erro);
+    Documento escolhidas;
+    escolhidas.titulo = documento.titulo;
+    for (int c = 0; c < copias; ++c)
+        for (int i = de; i <= ate; ++i)
+            escolhidas.paginas.append(documento.paginas.at(i - 1));
+    return EscrevePdf(escolhidas, arquivo, erro);
 }
 
 } // namespace vx::rel

@@ -24,8 +24,9 @@ bool GravaPdf(const Documento &documento, const QString &arquivo, QString *erro 
 
 // Prints the pages in the printer's page range (all when none), each page on the paper
 // from its top-left corner, with the printer's copy count.  A printer that prints to a PDF
-// file writes it through the file writer (core/gravacao_arquivo.h): whole or the old file
-// kept, with the file and the cause in erro.
+// file writes the report's PDF (pdf.h: the same file as GravaPdf for the whole report, one
+// copy) through the file writer (core/gravacao_arquivo.h): whole or the old file kept, with
+// the file and the cause in erro.
 bool ImprimeDocumento(const Documento &documento, QPrinter &impressora, QString *erro = nullptr);
 
 } // namespace vx::rel

@@ -30,14 +30,28 @@ void InstalaImpressorasInstaladas(std::function<QStringList()> lista)
     listaInstalada() = std::move(lista);
 }
 
+namespace {
+
+// Without any printer the system's printer is a PDF writer without a file (or, after the
+// print dialog, with a folder for one): that is no printer, not a file the user forgot.
+bool semArquivoPdf(const QPrinter &p)
+{
+    const QString arquivo = p.outputFileName();
+    return arquivo.isEmpty() || arquivo.endsWith(QLatin1Char('/')) || QFileInfo(arquivo).isDir();
+}
+
+} // namespace
+
+bool SemImpressoraParaImprimir(const QPrinter &p)
+{
+    return ImpressorasInstaladas().isEmpty() && (p.outputFormat() != QPrinter::PdfFormat || semArquivoPdf(p));
+}
+
 QString MotivoContraImpressora(const QPrinter &p)
 {
     if (p.outputFormat() == QPrinter::PdfFormat) {
         const QString arquivo = p.outputFileName();
-        // Without any printer the system's printer is a PDF writer without a file (or, after
-        // the print dialog, with a folder for one): that is no printer, not a file the user
-        // forgot.
-        if (arquivo.isEmpty() || arquivo.endsWith(QLatin1Char('/')) || QFileInfo(arquivo).isDir())
+        if (semArquivoPdf(p))
             return ImpressorasInstaladas().isEmpty() ? QStringLiteral("Nenhuma impressora está instalada neste computador.")
                                                      : QStringLiteral("Não foi informado o arquivo para imprimir.");
         const QFileInfo info(arquivo);

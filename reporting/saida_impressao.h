@@ -28,6 +28,10 @@ void InstalaImpressorasInstaladas(std::function<QStringList()> lista);
 // when nothing is known against it.
 QString MotivoContraImpressora(const QPrinter &p);
 
+// True when no printer is installed and the settings name no PDF file to print to: the
+// print can go nowhere, and the caller may offer the report's PDF instead.
+bool SemImpressoraParaImprimir(const QPrinter &p);
+
 // The message of a failed print: "Falha na impressão do relatório." and the reason.
 void AvisaFalhaImpressao(const QString &motivo);
 

@@ -258,6 +258,14 @@ void DefineArquivoErroLog(const QString &caminho)
     caminhoDefinido = caminho;
 }
 
+void RegistraErro(const QString &mensagem, const QString &detalhe)
+{
+    try {
+        gravaNoArquivo(detalhe.isEmpty() ? mensagem : mensagem + QStringLiteral("\r\r") + detalhe);
+    } catch (...) {
+    }
+}
+
 void GravaErro(const QString &mensagem, const QString &detalhe)
 {
     QString naoRegistrado;

@@ -34,6 +34,9 @@ namespace vx {
 // not.  detalhe, when given, is logged after the message but not shown (what the program was
 // doing and the database engine's own words, which tell the user nothing).  Never throws.
 void GravaErro(const QString &mensagem, const QString &detalhe = QString());
+// The same record in the log, nothing shown: for an error the user hears of otherwise.
+// Never throws.
+void RegistraErro(const QString &mensagem, const QString &detalhe = QString());
 
 // One field: the value enciphered (Cripto "C" under ChaveLogErro), preceded by the length
 // of the enciphered text in upper-case hexadecimal, 3 digits ("03F" for a value of 30

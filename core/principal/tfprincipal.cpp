@@ -104,8 +104,16 @@ TFPrincipal::TFPrincipal(QWidget *pai)
     EnderecoNoticias = EnderecoNoticiasPadrao();
     encerra = [] { QCoreApplication::exit(0); };
 
-    // Exceptions no handler caught go to the error log, which shows them.
-    InstalaTratadorExcecao([](const QString &mensagem, const QString &detalhe) { GravaErro(mensagem, detalhe); });
+    // Exceptions no handler caught go to the error log, which shows them.  A call that
+    // failed because the connection was lost is only logged while the window follows the
+    // connection: its question to reconnect says it was lost, and a box of the failed call
+    // would come after the answer, stale.
+    InstalaTratadorExcecao([](const QString &mensagem, const QString &detalhe) {
+        if (mensagem.contains(db::MsgConexaoPerdida()) && FModule && FModule->IBDbMaster->aoPerder)
+            RegistraErro(mensagem, detalhe);
+        else
+            GravaErro(mensagem, detalhe);
+    });
     executaLogin = [this] {
         if (!FSenhaAcesso) {
             EncerraPrograma();

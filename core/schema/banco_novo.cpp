@@ -6,6 +6,7 @@
 #include "core/schema/semente.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -42,6 +43,10 @@ void CriaBancoNovo(const QString &caminho, const QString &senha,
 {
     const QString usuario = QStringLiteral("SYSDBA");
     const bool local = vx::db::Conexao::caminhoLocal(caminho);
+    if (local && QFileInfo(caminho).isDir())
+        throw vx::db::ErroBanco(QStringLiteral("%1 é uma pasta; informe o nome do arquivo do banco novo dentro dela "
+                                               "(por exemplo %2).")
+                                    .arg(caminho, QDir(caminho).filePath(QStringLiteral("VORELIX.FDB"))));
     if (local && QFileInfo::exists(caminho))
         throw vx::db::ErroBanco(QStringLiteral("O arquivo %1 já existe; um banco novo não é criado sobre ele.").arg(caminho));
 

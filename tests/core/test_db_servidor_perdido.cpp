@@ -12,10 +12,12 @@
 #include "core/modulos/modulo_dados.h"
 #include "core/modulos/tfmodulepa.h"
 #include "core/principal/aplicacao.h"
+#include "core/principal/tfprincipal.h"
 #include "support/log_erros.h"
 #include "support/servidor_caido.h"
 #include "test_db_servidor_comum.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -207,6 +209,44 @@ TEST_F(ServidorPerdido, MensagemEmPortuguesEOTextoDoMotorSoNoLog)
     EXPECT_TRUE(erros[0].startsWith(MsgConexaoPerdida() + QStringLiteral("\r\r"))) << erros[0].toStdString();
     EXPECT_TRUE(erros[0].contains(QLatin1String("connection"), Qt::CaseInsensitive)) << erros[0].toStdString();
     reconectaTudo();
+}
+
+// A lost connection met by an action while the main window follows the connection: the
+// window asks to reconnect (the server is back by the answer), says the connection is back,
+// and no box of the failed action comes after that; the failure is in the error log.
+TEST_F(ServidorPerdido, ReconexaoSemAvisoVelhoDaAcaoQueFalhou)
+{
+    int total = 0;
+    {
+        MataNoComando conta(0);
+        ASSERT_TRUE(gravaDezCores(QStringLiteral("A")));
+        total = conta.contados();
+    }
+    QTemporaryDir pasta;
+    const QString log = pasta.filePath(QStringLiteral("ErroSystem.GES"));
+    DefineArquivoErroLog(log);
+    TFPrincipal p;   // the program's handler of uncaught exceptions
+    int encerrou = 0;
+    p.encerra = [&] { ++encerrou; };
+    p.acompanhaConexao();
+    msgs.limpa();
+    {
+        MataNoComando mata(total / 2);
+        EXPECT_FALSE(gravaDezCores(QStringLiteral("B")));
+        EXPECT_TRUE(mata.matou());
+    }
+    ASSERT_TRUE(servidor().reinicia()) << servidor().motivo().toStdString();
+    msgs.responde(BotaoMsg::Sim);
+    QCoreApplication::processEvents();
+    DefineArquivoErroLog(QString());
+    const QStringList textos = msgs.textos();
+    ASSERT_EQ(textos.size(), 2) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos[0].startsWith(MsgConexaoPerdida())) << textos[0].toStdString();
+    EXPECT_EQ(textos[1], QStringLiteral("Conexão com o banco de dados restabelecida."));
+    EXPECT_EQ(vx::teste::ErrosNoLog(log).size(), 1);
+    EXPECT_EQ(encerrou, 0);
+    outra().reconecta();
+    EXPECT_EQ(coresNoBanco(QStringLiteral("B")), 0);
 }
 
 // A station's backup with the server down: the server did not answer, which the user is

@@ -592,6 +592,78 @@ TEST_F(FormsRec, RelatorioLidoAosBlocosImprimeComoASelecaoInteira)
                                    QString::fromUtf8("\uFB00"), QString::fromUtf8("\U0001F600")}));
 }
 
+// Receivables alike in due date and in the option's column print in one stated order, in
+// every variant of the report (option, position, analytic or synthetic): by code, then
+// document date; by code, the two documents of one code as they were stored.  The rows
+// are stored out of that order, and every option's column holds the same value in all of
+// them, so only the order stated can tell them apart.
+TEST_F(FormsRec, RecebiveisDeChavesIguaisNaMesmaOrdemEmTodasAsVariantes)
+{
+    struct Doc {
+        const char *codigo;
+        QDate dtDoc;
+        const char *baixa, *vrConta;
+    };
+    const QDate d1(2024, 4, 1), d2(2024, 4, 2);
+    // Stored in this order.
+    const Doc docs[] = {{"010/1", d1, "Não", "10"}, {"007/2", d1, "Sim", "0"}, {"003/1", d1, "Não", "10"},
+                        {"007/1", d2, "Não", "10"}, {"007/1", d1, "Sim", "0"},  {"012/1", d1, "Não", "0"}};
+    for (const Doc &d : docs)
+        insere("REC", {"CODIGO", "TIPO", "DTDOC", "CODVEND", "VEND", "PJ", "CODCLIENTE", "CLIENTE", "DTVENC", "VALOR",
+                       "VRLIQ", "VRCONTA", "DTPGTO", "VRPGTO", "BAIXA", "DTCAD", "FLAG"},
+               {d.codigo, "Boleto", d.dtDoc, 3, "ANA", "Sim", 7, "CLIENTE SETE", QDate(2024, 6, 1), "100", "100", d.vrConta,
+                QDate(2024, 6, 1), "0", d.baixa, QDate(2024, 4, 1), 1});
+    // Code and document date of each printed row, in the order stated.
+    const QStringList porCodigo{"003/1 01/04/24", "007/1 01/04/24", "007/1 02/04/24", "007/2 01/04/24",
+                                "010/1 01/04/24", "012/1 01/04/24"};
+    const QStringList porDtDoc{"003/1 01/04/24", "007/1 01/04/24", "007/2 01/04/24", "010/1 01/04/24",
+                               "012/1 01/04/24", "007/1 02/04/24"};
+    const QStringList comoGuardados{"003/1 01/04/24", "007/1 02/04/24", "007/1 01/04/24", "007/2 01/04/24",
+                                    "010/1 01/04/24", "012/1 01/04/24"};
+    // The rows of each position: Todos, Em aberto, Pagos, Dado por Conta.
+    const QStringList pagos{"007/1 01/04/24", "007/2 01/04/24"};
+    const QStringList porConta{"003/1 01/04/24", "007/1 02/04/24", "010/1 01/04/24"};
+    const auto daPosicao = [&](const QStringList &ordem, int posicao) {
+        QStringList r;
+        for (const QString &l : ordem) {
+            const bool pago = pagos.contains(l);
+            if (posicao == 0 || (posicao == 1 && !pago) || (posicao == 2 && pago) || (posicao == 3 && porConta.contains(l)))
+                r << l;
+        }
+        return r;
+    };
+    teste::CapturaPrevia previa;
+    TFRelRec f;
+    f.show();
+    int n = 0;
+    for (int opcao = 0; opcao < 9; ++opcao)
+        for (int posicao = 0; posicao < 4; ++posicao) {
+            if (opcao == 8 && (posicao == 1 || posicao == 3))
+                continue;   // by settlement date only "Todos" and "Pagos"
+            for (bool analitico : {true, false}) {
+                f.RGrpTipo->setCurrentIndex(opcao);
+                SCOPED_TRACE(f.RGrpTipo->currentText().toStdString() + " posição " + std::to_string(posicao)
+                             + (analitico ? " analítico" : " sintético"));
+                f.MEdDtInicial->setText(QStringLiteral("01/06/24"));
+                f.MEdDtFinal->setText(QStringLiteral("01/06/24"));
+                f.findChild<QRadioButton *>(QStringLiteral("RBtnPos%1").arg(posicao))->setChecked(true);
+                (analitico ? f.RBtnAnalitico : f.RBtnSintetico)->setChecked(true);
+                vx::teste::Pressiona(f.BtnPesquisar, vx::teste::Pressao::Clique);
+                ASSERT_EQ(previa.documentos.size(), ++n);
+                const QStringList codigos = previa.textos(QStringLiteral("QRDBTxtCODIGO"), n - 1);
+                const QStringList datas = previa.textos(QStringLiteral("QRDBTxtDTDOC"), n - 1);
+                ASSERT_EQ(codigos.size(), datas.size());
+                QStringList impressos;
+                for (int i = 0; i < codigos.size(); ++i)
+                    impressos << codigos[i] + QLatin1Char(' ') + datas[i];
+                const QStringList &ordem = opcao == 0 ? comoGuardados : opcao == 2 ? porDtDoc : porCodigo;
+                EXPECT_EQ(impressos, daPosicao(ordem, posicao));
+            }
+        }
+    EXPECT_EQ(n, 68);
+    EXPECT_TRUE(msgs.vazio());
+}
+
 // The report reads its receivables by ranges of due dates, never splitting a due date:
 // receivables without a due date, more of one due date than a block holds, and a date range
 // typed in the dialog print as the whole selection opened at once prints them (the same

@@ -164,9 +164,9 @@ TEST(RelatorioRec, AvisosESelects)
     t.inicial = QStringLiteral("Todos");
     t.final_ = QStringLiteral("Todos");
     t.posicao = PosicaoRec::PorConta;
-    EXPECT_EQ(SelectRec(t), QStringLiteral("select * from Rec where Flag <> 3 and Baixa <> 'Sim' and VrConta <> 0 order by DtVenc, Tipo"));
+    EXPECT_EQ(SelectRec(t), QStringLiteral("select * from Rec where Flag <> 3 and Baixa <> 'Sim' and VrConta <> 0 order by DtVenc, Tipo, Codigo, DtDoc"));
     t.posicao = PosicaoRec::Todos;
-    EXPECT_EQ(SelectRec(t), QStringLiteral("select * from Rec where Flag <> 3 order by DtVenc, Tipo"));
+    EXPECT_EQ(SelectRec(t), QStringLiteral("select * from Rec where Flag <> 3 order by DtVenc, Tipo, Codigo, DtDoc"));
     c = FiltroRCh{};
     c.opcao = OpcaoRCh::Titular;
     c.final_ = QStringLiteral("MAR");

@@ -2,7 +2,7 @@
 // Random documents for the books' cents, and the exact value of each line they print, worked
 // out here from the documents' figures (not by the program's own valuing): 1 to 60 items over
 // 1 to 5 keys (CFOP and ICMS rate), freight, insurance and other expenses, a third of the items
-// with IPI, now and then a document whose items are all 0,00.
+// with IPI, now and then a document whose items are all 0,00; a discount where the test sets one.
 
 #include "core/db/fixo.h"
 #include "fiscal_files/livro_valores.h"
@@ -89,12 +89,22 @@ inline livro::DocLv DocumentoAoAcaso(QRandomGenerator &g, const QString &codigo,
     return d;
 }
 
+// A document's discount in percent, 0,01 to 60,00, now and then a round figure.
+inline Fixo DescontoAoAcaso(QRandomGenerator &g)
+{
+    if (g.bounded(4) == 0)
+        return Fixo(5 * (1 + int(g.bounded(12))));
+    return Fixo::deEscalado(1 + qint64(g.bounded(6000)), -2);
+}
+
 // The exact book value and other value of each line the document prints.  Each item takes its
 // net value's part of the expenses (all the same part when the items add up to zero); in the
-// simplified regime its whole value is "other".
+// simplified regime its whole value is "other"; the discount takes its percent off the other
+// value, exactly.
 inline LinhasExatasAoAcaso LinhasExatasDe(const livro::DocLv &d, bool simples)
 {
     const Exato despesas = Exato(d.vrFrete) + Exato(d.vrSeguro) + Exato(d.vrOutras);
+    const Exato fatorDesconto = (Exato(100) - Exato(d.descont)) / Exato(100);
     LinhasExatasAoAcaso linhas;
     for (const livro::ItemLv &i : d.itens) {
         const Exato parte = d.vrLiqDF.ehZero() ? despesas / Exato(int(d.itens.size()))
@@ -102,7 +112,7 @@ inline LinhasExatasAoAcaso LinhasExatasDe(const livro::DocLv &d, bool simples)
         const Exato contabil = Exato(i.totalLiq) + Exato(i.nVrIPI) + parte;
         LinhaExataAoAcaso &l = linhas[{true, i.nICMS.bruto(), i.cfop}];
         l.contabil += contabil;
-        l.outros += simples ? contabil : Exato(i.totalLiq) - Exato(i.nBaseICMS);
+        l.outros += (simples ? contabil : Exato(i.totalLiq) - Exato(i.nBaseICMS)) * fatorDesconto;
         if (!i.nVrIPI.ehZero())
             linhas[{false, i.nIPI.bruto(), i.cfop}].contabil += contabil;
     }

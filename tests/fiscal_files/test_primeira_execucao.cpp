@@ -229,5 +229,23 @@ TEST_F(SemArquivoDeConfiguracoes, RecusasDizemOQuePreencherEOnde)
     EXPECT_FALSE(doc.confereRegra(campoPE(doc, "MEdCFOP1")));
 }
 
+// A folder given where the new database's file goes: refused as a folder, with a file name
+// to give instead, and nothing made in it.
+TEST(PrimeiraExecucaoNewdb, PastaNoLugarDoArquivoDizQueEUmaPasta)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString dados = pasta.filePath(QStringLiteral("dados"));
+    ASSERT_TRUE(QDir().mkpath(dados));
+    QString erro;
+    EXPECT_NE(rodaFerramentaPE(QStringLiteral("vorelix-newdb"), {dados}, &erro), 0);
+    EXPECT_TRUE(erro.contains(QStringLiteral("%1 é uma pasta; informe o nome do arquivo do banco novo dentro dela "
+                                             "(por exemplo %1/VORELIX.FDB).")
+                                  .arg(dados)))
+        << erro.toStdString();
+    EXPECT_FALSE(erro.contains(QStringLiteral("O arquivo"))) << erro.toStdString();
+    EXPECT_TRUE(QDir(dados).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
 } // namespace
 } // namespace vx::teste

@@ -4,7 +4,7 @@
 // read from the book table the exit and entry books print.
 //
 // The property test books random documents (livro_ao_acaso.h); VX_LIVRO_DOCUMENTOS sets how
-// many (2.000 by default; 100.000 for the full run).
+// many (4.000 by default; 100.000 for the full run).
 
 #include "core/db/campo.h"
 #include "core/db/fixo.h"
@@ -216,26 +216,67 @@ TEST_F(RateioLivros, LinhasDeVariosItensNoCentavo)
     }
 }
 
-// Random documents in both regimes: every line of the book table within a cent of its exact
-// value, every document's lines of a tax adding up to their exact sum rounded, and the
+// A discount takes its percent off each line's exact other value, rounded once on the line:
+// rounded item by item, the half cents of many items add up to several cents on the line.
+TEST_F(RateioLivros, DescontoArredondadoNaLinha)
+{
+    struct Caso {
+        const char *nome;
+        int itens;
+        const char *total, *descont, *frete;
+        const char *contabil, *outros;
+    } const casos[] = {
+        // 12,73 less 25 % is 9,5475 each: 381,90 (per item 9,55 x 40 = 382,00).
+        {"40 itens a 25%", 40, "12,73", "25", "0", "509,20", "381,90"},
+        // 0,01 less 15,50 % is 0,00845 each: 0,507 prints 0,51 (per item 0,01 x 60 = 0,60).
+        {"60 itens de 0,01 a 15,50%", 60, "0,01", "15,50", "0", "0,60", "0,51"},
+        // The freight goes into the book value and, in the simplified regime, the other value
+        // before the discount: 10,005 each, less 10 % 9,0045: 360,18 (per item 9,00 x 40 = 360,00).
+        {"frete 0,20 e 10%", 40, "10", "10", "0,20", "400,20", "360,18"},
+    };
+    for (const char *regime : {"01", "07"}) {
+        const bool simples = QLatin1String(regime) == QLatin1String("07");
+        for (const Caso &c : casos) {
+            // The freight is in the other value of the simplified regime only.
+            if (!simples && Fixo::deTexto(QString::fromLatin1(c.frete)) != Fixo())
+                continue;
+            SCOPED_TRACE(std::string(c.nome) + " regime " + regime);
+            DocLv d = documento(std::vector<ItemLv>(size_t(c.itens), item(c.total, 0)), c.frete);
+            d.descont = F(c.descont);
+            const LinhasLidas lidas = livroDe({d}, QString::fromLatin1(regime));
+            ASSERT_EQ(lidas.size(), 1u);
+            const LinhaLida &l = lidas.begin()->second;
+            EXPECT_EQ(l.contabil.paraTexto(2).toStdString(), c.contabil);
+            EXPECT_EQ(l.outros.paraTexto(2).toStdString(), c.outros);
+        }
+    }
+}
+
+// Random documents in both regimes, with and without a discount: every line of the book table
+// (book value and other value) within a cent of its exact value, every document's lines of a tax adding up to their exact sum rounded, and the
 // assessment's row of each CFOP the sum of the book's ICMS lines of that CFOP.
 TEST_F(RateioLivros, LinhasDeDocumentosAoAcaso)
 {
     bool ok = false;
     const int pedidos = qEnvironmentVariableIntValue("VX_LIVRO_DOCUMENTOS", &ok);
-    const int total = ok && pedidos > 0 ? pedidos : 2000;
+    const int total = ok && pedidos > 0 ? pedidos : 4000;
     const QStringList cfops{QStringLiteral("5.101"), QStringLiteral("5.102"), QStringLiteral("6.101"),
                             QStringLiteral("5.405"), QStringLiteral("6.102")};
     QRandomGenerator g(20240517);
     int documentos = 0, linhas = 0, falhas = 0;
-    Exato maiorDesvio;
+    Exato maiorDesvio, maiorDesvioOutros;
     const int lote = 250;
     for (int feitos = 0; feitos < total && falhas < 5; feitos += lote) {
+        // Batches in turn: regime "01", "07", each without and with a document discount.
         const bool simples = (feitos / lote) % 2 == 1;
+        const bool comDesconto = (feitos / lote) % 4 >= 2;
         const QString regime = simples ? QStringLiteral("07") : QStringLiteral("01");
         std::vector<DocLv> docs;
-        for (int k = 0; k < lote && feitos + k < total; ++k)
+        for (int k = 0; k < lote && feitos + k < total; ++k) {
             docs.push_back(DocumentoAoAcaso(g, QStringLiteral("%1").arg(k, 6, 10, QLatin1Char('0')), cfops));
+            if (comDesconto)
+                docs.back().descont = DescontoAoAcaso(g);
+        }
         const LinhasLidas lidas = livroDe(docs, regime);
         for (const DocLv &d : docs)
             ASSERT_TRUE(livro::ApuraDocumento(d, true, regime));
@@ -263,7 +304,13 @@ TEST_F(RateioLivros, LinhasDeDocumentosAoAcaso)
                 somaExata[chave.icms] += exata.contabil;
                 soma[chave.icms] += it->second.contabil;
                 if (chave.icms) {
-                    EXPECT_TRUE((Exato(it->second.outros) - exata.outros).abs() < UmCentavo) << texto(exata.outros);
+                    const Exato desvioOutros = (Exato(it->second.outros) - exata.outros).abs();
+                    maiorDesvioOutros = std::max(maiorDesvioOutros, desvioOutros);
+                    if (!(desvioOutros < UmCentavo)) {
+                        ADD_FAILURE() << qPrintable(chave.cfop) << " ICMS " << chave.aliquota << " other value: "
+                                      << qPrintable(it->second.outros.paraTexto(2)) << " for " << texto(exata.outros);
+                        ++falhas;
+                    }
                     somaOutrosExata += exata.outros;
                     somaOutros += it->second.outros;
                     porCFOP[chave.cfop] += it->second.contabil;
@@ -274,7 +321,7 @@ TEST_F(RateioLivros, LinhasDeDocumentosAoAcaso)
             }
             for (int imposto : {0, 1})
                 EXPECT_EQ(soma[imposto], somaExata[imposto].arredonda(2)) << (imposto ? "ICMS" : "IPI");
-            EXPECT_EQ(somaOutros, somaOutrosExata.arredonda(2));
+            EXPECT_EQ(somaOutros, somaOutrosExata.arredonda(2)) << "other values, discount " << qPrintable(d.descont.paraTexto(2));
             ++documentos;
         }
         EXPECT_EQ(lidas.size(), linhasLote);
@@ -289,8 +336,8 @@ TEST_F(RateioLivros, LinhasDeDocumentosAoAcaso)
         if (::testing::Test::HasFailure())
             break;
     }
-    std::printf("%d documents, %d lines, largest distance from the exact value %s\n", documentos, linhas,
-                texto(maiorDesvio).c_str());
+    std::printf("%d documents, %d lines, largest distance from the exact value %s (book value), %s (other value)\n",
+                documentos, linhas, texto(maiorDesvio).c_str(), texto(maiorDesvioOutros).c_str());
     EXPECT_EQ(documentos, total);
     EXPECT_TRUE(msgs.vazio());
 }

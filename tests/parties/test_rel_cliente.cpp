@@ -5,11 +5,14 @@
 
 #include "parties/rel_cliente.h"
 #include "parties/rel_cliente_relatorios.h"
+#include "support/confere_pagina.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <type_traits>
 
 using namespace vx;
 using namespace vx::teste;
@@ -243,6 +246,44 @@ TEST_F(RelCliente, TodosOsClientesMisturadosNaOrdemEscolhida)
         f.BtnAbandonar->click();
     });
     ExecutaModal(dialogo);
+}
+
+// A salesperson's name of the column's whole 40 characters prints whole on the client
+// reports that show it at the end of a line: the box it is drawn in holds all of it.
+TEST_F(RelCliente, VendedorDeQuarentaLetrasInteiroNaPagina)
+{
+    const QString vendedor = QStringLiteral("JOSÉ RAIMUNDO CAVALCANTE BEZERRA DE LIMA");
+    ASSERT_EQ(vendedor.size(), 40);
+    executa(QStringLiteral("update CLIENTE set VEND = '%1' where CODIGO = 50").arg(vendedor));
+    // Each item of the salesperson's name that does not fit its box.
+    const auto cortados = [](const rel::Documento &doc) {
+        QStringList r;
+        for (const QString &p : ConferePagina(0, 0, 0, 0).problemas(doc))
+            if (p.contains(QStringLiteral("QRDBTxtVend ")) && p.contains(QStringLiteral("largura")))
+                r << p;
+        return r;
+    };
+    // The report of a dialog, by salesperson code 7 (legal persons) or name "J" (all).
+    const auto relatorio = [](auto dialogo, int ordem, const char *faixa) {
+        using Dialogo = std::remove_pointer_t<decltype(dialogo)>;
+        Dialogo f0;
+        QList<rel::Documento> r;
+        DialogosTeste d;
+        d.espera<Dialogo>([&](Dialogo &f) {
+            r = roda(f, ordem, QString::fromLatin1(faixa), QString::fromLatin1(faixa));
+            f.BtnAbandonar->click();
+        });
+        ExecutaModal(f0);
+        return r;
+    };
+    const QList<rel::Documento> docs = relatorio(static_cast<TFRelCJ *>(nullptr), 4, "7")
+                                       + relatorio(static_cast<TFRelCliente *>(nullptr), 3, "J");
+    ASSERT_EQ(docs.size(), 2);
+    for (const rel::Documento &doc : docs) {
+        SCOPED_TRACE(doc.titulo.toStdString());
+        EXPECT_TRUE(ValoresDe(doc, QStringLiteral("QRDBTxtVend")).contains(vendedor));
+        EXPECT_EQ(cortados(doc), QStringList());
+    }
 }
 
 } // namespace

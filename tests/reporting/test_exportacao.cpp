@@ -7,6 +7,7 @@
 #include "core/relogio.h"
 #include "core/texto1252.h"
 #include "reporting/exportacao.h"
+#include "reporting/pdf.h"
 #include "reporting/fontes.h"
 #include "reporting/pintor.h"
 #include "reporting/relatorio.h"
@@ -217,6 +218,10 @@ TEST_F(ExportacaoTeste, CadaEscolhaGravaOFormatoDaSuaExtensao)
         {"a.xls", FormatoExportacao::Excel, ExportaHtml(d)},
         {"a.htm", FormatoExportacao::Html, ExportaHtml(d)},
         {"a.html", FormatoExportacao::Html, ExportaHtml(d)},
+        {"a.PDF", FormatoExportacao::Pdf, [&] {
+             EXPECT_TRUE(EscrevePdf(d, caminho(QStringLiteral("referencia.pdf"))));
+             return le(caminho(QStringLiteral("referencia.pdf")));
+         }()},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.arquivo);
@@ -226,7 +231,7 @@ TEST_F(ExportacaoTeste, CadaEscolhaGravaOFormatoDaSuaExtensao)
         ASSERT_TRUE(Exporta(d, f, caminho(QString::fromLatin1(c.arquivo))));
         EXPECT_EQ(le(caminho(QString::fromLatin1(c.arquivo))), c.conteudo);
     }
-    for (const char *sem : {"a", "a.pdf", "a.txt.bak"})
+    for (const char *sem : {"a", "a.qrp", "a.txt.bak"})
         EXPECT_FALSE(FormatoPorExtensao(QString::fromLatin1(sem), nullptr)) << sem;
     QString erro;
     EXPECT_FALSE(Exporta(d, FormatoExportacao::Texto, caminho(QStringLiteral("nao/existe/a.txt")), &erro));

@@ -9,6 +9,7 @@
 #include "reporting/saida_impressao.h"
 #include "support/arquivo_teste.h"
 #include "support/disco_cheio.h"
+#include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
 
 #include <QApplication>
@@ -145,18 +146,76 @@ TEST(ImpressaoFalha, PdfNoDiscoCheioDizOMotivoEMantemOAnterior)
     p.close();
 }
 
-// The preview's print on a computer without a printer says so.
-TEST(ImpressaoFalha, PreviewSemImpressoraDizOMotivo)
+// On a computer without a printer the preview's print offers the report's PDF, and every
+// way to a PDF (that offer, "Salvar" and "Exportar" as PDF, a print to a PDF file chosen in
+// the print setup) writes the same file.
+TEST(ImpressaoFalha, PreviewSemImpressoraGravaOMesmoPdfPorQualquerCaminho)
 {
     rel::InstalaImpressorasInstaladas([] { return QStringList(); });
     struct Restaura {
         ~Restaura() { rel::InstalaImpressorasInstaladas({}); }
     } restaura;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     DuasPaginas r;
     TFRPadrao p;
     p.mostraRelatorio(r.rel);
-    GravadorMensagens g;
-    p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"))->click();
-    EXPECT_EQ(g.textos(), QStringList{QStringLiteral("Falha na impressão do relatório.\r\rNenhuma impressora está instalada neste computador.")});
+    const QString pergunta = QStringLiteral("Nenhuma impressora está instalada neste computador.\n\n"
+                                            "Deseja gravar o relatório em um arquivo PDF?");
+    {
+        SCOPED_TRACE("answer No: no chooser, no file");
+        GravadorMensagens g;
+        teste::DialogosTeste dialogos;
+        g.responde(BotaoMsg::Nao);
+        p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"))->click();
+        EXPECT_EQ(g.textos(), QStringList{pergunta});
+        EXPECT_TRUE(dialogos.pedidos().isEmpty());
+    }
+    const struct {
+        const char *caminho;
+        const char *arquivo;   // as typed in the chooser
+        const char *entrada;   // the chooser's entry left selected (null: the one it came with)
+    } casos[] = {
+        {"Imprimir", "impresso", nullptr},
+        {"Salvar", "salvo", "Documento PDF (*.pdf)"},
+        {"Salvar", "salvo2.pdf", nullptr},
+        {"Exportar", "exportado", "Documento PDF(*.pdf)"},
+    };
+    QByteArray primeiro;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        GravadorMensagens g;
+        teste::DialogosTeste dialogos;
+        const QString caminho = QString::fromLatin1(c.caminho);
+        if (caminho != QLatin1String("Salvar"))
+            g.responde(BotaoMsg::Sim);   // the offer of a PDF, the export's warning
+        dialogos.respondeEscolha(dir.filePath(QString::fromLatin1(c.arquivo)), c.entrada ? QString::fromUtf8(c.entrada) : QString());
+        if (caminho == QLatin1String("Imprimir"))
+            p.findChild<QToolButton *>(QStringLiteral("SBtnPrint"))->click();
+        else if (caminho == QLatin1String("Salvar"))
+            p.SBtnSalvarClick();
+        else
+            p.SBtnExportClick();
+        for (const auto &m : g.mensagens())
+            EXPECT_NE(m.tipo, TipoMsg::Erro) << m.texto.toStdString();
+        ASSERT_EQ(dialogos.pedidos().size(), 1);
+        QString arquivo = dir.filePath(QString::fromLatin1(c.arquivo));
+        if (!arquivo.endsWith(QLatin1String(".pdf")))
+            arquivo += QLatin1String(".pdf");
+        const QByteArray pdf = teste::ConteudoArquivo(arquivo);
+        ASSERT_TRUE(pdf.startsWith("%PDF")) << arquivo.toStdString();
+        const QString texto = vx::teste::TextoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Nordeste")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Banco do Brasil")));
+        if (primeiro.isEmpty())
+            primeiro = pdf;
+        EXPECT_EQ(pdf, primeiro);
+    }
+    // A PDF file chosen in the print setup: printed without a question, the same file.
+    const QString impresso = dir.filePath(QStringLiteral("pela-configuracao.pdf"));
+    r.rel.impressora().setOutputFormat(QPrinter::PdfFormat);
+    r.rel.impressora().setOutputFileName(impresso);
+    EXPECT_EQ(clicaImprimir(p), QStringList());
+    EXPECT_EQ(teste::ConteudoArquivo(impresso), primeiro);
     p.close();
 }

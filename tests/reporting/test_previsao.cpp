@@ -6,6 +6,7 @@
 #include "core/relogio.h"
 #include "reporting/TFRPadrao.h"
 #include "reporting/exportacao.h"
+#include "reporting/pdf.h"
 #include "reporting/previsao.h"
 #include "reporting/relatorio.h"
 #include "support/dialogos_teste.h"
@@ -144,16 +145,17 @@ TEST_F(PrevisaoTeste, ComponentesDaBarra)
     EXPECT_EQ(pag->minimum(), 1);
     EXPECT_EQ(pag->maximum(), 99999);
     EXPECT_EQ(filho<QLabel>(p, "LblPag")->text(), QStringLiteral("de 0"));
-    // The screen's code, one digit a line, at the right end of the tool bar (not beside the
-    // pages' scroll bar), whole.
+    // The screen's code on one line at the right end of the tool bar (not beside the pages'
+    // scroll bar), whole.
     auto *codigo = filho<QLabel>(p, "LblCodigo");
-    EXPECT_EQ(codigo->text(), QStringLiteral("1\n0\n4\n1"));
+    EXPECT_EQ(codigo->text(), QStringLiteral("1041"));
     EXPECT_TRUE(filho<QWidget>(p, "PnlConfig")->isAncestorOf(codigo));
     EXPECT_FALSE(codigo->toolTip().isEmpty());
     p.resize(1024, 700);
     p.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_GE(codigo->contentsRect().height(), codigo->fontMetrics().lineSpacing() * 4);
+    EXPECT_GE(codigo->contentsRect().width(), codigo->fontMetrics().horizontalAdvance(QStringLiteral("1041")));
+    EXPECT_LT(codigo->sizeHint().height(), codigo->fontMetrics().lineSpacing() * 2);
     p.hide();
     EXPECT_NE(filho<PrevisaoPaginas>(p, "QRPrw"), nullptr);
     EXPECT_NE(filho<QWidget>(p, "PnlConfig"), nullptr);
@@ -305,7 +307,7 @@ TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaNoTipoEscolhido)
     const Documento &d = r.rel.documento();
     const QString filtro = QStringLiteral(
         "Arquivo Texto(*.txt);;CSV(separado por virgula)(*.csv);;Documento do Word(*.doc);;"
-        "Documento do Excel(*.xls);;Página da Web(*.htm *.html)");
+        "Documento do Excel(*.xls);;Página da Web(*.htm *.html);;Documento PDF(*.pdf)");
 
     {
         SCOPED_TRACE("answer No: no chooser");
@@ -324,6 +326,12 @@ TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaNoTipoEscolhido)
     const QString word = QStringLiteral("Documento do Word(*.doc)");
     const QString excel = QStringLiteral("Documento do Excel(*.xls)");
     const QString web = QStringLiteral("Página da Web(*.htm *.html)");
+    const QString pdf = QStringLiteral("Documento PDF(*.pdf)");
+    const QByteArray comoPdf = [&] {
+        const QString arquivo = dir.filePath(QStringLiteral("referencia.pdf"));
+        EXPECT_TRUE(EscrevePdf(d, arquivo));
+        return le(arquivo);
+    }();
     // The entry the user leaves selected decides the format; a name typed without an
     // extension gets the entry's; an extension typed stays, whatever it is.
     const struct {
@@ -343,6 +351,7 @@ TEST_F(PrevisaoTeste, ExportarPerguntaAntesEGravaNoTipoEscolhido)
         {csv, "planilha.xls", "planilha.xls", ExportaCsv(d)},
         {web, "pag", "pag.htm", ExportaHtml(d)},
         {web, "pag.html", "pag.html", ExportaHtml(d)},
+        {pdf, "relatorio", "relatorio.pdf", comoPdf},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.escolhido);
@@ -404,7 +413,7 @@ TEST_F(PrevisaoTeste, SalvarGravaORelatorioPreparado)
         p.SBtnSalvarClick();
         EXPECT_TRUE(g.vazio());
         ASSERT_EQ(dialogos.pedidos().size(), 1);
-        EXPECT_EQ(dialogos.pedidos()[0].filtro, QStringLiteral("Relatório Padrão (*.qrp);;Todos (*.*)"));
+        EXPECT_EQ(dialogos.pedidos()[0].filtro, QStringLiteral("Relatório Padrão (*.qrp);;Documento PDF (*.pdf);;Todos (*.*)"));
         EXPECT_EQ(dialogos.pedidos()[0].inicial, p.nomeArquivoPadrao());
     }
     Documento lido;
