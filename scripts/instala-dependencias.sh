@@ -13,6 +13,7 @@ PACOTES=(
     qt6-translations-l10n
     libhpdf-dev
     poppler-utils
+    xvfb openbox xdotool x11-utils
 )
 
 faltam=()

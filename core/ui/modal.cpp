@@ -109,6 +109,22 @@ private:
     const QFileSystemModel *modeloArquivos() const { return qobject_cast<const QFileSystemModel *>(sourceModel()); }
 };
 
+// The keys the user typed ahead while the dialog opened are its own (teclado_adiante.h):
+// read now, from the window the user was typing in (none when the program starts).  Right
+// after a question closed no window may be active yet: the modal form in front is where the
+// user was typing.
+std::unique_ptr<TeclasAdiante> teclasAdianteDe(QDialog &dialogo)
+{
+    QWidget *origem = QApplication::activeWindow();
+    if (!origem)
+        origem = QApplication::activeModalWidget();
+    if (!origem || origem == &dialogo || !origem->windowHandle())
+        return nullptr;
+    auto adiante = std::make_unique<TeclasAdiante>(&dialogo, origem, TeclasAdiante::Modo::Entrega);
+    adiante->recolhe();
+    return adiante;
+}
+
 // Qt's own chooser (not the desktop's), with every caption in Portuguese: the labels and
 // buttons set here, the columns through ColunasEscolhaPt, the rest from Qt's Portuguese
 // translations (core/principal/traducoes.h), loaded whatever the system's language.
@@ -159,7 +175,10 @@ Escolha escolhaReal(QWidget *pai, const PedidoEscolha &p)
         d.setNameFilters(p.filtro.split(QStringLiteral(";;")));
         d.selectNameFilter(FiltroInicialDe(p));
     }
-    if (d.exec() != QDialog::Accepted)
+    // Shown as every modal window is: the keys typed ahead of it, and those typed into it
+    // (its completion list included), are its own.
+    const std::unique_ptr<TeclasAdiante> adiante = teclasAdianteDe(d);
+    if (ExecutaComTeclado(d) != QDialog::Accepted)
         return {};
     return {d.selectedFiles().value(0), d.selectedNameFilter()};
 }
@@ -194,18 +213,7 @@ ManipuladorModal *InstalaManipuladorModal(ManipuladorModal *manipulador)
 
 int ExecutaModal(QDialog &dialogo)
 {
-    // The window the user was typing in (none when the program starts).
-    // The keys typed ahead while the dialog opened are its own (teclado_adiante.h).
-    // Right after a question closed no window may be active yet: the modal form in front is
-    // where the user was typing.
-    QWidget *origem = QApplication::activeWindow();
-    if (!origem)
-        origem = QApplication::activeModalWidget();
-    std::unique_ptr<TeclasAdiante> adiante;
-    if (origem && origem != &dialogo && origem->windowHandle()) {
-        adiante = std::make_unique<TeclasAdiante>(&dialogo, origem, TeclasAdiante::Modo::Entrega);
-        adiante->recolhe();
-    }
+    const std::unique_ptr<TeclasAdiante> adiante = teclasAdianteDe(dialogo);
     if (!manipuladorAtual)
         return ExecutaComTeclado(dialogo);
 

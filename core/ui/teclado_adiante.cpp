@@ -44,11 +44,24 @@ constexpr size_t MaxDesvios = 256;
 // The window the last modal window went back to.
 QPointer<QWindow> janelaDeVolta;
 
-// Under a modal window: it takes no keys (as Qt decides it).
+// A list that pops up over a window (a completion list, a combo's list): while it is up it
+// takes every key of the program, whichever window it belongs to.
+bool popupAberto()
+{
+    return QApplication::activePopupWidget() != nullptr;
+}
+
+// Under a modal window: it takes no keys (as Qt decides it: a popup is never under one).
 bool bloqueada(QWindow *w)
 {
     QWindow *modal = QGuiApplication::modalWindow();
-    return modal && w != modal && !modal->isAncestorOf(w, QWindow::IncludeTransients);
+    return modal && w != modal && w->type() != Qt::Popup && !modal->isAncestorOf(w, QWindow::IncludeTransients);
+}
+
+// The window itself, or one of its own (a popup or a tool window it owns).
+bool daJanela(QWindow *janela, QWindow *w)
+{
+    return janela && w && (w == janela || janela->isAncestorOf(w, QWindow::IncludeTransients));
 }
 
 // The window that takes the keyboard now.
@@ -79,7 +92,7 @@ public:
             return false;
         auto *e = static_cast<EventoTeclaX *>(mensagem);
         const quint8 t = e->tipo & 0x7f;
-        if (t != 2 && t != 3)
+        if ((t != 2 && t != 3) || popupAberto())
             return false;
         QWindow *dirigida = janelaDoX(e->janela);
         if (dirigida && dirigida->isVisible() && !bloqueada(dirigida))
@@ -107,7 +120,7 @@ protected:
         if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
             return false;
         auto *janela = qobject_cast<QWindow *>(objeto);
-        if (!janela || janela->isVisible())
+        if (!janela || janela->isVisible() || popupAberto())
             return false;
         QWindow *alvo = janelaDoTeclado();
         if (!alvo || alvo == janela)
@@ -317,6 +330,15 @@ bool TeclasAdiante::eventFilter(QObject *objeto, QEvent *evento)
         return false;
     const bool aberto = modal_ && modal_->isVisible();
     QWindow *propria = modal_ ? modal_->windowHandle() : nullptr;
+    // While it is up, a key for a modal window opened over it (a chooser, a question), or
+    // for a popup not its own, is that window's.
+    if (!recolhendo_ && aberto && propria) {
+        QWindow *frente = QGuiApplication::modalWindow();
+        if (bloqueada(propria) && frente && daJanela(frente, janela))
+            return false;
+        if (janela->type() == Qt::Popup && janela->isVisible() && !daJanela(propria, janela))
+            return false;
+    }
     // Done (answered, chosen): a key struck since, read before the rule that opened it went
     // on, waits with the others for the window it was typed in.
     if (fechado_ && !aberto) {
@@ -329,7 +351,7 @@ bool TeclasAdiante::eventFilter(QObject *objeto, QEvent *evento)
                            janela != propria && janela->isVisible() ? janela : volta});
         return true;
     }
-    if (propria && (janela == propria || propria->isAncestorOf(janela, QWindow::IncludeTransients))) {
+    if (daJanela(propria, janela)) {
         if (!tecla || !aberto)
             return false;
         const auto *k = static_cast<QKeyEvent *>(evento);

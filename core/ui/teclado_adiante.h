@@ -13,7 +13,8 @@
 //    the focus, else the window the last modal window went back to.  Such a key is
 //    remembered as typed for the window it was addressed to (TeclaDesviada).  A key that
 //    reaches a hidden window (on any platform, typed or posted: read while a list was still
-//    up, handed over after it closed) goes the same way.
+//    up, handed over after it closed) goes the same way.  While a popup is up (a completion
+//    list, a combo's list) Qt gives it every key, and none is turned.
 //  - ExecutaComTeclado shows a modal dialog as exec() does, but first waits (a moment at
 //    most) for the window system to give it the keyboard, reading meanwhile nothing that is
 //    input: the X server hands a key to the window that had the keyboard until the program has
@@ -27,7 +28,9 @@
 //               back in the order typed to the window they were typed in once the modal
 //               window is gone (a question takes no answer from keys typed before it
 //               appeared, and those keys are not lost).
-//    What a list leaves unread goes back the same way.  Either way the window the modal
+//    A key for a modal window opened over this one (a chooser over a form), or for a popup
+//    not its own, is that window's: never taken.  What a list leaves unread goes back the
+//    same way.  Either way the window the modal
 //    one returns to is, from then on, where keys addressed to windows that are gone go.
 //  - Keys struck after the modal window was answered (Alt+S, then the next field's text
 //    at once) are read while it closes, before the rule that opened it goes on (its answer

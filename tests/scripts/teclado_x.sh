@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs a test program under a real X server of its own: Xvfb on a free display (the server
+# picks the number), a window manager (openbox) managing it, and the program on the xcb
+# platform, with its keys typed through the server (xdotool, XTest) by the program itself.
+#
+#     tests/scripts/teclado_x.sh PROGRAMA [ARGUMENTOS...]
+#
+# Needs the Debian packages xvfb, openbox, xdotool and x11-utils (scripts/instala-dependencias.sh).
+# Without them the test fails: it checks what only a real X server shows.
+set -euo pipefail
+[ $# -ge 1 ] || { echo "uso: $0 PROGRAMA [ARGUMENTOS...]" >&2; exit 2; }
+for programa in Xvfb openbox xdotool xprop; do
+    command -v "$programa" >/dev/null || {
+        echo "falta $programa: instale xvfb, openbox, xdotool e x11-utils (scripts/instala-dependencias.sh)" >&2
+        exit 1
+    }
+done
+
+pasta=$(mktemp -d "${TMPDIR:-/tmp}/teclado-x-XXXXXX")
+xvfb=""
+wm=""
+encerra() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$pasta"
+    return 0
+}
+trap encerra EXIT
+trap 'exit 1' INT TERM
+
+# The server writes the display number it took to the descriptor given once it is ready.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
+xvfb=$!
+espera() {   # espera DESCRICAO SEGUNDOS COMANDO...: until the command succeeds
+    local descricao=$1 limite=$(( $2 * 10 ))
+    shift 2
+    for ((i = 0; i < limite; i++)); do
+        "$@" && return 0
+        kill -0 "$xvfb" 2>/dev/null || { echo "o Xvfb terminou:" >&2; cat "$pasta/xvfb.log" >&2; exit 1; }
+        sleep 0.1
+    done
+    echo "$descricao não ficou pronto em $2 s" >&2
+    exit 1
+}
+espera "o Xvfb" 60 grep -q '[0-9]' "$pasta/tela"
+export DISPLAY=":$(tr -dc 0-9 <"$pasta/tela")"
+
+HOME="$pasta" openbox --sm-disable >"$pasta/wm.log" 2>&1 &
+wm=$!
+# Managing the screen: it names itself on the root window.
+espera "o gerenciador de janelas" 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+
+status=0
+QT_QPA_PLATFORM=xcb "$@" || status=$?
+exit $status
