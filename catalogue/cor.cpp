@@ -112,6 +112,9 @@ void CadastroCor::BtnGravarClick()
         ds->campo(QStringLiteral("CODIGO")).setAsString(codigo);
         ds->campo(QStringLiteral("TIPO")).setAsString(EdTipo->text().trimmed());
         ds->post();
+        // The user is told what was stored before the form goes blank for the next one.
+        MsgInformacao(QStringLiteral("Cor : ") + ds->campo(QStringLiteral("CODIGO")).asString() + QStringLiteral(" - ")
+                      + ds->campo(QStringLiteral("TIPO")).asString() + QStringLiteral("\r\rRegistro gravado."));
     }
     FormShow();
 }

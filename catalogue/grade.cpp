@@ -217,6 +217,8 @@ void TFGrade::BtnGravarClick()
             c.setAsFixo(ValorDoCampo(EdQt[i]));
     }
     ds->post();
+    // The user is told what was stored before the form goes blank for the next one.
+    MsgInformacao(QStringLiteral("Código da grade : ") + codigo + QStringLiteral("\r\rRegistro gravado."));
     Reinicia();
 }
 

@@ -54,11 +54,11 @@ void ListaEstoque::BtnIncluirClick()
     if (!BtnIncluir || !BtnIncluir->isEnabled() || !confereInclusao())
         return;
     inclui();
-    // The list does not search again: the next search lists the new product.
+    // The list does not search again (the next search lists the new product): the rows the
+    // entry left in the dataset are the list's, "&Exportar" handing back their current row.
+    FormShow();
     if (BtnExportar->isEnabled())
         BtnExportar->setFocus();
-    else
-        BtnBusca->setFocus();
 }
 
 ListaProdutos::ListaProdutos(const QString &entrada, QWidget *pai) : ListaEstoque(pai), entrada_(entrada) {}

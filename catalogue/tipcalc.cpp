@@ -70,6 +70,8 @@ void CadastroTipo::BtnGravarClick()
     ds->append();
     ds->campo(QStringLiteral("TIPO")).setAsString(EdTipo->text().trimmed());
     ds->post();
+    // The user is told what was stored before the form goes blank for the next one.
+    MsgInformacao(config_.exclusao + ds->campo(QStringLiteral("TIPO")).asString() + QStringLiteral("\r\rRegistro gravado."));
     FormShow();
 }
 

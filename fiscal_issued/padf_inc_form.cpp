@@ -110,9 +110,6 @@ void TFPADFInc::montaComponentes()
     BtnAcresDup = ui->BtnAcresDup;
     BtnElimDup = ui->BtnElimDup;
     BtnGerar = ui->BtnGerar;
-    // "&Próximo" comes first after a page's fields: Enter going on through the form reaches
-    // the next page, not the one before.
-    QWidget::setTabOrder(BtnProx, BtnAnt);
     configuraCampos();
     // The document's fields and its item's, as their columns hold them.
     defineTabelas({QStringLiteral("PADF"), QStringLiteral("PADFITEM")});

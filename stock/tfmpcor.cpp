@@ -103,6 +103,8 @@ void CadastroMP::BtnGravarClick()
     ds_->post();
     ds_->close();
     ds_->open();
+    // The user is told what was stored before the form goes blank for the next one.
+    MsgInformacao(prefixo_ + EdTipo->text() + QStringLiteral("\r\rRegistro gravado."));
     FormShow();
 }
 

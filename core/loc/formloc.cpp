@@ -203,13 +203,10 @@ void FormLoc::FormShow()
     if (modelo_)
         modelo_->atualiza();
     ajustaExportar();
-    // Rows another select left (the caller's): their current row is the caller's choice.
-    // The list's own rows keep the choice they had when it closed.
-    const bool linhas = dataSet_ && dataSet_->active() && !dataSet_->isEmpty();
-    if (!linhas)
-        escolhida_ = false;
-    else if (dataSet_->textoSql() != sqlDaLista_)
-        escolhida_ = true;
+    // Whatever rows the dataset holds (the caller's select, the list's last search, what a
+    // register opened by "&Incluir" left) stand chosen at their current row: "&Exportar"
+    // hands it back.
+    escolhida_ = dataSet_ && dataSet_->active() && !dataSet_->isEmpty();
     if (!escolhida_)
         DBGrid1->clearSelection();
     EdLoc->setFocus();
@@ -373,14 +370,17 @@ void FormLoc::executaBusca(const QStringList &sql)
         dataSet_->abreGradual(LinhasPorLeitura);
         if (estreita)
             sqlEstreito_ = dataSet_->textoSql();
-        escolhida_ = !dataSet_->isEmpty() && posicionaNoComeco(texto);
+        // The row whose name begins with the text, else the first row found.
+        escolhida_ = !dataSet_->isEmpty();
+        if (escolhida_)
+            posicionaNoComeco(texto);
     }
     marcaSelecaoDaLista();
     ajustaExportar();
     if (escolhida_) {
         BtnExportar->setFocus();
     } else {
-        // Nothing the search text names: no line stands chosen, the user types on.
+        // Nothing found: the user types on.
         DBGrid1->clearSelection();
         EdLoc->setFocus();
     }
@@ -440,8 +440,8 @@ bool FormLoc::escolhe()
     if (!ds || !ds->active() || ds->isEmpty())
         return false;
     if (!escolhida_) {
-        // No row the search text names nor one the user went to: the list stays, the
-        // focus on the lines to pick one.
+        // The row chosen was gone (said when it was found out): the list stays, the focus
+        // on the lines to pick another.
         DBGrid1->setFocus();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "formbase.h"
 
 #include "campos.h"
+#include "formbase_teclado.h"
 
 #include "core/db/fixo.h"
 #include "core/mensagens.h"
@@ -344,8 +345,6 @@ void FormBase::configuraCampos()
     aplicaTabelas();
     for (QLineEdit *ed : edits)
         AjustaLarguraCampo(ed);
-    // Tab leaves a memo (Enter still makes a new line in it) and a grid whose cells are
-    // not edited.
     for (QRadioButton *rb : findChildren<QRadioButton *>()) {
         if (rb->property("vx_paradaNoMarcado").toBool())
             continue;
@@ -367,10 +366,9 @@ void FormBase::configuraCampos()
     for (QComboBox *cb : findChildren<QComboBox *>())
         if (campoProprio(cb, this))
             LinhaAoAbrir::instala(cb);
-    for (QPlainTextEdit *pt : findChildren<QPlainTextEdit *>())
-        pt->setTabChangesFocus(true);
-    for (QTextEdit *te : findChildren<QTextEdit *>())
-        te->setTabChangesFocus(true);
+    // Tab leaves a memo (and so does Enter on its empty last line) and a grid whose cells
+    // are not edited; Down opens a combo's list.
+    PreparaTeclasDoForm(this, [this] { focusNextChild(); });
     for (QAbstractItemView *v : findChildren<QAbstractItemView *>())
         if (v->editTriggers() == QAbstractItemView::NoEditTriggers && campoProprio(v, this))
             v->setTabKeyNavigation(false);
@@ -436,6 +434,11 @@ void FormBase::defineFaixa(QLineEdit *campo, const FaixaColuna &faixa)
 {
     if (!qobject_cast<const ValidadorNumerico *>(campo->validator()))
         campo->setValidator(new ValidadorNumerico(campo));
+    // An amount takes the largest value its column holds as the user types it, with its
+    // decimal comma and a minus: "-9999999,99" for NUMERIC(9,2).
+    const int largura = 1 + faixa.digitosInteiros() + (faixa.casas() > 0 ? 1 + faixa.casas() : 0);
+    if (TipoDoCampo(campo) == TipoCampo::Valor && campo->maxLength() < largura)
+        campo->setMaxLength(largura);
     for (auto &f : faixas_)
         if (f.first == campo) {
             f.second = faixa;
@@ -887,7 +890,8 @@ bool FormBase::executa(QWidget *campo, const std::function<bool()> &regra, bool 
         try {
             aceito = copia();
         } catch (const ErroEstouro &e) {
-            MsgErro(e.mensagem());
+            // The plain overflow names the field the user left.
+            MsgErro(e.mensagem() == QLatin1String(ErroEstouro::MsgPadrao) ? MsgForaDaFaixa(guardado) : e.mensagem());
             aceito = false;
         }
     }

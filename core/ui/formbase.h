@@ -19,8 +19,12 @@
 //
 // Keyboard: Enter moves the focus to the next control as Tab does; on a button it presses
 // the button (every push button of a form, whatever its default settings); on an item grid
-// it moves on too (the editor of a grid cell and a memo keep their own meaning: Enter ends
-// the cell, makes a new line).  Tab leaves a memo instead of
+// it moves on too (the editor of a grid cell keeps its own meaning: Enter ends the cell).  In
+// a memo Enter makes a new line, except on its empty last line (an empty memo too), where it
+// leaves the memo and drops that line; Ctrl+Enter and Shift+Enter make a new line anywhere
+// (formbase_teclado.cpp).  Going forward, Tab and Enter never stop on the button that brings
+// up the page before ("Anteri&or"): Enter from a page's last field reaches "&Próximo".  Down
+// on a combo opens its list.  Tab leaves a memo instead of
 // typing a tab, and leaves a read-only grid instead of walking its cells.  Esc clicks the
 // abandon button (or rejects the form after fechaComEsc()); without either it does nothing.
 // Tab and Enter never stop on a hidden or disabled control, nor on one its layout left

@@ -1,15 +1,29 @@
 // The form base's keyboard (Enter walks the fields, the form's keys, Esc), showing and closing
 // (the rest of the base is in formbase.cpp).
+//
+// Enter walks a form to its main button: in a memo it makes a new line, except on the memo's
+// empty last line (an empty memo too), where it leaves the memo as any other field and drops
+// that line, Ctrl+Enter and Shift+Enter making a new line anywhere (the memo's tip says so);
+// going forward (Tab, Enter) it never stops on the button that brings up the page before
+// ("Anteri&or", "<< &Voltar"), so from a page's last field it reaches "&Próximo" (on the last
+// page, the next button), Shift+Tab and the accelerator reaching it.  Down on a combo opens
+// its list on the line it holds.
 #include "formbase.h"
+#include "formbase_teclado.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace vx {
 
@@ -49,7 +63,127 @@ QWidget *primeiroCampo(QWidget *form)
     return nullptr;
 }
 
+// A page control's button that brings up the page before ("Anteri&or", "<< &Voltar"): going
+// forward, by Tab or Enter, never stops on it (Enter would go back a page); Shift+Tab and its
+// accelerator reach it.
+bool botaoDeVolta(const QWidget *w)
+{
+    const auto *b = qobject_cast<const QAbstractButton *>(w);
+    if (!b || qobject_cast<const QCheckBox *>(b) || qobject_cast<const QRadioButton *>(b))
+        return false;
+    QString texto;
+    for (const QChar c : b->text())
+        if (c.isLetter())
+            texto += c;
+    return texto.compare(QLatin1String("Anterior"), Qt::CaseInsensitive) == 0
+           || texto.compare(QLatin1String("Voltar"), Qt::CaseInsensitive) == 0;
+}
+
+// Enter in a memo makes a new line, except on its last line when that is empty (an empty memo
+// too): there the typist is done, and Enter leaves the memo for the next control as in any
+// other field, the empty line dropped.  Ctrl+Enter and Shift+Enter make a new line anywhere,
+// the last one too.  The memo's tip tells it.
+class TeclasDoMemo : public QObject {
+public:
+    static void instala(QWidget *memo, std::function<void()> sai)
+    {
+        if (memo->property("vx_teclasDoMemo").toBool())
+            return;
+        memo->setProperty("vx_teclasDoMemo", true);
+        memo->installEventFilter(new TeclasDoMemo(memo, std::move(sai)));
+        if (memo->toolTip().isEmpty())
+            memo->setToolTip(QStringLiteral("Enter numa linha vazia no fim do texto passa ao próximo campo; "
+                                             "Ctrl+Enter ou Shift+Enter acrescenta uma linha."));
+    }
+
+protected:
+    TeclasDoMemo(QWidget *memo, std::function<void()> sai) : QObject(memo), memo_(memo), sai_(std::move(sai)) {}
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != memo_ || evento->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(evento);
+        const Qt::KeyboardModifiers mod = k->modifiers() & ~Qt::KeypadModifier;
+        auto *pt = qobject_cast<QPlainTextEdit *>(memo_);
+        auto *te = qobject_cast<QTextEdit *>(memo_);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (pt ? pt->isReadOnly() : !te || te->isReadOnly()))
+            return false;
+        QTextCursor c = pt ? pt->textCursor() : te->textCursor();
+        auto poe = [&] {
+            if (pt) {
+                pt->setTextCursor(c);
+                pt->ensureCursorVisible();
+            } else {
+                te->setTextCursor(c);
+                te->ensureCursorVisible();
+            }
+        };
+        if (mod == Qt::ControlModifier || mod == Qt::ShiftModifier) {
+            c.insertBlock();
+            poe();
+            return true;
+        }
+        if (mod != Qt::NoModifier || c.hasSelection() || !c.atEnd() || !c.block().text().isEmpty())
+            return false;
+        if (c.position() > 0) {
+            c.deletePreviousChar();
+            poe();
+        }
+        sai_();
+        return true;
+    }
+
+private:
+    QWidget *memo_;
+    std::function<void()> sai_;
+};
+
+// Down on a combo opens its list on the line it holds (LinhaAoAbrir marks it), on every form:
+// the value never changes in place under a key the typist did not mean as a choice.
+class DescerAbreLista : public QObject {
+public:
+    static void instala(QComboBox *combo)
+    {
+        if (combo->property("vx_descerAbreLista").toBool())
+            return;
+        combo->setProperty("vx_descerAbreLista", true);
+        combo->installEventFilter(new DescerAbreLista(combo));
+    }
+
+protected:
+    explicit DescerAbreLista(QComboBox *combo) : QObject(combo), combo_(combo) {}
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != combo_ || evento->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() != Qt::Key_Down || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (combo_->count() > 0 && !combo_->view()->isVisible())
+            combo_->showPopup();
+        return true;
+    }
+
+private:
+    QComboBox *combo_;
+};
+
 } // namespace
+
+void PreparaTeclasDoForm(QWidget *form, const std::function<void()> &sai)
+{
+    for (QPlainTextEdit *pt : form->findChildren<QPlainTextEdit *>()) {
+        pt->setTabChangesFocus(true);
+        TeclasDoMemo::instala(pt, sai);
+    }
+    for (QTextEdit *te : form->findChildren<QTextEdit *>()) {
+        te->setTabChangesFocus(true);
+        TeclasDoMemo::instala(te, sai);
+    }
+    for (QComboBox *cb : form->findChildren<QComboBox *>())
+        if (cb->window() == form)
+            DescerAbreLista::instala(cb);
+}
 
 void FormBase::keyPressEvent(QKeyEvent *evento)
 {
@@ -95,13 +229,14 @@ void FormBase::keyPressEvent(QKeyEvent *evento)
 bool FormBase::focusNextPrevChild(bool proximo)
 {
     // Tab and Enter pass over a control that has no room on the screen (shrunk to nothing by
-    // its layout): the user could not see he is there.  Qt's own choice of the next control
-    // is kept, with those controls out of the chain for that one move.
+    // its layout): the user could not see he is there; going forward, over the button that
+    // brings up the page before.  Qt's own choice of the next control is kept, with those
+    // controls out of the chain for that one move.
     QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> fora;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisibleTo(this))
             continue;
-        if (w->width() <= 0 || w->height() <= 0) {
+        if (w->width() <= 0 || w->height() <= 0 || (proximo && botaoDeVolta(w))) {
             fora.append({w, w->focusPolicy()});
             w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
         }

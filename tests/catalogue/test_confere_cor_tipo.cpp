@@ -7,7 +7,11 @@
 #include "catalogue/tipcalcloc.h"
 #include "test_cor_comum.h"
 
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 using namespace vx;
 using vx::teste::DialogosTeste;
@@ -184,7 +188,9 @@ TEST_F(ConfereCorTipo, IncluirAbreOCadastroEDeixaAListaAberta)
         AcessoTotal() { Administrador = true; }
         ~AcessoTotal() { Administrador = false; }
     } acessoTotal;
-    // A colour added through "&Incluir" can be exported at once from the list.
+    // After "&Incluir" the list answers the keyboard: "&Exportar" has the focus and Enter
+    // hands back the current row of what the register left (its list of colours, on its
+    // first line, shown selected).
     DialogosTeste d;
     d.espera<TFCorLoc>([&](TFCorLoc &f) {
          f.EdLoc->setText(QStringLiteral("NADA"));
@@ -194,11 +200,12 @@ TEST_F(ConfereCorTipo, IncluirAbreOCadastroEDeixaAListaAberta)
          EXPECT_TRUE(f.isVisible());
          // The grid shows the register's last list (all colours by name).
          EXPECT_EQ(linhasGrade(f.DBGrid1), (QStringList{"007|AZUL", "030|CINZA", "012|VERMELHO"}));
-         // "&Exportar" keeps its state until the next search.
-         EXPECT_FALSE(f.BtnExportar->isEnabled());
-         f.EdLoc->setText(QStringLiteral("CINZA"));
-         f.BtnBusca->click();
-         f.BtnExportar->click();
+         EXPECT_TRUE(f.BtnExportar->isEnabled());
+         EXPECT_EQ(f.DBGrid1->selectionModel()->selectedRows().value(0).row(), 0);
+         ASSERT_EQ(f.focusWidget(), f.BtnExportar);
+         QTest::keyClick(f.BtnExportar, Qt::Key_Return);
+         if (f.isVisible())
+             f.BtnAbandonar->click();
      }).espera([&](QDialog &cad) {
         EXPECT_STREQ(cad.metaObject()->className(), "vx::TFCor");
         auto *codigo = cad.findChild<QLineEdit *>(QStringLiteral("EdCodigo"));
@@ -211,8 +218,9 @@ TEST_F(ConfereCorTipo, IncluirAbreOCadastroEDeixaAListaAberta)
         cad.findChild<QPushButton *>(QStringLiteral("BtnAbandonar"))->click();
     });
     EXPECT_EQ(ExecutaModal(*FCorLoc), FormLoc::Escolhido);
-    EXPECT_EQ(FModulePA->IBDSCor->campo(QStringLiteral("CODIGO")).asString(), QStringLiteral("030"));
-    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(FModulePA->IBDSCor->campo(QStringLiteral("CODIGO")).asString(), QStringLiteral("007"));
+    // The register said what it stored.
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Cor : 030 - CINZA\r\rRegistro gravado.")});
 }
 
 } // namespace

@@ -51,6 +51,7 @@ TEST_F(CadastroDeCor, IncluiERenomeiaPeloCodigo)
 {
     for (const Registro &r : registros()) {
         SCOPED_TRACE(r.nome);
+        msgs.limpa();
         std::unique_ptr<CadastroCor> f(r.cria());
         abre(*f, [&](CadastroCor &f) {
             // With an empty table.
@@ -92,7 +93,9 @@ TEST_F(CadastroDeCor, IncluiERenomeiaPeloCodigo)
         });
         EXPECT_EQ(vivas(r.tabela), (QStringList{"007|AZUL CLARO", "012|VERDE"}));
         EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from %1").arg(QLatin1String(r.tabela))).toInt(), 2);
-        EXPECT_TRUE(msgs.vazio());
+        // Each save said what it stored.
+        EXPECT_EQ(msgs.textos(), (QStringList{"Cor : 007 - AZUL\r\rRegistro gravado.", "Cor : 012 - VERDE\r\rRegistro gravado.",
+                                              "Cor : 007 - AZUL CLARO\r\rRegistro gravado."}));
     }
 }
 

@@ -74,7 +74,9 @@ TEST_F(ListasEnfeiteETipo, BuscaEIncluir)
         EXPECT_EQ(ExecutaModal(*c.lista), FormLoc::Abandonado);
     }
     EXPECT_EQ(coluna(QStringLiteral("select CODIGO from ENFCOR where TIPO = 'BRONZE'")), QStringList{"004"});
-    EXPECT_TRUE(msgs.vazio());
+    // Each register said what it stored.
+    EXPECT_EQ(msgs.textos(), (QStringList{"Cor : 004 - BRONZE\r\rRegistro gravado.", "Tipo de Enfeite : FIVELA\r\rRegistro gravado.",
+                                          "Tipo de Calçado : BOTA\r\rRegistro gravado."}));
 }
 
 } // namespace

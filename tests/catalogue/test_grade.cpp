@@ -181,7 +181,8 @@ TEST_F(Grades, GravaCarregaEReescreve)
     ExecutaModal(f);
     EXPECT_EQ(grade("G1"), QStringList{"Sim|Não|-;-;-;-;-;-;-;-;-;-;-;-;-;-;-"});
     EXPECT_EQ(valorNoBanco(QStringLiteral("select count(*) from GRADE")).toInt(), 1);
-    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
+    // Each save said what it stored.
+    EXPECT_EQ(msgs.textos(), (QStringList{"Código da grade : G1\r\rRegistro gravado.", "Código da grade : G1\r\rRegistro gravado."}));
 }
 
 TEST_F(Grades, RecusasEExclusao)

@@ -70,7 +70,12 @@ TEST_F(CadastroDeTipo, CadaGravacaoIncluiUmTipo)
             EXPECT_EQ(l[2].toInt(), l[1].toString() == QLatin1String("BOTA") ? 3 : 1);
         }
         EXPECT_EQ(codigos.size(), 3);
-        EXPECT_EQ(msgs.textos(), (QStringList{r.exclusao + QStringLiteral("BOTA\r\rConfirma Exclusão ?"),
+        // Each save said what it stored.
+        const auto gravado = [&r](const char *nome) {
+            return r.exclusao + QString::fromLatin1(nome) + QStringLiteral("\r\rRegistro gravado.");
+        };
+        EXPECT_EQ(msgs.textos(), (QStringList{gravado("SALTO"), gravado("SALTO"), gravado("BOTA"),
+                                              r.exclusao + QStringLiteral("BOTA\r\rConfirma Exclusão ?"),
                                               r.exclusao + QStringLiteral("BOTA\r\rConfirma Exclusão ?")}));
     }
 }

@@ -12,6 +12,7 @@
 #include "parties/loc/tfcidadeloc.h"
 #include "parties/loc/tfclloc.h"
 #include "support/dialogos_teste.h"
+#include "support/pressao_botao.h"
 #include "test_modulos_comum.h"
 
 #include <QApplication>
@@ -100,18 +101,20 @@ TEST_F(Loc, BuscaPorParteDoNomeDoTipoEscolhidoEmOrdemDeNome)
         bool pj;
         const char *texto;
         QStringList esperados;
-        const char *escolhido;  // the row whose name begins with the text (none: nullptr)
+        // The row chosen: the first whose name begins with the text, else the first found
+        // (none: nothing found).
+        const char *escolhido;
     } casos[] = {
         // Natural persons containing SILVA, deleted ones left out, legal persons too; none
-        // begins with SILVA, so none is chosen.
-        {false, "silva", {"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}, nullptr},
+        // begins with SILVA, so the first found is chosen.
+        {false, "silva", {"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}, "ANA SILVA"},
         {true, "SILVA", {"SILVA & FILHOS LTDA"}, "SILVA & FILHOS LTDA"},
         {false, "JOAO", {"JOAO DA SILVA"}, "JOAO DA SILVA"},
-        // An empty search lists every client of the kind and names none.
+        // An empty search lists every client of the kind, the first chosen.
         {false, "", {"ANA SILVA", "CARLOS 100% PAGO", "CARLOS 1000 PAGO", "D'AVILA MOTTA", "JOAO DA SILVA", "MARIA SILVANA"},
-         nullptr},
+         "ANA SILVA"},
         // What is typed is a plain text: "%" and "'" are characters like any other.
-        {false, "100%", {"CARLOS 100% PAGO"}, nullptr},
+        {false, "100%", {"CARLOS 100% PAGO"}, "CARLOS 100% PAGO"},
         {false, "D'AV", {"D'AVILA MOTTA"}, "D'AVILA MOTTA"},
         {false, "XYZ", {}, nullptr},
     };
@@ -124,8 +127,8 @@ TEST_F(Loc, BuscaPorParteDoNomeDoTipoEscolhidoEmOrdemDeNome)
             EXPECT_EQ(f.EdLoc->text(), QString::fromUtf8(c.texto).toUpper());
             EXPECT_EQ(nomes(f.dataSet()), c.esperados);
             EXPECT_EQ(f.DBGrid1->model()->rowCount(), c.esperados.size());
-            // A row whose name begins with the text: chosen, "&Exportar" takes the focus;
-            // none: nothing chosen nor shown selected, back to the search text.
+            // Rows found: one chosen and shown selected, "&Exportar" takes the focus; none:
+            // back to the search text.
             EXPECT_EQ(f.BtnExportar->isEnabled(), !c.esperados.isEmpty());
             EXPECT_EQ(f.linhaEscolhida(), c.escolhido != nullptr);
             EXPECT_EQ(QApplication::focusWidget(), c.escolhido ? static_cast<QWidget *>(f.BtnExportar) : f.EdLoc);
@@ -169,11 +172,11 @@ TEST_F(Loc, ExportarDevolveALinhaEscolhidaNaGrade)
 }
 
 // The keyboard in a list: Enter goes from the search text to "&Fazer Busca", searches, and
-// takes the row the search put first among those whose name begins with the text.  A search
-// where no name begins with it chooses nothing: Enter searches again and "&Exportar",
-// however pressed, leaves the list open, until the user moves to a line of the grid.  The
-// text kept from the last use is typed over; a list opened by a key begins with it.
-TEST_F(Loc, EnterSoLevaALinhaQueComecaComODigitadoOuAQueOUsuarioEscolheu)
+// "&Exportar" takes the focus on the row the search put first among those whose name begins
+// with the text, else on the first row found; Enter or Alt+E there hands it back, or the row
+// the user moved to in the grid.  The text kept from the last use is typed over; a list
+// opened by a key begins with it.
+TEST_F(Loc, EnterLevaALinhaQueComecaComODigitadoOuAPrimeiraAchada)
 {
     db::DataSet *ds = FModuleSif->IBDSMunic;
     auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
@@ -191,24 +194,26 @@ TEST_F(Loc, EnterSoLevaALinhaQueComecaComODigitadoOuAQueOUsuarioEscolheu)
              tecla(Qt::Key_Return);
          },
          "RUSSAS", "CE"},
-        {"no name begins with the text: Enter and Exportar leave the list open",
+        {"no name begins with the text: Enter on Exportar hands back the first row found",
          [&](TFCidadeLoc &f) {
              digita("rato");
-             for (int i = 0; i < 6; ++i)
-                 tecla(Qt::Key_Return);
-             EXPECT_TRUE(f.isVisible());
-             EXPECT_FALSE(f.linhaEscolhida());
-             EXPECT_EQ(QApplication::focusWidget(), f.EdLoc);
-             EXPECT_TRUE(f.BtnExportar->isEnabled());
-             f.BtnExportar->click();
-             EXPECT_TRUE(f.isVisible());
-             // ... the focus on the lines: the user moves to the third one and takes it.
-             EXPECT_EQ(QApplication::focusWidget(), f.DBGrid1);
-             tecla(Qt::Key_Down);
-             tecla(Qt::Key_Down);
+             tecla(Qt::Key_Return);
+             tecla(Qt::Key_Return);
+             EXPECT_EQ(QApplication::focusWidget(), f.BtnExportar);
              EXPECT_TRUE(f.linhaEscolhida());
              tecla(Qt::Key_Return);
+         },
+         "ARROIO DOS RATOS", "RS"},
+        {"the row the user moves to in the grid, taken by Alt+E",
+         [&](TFCidadeLoc &f) {
+             digita("rato");
              tecla(Qt::Key_Return);
+             tecla(Qt::Key_Return);
+             f.DBGrid1->setFocus(Qt::MouseFocusReason);
+             tecla(Qt::Key_Down);
+             tecla(Qt::Key_Down);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+             vx::teste::EsperaCliquesAnimados();
          },
          "FRANCISCO MORATO", "SP"},
         {"a list opened by a key begins its search with it", [&](TFCidadeLoc &f) {
@@ -242,6 +247,35 @@ TEST_F(Loc, EnterSoLevaALinhaQueComecaComODigitadoOuAQueOUsuarioEscolheu)
         EXPECT_EQ(r, FormLoc::Escolhido);
         EXPECT_EQ(ds->campo(QStringLiteral("CIDADE")).asString(), QString::fromUtf8(c.cidade));
         EXPECT_EQ(ds->campo(QStringLiteral("UF")).asString(), QString::fromLatin1(c.uf));
+    }
+}
+
+// An empty search lists every row: "&Exportar" takes the focus and hands back the first one,
+// by Enter on it or by Alt+E.
+TEST_F(Loc, BuscaVaziaEntregaAPrimeiraLinhaPeloTeclado)
+{
+    clientes();
+    cl->PessoaJuridica = false;
+    for (const bool atalho : {false, true}) {
+        SCOPED_TRACE(atalho ? "Alt+E" : "Enter");
+        DialogosTeste d;
+        d.espera<TFClLoc>([&](TFClLoc &f) {
+            f.EdLoc->setFocus();
+            f.EdLoc->clear();
+            QTest::keyClick(f.EdLoc, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), f.BtnExportar);
+            if (atalho) {
+                QTest::keyClick(f.BtnExportar, Qt::Key_E, Qt::AltModifier);
+                vx::teste::EsperaCliquesAnimados();
+            } else {
+                QTest::keyClick(f.BtnExportar, Qt::Key_Return);
+            }
+            if (f.isVisible())
+                f.BtnAbandonar->click();
+        });
+        ASSERT_EQ(ExecutaModal(*cl), FormLoc::Escolhido);
+        EXPECT_EQ(cl->dataSet()->campo(QStringLiteral("NOME")).asString(), QStringLiteral("ANA SILVA"));
     }
 }
 
@@ -627,14 +661,15 @@ TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
             achados << ds->campo(QStringLiteral("CODIGO")).asString();
         EXPECT_EQ(achados, esperado);
         // No name begins with the text and the first page already sorts after it: the list
-        // reads no further than that page to look for a row to stand on.
+        // reads no further than that page to look for a row to stand on, and stands on the
+        // first.
         busca(f, QStringLiteral("ILVA"));
         EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
-        EXPECT_FALSE(f.DBGrid1->selectionModel()->hasSelection());
+        EXPECT_EQ(ds->recNo(), 1);
         // Nor when every name found sorts before the text but none begins with it.
         busca(f, QStringLiteral("SILVA"));
         EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
-        EXPECT_FALSE(f.DBGrid1->selectionModel()->hasSelection());
+        EXPECT_EQ(ds->recNo(), 1);
         // Another station registers a name that begins with it, beyond the first page: the
         // list reads on to it and stands there.
         outra().executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, FLAG, OBS) values (900, 'SILVANA COSTA', 'Não', 1, 'obs 900')"));

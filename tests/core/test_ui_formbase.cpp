@@ -130,7 +130,7 @@ TEST_F(UiForm, EnterAvancaComoTabForaDeBotoesMemosEGrades)
         {"check box", form.ChBoxSimples, form.CBoxTipo, Qt::Key_Return},
         {"combo box", form.CBoxTipo, form.IEdQuant, Qt::Key_Return},
         {"spin box", form.SEdDias, form.EdCodVend, Qt::Key_Return},
-        {"memo keeps Enter", form.MmObs, form.MmObs, Qt::Key_Return},
+        {"an empty memo is left by Enter", form.MmObs, form.Grade, Qt::Key_Return},
         {"Tab leaves the memo", form.MmObs, form.Grade, Qt::Key_Tab},
         {"the item grid moves on", form.Grade, form.BtnItem, Qt::Key_Return},
     };
@@ -142,7 +142,7 @@ TEST_F(UiForm, EnterAvancaComoTabForaDeBotoesMemosEGrades)
         QTest::keyClick(c.de, c.tecla, c.tecla == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_EQ(QApplication::focusWidget(), c.para);
     }
-    EXPECT_EQ(form.MmObs->toPlainText(), QStringLiteral("\n"));
+    EXPECT_EQ(form.MmObs->toPlainText(), QString());
     // Enter in the editor of a cell ends the cell and stays in the grid.
     form.Grade->setItem(0, 0, new QTableWidgetItem(QStringLiteral("1")));
     foca(form.Grade);

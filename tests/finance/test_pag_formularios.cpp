@@ -14,6 +14,7 @@
 #include "support/valores_longos.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,7 +262,9 @@ TEST_F(PagForms, DepoisDeGravarOEnterComecaPeloNumero)
              digitaAqui(QStringLiteral("5"));
              enter();                                        // the new payable offered; the type
              ASSERT_EQ(QApplication::focusWidget(), f.CBoxTipo);
-             QTest::keyClick(f.CBoxTipo, Qt::Key_Down);
+             QTest::keyClick(f.CBoxTipo, Qt::Key_Down);      // the list opens on the type shown
+             QTest::keyClick(f.CBoxTipo->view(), Qt::Key_Down);
+             QTest::keyClick(f.CBoxTipo->view(), Qt::Key_Return);
              enter();
              enter();                                        // the dates
              enter();

@@ -138,7 +138,8 @@ TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
         f.BtnGravar->click();
         EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg}));
         // A value that fits, with a fine whose amount (value x 200 %) does not: the
-        // calculation stops with a message on leaving the fine, and again on saving.
+        // calculation stops with a message naming the field on leaving the fine, and again
+        // on saving.
         f.EdValor->setText("900000000000000,00");
         f.EdMulta->setFocus();
         f.EdMulta->selectAll();
@@ -151,8 +152,10 @@ TEST_F(FormsRec, ValorDocAlemDoLimiteRecusadoNadaGravado)
     });
     TFRecInc f;
     ExecutaModal(f);
-    const QString estouro = QString::fromUtf8(ErroEstouro::MsgPadrao);
-    EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg, estouro, estouro}));
+    // Each overflow names the field whose rule ran out of room: the fine when it is left, the
+    // value's check at the save.
+    const QString multa = QStringLiteral("Valor informado em \"Multa (%)\" excede o limite permitido.");
+    EXPECT_EQ(msgs.textos(), QStringList({novo, msg, msg, multa, msg}));
     EXPECT_EQ(valorNoBanco("select count(*) from Rec where Codigo = 'D9'").toInt(), 0);
 }
 

@@ -735,9 +735,12 @@ private:
                     if (!fica && d.isVisible() && botaoAposDigitar_ < 0) {
                         ativa(d);
                         QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
-                        // Enter makes a new line in a memo: the user leaves it with Tab.
+                        // By Enter a memo is left as a typist leaves it: Enter after his text
+                        // makes an empty last line, Enter on it goes on.
                         const bool memo = qobject_cast<QPlainTextEdit *>(alvo) || qobject_cast<QTextEdit *>(alvo);
-                        QTest::keyClick(alvo, modo_ == Modo::Enter && !memo ? Qt::Key_Return : Qt::Key_Tab);
+                        QTest::keyClick(alvo, modo_ == Modo::Enter ? Qt::Key_Return : Qt::Key_Tab);
+                        if (memo && modo_ == Modo::Enter && QApplication::focusWidget() == alvo)
+                            QTest::keyClick(alvo, Qt::Key_Return);
                     }
                 }
             } else {

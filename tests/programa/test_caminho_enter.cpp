@@ -31,11 +31,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -261,9 +259,8 @@ private:
                     QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
                 paradas.last() += QStringLiteral(" \"") + texto + QLatin1Char('"');
             }
-            // Enter makes a new line in a memo: the user leaves it with Tab.
-            const bool memo = qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
-            QTest::keyClick(QApplication::focusWidget(), memo ? Qt::Key_Tab : Qt::Key_Return);
+            // Enter only, a memo too: Enter on its empty last line leaves it.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCoreApplication::processEvents();
         }
         if (!pressionado && d.isVisible())

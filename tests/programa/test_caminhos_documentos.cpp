@@ -1,7 +1,7 @@
 // The fiscal documents walked to "Gravar" by keyboard and by mouse through the whole program
 // (caminho.h): every page in turn, "&Próximo" bringing up the next one with the focus in
 // its first field (the last page too, where the button goes off), an item, the instalments
-// generated, the carrier, a remark in the memo (left with Tab), then "Gravar".  Read back:
+// generated, the carrier, a remark in the memo (left by Enter on its empty last line), then "Gravar".  Read back:
 // the document, its items, its instalments and the number the form offers next.
 
 #include "caminho_programa.h"

@@ -29,10 +29,11 @@ const QString materialDiverso = QStringLiteral(
     "insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, UNID, VRCOMPRA, ESTMIN, ESTMAX, FLAG) values ('D1', "
     "'COLA', 'Sim', 1, 'COUROS PJ LTDA', 40, 'LT', 8, 5, 1000, 1)");
 
-// The data panel of the finished-product entry, between the type and the size slots.
-const QString dadosPA = QStringLiteral(
-    "EdDescr|REdVrCusto|REdVrVenda|REdComiss|MEdCFOP|IEdEstMin|IEdEstMax|EdCF|CBoxUnid|EdNCM|EdPesoBruto|EdPesoLiq|"
-    "CBoxCST1|CBoxCST2|CBoxSCT_ECF|CBoxATipoICMS|REdAICMSAgre|REdAICMSAliq|CBoxCodICMS|CBoxCodIPI");
+// The data panel of the finished-product entry, between the type and the size slots: the
+// fields before the NCM (typed on the way) and after it.
+const QString dadosPA = QStringLiteral("EdDescr|REdVrCusto|REdVrVenda|REdComiss|MEdCFOP|IEdEstMin|IEdEstMax|EdCF|CBoxUnid");
+const QString dadosPA2 = QStringLiteral(
+    "EdPesoBruto|EdPesoLiq|CBoxCST1|CBoxCST2|CBoxSCT_ECF|CBoxATipoICMS|REdAICMSAgre|REdAICMSAliq|CBoxCodICMS|CBoxCodIPI");
 
 // The data panels of the raw-material and miscellaneous-material entries, in their order.
 const QString dadosMP = QStringLiteral(
@@ -57,11 +58,13 @@ const std::vector<Caminho> &caminhosEstoque()
          {T("MEdDtLanc"),
           P("EdCodProd", "p1", "EdCodCor=001;EdCodTipo=1"),
           T(dadosPA, {}, "REdVrVenda=50,00"),
+          P("EdNCM", "64039990"),
+          T(dadosPA2),
           P("EdQt1", "5"),
           T(slots2a15),
           P("BtnGravar", {}, "EdCodProd=")},
          {}, {"Estoque Atual : 35"},
-         "select QT1, QT2, DTENT from PAESTOQUE", {"15|10|17/05/2024"},
+         "select QT1, QT2, DTENT, NCM from PAESTOQUE", {"15|10|17/05/2024|64039990"},
          "select CODPROD, CODCOR, CODTIPO, DTLANC, QT1, GRADE from PAENT", {"P1|001|1|17/05/2024|5|Sim"}},
 
         // An exit of 2 pairs: once product, colour and type are known the focus jumps to the

@@ -38,7 +38,7 @@ const std::vector<Caminho> &caminhosRegistros()
           P("EdQt3", "2", "EdTotal=5"),
           T(slotsGrade4a15),
           P("BtnGravar", {}, "EdCodigo=")},
-         {}, {},
+         {}, {"Código da grade : G1\r\rRegistro gravado."},
          "select CODIGO, ABERTA, INF, QT1, QT2, QT3, QT4 from GRADE", {"G1|Não|Não|1|2|2|<null>"}},
 
         // The last size of the second series changed.

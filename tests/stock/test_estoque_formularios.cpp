@@ -209,9 +209,9 @@ TEST_F(FormsEstoque, EntradaGuardaOQueOsCamposMostram)
             const char *aceito;
             const char *fica;
         } const casos[] = {
-            // The commission takes eight characters: eight digits are more than its column holds.
-            {"REdComiss", "99999999", "Valor informado em \"Comissão (%)\" excede o limite permitido.", "99999,99",
-             "99999,99"},
+            // The commission takes its column's largest value as typed, decimals and all.
+            {"REdComiss", "10000000", "Valor informado em \"Comissão (%)\" excede o limite permitido.", "9999999,99",
+             "9999999,99"},
             {"REdAICMSAgre", "10000000", "Valor informado em \"Fator\" excede o limite permitido.", "9999999.99",
              "9999999,99"},
             {"REdAICMSAliq", "1e15", "Valor informado em \"Alíq.\" não é um número válido.", "12,5", "12,50"},
@@ -238,7 +238,7 @@ TEST_F(FormsEstoque, EntradaGuardaOQueOsCamposMostram)
     // The stock level message only: no column refused a value.
     EXPECT_EQ(msgs.textos().size(), 1) << msgs.textos().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(linhas(QStringLiteral("select PROD, COMISS, AICMSAGRE, AICMSALIQ, QT1 from PAESTOQUE")),
-              QStringList{nome.left(40) + QStringLiteral("|99999.99|9999999.99|12.5|2")});
+              QStringList{nome.left(40) + QStringLiteral("|9999999.99|9999999.99|12.5|2")});
     EXPECT_EQ(linhas(QStringLiteral("select PROD, QT1 from PAENT")), QStringList{nome.left(40) + QStringLiteral("|2")});
 }
 

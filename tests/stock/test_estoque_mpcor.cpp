@@ -68,7 +68,10 @@ TEST_F(CadastrosMP, GravaNovasLinhasEExcluiComConfirmacao)
         });
         ExecutaModal(*f);
         EXPECT_EQ(vivos(r.tabela), (QStringList{"CINZA", "CINZA"}));
-        EXPECT_EQ(msgs.textos(), (QStringList{QString::fromUtf8(r.prefixo) + QStringLiteral("BEGE\r\rConfirma Exclusão ?"),
+        // Each save said what it stored before the form went blank.
+        const QString gravado = QString::fromUtf8(r.prefixo) + QStringLiteral("CINZA\r\rRegistro gravado.");
+        EXPECT_EQ(msgs.textos(), (QStringList{gravado, gravado,
+                                              QString::fromUtf8(r.prefixo) + QStringLiteral("BEGE\r\rConfirma Exclusão ?"),
                                               QString::fromUtf8(r.prefixo) + QStringLiteral("BEGE\r\rConfirma Exclusão ?")}));
     }
 }
