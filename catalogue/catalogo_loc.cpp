@@ -23,9 +23,7 @@ void ListaCatalogo::configuraCatalogo(std::function<void()> abreCadastro, const 
             abreCadastro();
             // The rows the register left in the dataset are the list's now: "&Exportar"
             // hands back their current row.
-            FormShow();
-            if (BtnExportar->isEnabled())
-                BtnExportar->setFocus();
+            tomaLinhasDoCadastro();
         });
     }
 }

@@ -56,9 +56,9 @@ void ListaEstoque::BtnIncluirClick()
     inclui();
     // The list does not search again (the next search lists the new product): the rows the
     // entry left in the dataset are the list's, "&Exportar" handing back their current row.
-    FormShow();
-    if (BtnExportar->isEnabled())
-        BtnExportar->setFocus();
+    tomaLinhasDoCadastro();
+    if (!BtnExportar->isEnabled())
+        BtnBusca->setFocus();
 }
 
 ListaProdutos::ListaProdutos(const QString &entrada, QWidget *pai) : ListaEstoque(pai), entrada_(entrada) {}

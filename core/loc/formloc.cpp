@@ -187,6 +187,15 @@ void FormLoc::ajustaExportar()
     BtnExportar->setEnabled(dataSet_ && dataSet_->active() && !dataSet_->isEmpty());
 }
 
+void FormLoc::tomaLinhasDoCadastro()
+{
+    FormShow();
+    escolhida_ = dataSet_ && dataSet_->active() && !dataSet_->isEmpty();
+    marcaSelecaoDaLista();
+    if (escolhida_)
+        BtnExportar->setFocus();
+}
+
 void FormLoc::iniciaBusca(const QString &texto)
 {
     textoInicial_ = texto.toUpper();
@@ -203,10 +212,14 @@ void FormLoc::FormShow()
     if (modelo_)
         modelo_->atualiza();
     ajustaExportar();
-    // Whatever rows the dataset holds (the caller's select, the list's last search, what a
-    // register opened by "&Incluir" left) stand chosen at their current row: "&Exportar"
-    // hands it back.
-    escolhida_ = dataSet_ && dataSet_->active() && !dataSet_->isEmpty();
+    // Rows another select left (the caller's, or a register's opened by "&Incluir"): their
+    // current row is the one chosen.  The list's own rows keep the choice they had when it
+    // closed.
+    const bool linhas = dataSet_ && dataSet_->active() && !dataSet_->isEmpty();
+    if (!linhas)
+        escolhida_ = false;
+    else if (dataSet_->textoSql() != sqlDaLista_)
+        escolhida_ = true;
     if (!escolhida_)
         DBGrid1->clearSelection();
     EdLoc->setFocus();
@@ -370,17 +383,17 @@ void FormLoc::executaBusca(const QStringList &sql)
         dataSet_->abreGradual(LinhasPorLeitura);
         if (estreita)
             sqlEstreito_ = dataSet_->textoSql();
-        // The row whose name begins with the text, else the first row found.
-        escolhida_ = !dataSet_->isEmpty();
-        if (escolhida_)
-            posicionaNoComeco(texto);
+        // An empty search lists every row and stands on the first.  A text chooses the row
+        // whose name begins with it; a row that only holds it somewhere is never taken for
+        // what was typed.
+        escolhida_ = !dataSet_->isEmpty() && (texto.isEmpty() || posicionaNoComeco(texto));
     }
     marcaSelecaoDaLista();
     ajustaExportar();
     if (escolhida_) {
         BtnExportar->setFocus();
     } else {
-        // Nothing found: the user types on.
+        // Nothing the search text names: no line stands chosen, the user types on.
         DBGrid1->clearSelection();
         EdLoc->setFocus();
     }
@@ -440,8 +453,8 @@ bool FormLoc::escolhe()
     if (!ds || !ds->active() || ds->isEmpty())
         return false;
     if (!escolhida_) {
-        // The row chosen was gone (said when it was found out): the list stays, the focus
-        // on the lines to pick another.
+        // No row the search text names nor one the user went to: the list stays, the
+        // focus on the lines to pick one.
         DBGrid1->setFocus();
         return false;
     }

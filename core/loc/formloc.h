@@ -27,16 +27,20 @@
 // Abandonado; a user without the rights to that form (those of the menu items that open
 // it, see core/loc/acesso_loc.h) is told so and stays in the list.
 //
-// "&Exportar" (Enter on it, Alt+E, a click) or a double click hands back the current row,
-// shown selected, whatever filled the list:
-//   - a search: the current row is the first one whose name begins with the search text
-//     (looked for among the first LinhasParaEscolha rows of the search), else the first row
-//     found (every row for an empty text), and "&Exportar" takes the focus; when nothing is
-//     found the focus goes back to the search text (Enter there searches again);
-//   - "&Incluir" that leaves the list open: the rows the register left in the dataset;
-//   - the caller's select, or the list's own last search;
-//   - the user: a line clicked, or the current row moved in the grid.
-// Only a chosen row found gone by then (another station deleted it) keeps the list open.
+// The list never guesses what was not typed: "&Exportar" (Enter on it, Alt+E, a click) or a
+// double click hands back the row that is chosen, and with no row chosen the list stays open.
+// A row is chosen when
+//   - the search put it there: after a search the current row is the first one whose name
+//     begins with the search text (looked for among the first LinhasParaEscolha rows of
+//     the search), or the first row of an empty search (every row listed), and "&Exportar"
+//     takes the focus; when no row begins with the text, nothing is chosen, no line is
+//     shown selected and the focus goes back to the search text (Enter there searches again);
+//   - "&Incluir" left the list open on the rows its register left in the dataset
+//     (tomaLinhasDoCadastro): their current row, "&Exportar" taking the focus;
+//   - the user moved to it: a line clicked, or the current row moved in the grid (by the
+//     keys, or by whoever moves the dataset while the list is up);
+//   - the caller selected it: shown on rows the caller's select left, their current row.
+// A chosen row found gone by then (another station deleted it) keeps the list open.
 //
 // A search reads only what a screen needs: it selects the key and the grid's columns (not
 // every column of the register) and reads the first rows, the grid reading on as it is
@@ -144,6 +148,9 @@ public:
     void done(int resultado) override;
 
 protected:
+    // After "&Incluir" left the list open: the rows the register left in the dataset are the
+    // list's, their current row chosen and "&Exportar" focused (when there are rows).
+    void tomaLinhasDoCadastro();
     explicit FormLoc(QWidget *pai = nullptr);
 
     // After setupUi: finds the widgets by name, binds the grid and the buttons.

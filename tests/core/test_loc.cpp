@@ -101,20 +101,20 @@ TEST_F(Loc, BuscaPorParteDoNomeDoTipoEscolhidoEmOrdemDeNome)
         bool pj;
         const char *texto;
         QStringList esperados;
-        // The row chosen: the first whose name begins with the text, else the first found
-        // (none: nothing found).
+        // The row whose name begins with the text, the first row of an empty search (none:
+        // nullptr).
         const char *escolhido;
     } casos[] = {
         // Natural persons containing SILVA, deleted ones left out, legal persons too; none
-        // begins with SILVA, so the first found is chosen.
-        {false, "silva", {"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}, "ANA SILVA"},
+        // begins with SILVA, so none is chosen.
+        {false, "silva", {"ANA SILVA", "JOAO DA SILVA", "MARIA SILVANA"}, nullptr},
         {true, "SILVA", {"SILVA & FILHOS LTDA"}, "SILVA & FILHOS LTDA"},
         {false, "JOAO", {"JOAO DA SILVA"}, "JOAO DA SILVA"},
         // An empty search lists every client of the kind, the first chosen.
         {false, "", {"ANA SILVA", "CARLOS 100% PAGO", "CARLOS 1000 PAGO", "D'AVILA MOTTA", "JOAO DA SILVA", "MARIA SILVANA"},
          "ANA SILVA"},
         // What is typed is a plain text: "%" and "'" are characters like any other.
-        {false, "100%", {"CARLOS 100% PAGO"}, "CARLOS 100% PAGO"},
+        {false, "100%", {"CARLOS 100% PAGO"}, nullptr},
         {false, "D'AV", {"D'AVILA MOTTA"}, "D'AVILA MOTTA"},
         {false, "XYZ", {}, nullptr},
     };
@@ -127,8 +127,9 @@ TEST_F(Loc, BuscaPorParteDoNomeDoTipoEscolhidoEmOrdemDeNome)
             EXPECT_EQ(f.EdLoc->text(), QString::fromUtf8(c.texto).toUpper());
             EXPECT_EQ(nomes(f.dataSet()), c.esperados);
             EXPECT_EQ(f.DBGrid1->model()->rowCount(), c.esperados.size());
-            // Rows found: one chosen and shown selected, "&Exportar" takes the focus; none:
-            // back to the search text.
+            // A row whose name begins with the text, or the first of an empty search: chosen,
+            // "&Exportar" takes the focus; none: nothing chosen nor shown selected, back to
+            // the search text.
             EXPECT_EQ(f.BtnExportar->isEnabled(), !c.esperados.isEmpty());
             EXPECT_EQ(f.linhaEscolhida(), c.escolhido != nullptr);
             EXPECT_EQ(QApplication::focusWidget(), c.escolhido ? static_cast<QWidget *>(f.BtnExportar) : f.EdLoc);
@@ -172,11 +173,12 @@ TEST_F(Loc, ExportarDevolveALinhaEscolhidaNaGrade)
 }
 
 // The keyboard in a list: Enter goes from the search text to "&Fazer Busca", searches, and
-// "&Exportar" takes the focus on the row the search put first among those whose name begins
-// with the text, else on the first row found; Enter or Alt+E there hands it back, or the row
-// the user moved to in the grid.  The text kept from the last use is typed over; a list
-// opened by a key begins with it.
-TEST_F(Loc, EnterLevaALinhaQueComecaComODigitadoOuAPrimeiraAchada)
+// takes the row the search put first among those whose name begins with the text.  A search
+// where no name begins with it chooses nothing: Enter searches again and "&Exportar",
+// however pressed, leaves the list open, until the user moves to a line of the grid (then
+// Enter or Alt+E takes it).  The text kept from the last use is typed over; a list opened by
+// a key begins with it.
+TEST_F(Loc, EnterSoLevaALinhaQueComecaComODigitadoOuAQueOUsuarioEscolheu)
 {
     db::DataSet *ds = FModuleSif->IBDSMunic;
     auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
@@ -194,16 +196,26 @@ TEST_F(Loc, EnterLevaALinhaQueComecaComODigitadoOuAPrimeiraAchada)
              tecla(Qt::Key_Return);
          },
          "RUSSAS", "CE"},
-        {"no name begins with the text: Enter on Exportar hands back the first row found",
+        {"no name begins with the text: Enter and Exportar leave the list open",
          [&](TFCidadeLoc &f) {
              digita("rato");
-             tecla(Qt::Key_Return);
-             tecla(Qt::Key_Return);
-             EXPECT_EQ(QApplication::focusWidget(), f.BtnExportar);
+             for (int i = 0; i < 6; ++i)
+                 tecla(Qt::Key_Return);
+             EXPECT_TRUE(f.isVisible());
+             EXPECT_FALSE(f.linhaEscolhida());
+             EXPECT_EQ(QApplication::focusWidget(), f.EdLoc);
+             EXPECT_TRUE(f.BtnExportar->isEnabled());
+             f.BtnExportar->click();
+             EXPECT_TRUE(f.isVisible());
+             // ... the focus on the lines: the user moves to the third one and takes it.
+             EXPECT_EQ(QApplication::focusWidget(), f.DBGrid1);
+             tecla(Qt::Key_Down);
+             tecla(Qt::Key_Down);
              EXPECT_TRUE(f.linhaEscolhida());
              tecla(Qt::Key_Return);
+             tecla(Qt::Key_Return);
          },
-         "ARROIO DOS RATOS", "RS"},
+         "FRANCISCO MORATO", "SP"},
         {"the row the user moves to in the grid, taken by Alt+E",
          [&](TFCidadeLoc &f) {
              digita("rato");
@@ -661,15 +673,14 @@ TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
             achados << ds->campo(QStringLiteral("CODIGO")).asString();
         EXPECT_EQ(achados, esperado);
         // No name begins with the text and the first page already sorts after it: the list
-        // reads no further than that page to look for a row to stand on, and stands on the
-        // first.
+        // reads no further than that page to look for a row to stand on.
         busca(f, QStringLiteral("ILVA"));
         EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
-        EXPECT_EQ(ds->recNo(), 1);
+        EXPECT_FALSE(f.DBGrid1->selectionModel()->hasSelection());
         // Nor when every name found sorts before the text but none begins with it.
         busca(f, QStringLiteral("SILVA"));
         EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
-        EXPECT_EQ(ds->recNo(), 1);
+        EXPECT_FALSE(f.DBGrid1->selectionModel()->hasSelection());
         // Another station registers a name that begins with it, beyond the first page: the
         // list reads on to it and stands there.
         outra().executa(QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, FLAG, OBS) values (900, 'SILVANA COSTA', 'Não', 1, 'obs 900')"));
