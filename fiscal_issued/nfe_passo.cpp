@@ -432,6 +432,17 @@ bool TQUELTANFe::TomaComo(qint64 id)
     return true;
 }
 
+ResultadoRegra TQUELTANFe::Devolve(db::GravacaoConjunta &g, qint64 id)
+{
+    g.desfaz();
+    const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
+    if (!QFile::exists(resp) && vez_->confirma())
+        QFile::rename(resp + QLatin1Char('.') + QString::number(id), resp);
+    return ResultadoRegra::recusa(QStringLiteral("Uma resposta do Tarvion-MD não pôde ser registrada agora: ") +
+                                  g.mensagemConflito() +
+                                  QStringLiteral("\r\rA resposta foi mantida e será registrada na próxima operação de NF-e."));
+}
+
 std::optional<ResultadoRegra> TQUELTANFe::TomaDuvida(Passo &p, const SolicitacaoRegistrada &o, const QByteArray &bytes,
                                                      const RespostaNFe &r, const std::vector<SolicitacaoRegistrada> &pendentes)
 {
@@ -459,11 +470,7 @@ std::optional<ResultadoRegra> TQUELTANFe::TomaDuvida(Passo &p, const Solicitacao
                   {AgoraLocal(), Por(), aviso, o.id});
         g.confirma();
     } catch (const db::RegistroAlterado &) {
-        g.desfaz();
-        p.mensagens << ResultadoRegra::recusa(QStringLiteral("Uma resposta do Tarvion-MD não pôde ser registrada agora: ") +
-                                              g.mensagemConflito() +
-                                              QStringLiteral("\r\rA resposta foi mantida e será registrada na próxima "
-                                                             "operação de NF-e."));
+        p.mensagens << Devolve(g, id);
         p.fim = Passo::Falha;
         return std::nullopt;
     }
@@ -549,11 +556,7 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
             RegistraNoDocumento(g, alvo);
         g.confirma();
     } catch (const db::RegistroAlterado &) {
-        g.desfaz();
-        p.mensagens << ResultadoRegra::recusa(QStringLiteral("Uma resposta do Tarvion-MD não pôde ser registrada agora: ") +
-                                              g.mensagemConflito() +
-                                              QStringLiteral("\r\rA resposta foi mantida e será registrada na próxima "
-                                                             "operação de NF-e."));
+        p.mensagens << Devolve(g, id);
         return false;
     }
     Marca("gravada");

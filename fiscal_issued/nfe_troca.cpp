@@ -547,6 +547,7 @@ bool TQUELTANFe::Executa(const Solicitacao &s, const QByteArray &bytes)
     bool aceito = false;
     Passo ultimo;
     qint64 naoProcessada = 0;
+    QStringList mostradas;
     auto olha = [&] {
         // A request handed over in a look is looked for at once: a transmitter that answers
         // at the moment is read without a pause.
@@ -568,8 +569,13 @@ bool TQUELTANFe::Executa(const Solicitacao &s, const QByteArray &bytes)
                 naoProcessada = ultimo.pendente->id;
                 continue;
             }
-            for (const ResultadoRegra &m : ultimo.mensagens)
+            for (const ResultadoRegra &m : ultimo.mensagens) {
+                // What a look finds again (a row another user still holds) is told once.
+                if (mostradas.contains(m.mensagem))
+                    continue;
+                mostradas << m.mensagem;
                 MostraResultado(m);
+            }
             switch (ultimo.fim) {
             case Passo::Concluido:
                 aceito = ultimo.aceito;

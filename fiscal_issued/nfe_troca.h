@@ -331,6 +331,9 @@ private:
     // Takes the answer in Out as NFE_RESP.TXT.<id> (the row it is recorded on); false when
     // it stays where it is (the step lock lost, or the rename refused).
     bool TomaComo(qint64 id);
+    // A set of writes refused by a row another station holds: undone, the answer taken as
+    // NFE_RESP.TXT.<id> put back in its place, and what the user is told.
+    ResultadoRegra Devolve(db::GravacaoConjunta &g, qint64 id);
     // The request refused while a given-up one of the same operation and document may still
     // be answered (p.pendente), or none.
     std::optional<SolicitacaoRegistrada> Pendente(const Solicitacao &s);

@@ -579,6 +579,34 @@ TEST_F(NFe, RespostaAtrasadaVaiParaAUltimaSolicitacaoDoDocumento)
     EXPECT_EQ(valorNoBanco("select Resposta from NFE_SOLICITACAO where Operacao = 5").toString().toLatin1(), tardias[0]);
 }
 
+// Another user holds the document (writing a cancellation's justification) while a late
+// answer for it waits to be recorded: each look of this user's action finds the row held,
+// and the conflict is told once in the action, not at every look.
+TEST_F(NFe, ConflitoAoRegistrarRespostaDitoUmaVezPorAcao)
+{
+    documento();
+    documento("000002");
+    transmissor.roteiro({resposta({"00020001", "01001", "0101Rejeicao: prazo", "9980000001", "0620114"})});
+    ASSERT_FALSE(t.CancelaNFe("000001", "Cliente desistiu da compra"));
+    QFile late(dir.path() + "/out/NFE_RESP.TXT");
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.write(resposta({"00020001", "01000", "9980000001", "0620115"}));
+    late.close();
+    db::Transacao outroUsuario(&outra());
+    outroUsuario.inicia();
+    outra().executa(outroUsuario, "update PADF set CANC_JUST = 'Cliente desistiu da compra' where Codigo = '000001'", {});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);   // stops waiting at the seventh look
+    EXPECT_FALSE(t.ImprimeDANFE("000002"));
+    outroUsuario.rollback();
+    QStringList conflitos;
+    for (const QString &m : msgs.textos())
+        if (m.startsWith("Uma resposta do Tarvion-MD não pôde ser registrada agora"))
+            conflitos << m;
+    EXPECT_EQ(conflitos.size(), 1) << msgs.textos().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));   // kept for the next action
+}
+
 TEST_F(NFe, FalhasTemMensagem)
 {
     // A response that cannot be read: said, nothing recorded, the file kept; the request stays
