@@ -9,6 +9,13 @@
 //              aguardando?" of the round
 //   servidor   the server killed at a random moment of the round and started again (the
 //              stations reconnect before their next action)
+//   descarte-autoriza, descarte-rejeita, descarte-sem
+//              a request the transmitter holds given up: one station's NF-e of the round (the
+//              victim, never station 1's) goes first and the transmitter holds it; the others
+//              then ask, and station 1, a full-access user, answers "Não" to its first "Outra
+//              solicitação ... Permanece aguardando?" and gives the request up; the
+//              transmitter then authorises it late, rejects it late (naming no document), or
+//              never answers it
 //
 // In each round every station issues the NF-e of a document of its own (TQUELTANFe::EmiteNFe,
 // the document form's call after "Emitir NF-e ?"); every fourth round it also cancels its
@@ -24,7 +31,10 @@
 //     authorised twice among them);
 //   - lost: an answer not kept with its request (NFE_SOLICITACAO, the answer's bytes, its
 //     document and operation), written over an earlier one nobody took, or a request still
-//     out or a file left in the transmitter's folders at the end.
+//     out or a file left in the transmitter's folders at the end;
+//   - unattributed (not a failure): an answer naming no document kept as a row of its own
+//     because more than one request could still be answered by it; unsettled (not a
+//     failure): requests given up whose answer was never read at the end.
 // A run with any of them makes the program end with 1.  Times: each NF-e action's wall time
 // (min / median / p95) with the stations' processor time per action and the server's.
 //
@@ -63,8 +73,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <unistd.h>
@@ -92,6 +104,11 @@ class Usuario : public CanalMensagens
 public:
     BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
     {
+        if (texto.startsWith(QStringLiteral("Descartar a solicitação")))
+            return descartar ? BotaoMsg::Sim : BotaoMsg::Nao;
+        if (descartar && texto.startsWith(QStringLiteral("Outra solicitação")) &&
+            texto.endsWith(QLatin1String("Permanece aguardando?")))
+            return BotaoMsg::Nao;
         if (texto.endsWith(QLatin1String("Permanece aguardando?"))) {
             ++perguntas;
             if (parar) {
@@ -106,6 +123,7 @@ public:
     }
     QString ultima;
     bool parar = false, parou = false;
+    bool descartar = false;   // a full-access user who gives up another station's request
     int perguntas = 0;
 };
 
@@ -166,6 +184,8 @@ int estacao(int argc, char **argv)
             break;
         const QString numero = QString::fromLatin1(c.value(1));
         usuario.parar = c.contains("para");
+        usuario.descartar = c.contains("descarta");
+        Administrador = usuario.descartar;
         usuario.parou = false;
         usuario.ultima.clear();
         morrerEm.clear();
@@ -333,7 +353,7 @@ void criaDocumentos(db::Conexao &c, int ultimo)
 
 struct Resultado {
     int rodadas = 0, pedidos = 0, divergencias = 0, duplas = 0, perdidas = 0, perguntas = 0;
-    int paradas = 0, mortas = 0, reinicios = 0;
+    int paradas = 0, mortas = 0, reinicios = 0, semDono = 0, pendentes = 0;
     double segundos = 0, cpuServidor = 0;
     std::vector<double> ms, cpu;
     QStringList exemplos;
@@ -376,23 +396,35 @@ void confere(db::Conexao &c, const teste::TransmissorEmThread &tx, const std::ve
                                                                                                        aceita(2) ? "aceito" : "não aceito"));
     }
     // Every answer kept with its own request.
-    std::multiset<QString> guardadas;
-    for (const QVariantList &l : c.linhas(QStringLiteral("select Operacao, Documento, Resposta from NFE_SOLICITACAO where Situacao = 'R'")))
-        guardadas.insert(l[0].toString() + QLatin1Char('|') + l[1].toString().trimmed() + QLatin1Char('|') + l[2].toString());
+    std::multiset<QString> guardadas, semDono;
+    for (const QVariantList &l : c.linhas(QStringLiteral("select Operacao, Documento, Resposta from NFE_SOLICITACAO where Situacao = 'R'"))) {
+        if (l[1].toString().trimmed().isEmpty())
+            semDono.insert(l[2].toString());   // an answer no request could be told for
+        else
+            guardadas.insert(l[0].toString() + QLatin1Char('|') + l[1].toString().trimmed() + QLatin1Char('|') + l[2].toString());
+    }
     for (const auto &a : tx.respostas()) {
         const auto it = guardadas.find(QString::number(a.operacao) + QLatin1Char('|') + a.numero + QLatin1Char('|') +
                                        QString::fromLatin1(a.bytes));
-        if (it == guardadas.end())
+        const auto sem = semDono.find(QString::fromLatin1(a.bytes));
+        if (it != guardadas.end()) {
+            guardadas.erase(it);
+        } else if (sem != semDono.end()) {
+            semDono.erase(sem);
+            ++r.semDono;
+        } else {
             falha(r, &r.perdidas, QStringLiteral("resposta da operação %1 do documento %2 não guardada com a sua solicitação")
                                       .arg(a.operacao).arg(a.numero));
-        else
-            guardadas.erase(it);
+        }
     }
+    for (const QString &g : semDono)
+        falha(r, &r.divergencias, QStringLiteral("resposta sem documento que o transmissor não deu: %1").arg(g.left(60)));
     for (const QString &g : guardadas)
         falha(r, &r.divergencias, QStringLiteral("solicitação com resposta que o transmissor não deu: %1").arg(g.left(60)));
     if (tx.sobrescritas > 0)
         falha(r, &r.perdidas, QStringLiteral("%1 respostas escritas sobre outra não lida").arg(tx.sobrescritas.load()));
-    const int abertas = c.valor(QStringLiteral("select count(*) from NFE_SOLICITACAO where Situacao <> 'R'")).toInt();
+    const int abertas = c.valor(QStringLiteral("select count(*) from NFE_SOLICITACAO where Situacao = 'A'")).toInt();
+    r.pendentes = c.valor(QStringLiteral("select count(*) from NFE_SOLICITACAO where Situacao = 'D'")).toInt();
     if (abertas > 0)
         falha(r, &r.perdidas, QStringLiteral("%1 solicitações sem resposta registrada no fim").arg(abertas));
     const QStringList sobras = QDir(pastaIn).entryList(QDir::Files) + QDir(pastaOut).entryList(QDir::Files);
@@ -432,6 +464,23 @@ Resultado roda(const char *programa, int n, const QString &cenario, int rodadas,
     QDir().mkpath(in);
     QDir().mkpath(out);
     teste::TransmissorEmThread tx(in, out, atrasoMin, atrasoMax, semente, true);
+    // The victim of a discard round: held by the transmitter well past the full-access user's
+    // question (seven looks), then answered as the case says, or never.
+    const bool descarte = cenario.startsWith(QLatin1String("descarte-"));
+    std::mutex mVitima;
+    QString vitima;
+    std::atomic<bool> vitimaTomada{false};
+    if (descarte) {
+        tx.retem = [&, olhar](const nfe::PedidoNFe &p, bool *aceito, bool *responde) {
+            std::lock_guard<std::mutex> g(mVitima);
+            if (p.operacao != 1 || p.numero != vitima)
+                return -1;
+            vitimaTomada = true;
+            *aceito = cenario == QLatin1String("descarte-autoriza");
+            *responde = cenario != QLatin1String("descarte-sem");
+            return 7 * olhar * 2 + 3000;
+        };
+    }
     Estacoes est(programa, n, {endereco, s.senha(), in, out, QString::number(olhar)});
     std::mt19937 sorte(semente * 31u + unsigned(n));
     auto entre = [&sorte](int a, int b) { return std::uniform_int_distribution<int>(a, b)(sorte); };
@@ -451,20 +500,37 @@ Resultado roda(const char *programa, int n, const QString &cenario, int rodadas,
         const int quando = entre(0, int(pedidos * mediaMs));
         const int quem = entre(0, n - 1);
         const bool porMomento = cenario == QLatin1String("morte") && rodada % 2 == 1;
+        const int alvo = n > 1 ? (quem == 1 ? 0 : quem) : -1;   // the victim: never the full-access station
+        if (descarte && alvo >= 0) {
+            {
+                std::lock_guard<std::mutex> g(mVitima);
+                vitima = numeroDoc(rodada * porRodada + alvo + 1);
+                vitimaTomada = false;
+            }
+            est.manda(alvo, "emite " + vitima.toLatin1());
+            QElapsedTimer espera;
+            espera.start();
+            while (!vitimaTomada && espera.elapsed() < 60000)
+                for (Feito &f : est.colhe())
+                    feitos.push_back(f);
+        }
         for (int i = 0; i < n; ++i) {
             QByteArray extra;
             if (cenario == QLatin1String("para") && i == quem)
                 extra = " para";
             if (porMomento && i == quem)
                 extra = QByteArray(" morre=") + Momentos[entre(0, 4)];
-            est.manda(i, "emite " + numeroDoc(rodada * porRodada + i + 1).toLatin1() + extra);
+            if (descarte && i == 1)
+                extra = " descarta";
+            if (!(descarte && i == alvo))
+                est.manda(i, "emite " + numeroDoc(rodada * porRodada + i + 1).toLatin1() + extra);
             if (cancela)
                 est.manda(i, "cancela " + numeroDoc((rodada - 1) * porRodada + i + 1).toLatin1());
         }
         r.pedidos += pedidos;
         QElapsedTimer t;
         t.start();
-        bool perturbado = porMomento || cenario == QLatin1String("para");
+        bool perturbado = porMomento || cenario == QLatin1String("para") || descarte;
         while (est.pendentes() > 0) {
             for (Feito &f : est.colhe())
                 feitos.push_back(f);
@@ -541,7 +607,8 @@ int pai(int argc, char **argv)
         else if (!std::strcmp(argv[i], "--minutos") && temValor)
             minutos = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "uso: bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor] [--rodadas N] "
+            std::fprintf(stderr, "uso: bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor,descarte-autoriza,"
+                                 "descarte-rejeita,descarte-sem] [--rodadas N] "
                                  "[--atraso MIN-MAX] [--olhar MS] [--semente N] [--minutos M]\n");
             return 2;
         }
@@ -556,16 +623,17 @@ int pai(int argc, char **argv)
     }
     std::printf("NF-e stations: %d rounds, transmitter %d-%d ms, a look every %d ms, seed %u\n\n", rodadas, atrasoMin,
                 atrasoMax, olhar, semente);
-    std::printf("| scenario | stations | rounds | requests | mismatches | double | lost | stopped | killed | server restarts | "
-                "NF-e action min / median / p95 | station CPU per action median | server CPU | wall |\n"
-                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| scenario | stations | rounds | requests | mismatches | double | lost | unattributed | unsettled | stopped | "
+                "killed | server restarts | NF-e action min / median / p95 | station CPU per action median | server CPU | wall |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     bool certo = true;
     for (const QString &cenario : cenarios) {
         for (int n : estacoes) {
             const Resultado r = roda(argv[0], n, cenario, rodadas, atrasoMin, atrasoMax, olhar, semente, minutos);
-            std::printf("| %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.0f / %.0f / %.0f ms | %.1f ms | %.1f s | %.0f s |\n",
-                        qPrintable(cenario), n, r.rodadas, r.pedidos, r.divergencias, r.duplas, r.perdidas, r.paradas, r.mortas,
+            std::printf("| %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.0f / %.0f / %.0f ms | %.1f ms | %.1f s | %.0f s |\n",
+                        qPrintable(cenario), n, r.rodadas, r.pedidos, r.divergencias, r.duplas, r.perdidas, r.semDono,
+                        r.pendentes, r.paradas, r.mortas,
                         r.reinicios, r.ms.empty() ? 0.0 : *std::min_element(r.ms.begin(), r.ms.end()), Mediana(r.ms),
                         Percentil(r.ms, 0.95), Mediana(r.cpu), r.cpuServidor / 1000.0, r.segundos);
             for (const QString &e : r.exemplos)

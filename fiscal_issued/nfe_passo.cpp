@@ -96,9 +96,28 @@ QVariant psNumero(const QString &t)
     return interno::NumeroDoc(t, &n) ? QVariant(qlonglong(n)) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
+// An answer kept as a row of its own (no request it answers for sure), in the set of writes.
+void psGuardaAvulsa(db::GravacaoConjunta &g, qint64 id, const Solicitacao &alvo, const QString &por, bool aceita,
+                    const QString &mensagem, const QString &texto)
+{
+    g.executa(QStringLiteral("insert into NFE_SOLICITACAO (ID, OPERACAO, DOCUMENTO, INICIAL, FINAL, JUSTIFICATIVA, "
+                             "SITUACAO, RESPONDIDA, POR, ACEITA, MENSAGEM, RESPOSTA) "
+                             "values (?, ?, ?, ?, ?, ?, 'R', ?, ?, ?, ?, ?)"),
+              {id, static_cast<int>(alvo.operacao), alvo.numero.left(10), psNumero(alvo.numero),
+               psNumero(alvo.operacao == Operacao::Inutilizacao ? alvo.final_ : alvo.numero), alvo.justificativa.left(255),
+               AgoraLocal(), por, aceita ? 1 : 0, mensagem, texto});
+}
+
+// "a emissão da NF-e 000001 (descartada por ANA (BALCAO))".
+QString psDescartada(const SolicitacaoRegistrada &d)
+{
+    return DescricaoSolicitacao(d) + QStringLiteral(" (descartada por ") + d.por + QLatin1Char(')');
+}
+
 } // namespace
 
-TQUELTANFe::Passo TQUELTANFe::Anda(const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar)
+TQUELTANFe::Passo TQUELTANFe::Anda(const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar,
+                                   qint64 naoProcessada)
 {
     Passo p;
     VezTroca vez(Conexao());
@@ -116,7 +135,7 @@ TQUELTANFe::Passo TQUELTANFe::Anda(const Solicitacao *s, const QByteArray &bytes
     if (t == VezTroca::Tentativa::Tomada) {
         vez_ = &vez;
         try {
-            PoeEmDia(p, s, bytes, meuId, descartar);
+            PoeEmDia(p, s, bytes, meuId, descartar, naoProcessada);
         } catch (const std::exception &e) {
             const auto *eb = dynamic_cast<const db::ErroBanco *>(&e);
             texto = eb ? eb->mensagem() : QString::fromUtf8(e.what());
@@ -168,11 +187,21 @@ void TQUELTANFe::ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrad
     const QString idAberta = aberta ? QString::number(aberta->id) : QString();
     const QDir in(CaminhoNaPasta(pastaIn_, QString()));
     const QDir out(CaminhoNaPasta(pastaOut_, QString()));
-    // Answers taken for a request no longer out: recorded already.
+    // Answers taken for a row other than the request out: removed once recorded; put back to
+    // be read again when their step stopped before recording them.
     for (const QString &f : out.entryList({prefixoResp + QLatin1Char('*')}, QDir::Files)) {
         const QString id = numero(f.mid(prefixoResp.size()));
-        if (!id.isEmpty() && id != idAberta)
+        if (id.isEmpty() || id == idAberta)
+            continue;
+        const auto l = Conexao()->linhas(*vez_->transacao(), QStringLiteral("select SITUACAO from NFE_SOLICITACAO where ID = ?"),
+                                         {id.toLongLong()});
+        if (!l.empty() && l.front().value(0).toString().trimmed() == QLatin1String("R")) {
             Remove(out.filePath(f));
+            continue;
+        }
+        const QString resp = out.filePath(interno::NomeResp());
+        if (!QFile::exists(resp) && vez_->confirma())
+            QFile::rename(out.filePath(f), resp);
     }
     // A prepared request half written (its writer stopped): never handed over.  No writer of
     // one lives while the step lock is held elsewhere.
@@ -207,7 +236,11 @@ void TQUELTANFe::ConcluiDaLinha(Passo &p, qint64 id)
     if (l.empty())
         return;
     const SolicitacaoRegistrada r = psLinha(l.front()).s;
-    if (r.situacao == QLatin1Char('D')) {
+    if (r.situacao == QLatin1Char('D') && !r.mensagem.isEmpty()) {
+        p.mensagens << ResultadoRegra::recusa(r.mensagem);   // given up when its answer could not be told apart
+        return;
+    }
+    if (r.situacao == QLatin1Char('D') || r.situacao == QLatin1Char('N')) {
         p.mensagens << ResultadoRegra::recusa(QStringLiteral("A solicitação ao Tarvion-MD (") + DescricaoSolicitacao(r) +
                                               QStringLiteral(") foi descartada por ") + r.por +
                                               QStringLiteral(".\r\rNada foi registrado."));
@@ -217,13 +250,22 @@ void TQUELTANFe::ConcluiDaLinha(Passo &p, qint64 id)
     p.mensagens << (r.aceita ? ResultadoRegra::feitoComAviso(r.mensagem) : ResultadoRegra::recusa(r.mensagem));
 }
 
-void TQUELTANFe::PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar)
+void TQUELTANFe::PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar,
+                          qint64 naoProcessada)
 {
     std::optional<SolicitacaoRegistrada> aberta = Aberta();
     ArrumaSobras(p, aberta);
     if (!p.mensagens.isEmpty()) {
         p.fim = Passo::Falha;
         return;
+    }
+    if (naoProcessada != 0) {
+        // A full-access user said the transmitter never processed it: nothing more is waited for.
+        if (!vez_->confirma())
+            throw db::ErroBanco(db::MsgConexaoPerdida());
+        Conexao()->executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'N', RESPONDIDA = ?, POR = ? "
+                                          "where ID = ? and SITUACAO = 'D'"),
+                           {AgoraLocal(), Por(), naoProcessada});
     }
     const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
     if (*meuId != 0 && (!aberta || aberta->id != *meuId)) {
@@ -327,10 +369,15 @@ std::optional<ResultadoRegra> TQUELTANFe::TomaResposta(Passo &p, const Solicitac
             p.fim = Passo::Falha;
             return std::nullopt;
         }
-        // One that names no document can only be the answer of the one request out; one
-        // that names this request's document must also be of its kind of operation.
-        const bool dela = ConfereDocumento(r, psPedido(o)).isEmpty() &&
-                          (r.processada.trimmed().isEmpty() || StatusDaOperacao(r, o.operacao));
+        // Its answer names its document (or none) and has a status of its kind of operation.
+        // One that names none is a rejection nobody can tell apart while a request given up
+        // may still be answered: it is recorded against none of them.
+        const bool dela = ConfereDocumento(r, psPedido(o)).isEmpty() && StatusDaOperacao(r, o.operacao);
+        if (!jaTomada && dela && r.processada.trimmed().isEmpty()) {
+            const std::vector<SolicitacaoRegistrada> pendentes = Pendentes(r);
+            if (!pendentes.empty())
+                return TomaDuvida(p, o, bytes, r, pendentes);
+        }
         if (!jaTomada && !dela) {
             // Another request's late answer: recorded on its own document; this one waits on.
             if (!TomaRespostaAvulsa(p, bytes, r))
@@ -345,8 +392,7 @@ std::optional<ResultadoRegra> TQUELTANFe::TomaResposta(Passo &p, const Solicitac
         try {
             const int n = g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'R', RESPONDIDA = ?, POR = ?, "
                                                    "ACEITA = ?, MENSAGEM = ?, RESPOSTA = ? where ID = ? and SITUACAO = 'A'"),
-                                    {AgoraLocal(), Quem().left(31) + QStringLiteral(" (") + Estacao() + QLatin1Char(')'),
-                                     d.feito() ? 1 : 0, d.mensagem, DeCp1252(bytes), o.id});
+                                    {AgoraLocal(), Por(), d.feito() ? 1 : 0, d.mensagem, DeCp1252(bytes), o.id});
             if (n == 1 && d.feito())
                 RegistraNoDocumento(g, o);
             g.confirma();
@@ -365,6 +411,75 @@ std::optional<ResultadoRegra> TQUELTANFe::TomaResposta(Passo &p, const Solicitac
     }
 }
 
+std::vector<SolicitacaoRegistrada> TQUELTANFe::Pendentes(const RespostaNFe &r)
+{
+    std::vector<SolicitacaoRegistrada> v;
+    for (const QVariantList &l :
+         Conexao()->linhas(*vez_->transacao(),
+                           QStringLiteral("select %1 from NFE_SOLICITACAO where SITUACAO = 'D' order by ID desc").arg(ColunasSolicitacao))) {
+        const SolicitacaoRegistrada d = psLinha(l).s;
+        if (StatusDaOperacao(r, d.operacao))
+            v.push_back(d);
+    }
+    return v;
+}
+
+bool TQUELTANFe::TomaComo(qint64 id)
+{
+    const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
+    if (!vez_->confirma() || !QFile::rename(resp, resp + QLatin1Char('.') + QString::number(id)))
+        return false;
+    Marca("lida");
+    return true;
+}
+
+ResultadoRegra TQUELTANFe::Devolve(db::GravacaoConjunta &g, qint64 id)
+{
+    g.desfaz();
+    const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
+    if (!QFile::exists(resp) && vez_->confirma())
+        QFile::rename(resp + QLatin1Char('.') + QString::number(id), resp);
+    return ResultadoRegra::recusa(QStringLiteral("Uma resposta do Tarvion-MD não pôde ser registrada agora: ") +
+                                  g.mensagemConflito() +
+                                  QStringLiteral("\r\rA resposta foi mantida e será registrada na próxima operação de NF-e."));
+}
+
+std::optional<ResultadoRegra> TQUELTANFe::TomaDuvida(Passo &p, const SolicitacaoRegistrada &o, const QByteArray &bytes,
+                                                     const RespostaNFe &r, const std::vector<SolicitacaoRegistrada> &pendentes)
+{
+    const ResultadoRegra d = AvaliaResposta(r);
+    const qint64 id = Conexao()->valor(QStringLiteral("select next value for GEN_NFE_SOLICITACAO_ID from RDB$DATABASE")).toLongLong();
+    if (!TomaComo(id))
+        return std::nullopt;   // looked at again at the next step
+    QStringList quais;
+    for (const SolicitacaoRegistrada &x : pendentes)
+        quais << psDescartada(x);
+    const QString aviso =
+        QStringLiteral("A resposta do Tarvion-MD não cita documento, e mais de uma solicitação ainda pode ser respondida "
+                       "por ela: ") +
+        DescricaoSolicitacao(o) + QStringLiteral(" e ") + quais.join(QStringLiteral(" e ")) +
+        QStringLiteral(".  Ela não foi registrada em nenhum documento.\r\r") + d.mensagem +
+        QStringLiteral("\r\rNenhum desses documentos será enviado de novo ao Tarvion-MD até que a resposta dele seja lida, ou "
+                       "que um usuário com acesso total confirme que o Tarvion-MD não processou a solicitação.");
+    Solicitacao alvo;
+    alvo.operacao = psOperacaoDoStatus(r);
+    db::GravacaoConjunta g(Conexao(), db::GravacaoConjunta::Leitura::Confirmada);
+    try {
+        psGuardaAvulsa(g, id, alvo, Por(), d.feito(), aviso, DeCp1252(bytes));
+        g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'D', RESPONDIDA = ?, POR = ?, MENSAGEM = ? "
+                                 "where ID = ? and SITUACAO = 'A'"),
+                  {AgoraLocal(), Por(), aviso, o.id});
+        g.confirma();
+    } catch (const db::RegistroAlterado &) {
+        p.mensagens << Devolve(g, id);
+        p.fim = Passo::Falha;
+        return std::nullopt;
+    }
+    Marca("gravada");
+    Remove(CaminhoNaPasta(pastaOut_, interno::NomeResp()) + QLatin1Char('.') + QString::number(id));
+    return ResultadoRegra::recusa(aviso);
+}
+
 bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const RespostaNFe &r)
 {
     const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
@@ -372,8 +487,7 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
     const ResultadoRegra d = AvaliaResposta(r);
     qulonglong n = 0;
     const bool comNumero = interno::NumeroDoc(r.processada, &n);
-    // The requests it may answer, the latest first: those of its number (or range), or, for
-    // one naming none, the answers already kept without a number.
+    // The requests of its number (or range) it may answer, the latest first.
     std::vector<LinhaPasso> candidatos;
     auto junta = [&](const QString &onde, const QVariantList &params) {
         for (const QVariantList &l : Conexao()->linhas(
@@ -387,24 +501,32 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
     if (comNumero) {
         junta(QStringLiteral("INICIAL = ? and OPERACAO <> 3"), {qlonglong(n)});
         junta(QStringLiteral("OPERACAO = 3 and INICIAL <= ? and FINAL >= ?"), {qlonglong(n), qlonglong(n)});
-    } else {
-        junta(QStringLiteral("INICIAL is null and SITUACAO = 'R'"), {});
     }
     std::sort(candidatos.begin(), candidatos.end(), [](const LinhaPasso &a, const LinhaPasso &b) { return a.s.id > b.s.id; });
     for (const LinhaPasso &c : candidatos)
         if (c.s.situacao == QLatin1Char('R') && c.resposta == texto)
             return Remove(resp);   // recorded by a step that stopped before removing it
-    const LinhaPasso *descartada = nullptr;
-    if (comNumero)
+    // The request it answers: the latest one given up of its document; for one naming no
+    // document, the only request given up its status fits (with more, none of them).
+    std::optional<SolicitacaoRegistrada> respondida;
+    std::vector<SolicitacaoRegistrada> duvida;
+    if (comNumero) {
         for (const LinhaPasso &c : candidatos)
             if (c.s.situacao == QLatin1Char('D')) {
-                descartada = &c;
+                respondida = c.s;
                 break;
             }
+    } else {
+        duvida = Pendentes(r);
+        if (duvida.size() == 1) {
+            respondida = duvida.front();
+            duvida.clear();
+        }
+    }
     Solicitacao alvo;
-    if (descartada) {
-        alvo = descartada->s;
-    } else if (!candidatos.empty() && comNumero) {
+    if (respondida) {
+        alvo = *respondida;
+    } else if (!candidatos.empty()) {
         alvo = candidatos.front().s;
     } else {
         alvo.operacao = psOperacaoDoStatus(r);
@@ -412,43 +534,62 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
         if (alvo.operacao == Operacao::Inutilizacao)
             alvo.final_ = alvo.numero;
     }
-    const QString por = Quem().left(31) + QStringLiteral(" (") + Estacao() + QLatin1Char(')');
-    // Recorded on the document it names, when the company asked the transmitter about it.
-    const bool registra = d.feito() && comNumero && !candidatos.empty();
+    // Recorded on the document it answers, when the company asked the transmitter about it.
+    const bool registra = d.feito() && (respondida || !candidatos.empty());
+    const qint64 id = respondida ? respondida->id
+                                 : Conexao()->valor(QStringLiteral("select next value for GEN_NFE_SOLICITACAO_ID from RDB$DATABASE")).toLongLong();
+    if (!TomaComo(id))
+        return false;
+    QStringList quais;
+    for (const SolicitacaoRegistrada &x : duvida)
+        quais << psDescartada(x);
     db::GravacaoConjunta g(Conexao(), db::GravacaoConjunta::Leitura::Confirmada);
     try {
-        if (descartada) {
+        if (respondida) {
             g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'R', RESPONDIDA = ?, POR = ?, ACEITA = ?, "
                                      "MENSAGEM = ?, RESPOSTA = ? where ID = ? and SITUACAO = 'D'"),
-                      {AgoraLocal(), por, d.feito() ? 1 : 0, d.mensagem, texto, descartada->s.id});
+                      {AgoraLocal(), Por(), d.feito() ? 1 : 0, d.mensagem, texto, id});
         } else {
             // Kept as a row of its own, so that no answer is lost.
-            const QVariant id = Conexao()->valor(QStringLiteral("select next value for GEN_NFE_SOLICITACAO_ID from RDB$DATABASE"));
-            g.executa(QStringLiteral("insert into NFE_SOLICITACAO (ID, OPERACAO, DOCUMENTO, INICIAL, FINAL, JUSTIFICATIVA, "
-                                     "SITUACAO, RESPONDIDA, POR, ACEITA, MENSAGEM, RESPOSTA) "
-                                     "values (?, ?, ?, ?, ?, ?, 'R', ?, ?, ?, ?, ?)"),
-                      {id, static_cast<int>(alvo.operacao), alvo.numero.left(10), psNumero(alvo.numero),
-                       psNumero(alvo.operacao == Operacao::Inutilizacao ? alvo.final_ : alvo.numero),
-                       alvo.justificativa.left(255), AgoraLocal(), por, d.feito() ? 1 : 0, d.mensagem, texto});
+            psGuardaAvulsa(g, id, alvo, Por(), d.feito(), d.mensagem, texto);
         }
         if (registra)
             RegistraNoDocumento(g, alvo);
         g.confirma();
     } catch (const db::RegistroAlterado &) {
-        g.desfaz();
-        p.mensagens << ResultadoRegra::recusa(QStringLiteral("Uma resposta do Tarvion-MD não pôde ser registrada agora: ") +
-                                              g.mensagemConflito() +
-                                              QStringLiteral("\r\rA resposta foi mantida e será registrada na próxima "
-                                                             "operação de NF-e."));
+        p.mensagens << Devolve(g, id);
         return false;
     }
+    Marca("gravada");
     ResultadoRegra mostrado = d;
     mostrado.mensagem = QStringLiteral("Resposta do Tarvion-MD a uma solicitação anterior") +
-                        (comNumero ? QStringLiteral(" (") + DescricaoSolicitacao(alvo) + QLatin1Char(')') : QString()) +
+                        (comNumero || respondida ? QStringLiteral(" (") + DescricaoSolicitacao(alvo) + QLatin1Char(')') : QString()) +
                         QStringLiteral(":\r\r") + d.mensagem +
+                        (quais.isEmpty() ? QString()
+                                         : QStringLiteral("\r\rEla não cita documento, e mais de uma solicitação "
+                                                          "ainda pode ser respondida por ela: ") +
+                                               quais.join(QStringLiteral(" e ")) + QLatin1Char('.')) +
                         (registra ? QString() : QStringLiteral("\r\rNada foi registrado no documento."));
     p.mensagens << mostrado;
-    return Remove(resp);
+    return Remove(resp + QLatin1Char('.') + QString::number(id));
+}
+
+std::optional<SolicitacaoRegistrada> TQUELTANFe::Pendente(const Solicitacao &s)
+{
+    qulonglong ini = 0, fin = 0;
+    if (!interno::NumeroDoc(s.numero, &ini))
+        return std::nullopt;
+    fin = ini;
+    if (s.operacao == Operacao::Inutilizacao && !interno::NumeroDoc(s.final_, &fin))
+        return std::nullopt;
+    const auto l = Conexao()->linhas(*vez_->transacao(),
+                                     QStringLiteral("select first 1 %1 from NFE_SOLICITACAO where SITUACAO = 'D' and OPERACAO = ? "
+                                                    "and INICIAL <= ? and FINAL >= ? order by ID desc")
+                                         .arg(ColunasSolicitacao),
+                                     {static_cast<int>(s.operacao), qlonglong(fin), qlonglong(ini)});
+    if (l.empty())
+        return std::nullopt;
+    return psLinha(l.front()).s;
 }
 
 void TQUELTANFe::Entrega(Passo &p, const Solicitacao &s, const QByteArray &bytes, qint64 *meuId, bool emissaoAutorizada)
@@ -467,6 +608,19 @@ void TQUELTANFe::Entrega(Passo &p, const Solicitacao &s, const QByteArray &bytes
                                                       QStringLiteral(" já emitida.\r\rEmissão não enviada novamente."));
             return;
         }
+    }
+    if (const std::optional<SolicitacaoRegistrada> pendente = Pendente(s)) {
+        // Its answer may still come: sent again, the document could be answered twice.
+        p.fim = Passo::Falha;
+        p.pendente = pendente;
+        p.mensagens << ResultadoRegra::recusa(
+            QStringLiteral("Não foi possível enviar ") + DescricaoSolicitacao(s) + QStringLiteral(": ") +
+            psDescartada(*pendente) + QStringLiteral(" ainda pode ser respondida pelo Tarvion-MD.\r\rSolicitação não enviada.  "
+                                                     "Ela poderá ser enviada quando aquela resposta for lida, ou depois que um "
+                                                     "usuário com acesso total confirmar, ao enviá-la, que o Tarvion-MD não "
+                                                     "processou a solicitação descartada.") +
+            interno::ComoReenviar(s.operacao, false));
+        return;
     }
     const QString req = CaminhoNaPasta(pastaIn_, interno::NomeSolic());
     auto naoEnviada = [&](const QString &motivo) {
@@ -519,16 +673,17 @@ void TQUELTANFe::Entrega(Passo &p, const Solicitacao &s, const QByteArray &bytes
 
 void TQUELTANFe::Descarta(Passo &p, const SolicitacaoRegistrada &o)
 {
+    // Still in In: the transmitter never took it, and no answer will come; taken, it may
+    // still be answered ('D' until its answer is read or it is confirmed never processed).
+    const QString req = CaminhoNaPasta(pastaIn_, interno::NomeSolic());
+    bool retirada = false;
+    for (const QString &f : {req + QLatin1Char('.') + QString::number(o.id), req})
+        retirada = (QFile::exists(f) && vez_->confirma() && QFile::remove(f)) || retirada;
     if (!vez_->confirma())
         throw db::ErroBanco(db::MsgConexaoPerdida());
-    const QString por = Quem().left(31) + QStringLiteral(" (") + Estacao() + QLatin1Char(')');
-    Conexao()->executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'D', RESPONDIDA = ?, POR = ? "
+    Conexao()->executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = ?, RESPONDIDA = ?, POR = ? "
                                       "where ID = ? and SITUACAO = 'A'"),
-                       {AgoraLocal(), por, o.id});
-    // Still in In: the transmitter never took it, and no answer will come.
-    const QString req = CaminhoNaPasta(pastaIn_, interno::NomeSolic());
-    Remove(req + QLatin1Char('.') + QString::number(o.id));
-    Remove(req);
+                       {retirada ? QStringLiteral("N") : QStringLiteral("D"), AgoraLocal(), Por(), o.id});
     p.mensagens << ResultadoRegra::feitoComAviso(QStringLiteral("Solicitação ao Tarvion-MD descartada: ") +
                                                  DescricaoSolicitacao(o) + QLatin1Char('.'));
 }

@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace vx::nfe {
 
@@ -455,6 +456,8 @@ QString TQUELTANFe::Quem() const { return usuario.isEmpty() ? UsuarioAtual : usu
 
 QString TQUELTANFe::Estacao() const { return estacao.isEmpty() ? QSysInfo::machineHostName() : estacao; }
 
+QString TQUELTANFe::Por() const { return Quem().left(31) + QStringLiteral(" (") + Estacao() + QLatin1Char(')'); }
+
 void TQUELTANFe::Marca(const char *momento) const
 {
     if (aoPasso)
@@ -568,19 +571,36 @@ bool TQUELTANFe::Executa(const Solicitacao &s, const QByteArray &bytes)
     qint64 meuId = 0;
     bool aceito = false;
     Passo ultimo;
+    qint64 naoProcessada = 0;
+    QStringList mostradas;
     auto olha = [&] {
         // A request handed over in a look is looked for at once: a transmitter that answers
         // at the moment is read without a pause.
-        for (int vez = 0; vez < 2; ++vez) {
+        for (int vez = 0; vez < 3; ++vez) {
             if (vez > 0) {
                 if (antesDeOlhar)
                     antesDeOlhar();
                 else
                     QCoreApplication::processEvents(QEventLoop::AllEvents);
             }
-            ultimo = Anda(&s, bytes, &meuId);
-            for (const ResultadoRegra &m : ultimo.mensagens)
+            ultimo = Anda(&s, bytes, &meuId, 0, std::exchange(naoProcessada, 0));
+            if (ultimo.fim == Passo::Falha && ultimo.pendente && Administrador && vez == 0 &&
+                MsgSimNao(QStringLiteral("Não foi possível enviar ") + DescricaoSolicitacao(s) + QStringLiteral(": ") +
+                          nfeQuemEnviou(*ultimo.pendente) + QStringLiteral(", e a solicitação foi descartada por ") +
+                          ultimo.pendente->por +
+                          QStringLiteral(" sem que sua resposta fosse lida: o Tarvion-MD ainda pode respondê-la.\r\r"
+                                         "Confirma que o Tarvion-MD não processou essa solicitação?"))) {
+                // Given up for good: this request goes in the next step.
+                naoProcessada = ultimo.pendente->id;
+                continue;
+            }
+            for (const ResultadoRegra &m : ultimo.mensagens) {
+                // What a look finds again (a row another user still holds) is told once.
+                if (mostradas.contains(m.mensagem))
+                    continue;
+                mostradas << m.mensagem;
                 MostraResultado(m);
+            }
             switch (ultimo.fim) {
             case Passo::Concluido:
                 aceito = ultimo.aceito;
@@ -619,7 +639,13 @@ bool TQUELTANFe::Executa(const Solicitacao &s, const QByteArray &bytes)
             for (const ResultadoRegra &m : d.mensagens)
                 MostraResultado(m);
             // Another station's request given up: this one's goes at the next look.
-            return !minha && d.fim != Passo::Falha;
+            if (!minha && d.fim != Passo::Falha)
+                return true;
+        }
+        if (!minha) {
+            // Never handed over: nothing of it is out.
+            MsgErro(QStringLiteral("Outra solicitação ao Tarvion-MD continua em andamento: ") + nfeQuemEnviou(*ultimo.aberta) +
+                    QStringLiteral(".\r\rSolicitação não enviada.") + interno::ComoReenviar(s.operacao, false));
         }
         return false;
     };

@@ -17,8 +17,12 @@
 //   NFE_SOLICITACAO   one row per request handed over (document, kind, station, user, when
 //                     sent).  SITUACAO 'A' (out) from before the request reaches the
 //                     transmitter until its answer is recorded ('R', with the answer and who
-//                     recorded it) or a full-access user discards it ('D', after a question
-//                     naming the document).  At most one row is 'A'.
+//                     recorded it) or it is given up: 'D' (a full-access user discarded it
+//                     after a question naming the document, or its answer could not be told
+//                     from another's) while the transmitter may still answer it, until that
+//                     answer is read ('R') or a full-access user confirms the transmitter
+//                     never processed it ('N'); 'N' at once for a request discarded while its
+//                     file was still in In (never taken).  At most one row is 'A'.
 //   NFE_TROCA row 1   the step lock (VezTroca): held only for one step, a few moments, never
 //                     while the user waits.  Every file of the transmitter's folders is
 //                     touched only in a step.
@@ -31,21 +35,30 @@
 // first brings the exchange up to date, then (when nothing is out) hands over:
 //   1. the request out ('A'), if any: its prepared file, still in In, is handed over (its
 //      station stopped before doing it); an answer in Out that is whole is recorded:
-//      - one that names no document (a rejection) or names the request's document (or a
-//        number of its range) with a status of its kind of operation, is its answer: taken
-//        (renamed to NFE_RESP.TXT.<id>), recorded on the document and on the row in one
-//        transaction, then removed;
-//      - one that names another document is a late answer to an earlier request (one that
-//        was discarded): recorded against that document's latest request of its kind (on the
-//        document too when accepted; with no request of that document it is only kept, as a
-//        row of its own, and said), then removed; the request out keeps waiting;
-//      a file taken for a request that is no longer out, or prepared for one never recorded,
-//      is left from a step that stopped half-way, and removed;
+//      - one with a status of the request's kind of operation that names the request's
+//        document (or a number of its range) is its answer; so is one that names no
+//        document (a rejection), but only while no given-up request ('D') the status fits
+//        may still be answered: then it is nobody's for sure, and is kept as a row of its
+//        own, recorded against neither, the request out given up as 'D' too and its user
+//        told with both documents named.  Its answer is taken (renamed to
+//        NFE_RESP.TXT.<id>), recorded on the document and on the row in one transaction,
+//        then removed;
+//      - any other is a late answer to an earlier request: one naming a document is recorded
+//        against that document's latest given-up request of its kind (else its latest
+//        request, only kept; with no request of that document, kept as a row of its own, and
+//        said), one naming none against the one given-up request its status fits (with more
+//        than one, against none of them), then removed; the request out keeps waiting.  It is
+//        taken first as NFE_RESP.TXT.<the row it goes to>;
+//      a file taken for a row that is recorded, or prepared for a request never recorded, is
+//      left from a step that stopped half-way, and removed; one taken for a row not
+//      recorded is put back as NFE_RESP.TXT, to be read again;
 //   2. with no request out: an answer still in Out is a late one (recorded as above; one that
 //      was recorded already, or that names nothing to record, is said and removed); a request
-//      file in In is nobody's (its request was discarded) and removed; then the new request
-//      is written as In/NFE_SOLIC.TXT.<id>, its row inserted and committed, and the file
-//      renamed to In/NFE_SOLIC.TXT.
+//      file in In is nobody's (its request was discarded) and removed; then, unless a
+//      request of the same operation on the same document (or range) may still be answered
+//      ('D': the request is refused, naming it, until a full-access user confirms it was
+//      never processed), the new request is written as In/NFE_SOLIC.TXT.<id>, its row
+//      inserted and committed, and the file renamed to In/NFE_SOLIC.TXT.
 // A station that finds another's request out waits with the same looks and "keep waiting?"
 // question as for its own answer, naming the station and the document, and reads that answer
 // when it comes; a station asking again for what is out (the same operation on the same
@@ -59,8 +72,9 @@
 //     the taken answer;
 //   - recorded, file not removed: the next step removes it (its request is no longer out).
 // An answer is recorded on the document it answers and never deleted unread.  An issue is
-// never requested again once its authorisation is recorded or while a request about the
-// document is out: the request out is answered first, then the document read again.
+// never requested again once its authorisation is recorded, while a request about the
+// document is out (it is answered first, then the document read again), or while an issue
+// request of it may still be answered.
 
 #include "core/db/transacao.h"
 #include "core/resultado_regra.h"
@@ -73,6 +87,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vx::db {
 class Conexao;
@@ -204,7 +219,8 @@ struct SolicitacaoRegistrada : Solicitacao {
     qint64 id = 0;
     QString usuario, estacao;
     QDateTime enviada;
-    QChar situacao;                    // 'A' out, 'R' answered, 'D' discarded
+    QChar situacao;                    // 'A' out, 'R' answered, 'D' given up (may still be answered),
+                                       // 'N' given up, never processed
     bool aceita = false;               // 'R': the transmitter accepted it
     QString mensagem;                  // 'R': what its answer told the user
     QString por;                       // who recorded the answer or discarded it
@@ -295,10 +311,12 @@ private:
     bool Aguarda(const std::function<bool()> &olha, const std::function<bool()> &continua);
     // One step with the step lock held (see the protocol above): brings the exchange up to
     // date and, when nothing is out and `s` is given, hands `s` over; with `descartar`, gives
-    // up that request if it is still out.  *meuId: the request this call waits for (0 before
-    // it has one).
-    Passo Anda(const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar = 0);
-    void PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar);
+    // up that request if it is still out; with `naoProcessada`, first records (a full-access
+    // user confirmed it) that the transmitter never processed that given-up request.
+    // *meuId: the request this call waits for (0 before it has one).
+    Passo Anda(const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar = 0, qint64 naoProcessada = 0);
+    void PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &bytes, qint64 *meuId, qint64 descartar,
+                  qint64 naoProcessada);
     // This call's request, no longer out: its outcome as its row keeps it.
     void ConcluiDaLinha(Passo &p, qint64 id);
     // The request out ('A'), read in the step lock's transaction.
@@ -312,6 +330,22 @@ private:
     // A late answer (no request out it answers): recorded against the request of the
     // document it names, or kept as a row of its own; false when it could not be removed.
     bool TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const RespostaNFe &r);
+    // The given-up requests ('D') the transmitter may still answer and whose kind of operation
+    // the status fits, the latest first.
+    std::vector<SolicitacaoRegistrada> Pendentes(const RespostaNFe &r);
+    // An answer naming no document while the request out and given-up ones may be answered:
+    // kept as a row of its own, the request out given up; what its user is told.
+    std::optional<ResultadoRegra> TomaDuvida(Passo &p, const SolicitacaoRegistrada &o, const QByteArray &bytes, const RespostaNFe &r,
+                              const std::vector<SolicitacaoRegistrada> &pendentes);
+    // Takes the answer in Out as NFE_RESP.TXT.<id> (the row it is recorded on); false when
+    // it stays where it is (the step lock lost, or the rename refused).
+    bool TomaComo(qint64 id);
+    // A set of writes refused by a row another station holds: undone, the answer taken as
+    // NFE_RESP.TXT.<id> put back in its place, and what the user is told.
+    ResultadoRegra Devolve(db::GravacaoConjunta &g, qint64 id);
+    // The request refused while a given-up one of the same operation and document may still
+    // be answered (p.pendente), or none.
+    std::optional<SolicitacaoRegistrada> Pendente(const Solicitacao &s);
     void Entrega(Passo &p, const Solicitacao &s, const QByteArray &bytes, qint64 *meuId, bool emissaoAutorizada);
     void Descarta(Passo &p, const SolicitacaoRegistrada &o);
     // Removes a file of the transmitter's folders while the step lock is still held.
@@ -322,6 +356,8 @@ private:
     db::Conexao *Conexao() const;
     QString Quem() const;
     QString Estacao() const;
+    // "USUARIO (ESTACAO)": who recorded an answer or gave a request up.
+    QString Por() const;
     void Marca(const char *momento) const;
 
     db::DataSet *munic_ = nullptr;

@@ -44,6 +44,8 @@ struct TQUELTANFe::Passo {
     Fim fim = Ocupado;
     bool aceito = false;
     std::optional<SolicitacaoRegistrada> aberta;   // the request out, when any
+    std::optional<SolicitacaoRegistrada> pendente; // refused: a given-up request of the same
+                                                   // operation and document may still be answered
     bool respostaIncompleta = false;               // what sits in Out is not whole yet
     bool talvezRegistrada = false;                  // a failure came while the request's row was being written
     QString arquivoResposta;                        // its path

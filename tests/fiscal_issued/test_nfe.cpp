@@ -352,8 +352,9 @@ TEST_F(NFe, OutrosPedidosByteAByte)
 {
     documento();
     const QString just = "Erro na digitacao do valor";
-    for (int i = 0; i < 5; ++i)
-        transmissor.roteiro({resposta({"01000", "062015"})});
+    // Each accepted with a status of its operation.
+    for (const char *status : {"062015", "0620115", "0620215", "062015", "062015"})
+        transmissor.roteiro({resposta({"01000", status})});
     msgs.limpa();
     EXPECT_TRUE(t.ImprimeDANFE("000001"));
     EXPECT_TRUE(t.CancelaNFe("000001", just));
@@ -516,16 +517,23 @@ TEST_F(NFe, SolicitacaoSemRespostaSoDescartadaPorQuemPode)
     msgs.responde(BotaoMsg::Nao);
     EXPECT_FALSE(t.ImprimeDANFE("000002"));   // an ordinary user: nothing sent, nothing discarded
     EXPECT_EQ(transmissor.recebidas.size(), 1);
-    ASSERT_EQ(msgs.textos().size(), 1);
-    EXPECT_TRUE(msgs.unica().startsWith("Outra solicitação ao Tarvion-MD está em andamento: a estação "))
-        << msgs.unica().toStdString();
-    EXPECT_TRUE(msgs.unica().contains(") enviou a impressão do DANFE da NF-e 000001 em 17/05/2024 10:30:15."));
+    ASSERT_EQ(msgs.textos().size(), 2);
+    EXPECT_TRUE(msgs.textos()[0].startsWith("Outra solicitação ao Tarvion-MD está em andamento: a estação "))
+        << msgs.textos()[0].toStdString();
+    EXPECT_TRUE(msgs.textos()[0].contains(") enviou a impressão do DANFE da NF-e 000001 em 17/05/2024 10:30:15."));
+    // Never handed over: said as every request not sent, with how to send it later.
+    EXPECT_TRUE(msgs.textos()[1].startsWith("Outra solicitação ao Tarvion-MD continua em andamento: a estação "))
+        << msgs.textos()[1].toStdString();
+    EXPECT_TRUE(msgs.textos()[1].endsWith(") enviou a impressão do DANFE da NF-e 000001 em 17/05/2024 10:30:15.\r\r"
+                                          "Solicitação não enviada.\r\rPara enviar a solicitação depois, abra o documento em "
+                                          "Pedido > Documento Fiscal Emitido: o programa pergunta \"Deseja reimprimir DANFE ?\"."))
+        << msgs.textos()[1].toStdString();
     EXPECT_EQ(aguardando(), QStringList{"4 000001"});
 
     Administrador = true;
     msgs.limpa();
     msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});   // stop waiting; discard it
-    transmissor.roteiro({resposta({"01000", "062015"})});
+    transmissor.roteiro({resposta({"01000", "9980000002", "062015"})});
     EXPECT_TRUE(t.ImprimeDANFE("000002"));
     Administrador = false;
     EXPECT_EQ(transmissor.recebidas.size(), 2);
@@ -534,6 +542,69 @@ TEST_F(NFe, SolicitacaoSemRespostaSoDescartadaPorQuemPode)
     EXPECT_TRUE(msgs.textos()[1].contains("a impressão do DANFE da NF-e 000001"));
     EXPECT_EQ(msgs.textos()[2], "Solicitação ao Tarvion-MD descartada: a impressão do DANFE da NF-e 000001.");
     EXPECT_EQ(solicitacoes(), (QStringList{"4 000001 D ", "4 000002 R 1"}));
+}
+
+// Two requests about one document given up (its DANFE, then its e-mail), both taken by the
+// transmitter: a late answer naming the document goes to the latest of them, the next one to
+// the other; each recorded once, and the rejected DANFE records nothing on the document.
+TEST_F(NFe, RespostaAtrasadaVaiParaAUltimaSolicitacaoDoDocumento)
+{
+    documento();
+    documento("000002");
+    transmissor.respostaPara = [this](const QByteArray &pedido) {
+        const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
+        if (p.numero == "000001")
+            return TransmissorSimulado::Resposta{QByteArray(), 0, false, false};   // taken, not answered
+        return TransmissorSimulado::Resposta{resposta({"00020001", "01000", "9980" + p.numero, "062015"})};
+    };
+    Administrador = true;
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});   // stop waiting; give it up
+    EXPECT_FALSE(t.ImprimeDANFE("000001"));
+    msgs.responde({BotaoMsg::Nao, BotaoMsg::Sim});
+    EXPECT_FALSE(t.EnviaEmailNFe("000001"));
+    Administrador = false;
+    ASSERT_EQ(solicitacoes(), (QStringList{"4 000001 D ", "5 000001 D "}));
+    const QList<QByteArray> tardias{resposta({"00020001", "01000", "9980000001", "062019"}),
+                                    resposta({"00020001", "01001", "0101Rejeicao: duplicidade", "9980000001", "062014"})};
+    for (const QByteArray &b : tardias) {
+        QFile late(dir.path() + "/out/NFE_RESP.TXT");
+        ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+        late.write(b);
+        late.close();
+        msgs.limpa();
+        EXPECT_TRUE(t.ImprimeDANFE("000002"));
+    }
+    EXPECT_EQ(print("000001"), "");
+    EXPECT_EQ(solicitacoes(), (QStringList{"4 000001 R 0", "5 000001 R 1", "4 000002 R 1", "4 000002 R 1"}));
+    EXPECT_EQ(valorNoBanco("select Resposta from NFE_SOLICITACAO where Operacao = 5").toString().toLatin1(), tardias[0]);
+}
+
+// Another user holds the document (writing a cancellation's justification) while a late
+// answer for it waits to be recorded: each look of this user's action finds the row held,
+// and the conflict is told once in the action, not at every look.
+TEST_F(NFe, ConflitoAoRegistrarRespostaDitoUmaVezPorAcao)
+{
+    documento();
+    documento("000002");
+    transmissor.roteiro({resposta({"00020001", "01001", "0101Rejeicao: prazo", "9980000001", "0620114"})});
+    ASSERT_FALSE(t.CancelaNFe("000001", "Cliente desistiu da compra"));
+    QFile late(dir.path() + "/out/NFE_RESP.TXT");
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.write(resposta({"00020001", "01000", "9980000001", "0620115"}));
+    late.close();
+    db::Transacao outroUsuario(&outra());
+    outroUsuario.inicia();
+    outra().executa(outroUsuario, "update PADF set CANC_JUST = 'Cliente desistiu da compra' where Codigo = '000001'", {});
+    msgs.limpa();
+    msgs.responde(BotaoMsg::Nao);   // stops waiting at the seventh look
+    EXPECT_FALSE(t.ImprimeDANFE("000002"));
+    outroUsuario.rollback();
+    QStringList conflitos;
+    for (const QString &m : msgs.textos())
+        if (m.startsWith("Uma resposta do Tarvion-MD não pôde ser registrada agora"))
+            conflitos << m;
+    EXPECT_EQ(conflitos.size(), 1) << msgs.textos().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(dir.path() + "/out/NFE_RESP.TXT"));   // kept for the next action
 }
 
 TEST_F(NFe, FalhasTemMensagem)
@@ -765,10 +836,17 @@ TEST_F(NFe, RespostaQueNuncaFicaInteiraNaoRegistraNada)
             }
             EXPECT_FALSE(resultado) << acao;
             EXPECT_EQ(msgs.pendentes(), 0) << acao;
-            const MensagemGravada &ultima = msgs.mensagens().last();
+            // The file is named; the actions after the first, whose requests never went while
+            // they waited, say so last.
+            const QList<MensagemGravada> ms = msgs.mensagens();
+            const bool naoEnviada = acao > 0 && c.aguarda;
+            const MensagemGravada &ultima = ms.value(naoEnviada ? ms.size() - 2 : ms.size() - 1);
             EXPECT_EQ(ultima.tipo, TipoMsg::Erro) << acao;
             EXPECT_TRUE(ultima.texto.contains(arquivoResp)) << acao << " " << ultima.texto.toStdString();
             EXPECT_TRUE(ultima.texto.contains("Nada foi registrado")) << acao;
+            if (naoEnviada) {
+                EXPECT_TRUE(ms.last().texto.contains("Solicitação não enviada.")) << acao;
+            }
             EXPECT_TRUE(QFile::exists(arquivoResp)) << acao;   // left for the user
             EXPECT_EQ(aguardando(), QStringList{"2 000001"}) << acao;
         }

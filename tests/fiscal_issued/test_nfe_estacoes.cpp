@@ -60,6 +60,8 @@ public:
             }
             return aguarda(quem) ? BotaoMsg::Sim : BotaoMsg::Nao;
         }
+        if (responde)
+            return responde(quem, texto);
         ADD_FAILURE() << "pergunta inesperada: " << texto.toStdString();
         return BotaoMsg::Nao;
     }
@@ -75,6 +77,8 @@ public:
     QString quem;   // the station acting now
     int perguntas = 0;
     std::function<bool(const QString &estacao)> aguarda = [](const QString &) { return true; };
+    // The other questions (a full-access user's discard and confirmation).
+    std::function<BotaoMsg(const QString &estacao, const QString &texto)> responde;
     QList<QPair<QString, QString>> mensagens;
 
 private:
@@ -227,6 +231,10 @@ protected:
         return r;
     }
     int aguardando() { return valorNoBanco("select count(*) from NFE_SOLICITACAO where Situacao = 'A'").toInt(); }
+    QString op(const QString &numero)
+    {
+        return valorNoBanco("select Operacao from PADF where Flag <> 3 and Codigo = ?", {numero}).toString();
+    }
     // What is left in the transmitter's folders.
     QStringList nasPastas() const
     {
@@ -246,6 +254,45 @@ protected:
         transmissor.respostaPara = [apos](const QByteArray &pedido) {
             const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
             return TransmissorSimulado::Resposta{autorizada(p.numero), apos};
+        };
+    }
+
+    // Ana's NF-e x is taken by the transmitter, which does not answer it before Bruno, a
+    // full-access user, gives it up from his own action; the transmitter answers everything
+    // else as `depois` says, after three intervals.
+    void descartadaPorBruno(const QString &x, const std::function<QByteArray(const nfe::PedidoNFe &)> &depois)
+    {
+        transmissor.respostaPara = [x, depois](const QByteArray &pedido) {
+            const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
+            if (p.numero == x)
+                return TransmissorSimulado::Resposta{QByteArray(), 0, false, false};
+            return TransmissorSimulado::Resposta{depois(p), 3};
+        };
+        canal->aguarda = [](const QString &) { return false; };
+        canal->responde = [](const QString &, const QString &texto) {
+            return texto.startsWith("Descartar a solicitação") ? BotaoMsg::Sim : BotaoMsg::Nao;
+        };
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe(x));
+    }
+    // Writes in Out, as the transmitter does, a late answer.
+    void chegaResposta(const QByteArray &b)
+    {
+        QFile f(dir.path() + "/Out/NFE_RESP.TXT");
+        ASSERT_FALSE(f.exists());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    // The late answer written at the first pause after the transmitter took `pedidos` requests.
+    void respostaTardiaNaEspera(nfe::TQUELTANFe &t, int pedidos, const QByteArray &b)
+    {
+        const auto antes = t.espera;
+        t.espera = [this, antes, pedidos, b, escrita = false](int ms) mutable {
+            antes(ms);
+            if (!escrita && transmissor.recebidas.size() == pedidos) {
+                escrita = true;
+                chegaResposta(b);
+            }
         };
     }
 
@@ -465,6 +512,184 @@ TEST_F(NFeEstacoes, EstacaoMortaEmCadaMomentoDoPasso)
         EXPECT_EQ(aguardando(), 0);
         EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
     }
+}
+
+// Ana's NF-e 1 is given up by Bruno (full access) while the transmitter holds it, and his NF-e
+// 2 goes; the transmitter then rejects 1, the rejection naming no document.  It could be the
+// answer of either: recorded against neither, Bruno told with both named, and 2 is not sent
+// again (Ana asks at once: refused) until its own answer, the authorisation, is read.
+TEST_F(NFeEstacoes, RejeicaoQuePodeSerDaDescartadaNaoERegistradaEmOutroDocumento)
+{
+    documento("000001");
+    documento("000002");
+    descartadaPorBruno("000001", [](const nfe::PedidoNFe &p) { return autorizada(p.numero); });
+    Administrador = true;
+    respostaTardiaNaEspera(bruno, 2, rejeitada());
+    {
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_FALSE(bruno.EmiteNFe("000002"));
+    }
+    Administrador = false;
+    const QString duvida = canal->de("CAIXA-2").last();
+    EXPECT_TRUE(duvida.startsWith("A resposta do Tarvion-MD não cita documento, e mais de uma solicitação ainda pode ser "
+                                  "respondida por ela: a emissão da NF-e 000002 e a emissão da NF-e 000001 (descartada por "
+                                  "BRUNO (CAIXA-2)).  Ela não foi registrada em nenhum documento."))
+        << duvida.toStdString();
+    EXPECT_TRUE(duvida.contains(TextoRejeitada));
+    EXPECT_EQ(print("000002"), "");
+
+    // Asked again before its answer came: refused, nothing sent.
+    canal->mensagens.clear();
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000002"));
+    }
+    EXPECT_TRUE(canal->de("BALCAO").value(0).startsWith("Não foi possível enviar a emissão da NF-e 000002: a emissão da "
+                                                        "NF-e 000002 (descartada por BRUNO (CAIXA-2)) ainda pode ser "
+                                                        "respondida pelo Tarvion-MD."))
+        << canal->de("BALCAO").join('|').toStdString();
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002"}));
+
+    // Its authorisation comes: recorded on 2 at the next action, and 2 is never sent again.
+    for (int i = 0; i < 3; ++i)
+        transmissor.tick(true);
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000002"));
+    }
+    EXPECT_EQ(print("000002"), "Sim");
+    EXPECT_EQ(print("000001"), "");
+    EXPECT_EQ(canal->de("BALCAO").last(), "NF-e 000002 já emitida.\r\rEmissão não enviada novamente.");
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002"}));
+    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO D  | BRUNO (CAIXA-2)", "1 000002 CAIXA-2 R 1 | ANA (BALCAO)",
+                                           "1   R 0 | BRUNO (CAIXA-2)"}));
+    EXPECT_EQ(respostaGuardada("000002"), autorizada("000002"));
+    EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+}
+
+// The same with Bruno's cancellation out: the rejection (status 14) is not of a
+// cancellation, so it can only be the given-up issue's, and is recorded there; the
+// cancellation waits for its own answer.
+TEST_F(NFeEstacoes, RejeicaoDeEmissaoNaoEARespostaDoCancelamento)
+{
+    documento("000001");
+    documento("000002");
+    executa("update PADF set Print = 'Sim' where Codigo = '000002'");
+    descartadaPorBruno("000001", [](const nfe::PedidoNFe &p) {
+        return nfe::BytesSolicitacao({"00020001", "01000", "9980" + p.numero, "99900", "0620115"});
+    });
+    Administrador = true;
+    respostaTardiaNaEspera(bruno, 2, rejeitada());
+    {
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_TRUE(nfe::CancelaDocumento(bruno, "000002", "Cliente desistiu da compra"));
+    }
+    Administrador = false;
+    EXPECT_EQ(op("000002"), "08");
+    EXPECT_EQ(canal->de("CAIXA-2").last(),
+              "Status da NF-e: 115 - Cancelamento aceito\rNota fiscal processada: 000002\rNF-e disponíveis: 0");
+    EXPECT_TRUE(canal->de("CAIXA-2").contains(QStringLiteral("Resposta do Tarvion-MD a uma solicitação anterior (a emissão da "
+                                                             "NF-e 000001):\r\r") + TextoRejeitada +
+                                              "\r\rNada foi registrado no documento."))
+        << canal->de("CAIXA-2").join('|').toStdString();
+    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO R 0 | BRUNO (CAIXA-2)", "2 000002 CAIXA-2 R 1 | BRUNO (CAIXA-2)"}));
+    EXPECT_EQ(respostaGuardada("000001"), rejeitada());
+}
+
+// A request given up and never answered: its document is not sent again by an ordinary user
+// (told why), and goes once a full-access user confirms the transmitter never processed it.
+TEST_F(NFeEstacoes, DescartadaSemRespostaSoVaiDeNovoComConfirmacaoDeQuemPode)
+{
+    documento("000001");
+    documento("000009");
+    descartadaPorBruno("000001", [](const nfe::PedidoNFe &p) { return autorizada(p.numero); });
+    Administrador = true;
+    EXPECT_TRUE(danfePelaListagem(bruno, "9"));
+    Administrador = false;
+    EXPECT_EQ(solicitacoes().value(0), "1 000001 BALCAO D  | BRUNO (CAIXA-2)");
+
+    canal->mensagens.clear();
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000001"));
+    }
+    ASSERT_EQ(canal->de("BALCAO").size(), 1);
+    EXPECT_TRUE(canal->de("BALCAO")[0].contains("Solicitação não enviada."));
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "4 000009"}));
+
+    autorizaTudo(0);
+    Administrador = true;
+    QStringList perguntas;
+    canal->responde = [&perguntas](const QString &, const QString &texto) {
+        perguntas << texto;
+        return BotaoMsg::Sim;
+    };
+    {
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_TRUE(bruno.EmiteNFe("000001"));
+    }
+    Administrador = false;
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_TRUE(perguntas[0].startsWith("Não foi possível enviar a emissão da NF-e 000001: a estação BALCAO (usuário ANA) "
+                                        "enviou a emissão da NF-e 000001 em "))
+        << perguntas[0].toStdString();
+    EXPECT_TRUE(perguntas[0].endsWith("Confirma que o Tarvion-MD não processou essa solicitação?"));
+    EXPECT_EQ(print("000001"), "Sim");
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "4 000009", "1 000001"}));
+    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO N  | BRUNO (CAIXA-2)", "4 000009 CAIXA-2 R 1 | BRUNO (CAIXA-2)",
+                                           "1 000001 CAIXA-2 R 1 | BRUNO (CAIXA-2)"}));
+}
+
+// Bruno asks to give up Ana's request; before he answers, its answer is recorded and Ana's
+// next request goes out.  The discard gives up only the request it named: Ana's new one
+// stays out, and Bruno, who stops waiting, is told his request was not sent.
+TEST_F(NFeEstacoes, DescarteSoDaSolicitacaoPerguntada)
+{
+    documento("000001");
+    documento("000002");
+    documento("000009");
+    descartadaPorBruno("000001", [](const nfe::PedidoNFe &p) { return autorizada(p.numero); });
+    transmissor.respostaPara = [](const QByteArray &) { return TransmissorSimulado::Resposta{QByteArray(), 0, false, false}; };
+    int descartes = 0;
+    canal->responde = [&](const QString &, const QString &texto) {
+        if (!texto.startsWith("Descartar a solicitação") || descartes++ > 0)
+            return BotaoMsg::Nao;
+        chegaResposta(autorizada("000001"));
+        Atuando como(*canal, "BALCAO");
+        Administrador = false;   // Ana
+        danfePelaListagem(ana, "2");
+        Administrador = true;
+        return BotaoMsg::Sim;
+    };
+    Administrador = true;
+    EXPECT_TRUE(danfePelaListagem(bruno, "9"));
+    Administrador = false;
+    EXPECT_EQ(descartes, 2);
+    EXPECT_EQ(print("000001"), "Sim");
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "4 000002"}));
+    EXPECT_EQ(aguardando(), 1);
+    EXPECT_EQ(solicitacoes().value(1), "4 000002 BALCAO A  | ");
+    EXPECT_TRUE(canal->de("CAIXA-2").last().startsWith("Outra solicitação ao Tarvion-MD continua em andamento: a estação "
+                                                       "BALCAO (usuário ANA) enviou a impressão do DANFE da NF-e 000002 em "))
+        << canal->de("CAIXA-2").last().toStdString();
+    EXPECT_TRUE(canal->de("CAIXA-2").last().contains("\r\rSolicitação não enviada.\r\rPara enviar a solicitação depois, "));
+}
+
+// A station's step lock is still held only while the server says so: with the server gone
+// (the station not told yet), it is not, and once the server is back another station takes it.
+TEST_F(NFeEstacoes, VezSoConfirmadaPeloServidor)
+{
+    db::Conexao caida;
+    caida.conecta(m_endereco, ServidorTeste::instancia().usuario(), ServidorTeste::instancia().senha());
+    nfe::VezTroca vez(&caida);
+    QString texto;
+    ASSERT_EQ(vez.tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+    ASSERT_TRUE(vez.confirma());
+    ServidorTeste::instancia().derruba();
+    EXPECT_FALSE(vez.confirma());
+    reergue();
+    nfe::VezTroca outraEstacao(&outra());
+    EXPECT_EQ(outraEstacao.tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
 }
 
 // The child process of the killed-station test: a station that asks for the DANFE of a

@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -67,6 +68,12 @@ public:
     TransmissorEmThread(const TransmissorEmThread &) = delete;
     TransmissorEmThread &operator=(const TransmissorEmThread &) = delete;
 
+    // When set, asked for each request taken (before the thread answers it): the pause before
+    // its answer in ms (its own drawn pause when below 0), *aceito may be changed, and
+    // *responde set false to take the request and never answer it.  Set before the first
+    // request comes.
+    std::function<int(const nfe::PedidoNFe &p, bool *aceito, bool *responde)> retem;
+
     std::atomic<int> respondidas{0};
     std::atomic<int> sobrescritas{0};   // answers written over one nobody had taken
 
@@ -92,7 +99,11 @@ private:
             QFile::remove(req_);
             const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
             const QString numero = p.numero.isEmpty() ? p.inicial : p.numero;
-            const bool aceito = Autoriza(numero.toULongLong());
+            bool aceito = Autoriza(numero.toULongLong());
+            bool responde = true;
+            const int retido = retem ? retem(p, &aceito, &responde) : -1;
+            if (!responde)
+                continue;
             QStringList l{QStringLiteral("00020001"), aceito ? QStringLiteral("01000") : QStringLiteral("01001")};
             if (!aceito)
                 l << QStringLiteral("0101rejeitada");
@@ -100,8 +111,9 @@ private:
                 l << QStringLiteral("9980") + numero << QStringLiteral("99900");
             l << QStringLiteral("0620") + QString::number(StatusDe(p.operacao, aceito));
             const QByteArray resposta = nfe::BytesSolicitacao(l);
-            QThread::msleep(static_cast<unsigned long>(
-                atrasoMax_ > atrasoMin_ ? std::uniform_int_distribution<int>(atrasoMin_, atrasoMax_)(sorte_) : atrasoMin_));
+            const int atraso =
+                atrasoMax_ > atrasoMin_ ? std::uniform_int_distribution<int>(atrasoMin_, atrasoMax_)(sorte_) : atrasoMin_;
+            QThread::msleep(static_cast<unsigned long>(retido >= 0 ? retido : atraso));
             {
                 std::lock_guard<std::mutex> g(mutex_);
                 respostas_.push_back({p.operacao, numero, aceito, resposta});
