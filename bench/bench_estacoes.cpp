@@ -423,9 +423,8 @@ private:
             ganchos.aposEscrita = [&] { marcas[1] = relogio.nsecsElapsed(); };
             ganchos.aposReserva = [&] { marcas[2] = relogio.nsecsElapsed(); };
             const char *r = mede("df", [&](QString &detalhe) -> const char * {
-                df::Falha f;
                 relogio.start();
-                const ResultadoRegra r = df::GravaDFConf(d, ped, QStringLiteral("CT"), &f, {}, nullptr, ganchos);
+                const ResultadoRegra r = df::GravaDFConf(d, ped, QStringLiteral("CT"), {}, nullptr, ganchos);
                 if (MostraResultado(r)) {
                     const qint64 fim = relogio.nsecsElapsed();
                     std::printf("fase df %.2f %.2f %.2f %.2f\n", double(marcas[0]) / 1e6, double(marcas[1] - marcas[0]) / 1e6,

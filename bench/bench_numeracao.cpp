@@ -210,7 +210,6 @@ int estacao(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         df::DadosDFConf d = dadosForm(df::ProximoNumero());
-        df::Falha f;
         respostas.ultima.clear();
         df::GanchosDFConf ganchos;
         int antesDaTrava = -1;
@@ -222,7 +221,7 @@ int estacao(int argc, char **argv)
         QElapsedTimer confirmando;
         ganchos.aposReserva = [&] { confirmando.start(); };
         const int comandos0 = comandos;
-        const ResultadoRegra r = df::GravaDFConf(d, pedido, QStringLiteral("01"), &f, {}, nullptr, ganchos);
+        const ResultadoRegra r = df::GravaDFConf(d, pedido, QStringLiteral("01"), {}, nullptr, ganchos);
         MostraResultado(r);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const double msTrava = naTrava.isValid() ? double(naTrava.nsecsElapsed()) / 1e6 : 0;

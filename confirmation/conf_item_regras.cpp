@@ -282,6 +282,52 @@ QString ExcluiVinculadosEm(db::GravacaoConjunta &g, const QString &codVinc)
 
 namespace vx::confirmacao {
 
+QString PerguntaAcimaDoAberto(const QuantidadesDoAcrescimo &q)
+{
+    if (q.comGrade || q.digitadas[0] <= q.aberto[0])
+        return QString();
+    return QStringLiteral("Qt. Pedido : ") + q.pedido[0].paraTexto() + QStringLiteral("\rQt. Confirmado : ")
+           + (q.pedido[0] - q.aberto[0]).paraTexto() + QStringLiteral("\rQt. Restante : ") + q.aberto[0].paraTexto()
+           + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
+                            "informada no pedido e já confirmada!\r\rDeseja continuar ?");
+}
+
+ResultadoRegra ConfereQuantidadesAcrescimo(const QuantidadesDoAcrescimo &q)
+{
+    const QString cancelada = QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada.");
+    if (!q.comGrade) {
+        const Fixo d = q.digitadas[0];
+        if (q.estoque && (q.fator * d).arredonda(4) > (*q.estoque)[0])
+            return ResultadoRegra::recusa(QStringLiteral("Estoque atual : ") + (*q.estoque)[0].paraTexto() + QLatin1Char(' ')
+                                          + q.unidEstoque + QStringLiteral("\rQuantidade informada : ") + d.paraTexto()
+                                          + QLatin1Char(' ') + q.unid + cancelada);
+        return ResultadoRegra();
+    }
+    for (size_t i = 0; i < size_t(QtSlots); ++i) {
+        if (!q.informadas[i])
+            continue;
+        const Fixo d = q.digitadas[i];
+        const QString tam = q.nomesTam.value(int(i));
+        if (d > q.aberto[i])
+            return ResultadoRegra::recusa(
+                QStringLiteral("Tamanho : ") + tam + QStringLiteral("\rQt. Pedido : ") + q.pedido[i].paraTexto()
+                    + QStringLiteral("\rQt. Confirmado : ") + (q.pedido[i] - q.aberto[i]).paraTexto()
+                    + QStringLiteral("\rQt. Restante : ") + q.aberto[i].paraTexto()
+                    + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
+                                     "informada no pedido e já confirmada!"),
+                TipoMsg::Cuidado);
+        if (q.estoque && d > (*q.estoque)[i])
+            return ResultadoRegra::recusa(QStringLiteral("Estoque atual no tamanho ") + tam + QStringLiteral(" : ")
+                                          + (*q.estoque)[i].paraTexto() + QStringLiteral("\rQuantidade informada : ")
+                                          + d.paraTexto() + cancelada);
+    }
+    return ResultadoRegra();
+}
+
+} // namespace vx::confirmacao
+
+namespace vx::confirmacao {
+
 ResultadoRegra RegravaTotais(const QString &codConf, const QString &codPed, db::Conexao *conexao)
 {
     std::unique_ptr<db::GravacaoConjunta> g = NovaGravacao(conexao);

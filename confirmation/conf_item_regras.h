@@ -15,6 +15,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <QStringList>
+
+#include <array>
 #include <optional>
 
 namespace vx::db {
@@ -61,6 +64,26 @@ std::optional<Cabecalho> LeCabecalho(const QString &codConf, const QString &codP
 // "Produto : A - desc\rCor : 001 - AZUL\rTipo : 001 - PAR[\rGrade : G1]\r\r"
 QString BlocoItem(const QString &codProd, const QString &prod, const QString &codCor, const QString &cor,
                   const QString &codTipo, const QString &tipo, const QString *grade);
+
+// A partial confirmation's typed quantities, checked against what the order item still has
+// open and against the stock (when the confirmation moves it) before the item is written.
+struct QuantidadesDoAcrescimo {
+    Quantidades pedido{};                  // the order item's
+    Quantidades digitadas{};
+    Quantidades aberto{};                  // what the order still has open
+    std::optional<Quantidades> estoque;    // when the confirmation moves stock
+    bool comGrade = false;
+    std::array<bool, QtSlots> informadas{};   // with grid: the sizes typed (the others are not checked)
+    QStringList nomesTam;                  // with grid: the sizes' names
+    Exato fator = Exato(1);                // without grid: the typed unit to the stock's
+    QString unid, unidEstoque;             // without grid: the typed unit and the stock's
+};
+// Without grid a quantity beyond what the order has open is the user's call: the question
+// the form asks (empty when the quantity is within it).
+QString PerguntaAcimaDoAberto(const QuantidadesDoAcrescimo &q);
+// Refused (what is open and confirmed, or the stock, named) when a size typed is beyond what
+// the order has open (with grid; a warning) or beyond the stock.
+ResultadoRegra ConfereQuantidadesAcrescimo(const QuantidadesDoAcrescimo &q);
 
 // Adds an item to an open partial confirmation (its header is made on the first item,
 // with a new identifier): when substitui names a confirmed item of it, that item is

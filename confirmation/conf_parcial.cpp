@@ -590,52 +590,17 @@ confirmacao::Quantidades TFPAConfP::estoqueParaAcrescimo(const ItemPedido &item,
     return estoqueAtual;
 }
 
-// Each size typed against what the order still has open and against the stock; false,
-// after saying why, when one is beyond them.  Without grid, a quantity beyond the order's
-// is asked about, and accepted (aceita) when the user says so.
-bool TFPAConfP::confereQuantidades(const ItemPedido &item, const Quantidades &qt, const Quantidades &aberto,
-                                   const Quantidades *estoqueAtual, const Exato &fator, const QString &unidEstoque,
-                                   bool &aceita)
+// Each size typed against what the order still has open and against the stock: none, after
+// saying why, when one is beyond them.  Without grid, a quantity beyond the order's is asked
+// about: true when the user accepted it.
+std::optional<bool> TFPAConfP::confereQuantidades(const QuantidadesDoAcrescimo &q)
 {
-    if (ComGrade) {
-        for (int n = 1; n <= QtSlots; ++n) {
-            if (edQt(n)->text().trimmed().isEmpty())
-                continue;
-            const Fixo q = qt[size_t(n - 1)];
-            const size_t i = size_t(n - 1);
-            if (q > aberto[i]) {
-                MsgCuidado(QStringLiteral("Tamanho : ") + nomesSlot(n) + QStringLiteral("\rQt. Pedido : ")
-                           + geral(item.qt[i]) + QStringLiteral("\rQt. Confirmado : ") + geral(item.qt[i] - aberto[i])
-                           + QStringLiteral("\rQt. Restante : ") + geral(aberto[i])
-                           + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
-                                            "informada no pedido e já confirmada!"));
-                return false;
-            }
-            if (estoqueAtual && q > (*estoqueAtual)[i]) {
-                MsgErro(QStringLiteral("Estoque atual no tamanho ") + nomesSlot(n) + QStringLiteral(" : ")
-                        + geral((*estoqueAtual)[i]) + QStringLiteral("\rQuantidade informada : ") + geral(q)
-                        + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada."));
-                return false;
-            }
-        }
-        return true;
-    }
-    const Fixo q = qt[0];
-    if (q > aberto[0]) {
-        if (!MsgSimNao(QStringLiteral("Qt. Pedido : ") + geral(item.qt[0]) + QStringLiteral("\rQt. Confirmado : ")
-                       + geral(item.qt[0] - aberto[0]) + QStringLiteral("\rQt. Restante : ") + geral(aberto[0])
-                       + QStringLiteral("\r\rQuantidade informada na confirmação é maior que a quantidade "
-                                        "informada no pedido e já confirmada!\r\rDeseja continuar ?")))
-            return false;
-        aceita = true;
-    }
-    if (estoqueAtual && (fator * q).arredonda(4) > (*estoqueAtual)[0]) {
-        MsgErro(QStringLiteral("Estoque atual : ") + geral((*estoqueAtual)[0]) + QLatin1Char(' ') + unidEstoque
-                + QStringLiteral("\rQuantidade informada : ") + geral(q) + QLatin1Char(' ') + ui->EdUnid->text()
-                + QStringLiteral("\r\rQuantidade informada é maior que estoque atual.  Confirmação cancelada."));
-        return false;
-    }
-    return true;
+    const QString pergunta = PerguntaAcimaDoAberto(q);
+    if (!pergunta.isEmpty() && !MsgSimNao(pergunta))
+        return std::nullopt;
+    if (!MostraResultado(ConfereQuantidadesAcrescimo(q)))
+        return std::nullopt;
+    return !pergunta.isEmpty();
 }
 
 // The product already in this confirmation is replaced only when the user confirms its
@@ -707,8 +672,22 @@ void TFPAConfP::BtnAcrescClick()
         estoqueParaAcrescimo(item, existente && baixa ? &*existente : nullptr, fatorExistente);
     const ItemConf chave{codPed(), item.codProd, item.codCor, item.codTipo, item.grade};
     const Quantidades aberto = QtAberta(chave, item.qt, ComGrade, codConf());
-    bool aceita = false;
-    if (!confereQuantidades(item, qt, aberto, baixa ? &estoqueAtual : nullptr, fator, unidEstoque, aceita)) {
+    QuantidadesDoAcrescimo conferencia;
+    conferencia.pedido = item.qt;
+    conferencia.digitadas = qt;
+    conferencia.aberto = aberto;
+    if (baixa)
+        conferencia.estoque = estoqueAtual;
+    conferencia.comGrade = ComGrade;
+    for (int n = 1; n <= QtSlots; ++n) {
+        conferencia.informadas[size_t(n - 1)] = !edQt(n)->text().trimmed().isEmpty();
+        conferencia.nomesTam << nomesSlot(n);
+    }
+    conferencia.fator = fator;
+    conferencia.unid = ui->EdUnid->text();
+    conferencia.unidEstoque = unidEstoque;
+    const std::optional<bool> aceita = confereQuantidades(conferencia);
+    if (!aceita) {
         ReiniciaItem();
         return;
     }
@@ -731,7 +710,7 @@ void TFPAConfP::BtnAcrescClick()
     ic.fator = fator;
     ic.pesoReal = ValorDoCampo(ui->REdPesoReal).paraDouble();
     const ResultadoRegra r =
-        AcrescentaItemParcial(ic, ComGrade, HojeLocal(), aceita, VolumesDe(ui), substitui, fatorExistente);
+        AcrescentaItemParcial(ic, ComGrade, HojeLocal(), *aceita, VolumesDe(ui), substitui, fatorExistente);
     MostraResultado(r);
     if (r.feito() && baixa)
         avisaEstoqueMinimo(item);

@@ -5,6 +5,7 @@
 // quantities delivered now, within what is still open per size slot.  Finishing offers the
 // fiscal document or the payment and the print.
 
+#include "confirmation/conf_item_regras.h"
 #include "confirmation/confirmacao_regras.h"
 #include "core/ui/formbase.h"
 
@@ -91,9 +92,7 @@ private:
     std::optional<confirmacao::Quantidades> quantidadesDigitadas() const;
     confirmacao::Quantidades estoqueParaAcrescimo(const ItemPedido &item, const ItemConfirmadoLido *existente,
                                                   const Exato &fatorExistente) const;
-    bool confereQuantidades(const ItemPedido &item, const confirmacao::Quantidades &qt,
-                            const confirmacao::Quantidades &aberto, const confirmacao::Quantidades *estoqueAtual,
-                            const Exato &fator, const QString &unidEstoque, bool &aceita);
+    std::optional<bool> confereQuantidades(const confirmacao::QuantidadesDoAcrescimo &q);
     bool confirmaSubstituicao(const ItemConfirmadoLido &existente, bool baixa, const Exato &fatorExistente);
     void avisaEstoqueMinimo(const ItemPedido &item) const;
     bool temPagamento() const;

@@ -242,8 +242,10 @@ ResultadoRegraCom<TotalConfirmado> ConfirmaTotal(const DadosConfTotal &d, db::Co
         gen->open();
         const int id = gen->campo(QStringLiteral("ID")).asInteger();
         const std::vector<ItemConfirmado> confirmados = itensAConfirmar(itens, codPed, id, coberto.valor);
-        bool doEstoque = false;
-        const ResultadoRegra gravados = GravaItensConfirmadosEm(*g, confirmados, d.comGrade, d.dia, &doEstoque);
+        const ResultadoRegra negativa = ConfereQuantidadesNegativas(confirmados, d.comGrade);
+        const ResultadoRegra gravados = negativa ? GravaItensConfirmadosEm(*g, confirmados, d.comGrade, d.dia) : negativa;
+        // Past the negative quantities, a refusal is the stock's.
+        const bool doEstoque = negativa && gravados == ResultadoRegra::Recusado;
         if (!gravados.feito()) {
             // The first item the stock rows no longer cover, as the test above words it
             // (the rows read again as they stand now), else as the item's own check does.

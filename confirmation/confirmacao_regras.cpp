@@ -513,14 +513,8 @@ ResultadoRegra recusaEstoqueDosItens(db::GravacaoConjunta &g, const std::vector<
 
 } // namespace
 
-ResultadoRegra GravaItensConfirmadosEm(db::GravacaoConjunta &g, const std::vector<ItemConfirmado> &itens, bool comGrade,
-                                       const QDate &dia, bool *recusaDoEstoque)
+ResultadoRegra ConfereQuantidadesNegativas(const std::vector<ItemConfirmado> &itens, bool comGrade)
 {
-    if (recusaDoEstoque)
-        *recusaDoEstoque = false;
-    // The open quantity of each item is what the order holds of its key (nothing of the
-    // order is confirmed): a negative quantity is all the check of an item added alone
-    // could refuse.
     for (const ItemConfirmado &ic : itens) {
         for (int n = 1; n <= QtSlots; ++n) {
             const Fixo q = ic.qt[size_t(n - 1)];
@@ -534,6 +528,14 @@ ResultadoRegra GravaItensConfirmadosEm(db::GravacaoConjunta &g, const std::vecto
             }
         }
     }
+    return ResultadoRegra();
+}
+
+ResultadoRegra GravaItensConfirmadosEm(db::GravacaoConjunta &g, const std::vector<ItemConfirmado> &itens, bool comGrade,
+                                       const QDate &dia)
+{
+    if (const ResultadoRegra negativa = ConfereQuantidadesNegativas(itens, comGrade); !negativa)
+        return negativa;
     db::DataSet *item = g.conjunto(FModulePA->IBDSPAPedItemC);
     db::AbreVazio(item, {QStringLiteral("select * from PAPedItemC")});
     for (const ItemConfirmado &ic : itens)
@@ -565,8 +567,6 @@ ResultadoRegra GravaItensConfirmadosEm(db::GravacaoConjunta &g, const std::vecto
             g.desfaz();
             const ResultadoRegra recusa = recusaEstoqueDosItens(g, itens, comGrade);
             g.desfaz();
-            if (recusaDoEstoque)
-                *recusaDoEstoque = !recusa.feito();
             // Covered again by now (another station gave stock back meanwhile): the
             // confirmation is tried again by the user.
             return recusa.feito() ? ResultadoRegra::conflito() : recusa;

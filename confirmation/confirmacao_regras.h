@@ -112,9 +112,13 @@ ResultadoRegra GravaItemConfirmadoEm(db::GravacaoConjunta &g, const ItemConfirma
 // stock does not cover refuses, naming the first item in the order's sequence that goes
 // beyond it, as the items confirmed one by one would; the rows written are undone then.  A
 // row changed by another station throws db::RegistroAlterado; the caller commits or rolls
-// back.  *recusaDoEstoque (when given) says whether a refusal is the stock's.
+// back.  Every refusal but the stock's is ConfereQuantidadesNegativas's, checked first.
 ResultadoRegra GravaItensConfirmadosEm(db::GravacaoConjunta &g, const std::vector<ItemConfirmado> &itens, bool comGrade,
-                                       const QDate &dia, bool *recusaDoEstoque = nullptr);
+                                       const QDate &dia);
+// The items of a whole order confirmed at once: the open quantity of each item is what the
+// order holds of its key (nothing of the order is confirmed), so a negative quantity is all
+// the check of an item added alone could refuse.
+ResultadoRegra ConfereQuantidadesNegativas(const std::vector<ItemConfirmado> &itens, bool comGrade);
 void ExcluiItemConfirmadoEm(db::GravacaoConjunta &g, int codigoItem, bool comGrade, const Exato &fator, const QDate &dia);
 // Removes a confirmed item (row CODIGO of PAPEDITEMC) and gives its quantities back to
 // the stock (the day exit row reduced when it exists), in one transaction.

@@ -4,6 +4,7 @@
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
+#include "core/ui/campos.h"
 #include "core/usecundaria.h"
 #include "finance/financeiro_regras.h"
 

@@ -285,6 +285,49 @@ public:
         m_d.acrescenta(m_secao, m_valores);
         m_valores.clear();
     }
+    // The rows of the sections that share their columns.
+    // A partial payment: its document, date and value, the document's kind, due date and
+    // net value, what is left of it and its settlement.
+    void parcial(const db::LinhaLida &l, int codVend)
+    {
+        const bool baixa = l.texto(8).trimmed() == QLatin1String("Sim");
+        coluna(l, 0);
+        data(l, 1);
+        dinheiro(l, 2);
+        coluna(l, 3);
+        data(l, 4);
+        dinheiro(l, 5);
+        texto(baixa ? QStringLiteral("0") : financeiro::TextoValor(l.fixo(6) - l.fixo(7)));
+        coluna(l, 8);
+        vendedor(codVend);
+    }
+    // A receivable or a payable (the same columns): its net value and what was paid.
+    std::pair<Fixo, Fixo> documento(const db::LinhaLida &l)
+    {
+        const Fixo liq = l.fixo(5), pago = l.fixo(7);
+        coluna(l, 0);
+        coluna(l, 1);
+        data(l, 2);
+        data(l, 3);
+        data(l, 4);
+        texto(financeiro::TextoValorMilhar(liq));
+        coluna(l, 6);
+        texto(financeiro::TextoValorMilhar(pago));
+        return std::make_pair(liq, pago);
+    }
+    // A cheque, received or issued, up to its second date: its value.
+    Fixo cheque(const db::LinhaLida &l)
+    {
+        const Fixo valor = l.fixo(5);
+        coluna(l, 2);
+        coluna(l, 0);
+        coluna(l, 1);
+        data(l, 3);
+        data(l, 4);
+        texto(financeiro::TextoValorMilhar(valor));
+        data(l, 6);
+        return valor;
+    }
     // The rows loaded into the table, in the order read.
     void fecha()
     {
@@ -311,45 +354,6 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
     Totais nada;
     Totais &t = soma ? *soma : nada;
     LinhasDaSecao saida(*this, secao);
-    // A partial payment: its document, date and value, the document's kind, due date and
-    // net value, what is left of it and its settlement.
-    auto pc = [&saida](const db::LinhaLida &l, int codVend) {
-        const bool baixa = l.texto(8).trimmed() == QLatin1String("Sim");
-        saida.coluna(l, 0);
-        saida.data(l, 1);
-        saida.dinheiro(l, 2);
-        saida.coluna(l, 3);
-        saida.data(l, 4);
-        saida.dinheiro(l, 5);
-        saida.texto(baixa ? QStringLiteral("0") : financeiro::TextoValor(l.fixo(6) - l.fixo(7)));
-        saida.coluna(l, 8);
-        saida.vendedor(codVend);
-    };
-    // A receivable or a payable (the same columns): its net value and what was paid.
-    auto documento = [&saida](const db::LinhaLida &l) {
-        const Fixo liq = l.fixo(5), pago = l.fixo(7);
-        saida.coluna(l, 0);
-        saida.coluna(l, 1);
-        saida.data(l, 2);
-        saida.data(l, 3);
-        saida.data(l, 4);
-        saida.texto(financeiro::TextoValorMilhar(liq));
-        saida.coluna(l, 6);
-        saida.texto(financeiro::TextoValorMilhar(pago));
-        return std::make_pair(liq, pago);
-    };
-    // A cheque, received or issued, up to its second date: its value.
-    auto cheque = [&saida](const db::LinhaLida &l) {
-        const Fixo valor = l.fixo(5);
-        saida.coluna(l, 2);
-        saida.coluna(l, 0);
-        saida.coluna(l, 1);
-        saida.data(l, 3);
-        saida.data(l, 4);
-        saida.texto(financeiro::TextoValorMilhar(valor));
-        saida.data(l, 6);
-        return valor;
-    };
     switch (Secao(secao)) {
     case SVendas:
         PercorreLidas(SelecaoVendas(f), [&](const db::LinhaLida &l) {
@@ -375,7 +379,7 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         PercorreLidas(SelecaoRec(f), [&](const db::LinhaLida &l) {
             if (!ContaRec(l))
                 return;
-            const auto [liq, pago] = documento(l);
+            const auto [liq, pago] = saida.documento(l);
             saida.vendedor(codVend(l, 8));
             ++t.qtRec;
             t.recLiq += liq;
@@ -384,14 +388,14 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         break;
     case SRecPC:
         PercorreLidas(SelecaoRecPC(f), [&](const db::LinhaLida &l) {
-            pc(l, codVend(l, 9));
+            saida.parcial(l, codVend(l, 9));
             ++t.qtRecPC;
             t.recPC += l.fixo(2);
         });
         break;
     case SRCh:
         PercorreLidas(SelecaoRCh(f), [&](const db::LinhaLida &l) {
-            const Fixo valor = cheque(l);
+            const Fixo valor = saida.cheque(l);
             saida.data(l, 7);
             saida.vendedor(codVend(l, 8));
             ++t.qtRCh;
@@ -402,7 +406,7 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         PercorreLidas(SelecaoPag(f), [&](const db::LinhaLida &l) {
             if (!ContaPag(l))
                 return;
-            const auto [liq, pago] = documento(l);
+            const auto [liq, pago] = saida.documento(l);
             saida.vendedor(0);
             ++t.qtPag;
             t.pagLiq += liq;
@@ -411,14 +415,14 @@ void DadosMoviment::percorre(int secao, const Filtro &f, Totais *soma)
         break;
     case SPagPC:
         PercorreLidas(SelecaoPagPC(f), [&](const db::LinhaLida &l) {
-            pc(l, 0);
+            saida.parcial(l, 0);
             ++t.qtPagPC;
             t.pagPC += l.fixo(2);
         });
         break;
     case SECh:
         PercorreLidas(SelecaoECh(f), [&](const db::LinhaLida &l) {
-            const Fixo valor = cheque(l);
+            const Fixo valor = saida.cheque(l);
             saida.vendedor(0);
             ++t.qtECh;
             t.ech += valor;

@@ -180,10 +180,10 @@ bool TFCadastroFiscal::MEdIdentExit()
 
 bool TFCadastroFiscal::EdCodEmpExit()
 {
-    QString t = EdCodEmp->text();
-    if (!MostraResultado(registros::ConfereLoja(&t)))
+    const ResultadoRegraCom<QString> loja = registros::ConfereLoja(EdCodEmp->text());
+    if (!MostraResultado(loja))
         return false;
-    EdCodEmp->setText(t);
+    EdCodEmp->setText(loja.valor);
     return true;
 }
 

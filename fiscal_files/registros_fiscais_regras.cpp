@@ -111,15 +111,14 @@ QString MsgFaltaContabilista(const QString &nome)
     return QStringLiteral("Tem que ser informado \"%1\" do contabilista.").arg(nome);
 }
 
-ResultadoRegra ConfereLoja(QString *texto)
+ResultadoRegraCom<QString> ConfereLoja(const QString &texto)
 {
-    if (const QString motivo = MotivoInteiro(*texto); !motivo.isEmpty())
+    if (const QString motivo = MotivoInteiro(texto); !motivo.isEmpty())
         return ResultadoRegra::recusa(motivo);
-    const int n = LeInteiro(*texto);
+    const int n = LeInteiro(texto);
     if (n < 0 || n > 99)
         return ResultadoRegra::recusa(QStringLiteral("O número informado não é um inteiro válido."));
-    *texto = ZeroEsquerda(QString::number(n), 2);
-    return ResultadoRegra();
+    return ResultadoRegraCom<QString>::feitoCom(ZeroEsquerda(QString::number(n), 2));
 }
 
 QString PeriodoDeMesAno(const QString &mesAno)

@@ -42,8 +42,8 @@ QString MsgFaltaTransmissor(const QString &nome);
 QString MsgFaltaContabilista(const QString &nome);
 
 // "Nº da Empresa": an integer shown with two digits ("7" -> "07"); refused (with
-// ValidaInteiro's message) for anything else, an empty text included.
-ResultadoRegra ConfereLoja(QString *texto);
+// ValidaInteiro's message) for anything else, an empty text included.  The text to show.
+ResultadoRegraCom<QString> ConfereLoja(const QString &texto);
 
 // --- Other credits and debits ------------------------------------------------------------
 

@@ -66,12 +66,14 @@ void TFSEFAZ_CE::BtnGerarClick()
     if (!BtnGerar->isEnabled())
         return;
     sefaz::PedidoSefaz pedido;
-    const ResultadoRegra periodo = sefaz::LePeriodo(MEdInicial->text(), MEdFinal->text(), pedido.inicio, pedido.fim);
+    const ResultadoRegraCom<sefaz::PeriodoSefaz> periodo = sefaz::LePeriodo(MEdInicial->text(), MEdFinal->text());
     if (!MostraResultado(periodo)) {
         if (!Foca(periodo))
             MEdFinal->setFocus();
         return;
     }
+    pedido.inicio = periodo.valor.inicio;
+    pedido.fim = periodo.valor.fim;
     pedido.pasta = DirListBoxDest->text().trimmed();
     if (const QString motivo = MotivoPastaInvalida(pedido.pasta); !motivo.isEmpty()) {
         MsgErro(QStringLiteral("Pasta de destino inválida: %1.").arg(motivo));

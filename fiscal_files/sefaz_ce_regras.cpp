@@ -313,7 +313,7 @@ QString BuscaNumProd(const QString &codigo)
     return ZeroEsquerda(QString::number(t.recNo() + 1), 5);
 }
 
-ResultadoRegra LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim)
+ResultadoRegraCom<PeriodoSefaz> LePeriodo(const QString &mesInicial, const QString &mesFinal)
 {
     const QString i = QStringLiteral("01/") + mesInicial;
     if (!ConfereData(i))
@@ -321,9 +321,8 @@ ResultadoRegra LePeriodo(const QString &mesInicial, const QString &mesFinal, QDa
     const QDate primeiroFinal = LeData(QStringLiteral("01/") + mesFinal);
     if (!primeiroFinal.isValid())
         return ResultadoRegra::recusa(QStringLiteral("Período final inválido"), TipoMsg::Erro, QStringLiteral("MEdFinal"));
-    inicio = LeData(i);
-    fim = QDate(primeiroFinal.year(), primeiroFinal.month(), primeiroFinal.daysInMonth());
-    return ResultadoRegra();
+    return ResultadoRegraCom<PeriodoSefaz>::feitoCom(
+        {LeData(i), QDate(primeiroFinal.year(), primeiroFinal.month(), primeiroFinal.daysInMonth())});
 }
 
 namespace {
@@ -741,31 +740,114 @@ int PassosGeracao(bool inventario)
 
 // --- the live tables ---
 
-// Each pass reads its documents' headers, then their items by one join of the same documents
-// to their items (a select per block of documents cost the engine several times the rows).
-// The join pairs an item with its own document, by the whole key: the code, and the supplier
-// (and model) of a received one, a null the same as a null (a model as an empty one); the item
-// goes to the document of the row the join names.  Items in SEQ order (nulls first, as the
-// engine orders them; items of the same SEQ as they were read).
-DocumentosSefaz FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
-{
-    DocumentosSefaz lidos;
-    std::vector<DocSefaz> &docs = lidos.docs;
-    fixo::TextosRepetidos textos, textosCab;
-    // The products by the bytes of their four columns as a row brings them.
-    QHash<ChaveBytes, int> produtos;
-    std::vector<char> chaveProduto;
-    db::Conexao *cx = FModuleSif->conexao();
-    db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
-    tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
-    tr.inicia();
+namespace {
+
+// The reading of the period's documents: the transaction, the documents read so far, and the
+// products and texts they share.  Each pass reads its documents' headers, then their items by
+// one join of the same documents to their items (a select per block of documents cost the
+// engine several times the rows).  The join pairs an item with its own document, by the whole
+// key: the code, and the supplier (and model) of a received one, a null the same as a null (a
+// model as an empty one); the item goes to the document of the row the join names.  Items in
+// SEQ order (nulls first, as the engine orders them; items of the same SEQ as they were read).
+class LeituraDocumentos {
+public:
+    LeituraDocumentos(db::Conexao *cx, db::Transacao &tr, const QDate &inicio, const QDate &fim)
+        : cx_(cx), tr_(tr), periodo_{inicio, fim}
+    {
+    }
+
+    // sqlCab selects CODIGO, OPERACAO, DTEMISSAO, UF (CODFORNEC, MODELO), RDB$DB_KEY; sqlItens
+    // CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, the document's RDB$DB_KEY.
+    void le(OrigemDoc origem, const QString &sqlCab, const QString &sqlItens)
+    {
+        const size_t primeiro = lidos_.docs.size();
+        QHash<ChaveBytes, size_t> porLinha;
+        leCabecalhos(origem, sqlCab, porLinha);
+        if (lidos_.docs.size() != primeiro)
+            leItens(primeiro, sqlItens, porLinha);
+    }
+
+    DocumentosSefaz toma() { return std::move(lidos_); }
+
+private:
+    // The documents' headers, each one's row (its RDB$DB_KEY) in porLinha.
+    void leCabecalhos(OrigemDoc origem, const QString &sql, QHash<ChaveBytes, size_t> &porLinha)
+    {
+        std::vector<DocSefaz> &docs = lidos_.docs;
+        const bool recebido = origem != OrigemDoc::Emitido;
+        const bool materiaPrima = origem == OrigemDoc::MateriaPrima;
+        cx_->percorreLidas(tr_, sql, periodo_, [&](const db::LinhaLida &r) {
+            DocSefaz d;
+            d.origem = origem;
+            d.codigo = r.nulo(0) ? QString() : r.texto(0);
+            // The operation, state, supplier and model repeat from document to document: one
+            // text each, shared, not one per document.
+            d.operacao = textosCab_.toma(r, 1);
+            d.dtEmissao = r.data(2);
+            d.uf = textosCab_.toma(r, 3);
+            int c = 4;
+            if (recebido)
+                d.codFornec = textosCab_.toma(r, c++);
+            if (materiaPrima)
+                d.modelo = textosCab_.toma(r, c++);
+            porLinha.insert(r.bytes(c), docs.size());
+            docs.push_back(std::move(d));
+            return true;
+        });
+    }
+
+    // The items of the documents from `primeiro` on.  The items of one document come
+    // together: they are gathered in a buffer kept from document to document and put into
+    // their document at once (one allocation of the right size, where an item at a time grew
+    // it several times), their SEQs beside them (null first); a document whose items did not
+    // come in SEQ order is put in order afterwards.
+    void leItens(size_t primeiro, const QString &sql, const QHash<ChaveBytes, size_t> &porLinha)
+    {
+        std::vector<DocSefaz> &docs = lidos_.docs;
+        std::vector<std::vector<fixo::SeqItem>> seqs(docs.size() - primeiro);
+        std::vector<ItemSefaz> lote;
+        std::vector<fixo::SeqItem> loteSeqs;
+        size_t doLote = 0;
+        auto fechaLote = [&] {
+            if (lote.empty())
+                return;
+            std::vector<ItemSefaz> &itens = docs[primeiro + doLote].itens;
+            std::vector<fixo::SeqItem> &s = seqs[doLote];
+            itens.reserve(itens.size() + lote.size());
+            s.reserve(s.size() + loteSeqs.size());
+            itens.insert(itens.end(), lote.begin(), lote.end());
+            s.insert(s.end(), loteSeqs.begin(), loteSeqs.end());
+            lote.clear();
+            loteSeqs.clear();
+        };
+        constexpr int colLinha = 7;
+        cx_->percorreLidas(tr_, sql, periodo_, [&](const db::LinhaLida &r) {
+            const QByteArrayView linha = r.cru(colLinha);
+            const auto alvo = porLinha.constFind(linha.isEmpty() ? r.bytes(colLinha)
+                                                                 : QByteArray::fromRawData(linha.data(), linha.size()));
+            if (alvo == porLinha.constEnd())
+                return true;
+            const size_t i = *alvo - primeiro;
+            if (i != doLote) {
+                fechaLote();
+                doLote = i;
+            }
+            lote.push_back(ItemSefaz{produtoDaLinha(r), r.fixo(4), r.fixo(5)});
+            loteSeqs.push_back(r.nulo(6) ? fixo::SeqItem(false, 0) : fixo::SeqItem(true, r.inteiro(6)));
+            return true;
+        });
+        fechaLote();
+        for (size_t i = 0; i < seqs.size(); ++i)
+            fixo::OrdenaPorSeq(seqs[i], docs[primeiro + i].itens);
+    }
 
     // The product of the row's first four columns (CODPROD, PROD, UNID, CODICMS), named once:
-    // known by their bytes (a null apart from an empty text), their texts taken the first time.
-    // The key is written straight into a buffer kept from row to row: a mark per column (null,
-    // the column's bytes, or the UTF-16 of a column that comes only as text), its length and
-    // its bytes.
-    auto produtoDaLinha = [&](const db::LinhaLida &r) {
+    // known by their bytes (a null apart from an empty text), their texts taken the first
+    // time.  The key is written straight into a buffer kept from row to row: a mark per
+    // column (null, the column's bytes, or the UTF-16 of a column that comes only as text),
+    // its length and its bytes.
+    int produtoDaLinha(const db::LinhaLida &r)
+    {
         QByteArrayView partes[4];
         QString textos4[4];
         char marcas[4];
@@ -787,9 +869,9 @@ DocumentosSefaz FonteSefazBanco::documentos(const QDate &inicio, const QDate &fi
             partes[c] = b;
             tamanho += 1 + sizeof(qint32) + size_t(b.size());
         }
-        if (chaveProduto.size() < tamanho)
-            chaveProduto.resize(std::max(tamanho, size_t(256)));
-        char *p = chaveProduto.data();
+        if (chaveProduto_.size() < tamanho)
+            chaveProduto_.resize(std::max(tamanho, size_t(256)));
+        char *p = chaveProduto_.data();
         for (int c = 0; c < 4; ++c) {
             *p++ = marcas[c];
             if (marcas[c] == '\0')
@@ -801,106 +883,56 @@ DocumentosSefaz FonteSefazBanco::documentos(const QDate &inicio, const QDate &fi
                 std::memcpy(p, partes[c].data(), size_t(n));
             p += n;
         }
-        const auto visto = produtos.constFind(QByteArray::fromRawData(chaveProduto.data(), qsizetype(tamanho)));
-        if (visto != produtos.constEnd())
+        const auto visto = produtos_.constFind(QByteArray::fromRawData(chaveProduto_.data(), qsizetype(tamanho)));
+        if (visto != produtos_.constEnd())
             return *visto;
-        const int novo = int(lidos.produtos.size());
-        lidos.produtos.push_back(ProdutoSefaz{textos.toma(r, 0), textos.toma(r, 1), textos.toma(r, 2), textos.toma(r, 3)});
-        produtos.insert(QByteArray(chaveProduto.data(), qsizetype(tamanho)), novo);
+        const int novo = int(lidos_.produtos.size());
+        lidos_.produtos.push_back(ProdutoSefaz{textos_.toma(r, 0), textos_.toma(r, 1), textos_.toma(r, 2), textos_.toma(r, 3)});
+        produtos_.insert(QByteArray(chaveProduto_.data(), qsizetype(tamanho)), novo);
         return novo;
-    };
+    }
 
-    // sqlCab selects CODIGO, OPERACAO, DTEMISSAO, UF (CODFORNEC, MODELO), RDB$DB_KEY; sqlItens
-    // CODPROD, PROD, UNID, CODICMS, QUANT, VRLIQ, SEQ, the document's RDB$DB_KEY.
-    auto le = [&](OrigemDoc origem, const QString &sqlCab, const QString &sqlItens) {
-        const QVariantList periodo{inicio, fim};
-        const size_t primeiro = docs.size();
-        QHash<ChaveBytes, size_t> porLinha;
-        const bool recebido = origem != OrigemDoc::Emitido;
-        const bool materiaPrima = origem == OrigemDoc::MateriaPrima;
-        cx->percorreLidas(tr, sqlCab, periodo, [&](const db::LinhaLida &r) {
-            DocSefaz d;
-            d.origem = origem;
-            d.codigo = r.nulo(0) ? QString() : r.texto(0);
-            // The operation, state, supplier and model repeat from document to document: one
-            // text each, shared, not one per document.
-            d.operacao = textosCab.toma(r, 1);
-            d.dtEmissao = r.data(2);
-            d.uf = textosCab.toma(r, 3);
-            int c = 4;
-            if (recebido)
-                d.codFornec = textosCab.toma(r, c++);
-            if (materiaPrima)
-                d.modelo = textosCab.toma(r, c++);
-            porLinha.insert(r.bytes(c), docs.size());
-            docs.push_back(std::move(d));
-            return true;
-        });
-        if (docs.size() == primeiro)
-            return;
-        // The items of one document come together: they are gathered in a buffer kept from
-        // document to document and put into their document at once (one allocation of the
-        // right size, where an item at a time grew it several times), their SEQs beside them
-        // (null first); a document whose items did not come in SEQ order is put in order
-        // afterwards.
-        std::vector<std::vector<fixo::SeqItem>> seqs(docs.size() - primeiro);
-        std::vector<ItemSefaz> lote;
-        std::vector<fixo::SeqItem> loteSeqs;
-        size_t doLote = 0;
-        auto fechaLote = [&] {
-            if (lote.empty())
-                return;
-            std::vector<ItemSefaz> &itens = docs[primeiro + doLote].itens;
-            std::vector<fixo::SeqItem> &s = seqs[doLote];
-            itens.reserve(itens.size() + lote.size());
-            s.reserve(s.size() + loteSeqs.size());
-            itens.insert(itens.end(), lote.begin(), lote.end());
-            s.insert(s.end(), loteSeqs.begin(), loteSeqs.end());
-            lote.clear();
-            loteSeqs.clear();
-        };
-        constexpr int colLinha = 7;
-        cx->percorreLidas(tr, sqlItens, periodo, [&](const db::LinhaLida &r) {
-            const QByteArrayView linha = r.cru(colLinha);
-            const auto alvo = porLinha.constFind(linha.isEmpty() ? r.bytes(colLinha)
-                                                                 : QByteArray::fromRawData(linha.data(), linha.size()));
-            if (alvo == porLinha.constEnd())
-                return true;
-            const size_t i = *alvo - primeiro;
-            if (i != doLote) {
-                fechaLote();
-                doLote = i;
-            }
-            lote.push_back(ItemSefaz{produtoDaLinha(r), r.fixo(4), r.fixo(5)});
-            loteSeqs.push_back(r.nulo(6) ? fixo::SeqItem(false, 0) : fixo::SeqItem(true, r.inteiro(6)));
-            return true;
-        });
-        fechaLote();
-        for (size_t i = 0; i < seqs.size(); ++i)
-            fixo::OrdenaPorSeq(seqs[i], docs[primeiro + i].itens);
-    };
+    db::Conexao *cx_;
+    db::Transacao &tr_;
+    const QVariantList periodo_;
+    DocumentosSefaz lidos_;
+    fixo::TextosRepetidos textos_, textosCab_;
+    // The products by the bytes of their four columns as a row brings them.
+    QHash<ChaveBytes, int> produtos_;
+    std::vector<char> chaveProduto_;
+};
+
+} // namespace
+
+DocumentosSefaz FonteSefazBanco::documentos(const QDate &inicio, const QDate &fim)
+{
+    db::Conexao *cx = FModuleSif->conexao();
+    db::Transacao tr(cx, QStringLiteral("IBTrSEFAZ_CE"));
+    tr.setIsolamento(db::Transacao::Isolamento::LeituraLeve);
+    tr.inicia();
+    LeituraDocumentos leitura(cx, tr, inicio, fim);
     const QString colItens = QStringLiteral("select i.CODPROD, i.PROD, i.UNID, i.CODICMS, i.QUANT, i.VRLIQ, i.SEQ, d.RDB$DB_KEY ");
-    le(OrigemDoc::MateriaPrima,
-       QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, MODELO, RDB$DB_KEY from MPDF where Flag <> 3 "
-                      "and DtEnt between ? and ? and ITEM = 'Sim' order by DtEmissao, Codigo"),
-       colItens
-           + QStringLiteral("from MPDF d join MPDFITEM i on i.CodDF = d.Codigo and i.CodFornec is not distinct from d.CodFornec "
-                            "and coalesce(i.Modelo, '') = coalesce(d.Modelo, '') where d.Flag <> 3 "
-                            "and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
-    le(OrigemDoc::MaterialDiverso,
-       QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, RDB$DB_KEY from MDDF where Flag <> 3 "
-                      "and DtEnt between ? and ? and ITEM = 'Sim' order by DtEmissao, Codigo"),
-       colItens
-           + QStringLiteral("from MDDF d join MDDFITEM i on i.CodDF = d.Codigo and i.CodFornec is not distinct from d.CodFornec "
-                            "where d.Flag <> 3 and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
-    le(OrigemDoc::Emitido,
-       QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, RDB$DB_KEY from PADF where Flag <> 3 "
-                      "and DtEmissao between ? and ? order by DtEmissao, Codigo"),
-       colItens
-           + QStringLiteral("from PADF d join PADFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
-                            "and d.DtEmissao between ? and ? and i.Flag <> 3"));
+    leitura.le(OrigemDoc::MateriaPrima,
+               QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, MODELO, RDB$DB_KEY from MPDF where Flag <> 3 "
+                              "and DtEnt between ? and ? and ITEM = 'Sim' order by DtEmissao, Codigo"),
+               colItens
+                   + QStringLiteral("from MPDF d join MPDFITEM i on i.CodDF = d.Codigo and i.CodFornec is not distinct from d.CodFornec "
+                                    "and coalesce(i.Modelo, '') = coalesce(d.Modelo, '') where d.Flag <> 3 "
+                                    "and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
+    leitura.le(OrigemDoc::MaterialDiverso,
+               QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, CODFORNEC, RDB$DB_KEY from MDDF where Flag <> 3 "
+                              "and DtEnt between ? and ? and ITEM = 'Sim' order by DtEmissao, Codigo"),
+               colItens
+                   + QStringLiteral("from MDDF d join MDDFITEM i on i.CodDF = d.Codigo and i.CodFornec is not distinct from d.CodFornec "
+                                    "where d.Flag <> 3 and d.DtEnt between ? and ? and d.ITEM = 'Sim' and i.Flag <> 3"));
+    leitura.le(OrigemDoc::Emitido,
+               QStringLiteral("select CODIGO, OPERACAO, DTEMISSAO, UF, RDB$DB_KEY from PADF where Flag <> 3 "
+                              "and DtEmissao between ? and ? order by DtEmissao, Codigo"),
+               colItens
+                   + QStringLiteral("from PADF d join PADFITEM i on i.CodDF = d.Codigo where d.Flag <> 3 "
+                                    "and d.DtEmissao between ? and ? and i.Flag <> 3"));
     tr.rollback();
-    return lidos;
+    return leitura.toma();
 }
 
 std::vector<InventSefaz> FonteSefazBanco::inventario(const QString &periodoIni, const QString &periodoFim)

@@ -151,6 +151,9 @@ QString Numero(Fixo valor, int decimais, int layout, int largura);
 
 // The typed months ("mm/yyyy") as the first and last days of the period; refused with
 // "Período inicial inválido" (field MEdInicial) or "Período final inválido" (MEdFinal).
-ResultadoRegra LePeriodo(const QString &mesInicial, const QString &mesFinal, QDate &inicio, QDate &fim);
+struct PeriodoSefaz {
+    QDate inicio, fim;
+};
+ResultadoRegraCom<PeriodoSefaz> LePeriodo(const QString &mesInicial, const QString &mesFinal);
 
 } // namespace vx::sefaz

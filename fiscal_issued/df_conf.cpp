@@ -238,9 +238,8 @@ void preencheCabecalhoDF(db::DataSet *h, const DadosDFConf &d, db::DataSet *cli,
 class GravacaoDFConf
 {
 public:
-    GravacaoDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha &f, GravacaoConjunta &g,
-                   db::Conexao *conexao)
-        : d_(d), codPed_(codPed), codConf_(codConf), f_(f), g_(g), conexao_(conexao), dec_(Decimais()), nfe_(ModoNFe())
+    GravacaoDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, GravacaoConjunta &g, db::Conexao *conexao)
+        : d_(d), codPed_(codPed), codConf_(codConf), g_(g), conexao_(conexao), dec_(Decimais()), nfe_(ModoNFe())
     {
     }
 
@@ -255,22 +254,18 @@ public:
     void confirma();
 
 private:
-    ResultadoRegra parar(int pagina, const QString &campo, const QString &msg)
+    // The form stays, on the field (or the page) to correct.
+    static ResultadoRegra parar(const QString &campo, const QString &msg)
     {
-        f_ = Falha{pagina, campo};
         return ResultadoRegra::recusa(msg, TipoMsg::Erro, campo);
     }
-    ResultadoRegra fechar(const QString &msg)
-    {
-        f_.fecha = true;
-        return ResultadoRegra::recusa(msg);
-    }
+    // The form ends without a document: a refusal that names no field.
+    static ResultadoRegra fechar(const QString &msg) { return ResultadoRegra::recusa(msg); }
     QString cabPedido() const { return QStringLiteral("Número do Pedido : ") + codPed_; }
     QString cabConf() const { return cabPedido() + QStringLiteral("\rNúmero da Confirmação : ") + codConf_; }
 
     DadosDFConf &d_;
     const QString &codPed_, &codConf_;
-    Falha &f_;
     GravacaoConjunta &g_;
     db::Conexao *conexao_;
     const int dec_;
@@ -400,12 +395,12 @@ std::optional<ResultadoRegra> GravacaoDFConf::confereCampos()
     };
     for (const auto &[falta, pagina, campo, nome] : campos)
         if (falta)
-            return parar(pagina, QString::fromLatin1(campo), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
+            return parar(QString::fromLatin1(campo), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(nome));
     if (d.qtParc < 1)
-        return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
+        return parar(QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
     const int qtDup = Controle::InteiroDoControle(QStringLiteral("DFEQTDUP"));
     if (qtDup < d.qtParc)
-        return parar(1, QStringLiteral("IEdQtParc"),
+        return parar(QStringLiteral("IEdQtParc"),
                      QStringLiteral("Foram detectadas ") + QString::number(d.qtParc)
                          + QStringLiteral(" Duplicatas.  Seu Documento Fiscal está configurada para aceitar ")
                          + QStringLiteral(" apenas ") + QString::number(qtDup)
@@ -422,12 +417,12 @@ std::optional<ResultadoRegra> GravacaoDFConf::calcula()
                                   QStringLiteral("and Util = 'Sim'"), QStringLiteral("and Codigo = cast(:C as char(5))")},
                                  {{QStringLiteral("C"), d_.cfop1.trimmed()}});
     if (cfop->isEmpty())
-        return parar(0, QStringLiteral("MEdCFOP1"),
+        return parar(QStringLiteral("MEdCFOP1"),
                      QStringLiteral("CFOP : ") + d_.cfop1 + QStringLiteral("\r\rFalha na localização do CFOP.  Tente novamente!"));
     const Fixo aliq =
         cfop->campo(pjPedido_.trimmed() == QLatin1String("Sim") ? QStringLiteral("ALIQPJ") : QStringLiteral("ALIQPF")).asFixo();
     if (const QString falta = leLinhasDF(itens_, aliq, dec_, linhas_); !falta.isEmpty())
-        return parar(1, QString(), falta);
+        return parar(QStringLiteral("TabProduto"), falta);
     cab_ = calculaCabecalhoDF(d_, linhas_, dec_, texto(cli_, "SUFRAMA"),
                               clienteSimples_ ? std::pair<Fixo, Fixo>() : std::make_pair(simplesAliq_, simplesVr_), &somas_);
     // The duplicatas divide the document's total as it is stored (after any SUFRAMA
@@ -443,7 +438,7 @@ std::optional<ResultadoRegra> GravacaoDFConf::calcula()
     dp_.prazoRest = d_.prazoRest;
     dp_.jrMes = d_.jrMes;
     if (!calculaParcelas())
-        return parar(1, QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
+        return parar(QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
     return std::nullopt;
 }
 
@@ -514,7 +509,7 @@ std::optional<ResultadoRegra> GravacaoDFConf::numera()
 {
     if (QString recusa; !BloqueiaNumeracao(g_, &recusa)) {
         g_.desfaz();
-        return parar(0, QStringLiteral("EdCodigo"), recusa);
+        return parar(QStringLiteral("EdCodigo"), recusa);
     }
     const std::optional<QString> livre = ProximoSeUsadoPorOutros(d_.numero, g_);
     if (!livre)
@@ -523,7 +518,7 @@ std::optional<ResultadoRegra> GravacaoDFConf::numera()
     if (!nfe_ && !NumeroNoAIDF(proximo, g_)) {
         g_.desfaz();
         d_.numero = proximo;
-        return parar(0, QStringLiteral("EdCodigo"),
+        return parar(QStringLiteral("EdCodigo"),
                      QString::fromUtf8(MsgNumeroUtilizado) + QStringLiteral("\r\rNúmero ") + proximo
                          + QStringLiteral(" : Documento fiscal não informado no AIDF"));
     }
@@ -561,21 +556,17 @@ void GravacaoDFConf::confirma()
 
 } // namespace
 
-ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
-                           const PedeSimples &pedeSimples, db::Conexao *conexao, const GanchosDFConf &ganchos)
+ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, const PedeSimples &pedeSimples,
+                           db::Conexao *conexao, const GanchosDFConf &ganchos)
 {
-    Falha semUso;
-    Falha &f = falha ? *falha : semUso;
-    if (const QString recusa = confereNumeroDF(d, conexao); !recusa.isEmpty()) {
-        f = Falha{0, QStringLiteral("EdCodigo")};
-        return ResultadoRegra::recusa(recusa, TipoMsg::Erro, f.campo);
-    }
+    if (const QString recusa = confereNumeroDF(d, conexao); !recusa.isEmpty())
+        return ResultadoRegra::recusa(recusa, TipoMsg::Erro, QStringLiteral("EdCodigo"));
     // Reads what is committed, so that the locks taken late lock the rows as they stand
     // then, whatever other stations committed since the save began.
     const auto leitura = GravacaoConjunta::Leitura::Confirmada;
     std::unique_ptr<GravacaoConjunta> g =
         conexao ? std::make_unique<GravacaoConjunta>(conexao, leitura) : std::make_unique<GravacaoConjunta>(leitura);
-    GravacaoDFConf gravacao(d, codPed, codConf, f, *g, conexao);
+    GravacaoDFConf gravacao(d, codPed, codConf, *g, conexao);
     try {
         for (auto fase : {&GravacaoDFConf::le, &GravacaoDFConf::confereCliente})
             if (std::optional<ResultadoRegra> parada = (gravacao.*fase)())

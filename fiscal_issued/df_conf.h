@@ -55,13 +55,6 @@ struct DadosDFConf {
     QString refMotivo, refObs, situacao, obs;
 };
 
-// Where a refused save leaves the form: open on a page and field, or ended without a document.
-struct Falha {
-    int pagina = 0;
-    QString campo;       // the widget's name
-    bool fecha = false;  // the form ends without a document
-};
-
 // Points a test uses to act between the steps of a save.
 struct GanchosDFConf {
     std::function<void()> aposLeitura;   // everything read and computed, nothing written yet
@@ -75,11 +68,14 @@ using PedeSimples = std::function<std::pair<Fixo, Fixo>()>;
 
 // Saves the document of confirmation codConf of order codPed.  A number already used when
 // the save begins is replaced in d.numero by the next free one (Parar); one taken by another
-// station during the save gives way to the next free one and d.numero holds it (Gravado;
-// the form tells the user, MsgNumeroTrocado).  Nothing is written on a refusal (falha says
-// where the form stays, or that it ends) nor on a conflict with another station.
-ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, Falha *falha,
-                     const PedeSimples &pedeSimples, db::Conexao *conexao = nullptr, const GanchosDFConf &ganchos = {});
+// station during the save gives way to the next free one and d.numero holds it (done; the
+// form tells the user, MsgNumeroTrocado).  Nothing is written on a refusal nor on a conflict
+// with another station.  A refusal names the form's control to correct (its object name:
+// a field, or the page "TabProduto" for the items' fiscal data), which the form focuses
+// (FormBase::Foca); one that names none (the order or confirmation is gone) ends the form
+// without a document.
+ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, const PedeSimples &pedeSimples,
+                           db::Conexao *conexao = nullptr, const GanchosDFConf &ganchos = {});
 
 extern const char *const MsgNumeroUtilizado;
 // The document was saved under another number than the one proposed.

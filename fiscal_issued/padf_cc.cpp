@@ -128,16 +128,12 @@ CartaDF LeCarta(const QString &numero, db::Conexao *conexao)
     return r;
 }
 
-ResultadoRegra GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, QString *campoFalho, db::Conexao *conexao)
+ResultadoRegra GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, db::Conexao *conexao)
 {
     const QString numero = d.numero.trimmed();
-    auto falta = [campoFalho](const QString &oque, const QString &campo) {
-        if (campoFalho)
-            *campoFalho = campo;
+    auto falta = [](const QString &oque, const QString &campo) {
         return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado ") + oque, TipoMsg::Erro, campo);
     };
-    if (campoFalho)
-        campoFalho->clear();
     const CartaDF atual = LeCarta(numero, conexao);
     if (int(atual.correcoes.size()) >= MaxCorrecoes) {
         return ResultadoRegra::recusa(QString::fromUtf8(MsgLimiteCorrecoes), TipoMsg::Cuidado);

@@ -57,10 +57,9 @@ struct DadosCarta {
     QStringList livres{QString(), QString(), QString(), QString(), QString()};
 };
 // Adds a correction (espec 1 .. 36, text up to 250 characters), creating the letter dated
-// today or bringing it up to date.  A refused required field names its widget in
-// *campoFalho (after the message).
-ResultadoRegra GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, QString *campoFalho = nullptr,
-                             db::Conexao *conexao = nullptr);
+// today or bringing it up to date.  A refused required field is named by the refusal (its
+// widget's object name, for FormBase::Foca).
+ResultadoRegra GravaCorrecao(const DadosCarta &d, int espec, const QString &texto, db::Conexao *conexao = nullptr);
 // Deletes a correction by its code; the letter goes with its last one.
 ResultadoRegra ExcluiCorrecao(const QString &numero, int codigo, db::Conexao *conexao = nullptr);
 

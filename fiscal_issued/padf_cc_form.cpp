@@ -236,10 +236,9 @@ void TFPADFCC::BtnGravarClick()
     for (int n = 32; n <= 36; ++n)
         d.livres[n - 32] = livre(n)->text();
     const int espec = CBoxEspec->currentIndex() < 0 ? 0 : CBoxEspec->currentText().left(2).trimmed().toInt();
-    QString campo;
-    if (!MostraResultado(df::GravaCorrecao(d, espec, EdObs->text(), &campo))) {
-        if (QWidget *w = findChild<QWidget *>(campo))
-            w->setFocus();
+    const ResultadoRegra r = df::GravaCorrecao(d, espec, EdObs->text());
+    if (!MostraResultado(r)) {
+        Foca(r);
         return;
     }
     atualiza();

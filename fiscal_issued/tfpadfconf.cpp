@@ -297,9 +297,8 @@ void TFPADFConf::BtnGravarClick()
     if (!confereRegras())
         return;
     df::DadosDFConf d = dados();
-    df::Falha falha;
     const QString proposto = df::PreencheNumero(d.numero);
-    const ResultadoRegra r = df::GravaDFConf(d, CodPed, CodConf, &falha, pedeSimples);
+    const ResultadoRegra r = df::GravaDFConf(d, CodPed, CodConf, pedeSimples);
     const bool gravado = MostraResultado(r);
     EdCodigo->setText(d.numero);
     if (gravado) {
@@ -312,13 +311,11 @@ void TFPADFConf::BtnGravarClick()
     }
     if (r == ResultadoRegra::Conflito)
         return;
-    if (falha.fecha) {
+    if (r.campo.isEmpty()) {   // nothing left to correct here
         reject();
         return;
     }
-    PagCtrl->setCurrentIndex(falha.pagina);
-    if (QWidget *w = findChild<QWidget *>(falha.campo))
-        w->setFocus();
+    Foca(r);
 }
 
 } // namespace vx

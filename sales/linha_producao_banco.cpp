@@ -394,26 +394,43 @@ QString lpTabelaItens(OrigemLP origem)
                                             : QStringLiteral("PAPedItem");
 }
 
-// The chosen orders' conditions on "a" (the orders' table), their values appended.
-QString condicaoPedidosLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
-                          const QDate &dtInicial, const QDate &dtFinal, bool comGrade, QVariantList &params)
+// The orders chosen: a lot, or the sales or PCP orders of an order-number and order-date
+// range (empty bounds are open), of the grid kind asked.
+struct EscolhaLP
 {
-    QString sql = QStringLiteral("a.Flag <> 3 and ") + (comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
-    if (origem == OrigemLP::Lote) {
-        sql += QStringLiteral(" and a.Lote = ?");
-        params << lote.trimmed().toInt();
+    OrigemLP origem;
+    QString lote, pedInicial, pedFinal;
+    QDate dtInicial, dtFinal;
+    bool comGrade;
+};
+
+// A statement (or a part of one) and its parameters.
+struct ConsultaLP
+{
+    QString sql;
+    QVariantList params;
+};
+
+// The chosen orders' conditions on "a" (the orders' table), with their values.
+ConsultaLP condicaoPedidosLP(const EscolhaLP &e)
+{
+    ConsultaLP c;
+    c.sql = QStringLiteral("a.Flag <> 3 and ") + (e.comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
+    if (e.origem == OrigemLP::Lote) {
+        c.sql += QStringLiteral(" and a.Lote = ?");
+        c.params << e.lote.trimmed().toInt();
     } else {
-        sql += CondicaoNumeroPedido(QStringLiteral("a.Codigo"), pedInicial, pedFinal, params);
-        if (dtInicial.isValid()) {
-            sql += QStringLiteral(" and a.DtPedido >= ?");
-            params << dtInicial;
+        c.sql += CondicaoNumeroPedido(QStringLiteral("a.Codigo"), e.pedInicial, e.pedFinal, c.params);
+        if (e.dtInicial.isValid()) {
+            c.sql += QStringLiteral(" and a.DtPedido >= ?");
+            c.params << e.dtInicial;
         }
-        if (dtFinal.isValid()) {
-            sql += QStringLiteral(" and a.DtPedido <= ?");
-            params << dtFinal;
+        if (e.dtFinal.isValid()) {
+            c.sql += QStringLiteral(" and a.DtPedido <= ?");
+            c.params << e.dtFinal;
         }
     }
-    return sql;
+    return c;
 }
 
 // The names of the colours, types and grid colours, read once: an item takes them by its
@@ -479,10 +496,10 @@ struct NomesDoItemLP
     const NomesLP::Nomes *cores, *tipos, *grades;
 };
 
-// The statement of the items of the chosen orders (params gets its parameters).
-QString sqlItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
-                   const QDate &dtInicial, const QDate &dtFinal, bool comGrade, bool comPedidos, QVariantList &params)
+// The statement of the items of the chosen orders.
+ConsultaLP sqlItensLP(const EscolhaLP &e, bool comPedidos)
 {
+    const OrigemLP origem = e.origem;
     const bool pcp = origem == OrigemLP::PedidosPCP;
     // Only the chosen orders are sorted (by code, narrow), and they lead: each order's
     // items come through its index and are put in item order here.  A sales order's
@@ -497,16 +514,17 @@ QString sqlItensLP(OrigemLP origem, const QString &lote, const QString &pedInici
                                  : itens + QStringLiteral(" union all select 1, c.")
                                        + colunas.arg(QStringLiteral("c"), QStringLiteral("null"), QStringLiteral("null"))
                                        + QStringLiteral(" from PAPedItemC c where c.Flag <> 3");
-    return QStringLiteral("select a.Codigo, u.K, u.Codigo, u.CodPed, u.CodProd, u.Prod, u.Grade, u.CodCor, u.CodTipo, u.Unid, ")
+    const ConsultaLP pedidos = condicaoPedidosLP(e);
+    return {QStringLiteral("select a.Codigo, u.K, u.Codigo, u.CodPed, u.CodProd, u.Prod, u.Grade, u.CodCor, u.CodTipo, u.Unid, ")
         + calculos::ColunasQtSql(QStringLiteral("u.")) + QStringLiteral(", a.CodCliente")
         + (comPedidos ? QStringLiteral(", a.N") : QString()) + QStringLiteral(" from (select a.Codigo, ")
         + (pcp ? QStringLiteral("null") : QStringLiteral("a.CodCliente")) + QStringLiteral(" as CodCliente")
         // The chosen orders counted as they are read (the count read apart read them twice).
         + (comPedidos ? QStringLiteral(", count(*) over () as N") : QString()) + QStringLiteral(" from ")
         + (pcp ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a where ")
-        + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params)
-        + QStringLiteral(" order by a.Codigo || '') a left outer join (") + juntados
-        + QStringLiteral(") u on (u.CodPed = a.Codigo)");
+        + pedidos.sql + QStringLiteral(" order by a.Codigo || '') a left outer join (") + juntados
+        + QStringLiteral(") u on (u.CodPed = a.Codigo)"),
+            pedidos.params};
 }
 
 // The rows of the items statement taken one at a time: each order's items gathered, then
@@ -641,13 +659,13 @@ int PercorreItensLP(OrigemLP origem, const QString &lote, const QString &pedInic
                     const QDate &dtInicial, const QDate &dtFinal, bool comGrade,
                     const std::function<void(const ItemLP &)> &comItem, const std::function<void(int)> &comPedidos)
 {
-    QVariantList params;
-    const QString sql = sqlItensLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, bool(comPedidos), params);
+    const ConsultaLP c =
+        sqlItensLP(EscolhaLP{origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade}, bool(comPedidos));
     LeitorItensLP leitor(origem == OrigemLP::PedidosPCP, comItem);
     bool contados = false;
     // Each value read in place from the fetched row (no list of values per row): the same
     // values the list gave (a text as its value's text, a null text as a null string).
-    lpConexao().percorreLidas(sql, params, [&](const db::LinhaLida &x) {
+    lpConexao().percorreLidas(c.sql, c.params, [&](const db::LinhaLida &x) {
         if (comPedidos && !contados) {
             contados = true;
             comPedidos(int(x.inteiro(LeitorItensLP::Qt0 + SlotsCor + 1)));
@@ -662,23 +680,21 @@ int ContaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial
                  const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
 {
     // The items and their orders only (the names joined to them do not change the count).
-    QVariantList params;
+    const ConsultaLP pedidos = condicaoPedidosLP(EscolhaLP{origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade});
     const QString sql = QStringLiteral("select count(*) from ") + lpTabelaItens(origem) + QStringLiteral(" i join ")
         + (origem == OrigemLP::PedidosPCP ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed"))
-        + QStringLiteral(" a on (a.Codigo = i.CodPed) where i.Flag <> 3 and ")
-        + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
-    return lpConexao().valor(sql, params).toInt();
+        + QStringLiteral(" a on (a.Codigo = i.CodPed) where i.Flag <> 3 and ") + pedidos.sql;
+    return lpConexao().valor(sql, pedidos.params).toInt();
 }
 
 bool HaItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial, const QString &pedFinal,
                const QDate &dtInicial, const QDate &dtFinal, bool comGrade)
 {
-    QVariantList params;
+    const ConsultaLP pedidos = condicaoPedidosLP(EscolhaLP{origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade});
     const QString sql = QStringLiteral("select first 1 1 from ")
         + (origem == OrigemLP::PedidosPCP ? QStringLiteral("PAPedPCP") : QStringLiteral("PAPed")) + QStringLiteral(" a join ")
-        + lpTabelaItens(origem) + QStringLiteral(" i on (i.CodPed = a.Codigo) where i.Flag <> 3 and ")
-        + condicaoPedidosLP(origem, lote, pedInicial, pedFinal, dtInicial, dtFinal, comGrade, params);
-    return lpConexao().valor(sql, params).isValid();
+        + lpTabelaItens(origem) + QStringLiteral(" i on (i.CodPed = a.Codigo) where i.Flag <> 3 and ") + pedidos.sql;
+    return lpConexao().valor(sql, pedidos.params).isValid();
 }
 
 std::vector<ItemLP> LeItensLP(OrigemLP origem, const QString &lote, const QString &pedInicial,

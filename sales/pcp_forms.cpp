@@ -658,9 +658,9 @@ void TFPAPedPCPInc::BtnAcrescClick()
     item.codTipo = EdCodTipo->text();
     item.grade = ComGrade ? CBoxGrade->currentText() : QString();
     item.unid = CBoxUnid->currentText();
-    item.quant = IEdQt->text();
-    for (QLineEdit *e : EdQt)
-        item.qts << e->text();
+    item.quant = ValorDoCampo(IEdQt);
+    for (int n = 0; n < 15 && n < EdQt.size(); ++n)
+        item.qts[size_t(n)] = ValorDoCampo(EdQt[n]);
     const ResultadoRegraCom<QString> r = vendas::AcrescentaItemPCP(cab, item);
     if (!vx::MostraResultado(r)) {
         if (!cab.dtPedido.isValid())

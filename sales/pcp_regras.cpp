@@ -107,16 +107,16 @@ ResultadoRegraCom<QString> AcrescentaItemPCP(const CabecalhoPCP &cab, const Item
         if (!r)
             return r;
 
-    Fixo quant = Fixo::deTexto(item.quant);
+    Fixo quant = item.quant;
     std::array<Fixo, 15> quantias{};
     std::array<bool, 15> dado{};
     if (cab.comGrade) {
         const GradePCP g = LeGradePCP(item.grade);
         const Fixo T = g.total();
         Fixo soma;
-        for (int n = 0; n < 15 && n < item.qts.size(); ++n) {
-            quantias[n] = Fixo::deTexto(item.qts[n]);
-            dado[n] = !item.qts[n].trimmed().isEmpty() && !quantias[n].ehZero();
+        for (int n = 0; n < 15; ++n) {
+            quantias[n] = item.qts[size_t(n)];
+            dado[n] = !quantias[n].ehZero();
             soma += quantias[n];
         }
         if (!g.aberta && !T.ehZero()) {

@@ -49,8 +49,8 @@ struct CabecalhoPCP {
 
 struct ItemPCP {
     QString codProd, prod, codCor, codTipo, grade, unid;
-    QString quant;          // the quantity field as shown
-    QStringList qts;        // the 15 slot edits as shown (grid mode)
+    Fixo quant;                 // the quantity typed
+    std::array<Fixo, 15> qts{};  // the 15 slots typed (grid mode)
 };
 
 // Adds (or changes) the item; the header is written with it when new or when its date,

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Counts a few measures of the code's health and prints them.
 
-    scripts/conta-saude.sh [--lista] [TREE]
+    scripts/conta-saude.sh [--lista | --verifica] [TREE]
 
 TREE is the source tree (default: the one this script lives in).  --lista also names
-what was counted.  The measures:
+what was counted.  --verifica prints only what breaks a limit of the project, one finding a
+line ("file:line: what"), and exits with 1 when there is any (CTest's entry "saude"): a
+function over 120 lines, a file over 1,200 lines, an outcome type besides the one, another
+name for it, a hand-made outcome struct, an answer beside the outcome, a rule function
+reaching a message or a question, a converter or a typed-text conversion of its own.
+The measures:
 
   - the outcome types of the rules: enums, structs, classes and aliases named Resultado*
     or Desfecho* declared in the rules' headers, beside the one outcome type
@@ -13,6 +18,10 @@ what was counted.  The measures:
     or ResultadoRegraCom<T> anywhere in the program;
   - the hand-made outcome structs: a struct or class holding a ResultadoRegra member beside
     other data, where ResultadoRegraCom<T> carries the value;
+  - the answers beside the outcome: a function anywhere in the program that returns the
+    outcome type and also writes a plain value (a text, a flag, a number, a date, a Falha)
+    through a pointer or a non-const reference parameter, where ResultadoRegraCom<T> (or
+    the refusal's field) carries it;
   - the rule functions reaching a message or a question: functions defined in the rules'
     files that call one of the message seam's functions (core/mensagens.h), directly or
     through other functions, by a call graph built from the names only;
@@ -315,20 +324,48 @@ def main():
             continue
         t = limpa(textos[rel])
         for m in re_tipo.finditer(t):
-            tipos.append((rel, m.group(1)))
+            tipos.append((rel, m.group(1), t.count("\n", 0, m.start()) + 1))
         for m in re_using.finditer(t):
             alvo = " ".join(m.group(2).split())
             if not re.match(r"^(vx::)?ResultadoRegra(Com<.*>)?$", alvo):
-                tipos.append((rel, m.group(1) + " = " + alvo))
+                tipos.append((rel, m.group(1) + " = " + alvo, t.count("\n", 0, m.start()) + 1))
     # Any other name for the one outcome type, of any name, anywhere in the program.
     re_apelido = re.compile(r"\busing\s+(\w+)\s*=\s*((?:vx::)?ResultadoRegra(?:Com\s*<[^;]*>)?)\s*;"
                             r"|\btypedef\s+((?:vx::)?ResultadoRegra(?:Com\s*<[^;]*>)?)\s+(\w+)\s*;")
     for rel in arquivos:
         if rel == "core/resultado_regra.h":
             continue
-        for m in re_apelido.finditer(limpa(textos[rel])):
+        t = limpa(textos[rel])
+        for m in re_apelido.finditer(t):
             nome, alvo = (m.group(1), m.group(2)) if m.group(1) else (m.group(4), m.group(3))
-            apelidos.append((rel, nome, " ".join(alvo.split())))
+            apelidos.append((rel, nome, " ".join(alvo.split()), t.count("\n", 0, m.start()) + 1))
+
+    # --- answers beside the outcome -------------------------------------------------------
+    # A function returning the outcome type with a plain value's out-parameter (a pointer
+    # or a non-const reference to a text, flag, number, date or Falha).
+    ao_lado = []
+    re_funcao_resultado = re.compile(r"\bResultadoRegra(?:Com\s*<[^;{}()]*>)?\s+([\w:]+)\s*\(([^;{}]*?)\)"
+                                     r"\s*(?:const\s*)?(?:override\s*)?[;{]")
+    re_saida = re.compile(r"^(?!const\b)(?:\w+::)*(\w+)\s*([*&])\s*(\w+)$")
+    valores_simples = {"QString", "QStringList", "bool", "int", "qint64", "double", "QDate", "QDateTime", "Fixo",
+                       "Exato", "QVariant", "Falha"}
+    for rel in arquivos:
+        t = limpa(textos[rel])
+        for m in re_funcao_resultado.finditer(t):
+            partes, nivel, atual = [], 0, ""
+            for ch in m.group(2):
+                nivel += {"<": 1, "(": 1, ">": -1, ")": -1}.get(ch, 0)
+                if ch == "," and nivel == 0:
+                    partes.append(atual)
+                    atual = ""
+                else:
+                    atual += ch
+            partes.append(atual)
+            for parte in partes:
+                parte = " ".join(parte.split("=")[0].split())
+                s = re_saida.match(parte)
+                if s and s.group(1) in valores_simples:
+                    ao_lado.append((rel, t.count("\n", 0, m.start()) + 1, m.group(1), parte))
 
     # --- hand-made result structs ---------------------------------------------------------
     # A struct or class with a ResultadoRegra member beside other data: what
@@ -492,7 +529,7 @@ def main():
             corpo = t[m.end():fim]
             proprio = ("deTexto(" in corpo or "value<Fixo>" in corpo) and "QVariant" in t[m.start():fim]
             if m.group(1) == "FixoDe" or (proprio and "FixoDe(" not in corpo):
-                conversores.append((rel, m.group(1)))
+                conversores.append((rel, m.group(1), t.count("\n", 0, m.start()) + 1 + (m.group(0)[:1] == "\n")))
     embutidos = []
     for rel in arquivos:
         if not eh_regra(rel):
@@ -539,9 +576,43 @@ def main():
         local = f.anonimo or (not f.arquivo.endswith(".h") and f.estatico)
         por_alcance["file-local" if local else "public"][estilo(f.curto)] += 1
 
+    if "--verifica" in sys.argv:
+        achados = []
+        for n, f in longas:
+            achados.append("%s:%d: function %s is %d lines long (limit %d): split it along its phases"
+                           % (f.arquivo, f.linhas[0], f.nome, n, MAX_FUNCAO))
+        for n, rel in arquivos_longos:
+            achados.append("%s:1: file is %d lines long (limit %d)" % (rel, n, MAX_ARQUIVO))
+        for rel, nome, k in tipos:
+            achados.append("%s:%d: outcome type %s besides ResultadoRegra(Com)" % (rel, k, nome))
+        for rel, nome, alvo, k in apelidos:
+            achados.append("%s:%d: %s is another name for %s" % (rel, k, nome, alvo))
+        for rel, nome, k in feitos_a_mao:
+            achados.append("%s:%d: %s holds a ResultadoRegra beside other data: use ResultadoRegraCom<T>" % (rel, k, nome))
+        for rel, k, nome, parte in ao_lado:
+            achados.append("%s:%d: %s answers beside its outcome through '%s': put it in ResultadoRegraCom<T> "
+                           "(or the refusal's field)" % (rel, k, nome, parte))
+        for f in sorted(alcancam, key=lambda f: (f.arquivo, f.linhas[0])):
+            mapa = perg if id(f) in perg else alcanca
+            achados.append("%s:%d: rule function reaches a %s: %s"
+                           % (f.arquivo, f.linhas[0], "question" if id(f) in perg else "message", caminho(f, mapa)))
+        for rel, nome, k in conversores:
+            if (rel, nome) != ("core/db/fixo.cpp", "FixoDe"):
+                achados.append("%s:%d: %s converts a value to Fixo itself: use FixoDe" % (rel, k, nome))
+        for rel, k in embutidos:
+            achados.append("%s:%d: '.'-to-',' step in a rule: the form hands the value (ValorDoCampo)" % (rel, k))
+        for rel, k in sorted(set(conversoes_texto) | set(digitados)):
+            achados.append("%s:%d: typed text read as a number here: use ValorDoCampo / ValorDigitado "
+                           "(core/ui/campos.h)" % (rel, k))
+        for a in achados:
+            print(a)
+        print("%d finding(s) against the project's limits" % len(achados))
+        sys.exit(1 if achados else 0)
+
     print("Outcome types of the rules besides ResultadoRegra(Com): %d" % len(tipos))
     print("Aliases of the outcome type (other names for ResultadoRegra(Com<T>)): %d" % len(apelidos))
     print("Hand-made outcome structs (a ResultadoRegra member beside a payload): %d" % len(feitos_a_mao))
+    print("Answers beside the outcome (a plain value's out-parameter of a function returning it): %d" % len(ao_lado))
     print("Rule functions calling the message seam directly: %d" % len(diretas))
     print("Rule functions reaching a message or a question (directly or through helpers): %d" % len(alcancam))
     print("  through calls of free functions alone: %d" % len(alcancam_livre))
@@ -567,11 +638,14 @@ def main():
             print("  %-14s PascalCase %4d  camelCase %4d  lower case %4d" % (pasta, e["PascalCase"], e["camelCase"], e["minusculas"]))
     if lista:
         print("\n[outcome types]")
-        for rel, nome in tipos:
-            print("  %s: %s" % (rel, nome))
+        for rel, nome, k in tipos:
+            print("  %s:%d: %s" % (rel, k, nome))
         print("\n[aliases of the outcome type]")
-        for rel, nome, alvo in apelidos:
-            print("  %s: %s = %s" % (rel, nome, alvo))
+        for rel, nome, alvo, k in apelidos:
+            print("  %s:%d: %s = %s" % (rel, k, nome, alvo))
+        print("\n[answers beside the outcome]")
+        for rel, k, nome, parte in ao_lado:
+            print("  %s:%d: %s (%s)" % (rel, k, nome, parte))
         print("\n[hand-made outcome structs]")
         for rel, nome, k in feitos_a_mao:
             print("  %s:%d: %s" % (rel, k, nome))
@@ -582,8 +656,8 @@ def main():
             else:
                 print("  %s: %s" % (f.arquivo, caminho(f, alcanca)))
         print("\n[converter copies]")
-        for rel, nome in conversores:
-            print("  %s: %s" % (rel, nome))
+        for rel, nome, k in conversores:
+            print("  %s:%d: %s" % (rel, k, nome))
         for rel, k in embutidos:
             print("  %s:%d inline" % (rel, k))
         print("\n[typed-text conversions in forms]")

@@ -361,9 +361,10 @@ void DialogoInventCria::BtnCriarClick()
         ui->BtnCriar->setEnabled(true);
     };
     const QString digitado = ui->MEdPeriodo->text();
-    QString periodo;
-    if (!vx::MostraResultado(ConfirmaPeriodo(digitado, &periodo)))
+    const ResultadoRegraCom<QString> confirmado = ConfirmaPeriodo(digitado);
+    if (!vx::MostraResultado(confirmado))
         return para();
+    const QString periodo = confirmado.valor;
     if (LinhasInventario(tipo_, periodo) > 0) {
         if (!MsgSimNao(QStringLiteral("Já existe estoque referente a competência ") + digitado +
                        QStringLiteral(".\r\rDeseja criar novamente ?")))
@@ -500,9 +501,10 @@ bool DialogoInventEst::PnlPeriodoExit()
 {
     if (!ui->PnlPeriodo->isVisible())
         return true;
-    QString periodo;
-    if (!vx::MostraResultado(ConfirmaPeriodo(ui->MEdPeriodo->text(), &periodo)))
+    const ResultadoRegraCom<QString> confirmado = ConfirmaPeriodo(ui->MEdPeriodo->text());
+    if (!vx::MostraResultado(confirmado))
         return false;
+    const QString periodo = confirmado.valor;
     ds_->close();
     ds_->limpaParametros();
     ds_->setSql({QStringLiteral("select * from ") + QLatin1String(TabelaInventario(tipo_)), QStringLiteral("where Flag <> 3"),
@@ -667,11 +669,12 @@ void DialogoLivro::BtnRelClick()
         ui->MEdDtInvent->setFocus();
         return;
     }
-    QString periodo;
-    if (!vx::MostraResultado(ConfirmaPeriodo(ui->MEdPeriodo->text(), &periodo))) {
+    const ResultadoRegraCom<QString> confirmado = ConfirmaPeriodo(ui->MEdPeriodo->text());
+    if (!vx::MostraResultado(confirmado)) {
         ui->MEdPeriodo->setFocus();
         return;
     }
+    const QString periodo = confirmado.valor;
     db::DataSet *ds = nullptr;
     if (geral_) {
         const QStringList sql = SqlInventarioGeral(ui->ChBoxPA->isChecked(), ui->ChBoxMP->isChecked(), ui->ChBoxMD->isChecked());

@@ -92,9 +92,8 @@ QString PeriodoPadrao(const QDate &hoje)
     return QStringLiteral("%1/%2").arg(anterior.month(), 2, 10, QLatin1Char('0')).arg(anterior.year(), 4, 10, QLatin1Char('0'));
 }
 
-ResultadoRegra ConfirmaPeriodo(const QString &digitado, QString *periodo)
+ResultadoRegraCom<QString> ConfirmaPeriodo(const QString &digitado)
 {
-    periodo->clear();
     const QString ano = RemoveCaracter(digitado.mid(3, 4), QStringLiteral(" ")).remove(QLatin1Char('_'));
     if (ano.size() != 4)
         return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado quatro dígitos para o ano da competência"));
@@ -106,8 +105,7 @@ ResultadoRegra ConfirmaPeriodo(const QString &digitado, QString *periodo)
     ano.toInt(&okAno);
     if (!okMes || !okAno || m < 1 || m > 12)
         return ResultadoRegra::recusa(QStringLiteral("Mês da competência inválido."));
-    *periodo = ano + mes;
-    return ResultadoRegra();
+    return ResultadoRegraCom<QString>::feitoCom(ano + mes);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -54,8 +54,8 @@ QString PeriodoPadrao(const QDate &hoje);
 // The typed period as "YYYYMM": four year digits (else "Tem que ser informado quatro
 // dígitos para o ano da competência"), then two month digits (else "Tem que ser informado
 // dois dígitos para o mês da competência"), then a month from 01 to 12 (else "Mês da
-// competência inválido."); refused with that error, *periodo then empty.
-ResultadoRegra ConfirmaPeriodo(const QString &digitado, QString *periodo);
+// competência inválido."); refused with that error.
+ResultadoRegraCom<QString> ConfirmaPeriodo(const QString &digitado);
 
 // ---------------------------------------------------------------------------------------
 // Snapshot creation

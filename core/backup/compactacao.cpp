@@ -113,6 +113,160 @@ QString NomeNoZip(const QString &arquivo)
     return nome;
 }
 
+namespace {
+
+// The files to add that exist, once each (by their name in the archive), and their size.
+struct ArquivosDoZip
+{
+    QStringList lista;
+    QSet<QString> nomes;
+    qint64 total = 0;
+    bool grande = false;   // one of them needs the 64-bit extensions
+};
+
+ArquivosDoZip arquivosExistentes(const QStringList &arquivos)
+{
+    ArquivosDoZip a;
+    for (const QString &arquivo : arquivos) {
+        const QFileInfo fi(arquivo);
+        if (!fi.isFile())
+            continue;
+        const QString nome = NomeNoZip(arquivo);
+        if (a.nomes.contains(nome))
+            continue;
+        a.nomes.insert(nome);
+        a.lista << fi.absoluteFilePath();
+        a.total += fi.size();
+        a.grande = a.grande || fi.size() >= LimiteZip32;
+    }
+    return a;
+}
+
+// The new archive while it is written under its temporary name: the old one's entries, then
+// each file.  Every step false with erro() on a failure (or a cancel, with erro() empty); the
+// archive is then left unfinished for abandona().
+class EscritaZip
+{
+public:
+    EscritaZip(const QString &zip, const EventosZip &eventos, int nivel)
+        : m_zip(zip), m_eventos(eventos), m_nivel(nivel), m_gravador(zip, soDono())
+    {
+    }
+
+    // The temporary made and the archive started on it.
+    bool abre(bool zip64)
+    {
+        if (!m_gravador.abre())
+            return falha(m_gravador.erro());
+        m_novo.setIoDevice(m_gravador.dispositivo());
+        m_novo.setAutoClose(false);
+        m_novo.setUtf8Enabled(true);
+        m_novo.setZip64Enabled(zip64);
+        if (!m_novo.open(QuaZip::mdCreate))
+            return falha(m_gravador.erro().isEmpty() ? MensagemFalhaCriacao(m_zip) : m_gravador.erro());
+        return true;
+    }
+
+    // The entries of the archive already at the name but those the new files replace.
+    bool copiaAntigo(const QString &antigoCaminho, const QSet<QString> &substituidas)
+    {
+        QuaZip antigo(antigoCaminho);
+        if (!antigo.open(QuaZip::mdUnzip))
+            return falha(QStringLiteral("%1 não é um arquivo Zip válido.").arg(m_zip));
+        QString erroCopia;
+        if (!copiaEntradas(antigo, m_novo, m_zip, substituidas, erroCopia))
+            return falha(m_gravador.erro().isEmpty() ? erroCopia : m_gravador.erro());
+        antigo.close();
+        return true;
+    }
+
+    // One file, block by block, with its events.
+    bool acrescenta(const QString &arquivo)
+    {
+        QFile entrada(arquivo);
+        if (!entrada.open(QIODevice::ReadOnly))
+            return falha(QStringLiteral("Não foi possível ler %1.").arg(arquivo));
+        if (m_eventos.novoArquivo)
+            m_eventos.novoArquivo(arquivo, entrada.size());
+        QuaZipFile saida(&m_novo);
+        const QuaZipNewInfo info(NomeNoZip(arquivo), arquivo);
+        errno = 0;
+        if (!saida.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, m_nivel))
+            return falha(motivo(errno));
+        for (;;) {
+            const QByteArray bloco = entrada.read(TamanhoBloco);
+            if (bloco.isEmpty()) {
+                if (entrada.error() != QFileDevice::NoError)
+                    return falha(QStringLiteral("Não foi possível ler %1.").arg(arquivo));
+                break;
+            }
+            errno = 0;
+            if (saida.write(bloco) != bloco.size())
+                return falha(motivo(errno));
+            if (m_eventos.progresso)
+                m_eventos.progresso(bloco.size());
+            if (m_eventos.continua && !m_eventos.continua())
+                return falha(QString());   // cancelled
+        }
+        errno = 0;
+        saida.close();
+        if (saida.getZipError() != ZIP_OK)
+            return falha(motivo(errno));
+        return true;
+    }
+
+    // The archive ended, on the disk, then in place in one step (an old archive replaced).
+    // False when it failed (the writer has then removed its temporary).
+    bool conclui()
+    {
+        errno = 0;
+        m_novo.close();
+        const int e = errno;
+        if (m_novo.getZipError() != ZIP_OK || m_gravador.falhou())
+            return abandona(motivo(e));
+        if (!m_gravador.conclui())
+            return falha(m_gravador.erro());
+        return true;
+    }
+
+    // The archive given up: nothing of it is left.
+    bool abandona(const QString &texto)
+    {
+        m_novo.close();
+        m_gravador.descarta();
+        return falha(texto);
+    }
+    bool abandona() { return abandona(m_erro); }
+
+    QString erro() const { return m_erro; }
+
+private:
+    // The backup holds every row of the database: its owner alone reads it (from the
+    // temporary's first byte).
+    static OpcoesGravacao soDono()
+    {
+        OpcoesGravacao opcoes;
+        opcoes.soDono = true;
+        return opcoes;
+    }
+    bool falha(const QString &texto)
+    {
+        m_erro = texto;
+        return false;
+    }
+    // The writer's own message when it was the file that refused (a full disk).
+    QString motivo(int e) const { return m_gravador.erro().isEmpty() ? MensagemFalhaGravacao(m_zip, e) : m_gravador.erro(); }
+
+    const QString m_zip;
+    const EventosZip &m_eventos;
+    const int m_nivel;
+    GravadorArquivo m_gravador;
+    QuaZip m_novo;
+    QString m_erro;
+};
+
+} // namespace
+
 ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, const EventosZip &eventos,
                            int nivel, QString *erro)
 {
@@ -121,25 +275,8 @@ ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, cons
             *erro = texto;
         return ResultadoZip::Erro;
     };
-
-    // The files that exist, once each.
-    QStringList lista;
-    QSet<QString> nomes;
-    qint64 total = 0;
-    bool grande = false;
-    for (const QString &a : arquivos) {
-        const QFileInfo fi(a);
-        if (!fi.isFile())
-            continue;
-        const QString nome = NomeNoZip(a);
-        if (nomes.contains(nome))
-            continue;
-        nomes.insert(nome);
-        lista << fi.absoluteFilePath();
-        total += fi.size();
-        grande = grande || fi.size() >= LimiteZip32;
-    }
-    if (lista.isEmpty())
+    const ArquivosDoZip a = arquivosExistentes(arquivos);
+    if (a.lista.isEmpty())
         return ResultadoZip::NadaAdicionado;
 
     const QFileInfo destino(zip);
@@ -147,85 +284,27 @@ ResultadoZip AdicionaAoZip(const QString &zip, const QStringList &arquivos, cons
         return falha(MensagemFalhaCriacao(zip, EISDIR));
     if (destino.absoluteDir().exists())
         removeTemporariosAbandonadosZip(destino.absolutePath());
-    // The backup holds every row of the database: its owner alone reads it (from the
-    // temporary's first byte).
-    OpcoesGravacao opcoes;
-    opcoes.soDono = true;
-    GravadorArquivo gravador(zip, opcoes);
-    if (!gravador.abre())
-        return falha(gravador.erro());
-    QuaZip novo(gravador.dispositivo());
-    novo.setAutoClose(false);
-    novo.setUtf8Enabled(true);
-    novo.setZip64Enabled(grande || total >= LimiteZip32);
-    if (!novo.open(QuaZip::mdCreate))
-        return falha(gravador.erro().isEmpty() ? MensagemFalhaCriacao(zip) : gravador.erro());
-    // The writer's own message when it was the file that refused (a full disk).
-    auto motivo = [&](int e) { return gravador.erro().isEmpty() ? MensagemFalhaGravacao(zip, e) : gravador.erro(); };
-
-    auto abandona = [&](ResultadoZip r, const QString &texto) {
-        novo.close();
-        gravador.descarta();
-        if (r == ResultadoZip::Erro)
-            return falha(texto);
-        return r;
-    };
-
-    if (destino.exists()) {
-        QuaZip antigo(destino.absoluteFilePath());
-        if (!antigo.open(QuaZip::mdUnzip))
-            return abandona(ResultadoZip::Erro, QStringLiteral("%1 não é um arquivo Zip válido.").arg(zip));
-        QString erroCopia;
-        if (!copiaEntradas(antigo, novo, zip, nomes, erroCopia))
-            return abandona(ResultadoZip::Erro, gravador.erro().isEmpty() ? erroCopia : gravador.erro());
-        antigo.close();
+    EscritaZip escrita(zip, eventos, nivel);
+    if (!escrita.abre(a.grande || a.total >= LimiteZip32))
+        return falha(escrita.erro());
+    if (destino.exists() && !escrita.copiaAntigo(destino.absoluteFilePath(), a.nomes)) {
+        escrita.abandona();
+        return falha(escrita.erro());
     }
 
     if (eventos.tamanhoTotal)
-        eventos.tamanhoTotal(total);
+        eventos.tamanhoTotal(a.total);
     if (eventos.totalArquivos)
-        eventos.totalArquivos(lista.size());
-
-    for (const QString &arquivo : lista) {
-        QFile entrada(arquivo);
-        if (!entrada.open(QIODevice::ReadOnly))
-            return abandona(ResultadoZip::Erro, QStringLiteral("Não foi possível ler %1.").arg(arquivo));
-        if (eventos.novoArquivo)
-            eventos.novoArquivo(arquivo, entrada.size());
-        QuaZipFile saida(&novo);
-        const QuaZipNewInfo info(NomeNoZip(arquivo), arquivo);
-        errno = 0;
-        if (!saida.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, nivel))
-            return abandona(ResultadoZip::Erro, motivo(errno));
-        for (;;) {
-            const QByteArray bloco = entrada.read(TamanhoBloco);
-            if (bloco.isEmpty()) {
-                if (entrada.error() != QFileDevice::NoError)
-                    return abandona(ResultadoZip::Erro, QStringLiteral("Não foi possível ler %1.").arg(arquivo));
-                break;
-            }
-            errno = 0;
-            if (saida.write(bloco) != bloco.size())
-                return abandona(ResultadoZip::Erro, motivo(errno));
-            if (eventos.progresso)
-                eventos.progresso(bloco.size());
-            if (eventos.continua && !eventos.continua())
-                return abandona(ResultadoZip::NadaAdicionado, QString());
-        }
-        errno = 0;
-        saida.close();
-        if (saida.getZipError() != ZIP_OK)
-            return abandona(ResultadoZip::Erro, motivo(errno));
+        eventos.totalArquivos(a.lista.size());
+    for (const QString &arquivo : a.lista) {
+        if (escrita.acrescenta(arquivo))
+            continue;
+        escrita.abandona();
+        // A cancel leaves no error: nothing was added.
+        return escrita.erro().isEmpty() ? ResultadoZip::NadaAdicionado : falha(escrita.erro());
     }
-
-    errno = 0;
-    novo.close();
-    const int e = errno;
-    if (novo.getZipError() != ZIP_OK || gravador.falhou())
-        return abandona(ResultadoZip::Erro, motivo(e));
-    // On the disk, then in place in one step (an old archive replaced).
-    if (!gravador.conclui())
-        return falha(gravador.erro());
+    if (!escrita.conclui())
+        return falha(escrita.erro());
     if (eventos.fimLote)
         eventos.fimLote();
     return ResultadoZip::Ok;

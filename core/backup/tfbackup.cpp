@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace vx {
@@ -238,68 +239,87 @@ backup::EventosZip TFBackup::eventosZip()
     return ev;
 }
 
-void TFBackup::executaBackup()
+// The zip's name, the settings' database and the one the program uses, as the form and the
+// settings file give them; none when the user must fix something first (told here) or
+// chose not to go on.
+std::optional<TFBackup::PedidoBackup> TFBackup::pedidoBackup()
 {
     // The name of the backup just made, left as it was: a new backup gets a new name rather
     // than writing over the one made.
     if (!ZipFeito.isEmpty() && ui->EdPath->text().trimmed() == ZipFeito)
         ui->EdPath->setText(nomeProposto());
     ZipFeito.clear();
-    const QString nomeZip = ui->EdPath->text().trimmed();
-    if (nomeZip.isEmpty()) {
+    PedidoBackup p;
+    p.nomeZip = ui->EdPath->text().trimmed();
+    if (p.nomeZip.isEmpty()) {
         MsgErro(QStringLiteral("Tem que ser informado nome e endereço do arquivo"));
         ui->EdPath->setFocus();
-        return;
+        return std::nullopt;
     }
 
-    const QString pastaGbk = QDir(PastaPrograma).filePath(backup::PastaBackup);
-    if (!CriaPasta(pastaGbk)) {
+    p.pastaGbk = QDir(PastaPrograma).filePath(backup::PastaBackup);
+    if (!CriaPasta(p.pastaGbk)) {
         ui->PnlStatus->setText(QStringLiteral("Falha na criação da pasta para a cópia de segurança"));
-        return;
+        return std::nullopt;
     }
 
     ArquivoIni ini(arquivoIniDe(PastaPrograma));
-    const QString ServerName = ini.leTexto(SecaoBackup, QStringLiteral("ServerName"));
-    const QString DatabaseName = ini.leTexto(SecaoBackup, QStringLiteral("DatabaseName"));
-    if (ServerName.isEmpty() || DatabaseName.isEmpty()) {
-        MsgErro(QStringLiteral("Seção [Backup]\r\rParâmetros :\rServerName=") + ServerName + QStringLiteral("\r")
-                + QStringLiteral("DatabaseName=") + DatabaseName + QStringLiteral("\r\r")
+    p.ini = ini.caminho();
+    p.servidor = ini.leTexto(SecaoBackup, QStringLiteral("ServerName"));
+    p.banco = ini.leTexto(SecaoBackup, QStringLiteral("DatabaseName"));
+    if (p.servidor.isEmpty() || p.banco.isEmpty()) {
+        MsgErro(QStringLiteral("Seção [Backup]\r\rParâmetros :\rServerName=") + p.servidor + QStringLiteral("\r")
+                + QStringLiteral("DatabaseName=") + p.banco + QStringLiteral("\r\r")
                 + QStringLiteral("Configuração do \"DatabaseName.INI\" para backup incorreta.") + QStringLiteral("\r\r")
                 + QStringLiteral("Maiores informações entre em contato com nosso suporte :") + QStringLiteral("\r")
                 + QStringLiteral("e-mail : ") + EmailSuporte);
-        return;
+        return std::nullopt;
     }
 
-    const QString bancoSistema = (FModule && FModule->IBDbMaster) ? FModule->IBDbMaster->caminho() : QString();
-    if (DatabaseName != bancoSistema) {
-        if (!MsgSimNao(QStringLiteral("Arquivo configurado para o backup :\r") + DatabaseName + QStringLiteral("\r\r")
-                       + QStringLiteral("Arquivo configurado para uso do sistema :") + QStringLiteral("\r") + bancoSistema
+    p.bancoSistema = (FModule && FModule->IBDbMaster) ? FModule->IBDbMaster->caminho() : QString();
+    if (p.banco != p.bancoSistema) {
+        if (!MsgSimNao(QStringLiteral("Arquivo configurado para o backup :\r") + p.banco + QStringLiteral("\r\r")
+                       + QStringLiteral("Arquivo configurado para uso do sistema :") + QStringLiteral("\r") + p.bancoSistema
                        + QStringLiteral("\r\r") + QStringLiteral("Endereço do backup difere do endereço de uso do sistema.")
                        + QStringLiteral("\r\r") + QStringLiteral("Continua backup com arquivo configurado para o mesmo ?")))
-            return;
+            return std::nullopt;
     }
+    return p;
+}
+
+void TFBackup::executaBackup()
+{
+    const std::optional<PedidoBackup> p = pedidoBackup();
+    if (!p)
+        return;
 
     // What killed backups left in the folder: their ".gbk" under the temporary name, never
     // under a backup's name (the ones that a backup running now holds stay).
-    RemoveTemporariosAbandonados(pastaGbk, {QStringLiteral("~Backup_*.gbk.*.gerando"), QStringLiteral("Backup_*.gbk.parcial")});
+    RemoveTemporariosAbandonados(p->pastaGbk, {QStringLiteral("~Backup_*.gbk.*.gerando"), QStringLiteral("Backup_*.gbk.parcial")});
 
     // From here on the form belongs to the work: no input, no closing.
     Executando = true;
     ui->BtnGerar->setEnabled(false);
-    const QString gbk = QDir(pastaGbk).filePath(backup::NomeBackup(AgoraLocal(), QStringLiteral(".gbk")));
+    const QString gbk = QDir(p->pastaGbk).filePath(backup::NomeBackup(AgoraLocal(), QStringLiteral(".gbk")));
     ui->PnlStatus->setText(QStringLiteral("Criando arquivo GBK"));
     ui->PnlQuant->setText(QStringLiteral("Executando a primeira etapa do Backup"));
     ui->PnlArq->setText(gbk);
     ui->MmGbk->clear();
     repinta();
 
-    IBGBKService.ServerName = ServerName;
-    IBGBKService.DatabaseName = backup::BancoDoBackup(ServerName, DatabaseName, bancoSistema);
+    IBGBKService.ServerName = p->servidor;
+    IBGBKService.DatabaseName = backup::BancoDoBackup(p->servidor, p->banco, p->bancoSistema);
     defineDestinoGbk(gbk);
-    IBGBKService.usuario = TFModule::UsuarioBanco(ini.caminho());
-    IBGBKService.senha = TFModule::SenhaBanco(ini.caminho());
+    IBGBKService.usuario = TFModule::UsuarioBanco(p->ini);
+    IBGBKService.senha = TFModule::SenhaBanco(p->ini);
     primeiraEtapa(gbk);
+    segundaEtapa(*p, gbk);
+}
 
+// The zip of the ".gbk" and the settings files, then the backup recorded and the form given
+// back to the user.
+void TFBackup::segundaEtapa(const PedidoBackup &p, const QString &gbk)
+{
     // Second stage: the zip.
     ui->PnlStatus->setText(QStringLiteral("Criando arquivo Zip"));
     ui->PnlQuant->setText(QStringLiteral("Iniciando a segunda etapa do Backup"));
@@ -310,7 +330,7 @@ void TFBackup::executaBackup()
 
     // A name without a folder goes into the program folder, as the proposals do, so the
     // folder kept for the next backup is a real one.
-    const QString zip = QDir::cleanPath(QDir(PastaPrograma).absoluteFilePath(QDir::fromNativeSeparators(nomeZip)));
+    const QString zip = QDir::cleanPath(QDir(PastaPrograma).absoluteFilePath(QDir::fromNativeSeparators(p.nomeZip)));
     backup::EventosZip ev = eventosZip();
 
     QStringList arquivos{gbk};
@@ -335,6 +355,7 @@ void TFBackup::executaBackup()
     PastaZip = comSeparador(backup::PastaDeArquivo(zip));
     // The backup is made: a settings file that cannot take its folder (a full disk) stays as
     // it was, and the user hears of it once the backup is recorded.
+    ArquivoIni ini(p.ini);
     const bool pastaGuardada = ini.gravaTexto(SecaoBackup, QStringLiteral("PathBck"), PastaZip);
     backup::GravaDtBackup();
     if (!pastaGuardada)

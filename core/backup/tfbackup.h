@@ -24,6 +24,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 class QLabel;
 
@@ -67,7 +68,20 @@ private:
     void FormCreate();
     // The directory refresh of the zip: its entries in the grid, their count and the step.
     void ZipMasterBackupDirUpdate(const QString &zip);
+    // What a backup is asked for: the zip's name as typed, the folder of the ".gbk", the
+    // settings file and the database it names (on its server), and the program's own.
+    struct PedidoBackup
+    {
+        QString nomeZip;
+        QString pastaGbk;
+        QString ini;
+        QString servidor;
+        QString banco;
+        QString bancoSistema;
+    };
+    std::optional<PedidoBackup> pedidoBackup();
     void executaBackup();
+    void segundaEtapa(const PedidoBackup &p, const QString &gbk);
     backup::EventosZip eventosZip();
     void relataErro(const QString &texto, const QString &detalhe = QString());
     // The service's backup into gbk, its output shown line by line; throws on failure.

@@ -5,6 +5,7 @@
 #include "core/db/erro_banco.h"
 #include "core/falha_arquivo.h"
 #include "core/relogio.h"
+#include "core/schema/catalogo.h"
 
 #include <QDateTime>
 #include <QDir>

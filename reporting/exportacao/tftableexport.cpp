@@ -61,7 +61,19 @@ TFTableExport::TFTableExport(QWidget *pai, db::Conexao *conexao)
     ui->setupUi(this);
     if (!m_conexao && FModule)
         m_conexao = FModule->IBDbMaster;
+    guardaControles();
+    criaListas();
+    criaGrades();
+    ui->CBoxUniao->addItems(exportacao::OperadoresUniao());
+    ui->CBoxFiltro->addItems(exportacao::OperadoresFiltro());
+    ui->DirListBoxDest->setText(QDir::homePath());
+    ligaControles();
+    defineBotaoAbandonar(ui->BtnCancelar);
+}
 
+// The controls of each table's position (master, first and second detail), by position.
+void TFTableExport::guardaControles()
+{
     m_cboxTabela[0] = ui->CBoxTableMaster;
     m_cboxTabela[1] = ui->CBoxTableDetail1;
     m_cboxTabela[2] = ui->CBoxTableDetail2;
@@ -89,9 +101,12 @@ TFTableExport::TFTableExport(QWidget *pai, db::Conexao *conexao)
     m_grades[0] = ui->DBGrdUniao;
     m_grades[1] = ui->DBGrdFiltro;
     m_grades[2] = ui->DBGrdOrdem;
+}
 
-    criaListas();
-
+// The grids of the joins, filters and orders on their lists, and the result's grid on its
+// query.
+void TFTableExport::criaGrades()
+{
     ui->DBGrdUniao->setModel(new exportacao::ModeloConjunto(
         CDSUniao, {{QStringLiteral("Tabelas"), QStringLiteral("Tabelas")}, {QStringLiteral("Condicao"), QStringLiteral("Condição")}},
         this));
@@ -113,11 +128,10 @@ TFTableExport::TFTableExport(QWidget *pai, db::Conexao *conexao)
     };
     m_modeloResultado = new exportacao::ModeloConjunto(IBDSTableExport, {}, this);
     ui->DBGrdTableExport->setModel(m_modeloResultado);
+}
 
-    ui->CBoxUniao->addItems(exportacao::OperadoresUniao());
-    ui->CBoxFiltro->addItems(exportacao::OperadoresFiltro());
-    ui->DirListBoxDest->setText(QDir::homePath());
-
+void TFTableExport::ligaControles()
+{
     connect(ui->NoteBook, &QStackedWidget::currentChanged, this, &TFTableExport::NoteBookPageChanged);
     connect(ui->BtnAvancar, &QPushButton::clicked, this, [this] { BtnAvancarClick(1); });
     connect(ui->BtnVoltar, &QPushButton::clicked, this, [this] { BtnAvancarClick(-1); });
@@ -153,7 +167,6 @@ TFTableExport::TFTableExport(QWidget *pai, db::Conexao *conexao)
     connect(ui->SBtnXLS, &QPushButton::clicked, this, &TFTableExport::SBtnXLSClick);
     connect(ui->SBtnXML, &QPushButton::clicked, this, &TFTableExport::SBtnXMLClick);
     connect(ui->SBtnHTM, &QPushButton::clicked, this, &TFTableExport::SBtnHTMClick);
-    defineBotaoAbandonar(ui->BtnCancelar);
 }
 
 // The in-memory lists of the joins, filters and orders chosen.

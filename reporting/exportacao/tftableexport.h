@@ -94,7 +94,10 @@ protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:
+    void guardaControles();
     void criaListas();
+    void criaGrades();
+    void ligaControles();
     void reinicia();
     void esvaziaListas(bool unioes, bool filtros, bool ordens);
     void limpaChecagens(int aPartirDe);

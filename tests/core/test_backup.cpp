@@ -419,8 +419,7 @@ TEST(BackupZip, DiscoCheioAoCopiarAsEntradasExistentesDizOMotivo)
 {
     QTemporaryDir d;
     vx::teste::DiscoCheio disco(d.filePath(QStringLiteral("pequeno")), 1024);
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     // An entry that does not compress, more than half the disk: its copy cannot fit beside it.
     QByteArray ruido(600 * 1024, '\0');
     quint32 x = 2463534242u;
@@ -863,8 +862,7 @@ TEST_F(BackupForm, DiscoCheioDizOMotivoENaoDeixaPedaco)
         QDir().mkpath(copias);
         msgs.limpa();
         vx::teste::DiscoCheio disco(c.cheia, 1024);
-        if (!disco.montado())
-            GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+        ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
         disco.enche();
         auto f = abreForm();
         gera(*f, zip);
@@ -892,8 +890,7 @@ TEST_F(BackupForm, GbkQueEncheODiscoDoProgramaNaoEsvaziaOIni)
     // ".gbk" alone.
     programa = pasta.filePath(QStringLiteral("programa-cheio"));
     vx::teste::DiscoCheio disco(programa, 16 * 1024);
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     ArquivoIni ini(arquivoIni());
     ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"), banco.caminho()));
     ASSERT_TRUE(ini.gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Password"), Senha));

@@ -226,8 +226,7 @@ TEST_F(ConfigBD, DiscoCheioAvisaEDeixaOIniComoEstava)
 {
     const QString programa = arquivo(QStringLiteral("programa"));
     vx::teste::DiscoCheio disco(programa, 256);
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     form.PastaPrograma = programa;
     const QString iniPrograma = QDir(programa).filePath(QStringLiteral("DatabaseName.INI"));
     ASSERT_TRUE(ArquivoIni(iniPrograma).gravaTexto(QStringLiteral("DatabaseName"), QStringLiteral("Path"),

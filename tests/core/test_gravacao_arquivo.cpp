@@ -220,8 +220,7 @@ TEST_F(Gravacao, DiscoQuaseCheioNuncaDeixaArquivoPelaMetade)
 {
     const QString montagem = QDir(pasta.path()).filePath(QStringLiteral("disco"));
     DiscoCheio disco(montagem, 512);
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     const QString destino = QDir(montagem).filePath(QStringLiteral("SAIDA.TXT"));
     const QList<qint64> tamanhos{0, 1, 4095, 4096, 4097, 8191, 8192, 12289, 16383, 16384, 16385, 40000, 65536};
     for (const qint64 livre : {qint64(0), qint64(8192)}) {

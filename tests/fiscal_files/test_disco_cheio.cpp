@@ -105,8 +105,7 @@ TEST_F(DiscoCheioRetornos, SisifEDiefDizemDiscoCheioEMantemArquivoSaldoEEscolhas
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         DiscoCheio disco(cheia());
-        if (!disco.montado())
-            GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+        ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
         antigo(QString::fromLatin1(c.arquivo));
         disco.enche();
         msgs.limpa();
@@ -135,8 +134,7 @@ TEST_F(DiscoCheioRetornos, SisifEDiefDizemDiscoCheioEMantemArquivoSaldoEEscolhas
 TEST_F(DiscoCheioRetornos, SefazCeDizDiscoCheioEMantemOsArquivos)
 {
     DiscoCheio disco(cheia());
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     antigo(QStringLiteral("Tabela.txt"));
     disco.enche();
     TFSEFAZ_CE f;

@@ -427,12 +427,13 @@ TEST(SefazCampos, DescricaoNoLimiteDosQuarentaCaracteres)
 TEST(SefazCampos, PeriodoDigitado)
 {
     GravadorMensagens msgs;
-    QDate i, f;
-    ASSERT_TRUE(sefaz::LePeriodo(QStringLiteral("03/2008"), QStringLiteral("03/2008"), i, f));
-    EXPECT_EQ(i, QDate(2008, 3, 1));
-    EXPECT_EQ(f, QDate(2008, 3, 31));
-    ASSERT_TRUE(sefaz::LePeriodo(QStringLiteral("01/2008"), QStringLiteral("02/2008"), i, f));
-    EXPECT_EQ(f, QDate(2008, 2, 29));
+    const auto marco = sefaz::LePeriodo(QStringLiteral("03/2008"), QStringLiteral("03/2008"));
+    ASSERT_TRUE(marco);
+    EXPECT_EQ(marco.valor.inicio, QDate(2008, 3, 1));
+    EXPECT_EQ(marco.valor.fim, QDate(2008, 3, 31));
+    const auto bimestre = sefaz::LePeriodo(QStringLiteral("01/2008"), QStringLiteral("02/2008"));
+    ASSERT_TRUE(bimestre);
+    EXPECT_EQ(bimestre.valor.fim, QDate(2008, 2, 29));
 
     EXPECT_TRUE(msgs.vazio());
 
@@ -447,7 +448,7 @@ TEST(SefazCampos, PeriodoDigitado)
     };
     for (const auto &c : recusas) {
         msgs.limpa();
-        const ResultadoRegra r = sefaz::LePeriodo(QString::fromLatin1(c.inicial), QString::fromLatin1(c.final_), i, f);
+        const ResultadoRegra r = sefaz::LePeriodo(QString::fromLatin1(c.inicial), QString::fromLatin1(c.final_));
         EXPECT_EQ(r, ResultadoRegra::Recusado) << c.inicial << " " << c.final_;
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(r.campo, QString::fromLatin1(c.campo));

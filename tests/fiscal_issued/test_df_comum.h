@@ -19,14 +19,14 @@ namespace vx::teste {
 // How a save of the confirmation's document ended, as its form tells it from the outcome
 // (whose message is shown as the form shows it).
 enum class Desfecho { Gravado, Parar, Fechar, Conflito };
-inline Desfecho DesfechoDe(const ResultadoRegra &r, const df::Falha &f)
+inline Desfecho DesfechoDe(const ResultadoRegra &r)
 {
     MostraResultado(r);
     if (r.feito())
         return Desfecho::Gravado;
     if (r == ResultadoRegra::Conflito)
         return Desfecho::Conflito;
-    return f.fecha ? Desfecho::Fechar : Desfecho::Parar;
+    return r.campo.isEmpty() ? Desfecho::Fechar : Desfecho::Parar;
 }
 
 class DocFiscal : public Vendas {
@@ -86,9 +86,7 @@ protected:
     Desfecho grava(df::DadosDFConf &d, db::Conexao *c = nullptr, const df::GanchosDFConf &g = {},
                    const df::PedeSimples &simples = {}, const QString &codConf = QStringLiteral("02"))
     {
-        df::Falha f;
-        const ResultadoRegra r = df::GravaDFConf(d, "1520", codConf, &f, simples, c, g);
-        return DesfechoDe(r, f);
+        return DesfechoDe(df::GravaDFConf(d, "1520", codConf, simples, c, g));
     }
     QStringList coluna(const QString &sql, const QVariantList &p = {})
     {

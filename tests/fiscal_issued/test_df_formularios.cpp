@@ -97,6 +97,55 @@ TEST_F(DFFormularios, RegistroHabilitaOsItensDeMenu)
 // entry, "Gravar" waiting for a change (typing the number is none), "Observação" handing
 // on to "Gravar", an empty first CFOP opening the CFOP list, the transporter checked by
 // the kind of its identification, and its city only from the municipalities.
+// A refused save: the form stays on the field to correct (its page brought up), or, when the
+// confirmation is gone, ends without a document.
+TEST_F(DFFormularios, GravarRecusadoFocaOCampoOuFechaOFormulario)
+{
+    const struct {
+        const char *caso;
+        bool apagaConfirmacao;   // meanwhile, by another station
+        const char *mensagem;
+        const char *pagina;   // nullptr: the form ends
+        const char *foco;
+    } casos[] = {
+        {"transporter missing", false, "Tem que ser informado nome do responsável pelo transporte",
+         "TabTransporte", "EdTransp"},
+        {"confirmation gone", true,
+         "Número do Pedido : 1520\rNúmero da Confirmação : 02\r\rFalha na localização da confirmação.  Tente novamente!",
+         nullptr, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        DialogosTeste dialogos;
+        QString pagina, foco;
+        bool aberto = false;
+        dialogos.espera<TFPADFConf>([&](TFPADFConf &f) {
+            campo(f, "MEdCFOP1")->setText("5.101");
+            campo(f, "IEdQtVol")->setText("2");
+            campo(f, "EdEspecie")->setText("CAIXA");
+            if (c.apagaConfirmacao)
+                executa("update PAPEDC set Flag = 3 where Codigo = '02'");
+            msgs.limpa();
+            f.BtnGravar->click();
+            aberto = f.isVisible();
+            pagina = f.PagCtrl->currentWidget()->objectName();
+            foco = f.focusWidget() ? f.focusWidget()->objectName() : QString();
+            if (aberto)
+                f.reject();
+        });
+        msgs.responde({BotaoMsg::Sim});
+        EXPECT_FALSE(df::OfereceDFConf("02", "1520"));
+        EXPECT_EQ(msgs.textos().value(0), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(aberto, c.pagina != nullptr);
+        if (c.pagina) {
+            EXPECT_EQ(pagina, QString::fromLatin1(c.pagina));
+            EXPECT_EQ(foco, QString::fromLatin1(c.foco));
+        }
+        EXPECT_EQ(coluna("select count(*) from PADF"), QStringList{"0"});
+        executa("update PAPEDC set Flag = 1 where Codigo = '02'");
+    }
+}
+
 TEST_F(DFFormularios, FormularioDaConfirmacaoComoOLancamentoManual)
 {
     insere("MUNIC", {"CODIGO", "CIDADE", "UF"}, {"2304400", "FORTALEZA", "CE"});

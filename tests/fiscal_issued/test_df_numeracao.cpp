@@ -245,8 +245,7 @@ TEST_F(DFNumeracao, SegundaEstacaoEsperaENaoERecusada)
     g.aposReserva = [&] {
         // This station holds the numbering; the other one starts its save and waits for it.
         outraEstacao = std::thread([&] {
-            df::Falha f;
-            r2 = DesfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f);
+            r2 = DesfechoDe(df::GravaDFConf(d2, "1520", "03", {}, c2.get()));
             segundaTerminou = true;
         });
         QElapsedTimer t;
@@ -381,10 +380,8 @@ TEST_F(DFNumeracao, VariasEstacoesAoMesmoTempoNumerosSeguidos)
                 while (prontas < n)
                     std::this_thread::yield();
             };
-            df::Falha f;
-            r[i] = DesfechoDe(df::GravaDFConf(dados[i], "1520", QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0')),
-                                              &f, {}, conexoes[i].get(), g),
-                              f);
+            r[i] = DesfechoDe(df::GravaDFConf(dados[i], "1520", QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0')), {},
+                                              conexoes[i].get(), g));
         });
     for (std::thread &t : estacoes)
         t.join();
@@ -546,8 +543,7 @@ TEST_F(DFNumeracao, DocumentoEscritoAntesDaNumeracaoNaoPrendeAOutraEMudaDeNumero
     g.aposEscrita = [&] {
         // This station's document is written under 000001, uncommitted.
         tempoDaOutra.start();
-        df::Falha f;
-        r2 = DesfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f);
+        r2 = DesfechoDe(df::GravaDFConf(d2, "1520", "03", {}, c2.get()));
         tempoDaOutra.invalidate();
     };
     const Desfecho r1 = grava(d1, nullptr, g);
@@ -613,8 +609,7 @@ TEST_F(DFNumeracao, LinhaDeAIDFExcluidaNaoAutorizaONumero)
         if (c.outraTomaONumero)
             g.aposLeitura = [&] {
                 df::DadosDFConf d2 = dadosForm();
-                df::Falha f;
-                EXPECT_EQ(DesfechoDe(df::GravaDFConf(d2, "1520", "03", &f, {}, c2.get()), f), Desfecho::Gravado);
+                EXPECT_EQ(DesfechoDe(df::GravaDFConf(d2, "1520", "03", {}, c2.get())), Desfecho::Gravado);
             };
         msgs.limpa();
         df::DadosDFConf d = dadosForm(QLatin1String(c.numero));

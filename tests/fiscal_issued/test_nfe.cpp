@@ -1110,8 +1110,7 @@ TEST_F(NFe, VezDeEstacaoQueCaiSeSolta)
 TEST_F(NFe, SolicitacaoNoDiscoCheioDizOMotivoSemCulparAsPastas)
 {
     vx::teste::DiscoCheio disco(dir.path() + "/in", 256);
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     disco.enche();
     msgs.limpa();
     EXPECT_FALSE(t.ImprimeDANFE("000001"));

@@ -84,10 +84,10 @@ TEST_F(PADFCartaTeste, CamposExigidosNaOrdemEEspecificacaoLivreSemNome)
         msgs.limpa();
         df::DadosCarta d = dados();
         c.muda(d);
-        QString campo;
-        EXPECT_EQ(Mostrado(df::GravaCorrecao(d, c.espec, QStringLiteral("X"), &campo)), ResultadoRegra::Recusado);
+        const ResultadoRegra r = df::GravaCorrecao(d, c.espec, QStringLiteral("X"));
+        EXPECT_EQ(Mostrado(r), ResultadoRegra::Recusado);
         EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado ") + QString::fromUtf8(c.msg));
-        EXPECT_EQ(campo, c.campo);
+        EXPECT_EQ(r.campo, c.campo);
     }
     EXPECT_EQ(conta("PADFCC") + conta("PADFCCEspec"), 0);
     // named, 33 is taken; emptying its name afterwards refuses any save

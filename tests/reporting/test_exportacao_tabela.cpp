@@ -781,8 +781,7 @@ TEST_F(ExportacaoTabelaAssistente, DiscoCheioNuncaDeixaArquivoCortado)
 
     const QString montagem = pasta.filePath(QStringLiteral("disco"));
     vx::teste::DiscoCheio disco(montagem, 1024);
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     WidgetDe<QLineEdit>(*form, "DirListBoxDest")->setText(montagem);
     int recusados = 0;
     for (const qint64 livre : {qint64(0), qint64(4096)}) {

@@ -121,8 +121,7 @@ TEST(ImpressaoFalha, PdfNoDiscoCheioDizOMotivoEMantemOAnterior)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     vx::teste::DiscoCheio disco(dir.filePath(QStringLiteral("disco")), 256);
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     const QString pdf = QDir(disco.pasta()).filePath(QStringLiteral("bancos.pdf"));
     {
         QFile f(pdf);

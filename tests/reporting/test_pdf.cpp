@@ -295,8 +295,7 @@ TEST(Pdf, DiscoCheioEPedacoDeExecucaoMorta)
 {
     QTemporaryDir dir;
     vx::teste::DiscoCheio disco(dir.filePath(QStringLiteral("cheio")), 256);
-    if (!disco.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
     const QString arquivo = QDir(disco.pasta()).filePath(QStringLiteral("r.pdf"));
     {
         QFile antigo(arquivo);

@@ -436,8 +436,7 @@ TEST_F(PrevisaoTeste, ExportarESalvarNoDiscoQuaseCheioNuncaDeixaArquivoCortado)
 {
     const QString disco = dir.filePath(QStringLiteral("disco"));
     vx::teste::DiscoCheio cheio(disco, 1024);
-    if (!cheio.montado())
-        GTEST_SKIP() << "sem como montar um disco pequeno (precisa de root)";
+    ASSERT_TRUE(cheio.montado()) << cheio.motivo().toStdString();
     Paginas r(300);
     TFRPadrao p;
     p.mostraRelatorio(r.rel);

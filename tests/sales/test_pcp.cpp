@@ -43,9 +43,9 @@ protected:
     }
     static ItemPCP item(const QString &grade, const QString &quant, const QStringList &qts = {})
     {
-        ItemPCP i{"P1", "PRODUTO 1", "001", "001", grade, "PR", quant, qts};
-        while (i.qts.size() < 15)
-            i.qts << QString();
+        ItemPCP i{"P1", "PRODUTO 1", "001", "001", grade, "PR", Fixo::deTexto(quant), {}};
+        for (int n = 0; n < qts.size() && n < 15; ++n)
+            i.qts[size_t(n)] = Fixo::deTexto(qts[n]);
         return i;
     }
     std::vector<QVariantList> itens(const QString &cod)
@@ -361,9 +361,9 @@ TEST_F(PcpImpressao, ValoresLongosCabemNaPagina)
             ItemPCP i{QStringLiteral("SND-123456%1-PRT").arg(k), longo::TextoLongo(40, k), QStringLiteral("999"),
                       QStringLiteral("999"), comGrade ? QStringLiteral("GRADEA") : QString(),
                       comGrade ? QStringLiteral("PAR") : QStringLiteral("METROS"),
-                      comGrade ? QString() : QStringLiteral("4999999,5"), {}};
-            for (int n = 0; n < 15; ++n)
-                i.qts << (comGrade && n < 3 ? QStringLiteral("49999") : QString());
+                      comGrade ? Fixo() : Fixo::deTexto(QStringLiteral("4999999,5")), {}};
+            for (int n = 0; n < 3 && comGrade; ++n)
+                i.qts[size_t(n)] = Fixo::deTexto(QStringLiteral("49999"));
             CabecalhoPCP cabecalho = c;
             cabecalho.codigo = numero;
             const ResultadoRegraCom<QString> r = AcrescentaItemPCP(cabecalho, i);
@@ -391,9 +391,8 @@ TEST_F(PcpImpressao, TotaisDeSeisDigitosPorTamanhoNaoSeSobrepoem)
     QStringList inteiros;
     for (int k = 0; k < 2; ++k) {
         ItemPCP i{QStringLiteral("P%1").arg(k), QStringLiteral("PRODUTO %1").arg(k), QStringLiteral("001"),
-                  QStringLiteral("001"), QStringLiteral("GRADEA"), QStringLiteral("PAR"), QString(), {}};
-        for (int n = 0; n < 15; ++n)
-            i.qts << QStringLiteral("499999");
+                  QStringLiteral("001"), QStringLiteral("GRADEA"), QStringLiteral("PAR"), Fixo(), {}};
+        i.qts.fill(Fixo::deTexto(QStringLiteral("499999")));
         const ResultadoRegraCom<QString> r = AcrescentaItemPCP(cab(numero, true), i);
         ASSERT_TRUE(r.feito()) << msgs.textos().join('|').toStdString();
         numero = r.valor;

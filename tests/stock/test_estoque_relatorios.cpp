@@ -140,9 +140,8 @@ TEST_F(RelEstoque, PeriodoPadraoEConferencia)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);
-        QString periodo = QStringLiteral("lixo");
-        const ResultadoRegra r = ConfirmaPeriodo(QString::fromLatin1(c.digitado), &periodo);
-        EXPECT_EQ(periodo, QString::fromLatin1(c.periodo));
+        const ResultadoRegraCom<QString> r = ConfirmaPeriodo(QString::fromLatin1(c.digitado));
+        EXPECT_EQ(r.valor, QString::fromLatin1(c.periodo));
         EXPECT_EQ(r.feito(), c.mensagem == nullptr);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         if (c.mensagem) {

@@ -1,39 +1,37 @@
 #pragma once
 // A small filesystem of its own (tmpfs) mounted on a folder of the test, filled to the last
-// block: every write there fails as on a full disk.  Needs root (as the tests run in CI);
-// elsewhere montado() is false and the test skips.
+// block: every write there fails as on a full disk, through the program's own writer.
+//
+// Root mounts it in the machine's namespace.  Any other user cannot mount there: the test
+// program then runs in a user and mount namespace of its own (PreparaDiscoCheio, called by
+// the test entry before anything else starts a thread), as the same user, holding only the
+// right to mount, and that only while DiscoCheio mounts or unmounts (files and folders keep
+// their permissions as for the user).  When neither works (a kernel without user
+// namespaces), montado() is false and motivo() says why: the test fails with it.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
-
-#include <cerrno>
-
-#include <sys/mount.h>
-#include <unistd.h>
+#include <QStringList>
 
 namespace vx::teste {
+
+// Enters the namespace where a user other than root may mount; call before any thread
+// starts.  Nothing for root.
+void PreparaDiscoCheio();
 
 class DiscoCheio {
 public:
     // Mounts a filesystem of `kb` kilobytes on `pasta` (made when missing).
-    DiscoCheio(const QString &pasta, int kb = 256) : pasta_(pasta)
-    {
-        QDir().mkpath(pasta);
-        const QByteArray opcoes = "size=" + QByteArray::number(kb) + "k,mode=0777";
-        montado_ = ::geteuid() == 0
-                   && ::mount("tmpfs", QFile::encodeName(pasta).constData(), "tmpfs", 0, opcoes.constData()) == 0;
-    }
-    ~DiscoCheio()
-    {
-        if (montado_)
-            ::umount2(QFile::encodeName(pasta_).constData(), MNT_DETACH);
-    }
+    DiscoCheio(const QString &pasta, int kb = 256);
+    ~DiscoCheio();
     DiscoCheio(const DiscoCheio &) = delete;
     DiscoCheio &operator=(const DiscoCheio &) = delete;
 
     bool montado() const { return montado_; }
+    // Why it could not be mounted (empty when mounted).
+    QString motivo() const { return motivo_; }
     QString pasta() const { return pasta_; }
 
     // Takes every free block, in a file of its own, but `livre` bytes (whole blocks).
@@ -67,6 +65,7 @@ public:
 
 private:
     QString pasta_;
+    QString motivo_;
     bool montado_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/ui/estilo.h"
 #include "core/ui/teclado_adiante.h"
+#include "support/disco_cheio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,6 +43,9 @@ bool relataLote(const char *programa)
 
 int main(int argc, char **argv)
 {
+    // The tests of a full disk mount a small one: without root, in a namespace of this
+    // process's own, entered before any thread starts.
+    vx::teste::PreparaDiscoCheio();
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Every temporary file and folder of the run (the tests', the engine's, the tools' it
