@@ -68,6 +68,13 @@ protected:
             return true;
         });
     }
+    // The commands a whole save of ten colours sends (written with the prefix "A"); 0 when
+    // it failed.
+    int comandosDeUmaGravacao()
+    {
+        MataNoComando conta(0);
+        return gravaDezCores(QStringLiteral("A")) ? conta.contados() : 0;
+    }
     int coresNoBanco(const QString &prefixo)
     {
         return outra().valor(QStringLiteral("select count(*) from COR where CODIGO starting with ?"), {prefixo}).toInt();
@@ -85,12 +92,7 @@ protected:
 TEST_F(ServidorPerdido, NoMeioDeUmaGravacaoConjuntaOProgramaSegueENadaFica)
 {
     // How many statements the action sends, on a healthy server.
-    int total = 0;
-    {
-        MataNoComando conta(0);
-        ASSERT_TRUE(gravaDezCores(QStringLiteral("A")));
-        total = conta.contados();
-    }
+    const int total = comandosDeUmaGravacao();
     ASSERT_EQ(coresNoBanco(QStringLiteral("A")), 10);
     ASSERT_GT(total, 10);
 
@@ -186,12 +188,9 @@ TEST_F(ServidorPerdido, CadastroFechamentoEFimDaSessaoComOServidorCaido)
 // form's handler).
 TEST_F(ServidorPerdido, MensagemEmPortuguesEOTextoDoMotorSoNoLog)
 {
-    int total = 0;
-    {
-        MataNoComando conta(0);
-        ASSERT_TRUE(gravaDezCores(QStringLiteral("A")));
-        total = conta.contados();
-    }
+    // The commands of a whole save ("A"), so that a kill lands in the middle of the next one.
+    const int total = comandosDeUmaGravacao();
+    ASSERT_GT(total, 0);
     QTemporaryDir pasta;
     const QString log = pasta.filePath(QStringLiteral("ErroSystem.GES"));
     DefineArquivoErroLog(log);
@@ -216,12 +215,9 @@ TEST_F(ServidorPerdido, MensagemEmPortuguesEOTextoDoMotorSoNoLog)
 // and no box of the failed action comes after that; the failure is in the error log.
 TEST_F(ServidorPerdido, ReconexaoSemAvisoVelhoDaAcaoQueFalhou)
 {
-    int total = 0;
-    {
-        MataNoComando conta(0);
-        ASSERT_TRUE(gravaDezCores(QStringLiteral("A")));
-        total = conta.contados();
-    }
+    // The commands of a whole save ("A"), so that a kill lands in the middle of the next one.
+    const int total = comandosDeUmaGravacao();
+    ASSERT_GT(total, 0);
     QTemporaryDir pasta;
     const QString log = pasta.filePath(QStringLiteral("ErroSystem.GES"));
     DefineArquivoErroLog(log);
