@@ -1,5 +1,7 @@
 #include "core/troca_arquivos.h"
 
+#include "core/dono_vez.h"
+
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
 #include "core/db/gravacao_conjunta.h"
@@ -15,7 +17,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSysInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -74,7 +75,6 @@ db::Conexao *conexaoPadrao(db::Conexao *c)
     return c ? c : (FModule ? FModule->IBDbMaster : nullptr);
 }
 
-QString estacaoDefinida;
 
 // The content hash of the file at `caminho` (SHA-256, in hex): empty when there is no file
 // there; false when it is there but cannot be read.
@@ -165,7 +165,7 @@ bool veOPasso(const QString &estacao, bool concluido, const std::vector<Entrada>
     for (const Entrada &e : entradas)
         if (!QFileInfo(QFileInfo(e.arquivo).absolutePath()).isDir())
             return false;
-    if (estacao == EstacaoTroca())
+    if (estacao == NomeEstacao())
         return true;
     for (const Entrada &e : entradas) {
         if (existeTroca(e.temporario) || (!e.anterior.isEmpty() && existeTroca(e.anterior)))
@@ -218,16 +218,6 @@ int retoma(db::Conexao &c)
 } // namespace
 
 ErroGravacao::ErroGravacao(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
-
-QString EstacaoTroca()
-{
-    return (estacaoDefinida.isEmpty() ? QSysInfo::machineHostName() : estacaoDefinida).left(100);
-}
-
-void DefineEstacaoTroca(const QString &estacao)
-{
-    estacaoDefinida = estacao;
-}
 
 QString MsgPassoOcupadoEm(const QString &pasta, db::Conexao *conexao)
 {
@@ -360,7 +350,7 @@ bool TrocaArquivos::registra(db::Conexao *conexao)
     std::vector<QVariantList> linhas;
     int seq = 0;
     for (const auto &a : arquivos_) {
-        linhas.push_back({id_, ++seq, EstacaoTroca(), QFileInfo(a->destino).absolutePath(), a->destino,
+        linhas.push_back({id_, ++seq, NomeEstacao(), QFileInfo(a->destino).absolutePath(), a->destino,
                           a->gravador->temporario(), a->anterior, a->gravador->identidade(), a->hash, a->hashAnterior});
     }
     conexao->executaCada(tr,
@@ -452,7 +442,7 @@ bool TrocaArquivos::poeNoLugar(db::GravacaoConjunta &passo)
     noLugar_ = true;
     // The step's end, committed with the change that goes with the files.
     passo.executa(QStringLiteral("insert into TROCAARQ (ID, SEQ, ESTACAO, PASTA, DESDE) values (?, 0, ?, ?, current_timestamp)"),
-                  {id_, EstacaoTroca(), QFileInfo(arquivos_.front()->destino).absolutePath()});
+                  {id_, NomeEstacao(), QFileInfo(arquivos_.front()->destino).absolutePath()});
     return true;
 }
 

@@ -125,9 +125,7 @@ private:
 // that do.  Gives how many steps were settled.
 int RetomaTrocasInterrompidas(db::Conexao *conexao = nullptr);
 
-// The station's name in the records: the machine's, or the one given to
-// DefineEstacaoTroca (empty: the machine's again).
-QString EstacaoTroca();
-void DefineEstacaoTroca(const QString &estacao);
+// The station named in a step's record is vx::NomeEstacao() (core/dono_vez.h), the name
+// the lock holders' records give it too.
 
 } // namespace vx::arquivos

@@ -9,6 +9,7 @@
 
 #include "core/db/conexao.h"
 #include "core/db/transacao.h"
+#include "core/dono_vez.h"
 #include "core/gravacao_arquivo.h"
 #include "core/troca_arquivos.h"
 #include "fiscal_files/dief.h"
@@ -104,7 +105,7 @@ protected:
     void TearDown() override
     {
         InstalaFalhaGravacao({});
-        arquivos::DefineEstacaoTroca(QString());
+        DefineNomeEstacao(QString());
         BancoRetornos::TearDown();
     }
 
@@ -319,7 +320,7 @@ protected:
             ++mortes;
             estadoAntigo(s);
             mataEstacao(s, i + 1, QStringLiteral("ESTACAO-A"));
-            arquivos::DefineEstacaoTroca(QStringLiteral("ESTACAO-B"));
+            DefineNomeEstacao(QStringLiteral("ESTACAO-B"));
             QString esperado;
             if (seguinte == Seguinte::GeracaoDaOutra) {
                 msgs.limpa();
@@ -333,7 +334,7 @@ protected:
             }
             const QString depoisDeB = leitura(s, ref.novos, ref.carry);
             EXPECT_EQ(depoisDeB, esperado);
-            arquivos::DefineEstacaoTroca(QStringLiteral("ESTACAO-A"));
+            DefineNomeEstacao(QStringLiteral("ESTACAO-A"));
             arquivos::RetomaTrocasInterrompidas();
             const QString depoisDeA = leitura(s, ref.novos, ref.carry);
             EXPECT_EQ(depoisDeA, esperado);
@@ -364,7 +365,7 @@ TEST_F(TrocaInterrompida, DISABLED_Filho)
 {
     FModule->IBDbMaster->desconecta();
     FModule->Conecta(qEnvironmentVariable("VX_FILHO_BANCO"), QStringLiteral("masterkey"));
-    arquivos::DefineEstacaoTroca(qEnvironmentVariable("VX_FILHO_ESTACAO"));
+    DefineNomeEstacao(qEnvironmentVariable("VX_FILHO_ESTACAO"));
     MataNaChamada(qEnvironmentVariableIntValue("VX_FILHO_MATA"), doUltimoPasso);
     geraPeloForm(Saida(qEnvironmentVariableIntValue("VX_FILHO_SAIDA")), qEnvironmentVariable("VX_FILHO_PASTA"), msgs);
 }
@@ -475,7 +476,7 @@ TEST_F(TrocaInterrompida, DesfazerDeixaOArquivoDeOutroPrograma)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("OUTRO PROGRAMA\r\n");
         }
-        arquivos::DefineEstacaoTroca(QStringLiteral("ESTACAO-A"));
+        DefineNomeEstacao(QStringLiteral("ESTACAO-A"));
         arquivos::RetomaTrocasInterrompidas();
         for (const auto &[nome, bytes] : arquivos(s))
             EXPECT_EQ(bytes, nome == arquivosDe(s).front() ? QByteArray("OUTRO PROGRAMA\r\n") : antigo(nome)) << nome.toStdString();
@@ -504,7 +505,7 @@ TEST_F(TrocaInterrompida, SegundaGeracaoNaPastaNomeiaAEstacaoQueAOcupa)
         db::Transacao passoDeA(&outra(), QStringLiteral("IBTrPassoDeA"));
         passoDeA.inicia();
         outra().linhas(passoDeA, QStringLiteral("select Empresa from Controle with lock"));
-        arquivos::DefineEstacaoTroca(QStringLiteral("ESTACAO-B"));
+        DefineNomeEstacao(QStringLiteral("ESTACAO-B"));
         msgs.limpa();
         geraPeloForm(s, pasta.path(), msgs);
         passoDeA.rollback();
