@@ -73,15 +73,12 @@ void escondeSlots(QTableView *g, int primeira, bool comGrade, const QStringList 
         g->setColumnHidden(primeira + n, !comGrade || titulos.value(n).isEmpty());
 }
 
-// Reopens the list on the rows that remain, on the same line (or the last); lote > 0
-// reads it again a page at a time, as far as that line.
-void reabre(db::DataSet *ds, int linha, int lote = 0)
+// Reopens the list on the rows that remain, on the same line (or the last), read again a
+// page at a time as far as that line.
+void reabre(db::DataSet *ds, int linha)
 {
     ds->close();
-    if (lote > 0)
-        ds->abreGradual(lote);
-    else
-        ds->open();
+    ds->abreGradual(LinhasPorLeitura);
     if (ds->isEmpty())
         return;
     ds->setRecNo(std::max(1, linha));
@@ -306,7 +303,7 @@ void ExclusaoMovimento::BtnExcluirClick()
         MostraResultado(estoque::ExcluiEntrada(familia_, codigo, ComGrade, titulosSlots_));
     else
         MostraResultado(estoque::ExcluiSaida(familia_, codigo));
-    reabre(ds, linha, LinhasPorLeitura);
+    reabre(ds, linha);
     habilita();
     buscaEmUso()->setFocus();
 }
@@ -366,7 +363,7 @@ void ExclusaoEstoque::FormShow()
     if (familia_ == Familia::MD) {
         ds->setSql(QStringList{QStringLiteral("select * from MDEstoque"), QStringLiteral("where Flag <> 3"),
                                QStringLiteral("order by Prod")});
-        ds->open();
+        ds->abreGradual(LinhasPorLeitura);
         colunas = {{QStringLiteral("CODPROD"), QStringLiteral("Código")},
                    {QStringLiteral("PROD")},
                    {QStringLiteral("CODFORNEC")},
@@ -382,7 +379,7 @@ void ExclusaoEstoque::FormShow()
         sql << (ComGrade ? QStringLiteral("and a.Grade = 'Sim'") : QStringLiteral("and a.Grade <> 'Sim'"))
             << QStringLiteral("order by a.Prod");
         ds->setSql(sql);
-        ds->open();
+        ds->abreGradual(LinhasPorLeitura);
         colunas << ColunaGrade(QStringLiteral("CODPROD"), QStringLiteral("Código"));
         if (mp)
             colunas << ColunaGrade(QStringLiteral("CODCOR"), QStringLiteral("Cód.Cor"))

@@ -8,7 +8,9 @@
 // slot's stock is too low) or giving them back (an exit), in one transaction
 // (stock/movimento_regras.h).
 //
-// Stock rows (TFPAEstExc, TFMPEstExc, TFMDEstExc): the live stock rows in a list; "Excluir"
+// Stock rows (TFPAEstExc, TFMPEstExc, TFMDEstExc): the live stock rows in a list by product
+// name, read a page at a time through the name's index as the grid scrolls or the search
+// text goes further (as the movement lists); "Excluir"
 // asks twice and then marks the row deleted for good, whatever it holds.  Only full-access
 // users reach the finished-product and raw-material forms (their menu items check it).
 //

@@ -331,7 +331,12 @@ void Conjunto::defineLinha(int linha, const std::vector<QVariant> &valores)
 
 void Conjunto::buscaTodas()
 {
-    while (buscaMaisLinhas()) {
+    buscaLinhasAte(-1);
+}
+
+void Conjunto::buscaLinhasAte(int total)
+{
+    while ((total < 0 || int(m_linhas.size()) < total) && buscaMaisLinhas()) {
     }
 }
 
@@ -729,8 +734,8 @@ void Conjunto::setRecNo(int n)
     exigeAtivo();
     verificaNavegacao();
     acomodaLinhas();
-    while (n > int(m_linhas.size()) && buscaMaisLinhas()) {
-    }
+    if (n > int(m_linhas.size()))
+        buscaLinhasAte(n);
     if (n < 1 || n > int(m_linhas.size()))
         return;
     m_bof = n == 1;

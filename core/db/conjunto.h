@@ -135,6 +135,10 @@ public:
     virtual bool temMaisLinhas() const { return false; }
     // Reads the next rows still to be read; false when there were none.
     bool buscaMais() { return buscaMaisLinhas(); }
+    // Reads on until `total` rows are held, or every row when total < 0 (or none are left),
+    // in one step: the views are told of the rows added once (linhasAcrescidas), not a
+    // page at a time.  The current row stays.
+    void buscaAte(int total) { buscaLinhasAte(total); }
     // 1-based number of the current row; 0 when there is none.
     int recNo() const;
     // Moves to the row of that 1-based number.
@@ -257,6 +261,8 @@ protected:
     virtual void depoisDeGravar() {}
     // Reads more rows of an open select (DataSet); false when there are none.
     virtual bool buscaMaisLinhas() { return false; }
+    // Reads on as buscaAte says; by default a page after another.
+    virtual void buscaLinhasAte(int total);
     // Rows are about to be dropped (DataSet closes its cursor).
     virtual void linhasDescartadas() {}
     // Puts rows posted out of order in their place (TabelaMemoria); called before anything

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Firebird;
 
 namespace vx::db {
@@ -592,6 +594,28 @@ bool DataSet::buscaMaisLinhas()
         m_eof = false;   // the rows after the current one are there now
     emit linhasAcrescidas(antes, antes + lidas - 1);
     return true;
+}
+
+void DataSet::buscaLinhasAte(int total)
+{
+    // Walking forward only, the rows held go as the next are read: page by page.
+    if (d->soAdiante) {
+        Conjunto::buscaLinhasAte(total);
+        return;
+    }
+    if (!d->cursor || !active() || !d->transacao || !d->transacao->ativa())
+        return;
+    const int antes = int(m_linhas.size());
+    if (total >= 0 && antes >= total)
+        return;
+    // Whole pages, as buscaMais reads them; every row left when total < 0 (le(0)).
+    const int lote = std::max(1, d->lote);
+    const int lidas = le(total < 0 ? 0 : (total - antes + lote - 1) / lote * lote);
+    if (lidas == 0)
+        return;
+    if (m_eof && m_atual == antes - 1)
+        m_eof = false;
+    emit linhasAcrescidas(antes, antes + lidas - 1);
 }
 
 void DataSet::reconsulta()

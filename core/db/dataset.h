@@ -128,6 +128,7 @@ public:
 protected:
     void dispara(Evento e) override;
     bool buscaMaisLinhas() override;
+    void buscaLinhasAte(int total) override;
     void linhasDescartadas() override;
     bool temCalculo() const override { return EventosDe<DataSet>::temCalculo(); }
     void exigeInclusao() override;

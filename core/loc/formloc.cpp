@@ -323,39 +323,33 @@ const schema::Tabela *FormLoc::trigramasDaBusca(const QString &texto) const
     return trigramas;
 }
 
-QString FormLoc::trigramaDaBusca(const QString &texto) const
+QStringList FormLoc::trigramasDaBuscaPara(const QString &texto) const
 {
-    const schema::Tabela *trigramas = trigramasDaBusca(texto);
-    if (!trigramas)
-        return QString();
-    // The trigram fewest names hold (counted up to a bound, so the count does not grow with
-    // the names): the walk then meets the names found most densely.  Counted along the
-    // trigrams' index, which stops at the bound; a look-up by the index would first gather
-    // every name of the trigram.
-    const QString conta = QStringLiteral("select count(*) from (select first %1 TRIGRAMA from %2 where TRIGRAMA = ? "
-                                         "order by TRIGRAMA)")
-                              .arg(LimiteContaTrigrama)
-                              .arg(trigramas->nome);
-    QString melhor;
-    int menos = LimiteContaTrigrama + 1;
-    for (int i = 0; i + 3 <= texto.size() && menos > 0; ++i) {
-        const QString t = texto.mid(i, 3);
-        if (texto.indexOf(t) < i)
-            continue;
-        const int n = dataSet_->conexao()->valor(conta, {t}).toInt();
-        if (n < menos) {
-            menos = n;
-            melhor = t;
-        }
+    if (!trigramasDaBusca(texto))
+        return {};
+    // The names are walked holding every trigram taken (see BlocoBuscaPorNomes), which costs
+    // what the rarest of them holds at most, whatever their counts: no count is read.  A
+    // longer text gives its first and last trigrams and some spread between them.
+    QStringList todos;
+    for (int i = 0; i + 3 <= texto.size(); ++i)
+        if (!todos.contains(texto.mid(i, 3)))
+            todos << texto.mid(i, 3);
+    if (todos.size() <= MaximoListasBusca)
+        return todos;
+    QStringList r;
+    for (int j = 0; j < MaximoListasBusca; ++j) {
+        const QString t = todos.at(int(qint64(j) * (todos.size() - 1) / (MaximoListasBusca - 1)));
+        if (!r.contains(t))
+            r << t;
     }
-    return melhor;
+    return r;
 }
 
 void FormLoc::preparaBusca(const QString &colunas)
 {
     const QString bloco = buscaPorNomes_ ? schema::BlocoBuscaPorNomes(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, colunas,
                                                                        consulta_.condicoes + condicoesExtras(),
-                                                                       !trigramaBusca_.isEmpty())
+                                                                       int(trigramasBusca_.size()))
                                          : QString();
     dataSet_->setSql(bloco.isEmpty() ? sqlBuscaCom(colunas) : QStringList{bloco});
 }
@@ -374,10 +368,11 @@ void FormLoc::executaBusca(const QStringList &sql)
         dataSet_->setParametro(QStringLiteral("BUSCA"), padraoBusca(texto));
         // A common search by part of a name walks the names found (see BlocoBuscaPorNomes).
         buscaPorNomes_ = comum && !texto.isEmpty();
-        trigramaBusca_.clear();
+        trigramasBusca_.clear();
         if (buscaPorNomes_) {
-            trigramaBusca_ = trigramaDaBusca(texto);
-            dataSet_->setParametro(QStringLiteral("TRIGRAMA_LOC"), trigramaBusca_);
+            trigramasBusca_ = trigramasDaBuscaPara(texto);
+            for (int i = 0; i < trigramasBusca_.size(); ++i)
+                dataSet_->setParametro(QStringLiteral("TRIGRAMA_LOC_%1").arg(i + 1), trigramasBusca_.at(i));
             preparaBusca(colunasBusca());
         }
         dataSet_->abreGradual(LinhasPorLeitura);

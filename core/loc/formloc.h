@@ -46,8 +46,8 @@
 // every column of the register) and reads the first rows, the grid reading on as it is
 // scrolled (DataSet::abreGradual).  When the list's order begins with the searched column and
 // that column has a table of its distinct names, a search by part of the name walks the names
-// that match in their order (through the table of their trigrams, those holding the rarest
-// trigram of the text) and reads each one's rows through the list's order
+// that match in their order (through the table of their trigrams, those holding every
+// trigram taken from the text) and reads each one's rows through the list's order
 // (schema::BlocoBuscaPorNomes): the same rows in the same order, the first ones read without
 // walking the history or the names that lie before or between them.  Choosing a line of such a
 // search selects that row
@@ -192,16 +192,17 @@ private:
     // Sets the dataset's select to the common search with those columns: through the names
     // found when the search is by part of a name (buscaPorNomes_) and the list can.
     void preparaBusca(const QString &colunas);
-    // The trigram of the search text that the fewest names hold ("" : none, or no table of
-    // trigrams for the list's names).
-    QString trigramaDaBusca(const QString &texto) const;
+    // The trigrams of the search text whose names the search walks (empty: none, or no
+    // table of trigrams for the list's names).
+    QStringList trigramasDaBuscaPara(const QString &texto) const;
     // The table of trigrams of the list's names, when a search for texto can go by it (null:
     // no such table, a text under three characters or with characters beyond 16 bits).
     const schema::Tabela *trigramasDaBusca(const QString &texto) const;
     // Whether a name found by a search by names may begin with the (upper case) text: false
     // only when the names' trigrams hold none that does, names being stored in upper case.
     bool algumNomeComeca(const QString &texto) const;
-    static constexpr int LimiteContaTrigrama = 100;
+    // Trigrams of the search text the names walked hold at most.
+    static constexpr int MaximoListasBusca = 4;
 
     db::DataSet *dataSet_ = nullptr;
     ConsultaLoc consulta_;
@@ -221,10 +222,10 @@ private:
     // text, follows the key that opened the list, or (after any other key) nothing special.
     enum PrimeiraTecla { Nenhuma, Substitui, Continua };
     PrimeiraTecla primeiraTecla_ = Nenhuma;
-    // The last common search was by part of a name, walking the names that hold this
-    // trigram of its text (empty: every name).
+    // The last common search was by part of a name, walking the names that hold these
+    // trigrams of its text (none: every name).
     bool buscaPorNomes_ = false;
-    QString trigramaBusca_;
+    QStringList trigramasBusca_;
 };
 
 } // namespace vx

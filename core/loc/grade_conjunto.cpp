@@ -3,9 +3,13 @@
 #include "core/db/conjunto.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QItemSelectionModel>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -35,6 +39,7 @@ GradeConjunto *GradeConjunto::liga(QTableView *grade, db::Conjunto *conjunto, co
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->setDefaultSectionSize(grade->fontMetrics().height() + 4);
+    grade->installEventFilter(m);
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, m,
             [m](const QModelIndex &atual) { m->linhaEscolhida(atual.row()); });
     m->selecionaAtual();
@@ -69,8 +74,25 @@ bool GradeConjunto::canFetchMore(const QModelIndex &pai) const
 
 void GradeConjunto::fetchMore(const QModelIndex &pai)
 {
-    if (canFetchMore(pai))
-        conjunto_->buscaMais();   // linhasAcrescidas tells the view
+    if (!canFetchMore(pai))
+        return;
+    // linhasAcrescidas tells the view.  A drag of the scroll bar's handle to its end asks
+    // again at each step: as many rows again as are held, so a far row costs a few steps.
+    if (grade_ && grade_->verticalScrollBar()->isSliderDown())
+        conjunto_->buscaAte(2 * std::max(linhas_, 1));
+    else
+        conjunto_->buscaMais();
+}
+
+bool GradeConjunto::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Ctrl+End: the view goes to the last row it knows of, so every row is read first.
+    if (objeto == grade_ && evento->type() == QEvent::KeyPress) {
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        if (k->key() == Qt::Key_End && (k->modifiers() & Qt::ControlModifier) && canFetchMore(QModelIndex()))
+            conjunto_->buscaAte(-1);
+    }
+    return QAbstractTableModel::eventFilter(objeto, evento);
 }
 
 void GradeConjunto::linhasAcrescidas(int primeira, int ultima)

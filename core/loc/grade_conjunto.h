@@ -6,7 +6,10 @@
 // it is reopened or its rows change.
 //
 // The grid shows the rows the dataset holds; of a select read gradually it asks for more
-// as it is scrolled to the end (canFetchMore / fetchMore), never for all at once.  Its
+// as it is scrolled to the end (canFetchMore / fetchMore), a page at a time, never for all
+// at once.  Reaching far costs the rows on the way, not a page after another: while the
+// scroll bar is dragged each fetch doubles the rows held, and Ctrl+End reads every row left
+// in one step and goes to the last (Ctrl+Home back to the first).  Its
 // columns are as wide as their captions and the contents of the first rows, within the
 // field's size and a limit, whenever the rows are read anew.
 //
@@ -50,6 +53,7 @@ public:
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &pai) const override;
     void fetchMore(const QModelIndex &pai) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
     db::Conjunto *conjunto() const;
     // Reads the dataset again and selects its current row.

@@ -33,6 +33,22 @@ QString variaveisTrigramas(const Tabela &trigramas, const QString &prefixo)
         .arg(nome->tamanho * 3);
 }
 
+// The PSQL that moves VX_ACHADO to the first name of the trigram VX_T<n> at or after (maior:
+// after) VX_NOME, for each list n of the walk, one branch per list; VX_ACHADO is null when
+// there is none.  One short step of the trigrams' index each.
+QString passoDasListas(const Tabela &trigramas, int listas, bool maior)
+{
+    QString r;
+    for (int n = 1; n <= listas; ++n)
+        r += QStringLiteral("%1if (VX_VEZ = %2) then\n"
+                            "        select first 1 NOME from %3 where TRIGRAMA = :VX_T%2 and NOME %4 :VX_NOME "
+                            "order by TRIGRAMA, NOME into :VX_ACHADO;\n")
+                 .arg(n == 1 ? QStringLiteral("      ") : QStringLiteral("      else "))
+                 .arg(n)
+                 .arg(trigramas.nome, maior ? QStringLiteral(">") : QStringLiteral(">="));
+    return r;
+}
+
 } // namespace
 
 const Tabela *TabelaDeTrigramas(const Tabela &nomes)
@@ -67,16 +83,16 @@ QString SqlPreencheTrigramas(const Tabela &trigramas)
 }
 
 QString BlocoBuscaPorNomes(const QString &tabela, const QString &coluna, const QString &ordem, const QString &colunas,
-                           const QStringList &condicoes, bool comTrigrama)
+                           const QStringList &condicoes, int listas)
 {
     const Tabela *t = TabelaDoCatalogo(tabela);
     const Tabela *nomes = TabelaDeNomes(tabela, coluna);
     const Coluna *c = t ? t->coluna(coluna) : nullptr;
     const QString normal = OrdemNormalizada(ordem);
-    if (!t || !nomes || !c || normal.section(QLatin1Char(','), 0, 0) != c->nome)
+    if (!t || !nomes || !c || normal.section(QLatin1Char(','), 0, 0) != c->nome || listas < 0)
         return QString();
-    const Tabela *trigramas = comTrigrama ? TabelaDeTrigramas(*nomes) : nullptr;
-    if (comTrigrama && !trigramas)
+    const Tabela *trigramas = listas > 0 ? TabelaDeTrigramas(*nomes) : nullptr;
+    if (listas > 0 && !trigramas)
         return QString();
 
     // The block returns the columns selected, with their types.
@@ -110,31 +126,79 @@ QString BlocoBuscaPorNomes(const QString &tabela, const QString &coluna, const Q
     const QString linhas = QStringLiteral("select %1 from %2 where %3 order by %4 into %5")
                                .arg(nomesSaida.join(QStringLiteral(", ")), t->nome, onde.join(QStringLiteral(" and ")), indexada,
                                     destino.join(QStringLiteral(", ")));
-    // The names meeting the search, in their order; equal names (but for trailing blanks)
-    // are next to each other, and the first of them reads the rows of all.
-    const QString achados =
-        trigramas ? QStringLiteral("select NOME from %1 where TRIGRAMA = :VX_TRIGRAMA and upper(NOME) like :VX_BUSCA escape '\\' "
-                                   "order by TRIGRAMA, NOME into :VX_NOME")
-                        .arg(trigramas->nome)
-                  : QStringLiteral("select NOME from %1 where upper(NOME) like :VX_BUSCA escape '\\' order by NOME into :VX_NOME")
-                        .arg(nomes->nome);
     const QString tipoNome = TipoSql(nomes->colunas[0]);
-    return QStringLiteral("execute block (VX_BUSCA varchar(250) = :BUSCA%1)\n"
+    if (!trigramas) {
+        // Every name meeting the search, in their order; equal names (but for trailing
+        // blanks) are next to each other, and the first of them reads the rows of all.
+        return QStringLiteral("execute block (VX_BUSCA varchar(250) = :BUSCA)\n"
+                              "returns (%1)\n"
+                              "as\n"
+                              "declare variable VX_NOME %2;\n"
+                              "declare variable VX_ANTERIOR %2;\n"
+                              "begin\n"
+                              "  for select NOME from %3 where upper(NOME) like :VX_BUSCA escape '\\' order by NOME "
+                              "into :VX_NOME do\n"
+                              "  begin\n"
+                              "    if (VX_ANTERIOR is null or VX_NOME <> VX_ANTERIOR) then\n"
+                              "      for %4 do\n"
+                              "        suspend;\n"
+                              "    VX_ANTERIOR = VX_NOME;\n"
+                              "  end\n"
+                              "end")
+            .arg(retorno.join(QStringLiteral(", ")), tipoNome, nomes->nome, linhas);
+    }
+
+    // The names holding every one of the lists' trigrams, in their order: the lists are
+    // walked together, each one stepping through its index to the name the others stand on
+    // or past it (a leapfrog), so the walk passes over a run of names that lack any one
+    // trigram in one step instead of reading them.  A name all lists hold is read when one
+    // of its spellings (names equal but for trailing blanks compare equal and are read
+    // together) meets the search.
+    QStringList entrada{QStringLiteral("VX_BUSCA varchar(250) = :BUSCA")};
+    for (int n = 1; n <= listas; ++n)
+        entrada << QStringLiteral("VX_T%1 varchar(3) = :TRIGRAMA_LOC_%1").arg(n);
+    return QStringLiteral("execute block (%1)\n"
                           "returns (%2)\n"
                           "as\n"
                           "declare variable VX_NOME %3;\n"
-                          "declare variable VX_ANTERIOR %3;\n"
+                          "declare variable VX_ACHADO %3;\n"
+                          "declare variable VX_VEZ integer = 1;\n"
+                          "declare variable VX_IGUAIS integer = 1;\n"
                           "begin\n"
-                          "  for %4 do\n"
+                          "  select first 1 NOME from %4 where TRIGRAMA = :VX_T1 order by TRIGRAMA, NOME into :VX_NOME;\n"
+                          "  if (VX_NOME is null) then exit;\n"
+                          "  while (1 = 1) do\n"
                           "  begin\n"
-                          "    if (VX_ANTERIOR is null or VX_NOME <> VX_ANTERIOR) then\n"
-                          "      for %5 do\n"
-                          "        suspend;\n"
-                          "    VX_ANTERIOR = VX_NOME;\n"
+                          "    VX_ACHADO = null;\n"
+                          "    if (VX_IGUAIS >= %5) then\n"
+                          "    begin\n"
+                          "      if (upper(VX_NOME) like VX_BUSCA escape '\\' or exists (select 1 from %6 where NOME = :VX_NOME "
+                          "and upper(NOME) like :VX_BUSCA escape '\\')) then\n"
+                          "        for %7 do\n"
+                          "          suspend;\n"
+                          "%8"
+                          "      if (VX_ACHADO is null) then leave;\n"
+                          "      VX_NOME = VX_ACHADO;\n"
+                          "      VX_IGUAIS = 1;\n"
+                          "    end\n"
+                          "    else\n"
+                          "    begin\n"
+                          "      VX_VEZ = mod(VX_VEZ, %5) + 1;\n"
+                          "%9"
+                          "      if (VX_ACHADO is null) then leave;\n"
+                          "      if (VX_ACHADO = VX_NOME) then\n"
+                          "        VX_IGUAIS = VX_IGUAIS + 1;\n"
+                          "      else\n"
+                          "      begin\n"
+                          "        VX_NOME = VX_ACHADO;\n"
+                          "        VX_IGUAIS = 1;\n"
+                          "      end\n"
+                          "    end\n"
                           "  end\n"
                           "end")
-        .arg(trigramas ? QStringLiteral(", VX_TRIGRAMA varchar(3) = :TRIGRAMA_LOC") : QString(),
-             retorno.join(QStringLiteral(", ")), tipoNome, achados, linhas);
+        .arg(entrada.join(QStringLiteral(", ")), retorno.join(QStringLiteral(", ")), tipoNome, trigramas->nome)
+        .arg(listas)
+        .arg(nomes->nome, linhas, passoDasListas(*trigramas, listas, true), passoDasListas(*trigramas, listas, false));
 }
 
 } // namespace vx::schema

@@ -214,13 +214,16 @@ QString SqlPreencheTrigramas(const Tabela &trigramas);
 // parameter :BUSCA), in the order `ordem` (as the list writes it), with those conditions,
 // selecting `colunas` ("*" or a list of the table's columns): when the column has a table of
 // names and the order begins with it, a selectable block that walks the names meeting the
-// search in their order (those holding the trigram :TRIGRAMA_LOC of the search text through
-// the trigrams' index when comTrigrama, else the table of names through its own) and, for
-// each, reads that name's rows through the order's index, in that order.  The same rows in
-// the same order as the plain search; the reading stops where the reader stops fetching, so
-// the first rows cost what they are, not the history behind them.  Empty otherwise.
+// search in their order and, for each, reads that name's rows through the order's index, in
+// that order.  With listas > 0 the names walked are those holding every one of the trigrams
+// :TRIGRAMA_LOC_1 .. :TRIGRAMA_LOC_<listas> of the search text, the trigrams' lists walked
+// together through their index, each stepping past the names another lacks (what one page
+// reads follows the names found, not how many names hold any one trigram); with 0, the table
+// of names through its own index.  The same rows in the same order as the plain search; the
+// reading stops where the reader stops fetching, so the first rows cost what they are, not
+// the history behind them.  Empty otherwise.
 QString BlocoBuscaPorNomes(const QString &tabela, const QString &coluna, const QString &ordem, const QString &colunas,
-                           const QStringList &condicoes, bool comTrigrama);
+                           const QStringList &condicoes, int listas);
 
 // A select of a table (alias a) with names from joined tables, in an order that begins with
 // columns of the table an index walks and goes on with the joined names, which no index gives

@@ -638,10 +638,10 @@ TEST_F(Loc, BuscaLimitadaPelosNomesAchadosTrazAsMesmasLinhas)
                                                            {esperado.value(i)}).toString();
                 EXPECT_EQ(nomeAchado.trimmed(), nomeEsperado.trimmed()) << i;
             }
-            // Through the names found: those holding a trigram of a text of three letters or
-            // more, else every name.
+            // Through the names found: those holding the trigrams of a text of three letters
+            // or more (their spellings looked up in the names), else every name.
             EXPECT_EQ(ds->textoSql().contains(QStringLiteral("TRI_CLIENTE")), texto.size() >= 3);
-            EXPECT_EQ(ds->textoSql().contains(QStringLiteral("NM_CLIENTE")), !texto.isEmpty() && texto.size() < 3);
+            EXPECT_EQ(ds->textoSql().contains(QStringLiteral("NM_CLIENTE")), !texto.isEmpty());
             f.BtnAbandonar->click();
         });
         EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
@@ -696,6 +696,57 @@ TEST_F(Loc, BuscaComMuitosNomesAchadosTrazAsMesmasLinhas)
     EXPECT_EQ(ds->campo(QStringLiteral("OBS")).asString(), QStringLiteral("obs ") + ds->campo(QStringLiteral("CODIGO")).asString());
 }
 
+// Names that hold one trigram of the search text each, but not the text, do not make the
+// first page of a search read more: before any of them, and with a thousand of each (every
+// trigram of "MARIA" held by well over a page of names, sorting before the MARIAs), the search
+// reads about the same rows and finds the same ones.
+TEST_F(Loc, NomesDensosNaoFazemABuscaLerMais)
+{
+    auto insere = [&](const char *prefixo, int primeiro, int quantos) {
+        outra().executa(QStringLiteral("execute block (p varchar(20) = ?, a integer = ?, n integer = ?) as "
+                                       "declare i integer = 0; begin while (i < n) do begin "
+                                       "insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (:a + :i, :p || ' ' || lpad(:i, 4, '0'), "
+                                       "'Não', 1); i = i + 1; end end"),
+                        {QString::fromLatin1(prefixo), primeiro, quantos});
+    };
+    insere("MARIA", 1, 150);
+    db::Conexao &c = *FModulePA->IBDSCliente->conexao();
+    const QString lidas = QStringLiteral("select r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS from MON$RECORD_STATS r "
+                                         "join MON$ATTACHMENTS a on a.MON$STAT_ID = r.MON$STAT_ID "
+                                         "where a.MON$ATTACHMENT_ID = current_connection");
+    cl->PessoaJuridica = false;
+    auto primeiraPagina = [&](qint64 &linhasLidas) {
+        QStringList achados;
+        DialogosTeste d;
+        d.espera<TFClLoc>([&](TFClLoc &f) {
+            busca(f, QStringLiteral("MARIA"));   // statements prepared
+            const qint64 antes = c.valor(lidas).toLongLong();
+            busca(f, QStringLiteral("MARIA"));
+            linhasLidas = c.valor(lidas).toLongLong() - antes;
+            db::DataSet *ds = f.dataSet();
+            EXPECT_EQ(ds->linhasLidas(), FormLoc::LinhasPorLeitura);
+            for (int i = 0; i < ds->linhasLidas(); ++i)
+                achados << ds->valorEm(i, ds->indiceCampo(QStringLiteral("NOME"))).toString();
+            f.BtnAbandonar->click();
+        });
+        EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+        return achados;
+    };
+    qint64 poucos = 0, densos = 0;
+    const QStringList antes = primeiraPagina(poucos);
+    ASSERT_EQ(antes.size(), FormLoc::LinhasPorLeitura);
+    EXPECT_EQ(antes.first(), QStringLiteral("MARIA 0000"));
+    insere("MARCOS", 1001, 1000);    // MAR
+    insere("ARIANE", 2001, 1000);    // ARI
+    insere("GLORIA", 3001, 1000);    // RIA
+    insere("AMARILDO", 4001, 1000);  // MAR and ARI
+    insere("MARIO", 5001, 1000);     // MAR and ARI
+    insere("HILARIA", 6001, 1000);   // ARI and RIA
+    EXPECT_EQ(primeiraPagina(densos), antes);
+    EXPECT_LT(densos, poucos + poucos / 2) << "linhas lidas: " << poucos << " e " << densos;
+    EXPECT_TRUE(msgs.vazio());
+}
+
 TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)
 {
     outra().executa(QStringLiteral(
@@ -729,6 +780,56 @@ TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)
         ds->last();
         EXPECT_EQ(m->rowCount(), 250);
         EXPECT_EQ(g->currentIndex().row(), 249);
+        f.BtnAbandonar->click();
+    });
+    EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+}
+
+// A list many pages long: Ctrl+End reads every row left in one step and stands on the last,
+// Ctrl+Home goes back to the first; dragging the scroll bar's handle to its end reaches the
+// last row in a few reads, not one per page.
+TEST_F(Loc, FimDaListaAlcancadoSemUmaLeituraPorPagina)
+{
+    outra().executa(QStringLiteral(
+        "execute block as declare i integer = 1; begin while (i <= 1000) do begin "
+        "insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (:i, 'CLIENTE ' || lpad(:i, 4, '0'), 'Não', 1); "
+        "i = i + 1; end end"));
+    db::DataSet *ds = FModulePA->IBDSCliente;
+    DialogosTeste d;
+    d.espera<TFClLoc>([&](TFClLoc &f) {
+        QTableView *g = f.DBGrid1;
+        g->resize(g->width(), 200);
+        QAbstractItemModel *m = g->model();
+        int insercoes = 0;
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, [&] { ++insercoes; });
+        busca(f, QString());
+        ASSERT_EQ(m->rowCount(), FormLoc::LinhasPorLeitura);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(m->rowCount(), 1000);
+        EXPECT_EQ(insercoes, 1);
+        EXPECT_EQ(g->currentIndex().row(), 999);
+        EXPECT_EQ(ds->recNo(), 1000);
+        EXPECT_EQ(ds->campo(QStringLiteral("NOME")).asString(), QStringLiteral("CLIENTE 1000"));
+        QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(g->currentIndex().row(), 0);
+        EXPECT_EQ(ds->campo(QStringLiteral("NOME")).asString(), QStringLiteral("CLIENTE 0001"));
+
+        // Searched again: the handle dragged to the end, step by step as the user holds it.
+        busca(f, QString());
+        ASSERT_EQ(m->rowCount(), FormLoc::LinhasPorLeitura);
+        insercoes = 0;
+        QScrollBar *b = g->verticalScrollBar();
+        b->setSliderDown(true);
+        for (int antes = -1; antes != m->rowCount();) {
+            antes = m->rowCount();
+            b->setValue(b->maximum());
+            QApplication::processEvents();
+        }
+        b->setSliderDown(false);
+        EXPECT_EQ(m->rowCount(), 1000);
+        EXPECT_LE(insercoes, 4);
+        EXPECT_EQ(m->index(999, 1).data().toString(), QStringLiteral("CLIENTE 1000"));
         f.BtnAbandonar->click();
     });
     EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);

@@ -870,4 +870,40 @@ TEST_F(FormsEstoque, ExclusaoDeSaidaLeAosPoucosNaOrdemDosNomes)
     });
 }
 
+// 250 stock rows of finished products: the definitive deletion opens on the first page,
+// reads on as the grid scrolls or the search text goes further, and after a deletion stands
+// on the row that took the deleted one's place, every other row still listed in order.
+TEST_F(FormsEstoque, ExclusaoDefinitivaLeAosPoucos)
+{
+    executa(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 250) do begin "
+                           "insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, GRADE, QT1, FLAG) values ('P' || :i, "
+                           "'PRODUTO ' || lpad(mod(:i * 37, 251), 3, '0'), '007', '%1', 'Não', 1, 1); i = i + 1; end end")
+                .arg(tipo));
+    const QStringList porNome = coluna(QStringLiteral("select PROD from PAESTOQUE order by PROD"));
+    ASSERT_EQ(porNome.size(), 250);
+    db::DataSet *ds = FModulePA->IBDSPAEstoque;
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    TFPAEstExc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        auto *grade = f.findChild<QTableView *>(QStringLiteral("DBGrid1"));
+        EXPECT_EQ(ds->linhasLidas(), 100);
+        EXPECT_EQ(grade->model()->rowCount(), 100);
+        // The name typed lies beyond the first page: the list reads on to it.
+        QTest::keyClicks(campo(&f, "EdExc"), QStringLiteral("produto 200"));
+        EXPECT_EQ(ds->campo(QStringLiteral("PROD")).asString(), QStringLiteral("PRODUTO 200"));
+        const int linha = ds->recNo();
+        botao(&f, "BtnExcluir")->click();
+        EXPECT_EQ(ds->recNo(), linha);
+        EXPECT_EQ(ds->campo(QStringLiteral("PROD")).asString(), QStringLiteral("PRODUTO 201"));
+        QStringList nomes;
+        for (const QString &l : linhasAteOFim(grade, 3, 3))
+            nomes << l.section(QLatin1Char('/'), 0, 0);
+        QStringList restantes = porNome;
+        restantes.removeOne(QStringLiteral("PRODUTO 200"));
+        EXPECT_EQ(nomes, restantes);
+    });
+    EXPECT_EQ(coluna(QStringLiteral("select FLAG from PAESTOQUE where PROD = 'PRODUTO 200'")), QStringList{"3"});
+}
+
 } // namespace
