@@ -80,6 +80,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -254,6 +255,7 @@ struct Piso
     long linhas = 0;
 };
 double cpuMs();
+long vmKb(const char *campo);
 Piso lePiso(const std::vector<std::pair<QString, QVariantList>> &sqls)
 {
     using namespace Firebird;
@@ -757,6 +759,30 @@ std::vector<Acao> acoes()
     lista("loc_cliente_maria", clientes, "MARIA");
     lista("loc_pag_maria", [] { return new TFPagLoc(); }, "MARIA");
     lista("loc_mpped_maria", [] { return new TFMPPedLoc(); }, "MARIA");
+    lista("loc_pedido_silva", [] { return new TFPAPedLoc(); }, "SILVA");
+    lista("loc_cliente_silva", clientes, "SILVA");
+    lista("loc_pedido_jose", [] { return new TFPAPedLoc(); }, "JOSE");
+    lista("loc_cliente_jose", clientes, "JOSE");
+    // The order list's last row: an empty search, then Ctrl+End on its grid.
+    r.push_back({"loc_pedido_fim", "lista de pedidos: busca vazia e Ctrl+End até a última linha", {},
+                 [](int) {
+                     TFPAPedLoc l;
+                     l.resize(760, 420);
+                     l.show();
+                     l.EdLoc->setText(QString());
+                     l.BtnBuscaClick();
+                     const long antes = vmKb("VmRSS");
+                     const double c0 = cpuMs();
+                     const auto t0 = Relogio::now();
+                     QKeyEvent k(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                     QApplication::sendEvent(l.DBGrid1, &k);
+                     QApplication::processEvents();
+                     const double ms = std::chrono::duration<double, std::milli>(Relogio::now() - t0).count();
+                     std::printf("extra loc_pedido_fim: %d linhas, linha atual %d, %.1f ms (cpu %.1f), crescimento %.1f MB, pico %.1f MB\n",
+                                 l.dataSet()->linhasLidas(), l.DBGrid1->currentIndex().row() + 1, ms, cpuMs() - c0,
+                                 (vmKb("VmRSS") - antes) / 1024.0, vmKb("VmHWM") / 1024.0);
+                 },
+                 {}});
     // By a part that names found all over the alphabet hold (the codes at the end of the
     // generator's names: "9999" in CLIENTE 9999, 19999, ... 99990-99999).
     lista("loc_pedido_9999", [] { return new TFPAPedLoc(); }, "9999");

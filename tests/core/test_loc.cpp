@@ -67,6 +67,15 @@ protected:
         cliente(8, "D'AVILA MOTTA", false);
     }
 
+    // Clients 1..quantos named "CLIENTE " and their code padded to that many digits.
+    void clientesNumerados(int quantos, int digitos)
+    {
+        outra().executa(QStringLiteral("execute block (n integer = ?, d integer = ?) as declare i integer = 1; begin "
+                                       "while (i <= n) do begin insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values "
+                                       "(:i, 'CLIENTE ' || lpad(:i, :d, '0'), 'Não', 1); i = i + 1; end end"),
+                        {quantos, digitos});
+    }
+
     // The names of the dataset's rows, in order (its current row left where it is: a move
     // while a list is up is a choice).
     static QStringList nomes(db::DataSet *ds, const char *campo = "NOME")
@@ -749,10 +758,7 @@ TEST_F(Loc, NomesDensosNaoFazemABuscaLerMais)
 
 TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)
 {
-    outra().executa(QStringLiteral(
-        "execute block as declare i integer = 1; begin while (i <= 250) do begin "
-        "insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (:i, 'CLIENTE ' || lpad(:i, 3, '0'), 'Não', 1); "
-        "i = i + 1; end end"));
+    clientesNumerados(250, 3);
     db::DataSet *ds = FModulePA->IBDSCliente;
     DialogosTeste d;
     d.espera<TFClLoc>([&](TFClLoc &f) {
@@ -790,10 +796,7 @@ TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)
 // last row in a few reads, not one per page.
 TEST_F(Loc, FimDaListaAlcancadoSemUmaLeituraPorPagina)
 {
-    outra().executa(QStringLiteral(
-        "execute block as declare i integer = 1; begin while (i <= 1000) do begin "
-        "insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (:i, 'CLIENTE ' || lpad(:i, 4, '0'), 'Não', 1); "
-        "i = i + 1; end end"));
+    clientesNumerados(1000, 4);
     db::DataSet *ds = FModulePA->IBDSCliente;
     DialogosTeste d;
     d.espera<TFClLoc>([&](TFClLoc &f) {
