@@ -719,7 +719,32 @@ INSTANTIATE_TEST_SUITE_P(
                       {{QStringLiteral("EdCodigo"), QStringLiteral("341")}, {QStringLiteral("EdBanco"), QStringLiteral("itau")}},
                       {{QStringLiteral("EdCodigo"), QStringLiteral("104")}, {QStringLiteral("EdBanco"), QStringLiteral("caixa")}}},
                      QStringLiteral("select CODIGO, BANCO from BANCO order by CODIGO"),
-                     {QStringLiteral("104|CAIXA"), QStringLiteral("237|BRADESCO"), QStringLiteral("341|ITAU")}}),
+                     {QStringLiteral("104|CAIXA"), QStringLiteral("237|BRADESCO"), QStringLiteral("341|ITAU")}},
+        FormPorEnter{"MenuPAClienteTCl", "BtnGravar", {}, UmCampo("EdTipo", {"atacado", "varejo", "loja"}),
+                     QStringLiteral("select TIPO from CLTIPO order by TIPO"),
+                     {QStringLiteral("ATACADO"), QStringLiteral("LOJA"), QStringLiteral("PADRÃO"), QStringLiteral("VAREJO")}},
+        FormPorEnter{"MenuPAFuncionCarg", "BtnGravar", {}, UmCampo("EdNome", {"gerente", "cortador", "costureira"}),
+                     QStringLiteral("select NOME from CARGO order by NOME"),
+                     {QStringLiteral("CORTADOR"), QStringLiteral("COSTUREIRA"), QStringLiteral("GERENTE"),
+                      QStringLiteral("Vendedor(a)")}},
+        FormPorEnter{"MenuOutrosConfigTipDoc", "BtnGravar", {}, UmCampo("EdTipo", {"cheque pre", "carne", "vale"}),
+                     QStringLiteral("select TIPO from TIPDOC order by TIPO"),
+                     {QStringLiteral("Boleto"), QStringLiteral("CARNE"), QStringLiteral("CHEQUE PRE"), QStringLiteral("Duplicata"),
+                      QStringLiteral("Promissória"), QStringLiteral("VALE")}},
+        // The exit of one product in three entries: the product code brings its colour and
+        // type, and the focus goes to the sizes.
+        FormPorEnter{"MenuPAEstSaidaInc",
+                     "BtnGravar",
+                     coresETipos
+                         + QStringList{QStringLiteral(
+                             "insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, UNID, VRCUSTO, VRVENDA, COMISS, "
+                             "ESTMIN, ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 10, 'PR', 30, 50, 0, 0, "
+                             "1000, 'Sim', 1)")},
+                     {{{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt1"), QStringLiteral("1")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt2"), QStringLiteral("2")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt1"), QStringLiteral("3")}}},
+                     QStringLiteral("select cast(QT1 as integer), cast(QT2 as integer) from PAESTOQUE"),
+                     {QStringLiteral("6|8")}}),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
 
