@@ -13,6 +13,7 @@
 #include "core/menus/menus_modulos.h"
 #include "core/loc/formloc.h"
 #include "core/menus/menus_principais.h"
+#include "core/modulos/tfmodule.h"
 #include "core/ui/modal.h"
 #include "catalogue/compos_loc.h"
 #include "catalogue/tfmdprodloc.h"
@@ -633,6 +634,9 @@ TEST_P(TecladoXEnter, TresEntradasPorEnterAteOBotaoPrincipal)
     const FormPorEnter &f = GetParam();
     for (const QString &sql : f.preparo)
         banco_.conexao().executa(sql);
+    // The settings as the rows left them, as a login reads them (the menus follow the grid's).
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
     const int intervalos[] = {120, 80, 30};
     abre(QString::fromLatin1(f.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
         for (int i = 0; i < f.entradas.size(); ++i) {
@@ -672,6 +676,13 @@ QList<QPair<QString, QString>> EntradaPA(const char *codigo, const char *nome, c
             {QStringLiteral("CBoxUnid"), QLatin1String(unidade)},
             {QStringLiteral("EdNCM"), QLatin1String(ncm)},
             {QStringLiteral("EdQt1"), QLatin1String(quant)}};
+}
+
+QList<QPair<QString, QString>> EntradaMP(const char *unidade, const char *ncm, const char *quant)
+{
+    return {{QStringLiteral("EdCodProd"), QStringLiteral("m1")},     {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+            {QStringLiteral("CBoxUnid"), QLatin1String(unidade)}, {QStringLiteral("EdNCM"), QLatin1String(ncm)},
+            {QStringLiteral("IEdQt"), QLatin1String(quant)}};
 }
 
 // One field typed in each entry, the same field.
@@ -744,7 +755,22 @@ INSTANTIATE_TEST_SUITE_P(
                       {{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt2"), QStringLiteral("2")}},
                       {{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt1"), QStringLiteral("3")}}},
                      QStringLiteral("select cast(QT1 as integer), cast(QT2 as integer) from PAESTOQUE"),
-                     {QStringLiteral("6|8")}}),
+                     {QStringLiteral("6|8")}},
+        // The raw material's entry without sizes: its supplier, the unit chosen in the list
+        // (Down, Esc, Up), the NCM and the quantity in each entry.
+        FormPorEnter{"MenuMPEstEntInc",
+                     "BtnGravar",
+                     {QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+                      QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
+                      QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
+                      QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) values (1, "
+                                     "'COUROS PJ LTDA', 'COUROS', 'Sim', '11.444.777/0001-61', 'FORTALEZA', 'CE', 1)"),
+                      QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, "
+                                     "GRADE, FLAG) values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 10, 1000, 'Não', 1)")},
+                     {EntradaMP("{Down}{Down}\n", "41071200", "2"), EntradaMP("{Down}{Escape}", "41071200", "3"),
+                      EntradaMP("{Down}{Up}\n", "41071900", "4")},
+                     QStringLiteral("select UNID, NCM, cast(QT1 as integer) from MPESTOQUE"),
+                     {QStringLiteral("M2|41071900|109")}}),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
 
