@@ -493,8 +493,8 @@ struct Passeio {
     bool pressionado = false;
 };
 
-// The keyboard's place now: a message box up (its text), the form's focused control, or
-// something else ("?Class").
+// The keyboard's place now: a message box up (its text), or the form's focused control;
+// neither (both empty) while another window has it or the program has not settled.
 struct OndeEsta {
     QString caixa;
     QString campo;
@@ -804,6 +804,15 @@ const QStringList linhasDasListas{
                    "values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 10, 1000, 'Não', 1)"),
     QStringLiteral("insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, UNID, VRCOMPRA, ESTMIN, ESTMAX, FLAG) "
                    "values ('D1', 'COLA', 'Sim', 1, 'COUROS PJ LTDA', 40, 'LT', 8, 5, 1000, 1)"),
+    QStringLiteral("insert into GRADE (CODIGO, ABERTA, INF, QT1, FLAG) values ('G1', 'Não', 'Sim', 1, 1)"),
+    QStringLiteral("insert into CORGRADE (CODIGO, GRADE, TIPO, FLAG) values ('002', 'G1', 'AZUL/BRANCO', 1)"),
+    QStringLiteral("insert into ENFCOR (CODIGO, TIPO, FLAG) values ('001', 'DOURADO', 1)"),
+    QStringLiteral("insert into ENFTIPO (TIPO, FLAG) values ('LACO', 1)"),
+    QStringLiteral("insert into PATABELA (DESCR, FLAG) values ('ATACADO', 1)"),
+    QStringLiteral("insert into PACOMPOS (CODPROD, PROD, CODCOR, CODTIPO, QUANT, VRUNIT, FLAG) "
+                   "values ('P1', 'SAPATO SOCIAL', '001', '1', 1, 2, 1)"),
+    QStringLiteral("insert into MPPED (CODIGO, CODFORNEC, FORNEC, PJ, DTPEDIDO, GRADE, VRBRUTO, VRLIQ, FLAG) "
+                   "values (1, 1, 'COUROS PJ LTDA', 'Sim', '2024-05-10', 'Não', 10, 10, 1)"),
 };
 
 // The column a list searches, as its search reads it.
