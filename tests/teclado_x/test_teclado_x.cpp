@@ -685,6 +685,14 @@ QList<QPair<QString, QString>> EntradaMP(const char *unidade, const char *ncm, c
             {QStringLiteral("IEdQt"), QLatin1String(quant)}};
 }
 
+QList<QPair<QString, QString>> ContaCorrente(const char *conta, const char *agencia, const char *titular)
+{
+    return {{QStringLiteral("EdConta"), QLatin1String(conta)},
+            {QStringLiteral("EdCodBanco"), QStringLiteral("1")},
+            {QStringLiteral("EdAgencia"), QLatin1String(agencia)},
+            {QStringLiteral("EdTitular"), QLatin1String(titular)}};
+}
+
 // One field typed in each entry, the same field.
 QList<QList<QPair<QString, QString>>> UmCampo(const char *campo, std::initializer_list<const char *> textos)
 {
@@ -742,6 +750,20 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("select TIPO from TIPDOC order by TIPO"),
                      {QStringLiteral("Boleto"), QStringLiteral("CARNE"), QStringLiteral("CHEQUE PRE"), QStringLiteral("Duplicata"),
                       QStringLiteral("Promissória"), QStringLiteral("VALE")}},
+        FormPorEnter{"MenuPAOutrosPAPedTipo", "BtnGravar", {}, UmCampo("EdDescr", {"troca", "amostra", "consignado"}),
+                     QStringLiteral("select DESCR from PAPEDTIPO order by DESCR"),
+                     {QStringLiteral("BONIFICAÇÃO"), QStringLiteral("VENDA"), QStringLiteral("amostra"), QStringLiteral("consignado"),
+                      QStringLiteral("troca")}},
+        // A new account asked for ("Deseja incluir nova Conta Corrente?"), its bank looked up.
+        FormPorEnter{"MenuMPDocCC",
+                     "BtnGravar",
+                     {QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)")},
+                     {ContaCorrente("4455", "0102", "calcados um"), ContaCorrente("5566", "0103", "calcados dois"),
+                      ContaCorrente("6677", "0104", "calcados tres")},
+                     QStringLiteral("select CONTA, CODBANCO, BANCO, AGENCIA, TITULAR from CC order by CONTA"),
+                     {QStringLiteral("4455|001|BANCO DO BRASIL|0102|CALCADOS UM"),
+                      QStringLiteral("5566|001|BANCO DO BRASIL|0103|CALCADOS DOIS"),
+                      QStringLiteral("6677|001|BANCO DO BRASIL|0104|CALCADOS TRES")}},
         // The exit of one product in three entries: the product code brings its colour and
         // type, and the focus goes to the sizes.
         FormPorEnter{"MenuPAEstSaidaInc",
