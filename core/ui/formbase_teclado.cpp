@@ -7,7 +7,7 @@
 // going forward (Tab, Enter) it never stops on the button that brings up the page before
 // ("Anteri&or", "<< &Voltar"), so from a page's last field it reaches "&Próximo" (on the last
 // page, the next button), Shift+Tab and the accelerator reaching it.  Down on a combo opens
-// its list on the line it holds.
+// its list on the line it holds; the key that closes the list stays the list's.
 #include "formbase.h"
 #include "formbase_teclado.h"
 
@@ -138,25 +138,53 @@ private:
     std::function<void()> sai_;
 };
 
-// Down on a combo opens its list on the line it holds (LinhaAoAbrir marks it), on every form:
-// the value never changes in place under a key the typist did not mean as a choice.
-class DescerAbreLista : public QObject {
+// The keys of a combo on every form.  Down opens its list on the line it holds (LinhaAoAbrir
+// marks it): the value never changes in place under a key the typist did not mean as a choice.
+// A key that closes the open list (Enter choosing a line, Esc) is the list's alone: the window
+// system hands the same key on to the combo once the list is gone, where Enter would go on to
+// the next field (skipping it for the typist, who strikes Enter again to leave the combo) and
+// Esc would abandon the form.
+class TeclasDoCombo : public QObject {
 public:
     static void instala(QComboBox *combo)
     {
-        if (combo->property("vx_descerAbreLista").toBool())
+        if (combo->property("vx_teclasDoCombo").toBool())
             return;
-        combo->setProperty("vx_descerAbreLista", true);
-        combo->installEventFilter(new DescerAbreLista(combo));
+        combo->setProperty("vx_teclasDoCombo", true);
+        auto *filtro = new TeclasDoCombo(combo);
+        combo->installEventFilter(filtro);
+        combo->view()->installEventFilter(filtro);
     }
 
 protected:
-    explicit DescerAbreLista(QComboBox *combo) : QObject(combo), combo_(combo) {}
+    explicit TeclasDoCombo(QComboBox *combo) : QObject(combo), combo_(combo) {}
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (objeto != combo_ || evento->type() != QEvent::KeyPress)
+        // The closing key held back only until it is let go: a press that never reached the
+        // combo (the list took it whole) leaves nothing for a later key.
+        if (evento->type() == QEvent::KeyRelease) {
+            fechouTecla_ = 0;
+            return false;
+        }
+        if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::ShortcutOverride)
             return false;
         auto *k = static_cast<QKeyEvent *>(evento);
+        const bool fecha = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape;
+        if (objeto != combo_) {
+            // In the open list: the key that will close it.
+            if (fecha && combo_->view()->isVisible()) {
+                fechouTecla_ = k->key();
+                fechouEm_ = k->timestamp();
+            }
+            return false;
+        }
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        if (fechouTecla_ != 0 && k->key() == fechouTecla_ && k->timestamp() == fechouEm_) {
+            fechouTecla_ = 0;
+            k->accept();
+            return true;
+        }
         if (k->key() != Qt::Key_Down || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         if (combo_->count() > 0 && !combo_->view()->isVisible())
@@ -166,6 +194,8 @@ protected:
 
 private:
     QComboBox *combo_;
+    int fechouTecla_ = 0;
+    quint64 fechouEm_ = 0;
 };
 
 } // namespace
@@ -182,7 +212,7 @@ void PreparaTeclasDoForm(QWidget *form, const std::function<void()> &sai)
     }
     for (QComboBox *cb : form->findChildren<QComboBox *>())
         if (cb->window() == form)
-            DescerAbreLista::instala(cb);
+            TeclasDoCombo::instala(cb);
 }
 
 void FormBase::keyPressEvent(QKeyEvent *evento)

@@ -11,13 +11,24 @@
 #include "core/configbd/tfconfigbd.h"
 #include "core/db/conexao.h"
 #include "core/menus/menus_modulos.h"
+#include "core/loc/formloc.h"
 #include "core/menus/menus_principais.h"
+#include "core/modulos/tfmodule.h"
+#include "core/ui/modal.h"
+#include "catalogue/compos_loc.h"
+#include "catalogue/tfmdprodloc.h"
+#include "catalogue/tfmpcorloc.h"
+#include "catalogue/tfmpprodloc.h"
+#include "catalogue/tfmptipoloc.h"
+#include "catalogue/tfpaprodloc.h"
+#include "purchasing/pedido_mp_comum.h"
 #include "core/principal/tfprincipal.h"
 #include "programa/programa_montado.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,7 +40,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -38,7 +53,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <functional>
+#include <iostream>
 #include <thread>
 
 namespace vx::teste {
@@ -459,6 +476,471 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDeArquivo)
         }
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("DatabaseName.INI")))) << "the form's Gravar was pressed";
     });
+}
+
+
+// ---------------------------------------------------------------------------------------
+// Forms entered by Enter alone, as a typist does: in each field he needs he types its value
+// (over what it shows) and strikes Enter; in the others only Enter; a question or a message
+// he answers with Enter once it is up; at the main button Enter presses it.  The walk notes
+// every stop and fails on a stop the user cannot see, on another button before the main one,
+// on Enter going round the form, and on Enter that moves nothing.  The same form is entered
+// three times in one run of the program, and the stored rows are read back.
+
+// What a walk met: the fields stopped on, in order, and whether Enter pressed the button.
+struct Passeio {
+    QStringList paradas;
+    bool pressionado = false;
+};
+
+// The keyboard's place now: a message box up (its text), or the form's focused control;
+// neither (both empty) while another window has it or the program has not settled.
+struct OndeEsta {
+    QString caixa;
+    QString campo;
+    bool visto = false;   // the control is shown, enabled and has room
+    bool botao = false;   // a push button
+    QWidget *widget = nullptr;
+};
+
+OndeEsta OndeEstaAgora(const QDialog *form)
+{
+    OndeEsta r;
+    if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        if (TemTeclado(caixa))
+            r.caixa = caixa->text().isEmpty() ? QStringLiteral("(caixa)") : caixa->text();
+        return r;
+    }
+    if (QApplication::activeModalWidget() != form || !TemTeclado(form))
+        return r;
+    QWidget *w = QApplication::focusWidget();
+    // The control itself, not the line edit inside a combo.
+    for (QWidget *p = w; p && p != form; p = p->parentWidget())
+        if (p->focusProxy() == w || qobject_cast<QComboBox *>(p))
+            w = p;
+    if (!w || w->window() != form)
+        return r;
+    r.widget = w;
+    r.campo = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    r.visto = w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 && !w->visibleRegion().isEmpty();
+    r.botao = qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w) && !qobject_cast<QRadioButton *>(w);
+    return r;
+}
+
+bool MesmoLugar(const OndeEsta &a, const OndeEsta &b)
+{
+    return a.caixa == b.caixa && a.widget == b.widget;
+}
+
+// One entry of the form by Enter, from where the focus stands to the main button pressed and
+// its messages answered; valores: what is typed in a field (by its name), once.
+Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao, const QList<QPair<QString, QString>> &valores,
+                      int intervalo)
+{
+    Passeio p;
+    QSet<QString> digitados;
+    QHash<QString, int> vezes;
+    OndeEsta agora;
+    // The program settles: the keyboard in the form or in a message box.
+    auto assenta = [&] {
+        return d.espera([&] {
+            agora = OndeEstaAgora(&form);
+            return !agora.caixa.isEmpty() || agora.widget;
+        });
+    };
+    for (int passo = 0; passo < 200; ++passo) {
+        if (!assenta()) {
+            ADD_FAILURE() << "the keyboard is neither in the form nor in a message: " << NaGui(OndeEstaOTeclado)
+                          << "; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
+            return p;
+        }
+        const OndeEsta antes = agora;
+        if (!antes.caixa.isEmpty()) {
+            p.paradas << QStringLiteral("(%1)").arg(QString(antes.caixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            EXPECT_TRUE(d.digita(QStringLiteral("\n"), intervalo));
+        } else if (p.pressionado) {
+            return p;   // the button pressed and its messages answered: the form waits for the next entry
+        } else if (!antes.visto) {
+            ADD_FAILURE() << "the focus stops on " << antes.campo.toStdString() << ", which the user cannot see; stops: "
+                          << p.paradas.join(QStringLiteral(" > ")).toStdString();
+            return p;
+        } else if (antes.botao && antes.campo != botao) {
+            ADD_FAILURE() << "Enter meets " << antes.campo.toStdString() << " before " << botao.toStdString()
+                          << "; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
+            return p;
+        } else if (++vezes[antes.campo] > 2) {
+            ADD_FAILURE() << "Enter goes round the form and never reaches " << botao.toStdString()
+                          << "; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
+            return p;
+        } else {
+            p.paradas << antes.campo;
+            p.pressionado = antes.campo == botao;
+            QString teclas;
+            for (const auto &[campo, texto] : valores)
+                if (campo == antes.campo && !digitados.contains(campo)) {
+                    digitados.insert(campo);
+                    // Over what the field shows, as a typist selects it first.
+                    const bool temTexto = NaGui([&] {
+                        auto *ed = qobject_cast<QLineEdit *>(antes.widget);
+                        return ed && !ed->text().isEmpty() && ed->selectedText() != ed->text();
+                    });
+                    teclas = (temTexto ? QStringLiteral("{ctrl+a}") : QString()) + texto;
+                    p.paradas.last() += QStringLiteral(" \"%1\"").arg(QString(texto).replace(QLatin1Char('\n'), QStringLiteral("{Enter}")));
+                }
+            EXPECT_TRUE(d.digita(teclas + QStringLiteral("\n"), intervalo));
+        }
+        // Enter moved something: the focus, a message up or gone, the form's next entry.
+        if (!d.espera([&] {
+                const OndeEsta depois = OndeEstaAgora(&form);
+                return (!depois.caixa.isEmpty() || depois.widget) && !MesmoLugar(depois, antes);
+            })) {
+            ADD_FAILURE() << "Enter on " << (antes.caixa.isEmpty() ? antes.campo : antes.caixa).toStdString()
+                          << " moved nothing; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
+            return p;
+        }
+    }
+    ADD_FAILURE() << "the walk never ended; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
+    return p;
+}
+
+// The rows of sql, their columns joined by "|".
+QStringList LinhasDe(db::Conexao &c, const QString &sql)
+{
+    QStringList r;
+    for (const QVariantList &l : c.linhas(sql)) {
+        QStringList cols;
+        for (const QVariant &v : l)
+            cols << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        r << cols.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+// A form of the menus entered three times by Enter alone in one run of the program: what is
+// typed in each entry, and the rows that must stand once the three are saved.
+struct FormPorEnter {
+    const char *item;     // the menu item that opens it
+    const char *botao;    // its main button
+    QStringList preparo;  // rows the entries need
+    QList<QList<QPair<QString, QString>>> entradas;
+    QString consulta;
+    QStringList gravado;
+};
+
+class TecladoXEnter : public TecladoX, public ::testing::WithParamInterface<FormPorEnter> {};
+
+TEST_P(TecladoXEnter, TresEntradasPorEnterAteOBotaoPrincipal)
+{
+    const FormPorEnter &f = GetParam();
+    for (const QString &sql : f.preparo)
+        banco_.conexao().executa(sql);
+    // The settings as the rows left them, as a login reads them (the menus follow the grid's).
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+    const int intervalos[] = {120, 80, 30};
+    abre(QString::fromLatin1(f.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
+        for (int i = 0; i < f.entradas.size(); ++i) {
+            const int intervalo = intervalos[i % 3];
+            SCOPED_TRACE(QStringLiteral("entry %1 of the form, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
+            const Passeio p = EntraPorEnter(form, d, QString::fromLatin1(f.botao), f.entradas.at(i), intervalo);
+            std::cout << "[ enter ] " << f.item << " entry " << (i + 1) << ": " << p.paradas.size() << " stops: "
+                      << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+            if (!p.pressionado) {
+                ADD_FAILURE() << "Enter did not press " << f.botao;
+                return;
+            }
+        }
+    });
+    EXPECT_EQ(LinhasDe(banco_.conexao(), f.consulta).join(QLatin1Char('\n')).toStdString(),
+              f.gravado.join(QLatin1Char('\n')).toStdString())
+        << f.consulta.toStdString();
+}
+
+// The finished product's stock entry: a new product, typed whole (its data panel, the NCM
+// among them, and a quantity in the first size), then the same product again, then another.
+// The unit is chosen in the combo's list by the keyboard (Down opens it, Enter takes a line,
+// Esc closes it), and the typist's next Enter leaves the combo for the NCM.
+const QStringList coresETipos{QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)"),
+                              QStringLiteral("insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SANDALIA', 1)")};
+
+QList<QPair<QString, QString>> EntradaPA(const char *codigo, const char *nome, const char *unidade, const char *ncm,
+                                         const char *quant)
+{
+    return {{QStringLiteral("EdCodProd"), QLatin1String(codigo)},
+            {QStringLiteral("EdProd"), QLatin1String(nome)},
+            {QStringLiteral("EdCodCor"), QStringLiteral("001")},
+            {QStringLiteral("EdCodTipo"), QStringLiteral("1")},
+            {QStringLiteral("EdDescr"), QStringLiteral("COURO")},
+            {QStringLiteral("REdVrCusto"), QStringLiteral("30")},
+            {QStringLiteral("REdVrVenda"), QStringLiteral("50")},
+            {QStringLiteral("CBoxUnid"), QLatin1String(unidade)},
+            {QStringLiteral("EdNCM"), QLatin1String(ncm)},
+            {QStringLiteral("EdQt1"), QLatin1String(quant)}};
+}
+
+QList<QPair<QString, QString>> EntradaMP(const char *unidade, const char *ncm, const char *quant)
+{
+    return {{QStringLiteral("EdCodProd"), QStringLiteral("m1")},     {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+            {QStringLiteral("CBoxUnid"), QLatin1String(unidade)}, {QStringLiteral("EdNCM"), QLatin1String(ncm)},
+            {QStringLiteral("IEdQt"), QLatin1String(quant)}};
+}
+
+QList<QPair<QString, QString>> ContaCorrente(const char *conta, const char *agencia, const char *titular)
+{
+    return {{QStringLiteral("EdConta"), QLatin1String(conta)},
+            {QStringLiteral("EdCodBanco"), QStringLiteral("1")},
+            {QStringLiteral("EdAgencia"), QLatin1String(agencia)},
+            {QStringLiteral("EdTitular"), QLatin1String(titular)}};
+}
+
+// One field typed in each entry, the same field.
+QList<QList<QPair<QString, QString>>> UmCampo(const char *campo, std::initializer_list<const char *> textos)
+{
+    QList<QList<QPair<QString, QString>>> r;
+    for (const char *t : textos)
+        r.append({{QLatin1String(campo), QLatin1String(t)}});
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formularios, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAEstEntInc",
+                     "BtnGravar",
+                     coresETipos,
+                     {EntradaPA("P9", "SAPATO NOVO", "{Down}{Down}\n", "64039990", "5"),
+                      EntradaPA("P9", "SAPATO NOVO", "{Down}{Escape}", "64039990", "3"),
+                      EntradaPA("P8", "SANDALIA NOVA", "{Down}\n", "64022000", "7")},
+                     QStringLiteral("select CODPROD, PROD, UNID, NCM, cast(VRVENDA as integer), cast(QT1 as integer) "
+                                    "from PAESTOQUE order by CODPROD"),
+                     {QStringLiteral("P8|SANDALIA NOVA|KG|64022000|50|7"), QStringLiteral("P9|SAPATO NOVO|LT|64039990|50|8")}},
+        FormPorEnter{"MenuOutrosCor",
+                     "BtnGravar",
+                     {},
+                     {{{QStringLiteral("EdCodigo"), QStringLiteral("7")}, {QStringLiteral("EdTipo"), QStringLiteral("azul")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("8")}, {QStringLiteral("EdTipo"), QStringLiteral("verde")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("9")}, {QStringLiteral("EdTipo"), QStringLiteral("cinza")}}},
+                     QStringLiteral("select CODIGO, TIPO from COR order by CODIGO"),
+                     {QStringLiteral("007|AZUL"), QStringLiteral("008|VERDE"), QStringLiteral("009|CINZA")}},
+        FormPorEnter{"MenuOutrosTC", "BtnGravar", {}, UmCampo("EdTipo", {"bota", "tenis", "chinelo"}),
+                     QStringLiteral("select TIPO from TIPCALC order by TIPO"),
+                     {QStringLiteral("BOTA"), QStringLiteral("CHINELO"), QStringLiteral("TENIS")}},
+        FormPorEnter{"MenuMPOutrosCor", "BtnGravar", {}, UmCampo("EdTipo", {"marrom", "preto", "caramelo"}),
+                     QStringLiteral("select TIPO from MPCOR order by TIPO"),
+                     {QStringLiteral("CARAMELO"), QStringLiteral("MARROM"), QStringLiteral("PRETO")}},
+        FormPorEnter{"MenuMPOutrosTipo", "BtnGravar", {}, UmCampo("EdTipo", {"couro", "lona", "borracha"}),
+                     QStringLiteral("select TIPO from MPTIPO order by TIPO"),
+                     {QStringLiteral("BORRACHA"), QStringLiteral("COURO"), QStringLiteral("LONA")}},
+        FormPorEnter{"MenuPADocBanco",
+                     "BtnGravar",
+                     {},
+                     {{{QStringLiteral("EdCodigo"), QStringLiteral("237")}, {QStringLiteral("EdBanco"), QStringLiteral("bradesco")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("341")}, {QStringLiteral("EdBanco"), QStringLiteral("itau")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("104")}, {QStringLiteral("EdBanco"), QStringLiteral("caixa")}}},
+                     QStringLiteral("select CODIGO, BANCO from BANCO order by CODIGO"),
+                     {QStringLiteral("104|CAIXA"), QStringLiteral("237|BRADESCO"), QStringLiteral("341|ITAU")}},
+        FormPorEnter{"MenuPAClienteTCl", "BtnGravar", {}, UmCampo("EdTipo", {"atacado", "varejo", "loja"}),
+                     QStringLiteral("select TIPO from CLTIPO order by TIPO"),
+                     {QStringLiteral("ATACADO"), QStringLiteral("LOJA"), QStringLiteral("PADRÃO"), QStringLiteral("VAREJO")}},
+        FormPorEnter{"MenuPAFuncionCarg", "BtnGravar", {}, UmCampo("EdNome", {"gerente", "cortador", "costureira"}),
+                     QStringLiteral("select NOME from CARGO order by NOME"),
+                     {QStringLiteral("CORTADOR"), QStringLiteral("COSTUREIRA"), QStringLiteral("GERENTE"),
+                      QStringLiteral("Vendedor(a)")}},
+        FormPorEnter{"MenuOutrosConfigTipDoc", "BtnGravar", {}, UmCampo("EdTipo", {"cheque pre", "carne", "vale"}),
+                     QStringLiteral("select TIPO from TIPDOC order by TIPO"),
+                     {QStringLiteral("Boleto"), QStringLiteral("CARNE"), QStringLiteral("CHEQUE PRE"), QStringLiteral("Duplicata"),
+                      QStringLiteral("Promissória"), QStringLiteral("VALE")}},
+        FormPorEnter{"MenuPAOutrosPAPedTipo", "BtnGravar", {}, UmCampo("EdDescr", {"troca", "amostra", "consignado"}),
+                     QStringLiteral("select DESCR from PAPEDTIPO order by DESCR"),
+                     {QStringLiteral("BONIFICAÇÃO"), QStringLiteral("VENDA"), QStringLiteral("amostra"), QStringLiteral("consignado"),
+                      QStringLiteral("troca")}},
+        // A new account asked for ("Deseja incluir nova Conta Corrente?"), its bank looked up.
+        FormPorEnter{"MenuMPDocCC",
+                     "BtnGravar",
+                     {QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)")},
+                     {ContaCorrente("4455", "0102", "calcados um"), ContaCorrente("5566", "0103", "calcados dois"),
+                      ContaCorrente("6677", "0104", "calcados tres")},
+                     QStringLiteral("select CONTA, CODBANCO, BANCO, AGENCIA, TITULAR from CC order by CONTA"),
+                     {QStringLiteral("4455|001|BANCO DO BRASIL|0102|CALCADOS UM"),
+                      QStringLiteral("5566|001|BANCO DO BRASIL|0103|CALCADOS DOIS"),
+                      QStringLiteral("6677|001|BANCO DO BRASIL|0104|CALCADOS TRES")}},
+        // The exit of one product in three entries: the product code brings its colour and
+        // type, and the focus goes to the sizes.
+        FormPorEnter{"MenuPAEstSaidaInc",
+                     "BtnGravar",
+                     coresETipos
+                         + QStringList{QStringLiteral(
+                             "insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, UNID, VRCUSTO, VRVENDA, COMISS, "
+                             "ESTMIN, ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 10, 'PR', 30, 50, 0, 0, "
+                             "1000, 'Sim', 1)")},
+                     {{{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt1"), QStringLiteral("1")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt2"), QStringLiteral("2")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt1"), QStringLiteral("3")}}},
+                     QStringLiteral("select cast(QT1 as integer), cast(QT2 as integer) from PAESTOQUE"),
+                     {QStringLiteral("6|8")}},
+        // The raw material's entry without sizes: its supplier, the unit chosen in the list
+        // (Down, Esc, Up), the NCM and the quantity in each entry.
+        FormPorEnter{"MenuMPEstEntInc",
+                     "BtnGravar",
+                     {QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+                      QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
+                      QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
+                      QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) values (1, "
+                                     "'COUROS PJ LTDA', 'COUROS', 'Sim', '11.444.777/0001-61', 'FORTALEZA', 'CE', 1)"),
+                      QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, "
+                                     "GRADE, FLAG) values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 10, 1000, 'Não', 1)")},
+                     {EntradaMP("{Down}{Down}\n", "41071200", "2"), EntradaMP("{Down}{Escape}", "41071200", "3"),
+                      EntradaMP("{Down}{Up}\n", "41071900", "4")},
+                     QStringLiteral("select UNID, NCM, cast(QT1 as integer) from MPESTOQUE"),
+                     {QStringLiteral("M2|41071900|109")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+
+// ---------------------------------------------------------------------------------------
+// Every lookup list of the program answers the keyboard: its search text typed, Enter to
+// "&Fazer Busca", Enter to search, and Enter on "&Exportar" (which the search focused) hands
+// back the list's current row, after a search by the beginning of a name and after an empty
+// search (every row).  Each list is shown as a form shows it, on its register's rows.
+
+// The register rows the lists search: one or more of each.
+const QStringList linhasDasListas{
+    QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)"),
+    QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('002', 'BRANCO', 1)"),
+    QStringLiteral("insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SANDALIA', 1)"),
+    QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
+    QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) "
+                   "values (1, 'CALCADOS PJ LTDA', 'CALCADOS PJ', 'Sim', '11.222.333/0001-81', '123', 'FORTALEZA', 'CE', 1, "
+                   "'VENDEDOR UM', 1)"),
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
+                   "values (2, 'FULANO DE TAL', 'Não', '111.444.777-35', 'FORTALEZA', 'CE', 1)"),
+    QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (1, 'VENDEDOR UM', 'Vendedor(a)', 5, 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) "
+                   "values (1, 'COUROS PJ LTDA', 'COUROS', 'Sim', '11.444.777/0001-61', 'FORTALEZA', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
+                   "values (2, 'BELTRANO FORNECEDOR', 'Não', '529.982.247-25', 'FORTALEZA', 'CE', 1)"),
+    QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 'PR', 30, 50, 0, 0, 0, 'Sim', 1)"),
+    QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
+                   "values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 10, 1000, 'Não', 1)"),
+    QStringLiteral("insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, UNID, VRCOMPRA, ESTMIN, ESTMAX, FLAG) "
+                   "values ('D1', 'COLA', 'Sim', 1, 'COUROS PJ LTDA', 40, 'LT', 8, 5, 1000, 1)"),
+    QStringLiteral("insert into GRADE (CODIGO, ABERTA, INF, QT1, FLAG) values ('G1', 'Não', 'Sim', 1, 1)"),
+    QStringLiteral("insert into CORGRADE (CODIGO, GRADE, TIPO, FLAG) values ('002', 'G1', 'AZUL/BRANCO', 1)"),
+    QStringLiteral("insert into ENFCOR (CODIGO, TIPO, FLAG) values ('001', 'DOURADO', 1)"),
+    QStringLiteral("insert into ENFTIPO (TIPO, FLAG) values ('LACO', 1)"),
+    QStringLiteral("insert into PATABELA (DESCR, FLAG) values ('ATACADO', 1)"),
+    QStringLiteral("insert into PACOMPOS (CODPROD, PROD, CODCOR, CODTIPO, QUANT, VRUNIT, FLAG) "
+                   "values ('P1', 'SAPATO SOCIAL', '001', '1', 1, 2, 1)"),
+    QStringLiteral("insert into MPPED (CODIGO, CODFORNEC, FORNEC, PJ, DTPEDIDO, GRADE, VRBRUTO, VRLIQ, FLAG) "
+                   "values (1, 1, 'COUROS PJ LTDA', 'Sim', '2024-05-10', 'Não', 10, 10, 1)"),
+};
+
+// The column a list searches, as its search reads it.
+QString ColunaDaBusca(const FormLoc &lista)
+{
+    const QRegularExpression re(QStringLiteral("upper\\(([A-Za-z_0-9]+)\\) like"));
+    const QRegularExpressionMatch m = re.match(lista.sqlBusca().join(QLatin1Char(' ')));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
+{
+    for (const QString &sql : linhasDasListas)
+        banco_.conexao().executa(sql);
+    // The lists made on first use, made now.
+    GaranteFPAProdLoc(principal_);
+    GaranteFMPProdLoc(principal_);
+    GaranteFMDProdLoc(principal_);
+    GaranteFMPCorLoc(principal_);
+    GaranteFMPTipoLoc(principal_);
+    GaranteFPAComposLoc(principal_);
+    GaranteFMPPedLoc(principal_);
+    QList<FormLoc *> listas;
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *l = qobject_cast<FormLoc *>(w))
+            listas << l;
+    std::sort(listas.begin(), listas.end(),
+              [](const FormLoc *a, const FormLoc *b) { return qstrcmp(a->metaObject()->className(), b->metaObject()->className()) < 0; });
+    ASSERT_GE(listas.size(), 15) << "the program's lookup lists were not found";
+    int tentadas = 0;
+    QStringList falhas, semLinhas;
+    for (FormLoc *lista : listas) {
+        const QString nome = QString::fromLatin1(lista->metaObject()->className());
+        const QString coluna = ColunaDaBusca(*lista);
+        // Empty search first: every row, the first one handed back; then the beginning of
+        // that row's name.
+        QString comeco;
+        for (const bool vazia : {true, false}) {
+            if (!vazia && comeco.isEmpty())
+                continue;
+            const QString texto = vazia ? QString() : comeco;
+            QString levada;      // the row current when Enter struck "Exportar"
+            bool exportou = false, semLinha = false;
+            std::atomic<bool> terminou{false};
+            auto roteiro = [&] {
+                // A list left open by a step that took too long is closed by the typist.
+                Datilografa d(nullptr);
+                if (!d.espera([&] { return FocoEm(lista->EdLoc); })) {
+                    falhas << nome + QStringLiteral(": the list did not get the keyboard in its search text");
+                    return;
+                }
+                d.digita(QStringLiteral("{ctrl+a}{BackSpace}") + texto + QStringLiteral("\n\n"), 30);
+                // The search done: "Exportar" focused, or no row to take.
+                const bool buscou = d.espera([&] {
+                    return FocoEm(lista->BtnExportar) || (lista->dataSet()->active() && lista->dataSet()->isEmpty());
+                });
+                if (!buscou) {
+                    falhas << nome + QStringLiteral(" \"%1\": the search did not focus Exportar (%2)")
+                                         .arg(texto, QString::fromStdString(NaGui(OndeEstaOTeclado)));
+                    return;
+                }
+                if (NaGui([&] { return lista->dataSet()->isEmpty(); })) {
+                    semLinha = true;
+                    d.digita(QStringLiteral("\x1b"), 30);
+                    d.espera([&] { return !lista->isVisible(); });
+                    return;
+                }
+                levada = NaGui([&] { return coluna.isEmpty() ? QStringLiteral("?") : lista->dataSet()->campo(coluna).asString(); });
+                exportou = d.digita(QStringLiteral("\n"), 30);
+                if (!d.espera([&] { return !lista->isVisible(); }))
+                    falhas << nome + QStringLiteral(" \"%1\": Enter on Exportar left the list open (%2)")
+                                         .arg(texto, QString::fromStdString(NaGui(OndeEstaOTeclado)));
+            };
+            std::thread datilografa([&] {
+                roteiro();
+                terminou = true;
+            });
+            const int r = ExecutaModal(*lista);
+            // The typist may still be asking the program.
+            while (!terminou)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            datilografa.join();
+            if (semLinha) {
+                semLinhas << nome;
+                break;
+            }
+            ++tentadas;
+            if (!exportou)
+                continue;   // counted in falhas already
+            const QString devolvida = coluna.isEmpty() ? QStringLiteral("?") : lista->dataSet()->campo(coluna).asString();
+            if (r != FormLoc::Escolhido || devolvida != levada || (!vazia && !devolvida.startsWith(texto)))
+                falhas << nome + QStringLiteral(" \"%1\": handed back %2 \"%3\" (the current row was \"%4\")")
+                                     .arg(texto, r == FormLoc::Escolhido ? QStringLiteral("row") : QStringLiteral("nothing"), devolvida, levada);
+            if (vazia) {
+                for (const QChar c : levada.left(3))
+                    if (c.unicode() < 128 && c.isLetterOrNumber())
+                        comeco += c;
+                    else
+                        break;
+            }
+        }
+    }
+    std::cout << "[ listas ] " << listas.size() << " lists, " << tentadas << " searches ended by Enter on Exportar, "
+              << semLinhas.size() << " lists without rows (" << semLinhas.join(QStringLiteral(", ")).toStdString() << "), "
+              << falhas.size() << " failures" << std::endl;
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
