@@ -22,24 +22,33 @@
 // document of the round before (nfe::CancelaDocumento, the listing's call).  The transmitter
 // authorises two documents in three and rejects the others, a rejection naming no document.
 // After the rounds one station issues one more NF-e, waiting as long as it takes: every
-// request left out is answered and recorded first.  Then the checks, against every answer the
-// transmitter gave:
+// request left out is answered and recorded first; what the transmitter answers after it (a
+// request given up that it still held) is read by further looks until it holds nothing.
+// Then the checks, against every answer the transmitter gave:
 //   - mismatches: a document whose record (PRINT "Sim", OPERACAO "08") is not what the
 //     transmitter answered for its own issue or cancellation, or a station told the answer of
 //     another document;
 //   - double: an operation on a document the transmitter was asked for twice (an issue
 //     authorised twice among them);
 //   - lost: an answer not kept with its request (NFE_SOLICITACAO, the answer's bytes, its
-//     document and operation), written over an earlier one nobody took, or a request still
-//     out or a file left in the transmitter's folders at the end;
+//     document and operation), or a request still out or a file left in the transmitter's
+//     folders at the end;
 //   - unattributed (not a failure): an answer naming no document kept as a row of its own
 //     because more than one request could still be answered by it; unsettled (not a
-//     failure): requests given up whose answer was never read at the end.
+//     failure): requests given up whose answer was never read at the end; held (not a
+//     failure): answers the transmitter kept until the one before was read, as it never
+//     writes over an answer nobody has read.
 // A run with any of them makes the program end with 1.  Times: each NF-e action's wall time
 // (min / median / p95) with the stations' processor time per action and the server's.
 //
 //     bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor] [--rodadas 200]
 //                        [--atraso 1000-10000] [--olhar MS] [--semente N] [--minutos M]
+//                        [--servidor HOST:/PASTA --senha SENHA]
+//
+// --servidor runs the stations on a Firebird server already running on this machine (the
+// LAN script's: localhost:/var/lib/firebird/3.0/data), each case in a database of its own
+// named bancada-nfe-*.fdb, removed at the end; without it, on the test programs' private
+// server.
 //
 // --minutos bounds each case's time: no round starts after M minutes of the case (the last
 // NF-e and the checks still run, on the rounds done, and the table says how many).
@@ -198,7 +207,9 @@ int estacao(int argc, char **argv)
         bool r = false;
         try {
             conectada();
-            r = acao == "cancela" ? nfe::CancelaDocumento(t, numero, QString::fromLatin1(Justificativa)) : t.EmiteNFe(numero);
+            r = acao == "cancela" ? nfe::CancelaDocumento(t, numero, QString::fromLatin1(Justificativa))
+                : acao == "danfe" ? t.ImprimeDANFE(numero)
+                                  : t.EmiteNFe(numero);
         } catch (const std::exception &e) {
             // What the program's error handler would show (a connection lost mid-action).
             usuario.ultima = QString::fromUtf8(e.what());
@@ -353,7 +364,7 @@ void criaDocumentos(db::Conexao &c, int ultimo)
 
 struct Resultado {
     int rodadas = 0, pedidos = 0, divergencias = 0, duplas = 0, perdidas = 0, perguntas = 0;
-    int paradas = 0, mortas = 0, reinicios = 0, semDono = 0, pendentes = 0;
+    int paradas = 0, mortas = 0, reinicios = 0, semDono = 0, pendentes = 0, retidas = 0;
     double segundos = 0, cpuServidor = 0;
     std::vector<double> ms, cpu;
     QStringList exemplos;
@@ -421,8 +432,7 @@ void confere(db::Conexao &c, const teste::TransmissorEmThread &tx, const std::ve
         falha(r, &r.divergencias, QStringLiteral("resposta sem documento que o transmissor não deu: %1").arg(g.left(60)));
     for (const QString &g : guardadas)
         falha(r, &r.divergencias, QStringLiteral("solicitação com resposta que o transmissor não deu: %1").arg(g.left(60)));
-    if (tx.sobrescritas > 0)
-        falha(r, &r.perdidas, QStringLiteral("%1 respostas escritas sobre outra não lida").arg(tx.sobrescritas.load()));
+    r.retidas = tx.retidas;
     const int abertas = c.valor(QStringLiteral("select count(*) from NFE_SOLICITACAO where Situacao = 'A'")).toInt();
     r.pendentes = c.valor(QStringLiteral("select count(*) from NFE_SOLICITACAO where Situacao = 'D'")).toInt();
     if (abertas > 0)
@@ -434,7 +444,7 @@ void confere(db::Conexao &c, const teste::TransmissorEmThread &tx, const std::ve
     for (const Feito &f : feitos) {
         if (!f.mensagem.startsWith(QLatin1String("Status da NF-e:")))
             continue;
-        const int op = f.acao == QLatin1String("cancela") ? 2 : 1;
+        const int op = f.acao == QLatin1String("cancela") ? 2 : f.acao == QLatin1String("danfe") ? 4 : 1;
         const auto it = porPedido.find({op, f.numero});
         const bool aceito = it != porPedido.end() && !it->second.empty() && it->second.back().aceito;
         const bool nomeiaOutro = f.mensagem.contains(QLatin1String("Nota fiscal processada: ")) &&
@@ -444,18 +454,53 @@ void confere(db::Conexao &c, const teste::TransmissorEmThread &tx, const std::ve
     }
 }
 
-Resultado roda(const char *programa, int n, const QString &cenario, int rodadas, int atrasoMin, int atrasoMax, int olhar,
-               unsigned semente, double minutos)
+// Where a run's database lives: the private server of the test programs, or (--servidor) a
+// Firebird server already running on this machine, such as the one the LAN script installs,
+// in a database of the bench's own name that it removes at the end.  That server is shared:
+// it is never stopped (no "servidor" case there), and its processor time is not measured.
+struct Servidor {
+    QString externo;   // "host:/pasta" of the other server; empty for the private one
+    QString senha;     // its SYSDBA password
+
+    bool proprio() const { return externo.isEmpty(); }
+    QString pasta() const { return externo.section(QLatin1Char(':'), 1); }
+    // The run's database, a copy of the template (empty when it could not be made).
+    QString copia(const QString &nome) const
+    {
+        if (proprio())
+            return teste::ServidorTeste::instancia().copiaBancoModelo(nome);
+        const QString destino = QDir(pasta()).filePath(QStringLiteral("bancada-") + nome);
+        QFile::remove(destino);
+        if (!QFile::copy(teste::BancoModelo(), destino))
+            return QString();
+        QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QFileInfo dono(pasta());
+        if (::chown(QFile::encodeName(destino).constData(), dono.ownerId(), dono.groupId()) != 0)
+            return QString();
+        return destino;
+    }
+    QString endereco(const QString &banco) const
+    {
+        return proprio() ? teste::ServidorTeste::instancia().endereco(banco) : externo.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':') + banco;
+    }
+    QString usuario() const { return QStringLiteral("SYSDBA"); }
+    QString senhaDoBanco() const { return proprio() ? teste::ServidorTeste::instancia().senha() : senha; }
+    qint64 pid() const { return proprio() ? teste::ServidorTeste::instancia().pid() : 0; }
+};
+
+Resultado roda(const char *programa, const Servidor &s, int n, const QString &cenario, int rodadas, int atrasoMin,
+               int atrasoMax, int olhar, unsigned semente, double minutos)
 {
-    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
     Resultado r;
-    const QString banco = s.copiaBancoModelo(QStringLiteral("nfe-%1-%2.fdb").arg(cenario).arg(n));
+    const QString banco = s.copia(QStringLiteral("nfe-%1-%2.fdb").arg(cenario).arg(n));
+    if (banco.isEmpty())
+        throw std::runtime_error("banco da bancada não copiado");
     const QString endereco = s.endereco(banco);
     const int porRodada = n;
     const int ultimo = rodadas * porRodada + 1;   // the last one: the drain's
     {
         db::Conexao c;
-        c.conecta(endereco, s.usuario(), s.senha());
+        c.conecta(endereco, s.usuario(), s.senhaDoBanco());
         criaDocumentos(c, ultimo);
         c.desconecta();
     }
@@ -481,7 +526,7 @@ Resultado roda(const char *programa, int n, const QString &cenario, int rodadas,
             return 7 * olhar * 2 + 3000;
         };
     }
-    Estacoes est(programa, n, {endereco, s.senha(), in, out, QString::number(olhar)});
+    Estacoes est(programa, n, {endereco, s.senhaDoBanco(), in, out, QString::number(olhar)});
     std::mt19937 sorte(semente * 31u + unsigned(n));
     auto entre = [&sorte](int a, int b) { return std::uniform_int_distribution<int>(a, b)(sorte); };
     std::vector<Feito> feitos;
@@ -537,10 +582,11 @@ Resultado roda(const char *programa, int n, const QString &cenario, int rodadas,
             if (!perturbado && t.elapsed() >= quando) {
                 perturbado = true;
                 if (cenario == QLatin1String("servidor")) {
+                    teste::ServidorTeste &p = teste::ServidorTeste::instancia();
                     cpuServidor += CpuMsDe(s.pid()) - baseServidor;
                     baseServidor = 0;
-                    s.derruba();
-                    if (!s.reinicia())
+                    p.derruba();
+                    if (!p.reinicia())
                         throw std::runtime_error("servidor não voltou");
                     ++r.reinicios;
                 } else if (est.ocupada(quem)) {
@@ -556,28 +602,50 @@ Resultado roda(const char *programa, int n, const QString &cenario, int rodadas,
                          relogio.elapsed() / 1000.0);
         }
     }
-    // One more NF-e, waited for as long as it takes: everything out answered first.  The
-    // documents of the rounds not run stay as they are (never requested).
-    est.manda(0, "emite " + numeroDoc(ultimo).toLatin1());
-    while (est.pendentes() > 0)
-        for (Feito &f : est.colhe())
-            feitos.push_back(f);
+    // One more NF-e, waited for as long as it takes: everything out answered first.  A request
+    // given up may still be answered after it (the transmitter held it, or it went after the
+    // drain's own NF-e was given up): once the transmitter holds nothing, what it left in Out
+    // is read by a DANFE request of a number no round uses (one it authorises, so that its own
+    // answer names it), again until the transmitter holds nothing and its folders are empty.
+    // The documents of the rounds not run stay as they are (never requested).
+    auto faz = [&](const QByteArray &comando) {
+        est.manda(0, comando);
+        while (est.pendentes() > 0)
+            for (Feito &f : est.colhe())
+                feitos.push_back(f);
+    };
+    faz("emite " + numeroDoc(ultimo).toLatin1());
+    const QDir dirIn(in), dirOut(out);
+    for (int danfe = ultimo + 1;; ++danfe) {
+        while (!tx.ocioso())
+            QThread::msleep(20);
+        if (dirIn.isEmpty() && dirOut.isEmpty())
+            break;
+        while (!teste::TransmissorEmThread::Autoriza(qulonglong(danfe)))
+            ++danfe;
+        faz("danfe " + numeroDoc(danfe).toLatin1());
+    }
     r.segundos = relogio.elapsed() / 1000.0;
     r.cpuServidor = cpuServidor + CpuMsDe(s.pid()) - baseServidor;
     r.mortas = est.mortas;
-    // Let the transmitter finish anything it holds (nothing should be out).
-    QThread::msleep(100);
     for (const Feito &f : feitos) {
         r.ms.push_back(f.ms);
         r.cpu.push_back(f.cpu);
         r.paradas += f.parou;
     }
     db::Conexao c;
-    c.conecta(endereco, s.usuario(), s.senha());
+    c.conecta(endereco, s.usuario(), s.senhaDoBanco());
     confere(c, tx, feitos, ultimo, in, out, r);
     c.desconecta();
     QFile::remove(banco);
     return r;
+}
+
+// The machine's load average over the last minute, as uptime gives it.
+QString Carga()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 0) : QStringLiteral("?");
 }
 
 int pai(int argc, char **argv)
@@ -588,6 +656,7 @@ int pai(int argc, char **argv)
     int rodadas = 200, atrasoMin = 1000, atrasoMax = 10000, olhar = 1000;
     unsigned semente = 20261215u;
     double minutos = 0;
+    Servidor servidor;
     for (int i = 1; i < argc; ++i) {
         const bool temValor = i + 1 < argc;
         if (!std::strcmp(argv[i], "--estacoes") && temValor)
@@ -606,43 +675,57 @@ int pai(int argc, char **argv)
             semente = unsigned(std::atoll(argv[++i]));
         else if (!std::strcmp(argv[i], "--minutos") && temValor)
             minutos = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--servidor") && temValor)
+            servidor.externo = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--senha") && temValor)
+            servidor.senha = QString::fromLocal8Bit(argv[++i]);
         else {
             std::fprintf(stderr, "uso: bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor,descarte-autoriza,"
                                  "descarte-rejeita,descarte-sem] [--rodadas N] "
-                                 "[--atraso MIN-MAX] [--olhar MS] [--semente N] [--minutos M]\n");
+                                 "[--atraso MIN-MAX] [--olhar MS] [--semente N] [--minutos M] "
+                                 "[--servidor HOST:/PASTA --senha SENHA]\n");
             return 2;
         }
     }
     // The template every run copies, made (when missing or older than this program) before
     // the server starts.
     teste::BancoModelo();
-    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
-    if (!s.disponivel()) {
-        std::fprintf(stderr, "servidor de teste indisponível: %s\n", qPrintable(s.motivo()));
+    if (!servidor.proprio() && cenarios.contains(QStringLiteral("servidor"))) {
+        std::fprintf(stderr, "o caso \"servidor\" derruba o servidor: só no servidor próprio da bancada\n");
+        return 2;
+    }
+    if (servidor.proprio() && !teste::ServidorTeste::instancia().disponivel()) {
+        std::fprintf(stderr, "servidor de teste indisponível: %s\n", qPrintable(teste::ServidorTeste::instancia().motivo()));
         return 1;
     }
     std::printf("NF-e stations: %d rounds, transmitter %d-%d ms, a look every %d ms, seed %u\n\n", rodadas, atrasoMin,
                 atrasoMax, olhar, semente);
-    std::printf("| scenario | stations | rounds | requests | mismatches | double | lost | unattributed | unsettled | stopped | "
-                "killed | server restarts | NF-e action min / median / p95 | station CPU per action median | server CPU | wall |\n"
-                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| scenario | stations | rounds | requests | mismatches | double | lost | unattributed | unsettled | held answers | "
+                "stopped | killed | server restarts | NF-e action min / median / p95 | station CPU per action median | server CPU | "
+                "wall | load (start / end) |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     bool certo = true;
     for (const QString &cenario : cenarios) {
         for (int n : estacoes) {
-            const Resultado r = roda(argv[0], n, cenario, rodadas, atrasoMin, atrasoMax, olhar, semente, minutos);
-            std::printf("| %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.0f / %.0f / %.0f ms | %.1f ms | %.1f s | %.0f s |\n",
+            const QString cargaAntes = Carga();
+            const Resultado r = roda(argv[0], servidor, n, cenario, rodadas, atrasoMin, atrasoMax, olhar, semente, minutos);
+            std::printf("| %s | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %d | %.0f / %.0f / %.0f ms | %.1f ms | %s | %.0f s "
+                        "| %s / %s |\n",
                         qPrintable(cenario), n, r.rodadas, r.pedidos, r.divergencias, r.duplas, r.perdidas, r.semDono,
-                        r.pendentes, r.paradas, r.mortas,
+                        r.pendentes, r.retidas, r.paradas, r.mortas,
                         r.reinicios, r.ms.empty() ? 0.0 : *std::min_element(r.ms.begin(), r.ms.end()), Mediana(r.ms),
-                        Percentil(r.ms, 0.95), Mediana(r.cpu), r.cpuServidor / 1000.0, r.segundos);
+                        Percentil(r.ms, 0.95), Mediana(r.cpu),
+                        servidor.proprio() ? qPrintable(QString::number(r.cpuServidor / 1000.0, 'f', 1) + QStringLiteral(" s")) : "-",
+                        r.segundos, qPrintable(cargaAntes), qPrintable(Carga()));
             for (const QString &e : r.exemplos)
                 std::printf("  FALHA: %s\n", qPrintable(e));
             std::fflush(stdout);
             certo = certo && r.divergencias == 0 && r.duplas == 0 && r.perdidas == 0;
         }
     }
-    s.para();
+    if (servidor.proprio())
+        teste::ServidorTeste::instancia().para();
     return certo ? 0 : 1;
 }
 

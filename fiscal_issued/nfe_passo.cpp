@@ -503,9 +503,6 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
         junta(QStringLiteral("OPERACAO = 3 and INICIAL <= ? and FINAL >= ?"), {qlonglong(n), qlonglong(n)});
     }
     std::sort(candidatos.begin(), candidatos.end(), [](const LinhaPasso &a, const LinhaPasso &b) { return a.s.id > b.s.id; });
-    for (const LinhaPasso &c : candidatos)
-        if (c.s.situacao == QLatin1Char('R') && c.resposta == texto)
-            return Remove(resp);   // recorded by a step that stopped before removing it
     // The request it answers: the latest one given up of its document; for one naming no
     // document, the only request given up its status fits (with more, none of them).
     std::optional<SolicitacaoRegistrada> respondida;
@@ -523,6 +520,13 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
             duvida.clear();
         }
     }
+    // The same bytes already recorded for its document, and no request of it waiting for an
+    // answer: recorded by a step that stopped before removing it.  While one waits, the same
+    // answer again (a DANFE printed twice, a rejection repeated) is that request's own.
+    if (!respondida)
+        for (const LinhaPasso &c : candidatos)
+            if (c.s.situacao == QLatin1Char('R') && c.resposta == texto)
+                return Remove(resp);
     Solicitacao alvo;
     if (respondida) {
         alvo = *respondida;

@@ -53,7 +53,9 @@
 //      left from a step that stopped half-way, and removed; one taken for a row not
 //      recorded is put back as NFE_RESP.TXT, to be read again;
 //   2. with no request out: an answer still in Out is a late one (recorded as above; one that
-//      was recorded already, or that names nothing to record, is said and removed); a request
+//      was recorded already (its bytes on a request of its document, and no request of that
+//      document given up: otherwise it is that request's answer, however like an earlier
+//      one), or that names nothing to record, is said and removed); a request
 //      file in In is nobody's (its request was discarded) and removed; then, unless a
 //      request of the same operation on the same document (or range) may still be answered
 //      ('D': the request is refused, naming it, until a full-access user confirms it was

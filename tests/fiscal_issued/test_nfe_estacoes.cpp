@@ -675,6 +675,53 @@ TEST_F(NFeEstacoes, DescarteSoDaSolicitacaoPerguntada)
     EXPECT_TRUE(canal->de("CAIXA-2").last().contains("\r\rSolicitação não enviada.\r\rPara enviar a solicitação depois, "));
 }
 
+// Ana's DANFE of NF-e 9 is answered and recorded; she asks for it again, the transmitter holds
+// the request and she stops waiting; Bruno (full access) gives it up and his NF-e 2 goes.  The
+// late answer comes while his request is out, byte for byte the first DANFE's: it is the
+// answer of the request given up, recorded there, not an answer left recorded by a stopped
+// step and deleted unread.
+TEST_F(NFeEstacoes, RespostaTardiaIgualAUmaJaRegistradaEDaSolicitacaoDescartada)
+{
+    documento("000002");
+    documento("000009");
+    autorizaTudo(0);
+    EXPECT_TRUE(danfePelaListagem(ana, "9"));
+    ASSERT_EQ(solicitacoes(), (QStringList{"4 000009 BALCAO R 1 | ANA (BALCAO)"}))
+        << canal->de("BALCAO").join('|').toStdString();
+
+    transmissor.respostaPara = [](const QByteArray &pedido) {
+        const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
+        if (p.operacao == 4)
+            return TransmissorSimulado::Resposta{QByteArray(), 0, false, false};
+        return TransmissorSimulado::Resposta{autorizada(p.numero), 3};
+    };
+    canal->aguarda = [](const QString &) { return false; };
+    canal->responde = [](const QString &, const QString &texto) {
+        return texto.startsWith("Descartar a solicitação") ? BotaoMsg::Sim : BotaoMsg::Nao;
+    };
+    EXPECT_TRUE(danfePelaListagem(ana, "9"));
+    Administrador = true;
+    respostaTardiaNaEspera(bruno, 3, autorizada("000009"));
+    {
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_TRUE(bruno.EmiteNFe("000002"));
+    }
+    Administrador = false;
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"4 000009", "4 000009", "1 000002"}));
+    EXPECT_EQ(solicitacoes(), (QStringList{"4 000009 BALCAO R 1 | ANA (BALCAO)", "4 000009 BALCAO R 1 | BRUNO (CAIXA-2)",
+                                           "1 000002 CAIXA-2 R 1 | BRUNO (CAIXA-2)"}));
+    EXPECT_EQ(valorNoBanco("select count(*) from NFE_SOLICITACAO where Documento = '000009' and Resposta = ?",
+                           {QString::fromLatin1(autorizada("000009"))})
+                  .toInt(),
+              2);
+    EXPECT_TRUE(canal->de("CAIXA-2").contains(QStringLiteral("Resposta do Tarvion-MD a uma solicitação anterior (a impressão "
+                                                             "do DANFE da NF-e 000009):\r\r") +
+                                              textoAutorizada("000009")))
+        << canal->de("CAIXA-2").join('|').toStdString();
+    EXPECT_EQ(print("000002"), "Sim");
+    EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+}
+
 // A station's step lock is still held only while the server says so: with the server gone
 // (the station not told yet), it is not, and once the server is back another station takes it.
 TEST_F(NFeEstacoes, VezSoConfirmadaPeloServidor)

@@ -5,8 +5,12 @@
 // two pieces, a short pause between them); a rejection may name no document, as the real
 // one's do.  Which documents it authorises is a fixed mixture (Autoriza), so that stations
 // next to each other often get opposite answers.  Every answer given is kept with its bytes,
-// for checking each station's record against the answer for its own document; an answer
-// written over an earlier one nobody took is counted (an answer lost).
+// for checking each station's record against the answer for its own document.
+//
+// Like the transmitter it stands for, it hands over one answer per request: with the answer
+// of an earlier request still in the output folder (nobody has read it yet: a request given
+// up and answered late, the next one answered at once) it waits for the folder to be taken
+// before writing the next, never writing over it; the answers that had to wait are counted.
 
 #include "fiscal_issued/nfe_troca.h"
 
@@ -75,7 +79,11 @@ public:
     std::function<int(const nfe::PedidoNFe &p, bool *aceito, bool *responde)> retem;
 
     std::atomic<int> respondidas{0};
-    std::atomic<int> sobrescritas{0};   // answers written over one nobody had taken
+    std::atomic<int> retidas{0};   // answers that waited for an earlier one to be read
+
+    // Nothing held: no request taken and not yet answered (or declined), none waiting in the
+    // input folder.
+    bool ocioso() const { return !comPedido_ && !QFile::exists(req_); }
 
     // Every answer given so far, in order.
     std::vector<Resposta> respostas() const
@@ -96,14 +104,17 @@ private:
             }
             const QByteArray pedido = f.readAll();
             f.close();
+            comPedido_ = true;
             QFile::remove(req_);
             const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
             const QString numero = p.numero.isEmpty() ? p.inicial : p.numero;
             bool aceito = Autoriza(numero.toULongLong());
             bool responde = true;
             const int retido = retem ? retem(p, &aceito, &responde) : -1;
-            if (!responde)
+            if (!responde) {
+                comPedido_ = false;
                 continue;
+            }
             QStringList l{QStringLiteral("00020001"), aceito ? QStringLiteral("01000") : QStringLiteral("01001")};
             if (!aceito)
                 l << QStringLiteral("0101rejeitada");
@@ -118,14 +129,18 @@ private:
                 std::lock_guard<std::mutex> g(mutex_);
                 respostas_.push_back({p.operacao, numero, aceito, resposta});
             }
-            if (QFile::exists(resp_))
-                ++sobrescritas;
+            if (QFile::exists(resp_)) {
+                ++retidas;
+                while (QFile::exists(resp_) && !parar_)
+                    QThread::msleep(5);
+            }
             // An answer that could not be written whole (a full disk) is written again until
             // it is: a station never takes a part of one, and would wait for it for ever.
             const bool emDuasPartes = ++n % 2 == 0;
             while (!escreve(resposta, emDuasPartes) && !parar_)
                 QThread::msleep(1000);
             ++respondidas;
+            comPedido_ = false;
         }
     }
 
@@ -154,6 +169,7 @@ private:
     std::mt19937 sorte_;
     bool recusaSemNumero_;
     std::atomic<bool> parar_{false};
+    std::atomic<bool> comPedido_{false};
     mutable std::mutex mutex_;
     std::vector<Resposta> respostas_;
     std::thread thread_;
