@@ -111,6 +111,47 @@ protected:
     {
         return valorNoBanco("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?", {idSilenciosa}).toInt() == 1;
     }
+    // Document 000007 ready for its NF-e; the stand-in transmitter's folders in dirNFe.
+    void preparaNFe()
+    {
+        ASSERT_TRUE(dirNFe.isValid());
+        for (const char *p : {"In", "Out", "local"})
+            QDir(dirNFe.path()).mkdir(QString::fromLatin1(p));
+        executa("update CONTROLE set NFE_USE = 'Sim'");
+        relerControle();
+        insere("PADF", {"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "CODCLIENTE", "CLIENTE", "UF", "PJ", "VALOR", "PRINT", "FLAG"},
+               {"000007", "03", "55", "5.101", QDate(2024, 5, 17), 3, "CALCADOS DO CLIENTE LTDA", "CE", "Sim", "100", "", 1});
+    }
+    // CAIXA-2 stops in the middle of an NF-e step, holding the exchange.
+    std::unique_ptr<nfe::VezTroca> caixa2ParaNaTroca()
+    {
+        std::unique_ptr<nfe::VezTroca> vez;
+        caixa2([&] {
+            vez = std::make_unique<nfe::VezTroca>(&silenciosa);
+            vez->defineQuem(NomeEstacao(), UsuarioAtual);
+            QString texto;
+            ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+        });
+        return vez;
+    }
+    // BALCAO (user ANA) asks for the DANFE of document 000007, which the stand-in transmitter
+    // authorises: whether it went on, and the requests the transmitter received.
+    std::pair<bool, int> anaImprimeDANFE()
+    {
+        TransmissorSimulado transmissor{dirNFe.path() + "/In", dirNFe.path() + "/Out"};
+        transmissor.respostaPara = [](const QByteArray &) {
+            return TransmissorSimulado::Resposta{nfe::BytesSolicitacao({"00020001", "01000", "9980000007", "99900", "062015"})};
+        };
+        nfe::TQUELTANFe ana(QStringLiteral("11.222.333/0001-44"));
+        ana.usuario = QStringLiteral("ANA");
+        ana.estacao = QStringLiteral("BALCAO");
+        ana.pastaLocal = dirNFe.path() + "/local";
+        ana.pastaEntrada = dirNFe.path() + "/In/";
+        ana.pastaSaida = dirNFe.path() + "/Out/";
+        transmissor.liga(ana);
+        const bool aceita = ana.ImprimeDANFE(QStringLiteral("000007"));
+        return {aceita, int(transmissor.recebidas.size())};
+    }
     // CAIXA-2 wakes and goes on with its save: what it is told.
     QString caixa2Acorda()
     {
@@ -134,6 +175,7 @@ protected:
     db::Conexao silenciosa;
     std::unique_ptr<db::GravacaoConjunta> presa;
     bool administrador = false;
+    QTemporaryDir dirNFe;
 };
 
 // BALCAO (user ANA) saves a hand-entered document while CAIXA-2 holds the numbering.
@@ -194,37 +236,13 @@ TEST_F(EstacaoSilenciosa, TrocaDeNFePresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
         {"acesso total, não encerra", true, {BotaoMsg::Nao, BotaoMsg::Nao}, false},
         {"acesso total, encerra e a DANFE segue", true, {BotaoMsg::Nao, BotaoMsg::Sim}, true},
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const char *p : {"In", "Out", "local"})
-        QDir(dir.path()).mkdir(QString::fromLatin1(p));
-    executa("update CONTROLE set NFE_USE = 'Sim'");
-    relerControle();
-    insere("PADF", {"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "CODCLIENTE", "CLIENTE", "UF", "PJ", "VALOR", "PRINT", "FLAG"},
-           {"000007", "03", "55", "5.101", QDate(2024, 5, 17), 3, "CALCADOS DO CLIENTE LTDA", "CE", "Sim", "100", "", 1});
+    preparaNFe();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        std::unique_ptr<nfe::VezTroca> vez;
-        caixa2([&] {
-            vez = std::make_unique<nfe::VezTroca>(&silenciosa);
-            vez->defineQuem(NomeEstacao(), UsuarioAtual);
-            QString texto;
-            ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
-        });
+        std::unique_ptr<nfe::VezTroca> vez = caixa2ParaNaTroca();
         const QString desde = balcaoComo(c, VezTrocaNFe);
 
-        TransmissorSimulado transmissor{dir.path() + "/In", dir.path() + "/Out"};
-        transmissor.respostaPara = [](const QByteArray &) {
-            return TransmissorSimulado::Resposta{nfe::BytesSolicitacao({"00020001", "01000", "9980000007", "99900", "062015"})};
-        };
-        nfe::TQUELTANFe ana(QStringLiteral("11.222.333/0001-44"));
-        ana.usuario = QStringLiteral("ANA");
-        ana.estacao = QStringLiteral("BALCAO");
-        ana.pastaLocal = dir.path() + "/local";
-        ana.pastaEntrada = dir.path() + "/In/";
-        ana.pastaSaida = dir.path() + "/Out/";
-        transmissor.liga(ana);
-        const bool aceita = ana.ImprimeDANFE(QStringLiteral("000007"));
+        const auto [aceita, recebidas] = anaImprimeDANFE();
         EXPECT_EQ(msgs.pendentes(), 0);
 
         const QStringList q = perguntas();
@@ -240,7 +258,7 @@ TEST_F(EstacaoSilenciosa, TrocaDeNFePresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
             EXPECT_FALSE(t.contains(QLatin1String("verifique se Tarvion-MD"))) << t.toStdString();
         EXPECT_EQ(aceita, c.encerrada);
         EXPECT_EQ(caixa2Conectada(), !c.encerrada);
-        EXPECT_EQ(transmissor.recebidas.size(), c.encerrada ? 1 : 0);
+        EXPECT_EQ(recebidas, c.encerrada ? 1 : 0);
         if (!c.encerrada) {
             EXPECT_TRUE(msgs.textos().last().startsWith(QStringLiteral("Solicitação não enviada.")))
                 << msgs.textos().last().toStdString();
@@ -327,38 +345,15 @@ TEST_F(EstacaoSilenciosa, NumeracaoDeEstacaoQueParouDeRenovarELiberadaAoVencer)
 // the middle of a step and its hold ran out: nobody is asked anything, the DANFE goes on.
 TEST_F(EstacaoSilenciosa, TrocaDeNFeDeEstacaoQueParouDeRenovarELiberadaAoVencer)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const char *p : {"In", "Out", "local"})
-        QDir(dir.path()).mkdir(QString::fromLatin1(p));
-    executa("update CONTROLE set NFE_USE = 'Sim'");
-    relerControle();
-    insere("PADF", {"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "CODCLIENTE", "CLIENTE", "UF", "PJ", "VALOR", "PRINT", "FLAG"},
-           {"000007", "03", "55", "5.101", QDate(2024, 5, 17), 3, "CALCADOS DO CLIENTE LTDA", "CE", "Sim", "100", "", 1});
+    preparaNFe();
     DefinePrazosVez(1, 100);
-    std::unique_ptr<nfe::VezTroca> vez;
-    caixa2([&] {
-        vez = std::make_unique<nfe::VezTroca>(&silenciosa);
-        vez->defineQuem(NomeEstacao(), UsuarioAtual);
-        QString texto;
-        ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
-    });
+    std::unique_ptr<nfe::VezTroca> vez = caixa2ParaNaTroca();
     balcaoComo({"", false, {}, true}, VezTrocaNFe);
 
-    TransmissorSimulado transmissor{dir.path() + "/In", dir.path() + "/Out"};
-    transmissor.respostaPara = [](const QByteArray &) {
-        return TransmissorSimulado::Resposta{nfe::BytesSolicitacao({"00020001", "01000", "9980000007", "99900", "062015"})};
-    };
-    nfe::TQUELTANFe ana(QStringLiteral("11.222.333/0001-44"));
-    ana.usuario = QStringLiteral("ANA");
-    ana.estacao = QStringLiteral("BALCAO");
-    ana.pastaLocal = dir.path() + "/local";
-    ana.pastaEntrada = dir.path() + "/In/";
-    ana.pastaSaida = dir.path() + "/Out/";
-    transmissor.liga(ana);
-    EXPECT_TRUE(ana.ImprimeDANFE(QStringLiteral("000007")));
+    const auto [aceita, recebidas] = anaImprimeDANFE();
+    EXPECT_TRUE(aceita);
     EXPECT_TRUE(perguntas().isEmpty()) << perguntas().join(" | ").toStdString();
-    EXPECT_EQ(transmissor.recebidas.size(), 1);
+    EXPECT_EQ(recebidas, 1);
     EXPECT_FALSE(caixa2Conectada());
     // CAIXA-2 wakes: its step is no longer held, its connection is gone.
     EXPECT_FALSE(vez->confirma());
