@@ -499,6 +499,7 @@ bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
     // meanwhile the engine refuses the lock as an update conflict: the row is locked again
     // as it now stands, which a set that reads what is committed can do.
     int encerrados = 0;
+    bool perguntado = false;
     for (;;) {
         try {
             if (!g.linhas(toma, EstacaoEUsuario()).empty()) {
@@ -522,15 +523,18 @@ bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
             }
             if (relogio.elapsed() < qint64(g_esperaNumeracao) * 1000)
                 continue;
-            // Held past the wait: by whom; one that stopped renewing is waited for until
-            // its lease runs out, and a user with the right may end it sooner.
+            // Held past the wait: by whom, and whether a user with the right ends it (asked
+            // once); one that stopped renewing is waited for until its lease runs out.
             const std::optional<DonoVez> dono = LeDonoVez(g.conexao(), VezNumeracao);
+            if (dono && dono->outraEstacao() && g_encerraDono && !perguntado) {
+                perguntado = true;
+                if (g_encerraDono(g.conexao(), *dono)) {
+                    relogio.restart();
+                    continue;
+                }
+            }
             if (dono && dono->outraEstacao() && dono->parado() && !dono->vencido() && encerrados < 3)
                 continue;
-            if (dono && dono->outraEstacao() && g_encerraDono && g_encerraDono(g.conexao(), *dono)) {
-                relogio.restart();
-                continue;
-            }
             if (recusa)
                 *recusa = MsgNumeracaoOcupadaPor(dono);
             return false;

@@ -274,27 +274,30 @@ TEST_F(EstacaoSilenciosa, TrocaDeNFePresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
     }
 }
 
-// BALCAO (user ANA, without full access) saves a hand-entered document while CAIXA-2 holds
-// the numbering and renews its hold, or has stopped renewing it.
+// BALCAO (user ANA) saves a hand-entered document while CAIXA-2 holds the numbering and
+// renews its hold, or has stopped renewing it.
 TEST_F(EstacaoSilenciosa, NumeracaoDeEstacaoQueParouDeRenovarELiberadaAoVencer)
 {
     struct CasoPrazo {
         const char *nome;
         int validadeMs;     // CAIXA-2's hold lasts this long after its last renewal
         bool renova;        // CAIXA-2's program keeps renewing it
+        bool administrador; // ANA has full access: asked once whether to end CAIXA-2, says no
         bool encerrada;     // CAIXA-2 ended, BALCAO's save goes on
     };
     const CasoPrazo casos[] = {
-        {"parada, prazo vencido antes de BALCAO pedir", 1, false, true},
-        {"parada, prazo vence depois da espera de BALCAO", 3500, false, true},
-        {"renovando: só lenta, não é encerrada", 1000, true, false},
+        {"parada, prazo vencido antes de BALCAO pedir", 1, false, false, true},
+        {"parada, prazo vence depois da espera de BALCAO", 3500, false, false, true},
+        {"parada, acesso total não encerra e o prazo vence", 3500, false, true, true},
+        {"renovando: só lenta, não é encerrada", 1000, true, false, false},
     };
     df::SetEsperaNumeracao(1);
     for (const CasoPrazo &c : casos) {
         SCOPED_TRACE(c.nome);
         DefinePrazosVez(c.validadeMs, 100);
         caixa2ParaGravando();
-        balcaoComo({c.nome, false, {}, c.encerrada}, VezNumeracao);
+        balcaoComo({c.nome, c.administrador, c.administrador ? QList<BotaoMsg>{BotaoMsg::Nao} : QList<BotaoMsg>{}, c.encerrada},
+                   VezNumeracao);
         std::atomic<bool> fim{false};
         std::thread renovacao;
         if (c.renova)
@@ -315,7 +318,8 @@ TEST_F(EstacaoSilenciosa, NumeracaoDeEstacaoQueParouDeRenovarELiberadaAoVencer)
         fim = true;
         if (renovacao.joinable())
             renovacao.join();
-        EXPECT_TRUE(perguntas().isEmpty()) << perguntas().join(" | ").toStdString();
+        EXPECT_EQ(perguntas().size(), c.administrador ? 1 : 0) << perguntas().join(" | ").toStdString();
+        EXPECT_EQ(msgs.pendentes(), 0);
         EXPECT_EQ(r.feito(), c.encerrada) << r.mensagem.toStdString();
         EXPECT_EQ(caixa2Conectada(), !c.encerrada);
         EXPECT_LT(esperou, 15000);
