@@ -9,6 +9,10 @@
 //              aguardando?" of the round
 //   servidor   the server killed at a random moment of the round and started again (the
 //              stations reconnect before their next action)
+//   congela    a station stopped (SIGSTOP: its program frozen, its machine still answering)
+//              at a moment a step can be cut, the moments in turn round after round, and
+//              woken 150 s later (it finds its connection ended and reconnects); printed: the
+//              longest action of the others in such a round (their wait for it included)
 //   descarte-autoriza, descarte-rejeita, descarte-sem
 //              a request the transmitter holds given up: one station's NF-e of the round (the
 //              victim, never station 1's) goes first and the transmitter holds it; the others
@@ -41,7 +45,7 @@
 // A run with any of them makes the program end with 1.  Times: each NF-e action's wall time
 // (min / median / p95) with the stations' processor time per action and the server's.
 //
-//     bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor] [--rodadas 200]
+//     bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor,congela] [--rodadas 200]
 //                        [--atraso 1000-10000] [--olhar MS] [--semente N] [--minutos M]
 //                        [--servidor HOST:/PASTA --senha SENHA]
 //
@@ -176,11 +180,15 @@ int estacao(int argc, char **argv)
     t.assentaMs = std::min(300, std::max(5, t.intervaloMs / 3));
     t.espera = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
     t.antesDeOlhar = [] {};
-    QByteArray morrerEm;
-    t.aoPasso = [&morrerEm](const char *m) {
+    QByteArray morrerEm, congelarEm;
+    t.aoPasso = [&morrerEm, &congelarEm](const char *m) {
         if (!morrerEm.isEmpty() && morrerEm == m) {
             std::fflush(stdout);
             ::kill(::getpid(), SIGKILL);
+        }
+        if (!congelarEm.isEmpty() && congelarEm == m) {
+            congelarEm.clear();
+            bancada::Congela(150);
         }
     };
     std::printf("pronto\n");
@@ -198,9 +206,13 @@ int estacao(int argc, char **argv)
         usuario.parou = false;
         usuario.ultima.clear();
         morrerEm.clear();
-        for (const QByteArray &p : c)
+        congelarEm.clear();
+        for (const QByteArray &p : c) {
             if (p.startsWith("morre="))
                 morrerEm = p.mid(6);
+            if (p.startsWith("congela="))
+                congelarEm = p.mid(8);
+        }
         QElapsedTimer relogio;
         relogio.start();
         const double cpu0 = CpuMs();
@@ -228,6 +240,7 @@ int estacao(int argc, char **argv)
 // The parent
 
 struct Feito {
+    int estacao = -1;
     QString acao, numero, mensagem;
     bool resultado = false, parou = false;
     double ms = 0, cpu = 0;
@@ -328,6 +341,7 @@ private:
         if (c.value(0) != "feito")
             return;
         Feito f;
+        f.estacao = i;
         f.acao = QString::fromLatin1(c.value(1));
         f.numero = QString::fromLatin1(c.value(2));
         f.resultado = c.value(3) == "1";
@@ -368,6 +382,10 @@ struct Resultado {
     double segundos = 0, cpuServidor = 0;
     std::vector<double> ms, cpu;
     QStringList exemplos;
+    // congela: each round's longest action of the stations not stopped, and what the stopped
+    // station was told when it woke
+    std::vector<double> msOutras;
+    QStringList acordadas;
 };
 
 void falha(Resultado &r, int *contador, const QString &t)
@@ -545,6 +563,8 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
         const int quando = entre(0, int(pedidos * mediaMs));
         const int quem = entre(0, n - 1);
         const bool porMomento = cenario == QLatin1String("morte") && rodada % 2 == 1;
+        const bool congela = cenario == QLatin1String("congela");
+        const size_t feitosAntes = feitos.size();
         const int alvo = n > 1 ? (quem == 1 ? 0 : quem) : -1;   // the victim: never the full-access station
         if (descarte && alvo >= 0) {
             {
@@ -565,6 +585,8 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
                 extra = " para";
             if (porMomento && i == quem)
                 extra = QByteArray(" morre=") + Momentos[entre(0, 4)];
+            if (congela && i == quem)
+                extra = QByteArray(" congela=") + Momentos[rodada % 5];
             if (descarte && i == 1)
                 extra = " descarta";
             if (!(descarte && i == alvo))
@@ -575,7 +597,7 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
         r.pedidos += pedidos;
         QElapsedTimer t;
         t.start();
-        bool perturbado = porMomento || cenario == QLatin1String("para") || descarte;
+        bool perturbado = porMomento || congela || cenario == QLatin1String("para") || descarte;
         while (est.pendentes() > 0) {
             for (Feito &f : est.colhe())
                 feitos.push_back(f);
@@ -597,6 +619,16 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
                 throw std::runtime_error("rodada sem fim");
         }
         ++r.rodadas;
+        if (congela) {
+            double outras = 0;
+            for (size_t k = feitosAntes; k < feitos.size(); ++k) {
+                if (feitos[k].estacao != quem)
+                    outras = std::max(outras, feitos[k].ms);
+                else if (feitos[k].acao == QLatin1String("emite"))
+                    r.acordadas << QStringLiteral("%1: %2").arg(QString::fromLatin1(Momentos[rodada % 5]), feitos[k].mensagem.left(70));
+            }
+            r.msOutras.push_back(outras);
+        }
         if (rodada % 10 == 9) {
             std::fprintf(stderr, "  %s, %d estações: %d rodadas, %.0f s\n", qPrintable(cenario), n, rodada + 1,
                          relogio.elapsed() / 1000.0);
@@ -681,7 +713,7 @@ int pai(int argc, char **argv)
             servidor.senha = QString::fromLocal8Bit(argv[++i]);
         else {
             std::fprintf(stderr, "uso: bench_nfe_estacoes [--estacoes 2,5] [--cenarios morte,para,servidor,descarte-autoriza,"
-                                 "descarte-rejeita,descarte-sem] [--rodadas N] "
+                                 "descarte-rejeita,descarte-sem,congela] [--rodadas N] "
                                  "[--atraso MIN-MAX] [--olhar MS] [--semente N] [--minutos M] "
                                  "[--servidor HOST:/PASTA --senha SENHA]\n");
             return 2;
@@ -718,6 +750,11 @@ int pai(int argc, char **argv)
                         Percentil(r.ms, 0.95), Mediana(r.cpu),
                         servidor.proprio() ? qPrintable(QString::number(r.cpuServidor / 1000.0, 'f', 1) + QStringLiteral(" s")) : "-",
                         r.segundos, qPrintable(cargaAntes), qPrintable(Carga()));
+            if (!r.msOutras.empty())
+                std::printf("  others' longest action in a round with a station stopped: max %.1f s, median %.1f s\n",
+                            *std::max_element(r.msOutras.begin(), r.msOutras.end()) / 1000.0, Mediana(r.msOutras) / 1000.0);
+            for (const QString &a : r.acordadas)
+                std::printf("  stopped at %s\n", qPrintable(a));
             for (const QString &e : r.exemplos)
                 std::printf("  FALHA: %s\n", qPrintable(e));
             std::fflush(stdout);

@@ -16,8 +16,16 @@
 // them.
 //
 //     bench_numeracao [-n RODADAS] [--k 1,10] [--estacoes 1,5,10,20] [--gravacoes M]
+//                     [--congela 0,2,5]
+//
+// --congela: in each round one station stops (SIGSTOP: its program frozen, its machine still
+// answering) in its first save before the K-th command after it asks for the numbering, one
+// round for each K of the list, and wakes 150 s later; the others save on.  Printed for each
+// K: the longest save of the others (the wait for the frozen station included), the saves
+// refused, and what the frozen station was told when it woke.
 
 #include "core/db/conexao.h"
+#include "core/db/gravacao_conjunta.h"
 #include "core/mensagens.h"
 #include "core/modulos/modulos.h"
 #include "core/modulos/tfmodule.h"
@@ -36,6 +44,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -180,8 +189,10 @@ df::DadosDFConf dadosForm(const QString &numero)
 
 int estacao(int argc, char **argv)
 {
-    if (argc != 7)
+    if (argc != 7 && argc != 8)
         return 2;
+    // congela=K: the first save stops before the K-th command after the numbering is asked for.
+    const int congelaEm = argc == 8 && !std::strncmp(argv[7], "congela=", 8) ? std::atoi(argv[7] + 8) : -1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString endereco = QString::fromLocal8Bit(argv[2]);
@@ -203,7 +214,15 @@ int estacao(int argc, char **argv)
     // The commands each save sends to the server, and those from the numbering lock to the
     // commit (the part of the save that the stations take one at a time).
     int comandos = 0;
-    db::InstalaAntesDoComando([&comandos] { ++comandos; });
+    int armadoEm = -1;   // the command count at which this station stops, once
+    db::InstalaAntesDoComando([&comandos, &armadoEm] {
+        if (armadoEm >= 0 && comandos >= armadoEm) {
+            armadoEm = -1;
+            std::printf("congelada\n");
+            bancada::Congela(150);
+        }
+        ++comandos;
+    });
     const double cpu0 = CpuMs();
     for (int i = 0; i < quantos; ++i) {
         const QString pedido = QString::number(primeiro + i);
@@ -217,11 +236,20 @@ int estacao(int argc, char **argv)
         ganchos.aposEscrita = [&] {
             antesDaTrava = comandos;
             naTrava.start();
+            if (i == 0 && congelaEm >= 0)
+                armadoEm = comandos + congelaEm;
         };
         QElapsedTimer confirmando;
         ganchos.aposReserva = [&] { confirmando.start(); };
         const int comandos0 = comandos;
-        const ResultadoRegra r = df::GravaDFConf(d, pedido, QStringLiteral("01"), {}, nullptr, ganchos);
+        ResultadoRegra r;
+        try {
+            r = df::GravaDFConf(d, pedido, QStringLiteral("01"), {}, nullptr, ganchos);
+        } catch (const std::exception &e) {
+            // What the program's error handler would show (a connection lost mid-save).
+            r = ResultadoRegra::recusa(QString::fromUtf8(e.what()));
+        }
+        armadoEm = -1;
         MostraResultado(r);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         const double msTrava = naTrava.isValid() ? double(naTrava.nsecsElapsed()) / 1e6 : 0;
@@ -232,6 +260,10 @@ int estacao(int argc, char **argv)
         if (!r.feito())
             std::fprintf(stderr, "estação: %s %s\n", desfecho,
                          qPrintable(respostas.ultima.replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        if (!r.feito() && !FModule->conexao()->conectado()) {
+            std::printf("acordou %s\n", qPrintable(respostas.ultima.replace(QLatin1Char('\r'), QLatin1Char(' ')).left(120)));
+            FModule->conexao()->reconecta();
+        }
     }
     std::printf("cpu %.1f\n", CpuMs() - cpu0);
     std::fflush(stdout);
@@ -285,9 +317,15 @@ struct Rodada {
     // per save: all its commands, those from the numbering lock to the commit, and how long
     // that took (waiting for the lock included)
     std::vector<double> comandos, sobATrava, msTrava, msCommit;
+    // With a station frozen (station 1): the others' longest save, whether it stopped, and
+    // what it was told when it woke.
+    double maisLongaOutras = 0;
+    bool congelou = false;
+    QString acordou;
 };
 
-Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gravacoes, int &proximoPedido)
+Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gravacoes, int &proximoPedido,
+                    int congelaEm = -1)
 {
     teste::ServidorTeste &s = teste::ServidorTeste::instancia();
     const int primeiro = proximoPedido;
@@ -295,16 +333,25 @@ Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gr
     const bancada::Largada l = bancada::LargaEstacoes(
         programa, n,
         [&](int i) {
-            return QStringList{QStringLiteral("--estacao"), endereco, s.usuario(), s.senha(),
-                               QString::number(primeiro + i * gravacoes), QString::number(gravacoes)};
+            QStringList a{QStringLiteral("--estacao"), endereco, s.usuario(), s.senha(),
+                          QString::number(primeiro + i * gravacoes), QString::number(gravacoes)};
+            if (i == 0 && congelaEm >= 0)
+                a << QStringLiteral("congela=%1").arg(congelaEm);
+            return a;
         },
         s.pid(), 60000);
     Rodada r;
     r.segundos = l.segundos;
     r.cpuServidor = l.cpuServidor;
-    for (const QList<QByteArray> &linhas : l.linhas) {
-        for (const QByteArray &linha : linhas) {
+    for (size_t e = 0; e < l.linhas.size(); ++e) {
+        for (const QByteArray &linha : l.linhas[e]) {
             const QList<QByteArray> c = linha.trimmed().split(' ');
+            if (c.value(0) == "congelada")
+                r.congelou = true;
+            if (c.value(0) == "acordou")
+                r.acordou = QString::fromUtf8(linha.trimmed().mid(8));
+            if (c.value(0) == "gravacao" && e > 0)
+                r.maisLongaOutras = std::max(r.maisLongaOutras, c.value(1).toDouble());
             if (c.value(0) == "gravacao") {
                 r.ms.push_back(c.value(1).toDouble());
                 r.comandos.push_back(c.value(4).toDouble());
@@ -325,10 +372,44 @@ Rodada rodaEstacoes(const char *programa, const QString &endereco, int n, int gr
     return r;
 }
 
+// One round for each moment of `congela`: n stations saving, station 1 frozen in its first
+// save (see the top of the file).  1 when a number was given twice or skipped.
+int paiCongelando(const char *programa, const QList<int> &congela, int n, int gravacoes)
+{
+    teste::ServidorTeste &s = teste::ServidorTeste::instancia();
+    const QString banco = criaBanco(1, int(congela.size()) * n * gravacoes);
+    std::printf("| stops before command | stopped | others' longest save | saves (refused) | told on waking |\n"
+                "|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    int proximoPedido = PrimeiroPedido;
+    QList<qint64> nums;
+    for (int k : congela) {
+        const Rodada r = rodaEstacoes(programa, s.endereco(banco), n, gravacoes, proximoPedido, k);
+        for (const QString &t : r.numeros)
+            nums << t.toLongLong();
+        std::printf("| %d | %s | %.1f s | %d (%d) | %s |\n", k, r.congelou ? "yes" : "no", r.maisLongaOutras / 1000.0,
+                    r.gravados, r.recusados, qPrintable(r.acordou.left(90)));
+        std::fflush(stdout);
+    }
+    std::sort(nums.begin(), nums.end());
+    bool seguidos = true;
+    for (int i = 1; i < nums.size(); ++i)
+        seguidos = seguidos && nums[i] == nums[i - 1] + 1;
+    db::Conexao c;
+    c.conecta(s.endereco(banco), s.usuario(), s.senha());
+    const int cabecalhos = c.valor(QStringLiteral("select count(*) from PADF where Flag <> 3 and Codigo > '0060000'")).toInt();
+    c.desconecta();
+    std::printf("\n%lld numbers given, %s; %d documents stored for them\n", qint64(nums.size()),
+                seguidos ? "each once and consecutive" : "NOT CONSECUTIVE OR REPEATED", cabecalhos);
+    DestroiModulos();
+    QFile::remove(banco);
+    return seguidos && cabecalhos == nums.size() ? 0 : 1;
+}
+
 int pai(int argc, char **argv)
 {
     int rodadas = 3, gravacoes = 10;
-    QList<int> ks{1, 10}, estacoes{1, 5, 10, 20};
+    QList<int> ks{1, 10}, estacoes{1, 5, 10, 20}, congela;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "-n"))
             rodadas = std::atoi(argv[i + 1]);
@@ -338,6 +419,8 @@ int pai(int argc, char **argv)
             estacoes = bancada::ListaNumeros(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--gravacoes"))
             gravacoes = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--congela"))
+            congela = bancada::ListaNumeros(argv[i + 1]);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -350,6 +433,8 @@ int pai(int argc, char **argv)
     }
     CriaModulos();
     UsuarioAtual = QStringLiteral("BENCH");
+    if (!congela.isEmpty())
+        return paiCongelando(argv[0], congela, estacoes.value(0, 3), gravacoes);
     int total = 0;
     for (int n : estacoes)
         total += n * gravacoes * rodadas;
@@ -416,9 +501,60 @@ int pai(int argc, char **argv)
 
 } // namespace
 
+// --segura / --toma ENDERECO USUARIO SENHA: one station of bench/mede_estacao_silenciosa.sh.
+// --segura takes the numbering as a save does (db::GravacaoConjunta, df::BloqueiaNumeracao),
+// writes half a document, prints "segurando" and runs its event loop (renewing its hold)
+// until it is stopped or its connection is found gone; --toma asks for the numbering as a
+// save does, again after each refusal as a user does, and prints "tomada SEGUNDOS".
+int estacaoDoScript(int argc, char **argv)
+{
+    if (argc != 5)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Respostas respostas;
+    InstalaCanalMensagens(&respostas);
+    CriaModulos();
+    db::Conexao *c = FModule->conexao();
+    FModule->Conecta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    const bool segura = !std::strcmp(argv[1], "--segura");
+    UsuarioAtual = segura ? QStringLiteral("SEGURA") : QStringLiteral("TOMA");
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        db::GravacaoConjunta g(c, db::GravacaoConjunta::Leitura::Confirmada);
+        QString recusa;
+        if (!df::BloqueiaNumeracao(g, &recusa)) {
+            std::fprintf(stderr, "recusada: %s\n", qPrintable(recusa.replace(QLatin1Char('\r'), QLatin1Char(' '))));
+            continue;
+        }
+        if (!segura) {
+            std::printf("tomada %.1f\n", double(t.nsecsElapsed()) / 1e9);
+            break;
+        }
+        g.executa(QStringLiteral("insert into PADF (CODIGO, CLIENTE, FLAG) values ('000001', 'METADE', 1)"));
+        std::printf("segurando\n");
+        std::fflush(stdout);
+        QTimer confere;
+        QObject::connect(&confere, &QTimer::timeout, &app, [c, &app] {
+            if (!c->confere())
+                app.quit();
+        });
+        confere.start(1000);
+        app.exec();
+        std::printf("acordou sem conexao\n");
+        break;
+    }
+    std::fflush(stdout);
+    DestroiModulos();
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc > 1 && !std::strcmp(argv[1], "--estacao"))
         return estacao(argc, argv);
+    if (argc > 1 && (!std::strcmp(argv[1], "--segura") || !std::strcmp(argv[1], "--toma")))
+        return estacaoDoScript(argc, argv);
     return pai(argc, argv);
 }

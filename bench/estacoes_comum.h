@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -67,6 +68,23 @@ inline double Mediana(const std::vector<double> &v)
 }
 
 // A station's side: ready, then waits for the start.  False when the parent went away.
+// Stops this process as a frozen program stops (SIGSTOP: its machine still answers the
+// server); a child of its own wakes it `segundos` later.
+inline void Congela(unsigned segundos)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t eu = ::getpid();
+    if (::fork() == 0) {
+        for (int fd = 0; fd < 3; ++fd)
+            ::close(fd);
+        ::sleep(segundos);
+        ::kill(eu, SIGCONT);
+        ::_exit(0);
+    }
+    ::kill(eu, SIGSTOP);
+}
+
 inline bool EsperaLargada()
 {
     std::printf("pronto\n");

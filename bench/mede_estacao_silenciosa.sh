@@ -8,7 +8,13 @@
 #   corte     its network is cut (its address removed: the server's packets reach nobody);
 #   sigstop   its process is stopped (its machine's kernel still answers);
 #   encerra   its process is stopped and its attachment ended (delete from MON$ATTACHMENTS),
-#             as a user with full access does from the program.
+#             as a user with full access does from the program;
+#   programa  the station is the program's own save (bench_numeracao --segura, beside
+#             vorelix-newdb): it takes the numbering, writes half a document and runs its event
+#             loop, renewing its hold, for 20 s; then its process is stopped.  The other
+#             station is the program's own save too (bench_numeracao --toma), which ends a
+#             holder whose hold it finds run out; the stopped station is then woken and
+#             must find its connection gone.
 # Another station on the server's side asks for the numbering every 5 s of lock wait; the time
 # from the moment above until it gets it is printed, with the half documents left (0 expected).
 # The socket's timers are logged every 5 s in $B/ss-MODO.log.
@@ -17,7 +23,11 @@
 # sigstop never within 150 s (the stopped station's kernel acknowledges every packet: only a
 # user with full access ends it); encerra 1.5 to 6.5 s; 0 half documents in every run.
 #
-# Usage (as root): bench/mede_estacao_silenciosa.sh build/bin/vorelix-newdb corte|sigstop|encerra [LIMITE_S]
+# programa (stopped 20 s after taking the numbering, 5 s after its last renewal; the hold runs
+# out 90 s after it): 85.7 and 86.5 s, 0 half documents, the station's attachment gone, the
+# woken station finding its connection lost.
+#
+# Usage (as root): bench/mede_estacao_silenciosa.sh build/bin/vorelix-newdb corte|sigstop|encerra|programa [LIMITE_S]
 set -uo pipefail
 NEWDB="$1"; MODO="$2"; LIMITE="${3:-200}"
 B="${VX_PASTA_MEDIDA:-/tmp/vorelix-silenciosa}"; S=vxsil_srv; E=vxsil_est
@@ -54,6 +64,26 @@ sql() {  # netns, sql
     printf '%s\n' "$2" | FIREBIRD=$B/motor ip netns exec "$1" isql-fb -q -user SYSDBA -password "$SENHA" "$3" 2>&1
 }
 sql $S "insert into DFNUMERACAO (ID) select 1 from rdb\$database where not exists (select 1 from DFNUMERACAO); commit;" 127.0.0.1:$B/data/V.FDB > /dev/null
+if [ "$MODO" = programa ]; then
+    PROG="$(dirname "$NEWDB")/bench_numeracao"
+    QT_QPA_PLATFORM=offscreen ip netns exec $E "$PROG" --segura 10.77.0.1:$B/data/V.FDB SYSDBA "$SENHA" > $B/estacao.log 2>&1 &
+    HOLD_PID=$!
+    for _ in $(seq 1 300); do grep -q segurando $B/estacao.log && break; sleep 0.2; done
+    grep -q segurando $B/estacao.log || { echo "a estação não tomou a numeração"; cat $B/estacao.log; exit 1; }
+    sleep 20
+    kill -STOP "$HOLD_PID"
+    t0=$(date +%s.%N)
+    r="$(QT_QPA_PLATFORM=offscreen ip netns exec $S timeout "$LIMITE" "$PROG" --toma 127.0.0.1:$B/data/V.FDB SYSDBA "$SENHA" 2>> $B/toma.log)"
+    obtida="$(echo "$(date +%s.%N) - $t0" | bc)"
+    [[ "$r" == *tomada* ]] || obtida=""
+    padf="$(sql $S "select count(*) from PADF;" 127.0.0.1:$B/data/V.FDB | tr -dc 0-9)"
+    anexos="$(sql $S "select count(*) from mon\$attachments where mon\$remote_address containing '10.77.0.2';" 127.0.0.1:$B/data/V.FDB | tr -dc 0-9)"
+    kill -CONT "$HOLD_PID"
+    for _ in $(seq 1 50); do grep -q acordou $B/estacao.log && break; sleep 0.2; done
+    acordou="$(grep -c acordou $B/estacao.log)"
+    echo "modo=$MODO numeracao_livre_apos_s=${obtida:-nunca(>$LIMITE)} documentos_meio=${padf: -1} conexao_da_estacao_ainda_la=${anexos: -1} estacao_acordou_sem_conexao=$acordou"
+    exit 0
+fi
 # The station: takes the numbering, writes half a document, and stays (its input held open).
 mkfifo $B/entrada 2>/dev/null
 sleep 100000 > $B/entrada & SLEEP_PID=$!

@@ -498,10 +498,15 @@ bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
     // Each try waits for the holder up to the engine's lock wait.  When the holder commits
     // meanwhile the engine refuses the lock as an update conflict: the row is locked again
     // as it now stands, which a set that reads what is committed can do.
+    int encerrados = 0;
+    bool perguntado = false;
     for (;;) {
         try {
-            if (!g.linhas(toma, EstacaoEUsuario()).empty())
+            if (!g.linhas(toma, EstacaoEUsuario()).empty()) {
+                // Renewed while the set holds it.
+                g.guardaAteOFim(std::make_shared<PosseVez>(g.conexao(), VezNumeracao));
                 return true;
+            }
             // A database whose numbering row went missing gets it back (committed at once,
             // so that every station locks the same row).
             db::DataSet *ds = g.consulta({});
@@ -510,14 +515,26 @@ bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
             c->executa(QStringLiteral("insert into DFNumeracao (ID) select 1 from rdb$database "
                                       "where not exists (select 1 from DFNumeracao)"));
         } catch (const RegistroAlterado &) {
-            if (relogio.elapsed() < qint64(g_esperaNumeracao) * 1000)
-                continue;
-            // Held past the wait: by whom, and whether a user with the right ends it.
-            const std::optional<DonoVez> dono = LeDonoVez(g.conexao(), VezNumeracao);
-            if (dono && dono->outraEstacao() && g_encerraDono && g_encerraDono(g.conexao(), *dono)) {
-                relogio.restart();
+            // A holder whose lease ran out (its program frozen or hung) is ended, and the
+            // lock tried again; a few times at most, should the end not free it.
+            if (encerrados < 3 && EncerraDonoVencido(g.conexao(), VezNumeracao)) {
+                ++encerrados;
                 continue;
             }
+            if (relogio.elapsed() < qint64(g_esperaNumeracao) * 1000)
+                continue;
+            // Held past the wait: by whom, and whether a user with the right ends it (asked
+            // once); one that stopped renewing is waited for until its lease runs out.
+            const std::optional<DonoVez> dono = LeDonoVez(g.conexao(), VezNumeracao);
+            if (dono && dono->outraEstacao() && g_encerraDono && !perguntado) {
+                perguntado = true;
+                if (g_encerraDono(g.conexao(), *dono)) {
+                    relogio.restart();
+                    continue;
+                }
+            }
+            if (dono && dono->outraEstacao() && dono->parado() && !dono->vencido() && encerrados < 3)
+                continue;
             if (recusa)
                 *recusa = MsgNumeracaoOcupadaPor(dono);
             return false;

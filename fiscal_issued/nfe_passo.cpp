@@ -7,6 +7,7 @@
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
 #include "core/db/gravacao_conjunta.h"
+#include "core/dono_vez.h"
 #include "core/falha_arquivo.h"
 #include "core/relogio.h"
 #include "core/texto1252.h"
@@ -124,11 +125,16 @@ TQUELTANFe::Passo TQUELTANFe::Anda(const Solicitacao *s, const QByteArray &bytes
     vez.defineQuem(Estacao(), Quem());
     QString texto;
     VezTroca::Tentativa t = VezTroca::Tentativa::Ocupada;
-    // A step lasts moments: a busy lock is tried again for about a second.
-    for (int tentativa = 0; tentativa < 40 && t == VezTroca::Tentativa::Ocupada; ++tentativa) {
-        t = vez.tenta(&texto);
-        if (t == VezTroca::Tentativa::Ocupada)
-            QThread::msleep(25);
+    // A step lasts moments: a busy lock is tried again for about a second, and once more
+    // after ending a holder whose lease ran out (its program frozen or hung).
+    for (int rodada = 0; rodada < 2 && t == VezTroca::Tentativa::Ocupada; ++rodada) {
+        if (rodada == 1 && !EncerraDonoVencido(Conexao(), VezTrocaNFe))
+            break;
+        for (int tentativa = 0; tentativa < 40 && t == VezTroca::Tentativa::Ocupada; ++tentativa) {
+            t = vez.tenta(&texto);
+            if (t == VezTroca::Tentativa::Ocupada)
+                QThread::msleep(25);
+        }
     }
     if (t == VezTroca::Tentativa::Ocupada)
         return p;

@@ -365,6 +365,7 @@ bool VezTroca::tomada() const { return tr_ && tr_->ativa(); }
 
 void VezTroca::solta()
 {
+    posse_.reset();
     if (!tr_)
         return;
     try {
@@ -405,8 +406,10 @@ VezTroca::Tentativa VezTroca::tenta(QString *texto)
             try {
                 if (!conexao_->linhas(*tr_, SqlTomaERegistra(VezTrocaNFe, QStringLiteral("select ID from NFE_TROCA where ID = 1")),
                                       EstacaoEUsuario(estacao_, usuario_))
-                         .empty())
+                         .empty()) {
+                    posse_ = std::make_unique<PosseVez>(conexao_, VezTrocaNFe);
                     return Tentativa::Tomada;
+                }
             } catch (const db::ErroBanco &e) {
                 tr_->rollback();
                 tr_.reset();

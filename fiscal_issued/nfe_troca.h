@@ -79,6 +79,7 @@
 // request of it may still be answered.
 
 #include "core/db/transacao.h"
+#include "core/dono_vez.h"
 #include "core/resultado_regra.h"
 
 #include <QByteArray>
@@ -207,6 +208,7 @@ private:
     db::Conexao *conexao_;
     QString estacao_, usuario_;
     std::unique_ptr<db::Transacao> tr_;
+    std::unique_ptr<PosseVez> posse_;   // the holder's lease, renewed while held
 };
 
 // A request: its operation and what it is about.

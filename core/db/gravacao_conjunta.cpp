@@ -279,6 +279,7 @@ void GravacaoConjunta::confirma()
     if (transacao_->ativa())
         transacao_->commit();
     confirmada_ = true;
+    guardados_.clear();
 }
 
 void GravacaoConjunta::desfaz()
@@ -288,6 +289,7 @@ void GravacaoConjunta::desfaz()
             ds->cancel();
     if (transacao_->ativa())
         transacao_->rollback();
+    guardados_.clear();
 }
 
 } // namespace vx::db

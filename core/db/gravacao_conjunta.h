@@ -114,6 +114,9 @@ public:
     bool confirmada() const { return confirmada_; }
     // The connection the set runs on.
     db::Conexao *conexao() const { return transacao_->conexao(); }
+    // Keeps `o` until the set ends (committed, rolled back or destroyed): what lives as long
+    // as a lock the set holds.
+    void guardaAteOFim(std::shared_ptr<void> o) { guardados_.push_back(std::move(o)); }
 
 private:
     std::unique_ptr<db::Transacao> transacao_;
@@ -121,6 +124,7 @@ private:
     bool confirmada_ = false;
     bool emUso_ = false;
     bool leituraConfirmada_ = false;
+    std::vector<std::shared_ptr<void>> guardados_;
 };
 
 } // namespace vx::db

@@ -4,7 +4,9 @@
 // is told which station holds it (machine, user) and since when; a user with full access is
 // asked whether to end that station's connection and, saying yes, goes on at once, whatever
 // the silent station had written rolled back whole (the numbering stays gapless); a user
-// without it is offered nothing.
+// without it is offered nothing.  A station that stops renewing its hold (its program frozen
+// or hung while its machine still answers) is ended by the station that waits, once its hold
+// ran out, without anyone's answer; one that renews is left alone.
 
 #include "test_df_comum.h"
 #include "transmissor_simulado.h"
@@ -18,9 +20,13 @@
 #include "support/servidor_caido.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace vx;
 using namespace vx::teste;
@@ -57,6 +63,7 @@ protected:
         }
         df::DefineEncerramentoNaNumeracao({});
         df::SetEsperaNumeracao(60);
+        DefinePrazosVez(0, 0);
         DefineNomeEstacao(QString());
         Administrador = administrador;
         NoServidor::TearDown();
@@ -104,6 +111,58 @@ protected:
     {
         return valorNoBanco("select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?", {idSilenciosa}).toInt() == 1;
     }
+    // Document 000007 ready for its NF-e; the stand-in transmitter's folders in dirNFe.
+    void preparaNFe()
+    {
+        ASSERT_TRUE(dirNFe.isValid());
+        for (const char *p : {"In", "Out", "local"})
+            QDir(dirNFe.path()).mkdir(QString::fromLatin1(p));
+        executa("update CONTROLE set NFE_USE = 'Sim'");
+        relerControle();
+        insere("PADF", {"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "CODCLIENTE", "CLIENTE", "UF", "PJ", "VALOR", "PRINT", "FLAG"},
+               {"000007", "03", "55", "5.101", QDate(2024, 5, 17), 3, "CALCADOS DO CLIENTE LTDA", "CE", "Sim", "100", "", 1});
+    }
+    // CAIXA-2 stops in the middle of an NF-e step, holding the exchange.
+    std::unique_ptr<nfe::VezTroca> caixa2ParaNaTroca()
+    {
+        std::unique_ptr<nfe::VezTroca> vez;
+        caixa2([&] {
+            vez = std::make_unique<nfe::VezTroca>(&silenciosa);
+            vez->defineQuem(NomeEstacao(), UsuarioAtual);
+            QString texto;
+            ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+        });
+        return vez;
+    }
+    // BALCAO (user ANA) asks for the DANFE of document 000007, which the stand-in transmitter
+    // authorises: whether it went on, and the requests the transmitter received.
+    std::pair<bool, int> anaImprimeDANFE()
+    {
+        TransmissorSimulado transmissor{dirNFe.path() + "/In", dirNFe.path() + "/Out"};
+        transmissor.respostaPara = [](const QByteArray &) {
+            return TransmissorSimulado::Resposta{nfe::BytesSolicitacao({"00020001", "01000", "9980000007", "99900", "062015"})};
+        };
+        nfe::TQUELTANFe ana(QStringLiteral("11.222.333/0001-44"));
+        ana.usuario = QStringLiteral("ANA");
+        ana.estacao = QStringLiteral("BALCAO");
+        ana.pastaLocal = dirNFe.path() + "/local";
+        ana.pastaEntrada = dirNFe.path() + "/In/";
+        ana.pastaSaida = dirNFe.path() + "/Out/";
+        transmissor.liga(ana);
+        const bool aceita = ana.ImprimeDANFE(QStringLiteral("000007"));
+        return {aceita, int(transmissor.recebidas.size())};
+    }
+    // CAIXA-2 wakes and goes on with its save: what it is told.
+    QString caixa2Acorda()
+    {
+        try {
+            presa->executa(QStringLiteral("insert into PADF (CODIGO, CLIENTE, UTIL, FLAG) values ('000002', 'ACORDOU', 'Sim', 1)"));
+            presa->confirma();
+            return QString();
+        } catch (const db::ErroBanco &e) {
+            return e.mensagem();
+        }
+    }
     QStringList perguntas() const
     {
         QStringList r;
@@ -116,6 +175,7 @@ protected:
     db::Conexao silenciosa;
     std::unique_ptr<db::GravacaoConjunta> presa;
     bool administrador = false;
+    QTemporaryDir dirNFe;
 };
 
 // BALCAO (user ANA) saves a hand-entered document while CAIXA-2 holds the numbering.
@@ -176,37 +236,13 @@ TEST_F(EstacaoSilenciosa, TrocaDeNFePresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
         {"acesso total, não encerra", true, {BotaoMsg::Nao, BotaoMsg::Nao}, false},
         {"acesso total, encerra e a DANFE segue", true, {BotaoMsg::Nao, BotaoMsg::Sim}, true},
     };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    for (const char *p : {"In", "Out", "local"})
-        QDir(dir.path()).mkdir(QString::fromLatin1(p));
-    executa("update CONTROLE set NFE_USE = 'Sim'");
-    relerControle();
-    insere("PADF", {"CODIGO", "OPERACAO", "MODELO", "CFOP1", "DTEMISSAO", "CODCLIENTE", "CLIENTE", "UF", "PJ", "VALOR", "PRINT", "FLAG"},
-           {"000007", "03", "55", "5.101", QDate(2024, 5, 17), 3, "CALCADOS DO CLIENTE LTDA", "CE", "Sim", "100", "", 1});
+    preparaNFe();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        std::unique_ptr<nfe::VezTroca> vez;
-        caixa2([&] {
-            vez = std::make_unique<nfe::VezTroca>(&silenciosa);
-            vez->defineQuem(NomeEstacao(), UsuarioAtual);
-            QString texto;
-            ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
-        });
+        std::unique_ptr<nfe::VezTroca> vez = caixa2ParaNaTroca();
         const QString desde = balcaoComo(c, VezTrocaNFe);
 
-        TransmissorSimulado transmissor{dir.path() + "/In", dir.path() + "/Out"};
-        transmissor.respostaPara = [](const QByteArray &) {
-            return TransmissorSimulado::Resposta{nfe::BytesSolicitacao({"00020001", "01000", "9980000007", "99900", "062015"})};
-        };
-        nfe::TQUELTANFe ana(QStringLiteral("11.222.333/0001-44"));
-        ana.usuario = QStringLiteral("ANA");
-        ana.estacao = QStringLiteral("BALCAO");
-        ana.pastaLocal = dir.path() + "/local";
-        ana.pastaEntrada = dir.path() + "/In/";
-        ana.pastaSaida = dir.path() + "/Out/";
-        transmissor.liga(ana);
-        const bool aceita = ana.ImprimeDANFE(QStringLiteral("000007"));
+        const auto [aceita, recebidas] = anaImprimeDANFE();
         EXPECT_EQ(msgs.pendentes(), 0);
 
         const QStringList q = perguntas();
@@ -222,7 +258,7 @@ TEST_F(EstacaoSilenciosa, TrocaDeNFePresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
             EXPECT_FALSE(t.contains(QLatin1String("verifique se Tarvion-MD"))) << t.toStdString();
         EXPECT_EQ(aceita, c.encerrada);
         EXPECT_EQ(caixa2Conectada(), !c.encerrada);
-        EXPECT_EQ(transmissor.recebidas.size(), c.encerrada ? 1 : 0);
+        EXPECT_EQ(recebidas, c.encerrada ? 1 : 0);
         if (!c.encerrada) {
             EXPECT_TRUE(msgs.textos().last().startsWith(QStringLiteral("Solicitação não enviada.")))
                 << msgs.textos().last().toStdString();
@@ -236,6 +272,117 @@ TEST_F(EstacaoSilenciosa, TrocaDeNFePresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
             EXPECT_EQ(outra.tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
         }
     }
+}
+
+// BALCAO (user ANA) saves a hand-entered document while CAIXA-2 holds the numbering and
+// renews its hold, or has stopped renewing it.
+TEST_F(EstacaoSilenciosa, NumeracaoDeEstacaoQueParouDeRenovarELiberadaAoVencer)
+{
+    struct CasoPrazo {
+        const char *nome;
+        int validadeMs;     // CAIXA-2's hold lasts this long after its last renewal
+        bool renova;        // CAIXA-2's program keeps renewing it
+        bool administrador; // ANA has full access: asked once whether to end CAIXA-2, says no
+        bool encerrada;     // CAIXA-2 ended, BALCAO's save goes on
+    };
+    const CasoPrazo casos[] = {
+        {"parada, prazo vencido antes de BALCAO pedir", 1, false, false, true},
+        {"parada, prazo vence depois da espera de BALCAO", 3500, false, false, true},
+        {"parada, acesso total não encerra e o prazo vence", 3500, false, true, true},
+        {"renovando: só lenta, não é encerrada", 1000, true, false, false},
+    };
+    df::SetEsperaNumeracao(1);
+    for (const CasoPrazo &c : casos) {
+        SCOPED_TRACE(c.nome);
+        DefinePrazosVez(c.validadeMs, 100);
+        caixa2ParaGravando();
+        balcaoComo({c.nome, c.administrador, c.administrador ? QList<BotaoMsg>{BotaoMsg::Nao} : QList<BotaoMsg>{}, c.encerrada},
+                   VezNumeracao);
+        std::atomic<bool> fim{false};
+        std::thread renovacao;
+        if (c.renova)
+            renovacao = std::thread([&] {
+                while (!fim) {
+                    RenovaPosse(&silenciosa, VezNumeracao);
+                    QThread::msleep(100);
+                }
+            });
+        df::DadosPADFInc d;
+        d.numero = QStringLiteral("000001");
+        d.operacao = QStringLiteral("08 - DF cancelados");
+        d.dtEmissao = QDate(2024, 3, 1);
+        QElapsedTimer t;
+        t.start();
+        const ResultadoRegra r = Mostrado(df::GravaPADFInc(d, false, {}, {}));
+        const qint64 esperou = t.elapsed();
+        fim = true;
+        if (renovacao.joinable())
+            renovacao.join();
+        EXPECT_EQ(perguntas().size(), c.administrador ? 1 : 0) << perguntas().join(" | ").toStdString();
+        EXPECT_EQ(msgs.pendentes(), 0);
+        EXPECT_EQ(r.feito(), c.encerrada) << r.mensagem.toStdString();
+        EXPECT_EQ(caixa2Conectada(), !c.encerrada);
+        EXPECT_LT(esperou, 15000);
+        if (c.encerrada) {
+            // CAIXA-2's half document rolled back whole; when it wakes its connection is gone
+            // and it is told so, nothing of its save written.
+            EXPECT_EQ(caixa2Acorda(), db::MsgConexaoPerdida());
+            EXPECT_TRUE(silenciosa.perdida());
+            EXPECT_EQ(coluna("select Codigo, Cliente from PADF where Flag <> 3"), QStringList{"000001|"});
+            EXPECT_EQ(df::ProximoNumero(), "000002");
+            presa.reset();
+            ASSERT_NO_THROW(silenciosa.reconecta());
+        } else {
+            EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A numeração dos documentos fiscais está ocupada pela estação CAIXA-2")))
+                << r.mensagem.toStdString();
+            // The slow station finishes its save whole.
+            EXPECT_EQ(caixa2Acorda(), QString());
+            EXPECT_EQ(coluna("select Codigo, Cliente from PADF where Flag <> 3 order by Codigo"),
+                      (QStringList{"000001|METADE", "000002|ACORDOU"}));
+        }
+        presa.reset();
+        executa("delete from PADF");
+    }
+}
+
+// BALCAO (user ANA, without full access) asks for a DANFE while CAIXA-2's exchange stopped in
+// the middle of a step and its hold ran out: nobody is asked anything, the DANFE goes on.
+TEST_F(EstacaoSilenciosa, TrocaDeNFeDeEstacaoQueParouDeRenovarELiberadaAoVencer)
+{
+    preparaNFe();
+    DefinePrazosVez(1, 100);
+    std::unique_ptr<nfe::VezTroca> vez = caixa2ParaNaTroca();
+    balcaoComo({"", false, {}, true}, VezTrocaNFe);
+
+    const auto [aceita, recebidas] = anaImprimeDANFE();
+    EXPECT_TRUE(aceita);
+    EXPECT_TRUE(perguntas().isEmpty()) << perguntas().join(" | ").toStdString();
+    EXPECT_EQ(recebidas, 1);
+    EXPECT_FALSE(caixa2Conectada());
+    // CAIXA-2 wakes: its step is no longer held, its connection is gone.
+    EXPECT_FALSE(vez->confirma());
+    EXPECT_TRUE(silenciosa.perdida());
+}
+
+// The hold is renewed from the event loop while it is held, and no more after.
+TEST_F(EstacaoSilenciosa, PosseRenovadaPeloLacoDeEventosEnquantoTomada)
+{
+    DefinePrazosVez(60000, 50);
+    auto renovado = [this] {
+        return valorNoBanco("select RENOVADO from VEZ_DONO where VEZ = ?", {QString::fromLatin1(VezTrocaNFe)}).toDateTime();
+    };
+    auto vez = std::make_unique<nfe::VezTroca>(&silenciosa);
+    QString texto;
+    ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
+    const QDateTime tomada = renovado();
+    ASSERT_TRUE(tomada.isValid());
+    QTest::qWait(400);
+    const QDateTime enquanto = renovado();
+    EXPECT_GT(enquanto, tomada);
+    vez->solta();
+    const QDateTime solta = renovado();
+    QTest::qWait(300);
+    EXPECT_EQ(renovado(), solta);
 }
 
 } // namespace
