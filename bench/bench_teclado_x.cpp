@@ -1,5 +1,5 @@
 // Keys typed by a real keyboard, through a real X server, into the lookup fields of the
-// program's own forms: a key every 30 ms (xdotool), with the lists and questions shown as
+// program's own forms: a key every 30 ms (xdotool; --intervalo=MS for another pace), with the lists and questions shown as
 // the program shows them (exec), on a fresh copy of the test database with a few clients,
 // products and banks.  Run by hand under Xvfb (bench/mede_teclado_x.sh), not by CTest.
 //
@@ -8,6 +8,11 @@
 //
 //   cidade    the natural-person client form: a city typed into "Cidade" (its first
 //             letter opens the city list), then the CEP;
+//   fornecedor  the same on the supplier form;
+//   vendedor  the order form: Enter in the empty salesperson code, a salesperson's name in
+//             the list;
+//   grade     the order form with grids: a grid's code typed on the grid combo ("GA", where
+//             "G12" also begins with "G");
 //   cliente   the order form: Enter in the empty client code, a client's name in the list,
 //             then the order's observation;
 //   produto   the order form: Enter in the empty product code, a product's name, then the
@@ -22,9 +27,11 @@
 //
 // What is counted per try: the keys lost (characters missing from, or foreign to, the
 // list's search text and the field typed after it), a row taken whose name does not begin
-// with what was typed, and a list or question left open when the keys are over.
+// with what was typed, and a list or question left open when the keys are over.  The
+// figures are given by entry of the form in the run (each try is the form's next entry,
+// made ready as after a save): the first, the second, the third, and the later ones.
 //
-//     bench_teclado_x [TENTATIVAS] [--lento=MS] [CENARIO...]
+//     bench_teclado_x [TENTATIVAS] [--lento=MS] [--intervalo=MS] [CENARIO...]
 //
 // --lento=MS makes every statement wait MS milliseconds first, as on a busy server: the keys
 // struck while a field looks something up wait for the program.
@@ -44,6 +51,8 @@
 #include "parties/bancoinc.h"
 #include "parties/bancoloc.h"
 #include "parties/cliente_inc.h"
+#include "parties/fornecinc.h"
+#include "parties/funcloc.h"
 #include "parties/loc/tfcidadeloc.h"
 #include "parties/loc/tfclloc.h"
 #include "catalogue/tfpaprodloc.h"
@@ -64,11 +73,15 @@
 #include <cstdio>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace vx;
 
 namespace {
+
+// Milliseconds between two keys struck.
+int IntervaloTeclas = 30;
 
 // Characters to insert or delete to turn one text into the other.
 int Diferenca(const QString &a, const QString &b)
@@ -97,11 +110,11 @@ QString SoDigitosDe(const QString &t)
     return r;
 }
 
-// xdotool's command for the keys, one every 30 ms: each character as its key ('\n' and '\t'
-// as Return and Tab).
+// xdotool's command for the keys, one every IntervaloTeclas ms: each character as its key
+// ('\n' and '\t' as Return and Tab).
 QStringList ArgumentosXdotool(const QString &teclas)
 {
-    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(IntervaloTeclas)};
     for (const QChar c : teclas) {
         if (c == QLatin1Char('\n'))
             args << QStringLiteral("Return");
@@ -124,11 +137,17 @@ struct Tentativa {
     std::function<void(int &perdidas, bool &errada)> confere;
 };
 
+// What came of the tries of one entry of the form (the first, second, third, or later).
+struct Contagem {
+    int tentativas = 0, perdidas = 0, erradas = 0, abertas = 0, comPerda = 0;
+};
+
 struct Cenario {
     QString nome;
     QDialog *form = nullptr;
     std::function<Tentativa(int)> tentativa;
-    int tentativas = 0, perdidas = 0, erradas = 0, abertas = 0, comPerda = 0;
+    int tentativas = 0;
+    Contagem porEntrada[4];
     QStringList exemplos;
 };
 
@@ -137,6 +156,25 @@ QWidget *ModalNaFrente(QDialog *form)
 {
     QWidget *w = QApplication::activeModalWidget();
     return w && w != form && w->isVisible() ? w : nullptr;
+}
+
+void ImprimeResultados(const std::vector<Cenario> &cenarios)
+{
+    std::printf("%d ms por tecla\n", IntervaloTeclas);
+    std::printf("%-10s %-8s %10s %14s %18s %14s %16s\n", "lista", "entrada", "tentativas", "teclas perdidas",
+                "tentativas c/ perda", "linhas erradas", "deixadas abertas");
+    const char *entradas[] = {"1a", "2a", "3a", "4a+"};
+    for (const Cenario &c : cenarios) {
+        for (int e = 0; e < 4; ++e) {
+            const Contagem &n = c.porEntrada[e];
+            if (n.tentativas > 0)
+                std::printf("%-10s %-8s %10d %14d %18d %14d %16d\n", qPrintable(c.nome), entradas[e], n.tentativas, n.perdidas,
+                            n.comPerda, n.erradas, n.abertas);
+        }
+        for (const QString &e : c.exemplos)
+            std::printf("    %s\n", qPrintable(e));
+    }
+    std::fflush(stdout);
 }
 
 class Bancada : public QObject {
@@ -155,6 +193,7 @@ public:
                 std::fprintf(stderr, "tentativa parada (na frente: %s %s)\n", w ? w->metaObject()->className() : "nada",
                              m ? qPrintable(m->text()) : "");
                 std::fflush(nullptr);
+                ImprimeResultados(cenarios_);
                 std::_Exit(3);
             }
         });
@@ -289,13 +328,15 @@ private:
         bool errada = false;
         if (!aberta)
             t_.confere(perdidas, errada);
+        Contagem &n = c.porEntrada[std::min(c.tentativas, 3)];
         ++c.tentativas;
-        c.perdidas += perdidas;
-        c.comPerda += perdidas > 0 ? 1 : 0;
-        c.erradas += errada ? 1 : 0;
-        c.abertas += aberta ? 1 : 0;
+        ++n.tentativas;
+        n.perdidas += perdidas;
+        n.comPerda += perdidas > 0 ? 1 : 0;
+        n.erradas += errada ? 1 : 0;
+        n.abertas += aberta ? 1 : 0;
         if ((perdidas || errada || aberta) && c.exemplos.size() < 5)
-            c.exemplos << exemplo_;
+            c.exemplos << QStringLiteral("entrada %1: ").arg(c.tentativas) + exemplo_;
         QTimer::singleShot(50, this, [this] { proxima(); });
     }
 
@@ -334,6 +375,11 @@ void Dados(db::Conexao &c)
 {
     auto executa = [&c](const QString &sql, const QVariantList &p = {}) { c.executa(sql, p); };
     executa(QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (1, 'VERA VENDEDORA', 'Vendedor(a)', 1)"));
+    executa(QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (2, 'VALDO VENDEDOR', 'Vendedor(a)', 1)"));
+    executa(QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (3, 'VALERIA VENDAS', 'Vendedor(a)', 1)"));
+    for (const char *g : {"G12", "G34", "GA", "GB"})
+        executa(QStringLiteral("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values (?, 'Sim', 'Não', 3, 3, 3, 3, 1)"),
+                {QString::fromLatin1(g)});
     const char *clientes[] = {"MARIA DAS DORES", "ANA MARIA", "MARIANA SOUZA", "JOSE MARIA", "ANTONIO CARLOS", "ANA PAULA",
                               "PAULO ROBERTO", "LOJA CENTRAL", "CENTRAL CALCADOS", "SAPATARIA DO CENTRO"};
     int codigo = 1;
@@ -356,6 +402,121 @@ void Dados(db::Conexao &c)
                 {QString::fromLatin1(b[0]), QString::fromLatin1(b[1])});
 }
 
+// The order's header filled as a user leaves it (salesperson, payment, sale type; the client
+// too when comCliente), so that the product's fields may be entered.
+void CabecalhoPedido(TFPAPedInc &pedido, bool comCliente)
+{
+    Campo(&pedido, "EdCodVend")->setText(QStringLiteral("1"));
+    Campo(&pedido, "EdVend")->setText(QStringLiteral("VERA VENDEDORA"));
+    auto *p = Campo<QComboBox>(&pedido, "DBLkupCBoxFPgto");
+    p->setCurrentIndex(p->findData(9));
+    auto *t = Campo<QComboBox>(&pedido, "DBLkupCBoxPAPedTipo");
+    t->setCurrentIndex(std::max(0, t->count() - 1));
+    if (comCliente) {
+        Campo(&pedido, "EdCodCliente")->setText(QStringLiteral("1"));
+        Campo(&pedido, "EdCliente")->setText(QStringLiteral("MARIA DAS DORES"));
+    }
+}
+
+Cenario FazCenario(const QString &nome, QDialog &form, std::function<Tentativa(int)> tentativa)
+{
+    Cenario c;
+    c.nome = nome;
+    c.form = &form;
+    c.tentativa = std::move(tentativa);
+    return c;
+}
+
+// Try i types the (i mod n)th of valores.
+Cenario FazCenario(const QString &nome, QDialog &form, const QStringList &valores,
+                   std::function<Tentativa(const QString &)> tentativa)
+{
+    return FazCenario(nome, form, [valores, tentativa](int i) { return tentativa(valores.at(i % valores.size())); });
+}
+
+// A city typed into "Cidade" of form (its first letter opens the city list), Enter through
+// the list, and the CEP.
+Cenario CenarioCidade(const QString &nome, QDialog &form)
+{
+    return FazCenario(nome, form, [&form](int i) {
+        static const char *cidades[][2] = {{"CRATO", "CE"},  {"FORTALEZA", "CE"}, {"SOBRAL", "CE"}, {"IGUATU", "CE"},
+                                            {"CAUCAIA", "CE"}, {"RUSSAS", "CE"},    {"PACATUBA", "CE"}, {"ARACATI", "CE"}};
+        const QString nome = QString::fromLatin1(cidades[i % 8][0]);
+        const QString uf = QString::fromLatin1(cidades[i % 8][1]);
+        const QString cep = QStringLiteral("6%1").arg(1234567 + i * 7, 7, 10, QLatin1Char('0')).left(8);
+        Tentativa t;
+        t.prepara = [&form] {
+            Campo(&form, "EdCidade")->clear();
+            Campo(&form, "EdUF")->clear();
+            Campo(&form, "MEdCEP")->clear();
+            return Campo(&form, "EdCidade");
+        };
+        t.teclas = nome + QStringLiteral("\n\n\n\n") + cep;
+        t.confere = [&form, nome, uf, cep](int &perdidas, bool &errada) {
+            const QString busca = FCidadeLoc->EdLoc->text();
+            const QString cidade = Campo(&form, "EdCidade")->text();
+            const QString cepLido = SoDigitosDe(Campo(&form, "MEdCEP")->text());
+            perdidas = Diferenca(nome, busca) + Diferenca(cep, cepLido);
+            errada = !cidade.toUpper().startsWith(nome) || Campo(&form, "EdUF")->text() != uf;
+            Anota(QStringLiteral("%1 -> busca \"%2\", cidade \"%3\"/%4, CEP \"%5\"")
+                      .arg(nome, busca, cidade, Campo(&form, "EdUF")->text(), cepLido));
+        };
+        return t;
+    });
+}
+
+// Enter in the empty salesperson code of the order, a name in the list, Enter through it.
+Cenario CenarioVendedor(TFPAPedInc &pedido)
+{
+    const QStringList nomes{QStringLiteral("VERA"), QStringLiteral("VALDO"), QStringLiteral("VERA VEND"), QStringLiteral("VAL")};
+    return FazCenario(QStringLiteral("vendedor"), pedido, nomes, [&pedido](const QString &nome) {
+        Tentativa t;
+        t.prepara = [&pedido] {
+            pedido.LimpaPedido(false);
+            CabecalhoPedido(pedido, false);
+            Campo(&pedido, "EdCodVend")->clear();
+            Campo(&pedido, "EdVend")->clear();
+            return Campo(&pedido, "EdCodVend");
+        };
+        t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n");
+        t.confere = [&pedido, nome](int &perdidas, bool &errada) {
+            const QString busca = FFuncLoc->EdLoc->text();
+            const QString escolhido = Campo(&pedido, "EdVend")->text();
+            perdidas = Diferenca(nome, busca);
+            errada = !escolhido.startsWith(nome);
+            Anota(QStringLiteral("%1 -> busca \"%2\", vendedor(a) \"%3\"").arg(nome, busca, escolhido));
+        };
+        return t;
+    });
+}
+
+// A grid's code typed on the grid combo of the order (with grids): "GA" must not stop at
+// "G12", the first grid that begins with its "G".
+Cenario CenarioGrade(TFPAPedInc &pedido)
+{
+    const QStringList grades{QStringLiteral("GA"), QStringLiteral("G12"), QStringLiteral("GB"), QStringLiteral("G34")};
+    return FazCenario(QStringLiteral("grade"), pedido, grades, [&pedido](const QString &grade) {
+        Tentativa t;
+        t.prepara = [&pedido] {
+            CabecalhoPedido(pedido, true);
+            Campo(&pedido, "EdCodProd")->setText(QStringLiteral("P1"));
+            Campo(&pedido, "EdCodCor")->setText(QStringLiteral("007"));
+            Campo(&pedido, "EdCodTipo")->setText(QStringLiteral("1"));
+            auto *g = Campo<QComboBox>(&pedido, "CBoxGrade");
+            g->setCurrentIndex(-1);
+            return g;
+        };
+        t.teclas = grade;
+        t.confere = [&pedido, grade](int &perdidas, bool &errada) {
+            const QString escolhida = Campo<QComboBox>(&pedido, "CBoxGrade")->currentText();
+            perdidas = 0;
+            errada = escolhida != grade;
+            Anota(QStringLiteral("%1 -> grade \"%2\"").arg(grade, escolhida));
+        };
+        return t;
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -373,6 +534,8 @@ int main(int argc, char **argv)
         const int n = a.toInt(&ok);
         if (a.startsWith(QStringLiteral("--lento=")))
             lento = a.mid(8).toInt();
+        else if (a.startsWith(QStringLiteral("--intervalo=")))
+            IntervaloTeclas = std::max(1, a.mid(12).toInt());
         else if (ok)
             vezes = n;
         else
@@ -396,39 +559,13 @@ int main(int argc, char **argv)
     TFPAPedInc pedido;
     pedido.ComGrade = false;
     TFBancoInc bancoInc;
+    TFFornecInc fornecedor;
+    TFPAPedInc pedidoGrade;
+    pedidoGrade.ComGrade = true;
 
     std::vector<Cenario> cenarios;
-    {
-        Cenario c;
-        c.nome = QStringLiteral("cidade");
-        c.form = &cliente;
-        c.tentativa = [&cliente](int i) {
-            static const char *cidades[][2] = {{"CRATO", "CE"},  {"FORTALEZA", "CE"}, {"SOBRAL", "CE"}, {"IGUATU", "CE"},
-                                                {"CAUCAIA", "CE"}, {"RUSSAS", "CE"},    {"PACATUBA", "CE"}, {"ARACATI", "CE"}};
-            const QString nome = QString::fromLatin1(cidades[i % 8][0]);
-            const QString uf = QString::fromLatin1(cidades[i % 8][1]);
-            const QString cep = QStringLiteral("6%1").arg(1234567 + i * 7, 7, 10, QLatin1Char('0')).left(8);
-            Tentativa t;
-            t.prepara = [&cliente] {
-                Campo(&cliente, "EdCidade")->clear();
-                Campo(&cliente, "EdUF")->clear();
-                Campo(&cliente, "MEdCEP")->clear();
-                return Campo(&cliente, "EdCidade");
-            };
-            t.teclas = nome + QStringLiteral("\n\n\n\n") + cep;
-            t.confere = [&cliente, nome, uf, cep](int &perdidas, bool &errada) {
-                const QString busca = FCidadeLoc->EdLoc->text();
-                const QString cidade = Campo(&cliente, "EdCidade")->text();
-                const QString cepLido = SoDigitosDe(Campo(&cliente, "MEdCEP")->text());
-                perdidas = Diferenca(nome, busca) + Diferenca(cep, cepLido);
-                errada = !cidade.toUpper().startsWith(nome) || Campo(&cliente, "EdUF")->text() != uf;
-                Anota(QStringLiteral("%1 -> busca \"%2\", cidade \"%3\"/%4, CEP \"%5\"")
-                          .arg(nome, busca, cidade, Campo(&cliente, "EdUF")->text(), cepLido));
-            };
-            return t;
-        };
-        cenarios.push_back(c);
-    }
+    cenarios.push_back(CenarioCidade(QStringLiteral("cidade"), cliente));
+    cenarios.push_back(CenarioCidade(QStringLiteral("fornecedor"), fornecedor));
     auto cabecalhoPedido = [&pedido] {
         Campo(&pedido, "EdCodVend")->setText(QStringLiteral("1"));
         Campo(&pedido, "EdVend")->setText(QStringLiteral("VERA VENDEDORA"));
@@ -497,6 +634,8 @@ int main(int argc, char **argv)
         };
         cenarios.push_back(c);
     }
+    cenarios.push_back(CenarioVendedor(pedido));
+    cenarios.push_back(CenarioGrade(pedidoGrade));
     {
         Cenario c;
         c.nome = QStringLiteral("banco");
@@ -583,14 +722,7 @@ int main(int argc, char **argv)
     b.vigia();
     QTimer::singleShot(0, &b, [&b] { b.comeca(); });
     const int r = app.exec();
-    std::printf("%-9s %10s %14s %18s %14s %16s\n", "lista", "tentativas", "teclas perdidas", "tentativas c/ perda",
-                "linhas erradas", "deixadas abertas");
-    for (const Cenario &c : cenarios) {
-        std::printf("%-9s %10d %14d %18d %14d %16d\n", qPrintable(c.nome), c.tentativas, c.perdidas, c.comPerda, c.erradas,
-                    c.abertas);
-        for (const QString &e : c.exemplos)
-            std::printf("    %s\n", qPrintable(e));
-    }
+    ImprimeResultados(cenarios);
     bancada = nullptr;
     DestroiFormulariosSubsistemas();
     DestroiModulos();

@@ -1,11 +1,12 @@
 #!/bin/sh
-# The keys typed into the lookup lists at 30 ms a key by a real keyboard (xdotool) through
-# a real X server (Xvfb, display :57 unless DISPLAY_BANCADA names another), 100 tries per
+# The keys typed into the lookup lists at 30 ms a key (or the pace given) by a real keyboard
+# (xdotool) through a real X server (Xvfb, display :57 unless DISPLAY_BANCADA names another), 100 tries per
 # list unless told otherwise.  Needs the Debian packages xvfb and xdotool.
 #
-#     bench/mede_teclado_x.sh [BUILD [TENTATIVAS [--lento=MS] [CENARIO...]]]
+#     bench/mede_teclado_x.sh [BUILD [TENTATIVAS [--lento=MS] [--intervalo=MS] [CENARIO...]]]
 #     bench/mede_teclado_x.sh build 100 cidade banco
 #     bench/mede_teclado_x.sh build 100 --lento=40       every statement 40 ms slower
+#     bench/mede_teclado_x.sh build 100 --intervalo=120  a key every 120 ms
 set -eu
 build=${1:-build}
 [ $# -gt 0 ] && shift

@@ -1,5 +1,7 @@
 #include "core/ui/teclado_adiante.h"
 
+#include "core/ui/busca_combo.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
@@ -139,6 +141,7 @@ void InstalaDesvioTeclas()
         return;
     instalado = true;
     qApp->installEventFilter(new DesvioTeclasOcultas);
+    InstalaBuscaNosCombos();
     static DesvioTeclasX11 filtro;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         QCoreApplication::instance()->installNativeEventFilter(&filtro);

@@ -55,7 +55,8 @@ class QWindow;
 
 namespace vx {
 
-// Installs the turning of keys (at the window-system level on X11 only).
+// Installs the turning of keys (at the window-system level on X11 only), and the combos'
+// search by the keys' own times (busca_combo.h).
 void InstalaDesvioTeclas();
 
 // Shows the dialog modally (QDialog::exec) once it has the keyboard; its result.

@@ -12,12 +12,17 @@
 #include "support/teclas_adiante.h"
 #include "test_pedido_entrada_comum.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace vx;
 
@@ -345,6 +350,65 @@ TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
         EXPECT_EQ(texto(valorNoBanco("select VRLIQ from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", l)), preco);
         EXPECT_EQ(texto(valorNoBanco("select QT1 from PAPEDITEM where FLAG <> 3 and CODPED = ? and CODPROD = ?", l)),
                   QString::number(n % 4 + 1));
+    }
+}
+
+// "GA" typed on the grid combo, at 80 ms a key as the typist struck them, while the program
+// is busy for a moment between reading the "G" (which chose G12) and the "A": the grid taken
+// is GA, the one that begins with what was typed, whether the combo is closed or its list is
+// open (Enter then takes the line).  Read at once, the same.
+TEST_F(PedidoTeclas, GradeDigitadaNoComboSegueOTempoDasTeclas)
+{
+    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    struct Caso {
+        const char *nome;
+        bool lista;
+        int ocupado;   // ms the program spends between reading the two keys
+    } const casos[] = {
+        {"closed, read at once", false, 0},
+        {"closed, the program busy between the keys", false, 600},
+        {"its list open, the program busy between the keys", true, 600},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFPAPedInc f;
+        f.ComGrade = true;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        abre(f, [&] {
+            cabecalho(f, pgtoVista);
+            digita(campo(&f, "EdCodProd"), "PG");
+            vai(campo(&f, "EdCodCor"));
+            digita(campo(&f, "EdCodCor"), "7");
+            vai(campo(&f, "EdCodTipo"));
+            digita(campo(&f, "EdCodTipo"), tipo);
+            QComboBox *g = combo(&f, "CBoxGrade");
+            vai(g);
+            ASSERT_EQ(foco(), g);
+            ASSERT_GE(g->findText("G12"), 0);
+            ASSERT_GE(g->findText("GA"), 0);
+            g->setCurrentIndex(-1);
+            if (c.lista)
+                g->showPopup();
+            QWidget *alvo = c.lista ? static_cast<QWidget *>(g->view()) : g;
+            // A key as the window system hands it: with the time it was struck.
+            const ulong inicio = 5000000;
+            auto bate = [alvo](int tecla, const QString &texto, ulong tempo) {
+                QKeyEvent press(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+                press.setTimestamp(tempo);
+                QApplication::sendEvent(alvo, &press);
+                QKeyEvent solta(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+                solta.setTimestamp(tempo + 20);
+                QApplication::sendEvent(alvo, &solta);
+            };
+            bate(Qt::Key_G, "G", inicio);
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.ocupado));
+            bate(Qt::Key_A, "A", inicio + 80);
+            if (c.lista)
+                bate(Qt::Key_Return, "\r", inicio + 160);
+            EXPECT_FALSE(g->view()->isVisible());
+            EXPECT_EQ(g->currentText(), QStringLiteral("GA"));
+        });
     }
 }
 

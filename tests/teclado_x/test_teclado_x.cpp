@@ -943,5 +943,87 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 }
 
+// The next entry typed on at once, as a typist who knows the form does: Enter on "Gravar",
+// Enter for the message that says the client was saved (the supplier form says nothing) and
+// the whole next entry, its city typed ahead of the city list, in one run of keys, without
+// waiting for the program.  Each of the three entries of the client and of the supplier form
+// in one run of the program, at 120, 80 and 30 ms a key: the rows stored hold every city.
+TEST_F(TecladoX, EntradaSeguinteDigitadaSemEsperarOPrograma)
+{
+    struct Form {
+        const char *item, *primeiro, *tabela;
+        // The Enters from the first field to the name and from the name to the city; the key
+        // that answers the save's message (none: the form says nothing).
+        QString ateNome, ateCidade, resposta;
+    };
+    const Form forms[] = {{"MenuPAClientePFInc", "MEdCPF", "CLIENTE", QStringLiteral("\n\n\n"), QStringLiteral("\n\n\n\n\n\n"),
+                           QStringLiteral("\n")},
+                          {"MenuMPFornecInc", "MEdCNPJ", "FORNEC", QStringLiteral("\n\n"), QStringLiteral("\n\n\n\n\n"), QString()}};
+    struct Entrada {
+        const char *nome, *cidade, *cep;
+        int intervalo;
+    };
+    const Entrada entradas[] = {{"ENTRADA UM", "FORTALEZA", "60010000", 120},
+                                {"ENTRADA DOIS", "SOBRAL", "62010000", 80},
+                                {"ENTRADA TRES", "CRATO", "63100000", 30}};
+    for (const Form &f : forms) {
+        SCOPED_TRACE(f.item);
+        abre(QLatin1String(f.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
+            auto campo = [&form](const char *nome) { return form.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
+            QLineEdit *primeiro = campo(f.primeiro);
+            QLineEdit *cidade = campo("EdCidade");
+            QLineEdit *uf = campo("EdUF");
+            QLineEdit *cep = campo("MEdCEP");
+            auto *gravar = form.findChild<QAbstractButton *>(QStringLiteral("BtnGravar"));
+            ASSERT_TRUE(primeiro && cidade && uf && cep && gravar) << "not the form expected: " << form.metaObject()->className();
+            ASSERT_TRUE(d.espera([&] { return FocoEm(primeiro); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+            QString antes;   // the keys that end the entry before: Enter on "Gravar" and on its message
+            for (const Entrada &e : entradas) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 ms a key").arg(QLatin1String(e.nome)).arg(e.intervalo).toStdString());
+                NaGui([&] { registro.limpa(); return true; });
+                ASSERT_TRUE(d.digita(antes + f.ateNome + QLatin1String(e.nome) + f.ateCidade + QLatin1String(e.cidade)
+                                         + QStringLiteral("\n\n\n\n") + QLatin1String(e.cep),
+                                     e.intervalo));
+                const bool chegou = d.espera([&] {
+                    return QApplication::activeModalWidget() == &form && SoDigitos(cep->text()) == QLatin1String(e.cep);
+                });
+                EXPECT_TRUE(chegou && NaGui([&] { return cidade->text().toUpper() == QLatin1String(e.cidade) && uf->text() == QLatin1String("CE"); }))
+                    << NaGui([&] {
+                           return QStringLiteral("city \"%1\"/%2, CEP \"%3\"; the keys went: %4")
+                               .arg(cidade->text(), uf->text(), cep->text(), registro.texto());
+                       }).toStdString();
+                if (!chegou)
+                    return;
+                for (int tabs = 0; tabs < 20 && !NaGui([&] { return FocoEm(gravar); }); ++tabs) {
+                    QWidget *foco = NaGui([] { return QApplication::focusWidget(); });
+                    ASSERT_TRUE(d.digita(QStringLiteral("\t"), 30));
+                    ASSERT_TRUE(d.espera([&] { return QApplication::focusWidget() != foco; }))
+                        << "Tab did not move on: " << NaGui(OndeEstaOTeclado);
+                }
+                ASSERT_TRUE(NaGui([&] { return FocoEm(gravar); })) << "Tab did not reach Gravar: " << NaGui(OndeEstaOTeclado);
+                antes = QStringLiteral("\n") + f.resposta;
+            }
+            // The last entry saved, its message answered once it is up (an Enter struck before
+            // it appeared is no answer: it goes back to the form).
+            ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+            if (!f.resposta.isEmpty()) {
+                ASSERT_TRUE(d.espera([&] { return TemTeclado(qobject_cast<QMessageBox *>(QApplication::activeModalWidget())); }))
+                    << "no message after the save: " << NaGui(OndeEstaOTeclado);
+                ASSERT_TRUE(d.digita(f.resposta, 30));
+            }
+            ASSERT_TRUE(d.espera([&] { return FocoEm(primeiro) && cidade->text().isEmpty(); }))
+                << "the last entry was not saved: " << NaGui(OndeEstaOTeclado);
+        });
+        const auto linhas = banco_.conexao().linhas(
+            QStringLiteral("select NOME, upper(CIDADE), UF, CEP from %1 where NOME like 'ENTRADA %' order by NOME").arg(QLatin1String(f.tabela)));
+        QStringList gravados;
+        for (const QVariantList &l : linhas)
+            gravados << l.value(0).toString() + QLatin1Char('|') + l.value(1).toString() + QLatin1Char('|') + l.value(2).toString()
+                            + QLatin1Char('|') + SoDigitos(l.value(3).toString());
+        EXPECT_EQ(gravados.join(QLatin1Char(' ')).toStdString(),
+                  "ENTRADA DOIS|SOBRAL|CE|62010000 ENTRADA TRES|CRATO|CE|63100000 ENTRADA UM|FORTALEZA|CE|60010000");
+    }
+}
+
 } // namespace
 } // namespace vx::teste
