@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,8 @@ TEST(ParteDespesas, LinhasSomamOLiquidoMaisAsDespesas)
 struct LinhaImpressa {
     Fixo contabil, outros;
 };
-std::map<ChaveLinhaAoAcaso, LinhaImpressa> linhasImpressas(const CapturaPrevia &previa)
+// The lines a book printed, in their order: key and values of each.
+std::vector<std::pair<ChaveLinhaAoAcaso, LinhaImpressa>> linhasNaOrdem(const CapturaPrevia &previa)
 {
     const QStringList cfops = previa.textos(QStringLiteral("QRDBTxtCFOP"));
     const QStringList impostos = previa.textos(QStringLiteral("QRDBTxtICMS_IPI"));
@@ -245,12 +247,17 @@ std::map<ChaveLinhaAoAcaso, LinhaImpressa> linhasImpressas(const CapturaPrevia &
     EXPECT_EQ(aliquotas.size(), cfops.size());
     EXPECT_EQ(contabil.size(), cfops.size());
     EXPECT_EQ(outros.size(), cfops.size());
+    std::vector<std::pair<ChaveLinhaAoAcaso, LinhaImpressa>> r;
+    for (int k = 0; k < cfops.size() && k < impostos.size() && k < aliquotas.size() && k < contabil.size() && k < outros.size(); ++k)
+        r.emplace_back(ChaveLinhaAoAcaso{impostos[k] == QLatin1String("ICMS"), valorImpresso(aliquotas[k]).bruto(), cfops[k]},
+                       LinhaImpressa{valorImpresso(contabil[k]), valorImpresso(outros[k])});
+    return r;
+}
+std::map<ChaveLinhaAoAcaso, LinhaImpressa> linhasImpressas(const CapturaPrevia &previa)
+{
     std::map<ChaveLinhaAoAcaso, LinhaImpressa> r;
-    for (int k = 0; k < cfops.size() && k < impostos.size() && k < aliquotas.size() && k < contabil.size() && k < outros.size(); ++k) {
-        const ChaveLinhaAoAcaso chave{impostos[k] == QLatin1String("ICMS"), valorImpresso(aliquotas[k]).bruto(), cfops[k]};
-        EXPECT_TRUE(r.emplace(chave, LinhaImpressa{valorImpresso(contabil[k]), valorImpresso(outros[k])}).second)
-            << "printed twice: " << qPrintable(cfops[k]);
-    }
+    for (const auto &[chave, linha] : linhasNaOrdem(previa))
+        EXPECT_TRUE(r.emplace(chave, linha).second) << "printed twice: " << qPrintable(chave.cfop);
     return r;
 }
 
@@ -436,20 +443,14 @@ LivroLido livroLido(const CapturaPrevia &previa, bool entrada)
 {
     LivroLido r;
     const QStringList codigos = previa.textos(QStringLiteral("QRLblCodDF"));
-    const QStringList cfops = previa.textos(QStringLiteral("QRDBTxtCFOP"));
-    const QStringList impostos = previa.textos(QStringLiteral("QRDBTxtICMS_IPI"));
-    const QStringList aliquotas = previa.textos(QStringLiteral("QRDBTxtAliqICMS_IPI"));
-    const QStringList contabil = previa.textos(QStringLiteral("QRLblVrContabil"));
-    const QStringList outros = previa.textos(QStringLiteral("QRDBTxtVrOutrosICMS_IPI"));
-    EXPECT_EQ(codigos.size(), cfops.size());
+    const auto linhas = linhasNaOrdem(previa);
+    EXPECT_EQ(size_t(codigos.size()), linhas.size());
     QString atual;
-    for (int k = 0; k < cfops.size() && k < codigos.size(); ++k) {
-        if (!codigos[k].trimmed().isEmpty())
-            atual = codigos[k].trimmed();
-        const ChaveLinhaAoAcaso chave{impostos.value(k) == QLatin1String("ICMS"), valorImpresso(aliquotas.value(k)).bruto(), cfops[k]};
-        EXPECT_TRUE(r.linhas.emplace(std::pair{atual, chave}, LinhaImpressa{valorImpresso(contabil.value(k)), valorImpresso(outros.value(k))})
-                        .second)
-            << "printed twice: " << qPrintable(atual) << " " << qPrintable(cfops[k]);
+    for (size_t k = 0; k < linhas.size() && k < size_t(codigos.size()); ++k) {
+        if (!codigos[int(k)].trimmed().isEmpty())
+            atual = codigos[int(k)].trimmed();
+        EXPECT_TRUE(r.linhas.emplace(std::pair{atual, linhas[k].first}, linhas[k].second).second)
+            << "printed twice: " << qPrintable(atual) << " " << qPrintable(linhas[k].first.cfop);
     }
     const QStringList sufixos = entrada ? QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("Outros")}
                                         : QStringList{QString()};
