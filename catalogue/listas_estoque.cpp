@@ -21,7 +21,9 @@ ListaEstoque::ListaEstoque(QWidget *pai) : FormLoc(pai) {}
 
 QString ListaEstoque::condicaoBusca(const QString &coluna)
 {
-    return QStringLiteral("upper(") + coluna + QStringLiteral(") like cast(:BUSCA as varchar(250)) escape '\\'");
+    // The name as stored (the stock registers keep it in upper case): a name stored
+    // otherwise is not found by its letters typed in upper case.
+    return coluna + QStringLiteral(" like cast(:BUSCA as varchar(250)) escape '\\'");
 }
 
 void ListaEstoque::configuraEstoque()
@@ -45,7 +47,7 @@ void ListaEstoque::BtnBuscaClick()
 {
     dataSet()->close();
     dataSet()->limpaParametros();
-    // Names are compared in upper case, as the search text is typed.
+    // Names are compared as stored with the search text as typed (upper case).
     executaBusca(sqlPesquisa());
 }
 
@@ -78,7 +80,7 @@ QStringList ListaProdutos::pesquisaComNomes(const QString &tabela, estoque::Mate
 {
     // Walked by the names' index, each name's rows sorted by their colour and type names: no
     // sort of the whole stock (an empty search lists it all).
-    QStringList condicoes{QStringLiteral("upper(a.Prod) like :VX_BUSCA escape '\\'")};
+    QStringList condicoes{QStringLiteral("a.Prod like :VX_BUSCA escape '\\'")};
     if (soDaGrade)
         condicoes << (comGrade ? QStringLiteral("a.Grade = 'Sim'") : QStringLiteral("a.Grade <> 'Sim'"));
     return {estoque::SelectComNomesAgrupado(tabela, material, condicoes, {QStringLiteral("a.Prod")}, QStringLiteral("a.Prod"),

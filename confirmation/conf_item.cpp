@@ -144,6 +144,10 @@ QString TextoVolume(double v)
 
 void FinalizaConfirmacao(const QString &codConf, const QString &codPed)
 {
+    // A confirmation whose fiscal document was issued is settled: neither the document nor a
+    // payment is offered again (both would only be refused).
+    if (const std::optional<Cabecalho> cab = LeCabecalho(codConf, codPed); cab && !cab->codDF.isEmpty())
+        return;
     if (!MostraResultado(VerificaPgtoVinc(codConf, codPed, false)))
         return;
     const bool emitido = servicos::OfereceDFConf(codConf, codPed);

@@ -3,6 +3,10 @@
 #include "ui_TFPAPedItemLoc.h"
 
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -36,6 +40,15 @@ TFPAPedItemLoc::TFPAPedItemLoc(const std::vector<LinhaItemLoc> &linhas, QWidget 
         for (int j = 0; j < c.size(); ++j)
             g->setItem(i, j, new QTableWidgetItem(c[j]));
     }
+    // Every column whole, and the grid as wide as its columns (within the screen): the form,
+    // laid out around it, shows the item's code, colour, type, grid, name and values at once.
+    g->resizeColumnsToContents();
+    int largura = g->horizontalHeader()->length() + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
+    if (!g->verticalHeader()->isHidden())
+        largura += g->verticalHeader()->sizeHint().width();
+    if (const QScreen *tela = screen())
+        largura = std::min(largura, tela->availableGeometry().width() * 9 / 10);
+    g->setMinimumWidth(largura);
     connect(g, &QTableWidget::cellDoubleClicked, this, [this] {
         if (ui->BtnExportar->isEnabled())
             accept();

@@ -459,8 +459,13 @@ QString TFPAConfP::chaveItem() const
 void TFPAConfP::linhaTotais()
 {
     const Fixo qt = ValorDoCampo(ui->IEdQt);
-    if (!ComGrade)
+    if (ComGrade) {
+        // The number of grids the quantity makes, whoever set it (the item loaded, a size).
+        const Fixo padrao = vendas::QtGrade(ui->CBoxGrade->currentText(), QString(), true);
+        ui->IEdQtTotal->setText(padrao.ehZero() ? QStringLiteral("0") : geral((qt / padrao).arredonda(4)));
+    } else {
         ui->IEdQtTotal->setText(Texto2((qt * ValorDoCampo(ui->REdVrUnit)).arredonda(4)));
+    }
     // Shown with four decimals, an exact half away from zero.
     ui->REdTLiqGr->setText((qt * ValorDoCampo(ui->REdVrliq)).arredonda(4).paraTexto(4));
 }
@@ -482,9 +487,6 @@ bool TFPAConfP::IEdQtAcao()
         for (int n = 1; n <= QtSlots; ++n)
             soma = soma + ValorDoCampo(edQt(n));
         ui->IEdQt->setText(geral(soma));
-        const Fixo padrao = vendas::QtGrade(ui->CBoxGrade->currentText(), QString(), true);
-        ui->IEdQtTotal->setText(padrao.ehZero() ? QStringLiteral("0")
-                                                : geral((soma / padrao).arredonda(4)));
     }
     linhaTotais();
     return true;
@@ -768,6 +770,9 @@ void TFPAConfP::BtnNovoClick(bool listar)
 
 bool TFPAConfP::temPagamento() const
 {
+    // A fiscal document issued for the confirmation settles it as a payment does.
+    if (const std::optional<Cabecalho> cab = LeCabecalho(codConf(), codPed()); cab && !cab->codDF.isEmpty())
+        return true;
     const Vinculados v = ContaVinculados(financeiro::CodVinc(codPed(), codConf()));
     return v.recebimentos + v.cheques > 0;
 }

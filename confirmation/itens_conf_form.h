@@ -158,13 +158,15 @@ void LimpaCamposItemConf(Ui *ui, const QWidget *form)
 
 // Leaving the product field: the item with the typed code, else the one chosen in the item
 // list (false when the list is abandoned).  The product is shown; its colour, type and grid
-// too when it is the only item of that product, else they are cleared.  qtGradeDe gives the
-// list's grid quantity of an item.
+// too when the item was chosen in the list (the line the user picked carries them) or is the
+// only item of that product, else they are cleared.  qtGradeDe gives the list's grid
+// quantity of an item.
 template <class Ui, class Item, class QtGradeDe>
 bool SaidaProdutoConf(Ui *ui, QWidget *pai, bool comGrade, const std::vector<Item> &itens, QtGradeDe qtGradeDe)
 {
     const QString cod = ui->EdCodProd->text().trimmed();
     const Item *achado = nullptr;
+    bool daLista = false;
     if (!cod.isEmpty())
         for (const Item &it : itens)
             if (it.codProd.compare(cod, Qt::CaseInsensitive) == 0) {
@@ -182,6 +184,7 @@ bool SaidaProdutoConf(Ui *ui, QWidget *pai, bool comGrade, const std::vector<Ite
         if (ExecutaModal(loc) != QDialog::Accepted || loc.escolhido() < 0)
             return false;
         achado = &itens[size_t(loc.escolhido())];
+        daLista = true;
     }
     const Item it = *achado;
     ui->EdCodProd->setText(it.codProd);
@@ -189,11 +192,12 @@ bool SaidaProdutoConf(Ui *ui, QWidget *pai, bool comGrade, const std::vector<Ite
     int mesmos = 0;
     for (const Item &o : itens)
         mesmos += o.codProd == it.codProd ? 1 : 0;
-    ui->EdCodCor->setText(mesmos == 1 ? it.codCor : QString());
-    ui->EdTipoCor->setText(mesmos == 1 ? it.cor : QString());
-    ui->EdCodTipo->setText(mesmos == 1 ? it.codTipo : QString());
-    ui->EdTipo->setText(mesmos == 1 ? it.tipo : QString());
-    ui->CBoxGrade->setCurrentIndex(mesmos == 1 && comGrade ? ui->CBoxGrade->findText(it.grade) : -1);
+    const bool completa = daLista || mesmos == 1;
+    ui->EdCodCor->setText(completa ? it.codCor : QString());
+    ui->EdTipoCor->setText(completa ? it.cor : QString());
+    ui->EdCodTipo->setText(completa ? it.codTipo : QString());
+    ui->EdTipo->setText(completa ? it.tipo : QString());
+    ui->CBoxGrade->setCurrentIndex(completa && comGrade ? ui->CBoxGrade->findText(it.grade) : -1);
     return true;
 }
 

@@ -16,6 +16,8 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 #include <optional>
@@ -592,6 +594,38 @@ ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString 
         g->desfaz();
         return ResultadoRegra::conflito();
     }
+}
+
+std::optional<TransporteConf> TransporteDaConfirmacao(const QString &codConf, const QString &codPed)
+{
+    const auto linhas = FModule->conexao()->linhas(
+        QStringLiteral("select QtVol, PesoVol, UnidVol from PAPedC where Flag <> 3 "
+                       "and Codigo = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),
+        {codConf.trimmed(), codPed.trimmed()});
+    if (linhas.empty())
+        return std::nullopt;
+    TransporteConf t;
+    t.qtVol = std::max(0, linhas[0][0].toInt());
+    const Fixo peso = linhas[0][1].isNull() ? Fixo() : FixoDe(linhas[0][1]);
+    const QString unid = linhas[0][2].toString().trimmed().toUpper();
+    // The units of weight a confirmation is typed in, and how many kilograms one of them is.
+    static const QStringList quilos{QStringLiteral("KG"), QStringLiteral("KGS"), QStringLiteral("KILO"),
+                                    QStringLiteral("KILOS"), QStringLiteral("QUILO"), QStringLiteral("QUILOS")};
+    static const QStringList gramas{QStringLiteral("G"), QStringLiteral("GR"), QStringLiteral("GRS"),
+                                    QStringLiteral("GRAMA"), QStringLiteral("GRAMAS")};
+    static const QStringList toneladas{QStringLiteral("T"), QStringLiteral("TON"), QStringLiteral("TONELADA"),
+                                       QStringLiteral("TONELADAS")};
+    if (gramas.contains(unid))
+        t.pesoBruto = (peso / Fixo(1000)).arredonda(3);
+    else if (toneladas.contains(unid))
+        t.pesoBruto = (peso * Fixo(1000)).arredonda(3);
+    else
+        t.pesoBruto = peso.arredonda(3);
+    if (!unid.isEmpty() && !quilos.contains(unid) && !gramas.contains(unid) && !toneladas.contains(unid))
+        t.especie = linhas[0][2].toString().trimmed();
+    if (t.pesoBruto < Fixo())
+        t.pesoBruto = Fixo();
+    return t;
 }
 
 } // namespace vx::df

@@ -77,6 +77,20 @@ using PedeSimples = std::function<std::pair<Fixo, Fixo>()>;
 ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, const PedeSimples &pedeSimples,
                            db::Conexao *conexao = nullptr, const GanchosDFConf &ganchos = {});
 
+// What the confirmation's volume fields ("Qt. Volume", "Peso", "Unid.") give the document's
+// "Transporte" page.
+struct TransporteConf {
+    int qtVol = 0;
+    Fixo pesoBruto;    // kilograms, 3 decimals; 0 when the confirmation gives no weight
+    QString especie;   // the confirmation's unit when it is no unit of weight ("CX", "VOLUME")
+};
+
+// The volume fields of confirmation codConf of order codPed for the document made from it:
+// the count as the volumes' quantity, the weight as the gross weight (the document's weights
+// are kilograms: one given in grams or tonnes is converted), and a unit that names no unit of
+// weight as the volumes' kind.  Nothing when the confirmation has no live header.
+std::optional<TransporteConf> TransporteDaConfirmacao(const QString &codConf, const QString &codPed);
+
 extern const char *const MsgNumeroUtilizado;
 // The document was saved under another number than the one proposed.
 QString MsgNumeroTrocado(const QString &proposto, const QString &gravado);

@@ -56,13 +56,15 @@ bool OfereceDFConf(const QString &codConf, const QString &codPed)
     const int qtRCh = conta(sqlRCh, vinc);
     if (qtRec > 0 || qtRCh > 0)
         return false;
-    if (!MsgSimNao(QStringLiteral("Deseja tirar nota fiscal agora?")))
-        return false;
+    // A document already issued is said before anything is asked: a "Sim" would only be refused.
     const QString cab = QStringLiteral("Número do Pedido : ") + codPed + QStringLiteral("\rNúmero da Confirmação : ") + codConf;
     const QVariant df = FModule->conexao()->valor(
         QStringLiteral("select CodDF from PAPedC where Flag <> 3 and Codigo = cast(? as varchar(2)) and CodPed = cast(? as varchar(7))"),
         {codConf.trimmed(), codPed.trimmed()});
-    if (df.isValid() && !df.toString().trimmed().isEmpty()) {
+    const bool emitido = df.isValid() && !df.toString().trimmed().isEmpty();
+    if (!emitido && !MsgSimNao(QStringLiteral("Deseja tirar nota fiscal agora?")))
+        return false;
+    if (emitido) {
         MsgCuidado(cab + QStringLiteral("\rNúmero do Documento Fiscal : ") + df.toString().trimmed()
                    + QStringLiteral("\r\rPedido já teve confirmação e documento fiscal emitido.\rNovo documento fiscal vinculado negado!"));
         return false;

@@ -9,6 +9,7 @@
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
 #include "fiscal_issued/cidade_transporte.h"
+#include "fiscal_issued/df_conf.h"
 #include "fiscal_issued/df_regras.h"
 #include "fiscal_issued/servicos_df.h"
 #include "fiscal_issued/tfcfop.h"
@@ -181,6 +182,15 @@ void TFPADFConf::FormShow()
     ui->IEdParcP->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("PARCP"))));
     ui->IEdParcR->setText(QString::number(Controle::InteiroDoControle(QStringLiteral("PARCR"))));
     ui->REdJrMes->setText(Controle::DecimalDoControle(QStringLiteral("TXPERM")).paraTexto(2));
+    // The volumes, weight and unit the confirmation was given go on to the transport page.
+    if (const std::optional<df::TransporteConf> t = df::TransporteDaConfirmacao(CodConf, CodPed)) {
+        if (t->qtVol > 0)
+            ui->IEdQtVol->setText(QString::number(t->qtVol));
+        if (!t->pesoBruto.ehZero())
+            ui->REdPesoBruto->setText(t->pesoBruto.paraTexto(3));
+        if (!t->especie.isEmpty())
+            ui->EdEspecie->setText(t->especie.left(ui->EdEspecie->maxLength()));
+    }
     EdCodigo->setText(df::ProximoNumero());
     PagCtrl->setCurrentIndex(0);
     BtnAnt->setEnabled(false);

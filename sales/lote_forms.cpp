@@ -109,10 +109,13 @@ void TFPALotGerar::BtnGerarClick()
         respira(PrgBarLote2, ++passos % 101);
     });
     BtnAband->setEnabled(true);
-    vx::MostraResultado(r);
-    PrgBarLote1->setValue(100);
+    // A run that went through shows its bars full, and its memo, behind its closing message.
+    if (r.valor.estado == vendas::LoteGerado::Estado::Concluido)
+        for (QProgressBar *b : {PrgBarLote1, PrgBarLote2, PrgBarLote3})
+            b->setValue(b->maximum());
     memo_ = r.valor.memo;
     MmAviso->mostra(memo_.size(), [this](int i) { return memo_.value(i); });
+    vx::MostraResultado(r);
     if (r.valor.estado == vendas::LoteGerado::Estado::SemPedido)
         IEdLote->setFocus();
 }

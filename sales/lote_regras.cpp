@@ -584,7 +584,10 @@ ResultadoRegraCom<LoteGerado> GeraLote(const ParametrosLote &p, const std::funct
     r.memo.poePedidos(pedidos);
     memoFinal(r, p, gerados, naoGerados, AgoraLocal());
     r.estado = LoteGerado::Estado::Concluido;
-    return {ResultadoRegra::feitoComAviso(QStringLiteral("Rotina concluída")), std::move(r)};
+    // The closing message names the lot made (or says none was: no order fitted the target).
+    const QString aviso = r.lote ? QStringLiteral("Número Gerado para o Lote : ") + QString::number(r.lote)
+                                 : QStringLiteral("Nenhum pedido coube na quantidade do lote: nenhum lote gerado.");
+    return {ResultadoRegra::feitoComAviso(QStringLiteral("Rotina concluída\r\r") + aviso), std::move(r)};
 }
 
 bool ImprimeMemoLote(const QStringList &memo, TPLPT &prn, const QString &arquivoIni, const QString &portaPadrao)

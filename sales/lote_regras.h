@@ -94,8 +94,8 @@ private:
 };
 
 // What a run left: its state, the lot, the orders, the memo (given back whatever the outcome:
-// done with "Rotina concluída"; the refusal, no candidate order or a composite colour without
-// definition; or the conflict).
+// done with "Rotina concluída" and the lot made; the refusal, no candidate order or a
+// composite colour without definition; or the conflict).
 struct LoteGerado {
     enum class Estado { SemPedido, Concluido, Interrompido };
     Estado estado = Estado::SemPedido;

@@ -314,6 +314,7 @@ FormBase::FormBase(QWidget *pai, Qt::WindowFlags flags) : QDialog(pai, flags)
     RazaoFoco::instancia();
     PressaoBotao::instala();
     connect(qApp, &QApplication::focusChanged, this, &FormBase::trocaFoco);
+    InstalaColocacaoNaTela(this);
 }
 
 FormBase::~FormBase()

@@ -16,13 +16,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 
 namespace vx {
@@ -276,6 +280,59 @@ bool FormBase::focusNextPrevChild(bool proximo)
         if (w)
             w->setFocusPolicy(politica);
     return movido;
+}
+
+void ColocaNaTela(QWidget &janela)
+{
+    const QScreen *tela = janela.screen();
+    if (!tela)
+        return;
+    const QRect util = tela->availableGeometry();
+    const QRect dentro = janela.geometry();
+    const QRect quadro = janela.frameGeometry();
+    int acima = dentro.top() - quadro.top();
+    const int abaixo = quadro.bottom() - dentro.bottom();
+    const int lados = (quadro.width() - dentro.width());
+    if (quadro == dentro && !(janela.windowFlags() & Qt::FramelessWindowHint))
+        acima = janela.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &janela);
+    const QSize maximo(util.width() - lados, util.height() - acima - abaixo);
+    const QSize minimo = janela.minimumSize().expandedTo(janela.layout() ? janela.layout()->minimumSize() : QSize());
+    if (dentro.width() > maximo.width() || dentro.height() > maximo.height())
+        janela.resize(std::max(minimo.width(), std::min(dentro.width(), maximo.width())),
+                      std::max(minimo.height(), std::min(dentro.height(), maximo.height())));
+    // The frame's top-left corner, where move() puts it.
+    const int largura = janela.width() + lados;
+    const int altura = janela.height() + acima + abaixo;
+    const QPoint canto = janela.geometry().topLeft() - QPoint(lados / 2, acima);
+    const int x = std::max(util.left(), std::min(canto.x(), util.right() + 1 - largura));
+    const int y = std::max(util.top(), std::min(canto.y(), util.bottom() + 1 - altura));
+    if (QPoint(x, y) != canto)
+        janela.move(QPoint(x, y) + (janela.pos() - canto));
+}
+
+namespace {
+
+// Places its window inside the screen once the window is shown, after the form's own
+// showing (its panels shown or hidden, its size set): the show reaches the parent last.
+class ColocacaoNaTela : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::ShowToParent) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->isWindow())
+                ColocaNaTela(*w);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void InstalaColocacaoNaTela(QWidget *janela)
+{
+    janela->installEventFilter(new ColocacaoNaTela(janela));
 }
 
 void FormBase::showEvent(QShowEvent *evento)

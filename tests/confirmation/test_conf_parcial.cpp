@@ -6,6 +6,7 @@
 
 #include "confirmation/cancelamento_conf.h"
 #include "confirmation/conf_item.h"
+#include "confirmation/conf_item_loc.h"
 #include "confirmation/conf_parcial.h"
 #include "confirmation/devolucao.h"
 #include "confirmation/test_conf_comum.h"
@@ -15,10 +16,16 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace vx;
@@ -590,6 +597,63 @@ TEST_F(ConfParcial, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra)
             EXPECT_EQ(noBanco("select VrLiq" + onde), F(p.liq));
         }
     }
+}
+
+// The item loaded with the open quantity of two of its grids (6 open, a grid of 3) shows
+// them in "Qt. Total de Grade" at once, before any field of it is left.
+TEST_F(ConfParcial, ItemCarregadoMostraQuantasGradesFaz)
+{
+    TFPAConfP f;
+    confirmaNaTela(f, true, "30", "02", "A", [&] {
+        QTest::mouseClick(teste::WidgetDe(f, "EdQt3"), Qt::LeftButton);
+        EXPECT_EQ(teste::WidgetDe(f, "IEdQt")->text(), QStringLiteral("6"));
+        EXPECT_EQ(teste::WidgetDe(f, "IEdQtTotal")->text(), QStringLiteral("2"));
+    });
+}
+
+// The product left empty opens the order's items: the list shows every column whole, side
+// by side (no column off its edge), and the line the user picks fills the item it carries:
+// product, colour, type and grid, for a product the order holds in two grids.
+TEST_F(ConfParcial, ListaDeItensMostraAsColunasEALinhaEscolhidaPreencheOItem)
+{
+    grade("G2", "Sim", {"1", "1"});
+    item("30", "A", "001", "001", "G2", {"2", "2"}, "10");
+    TFPAConfP f;
+    f.ComGrade = true;
+    QStringList cortadas, tela;
+    int alemDaBorda = -1;
+    teste::DialogosTeste d;
+    d.espera([&](QDialog &) {
+        teste::DigitaNoCampo(teste::WidgetDe(f, "EdCodPedido"), "30");
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodPedido")));
+        teste::DigitaNoCampo(teste::WidgetDe(f, "EdCodConf"), "02");
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodConf")));
+        ASSERT_TRUE(teste::SaiDoCampo(teste::WidgetDe(f, "EdCodProd")));
+        for (const char *nome : {"EdCodProd", "EdProd", "EdCodCor", "EdTipoCor", "EdCodTipo", "EdTipo"})
+            tela << teste::WidgetDe(f, nome)->text();
+        tela << f.findChild<QComboBox *>(QStringLiteral("CBoxGrade"))->currentText();
+        f.done(0);
+    });
+    d.espera<TFPAPedItemLoc>([&](TFPAPedItemLoc &l) {
+        auto *g = l.findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+        alemDaBorda = g->horizontalScrollBar()->maximum();
+        const QFontMetrics fm(g->font());
+        for (int j = 0; j < g->columnCount(); ++j) {
+            int precisa = g->horizontalHeader()->sectionSizeHint(j);
+            for (int i = 0; i < g->rowCount(); ++i)
+                precisa = std::max(precisa, fm.horizontalAdvance(g->item(i, j)->text()) + 6);
+            if (g->columnWidth(j) < precisa)
+                cortadas << g->horizontalHeaderItem(j)->text();
+        }
+        for (int i = 0; i < g->rowCount(); ++i)
+            if (g->item(i, 3)->text() == QLatin1String("G2"))
+                g->selectRow(i);
+        l.findChild<QPushButton *>(QStringLiteral("BtnExportar"))->click();
+    });
+    ExecutaModal(f);
+    EXPECT_EQ(alemDaBorda, 0);
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(", ").toStdString();
+    EXPECT_EQ(tela, (QStringList{"A", "PRODUTO A", "001", "AZUL", "001", "PAR", "G2"}));
 }
 
 // A size changed and left: the item's quantity, its grids and the net total follow at once

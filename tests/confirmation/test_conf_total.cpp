@@ -8,8 +8,11 @@
 #include "confirmation/test_conf_comum.h"
 #include "core/db/conexao.h"
 #include "core/db/gravacao_conjunta.h"
+#include "core/ui/modal.h"
+#include "support/dialogos_teste.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <QThread>
 
@@ -538,6 +541,36 @@ TEST_F(ConfTotal, PedidoRecusadoAoEscolher)
         EXPECT_TRUE(teste::WidgetDe(f, "EdCodPedido")->text().isEmpty());   // reset
         EXPECT_FALSE(teste::BotaoDe(f, "BtnConf")->isEnabled());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The two progress bars of the check and of the writing are no unnamed empty boxes: each has
+// its caption right beside it, on the form as it is shown.
+TEST_F(ConfTotal, BarrasDeAndamentoComSeusNomes)
+{
+    TFPAConfT f;
+    QStringList nomes;
+    teste::DialogosTeste d;
+    d.espera([&](QDialog &) {
+        for (const char *barra : {"PrgBarVerif", "PrgBarBaixa"}) {
+            const QWidget *b = f.findChild<QWidget *>(QString::fromLatin1(barra));
+            const QRect rb(b->mapTo(&f, QPoint()), b->size());
+            QString nome;
+            for (const QLabel *l : f.findChildren<QLabel *>()) {
+                const QRect rl(l->mapTo(&f, QPoint()), l->size());
+                if (l->isVisible() && !l->text().isEmpty() && rl.right() < rb.left() && rb.left() - rl.right() <= 12
+                    && rl.top() < rb.bottom() && rb.top() < rl.bottom())
+                    nome = l->text();
+            }
+            nomes << nome;
+        }
+        f.done(0);
+    });
+    ExecutaModal(f);
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("Verificação"), QStringLiteral("Gravação")}));
 }
 
 } // namespace

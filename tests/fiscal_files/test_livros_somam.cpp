@@ -19,7 +19,9 @@
 #include <QRandomGenerator>
 #include <QSpinBox>
 
+#include <cstdio>
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -85,9 +87,9 @@ protected:
     {
         auto v = [](Fixo f) { return QVariant::fromValue(f); };
         outra().executa(QStringLiteral("insert into PADF (CODIGO, OPERACAO, MODELO, CFOP1, DTEMISSAO, CNPJ_CPF, CLIENTE, UF, "
-                                       "VALOR, VRDESCONT, VRFRETE, VRSEGURO, VROUTRAS, FRETE, FLAG) "
-                                       "values (?, ?, '01', ?, ?, ?, 'CLIENTE', 'CE', ?, 0, ?, ?, ?, 1, 1)"),
-                        {d.codigo, QString::fromLatin1(op), d.cfop, data, d.cnpj, v(d.vrLiqDF), v(d.vrFrete),
+                                       "VALOR, DESCONT, VRDESCONT, VRFRETE, VRSEGURO, VROUTRAS, FRETE, FLAG) "
+                                       "values (?, ?, '01', ?, ?, ?, 'CLIENTE', 'CE', ?, ?, 0, ?, ?, ?, 1, 1)"),
+                        {d.codigo, QString::fromLatin1(op), d.cfop, data, d.cnpj, v(d.vrLiqDF), v(d.descont), v(d.vrFrete),
                          v(d.vrSeguro), v(d.vrOutras)});
         int seq = 0;
         for (const ItemLv &i : d.itens)
@@ -96,6 +98,21 @@ protected:
                                            "values (?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
                             {d.codigo, QStringLiteral("P%1").arg(++seq), v(i.totalLiq), v(i.totalLiq), i.cfop, i.codICMS,
                              v(i.nBaseICMS), v(i.nICMS), i.codIPI, v(i.baseIPI), v(i.nIPI), seq});
+    }
+    // A random document (livro_ao_acaso.h) numbered `numero`, of five CFOPs of its side ("5.1" or
+    // "1.1", then `meioCfop` and 0 to 4), with a discount when asked, stored as above.
+    DocLv insereAoAcaso(QRandomGenerator &g, int numero, bool saida, const QString &meioCfop, const QDate &dia,
+                        const char *prefixoCnpj, bool comDesconto)
+    {
+        QStringList cfops;
+        for (int k = 0; k < 5; ++k)
+            cfops << QStringLiteral("%1.1%2%3").arg(saida ? 5 : 1).arg(meioCfop).arg(k);
+        DocLv d = DocumentoAoAcaso(g, QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')), cfops);
+        d.cnpj = QString::fromLatin1(prefixoCnpj) + d.codigo;
+        if (comDesconto)
+            d.descont = DescontoAoAcaso(g);
+        insere(d, saida ? "03" : "01", dia);
+        return d;
     }
     void regime(const char *r)
     {
@@ -218,7 +235,8 @@ TEST(ParteDespesas, LinhasSomamOLiquidoMaisAsDespesas)
 struct LinhaImpressa {
     Fixo contabil, outros;
 };
-std::map<ChaveLinhaAoAcaso, LinhaImpressa> linhasImpressas(const CapturaPrevia &previa)
+// The lines a book printed, in their order: key and values of each.
+std::vector<std::pair<ChaveLinhaAoAcaso, LinhaImpressa>> linhasNaOrdem(const CapturaPrevia &previa)
 {
     const QStringList cfops = previa.textos(QStringLiteral("QRDBTxtCFOP"));
     const QStringList impostos = previa.textos(QStringLiteral("QRDBTxtICMS_IPI"));
@@ -229,12 +247,17 @@ std::map<ChaveLinhaAoAcaso, LinhaImpressa> linhasImpressas(const CapturaPrevia &
     EXPECT_EQ(aliquotas.size(), cfops.size());
     EXPECT_EQ(contabil.size(), cfops.size());
     EXPECT_EQ(outros.size(), cfops.size());
+    std::vector<std::pair<ChaveLinhaAoAcaso, LinhaImpressa>> r;
+    for (int k = 0; k < cfops.size() && k < impostos.size() && k < aliquotas.size() && k < contabil.size() && k < outros.size(); ++k)
+        r.emplace_back(ChaveLinhaAoAcaso{impostos[k] == QLatin1String("ICMS"), valorImpresso(aliquotas[k]).bruto(), cfops[k]},
+                       LinhaImpressa{valorImpresso(contabil[k]), valorImpresso(outros[k])});
+    return r;
+}
+std::map<ChaveLinhaAoAcaso, LinhaImpressa> linhasImpressas(const CapturaPrevia &previa)
+{
     std::map<ChaveLinhaAoAcaso, LinhaImpressa> r;
-    for (int k = 0; k < cfops.size() && k < impostos.size() && k < aliquotas.size() && k < contabil.size() && k < outros.size(); ++k) {
-        const ChaveLinhaAoAcaso chave{impostos[k] == QLatin1String("ICMS"), valorImpresso(aliquotas[k]).bruto(), cfops[k]};
-        EXPECT_TRUE(r.emplace(chave, LinhaImpressa{valorImpresso(contabil[k]), valorImpresso(outros[k])}).second)
-            << "printed twice: " << qPrintable(cfops[k]);
-    }
+    for (const auto &[chave, linha] : linhasNaOrdem(previa))
+        EXPECT_TRUE(r.emplace(chave, linha).second) << "printed twice: " << qPrintable(chave.cfop);
     return r;
 }
 
@@ -363,13 +386,7 @@ TEST_F(LivrosSomam, DocumentosAoAcasoNosLivrosImpressos)
     std::vector<std::pair<bool, DocLv>> docs;
     for (int n = 0; n < 12; ++n) {
         const bool saida = n < 6;
-        QStringList cfops;
-        for (int k = 0; k < 5; ++k)
-            cfops << QStringLiteral("%1.1%2%3").arg(saida ? 5 : 1).arg(n % 10).arg(k);
-        DocLv d = DocumentoAoAcaso(g, QStringLiteral("%1").arg(100 + n, 6, 10, QLatin1Char('0')), cfops);
-        d.cnpj = QStringLiteral("2") + d.codigo;
-        insere(d, saida ? "03" : "01", QDate(2024, 3, 1 + n));
-        docs.emplace_back(saida, std::move(d));
+        docs.emplace_back(saida, insereAoAcaso(g, 100 + n, saida, QString::number(n % 10), QDate(2024, 3, 1 + n), "2", false));
     }
     const Exato umCentavo(Fixo::deTexto(QStringLiteral("0,01")));
     for (const char *r : {"01", "07"}) {
@@ -410,6 +427,114 @@ TEST_F(LivrosSomam, DocumentosAoAcasoNosLivrosImpressos)
                 EXPECT_EQ(linha.contabil, porCFOP[cfop].contabil) << qPrintable(cfop);
                 EXPECT_EQ(linha.outros, porCFOP[cfop].outros) << qPrintable(cfop);
             }
+    }
+}
+
+
+// A month's books as printed, read line by line: each line with the document it belongs to
+// (the code stands on a document's first line only, and on no line carried to a new page),
+// and the ICMS totals of the summary (the exit book's one line, the entry book's lines by code).
+struct LivroLido {
+    std::map<std::pair<QString, ChaveLinhaAoAcaso>, LinhaImpressa> linhas;
+    Fixo totalContabil, totalOutros;   // as the summary prints them
+    int paginas = 0;
+};
+LivroLido livroLido(const CapturaPrevia &previa, bool entrada)
+{
+    LivroLido r;
+    const QStringList codigos = previa.textos(QStringLiteral("QRLblCodDF"));
+    const auto linhas = linhasNaOrdem(previa);
+    EXPECT_EQ(size_t(codigos.size()), linhas.size());
+    QString atual;
+    for (size_t k = 0; k < linhas.size() && k < size_t(codigos.size()); ++k) {
+        if (!codigos[int(k)].trimmed().isEmpty())
+            atual = codigos[int(k)].trimmed();
+        EXPECT_TRUE(r.linhas.emplace(std::pair{atual, linhas[k].first}, linhas[k].second).second)
+            << "printed twice: " << qPrintable(atual) << " " << qPrintable(linhas[k].first.cfop);
+    }
+    const QStringList sufixos = entrada ? QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("Outros")}
+                                        : QStringList{QString()};
+    for (const QString &s : sufixos) {
+        r.totalContabil += valorImpresso(previa.textos(QStringLiteral("QRLblVrContabilICMS") + s).value(0));
+        r.totalOutros += valorImpresso(previa.textos(QStringLiteral("QRLblVrOutrosICMS") + s).value(0));
+    }
+    r.paginas = int(previa.documentos.value(0).paginas.size());
+    return r;
+}
+
+// A month of documents with a discount each (half exits, half entries; 1 to 60 items, freight,
+// insurance and other expenses), through the printed exit and entry books in both regimes:
+// every line within a cent of its exact value, each document's lines adding up to its exact
+// sum rounded, and each book's ICMS totals the sum of its printed lines to the cent.
+// VX_LIVRO_MES_DOCUMENTOS sets how many documents (120 by default; 2.000 for a full month).
+TEST_F(LivrosSomam, MesComDescontoFechaNoCentavo)
+{
+    bool ok = false;
+    const int pedidos = qEnvironmentVariableIntValue("VX_LIVRO_MES_DOCUMENTOS", &ok);
+    const int total = ok && pedidos > 0 ? pedidos : 120;
+    QRandomGenerator g(20241216);
+    std::vector<std::pair<bool, DocLv>> docs;
+    for (int n = 0; n < total; ++n) {
+        const bool saida = n % 2 == 0;
+        docs.emplace_back(saida, insereAoAcaso(g, 1000 + n, saida, QStringLiteral("0"), QDate(2024, 3, 1 + n % 28), "3", true));
+    }
+    const Exato umCentavo(Fixo::deTexto(QStringLiteral("0,01")));
+    for (const char *r : {"01", "07"}) {
+        SCOPED_TRACE(r);
+        regime(r);
+        const bool simples = QLatin1String(r) == QLatin1String("07");
+        LivroLido livros[2];   // exits, entries
+        imprime<TFRelLvSaida>(QStringLiteral("03/2024"), [&](const CapturaPrevia &p) { livros[0] = livroLido(p, false); });
+        imprime<TFRelLvEnt>(QStringLiteral("03/2024"), [&](const CapturaPrevia &p) { livros[1] = livroLido(p, true); });
+        EXPECT_TRUE(msgs.vazio()) << qPrintable(msgs.textos().join(QLatin1Char('|')));
+        int foraDoCentavo = 0, documentosQueNaoSomam = 0;
+        Exato maiorDesvio;
+        size_t esperadas[2] = {0, 0};
+        for (const auto &[saida, d] : docs) {
+            const LivroLido &livro = livros[saida ? 0 : 1];
+            Exato somaExata[2];
+            Fixo soma[2];
+            for (const auto &[chave, exata] : LinhasExatasDe(d, simples)) {
+                ++esperadas[saida ? 0 : 1];
+                const auto it = livro.linhas.find({d.codigo, chave});
+                if (it == livro.linhas.end()) {
+                    ADD_FAILURE() << "line missing: " << qPrintable(d.codigo) << " " << qPrintable(chave.cfop);
+                    continue;
+                }
+                auto mede = [&](Fixo impresso, const Exato &exato) {
+                    const Exato desvio = (Exato(impresso) - exato).abs();
+                    maiorDesvio = std::max(maiorDesvio, desvio);
+                    foraDoCentavo += desvio < umCentavo ? 0 : 1;
+                };
+                mede(it->second.contabil, exata.contabil);
+                if (chave.icms)
+                    mede(it->second.outros, exata.outros);
+                somaExata[chave.icms] += exata.contabil;
+                soma[chave.icms] += it->second.contabil;
+            }
+            for (int imposto : {0, 1})
+                documentosQueNaoSomam += soma[imposto] == somaExata[imposto].arredonda(2) ? 0 : 1;
+        }
+        for (int lado : {0, 1}) {
+            SCOPED_TRACE(lado == 0 ? "saídas" : "entradas");
+            Fixo contabil, outros;
+            for (const auto &[chave, linha] : livros[lado].linhas)
+                if (chave.second.icms) {
+                    contabil += linha.contabil;
+                    outros += linha.outros;
+                }
+            EXPECT_EQ(livros[lado].linhas.size(), esperadas[lado]);
+            EXPECT_EQ(livros[lado].totalContabil, contabil);
+            EXPECT_EQ(livros[lado].totalOutros, outros);
+            std::printf("regime %s, %s: %d documents, %zu lines on %d pages, totals %s / %s (sum of the lines %s / %s)\n", r,
+                        lado == 0 ? "exit book" : "entry book", total / 2, livros[lado].linhas.size(), livros[lado].paginas,
+                        qPrintable(livros[lado].totalContabil.paraTexto(2)), qPrintable(livros[lado].totalOutros.paraTexto(2)),
+                        qPrintable(contabil.paraTexto(2)), qPrintable(outros.paraTexto(2)));
+        }
+        std::printf("regime %s: %d lines more than a cent off (largest distance %s), %d documents whose lines do not add up\n", r,
+                    foraDoCentavo, maiorDesvio.arredonda(4).paraTexto(4).toLatin1().constData(), documentosQueNaoSomam);
+        EXPECT_EQ(foraDoCentavo, 0);
+        EXPECT_EQ(documentosQueNaoSomam, 0);
     }
 }
 

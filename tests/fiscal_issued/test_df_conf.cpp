@@ -286,12 +286,11 @@ TEST_F(DFConf, OfertaDecideSobreOsPagamentosDaPropriaConfirmacao)
     EXPECT_EQ(msgs.textos(), QStringList{"Deseja tirar nota fiscal agora?"});
     EXPECT_EQ(coluna("select CodDF from PAPedC where Codigo = '02'"), QStringList{"000004"});
 
-    // Now it has a document: refused after the question.
+    // Now it has a document: said at once, nothing asked.
     msgs.limpa();
-    msgs.responde(BotaoMsg::Sim);
     EXPECT_FALSE(df::OfereceDFConf("02", "1520"));
-    EXPECT_EQ(msgs.textos().value(1), "Número do Pedido : 1520\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : 000004"
-                                      "\r\rPedido já teve confirmação e documento fiscal emitido.\rNovo documento fiscal vinculado negado!");
+    EXPECT_EQ(msgs.textos(), QStringList{"Número do Pedido : 1520\rNúmero da Confirmação : 02\rNúmero do Documento Fiscal : 000004"
+                                         "\r\rPedido já teve confirmação e documento fiscal emitido.\rNovo documento fiscal vinculado negado!"});
     EXPECT_EQ(aberturas, 1);
 
     // Its own receivable: nothing is asked.

@@ -9,6 +9,9 @@
 #include "fiscal_issued/tfaidf.h"
 #include "fiscal_issued/tfcfop.h"
 #include "fiscal_issued/tfpadfconf.h"
+#include "confirmation/conf_parcial.h"
+#include "confirmation/servicos_confirmacao.h"
+#include "support/dialogos_teste.h"
 #include "parties/loc/tfcidadeloc.h"
 
 #include <QApplication>
@@ -57,6 +60,91 @@ TEST_F(DFFormularios, DocumentoFeitoPeloFormularioDaConfirmacao)
               QStringList{"2024-05-17|03|Saída de mercadoria|O MESMO|2"});
     EXPECT_EQ(coluna("select Valor from Rec where CodVinc = '000001' order by Codigo"),
               (QStringList{"33,34", "33,33", "33,33"}));
+}
+
+// The confirmation's "Qt. Volume", "Peso" and "Unid." open the document's transport page
+// filled: the volumes, the gross weight in kilograms (a weight in grams or tonnes converted)
+// and, when the unit names no unit of weight, the volumes' kind; what the user then types is
+// only what the confirmation did not give, and the document stores what the page showed.
+TEST_F(DFFormularios, VolumesDaConfirmacaoVaoParaOTransporte)
+{
+    const struct {
+        const char *caso;
+        QVariant qtVol, pesoVol;
+        const char *unidVol;
+        const char *qtVolTela, *pesoTela, *especieTela;
+        const char *gravado;   // QtVol|Especie|PesoBruto
+    } casos[] = {
+        {"a kind of volume", 3, "12.5", "CX", "3", "12,500", "CX", "3|CX|12,50"},
+        {"kilograms", 2, "7.25", "KG", "2", "7,250", "", "2|CAIXA|7,25"},
+        {"grams", 1, "1500", "GR", "1", "1,500", "", "1|CAIXA|1,50"},
+        {"nothing typed on the confirmation", QVariant(), QVariant(), "", "0", "0,000", "", "5|CAIXA|4,25"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa("delete from PADFItem");
+        executa("delete from Rec");
+        executa("delete from PADF");
+        executa("update PAPEDC set CodDF = null, QtVol = ?, PesoVol = ?, UnidVol = ? where Codigo = '02'",
+                {c.qtVol, c.pesoVol, QString::fromLatin1(c.unidVol)});
+        msgs.limpa();
+        QStringList tela;
+        DialogosTeste dialogos;
+        dialogos.espera<TFPADFConf>([&](TFPADFConf &f) {
+            tela << campo(f, "IEdQtVol")->text() << campo(f, "REdPesoBruto")->text() << campo(f, "EdEspecie")->text();
+            campo(f, "MEdCFOP1")->setText("5.101");
+            campo(f, "EdTransp")->setText("O MESMO");
+            if (campo(f, "EdEspecie")->text().isEmpty())
+                campo(f, "EdEspecie")->setText("CAIXA");
+            if (campo(f, "IEdQtVol")->text() == "0") {
+                campo(f, "IEdQtVol")->setText("5");
+                campo(f, "REdPesoBruto")->setText("4,250");
+            }
+            f.BtnGravar->click();
+        });
+        msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});
+        EXPECT_TRUE(df::OfereceDFConf("02", "1520"));
+        EXPECT_EQ(tela, (QStringList{c.qtVolTela, c.pesoTela, QString::fromLatin1(c.especieTela)}));
+        EXPECT_EQ(msgs.textos(), (QStringList{"Deseja tirar nota fiscal agora?", "Lista Documento Fiscal ?"}));
+        EXPECT_EQ(coluna("select QtVol, Especie, PesoBruto from PADF"), QStringList{c.gravado});
+    }
+}
+
+// The partial confirmation on the screen gets its fiscal document meanwhile (saved at another
+// station): "&Listar" then prints it without offering the document or a payment again (both
+// would only be refused), and leaving the form asks for no payment: the document settles it.
+TEST_F(DFFormularios, ConfirmacaoComDocumentoNaoOfereceDeNovo)
+{
+    RegistraFormulariosFiscalEmitido();
+    QStringList impressas;
+    servicos::RegistraListaConf([&](const QString &ped, const QString &conf) { impressas << ped + "-" + conf; });
+    for (const bool listar : {true, false}) {
+        SCOPED_TRACE(listar ? "Listar" : "Abandonar");
+        executa("update PAPEDC set CodDF = null where Codigo = '02' and CodPed = '1520'");
+        msgs.limpa();
+        impressas.clear();
+        TFPAConfP f;
+        f.ComGrade = false;
+        bool aberto = true;
+        DialogosTeste dialogos;
+        dialogos.espera([&](QDialog &) {
+            DigitaNoCampo(campo(f, "EdCodPedido"), "1520");
+            ASSERT_TRUE(SaiDoCampo(campo(f, "EdCodPedido")));
+            DigitaNoCampo(campo(f, "EdCodConf"), "02");
+            ASSERT_TRUE(SaiDoCampo(campo(f, "EdCodConf")));
+            ASSERT_TRUE(f.findChild<QPushButton *>("BtnListar")->isEnabled());
+            executa("update PAPEDC set CodDF = '000001' where Codigo = '02' and CodPed = '1520'");
+            QTest::mouseClick(f.findChild<QPushButton *>(listar ? "BtnListar" : "BtnAbandonar"), Qt::LeftButton);
+            aberto = f.isVisible();
+            if (aberto)
+                f.done(0);
+        });
+        ExecutaModal(f);
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+        EXPECT_EQ(impressas, listar ? QStringList{"1520-02"} : QStringList{});
+        EXPECT_EQ(aberto, listar);   // left, the form closes at once
+        EXPECT_EQ(conta("Rec"), 0);
+    }
 }
 
 TEST_F(DFFormularios, NumeroUsadoDeixaOFormularioAbertoComNovoNumero)

@@ -30,6 +30,8 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -253,6 +255,8 @@ public:
             dialogo.reject();
             return QDialog::Rejected;
         }
+        const QString fora = foraDaTela(dialogo);
+        EXPECT_TRUE(fora.isEmpty()) << classe.toStdString() << " " << fora.toStdString();
         anda(dialogo, *passos, passos == &caminho_.passos);
         return dialogo.result();
     }
@@ -281,6 +285,26 @@ public:
 
 private:
     bool teclado() const { return modo_ != Modo::Mouse; }
+
+    // Where a window as the menus open it passes the screen's free area, its title bar
+    // counted (before the window system frames it, as tall as the style draws one): its top
+    // and left edges never, its bottom and right ones not where the window would fit (the
+    // test's screen is smaller than the one the forms are made for); empty when it lies so.
+    static QString foraDaTela(const QWidget &janela)
+    {
+        const QRect util = janela.screen()->availableGeometry();
+        QRect quadro = janela.frameGeometry();
+        if (quadro == janela.geometry() && !(janela.windowFlags() & Qt::FramelessWindowHint))
+            quadro.setTop(quadro.top() - janela.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &janela));
+        const bool cabe = quadro.top() >= util.top() && quadro.left() >= util.left()
+                          && (quadro.bottom() <= util.bottom() || quadro.height() > util.height())
+                          && (quadro.right() <= util.right() || quadro.width() > util.width());
+        if (cabe)
+            return QString();
+        return QStringLiteral("frame %1,%2 %3x%4 outside the screen's free area %5,%6 %7x%8")
+            .arg(quadro.x()).arg(quadro.y()).arg(quadro.width()).arg(quadro.height())
+            .arg(util.x()).arg(util.y()).arg(util.width()).arg(util.height());
+    }
 
     // The window must be the active one for its focus changes to count (the exit rules).
     // Events are processed until it is, however long a loaded machine takes.

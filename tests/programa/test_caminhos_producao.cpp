@@ -52,7 +52,7 @@ const std::vector<Caminho> &caminhosProducao()
          {BotaoMsg::Nao},
          {"Atenção!!!\r\rÉ recomendado executar essa rotina apenas se não houver nenhum usuário lançando pedido."
           "\r\rExiste algum usuário lançando pedido ?",
-          "Rotina concluída"},
+          "Rotina concluída\r\rNúmero Gerado para o Lote : 1"},
          "select ID, USUARIO, QTSOLIC, QTGERAD, CANCELADO, GRADE from PALOTE", {"1|TESTE|10|6|Não|Não"},
          "select p.CODIGO, p.LOTE, l.STATUS from PAPED p left join PALOTEPED l on l.CODPED = p.CODIGO order by p.CODIGO",
          {"1|1|Gerado", "2|<null>|Não Gerado"}},

@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -99,7 +100,7 @@ TEST_F(Lote, AdmiteAteOAlvoPulandoOQueNaoCabe)
     EXPECT_EQ(r.valor.memo.value(0), "Inicializado : 17/05/2024 10:30:15");
     EXPECT_EQ(r.valor.memo.value(3), QString(80, '='));
     EXPECT_TRUE(r.feito());
-    EXPECT_EQ(r.mensagem, "Rotina concluída");
+    EXPECT_EQ(r.mensagem, "Rotina concluída\r\rNúmero Gerado para o Lote : " + QString::number(r.valor.lote));
     EXPECT_EQ(r.tipoMsg, TipoMsg::Informacao);
     EXPECT_TRUE(msgs.vazio());
 }
@@ -117,6 +118,7 @@ TEST_F(Lote, AlvoZeroNaoTiraNumero)
     EXPECT_TRUE(r.valor.memo.contains("Número Gerado para o Lote   : "));
     EXPECT_TRUE(r.valor.memo.contains("      1  Não Gerado  5 - CLIENTE"));
     EXPECT_TRUE(r.valor.memo.contains("Quant. Gerada no Lote       : 0"));
+    EXPECT_EQ(r.mensagem, "Rotina concluída\r\rNenhum pedido coube na quantidade do lote: nenhum lote gerado.");
 }
 
 TEST_F(Lote, SemPedidoCandidatoAvisaENaoGrava)
@@ -188,7 +190,7 @@ TEST_F(Lote, MemoDeCadaPedidoComSeuClienteESuaSoma)
     f.IEdLote->setText("10");
     f.BtnGerarClick();
     ASSERT_EQ(msgs.mensagens().size(), 1);
-    EXPECT_EQ(msgs.mensagens()[0].texto, "Rotina concluída");
+    EXPECT_EQ(msgs.mensagens()[0].texto, "Rotina concluída\r\rNúmero Gerado para o Lote : " + loteDe("1").toString());
     const QStringList memo = f.linhasMemo();
     const int i1 = int(memo.indexOf(esperadas[0]));
     ASSERT_GE(i1, 0) << memo.join('\n').toStdString();
@@ -437,6 +439,27 @@ TEST_F(CancelaLoteForm, MotivoCanceladoNaoMudaNada)
     EXPECT_EQ(valorNoBanco("select Cancelado from PALote where ID = ?", {lote}).toString(), "Não");
 }
 
+// What the user sees behind the closing message: the three bars full and the memo written.
+class VeFormNaMensagem : public CanalMensagens {
+public:
+    explicit VeFormNaMensagem(TFPALotGerar &f) : f_(f), anterior_(InstalaCanalMensagens(this)) {}
+    ~VeFormNaMensagem() override { InstalaCanalMensagens(anterior_); }
+    BotaoMsg mostra(TipoMsg, const QString &texto, const QList<BotaoMsg> &botoes) override
+    {
+        textos << texto;
+        for (QProgressBar *b : {f_.PrgBarLote1, f_.PrgBarLote2, f_.PrgBarLote3})
+            barras << QStringLiteral("%1/%2").arg(b->value()).arg(b->maximum());
+        memo = f_.MmAviso->toPlainText();
+        return botoes.value(0, BotaoMsg::Ok);
+    }
+    QStringList textos, barras;
+    QString memo;
+
+private:
+    TFPALotGerar &f_;
+    CanalMensagens *anterior_;
+};
+
 TEST_F(Lote, FormularioGeraUmaVezPorAbertura)
 {
     pedidoCom("1", "2");
@@ -445,12 +468,15 @@ TEST_F(Lote, FormularioGeraUmaVezPorAbertura)
     f.show();
     EXPECT_EQ(f.IEdLote->text(), "0");
     f.IEdLote->setText("10");
-    f.BtnGerarClick();
+    {
+        VeFormNaMensagem tela(f);
+        f.BtnGerarClick();
+        EXPECT_EQ(tela.textos, QStringList{"Rotina concluída\r\rNúmero Gerado para o Lote : " + loteDe("1").toString()});
+        EXPECT_EQ(tela.barras, (QStringList{"100/100", "100/100", "100/100"}));
+        EXPECT_TRUE(tela.memo.contains("Número Gerado para o Lote   : " + loteDe("1").toString()));
+    }
     EXPECT_FALSE(f.BtnGerar->isEnabled());
     EXPECT_TRUE(f.MmAviso->toPlainText().contains("      1  Gerado      5 - CLIENTE"));
-    ASSERT_EQ(msgs.mensagens().size(), 1);
-    EXPECT_EQ(msgs.mensagens()[0].texto, "Rotina concluída");
-    EXPECT_EQ(msgs.mensagens()[0].tipo, TipoMsg::Informacao);
     const int lotes = conta("select count(*) from PALote");
     pedidoCom("2", "2");
     f.BtnGerarClick();

@@ -252,6 +252,51 @@ TEST_F(ListasEstoque, IncluirMateriaPrimaComoOMenuAbre)
     EXPECT_EQ(grades, (QList<bool>{true, false, false}));
 }
 
+// The search is on the name as stored: the text typed is upper case, so a name a register
+// kept in lower case is not found by its letters (an empty search still lists it), on each
+// of the three product lists.
+TEST_F(ListasEstoque, NomeGuardadoEmMinusculasSoPeloQueEstaGuardado)
+{
+    const int marrom = registro("MPCOR", QStringLiteral("MARROM"));
+    const int liso = registro("MPTIPO", QStringLiteral("LISO"));
+    insere("PAESTOQUE", {"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "FLAG"}, {"P9", "sapatilha", "001", tipo, "Não", 1});
+    const QStringList colsMP{"CODPROD", "PROD", "CODCOR", "CODTIPO", "GRADE", "FLAG"};
+    insere("MPESTOQUE", colsMP, {"M1", "COURO", marrom, liso, "Não", 1});
+    insere("MPESTOQUE", colsMP, {"M2", "couro cru", marrom, liso, "Não", 1});
+    const QStringList colsMD{"CODPROD", "PROD", "CODFORNEC", "QUANT", "FLAG"};
+    insere("MDESTOQUE", colsMD, {"D1", "LIXA", 1, 3, 1});
+    insere("MDESTOQUE", colsMD, {"D2", "lixa fina", 1, 3, 1});
+    FPAProdLoc->FiltraGrade = false;
+    FMPProdLoc->TodasGrades = true;
+    struct Caso {
+        const char *lista;
+        FormLoc *l;
+        const char *texto;
+        QStringList codigos;
+    } const casos[] = {
+        {"finished product", FPAProdLoc, "sapat", {"P1", "P1", "P4"}},
+        {"finished product, every row", FPAProdLoc, "", {"P1", "P1", "P2", "P4", "P9"}},
+        {"raw material", FMPProdLoc, "couro", {"M1"}},
+        {"miscellaneous", FMDProdLoc, "lixa", {"D1"}},
+        {"miscellaneous, every row", FMDProdLoc, "", {"D1", "D2"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.lista);
+        QStringList codigos;
+        DialogosTeste d;
+        d.espera([&](QDialog &) {
+            busca(*c.l, QString::fromLatin1(c.texto));
+            const int codigo = int(titulos(c.l->DBGrid1).indexOf(QStringLiteral("Código")));
+            for (const QString &linha : linhasGrade(c.l->DBGrid1))
+                codigos << linha.section(QLatin1Char('|'), codigo, codigo);
+            c.l->BtnAbandonar->click();
+        });
+        ExecutaModal(*c.l);
+        codigos.sort();
+        EXPECT_EQ(codigos, c.codigos);
+    }
+}
+
 TEST_F(ListasEstoque, MaterialDiversoECoresETiposDeMateriaPrima)
 {
     insere("MDESTOQUE", {"CODPROD", "PROD", "CODFORNEC", "QUANT", "FLAG"}, {"D2", "PAPEL A4", 1, 3, 1});
