@@ -479,6 +479,11 @@ EncerraDonoNumeracao g_encerraDono;
 
 void DefineEncerramentoNaNumeracao(EncerraDonoNumeracao f) { g_encerraDono = std::move(f); }
 
+bool EncerraDonoDaNumeracao(db::Conexao *conexao, const DonoVez &dono)
+{
+    return g_encerraDono && g_encerraDono(conexao ? conexao : FModule->conexao(), dono);
+}
+
 QString MsgNumeracaoOcupadaPor(const std::optional<DonoVez> &dono)
 {
     if (!dono || !dono->outraEstacao())
@@ -488,7 +493,7 @@ QString MsgNumeracaoOcupadaPor(const std::optional<DonoVez> &dono)
            QStringLiteral("\r\rNada foi gravado.  Tente novamente!");
 }
 
-bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
+ResultadoRegraCom<std::optional<DonoVez>> BloqueiaNumeracao(GravacaoConjunta &g)
 {
     QElapsedTimer relogio;
     relogio.start();
@@ -501,7 +506,7 @@ bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
     for (;;) {
         try {
             if (!g.linhas(toma, EstacaoEUsuario()).empty())
-                return true;
+                return ResultadoRegraCom<std::optional<DonoVez>>();
             // A database whose numbering row went missing gets it back (committed at once,
             // so that every station locks the same row).
             db::DataSet *ds = g.consulta({});
@@ -512,15 +517,13 @@ bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
         } catch (const RegistroAlterado &) {
             if (relogio.elapsed() < qint64(g_esperaNumeracao) * 1000)
                 continue;
-            // Held past the wait: by whom, and whether a user with the right ends it.
-            const std::optional<DonoVez> dono = LeDonoVez(g.conexao(), VezNumeracao);
-            if (dono && dono->outraEstacao() && g_encerraDono && g_encerraDono(g.conexao(), *dono)) {
-                relogio.restart();
-                continue;
-            }
-            if (recusa)
-                *recusa = MsgNumeracaoOcupadaPor(dono);
-            return false;
+            // Held past the wait: by whom (the caller ends its set before anyone is asked
+            // whether to end that station).
+            std::optional<DonoVez> dono = LeDonoVez(g.conexao(), VezNumeracao);
+            const QString msg = MsgNumeracaoOcupadaPor(dono);
+            if (dono && !dono->outraEstacao())
+                dono.reset();
+            return ResultadoRegraCom<std::optional<DonoVez>>(ResultadoRegra::recusa(msg), dono);
         }
     }
 }
