@@ -88,14 +88,7 @@ db::TabelaMemoria &CDSPAConfItem()
         auto *t = new db::TabelaMemoria(QStringLiteral("CDSPAConfItem"));
         t->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
         t->adicionaCampo(QStringLiteral("CodConf"), TipoCampo::Texto, 2);
-        t->adicionaCampo(QStringLiteral("CodPed"), TipoCampo::Texto, 7);
-        t->adicionaCampo(QStringLiteral("CodProd"), TipoCampo::Texto, 15);
-        t->adicionaCampo(QStringLiteral("Prod"), TipoCampo::Texto, 40);
-        t->adicionaCampo(QStringLiteral("Grade"), TipoCampo::Texto, 6);
-        t->adicionaCampo(QStringLiteral("CodCor"), TipoCampo::Texto, 3);
-        t->adicionaCampo(QStringLiteral("Cor"), TipoCampo::Texto, 15);
-        t->adicionaCampo(QStringLiteral("CodTipo"), TipoCampo::Texto, 3);
-        t->adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Texto, 15);
+        vendas::AdicionaCamposDoItem(*t);
         for (int i = 1; i <= 15; ++i)
             t->adicionaCampo(qtDe(i), TipoCampo::Fixo);
         t->adicionaCampo(QStringLiteral("Unid"), TipoCampo::Texto, 6);

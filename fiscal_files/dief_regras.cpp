@@ -6,6 +6,7 @@
 #include "core/modulos/modulos.h"
 #include "core/modulos/tfmodulesif.h"
 #include "core/usecundaria.h"
+#include "fiscal_files/geracao_fixa.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "fiscal_files/leitura_periodo.h"
@@ -365,19 +366,14 @@ int Passos(fixo::Remessa r, bool itens)
 
 namespace {
 
-struct ErroDief {
-    QString texto;
-};
-
-
 // One generation of the file: what every phase reads and writes, and the progress shown.
-// Each phase writes its records in the file's order; a failure throws ErroDief.
-class GeracaoDief
+// Each phase writes its records in the file's order; a failure throws ErroGeracao.
+class GeracaoDief : public fixo::Geracao
 {
 public:
     GeracaoDief(const Pedido &pedido, const fixo::Progresso &progresso, fixo::ArquivoTemporario &arq, const QDate &ini,
                 const QDate &fim)
-        : pedido_(pedido), progresso_(progresso), arq_(arq), ini_(ini), fim_(fim), cx_(FModule->conexao())
+        : Geracao(progresso, arq, ini, fim), pedido_(pedido)
     {
         cfg_.regime = Controle::TextoDoControle(QStringLiteral("DIEFRegime"));
         cfg_.ipi = Controle::TextoDoControle(QStringLiteral("DIEFIPI"));
@@ -388,21 +384,11 @@ public:
         dec_ = Controle::InteiroDoControle(QStringLiteral("DFEDec"));
     }
 
-    db::Conexao *conexao() const { return cx_; }
-    void proximoPasso()
-    {
-        ++passo_;
-        avanca(0, 0);
-    }
-
     // The company and the accountant; gives the company's record, which the last line names.
     Reg escreveCabecalho();
-    // The documents of the period are read one at a time in one snapshot, taken here: once
-    // for the products and the documents (the cancelled ones' lines kept for their place
-    // near the end of the file).
-    void contaDocumentos();
     // With items: the products first, then the documents, from one reading of the period
-    // (the documents' lines wait in the file's reserve while their products are gathered).
+    // (the documents' lines wait in the file's reserve while their products are gathered);
+    // the cancelled ones' lines are kept for their place near the end of the file.
     void escreveProdutosEDocumentos();
     void escreveDocumentos();
     void escreveContas();
@@ -410,21 +396,11 @@ public:
     void escreveCancelados();
 
 private:
-    void avanca(int total, int feito)
-    {
-        if (progresso_)
-            progresso_(passo_, total, feito);
-    }
     static bool cancelado(const Reg &cab)
     {
         return colunasCabecalho().texto(cab, ch::OPERACAO).trimmed() == QLatin1String("08");
     }
     void escreveDocumento(Tipo t, const Documento &d);
-    // Keeps a pass's count in n when its headers have been read.
-    static std::function<void(int)> contaEm(int &n)
-    {
-        return [&n](int total) { n = total; };
-    }
     // Keeps the line of an issued document when it is cancelled.
     void guardaCancelado(const Documento &d)
     {
@@ -433,18 +409,9 @@ private:
     }
 
     const Pedido &pedido_;
-    const fixo::Progresso &progresso_;
-    fixo::ArquivoTemporario &arq_;
-    const QDate ini_, fim_;
-    db::Conexao *cx_;
-    std::optional<fixo::Leitura> leitura_;
     Configuracao cfg_;
     int dec_ = 0;
-    int passo_ = 0;
-    int nRecebidos_ = 0, nEmitidos_ = 0;
     QStringList cancelados_;
-    ProdutosDaGeracao produtos_;
-    UnidadesDaGeracao unidades_;
 };
 
 Reg GeracaoDief::escreveCabecalho()
@@ -459,12 +426,6 @@ Reg GeracaoDief::escreveCabecalho()
     return empresa;
 }
 
-void GeracaoDief::contaDocumentos()
-{
-    // The documents of each pass are counted as their headers are read (the bars' totals).
-    leitura_.emplace(cx_);
-}
-
 void GeracaoDief::escreveProdutosEDocumentos()
 {
     TabelasFiscaisDaExecucao().CDSDFItem->esvazia();
@@ -474,13 +435,13 @@ void GeracaoDief::escreveProdutosEDocumentos()
     auto comDocumento = [&](Tipo t, const int &total, int &feito) {
         return [&, t](const Documento &d) {
             if (const ResultadoRegra r = IncluiProdutosDosItens(produtos_, unidades_, d.itens); !r)
-                throw ErroDief{r.mensagem};
+                throw ErroGeracao{r.mensagem};
             if (t == Tipo::Emitido)
                 guardaCancelado(d);
             if (semFator.isEmpty() && (t == Tipo::Recebido || !cancelado(d.cab))) {
                 try {
                     escreveDocumento(t, d);
-                } catch (const ErroDief &e) {
+                } catch (const ErroGeracao &e) {
                     semFator = e.texto;
                 }
             }
@@ -498,7 +459,7 @@ void GeracaoDief::escreveProdutosEDocumentos()
     proximoPasso();
     arq_.fechaReserva();
     if (!semFator.isEmpty())
-        throw ErroDief{semFator};
+        throw ErroGeracao{semFator};
     produtos_.percorreNaTabela(
         [this](const QString &codProd, const QString &prod, const QString &unid) { arq_.escreve(RegPRD(codProd, prod, unid)); },
         [this](int total, int feitos) { avanca(total, feitos); });
@@ -533,7 +494,7 @@ void GeracaoDief::escreveDocumento(Tipo t, const Documento &d)
             if (pedido_.itens) {
                 const ConversaoUnid conv = ConversaoDoItem(unidades_, it);
                 if (!conv.valida)
-                    throw ErroDief{
+                    throw ErroGeracao{
                         MensagemSemFator(t == Tipo::Recebido ? fixo::Tipo::Recebido : fixo::Tipo::Emitido, c, it)};
                 arq_.escreve(RegITE(t, it, n, op, conv));
             }
@@ -643,47 +604,34 @@ void GeracaoDief::escreveCancelados()
 
 ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const fixo::Progresso &progresso)
 {
-    QString erro;
-    QDate ini, fim;
-    fixo::Periodo(pedido.remessa, pedido.mes, &ini, &fim);
     const bool fechaMes = pedido.remessa != fixo::Remessa::PrimeiraQuinzena;
-    QString destino;
-    const std::unique_ptr<fixo::ArquivoTemporario> arquivo =
-        fixo::AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("DIEF.TXT"), &destino, &erro);
-    if (!arquivo)
-        return ResultadoRegra::recusa(erro);
-    fixo::ArquivoTemporario &arq = *arquivo;
-    GeracaoDief g(pedido, progresso, arq, ini, fim);
-    try {
-        const Reg empresa = g.escreveCabecalho();
-        g.contaDocumentos();
-        if (pedido.itens)
-            g.escreveProdutosEDocumentos();
-        else
-            g.escreveDocumentos();
-        g.escreveContas();
-        const QDate mes(ini.year(), ini.month(), 1);
-        if (fechaMes)
-            g.escreveOutros(mes);
-        g.escreveCancelados();
-        arq.escreve(RegFIM(empresa, arq.proxima()));
-        g.proximoPasso();
-        if (!arq.fecha())
-            throw ErroDief{arq.erro() + fixo::ArquivoESaldoMantidos()};
-
-        // The file is complete: it takes its name together with the month's carry.
-        const ResultadoRegra concluido = fixo::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao());
-        if (!concluido)
-            return ResultadoRegra::recusa(concluido.mensagem);
-        if (fechaMes)
+    const ResultadoRegraCom<fixo::ArquivoGerado> r = fixo::GeraArquivo(
+        QStringLiteral("DIEF.TXT"), pedido.remessa, pedido.mes, pedido.pasta,
+        [&](fixo::ArquivoTemporario &arq, const QDate &ini, const QDate &fim) {
+            GeracaoDief g(pedido, progresso, arq, ini, fim);
+            const Reg empresa = g.escreveCabecalho();
+            g.contaDocumentos();
+            if (pedido.itens)
+                g.escreveProdutosEDocumentos();
+            else
+                g.escreveDocumentos();
+            g.escreveContas();
+            const QDate mes(ini.year(), ini.month(), 1);
+            if (fechaMes)
+                g.escreveOutros(mes);
+            g.escreveCancelados();
+            arq.escreve(RegFIM(empresa, arq.proxima()));
             g.proximoPasso();
-        return ResultadoRegraCom<Gerado>::feitoCom({destino, arq.linhas()});
-    } catch (const ErroDief &e) {
-        return ResultadoRegra::recusa(e.texto);
-    } catch (const arquivos::ErroGravacao &e) {
-        // The disk refused a line: the temporary goes, the old file and the carry stay.
-        return ResultadoRegra::recusa(e.mensagem() + fixo::ArquivoESaldoMantidos());
-    }
+            if (!arq.fecha())
+                throw ErroGeracao{arq.erro() + fixo::ArquivoESaldoMantidos()};
+
+            // The file is complete: it takes its name together with the month's carry.
+            const ResultadoRegra concluido = fixo::Conclui(arq, saldo::Gerador::DIEF, pedido.remessa, mes, g.conexao());
+            if (concluido && fechaMes)
+                g.proximoPasso();
+            return concluido;
+        });
+    return ResultadoRegraCom<Gerado>(r, Gerado{r.valor.arquivo, r.valor.linhas});
 }
 
 } // namespace vx::dief

@@ -8,7 +8,7 @@
 #include "core/relogio.h"
 #include "core/ui/modal.h"
 #include "fiscal_files/sefaz_ce_regras.h"
-#include "fiscal_files/sisif.h"
+#include "fiscal_files/form_arquivo_estadual.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,6 +10,7 @@
 #include "core/modulos/tfmodulesif.h"
 #include "core/texto1252.h"
 #include "core/usecundaria.h"
+#include "fiscal_files/geracao_fixa.h"
 #include "fiscal_files/saldo_icms.h"
 #include "fiscal_files/tabelas_fiscais.h"
 #include "core/troca_arquivos.h"
@@ -25,6 +26,9 @@
 #include <stdexcept>
 
 namespace vx::sisif {
+
+using fixo::ErroGeracao;
+using fixo::Geracao;
 
 namespace {
 
@@ -472,39 +476,21 @@ int Passos(Remessa r, bool itens)
 
 namespace {
 
-struct ErroGeracao {
-    QString texto;
-};
-
-} // namespace
-
-namespace {
-
 
 // One generation of the file: what every phase reads and writes, and the progress shown.
 // Each phase writes its records in the file's order; a failure throws ErroGeracao.
-class GeracaoSisif
+class GeracaoSisif : public Geracao
 {
 public:
     GeracaoSisif(const Pedido &pedido, const Progresso &progresso, ArquivoTemporario &arq, const QDate &ini, const QDate &fim)
-        : pedido_(pedido), progresso_(progresso), arq_(arq), ini_(ini), fim_(fim), cx_(FModule->conexao()),
+        : Geracao(progresso, arq, ini, fim), pedido_(pedido),
           regime_(Controle::TextoDoControle(QStringLiteral("DIEFRegime"))), dec_(Controle::InteiroDoControle(QStringLiteral("DFEDec")))
     {
-    }
-
-    db::Conexao *conexao() const { return cx_; }
-    void proximoPasso()
-    {
-        ++passo_;
-        avanca(0, 0);
     }
 
     // The transmitter, the company and the accountant; gives the company's record, which
     // later records name.
     Reg escreveCabecalho();
-    // The documents of the period, each with its items (and AIDF row), are read one at a
-    // time in one snapshot, taken here: once for the products, once for the documents.
-    void contaDocumentos();
     void escreveDocumentos(const Reg &empresa);
     // With items: the products first, then the documents, from one reading of the period
     // (the documents' lines wait in the file's reserve while their products are gathered).
@@ -517,11 +503,6 @@ public:
     void escreveSaldo(const saldo::Entradas &e, const saldo::Apuracao &a);
 
 private:
-    void avanca(int total, int feito)
-    {
-        if (progresso_)
-            progresso_(passo_, total, feito);
-    }
     // The unit factors, checked before the items are written.
     ConversaoUnid fator(Tipo t, const Documento &d, const Reg &item)
     {
@@ -531,24 +512,10 @@ private:
         return c;
     }
     void escreveDocumento(Tipo t, const Documento &d, const Reg &empresa);
-    // Keeps a pass's count in n when its headers have been read.
-    static std::function<void(int)> contaEm(int &n)
-    {
-        return [&n](int total) { n = total; };
-    }
 
     const Pedido &pedido_;
-    const Progresso &progresso_;
-    ArquivoTemporario &arq_;
-    const QDate ini_, fim_;
-    db::Conexao *cx_;
     const QString regime_;
     const int dec_;
-    std::optional<Leitura> leitura_;
-    int passo_ = 0;
-    int nRecebidos_ = 0, nEmitidos_ = 0;
-    ProdutosDaGeracao produtos_;
-    UnidadesDaGeracao unidades_;
 };
 
 Reg GeracaoSisif::escreveCabecalho()
@@ -567,12 +534,6 @@ Reg GeracaoSisif::escreveCabecalho()
     arq_.escreve(Reg21(contab, contab.isEmpty() ? QStringLiteral("XXXXX") : CodMunic(cx_, contab), arq_.proxima()));
     proximoPasso();
     return empresa;
-}
-
-void GeracaoSisif::contaDocumentos()
-{
-    // The documents of each pass are counted as their headers are read (the bars' totals).
-    leitura_.emplace(cx_);
 }
 
 void GeracaoSisif::escreveProdutosEDocumentos(const Reg &empresa)
@@ -738,64 +699,50 @@ void GeracaoSisif::escreveSaldo(const saldo::Entradas &e, const saldo::Apuracao 
 
 ResultadoRegraCom<Gerado> Gera(const Pedido &pedido, const Progresso &progresso)
 {
-    QString erro;
-    QDate ini, fim;
-    Periodo(pedido.remessa, pedido.mes, &ini, &fim);
     const bool fechaMes = pedido.remessa != Remessa::PrimeiraQuinzena;
-    QString destino;
-    const std::unique_ptr<ArquivoTemporario> arquivo =
-        AbreArquivo(pedido.remessa, pedido.pasta, QStringLiteral("SISIF.TXT"), &destino, &erro);
-    if (!arquivo)
-        return ResultadoRegra::recusa(erro);
-    ArquivoTemporario &arq = *arquivo;
-    GeracaoSisif g(pedido, progresso, arq, ini, fim);
-    try {
-        const Reg empresa = g.escreveCabecalho();
-        g.contaDocumentos();
-        if (pedido.itens)
-            g.escreveProdutosEDocumentos(empresa);
-        else
-            g.escreveDocumentos(empresa);
-        g.escreveContas();
-        const QDate mes(ini.year(), ini.month(), 1);
-        auto escreveFim = [&] {
-            arq.escreve(Reg95(empresa, arq.proxima()));
-            arq.escreve(Reg99(arq.proxima()));
-        };
-        fixo::UltimasLinhas ultimas;
-        if (fechaMes) {
-            g.escreveApuracao(mes);
-            // The balance (record 90) and the records after it are written with the carry, from
-            // the one reading of the month's inputs under its locks, and the file closed there:
-            // their steps are told now (nothing is shown under the locks).
-            g.proximoPasso();
-            g.proximoPasso();
-            // The file so far goes to the disk now: under the locks (which other stations'
-            // numbering also waits on) only its last lines are synced.
-            if (!arq.sincroniza())
-                throw ErroGeracao{arq.erro() + fixo::ArquivoESaldoMantidos()};
-            ultimas = [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
-                g.escreveSaldo(e, a);
-                escreveFim();
+    const ResultadoRegraCom<fixo::ArquivoGerado> r = fixo::GeraArquivo(
+        QStringLiteral("SISIF.TXT"), pedido.remessa, pedido.mes, pedido.pasta,
+        [&](ArquivoTemporario &arq, const QDate &ini, const QDate &fim) {
+            GeracaoSisif g(pedido, progresso, arq, ini, fim);
+            const Reg empresa = g.escreveCabecalho();
+            g.contaDocumentos();
+            if (pedido.itens)
+                g.escreveProdutosEDocumentos(empresa);
+            else
+                g.escreveDocumentos(empresa);
+            g.escreveContas();
+            const QDate mes(ini.year(), ini.month(), 1);
+            auto escreveFim = [&] {
+                arq.escreve(Reg95(empresa, arq.proxima()));
+                arq.escreve(Reg99(arq.proxima()));
             };
-        } else {
-            escreveFim();
-            g.proximoPasso();
-            if (!arq.fecha())
-                throw ErroGeracao{arq.erro() + fixo::ArquivoESaldoMantidos()};
-        }
+            fixo::UltimasLinhas ultimas;
+            if (fechaMes) {
+                g.escreveApuracao(mes);
+                // The balance (record 90) and the records after it are written with the carry,
+                // from the one reading of the month's inputs under its locks, and the file
+                // closed there: their steps are told now (nothing is shown under the locks).
+                g.proximoPasso();
+                g.proximoPasso();
+                // The file so far goes to the disk now: under the locks (which other stations'
+                // numbering also waits on) only its last lines are synced.
+                if (!arq.sincroniza())
+                    throw ErroGeracao{arq.erro() + fixo::ArquivoESaldoMantidos()};
+                ultimas = [&](const saldo::Entradas &e, const saldo::Apuracao &a) {
+                    g.escreveSaldo(e, a);
+                    escreveFim();
+                };
+            } else {
+                escreveFim();
+                g.proximoPasso();
+                if (!arq.fecha())
+                    throw ErroGeracao{arq.erro() + fixo::ArquivoESaldoMantidos()};
+            }
 
-        // The file takes its name together with the month's carry.
-        const ResultadoRegra concluido = Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao(), ultimas);
-        if (!concluido)
-            return ResultadoRegra::recusa(concluido.mensagem);
-        return ResultadoRegraCom<Gerado>::feitoCom({destino, arq.linhas()});
-    } catch (const ErroGeracao &e) {
-        return ResultadoRegra::recusa(e.texto);
-    } catch (const arquivos::ErroGravacao &e) {
-        // The disk refused a line: the temporary goes, the old file and the carry stay.
-        return ResultadoRegra::recusa(e.mensagem() + fixo::ArquivoESaldoMantidos());
-    }
+            // The file takes its name together with the month's carry.
+            return Conclui(arq, saldo::Gerador::SISIF, pedido.remessa, mes, g.conexao(), ultimas);
+        });
+    return ResultadoRegraCom<Gerado>(r, Gerado{r.valor.arquivo, r.valor.linhas});
 }
 
 } // namespace vx::sisif

@@ -255,6 +255,12 @@ public:
     std::optional<ResultadoRegra> numera();
     void confirma();
 
+    // The phases in their order, on the set given; the outcome (the set ended on a refusal).
+    ResultadoRegra executa(const PedeSimples &pedeSimples, const GanchosDFConf &ganchos);
+
+    // The station that held the numbering when numera was refused for it (one may end it).
+    std::optional<DonoVez> ocupadaPor;
+
 private:
     // The form stays, on the field (or the page) to correct.
     static ResultadoRegra parar(const QString &campo, const QString &msg)
@@ -509,9 +515,10 @@ void GravacaoDFConf::grava()
 // block that moves the rows; every value was computed before.
 std::optional<ResultadoRegra> GravacaoDFConf::numera()
 {
-    if (QString recusa; !BloqueiaNumeracao(g_, &recusa)) {
+    if (const ResultadoRegraCom<std::optional<DonoVez>> vez = BloqueiaNumeracao(g_); !vez) {
         g_.desfaz();
-        return parar(QStringLiteral("EdCodigo"), recusa);
+        ocupadaPor = vez.valor;
+        return parar(QStringLiteral("EdCodigo"), vez.mensagem);
     }
     const std::optional<QString> livre = ProximoSeUsadoPorOutros(d_.numero, g_);
     if (!livre)
@@ -558,42 +565,58 @@ void GravacaoDFConf::confirma()
 
 } // namespace
 
+ResultadoRegra GravacaoDFConf::executa(const PedeSimples &pedeSimples, const GanchosDFConf &ganchos)
+{
+    try {
+        for (auto fase : {&GravacaoDFConf::le, &GravacaoDFConf::confereCliente})
+            if (std::optional<ResultadoRegra> parada = (this->*fase)())
+                return *parada;
+        pedeCredito(pedeSimples);
+        for (auto fase : {&GravacaoDFConf::confereCampos, &GravacaoDFConf::calcula})
+            if (std::optional<ResultadoRegra> parada = (this->*fase)())
+                return *parada;
+        if (ganchos.aposLeitura)
+            ganchos.aposLeitura();
+        if (std::optional<ResultadoRegra> parada = reserva())
+            return *parada;
+        grava();
+        if (ganchos.aposEscrita)
+            ganchos.aposEscrita();
+        if (std::optional<ResultadoRegra> parada = numera())
+            return *parada;
+        if (ganchos.aposReserva)
+            ganchos.aposReserva();
+        confirma();
+        return ResultadoRegra();
+    } catch (const RegistroAlterado &) {
+        g_.desfaz();
+        return ResultadoRegra::conflito();
+    }
+}
+
 ResultadoRegra GravaDFConf(DadosDFConf &d, const QString &codPed, const QString &codConf, const PedeSimples &pedeSimples,
                            db::Conexao *conexao, const GanchosDFConf &ganchos)
 {
     if (const QString recusa = confereNumeroDF(d, conexao); !recusa.isEmpty())
         return ResultadoRegra::recusa(recusa, TipoMsg::Erro, QStringLiteral("EdCodigo"));
-    // Reads what is committed, so that the locks taken late lock the rows as they stand
-    // then, whatever other stations committed since the save began.
-    const auto leitura = GravacaoConjunta::Leitura::Confirmada;
-    std::unique_ptr<GravacaoConjunta> g =
-        conexao ? std::make_unique<GravacaoConjunta>(conexao, leitura) : std::make_unique<GravacaoConjunta>(leitura);
-    GravacaoDFConf gravacao(d, codPed, codConf, *g, conexao);
-    try {
-        for (auto fase : {&GravacaoDFConf::le, &GravacaoDFConf::confereCliente})
-            if (std::optional<ResultadoRegra> parada = (gravacao.*fase)())
-                return *parada;
-        gravacao.pedeCredito(pedeSimples);
-        for (auto fase : {&GravacaoDFConf::confereCampos, &GravacaoDFConf::calcula})
-            if (std::optional<ResultadoRegra> parada = (gravacao.*fase)())
-                return *parada;
-        if (ganchos.aposLeitura)
-            ganchos.aposLeitura();
-        if (std::optional<ResultadoRegra> parada = gravacao.reserva())
-            return *parada;
-        gravacao.grava();
-        if (ganchos.aposEscrita)
-            ganchos.aposEscrita();
-        if (std::optional<ResultadoRegra> parada = gravacao.numera())
-            return *parada;
-        if (ganchos.aposReserva)
-            ganchos.aposReserva();
-        gravacao.confirma();
-        return ResultadoRegra();
-    } catch (const RegistroAlterado &) {
-        g->desfaz();
-        return ResultadoRegra::conflito();
-    }
+    // A save tried again after the numbering's holder was ended asks nothing twice.
+    std::optional<std::pair<Fixo, Fixo>> credito;
+    const PedeSimples pedeUmaVez = !pedeSimples ? PedeSimples() : PedeSimples([&] {
+        if (!credito)
+            credito = pedeSimples();
+        return *credito;
+    });
+    return GravaComNumeracao<ResultadoRegra>(conexao, [&](std::optional<DonoVez> &ocupadaPor) {
+        // Reads what is committed, so that the locks taken late lock the rows as they stand
+        // then, whatever other stations committed since the save began.
+        const auto leitura = GravacaoConjunta::Leitura::Confirmada;
+        std::unique_ptr<GravacaoConjunta> g =
+            conexao ? std::make_unique<GravacaoConjunta>(conexao, leitura) : std::make_unique<GravacaoConjunta>(leitura);
+        GravacaoDFConf gravacao(d, codPed, codConf, *g, conexao);
+        const ResultadoRegra r = gravacao.executa(pedeUmaVez, ganchos);
+        ocupadaPor = gravacao.ocupadaPor;
+        return r;
+    });
 }
 
 std::optional<TransporteConf> TransporteDaConfirmacao(const QString &codConf, const QString &codPed)

@@ -479,6 +479,11 @@ EncerraDonoNumeracao g_encerraDono;
 
 void DefineEncerramentoNaNumeracao(EncerraDonoNumeracao f) { g_encerraDono = std::move(f); }
 
+bool EncerraDonoDaNumeracao(db::Conexao *conexao, const DonoVez &dono)
+{
+    return g_encerraDono && g_encerraDono(conexao ? conexao : FModule->conexao(), dono);
+}
+
 QString MsgNumeracaoOcupadaPor(const std::optional<DonoVez> &dono)
 {
     if (!dono || !dono->outraEstacao())
@@ -488,7 +493,7 @@ QString MsgNumeracaoOcupadaPor(const std::optional<DonoVez> &dono)
            QStringLiteral("\r\rNada foi gravado.  Tente novamente!");
 }
 
-bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
+ResultadoRegraCom<std::optional<DonoVez>> BloqueiaNumeracao(GravacaoConjunta &g)
 {
     QElapsedTimer relogio;
     relogio.start();
@@ -499,13 +504,12 @@ bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
     // meanwhile the engine refuses the lock as an update conflict: the row is locked again
     // as it now stands, which a set that reads what is committed can do.
     int encerrados = 0;
-    bool perguntado = false;
     for (;;) {
         try {
             if (!g.linhas(toma, EstacaoEUsuario()).empty()) {
                 // Renewed while the set holds it.
                 g.guardaAteOFim(std::make_shared<PosseVez>(g.conexao(), VezNumeracao));
-                return true;
+                return ResultadoRegraCom<std::optional<DonoVez>>();
             }
             // A database whose numbering row went missing gets it back (committed at once,
             // so that every station locks the same row).
@@ -523,21 +527,13 @@ bool BloqueiaNumeracao(GravacaoConjunta &g, QString *recusa)
             }
             if (relogio.elapsed() < qint64(g_esperaNumeracao) * 1000)
                 continue;
-            // Held past the wait: by whom, and whether a user with the right ends it (asked
-            // once); one that stopped renewing is waited for until its lease runs out.
-            const std::optional<DonoVez> dono = LeDonoVez(g.conexao(), VezNumeracao);
-            if (dono && dono->outraEstacao() && g_encerraDono && !perguntado) {
-                perguntado = true;
-                if (g_encerraDono(g.conexao(), *dono)) {
-                    relogio.restart();
-                    continue;
-                }
-            }
-            if (dono && dono->outraEstacao() && dono->parado() && !dono->vencido() && encerrados < 3)
-                continue;
-            if (recusa)
-                *recusa = MsgNumeracaoOcupadaPor(dono);
-            return false;
+            // Held past the wait: by whom (the caller ends its set before anyone is asked
+            // whether to end that station).
+            std::optional<DonoVez> dono = LeDonoVez(g.conexao(), VezNumeracao);
+            const QString msg = MsgNumeracaoOcupadaPor(dono);
+            if (dono && !dono->outraEstacao())
+                dono.reset();
+            return ResultadoRegraCom<std::optional<DonoVez>>(ResultadoRegra::recusa(msg), dono);
         }
     }
 }

@@ -136,21 +136,52 @@ std::optional<QString> ProximoSeUsadoPorOutros(const QString &numero, db::Gravac
 // ends, so what the set checks of the numbers in use and writes under its number cannot
 // be taken by another station meanwhile.  Taken as the last step before the writes that
 // take a number, so it is held only for them.  While another station holds it, waits for
-// it (up to EsperaNumeracao() seconds in all); false when it did not come free in that
-// time (nothing is locked then), with *recusa the refusal naming the station that holds it
-// and since when.  Taking it records this station as its holder (core/dono_vez.h).  When
-// the wait runs out while another station still attached holds it, the callback given to
-// DefineEncerramentoNaNumeracao (the forms': a user with full access asked whether to end
-// that station's connection) is called; when it ended the holder, the wait starts again.
-bool BloqueiaNumeracao(db::GravacaoConjunta &g, QString *recusa = nullptr);
+// it (up to EsperaNumeracao() seconds in all).  Done when taken, recording this station as
+// its holder (core/dono_vez.h).  Refused when it did not come free in that time (nothing
+// is locked then), the message naming the station that holds it and since when; the value
+// is that station when it is another one still attached, which a user with full access may
+// end before the save is tried again (GravaComNumeracao).  Asks nothing.
+ResultadoRegraCom<std::optional<DonoVez>> BloqueiaNumeracao(db::GravacaoConjunta &g);
 int EsperaNumeracao();
 void SetEsperaNumeracao(int segundos);
 extern const char *const MsgNumeracaoOcupada;
 // The refusal of a numbering that stayed busy, naming its holder when known.
 QString MsgNumeracaoOcupadaPor(const std::optional<DonoVez> &dono);
 // (the saving station's connection, the holder) -> true when the holder's connection was ended.
+// The forms' callback: a user with full access asked whether to end that station's connection.
 using EncerraDonoNumeracao = std::function<bool(db::Conexao *, const DonoVez &)>;
 void DefineEncerramentoNaNumeracao(EncerraDonoNumeracao f);
+// Runs a save that takes the numbering: grava runs it whole in a set of writes of its own,
+// giving its outcome and, when its numbering stayed busy (BloqueiaNumeracao's value), the
+// station that held it, its set already ended.  Then, with no transaction of the save
+// open, the callback of DefineEncerramentoNaNumeracao is asked (once) whether to end that
+// station; when it was ended, or when that station stopped renewing its hold and its lease
+// has not yet run out, the save runs again.  The save's outcome otherwise.
+template <class R>
+R GravaComNumeracao(db::Conexao *conexao, const std::function<R(std::optional<DonoVez> &ocupadaPor)> &grava);
+bool EncerraDonoDaNumeracao(db::Conexao *conexao, const DonoVez &dono);
+
+template <class R>
+R GravaComNumeracao(db::Conexao *conexao, const std::function<R(std::optional<DonoVez> &ocupadaPor)> &grava)
+{
+    bool perguntado = false;
+    for (;;) {
+        std::optional<DonoVez> ocupadaPor;
+        R r = grava(ocupadaPor);
+        if (r.feito() || !ocupadaPor)
+            return r;
+        if (!perguntado) {
+            perguntado = true;
+            if (EncerraDonoDaNumeracao(conexao, *ocupadaPor))
+                continue;
+        }
+        // A holder that stopped renewing its hold (its program frozen) is waited for until
+        // its lease runs out: the next try ends it then.
+        if (ocupadaPor->parado() && !ocupadaPor->vencido())
+            continue;
+        return r;
+    }
+}
 
 // --- AIDF -----------------------------------------------------------------------------------
 

@@ -168,11 +168,14 @@ std::optional<ResultadoRegraCom<PaginaPADF>> confereCamposInc(const DadosPADFInc
 // under the numbering lock the lines and the confirmation's document take too.  The
 // outcome that stops the save (nothing written), or nothing.
 std::optional<ResultadoRegraCom<PaginaPADF>> abreCabecalhoInc(GravacaoConjunta &g, db::DataSet *h, const QString &numero,
-                                                              bool carregado)
+                                                              bool carregado, std::optional<DonoVez> &ocupadaPor)
 {
-    if (QString recusa; !carregado && !BloqueiaNumeracao(g, &recusa)) {
-        g.desfaz();
-        return recusaInc(PgIniciais, "EdCodigo", recusa);
+    if (!carregado) {
+        if (const ResultadoRegraCom<std::optional<DonoVez>> vez = BloqueiaNumeracao(g); !vez) {
+            g.desfaz();
+            ocupadaPor = vez.valor;
+            return recusaInc(PgIniciais, "EdCodigo", vez.mensagem);
+        }
     }
     h->setSql(QStringList{QStringLiteral("select * from PADF"), QStringLiteral("where Flag <> 3"),
                           QStringLiteral("and Codigo = cast(:N as varchar(10))")});
@@ -291,23 +294,26 @@ ResultadoRegraCom<PaginaPADF> GravaPADFInc(const DadosPADFInc &d, bool carregado
         std::tie(simplesVr, simplesAliq) = pedeSimples();
     const TotaisPADF t = CalculaTotaisPADF(d, d.clSimples ? Fixo() : simplesAliq, d.clSimples ? Fixo() : simplesVr, conexao);
 
-    // Reads what is committed, so that the numbering, locked after the set began, is locked
-    // as it stands then.
-    const auto leitura = GravacaoConjunta::Leitura::Confirmada;
-    std::unique_ptr<GravacaoConjunta> g =
-        conexao ? std::make_unique<GravacaoConjunta>(conexao, leitura) : std::make_unique<GravacaoConjunta>(leitura);
-    try {
-        db::DataSet *h = g->conjunto(FModuleSif->IBDSPADF);
-        if (std::optional<ResultadoRegraCom<PaginaPADF>> parada = abreCabecalhoInc(*g, h, numero, carregado))
-            return *parada;
-        preencheCabecalhoInc(h, d, numero, t);
-        g->grava(h);
-        g->confirma();
-        return {};
-    } catch (const RegistroAlterado &) {
-        g->desfaz();
-        return {ResultadoRegra::conflito(), PgIniciais};
-    }
+    return GravaComNumeracao<ResultadoRegraCom<PaginaPADF>>(conexao, [&](std::optional<DonoVez> &ocupadaPor)
+                                                               -> ResultadoRegraCom<PaginaPADF> {
+        // Reads what is committed, so that the numbering, locked after the set began, is
+        // locked as it stands then.
+        const auto leitura = GravacaoConjunta::Leitura::Confirmada;
+        std::unique_ptr<GravacaoConjunta> g =
+            conexao ? std::make_unique<GravacaoConjunta>(conexao, leitura) : std::make_unique<GravacaoConjunta>(leitura);
+        try {
+            db::DataSet *h = g->conjunto(FModuleSif->IBDSPADF);
+            if (std::optional<ResultadoRegraCom<PaginaPADF>> parada = abreCabecalhoInc(*g, h, numero, carregado, ocupadaPor))
+                return *parada;
+            preencheCabecalhoInc(h, d, numero, t);
+            g->grava(h);
+            g->confirma();
+            return {};
+        } catch (const RegistroAlterado &) {
+            g->desfaz();
+            return {ResultadoRegra::conflito(), PgIniciais};
+        }
+    });
 }
 
 // --- What the form shows, read for it ---------------------------------------------------------

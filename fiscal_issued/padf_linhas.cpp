@@ -51,11 +51,14 @@ ResultadoRegra conflitoLinha(GravacaoConjunta &g)
 
 // Locks the numbering for this set of writes (until it ends), which takes the number when
 // the form thinks the document new.  Why the set may not go on ("" when it may): the
-// numbering stayed busy, or another document took the number.
-QString reservaNumero(GravacaoConjunta &g, const QString &numero, bool documentoNovo)
+// numbering stayed busy (ocupadaPor: the station holding it, when one may end it), or
+// another document took the number.
+QString reservaNumero(GravacaoConjunta &g, const QString &numero, bool documentoNovo, std::optional<DonoVez> &ocupadaPor)
 {
-    if (QString recusa; !BloqueiaNumeracao(g, &recusa))
-        return recusa;
+    if (const ResultadoRegraCom<std::optional<DonoVez>> vez = BloqueiaNumeracao(g); !vez) {
+        ocupadaPor = vez.valor;
+        return vez.mensagem;
+    }
     if (!documentoNovo)
         return QString();
     db::DataSet *q = g.consulta({QStringLiteral("select count(*) as Qt from PADF"),
@@ -193,14 +196,15 @@ Linha LinhaDoRegistro(db::DataSet *ds)
     return l;
 }
 
-ResultadoRegra GravaItem(const QString &numero, const ItemDF &item, const LimiteLinhas &limite, bool documentoNovo,
-                         db::Conexao *conexao)
+// One try of GravaItem, in a set of writes of its own.
+static ResultadoRegra gravaItem(const QString &numero, const ItemDF &item, const LimiteLinhas &limite, bool documentoNovo,
+                                db::Conexao *conexao, std::optional<DonoVez> &ocupadaPor)
 {
     const int dec = Decimais();
     const QString n = numero.trimmed();
     std::unique_ptr<GravacaoConjunta> g = gravacaoLinhas(conexao);
     try {
-        if (const QString recusa = reservaNumero(*g, n, documentoNovo); !recusa.isEmpty())
+        if (const QString recusa = reservaNumero(*g, n, documentoNovo, ocupadaPor); !recusa.isEmpty())
             return recusaLinha(*g, recusa);
         db::DataSet *it = g->conjunto(FModuleSif->IBDSPADFItem);
         it->setSql(QStringList{QStringLiteral("select * from PADFItem"), QStringLiteral("where Flag <> 3"),
@@ -296,6 +300,14 @@ ResultadoRegra GravaItem(const QString &numero, const ItemDF &item, const Limite
     }
 }
 
+ResultadoRegra GravaItem(const QString &numero, const ItemDF &item, const LimiteLinhas &limite, bool documentoNovo,
+                         db::Conexao *conexao)
+{
+    return GravaComNumeracao<ResultadoRegra>(conexao, [&](std::optional<DonoVez> &ocupadaPor) {
+        return gravaItem(numero, item, limite, documentoNovo, conexao, ocupadaPor);
+    });
+}
+
 ResultadoRegra ExcluiItem(const QString &numero, const QString &codProd, const QString &codCor, const QString &codTipo,
                           db::Conexao *conexao)
 {
@@ -338,12 +350,14 @@ Fixo JuroDia(Fixo valor, Fixo jrMes, int dec)
     return valores::JuroDiario(valor, jrMes, dec);
 }
 
-ResultadoRegra GravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao)
+// One try of GravaDuplicata, in a set of writes of its own.
+static ResultadoRegra gravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao,
+                                     std::optional<DonoVez> &ocupadaPor)
 {
     const QString n = numero.trimmed();
     std::unique_ptr<GravacaoConjunta> g = gravacaoLinhas(conexao);
     try {
-        if (const QString recusa = reservaNumero(*g, n, documentoNovo); !recusa.isEmpty())
+        if (const QString recusa = reservaNumero(*g, n, documentoNovo, ocupadaPor); !recusa.isEmpty())
             return recusaLinha(*g, recusa);
         // the receivables of that code, locked, whichever document they belong to
         g->bloqueia({QStringLiteral("select Codigo from Rec where Flag <> 3"),
@@ -397,6 +411,13 @@ ResultadoRegra GravaDuplicata(const QString &numero, const DuplicataDF &d, bool 
     } catch (const RegistroAlterado &) {
         return conflitoLinha(*g);
     }
+}
+
+ResultadoRegra GravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao)
+{
+    return GravaComNumeracao<ResultadoRegra>(conexao, [&](std::optional<DonoVez> &ocupadaPor) {
+        return gravaDuplicata(numero, d, documentoNovo, conexao, ocupadaPor);
+    });
 }
 
 ResultadoRegra ExcluiDuplicata(const QString &numero, const QString &codigo, db::Conexao *conexao)

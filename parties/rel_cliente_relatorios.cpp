@@ -60,6 +60,22 @@ void RelClienteBase::linha(double topo, std::initializer_list<Par> pares)
     }
 }
 
+double RelClienteBase::endereco(double topo)
+{
+    linha(topo, {{"Ender", "Endereço", "ENDER", 0, 70, 300}, {"Comp", "Compl.", "COMP", 380, 40, 298}});
+    linha(topo + AlturaLinha, {{"Bairro", "Bairro", "BAIRRO", 0, 70, 200},
+                               {"Cidade", "Cidade", "CIDADE", 280, 40, 200},
+                               {"UF", "", "UF", 520, 0, 30},
+                               {"CEP", "CEP", "CEP", 560, 30, 100}});
+    return topo + 2 * AlturaLinha;
+}
+
+void RelClienteBase::observacaoEFecho(double topo)
+{
+    observacao(topo);
+    fechaDetalhe(topo + AlturaLinha + 4);
+}
+
 void RelClienteBase::observacao(double topo)
 {
     Rotulo *l = QRBndDetalhe->criaRotulo(QStringLiteral("QRLblObs"), QRectF(0, topo, 70, AlturaLinha),
@@ -89,13 +105,7 @@ TFRCJ::TFRCJ(QObject *dono) : RelClienteBase(dono, QStringLiteral("FRCJ"), QStri
               {"CNPJ", "CNPJ", "CNPJ", 380, 30, 120},
               {"CGF", "CGF", "CGF", 540, 30, 148}});
     y += AlturaLinha;
-    linha(y, {{"Ender", "Endereço", "ENDER", 0, 70, 300}, {"Comp", "Compl.", "COMP", 380, 40, 298}});
-    y += AlturaLinha;
-    linha(y, {{"Bairro", "Bairro", "BAIRRO", 0, 70, 200},
-              {"Cidade", "Cidade", "CIDADE", 280, 40, 200},
-              {"UF", "", "UF", 520, 0, 30},
-              {"CEP", "CEP", "CEP", 560, 30, 100}});
-    y += AlturaLinha;
+    y = endereco(y);
     linha(y, {{"Fone", "Fone", "FONE", 0, 70, 120},
               {"Fax", "Fax", "FAX", 200, 30, 120},
               {"Cel", "Celular", "CEL", 360, 50, 120}});
@@ -106,9 +116,7 @@ TFRCJ::TFRCJ(QObject *dono) : RelClienteBase(dono, QStringLiteral("FRCJ"), QStri
               {"Vend", "Vendedor", "VEND", 330, 50, LarguraVendedor}});
     y += AlturaLinha;
     linha(y, {{"Limite", "Limite de Crédito", "LIMITE", 0, 90, 120}});
-    y += AlturaLinha;
-    observacao(y);
-    fechaDetalhe(y + AlturaLinha + 4);
+    observacaoEFecho(y + AlturaLinha);
 }
 
 TFRCF::TFRCF(QObject *dono) : RelClienteBase(dono, QStringLiteral("FRCF"), QStringLiteral("Clientes Pessoa Física"))
@@ -119,13 +127,7 @@ TFRCF::TFRCF(QObject *dono) : RelClienteBase(dono, QStringLiteral("FRCF"), QStri
     linha(y, {{"EstCivil", "Est. Civil", "ESTCIVIL", 0, 70, 90},
               {"Conjuge", "Conjunge", "CONJUGE", 170, 50, 300}});
     y += AlturaLinha;
-    linha(y, {{"Ender", "Endereço", "ENDER", 0, 70, 300}, {"Comp", "Compl.", "COMP", 380, 40, 298}});
-    y += AlturaLinha;
-    linha(y, {{"Bairro", "Bairro", "BAIRRO", 0, 70, 200},
-              {"Cidade", "Cidade", "CIDADE", 280, 40, 200},
-              {"UF", "", "UF", 520, 0, 30},
-              {"CEP", "CEP", "CEP", 560, 30, 100}});
-    y += AlturaLinha;
+    y = endereco(y);
     linha(y, {{"Fone", "Fone", "FONE", 0, 70, 120},
               {"Fax", "Fax", "FAX", 200, 30, 120},
               {"Cel", "Cel.", "CEL", 360, 30, 120}});
@@ -141,9 +143,7 @@ TFRCF::TFRCF(QObject *dono) : RelClienteBase(dono, QStringLiteral("FRCF"), QStri
     linha(y, {{"CodVend", "Cód. Vendedor", "CODVEND", 0, 70, 50},
               {"Vend", "Vendedor", "VEND", 130, 50, 250},
               {"Limite", "Limite de Crédito", "LIMITE", 440, 90, 120}});
-    y += AlturaLinha;
-    observacao(y);
-    fechaDetalhe(y + AlturaLinha + 4);
+    observacaoEFecho(y + AlturaLinha);
     if (auto *nasc = componente<CampoBD>(QStringLiteral("QRDBTxtDtNasc")))
         nasc->defineFormato(QStringLiteral("dd/mm/yy"));
 }
@@ -154,13 +154,7 @@ TFRCliente::TFRCliente(QObject *dono)
     double y = 2;
     linha(y, {{"Codigo", "Código", "CODIGO", 0, 70, 60}, {"Nome", "Razão Social/Nome", "NOME", 140, 90, 400}});
     y += AlturaLinha;
-    linha(y, {{"Ender", "Endereço", "ENDER", 0, 70, 300}, {"Comp", "Compl.", "COMP", 380, 40, 298}});
-    y += AlturaLinha;
-    linha(y, {{"Bairro", "Bairro", "BAIRRO", 0, 70, 200},
-              {"Cidade", "Cidade", "CIDADE", 280, 40, 200},
-              {"UF", "", "UF", 520, 0, 30},
-              {"CEP", "CEP", "CEP", 560, 30, 100}});
-    y += AlturaLinha;
+    y = endereco(y);
     linha(y, {{"Fone", "Fone", "FONE", 0, 70, 120},
               {"Fax", "Fax", "FAX", 200, 30, 120},
               {"Cel", "Cel.", "CEL", 360, 30, 120},
@@ -176,9 +170,7 @@ TFRCliente::TFRCliente(QObject *dono)
               {"Vend", "Vendedor", "VEND", 330, 50, LarguraVendedor}});
     y += AlturaLinha;
     linha(y, {{"Limite", "Limite de Crédito", "LIMITE", 0, 90, 120}});
-    y += AlturaLinha;
-    observacao(y);
-    fechaDetalhe(y + AlturaLinha + 4);
+    observacaoEFecho(y + AlturaLinha);
 }
 
 } // namespace vx

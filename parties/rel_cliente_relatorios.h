@@ -42,6 +42,11 @@ protected:
     void observacao(double topo);
     // The line that closes each client's band.
     void fechaDetalhe(double altura);
+    // The address lines (street and complement; district, city, state and postal code)
+    // at the given top; gives the top of the line after them.
+    double endereco(double topo);
+    // The observation at the given top, then the line that closes the band below it.
+    void observacaoEFecho(double topo);
 };
 
 class TFRCJ : public RelClienteBase

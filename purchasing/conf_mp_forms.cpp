@@ -11,6 +11,7 @@
 #include "core/relogio.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
+#include "purchasing/itens_mp_form.h"
 #include "purchasing/pedido_mp_impressao.h"
 #include "catalogue/tfmpcorloc.h"
 #include "catalogue/tfmptipoloc.h"
@@ -183,7 +184,7 @@ void TFMPConfT::ImprimeConfirmacao(const QString &codPed, int codFornec)
 // ---------------------------------------------------------------------------------------
 // Partial confirmation
 
-TFMPConfP::TFMPConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPConfP)
+TFMPConfP::TFMPConfP(QWidget *pai) : FormItensMP(pai), ui(new Ui::TFMPConfP)
 {
     ui->setupUi(this);
     defineTabelas({QStringLiteral("MPPEDC"), QStringLiteral("MPPEDITEMC")});
@@ -200,18 +201,7 @@ TFMPConfP::TFMPConfP(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPConfP)
     regraSaida(ui->EdCodFornec, [this] { return EdCodFornecExit(); });
     regraSaida(ui->EdCodPedido, [this] { return EdCodPedidoExit(); });
     regraSaida(ui->EdCodConf, [this] { return EdCodConfExit(); });
-    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
-    regraSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
-    regraSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
-    regraSaida(ui->IEdQt, [this] { return REdVrUnitExit(ui->IEdQt); });
-    regraSaida(ui->REdVrUnit, [this] { return REdVrUnitExit(ui->REdVrUnit); });
-    for (int i = 0; i < QtSlots; ++i) {
-        QLineEdit *e = slot(i);
-        regraSaida(e, [this, e] { return EdQtExit(e); });
-        connect(e, &QLineEdit::textChanged, this, [this] { ui->BtnAcresc->setEnabled(true); });
-    }
-    for (QLineEdit *e : {ui->IEdQt, ui->REdVrUnit, ui->REdVrliq})
-        connect(e, &QLineEdit::textChanged, this, [this] { ui->BtnAcresc->setEnabled(true); });
+    LigaCamposDoItem(this, {ui->IEdQt, ui->REdVrUnit, ui->REdVrliq});
     connect(qApp, &QApplication::focusChanged, this, &TFMPConfP::focoMudou);
 }
 
@@ -220,25 +210,9 @@ TFMPConfP::~TFMPConfP()
     delete ui;
 }
 
-QLineEdit *TFMPConfP::slot(int i) const
-{
-    return SlotQt(this, i);
-}
-
-void TFMPConfP::showEvent(QShowEvent *e)
-{
-    FormBase::showEvent(e);
-    if (!mostrado_) {
-        mostrado_ = true;
-        FormShow();
-    }
-}
-
 void TFMPConfP::focoMudou(QWidget *antigo, QWidget *novo)
 {
-    if (!isVisible() || !novo || novo->window() != this || QApplication::focusWidget() != novo)
-        return;
-    if (novo == ui->BtnAbandonar || novo == ui->BtnListar || novo == ui->BtnNovo)
+    if (!FocoParaOItem(this, novo))
         return;
     if (novo == ui->EdCodConf && antigo != novo && !EdCodConfEnter())
         return;
@@ -256,17 +230,7 @@ void TFMPConfP::focoMudou(QWidget *antigo, QWidget *novo)
 void TFMPConfP::FormShow()
 {
     GaranteFMPPedLoc(this);
-    nomes_ = LeTamanhos();
-    ui->LblQtTotal->setText(ComGrade ? QStringLiteral("Qt. Total da Grade") : QStringLiteral("Valor Total Bruto"));
-    ui->LblTLiqGr->setText(ComGrade ? QStringLiteral("Total Líquido da Grade") : QStringLiteral("Valor Total Líquido"));
-    ui->PnlGrade->setVisible(ComGrade);
-    ui->LblQt->setVisible(!ComGrade);
-    ui->IEdQt->setVisible(!ComGrade);
-    for (int i = 0; i < QtSlots; ++i) {
-        slot(i)->setVisible(ComGrade && nomes_.usado(i));
-        findChild<QLabel *>(QStringLiteral("LblITam%1").arg(i + 1))->setText(nomes_.serie1.value(i));
-        findChild<QLabel *>(QStringLiteral("LblATam%1").arg(i + 1))->setText(nomes_.serie2.value(i));
-    }
+    nomes_ = MostraPainelDoItem(this, ComGrade);
     LimpaCampos();
 }
 

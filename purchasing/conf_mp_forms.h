@@ -5,6 +5,7 @@
 // open).  The writes are those of purchasing/conf_mp_regras.h, one transaction each.
 
 #include "core/ui/formbase.h"
+#include "purchasing/itens_mp_form.h"
 #include "purchasing/conf_mp_regras.h"
 #include "purchasing/pedido_mp_comum.h"
 
@@ -43,7 +44,7 @@ private:
     bool emConfirmacao_ = false;
 };
 
-class TFMPConfP : public FormBase {
+class TFMPConfP : public FormItensMP {
     Q_OBJECT
 public:
     explicit TFMPConfP(QWidget *pai = nullptr);
@@ -52,7 +53,7 @@ public:
     bool ComGrade = false;
     Ui::TFMPConfP *ui;
 
-    void FormShow();
+    void FormShow() override;
     void LimpaCampos();
     void LimpaItem();
     bool EdCodFornecExit();
@@ -73,11 +74,7 @@ public:
     void ListaItens();
     void TotalizaPedido();
 
-    QLineEdit *slot(int i) const;   // 0-based
     const std::vector<pedidomp::LinhaItem> &itensConfirmacao() const { return itensConf_; }
-
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     void focoMudou(QWidget *antigo, QWidget *novo);
@@ -90,7 +87,6 @@ private:
     std::vector<pedidomp::LinhaItem> itensConf_;
     pedidomp::NomesTamanho nomes_;
     bool confNova_ = false;
-    bool mostrado_ = false;
 };
 
 } // namespace vx

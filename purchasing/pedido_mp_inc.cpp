@@ -13,6 +13,7 @@
 #include "core/relogio.h"
 #include "core/ui/modal.h"
 #include "core/usecundaria.h"
+#include "purchasing/itens_mp_form.h"
 #include "purchasing/pedido_mp_impressao.h"
 #include "catalogue/regras_estoque.h"
 #include "catalogue/tfmpcorloc.h"
@@ -51,7 +52,7 @@ QString nomeMP(bool cor, const QString &codigo)
 
 } // namespace
 
-TFMPPedInc::TFMPPedInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPPedInc)
+TFMPPedInc::TFMPPedInc(QWidget *pai) : FormItensMP(pai), ui(new Ui::TFMPPedInc)
 {
     ui->setupUi(this);
     defineTabelas({QStringLiteral("MPPED"), QStringLiteral("MPPEDITEM")});
@@ -72,18 +73,7 @@ TFMPPedInc::TFMPPedInc(QWidget *pai) : FormBase(pai), ui(new Ui::TFMPPedInc)
     regraSaida(ui->MEdDtPedido, [this] { return MEdDtPedidoExit(); });
     regraSaida(ui->REdDesc1, [this] { return REdDescExit(ui->REdDesc1); });
     regraSaida(ui->REdDesc2, [this] { return REdDescExit(ui->REdDesc2); });
-    regraSaida(ui->EdCodProd, [this] { return EdCodProdExit(); });
-    regraSaida(ui->EdCodCor, [this] { return EdCodCorExit(); });
-    regraSaida(ui->EdCodTipo, [this] { return EdCodTipoExit(); });
-    regraSaida(ui->IEdQt, [this] { return REdVrUnitExit(ui->IEdQt); });
-    regraSaida(ui->REdVrUnit, [this] { return REdVrUnitExit(ui->REdVrUnit); });
-    for (int i = 0; i < QtSlots; ++i) {
-        QLineEdit *e = slot(i);
-        regraSaida(e, [this, e] { return EdQtExit(e); });
-        connect(e, &QLineEdit::textChanged, this, [this] { ui->BtnAcresc->setEnabled(true); });
-    }
-    for (QLineEdit *e : {ui->IEdQt, ui->REdVrliq})
-        connect(e, &QLineEdit::textChanged, this, [this] { ui->BtnAcresc->setEnabled(true); });
+    LigaCamposDoItem(this, {ui->IEdQt, ui->REdVrliq});
     connect(qApp, &QApplication::focusChanged, this, &TFMPPedInc::focoMudou);
 }
 
@@ -92,25 +82,9 @@ TFMPPedInc::~TFMPPedInc()
     delete ui;
 }
 
-QLineEdit *TFMPPedInc::slot(int i) const
-{
-    return SlotQt(this, i);
-}
-
-void TFMPPedInc::showEvent(QShowEvent *e)
-{
-    FormBase::showEvent(e);
-    if (!mostrado_) {
-        mostrado_ = true;
-        FormShow();
-    }
-}
-
 void TFMPPedInc::focoMudou(QWidget *antigo, QWidget *novo)
 {
-    if (!isVisible() || !novo || novo->window() != this || QApplication::focusWidget() != novo)
-        return;
-    if (novo == ui->BtnAbandonar || novo == ui->BtnListar || novo == ui->BtnNovo)
+    if (!FocoParaOItem(this, novo))
         return;
     if (DentroDe(novo, ui->GrpBoxProduto) && !DentroDe(antigo, ui->GrpBoxProduto) && !GrpBoxProdutoEnter())
         return;
@@ -146,17 +120,7 @@ void TFMPPedInc::FormShow()
     mp->ComGrade = ComGrade;
     mp->TodasGrades = false;
     mp->PermiteIncluir = true;
-    nomes_ = LeTamanhos();
-    ui->LblQtTotal->setText(ComGrade ? QStringLiteral("Qt. Total da Grade") : QStringLiteral("Valor Total Bruto"));
-    ui->LblTLiqGr->setText(ComGrade ? QStringLiteral("Total Líquido da Grade") : QStringLiteral("Valor Total Líquido"));
-    ui->PnlGrade->setVisible(ComGrade);
-    ui->LblQt->setVisible(!ComGrade);
-    ui->IEdQt->setVisible(!ComGrade);
-    for (int i = 0; i < QtSlots; ++i) {
-        slot(i)->setVisible(ComGrade && nomes_.usado(i));
-        findChild<QLabel *>(QStringLiteral("LblITam%1").arg(i + 1))->setText(nomes_.serie1.value(i));
-        findChild<QLabel *>(QStringLiteral("LblATam%1").arg(i + 1))->setText(nomes_.serie2.value(i));
-    }
+    nomes_ = MostraPainelDoItem(this, ComGrade);
     PreencheGrade(ui->DBGrdItem, {}, ComGrade, nomes_);
     LimpaCampos();
 }

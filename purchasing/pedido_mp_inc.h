@@ -7,6 +7,7 @@
 
 #include "core/db/fixo.h"
 #include "core/ui/formbase.h"
+#include "purchasing/itens_mp_form.h"
 #include "purchasing/pedido_mp_comum.h"
 
 #include <functional>
@@ -23,7 +24,7 @@ namespace vx {
 
 class ListaGradual;
 
-class TFMPPedInc : public FormBase {
+class TFMPPedInc : public FormItensMP {
     Q_OBJECT
 public:
     explicit TFMPPedInc(QWidget *pai = nullptr);
@@ -33,7 +34,7 @@ public:
     Ui::TFMPPedInc *ui;
 
     // Handlers (public: the tests drive them as the focus events do).
-    void FormShow();
+    void FormShow() override;
     void LimpaCampos();
     void LimpaItem();
     bool EdCodFornecExit();
@@ -56,10 +57,6 @@ public:
     void TotalizaPedido();
 
     const std::vector<pedidomp::LinhaItem> &itens() const { return itens_; }
-    QLineEdit *slot(int i) const;   // 0-based
-
-protected:
-    void showEvent(QShowEvent *e) override;
 
 private:
     void focoMudou(QWidget *antigo, QWidget *novo);
@@ -71,7 +68,6 @@ private:
     int codFornec() const;
     pedidomp::NomesTamanho nomes_;
     std::vector<pedidomp::LinhaItem> itens_;
-    bool mostrado_ = false;
     // The item (chaveItem) for which the unit price's step last ran.
     QString precoDoItem_;
 };

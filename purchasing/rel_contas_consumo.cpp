@@ -242,51 +242,13 @@ TFRTransp2::TFRTransp2(QObject *dono) : TFRContasAnalitico(Conta::Transporte, do
 // ---------------------------------------------------------------------------------------
 // Dialogs
 
-TFRelContas::TFRelContas(Conta c, QWidget *pai) : FormBase(pai), conta_(c) {}
+TFRelContas::TFRelContas(Conta c, QWidget *pai) : TFRelPeriodoCfop(pai), conta_(c) {}
 
 TFRelContas::~TFRelContas() = default;
 
 void TFRelContas::inicia()
 {
-    MEdInicial = findChild<QLineEdit *>(QStringLiteral("MEdInicial"));
-    MEdFinal = findChild<QLineEdit *>(QStringLiteral("MEdFinal"));
-    MEdCFOP = findChild<QLineEdit *>(QStringLiteral("MEdCFOP"));
-    RGrpTipo0 = findChild<QRadioButton *>(QStringLiteral("RGrpTipo0"));
-    RGrpTipo1 = findChild<QRadioButton *>(QStringLiteral("RGrpTipo1"));
-    Gauge1 = findChild<QProgressBar *>(QStringLiteral("Gauge1"));
-    BtnRelatorio = findChild<QPushButton *>(QStringLiteral("BtnRelatorio"));
-    BtnAband = findChild<QPushButton *>(QStringLiteral("BtnAband"));
-    defineBotaoAbandonar(BtnAband);
-    regraSaida(MEdInicial, [this] { return MEdInicialExit(MEdInicial); });
-    regraSaida(MEdFinal, [this] { return MEdInicialExit(MEdFinal); });
-    acaoSaida(MEdCFOP, [this] { return MEdCFOPExit(); });
-    connect(BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
-    connect(BtnAband, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-}
-
-void TFRelContas::showEvent(QShowEvent *e)
-{
-    FormBase::showEvent(e);
-    FormShow();
-}
-
-void TFRelContas::FormShow()
-{
-    Gauge1->setValue(0);
-    relcompras::DatasDeHoje(MEdInicial, MEdFinal);
-    RGrpTipo0->setChecked(true);
-    MEdInicial->setFocus();
-}
-
-bool TFRelContas::MEdInicialExit(QLineEdit *campo)
-{
-    // Both dates are required: an empty one reads as an invalid date.
-    return !DataFutura(campo->text(), true);
-}
-
-bool TFRelContas::MEdCFOPExit()
-{
-    return relcompras::ConfereCfop(this, MEdCFOP);
+    BtnAband = iniciaPeriodoCfop(QStringLiteral("BtnAband"));
 }
 
 void TFRelContas::BtnRelatorioClick()

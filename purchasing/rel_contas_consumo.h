@@ -10,6 +10,7 @@
 
 #include "core/db/fixo.h"
 #include "core/ui/formbase.h"
+#include "purchasing/rel_periodo_cfop.h"
 #include "purchasing/contas_consumo_regras.h"
 #include "reporting/base/TFRPadraoRel.h"
 
@@ -103,25 +104,18 @@ public:
 };
 
 // The dialogs.
-class TFRelContas : public FormBase {
+class TFRelContas : public TFRelPeriodoCfop {
     Q_OBJECT
 public:
     ~TFRelContas() override;
 
-    QLineEdit *MEdInicial = nullptr, *MEdFinal = nullptr, *MEdCFOP = nullptr;
-    QRadioButton *RGrpTipo0 = nullptr, *RGrpTipo1 = nullptr;
-    QProgressBar *Gauge1 = nullptr;
-    QPushButton *BtnRelatorio = nullptr, *BtnAband = nullptr;
+    QPushButton *BtnAband = nullptr;
 
-    void FormShow();
-    bool MEdInicialExit(QLineEdit *campo);
-    bool MEdCFOPExit();
-    void BtnRelatorioClick();
+    void BtnRelatorioClick() override;
 
 protected:
     TFRelContas(contas::Conta c, QWidget *pai);
     void inicia();
-    void showEvent(QShowEvent *e) override;
 
 private:
     contas::Conta conta_;

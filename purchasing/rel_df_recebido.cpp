@@ -389,56 +389,18 @@ TFRMDDFFornec2::TFRMDDFFornec2(QObject *dono)
 // ---------------------------------------------------------------------------------------
 // Period dialogs
 
-TFRelDFRecebido::TFRelDFRecebido(Tipo tipo, QWidget *pai) : FormBase(pai), tipo_(tipo) {}
+TFRelDFRecebido::TFRelDFRecebido(Tipo tipo, QWidget *pai) : TFRelPeriodoCfop(pai), tipo_(tipo) {}
 
 TFRelDFRecebido::~TFRelDFRecebido() = default;
 
 void TFRelDFRecebido::inicia()
 {
-    MEdInicial = findChild<QLineEdit *>(QStringLiteral("MEdInicial"));
-    MEdFinal = findChild<QLineEdit *>(QStringLiteral("MEdFinal"));
-    MEdCFOP = findChild<QLineEdit *>(QStringLiteral("MEdCFOP"));
     EdCidade = findChild<QLineEdit *>(QStringLiteral("EdCidade"));
     CBoxUF = findChild<QComboBox *>(QStringLiteral("CBoxUF"));
-    RGrpTipo0 = findChild<QRadioButton *>(QStringLiteral("RGrpTipo0"));
-    RGrpTipo1 = findChild<QRadioButton *>(QStringLiteral("RGrpTipo1"));
     RGrpTipo2 = findChild<QRadioButton *>(QStringLiteral("RGrpTipo2"));
-    Gauge1 = findChild<QProgressBar *>(QStringLiteral("Gauge1"));
-    BtnRelatorio = findChild<QPushButton *>(QStringLiteral("BtnRelatorio"));
-    BtnAbandonar = findChild<QPushButton *>(QStringLiteral("BtnAbandonar"));
     if (EdCidade)
         relcompras::MaiusculasAoDigitar(EdCidade);
-    defineBotaoAbandonar(BtnAbandonar);
-    regraSaida(MEdInicial, [this] { return MEdInicialExit(MEdInicial); });
-    regraSaida(MEdFinal, [this] { return MEdInicialExit(MEdFinal); });
-    acaoSaida(MEdCFOP, [this] { return MEdCFOPExit(); });
-    connect(BtnRelatorio, &QPushButton::clicked, this, [this] { BtnRelatorioClick(); });
-    connect(BtnAbandonar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-}
-
-void TFRelDFRecebido::showEvent(QShowEvent *e)
-{
-    FormBase::showEvent(e);
-    FormShow();
-}
-
-void TFRelDFRecebido::FormShow()
-{
-    Gauge1->setValue(0);
-    relcompras::DatasDeHoje(MEdInicial, MEdFinal);
-    RGrpTipo0->setChecked(true);
-    MEdInicial->setFocus();
-}
-
-bool TFRelDFRecebido::MEdInicialExit(QLineEdit *campo)
-{
-    // Both dates are required here: an empty one reads as an invalid date.
-    return !DataFutura(campo->text(), true);
-}
-
-bool TFRelDFRecebido::MEdCFOPExit()
-{
-    return relcompras::ConfereCfop(this, MEdCFOP);
+    BtnAbandonar = iniciaPeriodoCfop(QStringLiteral("BtnAbandonar"));
 }
 
 void TFRelDFRecebido::BtnRelatorioClick()

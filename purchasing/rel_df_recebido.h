@@ -11,6 +11,7 @@
 
 #include "core/db/fixo.h"
 #include "core/ui/formbase.h"
+#include "purchasing/rel_periodo_cfop.h"
 #include "purchasing/df_recebido_regras.h"
 #include "reporting/base/TFRPadraoRel.h"
 
@@ -122,27 +123,22 @@ public:
 };
 
 // The period dialogs.
-class TFRelDFRecebido : public FormBase {
+class TFRelDFRecebido : public TFRelPeriodoCfop {
     Q_OBJECT
 public:
     ~TFRelDFRecebido() override;
 
-    QLineEdit *MEdInicial = nullptr, *MEdFinal = nullptr, *MEdCFOP = nullptr, *EdCidade = nullptr;
+    QLineEdit *EdCidade = nullptr;
     QComboBox *CBoxUF = nullptr;
-    QRadioButton *RGrpTipo0 = nullptr, *RGrpTipo1 = nullptr, *RGrpTipo2 = nullptr;
-    QProgressBar *Gauge1 = nullptr;
-    QPushButton *BtnRelatorio = nullptr, *BtnAbandonar = nullptr;
+    QRadioButton *RGrpTipo2 = nullptr;
+    QPushButton *BtnAbandonar = nullptr;
 
-    void FormShow();
-    bool MEdInicialExit(QLineEdit *campo);
-    bool MEdCFOPExit();
-    void BtnRelatorioClick();
+    void BtnRelatorioClick() override;
     void done(int resultado) override;
 
 protected:
     TFRelDFRecebido(recebido::Tipo tipo, QWidget *pai);
     void inicia();
-    void showEvent(QShowEvent *e) override;
 
 private:
     recebido::Tipo tipo_;

@@ -133,19 +133,25 @@ Fixo somaSerie(db::Conjunto &t, int serie)
 
 } // namespace
 
+void AdicionaCamposDoItem(db::TabelaMemoria &t)
+{
+    using db::TipoCampo;
+    t.adicionaCampo(QStringLiteral("CodPed"), TipoCampo::Texto, 7);
+    t.adicionaCampo(QStringLiteral("CodProd"), TipoCampo::Texto, 15);
+    t.adicionaCampo(QStringLiteral("Prod"), TipoCampo::Texto, 40);
+    t.adicionaCampo(QStringLiteral("Grade"), TipoCampo::Texto, 6);
+    t.adicionaCampo(QStringLiteral("CodCor"), TipoCampo::Texto, 3);
+    t.adicionaCampo(QStringLiteral("Cor"), TipoCampo::Texto, 15);
+    t.adicionaCampo(QStringLiteral("CodTipo"), TipoCampo::Texto, 3);
+    t.adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Texto, 15);
+}
+
 db::TabelaMemoria *CriaTabelaItensPedido(QObject *pai)
 {
     using db::TipoCampo;
     auto *t = new db::TabelaMemoria(QStringLiteral("CDSPAPedItem"), pai);
     t->adicionaCampo(QStringLiteral("Codigo"), TipoCampo::Inteiro);
-    t->adicionaCampo(QStringLiteral("CodPed"), TipoCampo::Texto, 7);
-    t->adicionaCampo(QStringLiteral("CodProd"), TipoCampo::Texto, 15);
-    t->adicionaCampo(QStringLiteral("Prod"), TipoCampo::Texto, 40);
-    t->adicionaCampo(QStringLiteral("Grade"), TipoCampo::Texto, 6);
-    t->adicionaCampo(QStringLiteral("CodCor"), TipoCampo::Texto, 3);
-    t->adicionaCampo(QStringLiteral("Cor"), TipoCampo::Texto, 15);
-    t->adicionaCampo(QStringLiteral("CodTipo"), TipoCampo::Texto, 3);
-    t->adicionaCampo(QStringLiteral("Tipo"), TipoCampo::Texto, 15);
+    AdicionaCamposDoItem(*t);
     for (int n = 1; n <= 30; ++n)
         t->adicionaCampo(qt(n), TipoCampo::Fixo);
     t->adicionaCampo(QStringLiteral("Unid"), TipoCampo::Texto, 6);

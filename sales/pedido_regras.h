@@ -56,6 +56,9 @@ ResultadoRegra ValidaMultiploGrade(Fixo GradePadrao, Fixo Quant);
 // ---------------------------------------------------------------------------------------
 // The in-memory order item table
 
+// The fields that place an item (order, product, grid, colour and type, codes and names),
+// in the order the order items' and the confirmation items' tables hold them.
+void AdicionaCamposDoItem(db::TabelaMemoria &t);
 // Makes the table with its fields, indexes (idxCodProd active) and calculated fields
 // (CalculaItemMemoria), open and empty.
 db::TabelaMemoria *CriaTabelaItensPedido(QObject *pai = nullptr);

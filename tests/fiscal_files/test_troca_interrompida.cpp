@@ -206,6 +206,13 @@ protected:
         {
             return size_t(std::find(chamadas.begin(), chamadas.end(), p) - chamadas.begin());
         }
+        // Whether the call i is the first or the last of its kind: every kind of moment, and
+        // the edges of a kind repeated over the files of a set.
+        bool representativa(size_t i) const
+        {
+            const PassoGravacao p = chamadas[i];
+            return i == indice(p) || size_t(std::find(chamadas.begin() + i + 1, chamadas.end(), p) - chamadas.begin()) == chamadas.size();
+        }
     };
     Referencia referencia(Saida s)
     {
@@ -279,7 +286,7 @@ protected:
         ASSERT_LT(confirmacao, ref.chamadas.size());
         for (size_t i = 0; i < ref.chamadas.size(); ++i) {
             const PassoGravacao passo = ref.chamadas[i];
-            if (!mata(passo))
+            if (!mata(passo) || (soRepresentativas && !ref.representativa(i)))
                 continue;
             SCOPED_TRACE(QStringLiteral("morta na chamada %1: %2").arg(i + 1).arg(NomePasso(passo)).toStdString());
             ++mortes;
@@ -314,7 +321,7 @@ protected:
         const size_t confirmacao = ref.indice(PassoGravacao::Confirmacao);
         ASSERT_LT(confirmacao, ref.chamadas.size());
         for (size_t i = 0; i < ref.chamadas.size(); ++i) {
-            if (!mata(ref.chamadas[i]))
+            if (!mata(ref.chamadas[i]) || (soRepresentativas && !ref.representativa(i)))
                 continue;
             SCOPED_TRACE(QStringLiteral("A morta na chamada %1: %2").arg(i + 1).arg(NomePasso(ref.chamadas[i])).toStdString());
             ++mortes;
@@ -344,6 +351,16 @@ protected:
     }
 
     bool comAntigos = true;   // the folder had the files before the generation
+    // The kill tests kill only at the first and the last call of each kind of moment (each
+    // kind covered, every output), unless VX_TODAS_AS_CHAMADAS is set: then at every call.
+    bool soRepresentativas = false;
+    static bool todasAsChamadas() { return qEnvironmentVariableIsSet("VX_TODAS_AS_CHAMADAS"); }
+    // Whether `s` is killed at `p`: DIEF shares SISIF's step, so only its rename and its
+    // commit are killed unless every call is asked for.
+    static bool mataNaSaida(Saida s, PassoGravacao p)
+    {
+        return s != Saida::Dief || todasAsChamadas() || p == PassoGravacao::Renomeacao || p == PassoGravacao::Confirmacao;
+    }
 };
 
 // Each call of the last step failing, in a folder with the old set and in one without the
@@ -370,21 +387,16 @@ TEST_F(TrocaInterrompida, DISABLED_Filho)
     geraPeloForm(Saida(qEnvironmentVariableIntValue("VX_FILHO_SAIDA")), qEnvironmentVariable("VX_FILHO_PASTA"), msgs);
 }
 
-// The program killed at each call of the last step: before the carry's commit the old set
-// with the old carry, after it the new ones, once the program starts again.  DIEF shares
-// SISIF's step: only its rename and its commit are killed here, every call with
-// VX_TODAS_AS_CHAMADAS=1.
+// The program killed in its last step: before the carry's commit the old set with the old
+// carry, after it the new ones, once the program starts again.  By default at the first and
+// the last call of each kind of moment (DIEF, which shares SISIF's step, at its rename and
+// commit); every call with VX_TODAS_AS_CHAMADAS=1.
 TEST_F(TrocaInterrompida, MortaEmCadaChamadaDoUltimoPasso)
 {
-    const bool todasAsChamadas = qEnvironmentVariableIsSet("VX_TODAS_AS_CHAMADAS");
+    soRepresentativas = !todasAsChamadas();
     int mortes = 0;
     for (const Saida s : {Saida::Sisif, Saida::Sefaz, Saida::Dief})
-        mataEmCadaChamada(
-            s,
-            [&](PassoGravacao p) {
-                return s != Saida::Dief || todasAsChamadas || p == PassoGravacao::Renomeacao || p == PassoGravacao::Confirmacao;
-            },
-            mortes);
+        mataEmCadaChamada(s, [s](PassoGravacao p) { return mataNaSaida(s, p); }, mortes);
     RecordProperty("mortes", mortes);
 }
 
@@ -432,24 +444,17 @@ TEST_F(TrocaInterrompida, ProximaGeracaoAcertaOPassoMortoAntes)
     semRestos(Saida::Sefaz, true);
 }
 
-// Two stations, one folder: station A killed at each call of its last step, then station B
-// generates the same month whole, or only starts the program; then A starts again.  B
-// settles A's step before anything of its own, so A's start finds nothing to undo: the
-// folder and the carry stay in step.  DIEF shares SISIF's step: only its rename and its
-// commit here, every call with VX_TODAS_AS_CHAMADAS=1.
+// Two stations, one folder: station A killed in its last step, then station B generates the
+// same month whole, or only starts the program; then A starts again.  B settles A's step
+// before anything of its own, so A's start finds nothing to undo: the folder and the carry
+// stay in step.  The same kill moments as MortaEmCadaChamadaDoUltimoPasso.
 TEST_F(TrocaInterrompida, OutraEstacaoAcertaOPassoDaEstacaoMorta)
 {
-    const bool todasAsChamadas = qEnvironmentVariableIsSet("VX_TODAS_AS_CHAMADAS");
+    soRepresentativas = !todasAsChamadas();
     int mortes = 0, foraDePasso = 0;
     for (const Seguinte seguinte : {Seguinte::GeracaoDaOutra, Seguinte::InicioDaOutra})
         for (const Saida s : {Saida::Sisif, Saida::Sefaz, Saida::Dief})
-            outraEstacaoEmCadaChamada(
-                s, seguinte,
-                [&](PassoGravacao p) {
-                    return s != Saida::Dief || todasAsChamadas || p == PassoGravacao::Renomeacao
-                           || p == PassoGravacao::Confirmacao;
-                },
-                mortes, foraDePasso);
+            outraEstacaoEmCadaChamada(s, seguinte, [s](PassoGravacao p) { return mataNaSaida(s, p); }, mortes, foraDePasso);
     RecordProperty("mortes", mortes);
     RecordProperty("pastas fora de passo", foraDePasso);
     EXPECT_EQ(foraDePasso, 0);

@@ -319,7 +319,7 @@ TEST_F(DFNumeracao, EstacoesTomamANumeracaoNaOrdemEmQuePediram)
         for (int k = 0; k < 2; ++k) {
             estacoes.emplace_back([&, k] {
                 db::GravacaoConjunta g(conexoes[size_t(ordem[k])].get(), db::GravacaoConjunta::Leitura::Confirmada);
-                const bool tomou = df::BloqueiaNumeracao(g);
+                const bool tomou = df::BloqueiaNumeracao(g).feito();
                 {
                     std::lock_guard<std::mutex> l(m);
                     tomaram.push_back(tomou ? k : -1);

@@ -16,6 +16,7 @@
 #include "core/usecundaria_dados.h"
 #include "fiscal_issued/nfe_troca.h"
 #include "fiscal_issued/padf_inc.h"
+#include "fiscal_issued/padf_linhas.h"
 #include "fiscal_issued/registro_fiscal_emitido.h"
 #include "support/servidor_caido.h"
 
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -223,6 +225,66 @@ TEST_F(EstacaoSilenciosa, NumeracaoPresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
             presa->desfaz();
         }
         presa.reset();
+        executa("delete from PADF");
+    }
+}
+
+// The question comes once the save has ended its transaction, for each save that takes the
+// numbering: while the user reads it, BALCAO holds nothing (its place in the numbering's
+// queue, the rows it wrote), and once CAIXA-2 is ended the save runs again whole and takes
+// the number.
+TEST_F(EstacaoSilenciosa, PerguntaDeEncerrarVemComASalvaTerminada)
+{
+    ServidorTeste &servidor = ServidorTeste::instancia();
+    db::Conexao monitor;
+    monitor.conecta(m_endereco, servidor.usuario(), servidor.senha());
+    db::Conexao *balcao = FModule->conexao();
+    const qint64 idBalcao = balcao->valor("select current_connection from rdb$database").toLongLong();
+    const QString abertasDesde = QStringLiteral(
+        "select count(*) from MON$TRANSACTIONS where MON$ATTACHMENT_ID = ? and MON$READ_ONLY = 0 and MON$TRANSACTION_ID > ?");
+    struct Salva {
+        const char *nome;
+        std::function<ResultadoRegra()> grava;
+    };
+    const Salva salvas[] = {
+        {"cabeçalho",
+         [] {
+             df::DadosPADFInc d;
+             d.numero = QStringLiteral("000001");
+             d.operacao = QStringLiteral("08 - DF cancelados");
+             d.dtEmissao = QDate(2024, 3, 1);
+             return ResultadoRegra(df::GravaPADFInc(d, false, {}, {}));
+         }},
+        {"duplicata",
+         [] {
+             df::DuplicataDF dup;
+             dup.codigo = QStringLiteral("A1");
+             dup.emissao = QDate(2024, 3, 1);
+             dup.valor = Fixo(60);
+             dup.vencimento = QDate(2024, 4, 1);
+             return df::GravaDuplicata(QStringLiteral("000001"), dup, true);
+         }},
+    };
+    for (const Salva &salva : salvas) {
+        SCOPED_TRACE(salva.nome);
+        caixa2ParaGravando();
+        balcaoComo({"", true, {BotaoMsg::Sim}, true}, VezNumeracao);
+        const qint64 antes =
+            monitor.valor("select coalesce(max(MON$TRANSACTION_ID), 0) from MON$TRANSACTIONS").toLongLong();
+        int perguntas = 0, abertas = -1;
+        df::DefineEncerramentoNaNumeracao([&](db::Conexao *c, const DonoVez &d) {
+            ++perguntas;
+            abertas = monitor.valor(abertasDesde, {idBalcao, antes}).toInt();
+            return OfereceEncerrarDono(c, d, QStringLiteral("a numeração dos documentos fiscais"));
+        });
+        const ResultadoRegra r = Mostrado(salva.grava());
+        EXPECT_EQ(perguntas, 1);
+        EXPECT_EQ(abertas, 0) << "a pergunta veio com a transação da gravação aberta";
+        EXPECT_TRUE(r.feito()) << r.mensagem.toStdString();
+        EXPECT_FALSE(caixa2Conectada());
+        presa.reset();
+        ASSERT_NO_THROW(silenciosa.reconecta());
+        executa("delete from Rec");
         executa("delete from PADF");
     }
 }
