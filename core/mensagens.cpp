@@ -51,14 +51,20 @@ CorpoMensagem MontaCorpoMensagem(const QString &texto)
             temComando = true;
     if (!temComando)
         return {corpo, false};
-    QStringList html;
-    for (const QString &l : linhas) {
-        if (l.startsWith(recuo) && !l.trimmed().isEmpty())
-            html << QStringLiteral("<span style=\"white-space:pre\">") + l.toHtmlEscaped() + QStringLiteral("</span>");
-        else
-            html << l.toHtmlEscaped();
+    // A command is a block of its own whose line is never broken (a "white-space:pre" span
+    // inside a paragraph still breaks, after each "/" of a path); the other lines as they are.
+    const auto comando = [&](int i) { return i < linhas.size() && linhas.at(i).startsWith(recuo) && !linhas.at(i).trimmed().isEmpty(); };
+    QString html;
+    for (int i = 0; i < linhas.size(); ++i) {
+        if (comando(i)) {
+            html += QStringLiteral("<p style=\"white-space:pre; margin:0\">") + linhas.at(i).toHtmlEscaped() + QStringLiteral("</p>");
+            continue;
+        }
+        html += linhas.at(i).toHtmlEscaped();
+        if (i + 1 < linhas.size() && !comando(i + 1))
+            html += QStringLiteral("<br>");
     }
-    return {html.join(QStringLiteral("<br>")), true};
+    return {html, true};
 }
 
 namespace {

@@ -36,14 +36,20 @@
 #include "test_acesso_comum.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -276,9 +282,23 @@ TEST_F(Inicio, BancoDeVersaoAnteriorDizOComandoQueOAtualizaEEncerra)
     EXPECT_TRUE(msgs.unica().split(QLatin1Char('\r')).contains(comando)) << msgs.unica().toStdString();
     const CorpoMensagem corpo = MontaCorpoMensagem(msgs.unica());
     EXPECT_TRUE(corpo.ricoTexto);
-    EXPECT_TRUE(corpo.texto.contains(QStringLiteral("<span style=\"white-space:pre\">") + comando.toHtmlEscaped()
-                                     + QStringLiteral("</span>")))
-        << corpo.texto.toStdString();
+    // Laid out as the box lays out its text, narrower than the command: the command stays
+    // whole on one line, the lines around it as the message has them.
+    QTextDocument doc;
+    doc.setDefaultFont(QApplication::font());
+    doc.setHtml(corpo.texto);
+    doc.setTextWidth(QFontMetrics(QApplication::font()).horizontalAdvance(comando) / 3.0);
+    ASSERT_GT(doc.size().height(), 0);   // laid out
+    const QTextCursor achado = doc.find(comando.trimmed());
+    ASSERT_FALSE(achado.isNull()) << corpo.texto.toStdString();
+    const QTextBlock bloco = doc.findBlock(achado.selectionStart());
+    ASSERT_NE(bloco.layout(), nullptr);
+    const QTextLine linha = bloco.layout()->lineForTextPosition(achado.selectionStart() - bloco.position());
+    ASSERT_TRUE(linha.isValid());
+    EXPECT_GE(linha.textStart() + linha.textLength(), achado.selectionEnd() - bloco.position())
+        << "o comando foi quebrado em " << bloco.text().mid(linha.textStart(), linha.textLength()).toStdString();
+    EXPECT_EQ(doc.toPlainText().replace(QChar::Nbsp, QLatin1Char(' ')).split(QLatin1Char('\n')),
+              msgs.unica().split(QLatin1Char('\r')));
     EXPECT_EQ(encerrou, 1);
     EXPECT_EQ(logins, 0);
     EXPECT_FALSE(FModule->IBDbMaster->conectado());
