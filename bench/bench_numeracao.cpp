@@ -523,8 +523,9 @@ int estacaoDoScript(int argc, char **argv)
     t.start();
     for (;;) {
         db::GravacaoConjunta g(c, db::GravacaoConjunta::Leitura::Confirmada);
-        QString recusa;
-        if (!df::BloqueiaNumeracao(g, &recusa)) {
+        const auto tomada = df::BloqueiaNumeracao(g);
+        if (!tomada.feito()) {
+            QString recusa = tomada.mensagem;
             std::fprintf(stderr, "recusada: %s\n", qPrintable(recusa.replace(QLatin1Char('\r'), QLatin1Char(' '))));
             continue;
         }
