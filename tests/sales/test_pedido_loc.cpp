@@ -101,9 +101,10 @@ TEST_F(PedidoLoc, BuscaPorParteDoNomeTrazAsMesmasLinhasNaMesmaOrdem)
             const QString plano = outra().plano(db::TraduzParametros(f.dataSet()->textoSql()).sql);
             EXPECT_TRUE(plano.contains(QStringLiteral("PAPED ORDER IX_PAPED_ORDEM1"))) << plano.toStdString();
             EXPECT_FALSE(plano.contains(QStringLiteral("SORT"))) << plano.toStdString();
-            // Through the names found: those holding a trigram of the text, else every name.
+            // Through the names found: those holding the trigrams of the text (checked against the
+            // names, so a name that differs only by trailing blanks is found), else every name.
             EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("TRI_PAPED")), texto.size() >= 3);
-            EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("NM_PAPED")), !texto.isEmpty() && texto.size() < 3);
+            EXPECT_EQ(f.dataSet()->textoSql().contains(QStringLiteral("NM_PAPED")), !texto.isEmpty());
             f.BtnAbandonar->click();
         });
         EXPECT_EQ(ExecutaModal(*lista), FormLoc::Abandonado);
