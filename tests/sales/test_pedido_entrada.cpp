@@ -742,13 +742,7 @@ TEST_F(FormPedido, PassoDoPrecoEmTodoCaminhoParaAsQuantidades)
         msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
         abre(f, [&] {
             cabecalho(f, pgtoVista);
-            digita(campo(&f, "EdCodProd"), "PG");
-            vai(campo(&f, "EdCodCor"));
-            digita(campo(&f, "EdCodCor"), "7");
-            vai(campo(&f, "EdCodTipo"));
-            digita(campo(&f, "EdCodTipo"), tipo);
-            QComboBox *g = combo(&f, "CBoxGrade");
-            vai(g);
+            QComboBox *g = ateAGrade(f, "PG");
             g->setCurrentIndex(g->findText("G12"));
             QLineEdit *destino = campo(&f, c.caminho);
             if (c.clique)

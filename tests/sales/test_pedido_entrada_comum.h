@@ -179,19 +179,31 @@ protected:
         QComboBox *t = combo(&f, "DBLkupCBoxPAPedTipo");
         t->setCurrentIndex(t->findData(tipoVenda));
     }
-    // Product, colour, type (and grid), then into the price: the price step has run.
-    void produto(QDialog &f, const QString &prod, const QString &grade = QString())
+    // Product, colour and type typed.
+    void ateOTipo(QDialog &f, const QString &prod)
     {
         digita(campo(&f, "EdCodProd"), prod);
         vai(campo(&f, "EdCodCor"));
         digita(campo(&f, "EdCodCor"), "7");
         vai(campo(&f, "EdCodTipo"));
         digita(campo(&f, "EdCodTipo"), tipo);
+    }
+    // Product, colour and type typed, the focus left on the grid combo (returned).
+    QComboBox *ateAGrade(QDialog &f, const QString &prod)
+    {
+        ateOTipo(f, prod);
+        QComboBox *g = combo(&f, "CBoxGrade");
+        vai(g);
+        return g;
+    }
+    // Product, colour, type (and grid), then into the price: the price step has run.
+    void produto(QDialog &f, const QString &prod, const QString &grade = QString())
+    {
         if (!grade.isEmpty()) {
-            QComboBox *g = combo(&f, "CBoxGrade");
-            vai(g);
+            QComboBox *g = ateAGrade(f, prod);
             g->setCurrentIndex(g->findText(grade));
         } else {
+            ateOTipo(f, prod);
             vai(combo(&f, "CBoxUnid"));
         }
         vai(campo(&f, "REdVrUnit"));

@@ -377,13 +377,7 @@ TEST_F(PedidoTeclas, GradeDigitadaNoComboSegueOTempoDasTeclas)
         msgs.responde(BotaoMsg::Sim);
         abre(f, [&] {
             cabecalho(f, pgtoVista);
-            digita(campo(&f, "EdCodProd"), "PG");
-            vai(campo(&f, "EdCodCor"));
-            digita(campo(&f, "EdCodCor"), "7");
-            vai(campo(&f, "EdCodTipo"));
-            digita(campo(&f, "EdCodTipo"), tipo);
-            QComboBox *g = combo(&f, "CBoxGrade");
-            vai(g);
+            QComboBox *g = ateAGrade(f, "PG");
             ASSERT_EQ(foco(), g);
             ASSERT_GE(g->findText("G12"), 0);
             ASSERT_GE(g->findText("GA"), 0);
