@@ -49,6 +49,13 @@
 //        said), one naming none against the one given-up request its status fits (with more
 //        than one, against none of them), then removed; the request out keeps waiting.  It is
 //        taken first as NFE_RESP.TXT.<the row it goes to>;
+//      - an answer kept against none (a doubt) is the answer of one of the requests given up
+//        before it was read whose kind of operation its status fits: in the transaction that
+//        records any answer, a confirmation that a request was never processed, or another
+//        doubt, a doubt left with one such request not yet answered, or k doubts of the same
+//        bytes that only k requests may have, are recorded on them (the doubt's row removed),
+//        and those documents may be sent again; requests that k doubts alone may answer are
+//        nobody else's;
 //      a file taken for a row that is recorded, or prepared for a request never recorded, is
 //      left from a step that stopped half-way, and removed; one taken for a row not
 //      recorded is put back as NFE_RESP.TXT, to be read again;
@@ -341,6 +348,11 @@ private:
     // kept as a row of its own, the request out given up; what its user is told.
     std::optional<ResultadoRegra> TomaDuvida(Passo &p, const SolicitacaoRegistrada &o, const QByteArray &bytes, const RespostaNFe &r,
                               const std::vector<SolicitacaoRegistrada> &pendentes);
+    // The doubts (answers naming no document kept as rows of their own) that can now belong
+    // to one request only, each recorded on it in the caller's set of writes: the request
+    // answered ('R', with the doubt's bytes, when and by whom they were read), what it
+    // accepted recorded on its document, the doubt's own row removed.  What to tell the user.
+    QStringList AcertaDuvidas(db::GravacaoConjunta &g);
     // Takes the answer in Out as NFE_RESP.TXT.<id> (the row it is recorded on); false when
     // it stays where it is (the step lock lost, or the rename refused).
     bool TomaComo(qint64 id);
