@@ -127,7 +127,7 @@ public:
         if (descartar && texto.startsWith(QStringLiteral("Outra solicitação")) &&
             texto.endsWith(QLatin1String("Permanece aguardando?")))
             return BotaoMsg::Nao;
-        if (texto.endsWith(QLatin1String("Confirma inutilização?")))
+        if (texto.endsWith(QStringLiteral("Confirma inutilização?")))
             return BotaoMsg::Sim;
         if (texto.endsWith(QLatin1String("Permanece aguardando?"))) {
             ++perguntas;
@@ -616,6 +616,8 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
             while (!vitimaTomada && espera.elapsed() < 60000)
                 for (Feito &f : est.colhe())
                     feitos.push_back(f);
+            if (!vitimaTomada)
+                throw std::runtime_error("o pedido da vítima não chegou ao transmissor");
         }
         for (int i = 0; i < n; ++i) {
             QByteArray extra;

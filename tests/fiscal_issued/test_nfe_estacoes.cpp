@@ -767,6 +767,37 @@ TEST_F(NFeEstacoes, DescarteSoDaSolicitacaoPerguntada)
     EXPECT_TRUE(canal->de("CAIXA-2").last().contains("\r\rSolicitação não enviada.\r\rPara enviar a solicitação depois, "));
 }
 
+// Ana's NF-e is out and the transmitter holds it; she stops waiting.  Bruno, an ordinary user,
+// asks for his and answers "Não" to "Outra solicitação ... Permanece aguardando?": told, once,
+// that his NF-e was not sent and how to send it later; nothing of his went or was recorded.
+TEST_F(NFeEstacoes, QuemNaoAguardaASolicitacaoDeOutraEstacaoSabeQueANFeNaoFoiEnviada)
+{
+    documento("000001");
+    documento("000002");
+    transmissor.respostaPara = [](const QByteArray &) { return TransmissorSimulado::Resposta{QByteArray(), 0, false, false}; };
+    canal->aguarda = [](const QString &) { return false; };
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000001"));
+    }
+    {
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_FALSE(bruno.EmiteNFe("000002"));
+    }
+    const QStringList deBruno = canal->de("CAIXA-2");
+    ASSERT_EQ(deBruno.size(), 2) << deBruno.join('|').toStdString();
+    EXPECT_TRUE(deBruno[0].startsWith("Outra solicitação ao Tarvion-MD está em andamento: a estação BALCAO (usuário ANA) "
+                                      "enviou a emissão da NF-e 000001 em "))
+        << deBruno[0].toStdString();
+    EXPECT_TRUE(deBruno[1].startsWith("Outra solicitação ao Tarvion-MD continua em andamento: a estação BALCAO (usuário "
+                                      "ANA) enviou a emissão da NF-e 000001 em "))
+        << deBruno[1].toStdString();
+    EXPECT_TRUE(deBruno[1].contains("\r\rSolicitação não enviada.\r\rPara enviar a solicitação depois, "))
+        << deBruno[1].toStdString();
+    EXPECT_EQ(enviadas(transmissor), QStringList{"1 000001"});
+    EXPECT_EQ(solicitacoes(), QStringList{"1 000001 BALCAO A  | "});
+}
+
 // Ana's DANFE of NF-e 9 is answered and recorded; she asks for it again, the transmitter holds
 // the request and she stops waiting; Bruno (full access) gives it up and his NF-e 2 goes.  The
 // late answer comes while his request is out, byte for byte the first DANFE's: it is the
