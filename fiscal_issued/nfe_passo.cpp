@@ -301,7 +301,8 @@ void TQUELTANFe::ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrad
             continue;
         const auto l = Conexao()->linhas(*vez_->transacao(), QStringLiteral("select SITUACAO from NFE_SOLICITACAO where ID = ?"),
                                          {id.toLongLong()});
-        if (!l.empty() && l.front().value(0).toString().trimmed() == QLatin1String("R")) {
+        const QString situacao = l.empty() ? QString() : l.front().value(0).toString().trimmed();
+        if (situacao == QLatin1String("R") || situacao == QLatin1String("S")) {
             Remove(out.filePath(f));
             continue;
         }
@@ -572,20 +573,24 @@ QStringList TQUELTANFe::AcertaDuvidas(db::GravacaoConjunta &g)
         const SolicitacaoRegistrada &s =
             *std::find_if(pendentes.begin(), pendentes.end(), [id = idPedido](const SolicitacaoRegistrada &x) { return x.id == id; });
         const ResultadoRegra res = AvaliaResposta(d.r);
-        // The answer moves to its own request, as read then; the row that held it goes.
+        const QString aviso = QStringLiteral("A resposta do Tarvion-MD que não citava documento, lida em ") +
+                              d.respondida.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" por ") + d.por +
+                              QStringLiteral(", só pode ser a resposta para ") + DescricaoSolicitacao(s) +
+                              QStringLiteral(", e foi registrada nela:\r\r") + res.mensagem +
+                              (res.feito() ? QString() : QStringLiteral("\r\rEssa solicitação já pode ser enviada de novo."));
+        // The answer moves to its own request, as read then; the row that held it stays
+        // (settled, 'S', saying where it went), so that a step that stopped before removing
+        // the answer's taken file finds it recorded.
         if (g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'R', RESPONDIDA = ?, POR = ?, ACEITA = ?, "
                                      "MENSAGEM = ?, RESPOSTA = ? where ID = ? and SITUACAO = 'D'"),
                       {d.respondida, d.por, res.feito() ? 1 : 0, res.mensagem, d.texto, s.id}) != 1 ||
-            g.executa(QStringLiteral("delete from NFE_SOLICITACAO where ID = ? and SITUACAO = 'R' and INICIAL is null"),
-                      {d.id}) != 1)
+            g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'S', MENSAGEM = ? "
+                                     "where ID = ? and SITUACAO = 'R' and INICIAL is null"),
+                      {aviso, d.id}) != 1)
             throw db::ErroBanco(QStringLiteral("as solicitações ao Tarvion-MD mudaram durante o registro de uma resposta"));
         if (res.feito())
             RegistraNoDocumento(g, s);
-        avisos << QStringLiteral("A resposta do Tarvion-MD que não citava documento, lida em ") +
-                      d.respondida.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" por ") + d.por +
-                      QStringLiteral(", só pode ser a resposta para ") + DescricaoSolicitacao(s) +
-                      QStringLiteral(", e foi registrada nela:\r\r") + res.mensagem +
-                      (res.feito() ? QString() : QStringLiteral("\r\rEssa solicitação já pode ser enviada de novo."));
+        avisos << aviso;
     }
     return avisos;
 }
@@ -629,12 +634,18 @@ std::optional<ResultadoRegra> TQUELTANFe::TomaDuvida(Passo &p, const Solicitacao
                        "que um usuário com acesso total confirme que o Tarvion-MD não processou a solicitação.");
     Solicitacao alvo;
     alvo.operacao = psOperacaoDoStatus(r);
+    QStringList acertos;
+    bool dela = false;
     db::GravacaoConjunta g(Conexao(), db::GravacaoConjunta::Leitura::Confirmada);
     try {
         psGuardaAvulsa(g, id, alvo, Por(), d.feito(), aviso, DeCp1252(bytes));
         g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'D', RESPONDIDA = ?, POR = ?, MENSAGEM = ? "
                                  "where ID = ? and SITUACAO = 'A'"),
                   {AgoraLocal(), Por(), aviso, o.id});
+        // The given-up requests may all be answered by earlier doubts: then it is this one's.
+        acertos = AcertaDuvidas(g);
+        const auto l = g.linhas(QStringLiteral("select SITUACAO from NFE_SOLICITACAO where ID = ?"), {o.id});
+        dela = !l.empty() && l.front().value(0).toString().trimmed() == QLatin1String("R");
         g.confirma();
     } catch (const db::RegistroAlterado &) {
         p.mensagens << Devolve(g, id);
@@ -643,7 +654,10 @@ std::optional<ResultadoRegra> TQUELTANFe::TomaDuvida(Passo &p, const Solicitacao
     }
     Marca("gravada");
     Remove(CaminhoNaPasta(pastaOut_, interno::NomeResp()) + QLatin1Char('.') + QString::number(id));
-    return ResultadoRegra::recusa(aviso);
+    for (const QString &a : acertos)
+        if (!dela || !a.contains(DescricaoSolicitacao(o) + QStringLiteral(", e foi registrada nela")))
+            p.mensagens << ResultadoRegra::feitoComAviso(a);
+    return dela ? d : ResultadoRegra::recusa(aviso);
 }
 
 bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const RespostaNFe &r)

@@ -101,9 +101,9 @@ QByteArray autorizada(const QString &numero)
     return nfe::BytesSolicitacao({"00020001", "01000", "9980" + numero, "99900", "062015"});
 }
 // A rejection names no document.
-QByteArray rejeitada()
+QByteArray rejeitada(const QString &motivo = "Rejeicao: IE do destinatario nao cadastrada")
 {
-    return nfe::BytesSolicitacao({"00020001", "01001", "0101Rejeicao: IE do destinatario nao cadastrada", "062014"});
+    return nfe::BytesSolicitacao({"00020001", "01001", "0101" + motivo, "062014"});
 }
 QString textoAutorizada(const QString &numero)
 {
@@ -596,7 +596,8 @@ TEST_F(NFeEstacoes, RejeicaoQuePodeSerDaDescartadaNaoERegistradaEmOutroDocumento
                                                       "000001, e foi registrada nela:\r\r" +
                                                       QString::fromUtf8(TextoRejeitada)));
     EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002"}));
-    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO R 0 | BRUNO (CAIXA-2)", "1 000002 CAIXA-2 R 1 | ANA (BALCAO)"}));
+    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO R 0 | BRUNO (CAIXA-2)", "1 000002 CAIXA-2 R 1 | ANA (BALCAO)",
+                                           "1   S 0 | BRUNO (CAIXA-2)"}));
     EXPECT_EQ(respostaGuardada("000001"), rejeitada());
     EXPECT_EQ(respostaGuardada("000002"), autorizada("000002"));
     EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
@@ -618,7 +619,7 @@ TEST_F(NFeEstacoes, DuasRejeicoesParaAsDuasSolicitacoesEmDuvida)
     documento("000009");
     EXPECT_TRUE(danfePelaListagem(ana, "9")) << canal->de("BALCAO").join('|').toStdString();
     EXPECT_EQ(print("000009"), "Sim");
-    EXPECT_EQ(situacoes(), (QStringList{"000001 R 0", "000002 R 0", "000009 R 1"}));
+    EXPECT_EQ(situacoes(), (QStringList{"000001 R 0", "000002 R 0", " S 0", " S 0", "000009 R 1"}));
     EXPECT_EQ(respostaGuardada("000001"), rejeitada());
     EXPECT_EQ(respostaGuardada("000002"), rejeitada());
     EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
@@ -648,7 +649,7 @@ TEST_F(NFeEstacoes, RejeicaoEmDuvidaDaOutraQuandoUmaNaoFoiProcessada)
     Administrador = false;
     EXPECT_EQ(print("000001"), "Sim");
     EXPECT_EQ(print("000002"), "");
-    EXPECT_EQ(situacoes(), (QStringList{"000001 N ", "000002 R 0", "000001 R 1"}));
+    EXPECT_EQ(situacoes(), (QStringList{"000001 N ", "000002 R 0", " S 0", "000001 R 1"}));
     EXPECT_EQ(respostaGuardada("000002"), rejeitada());
     EXPECT_TRUE(canal->de("CAIXA-2").join('|').contains(" por BRUNO (CAIXA-2), só pode ser a resposta para a emissão da NF-e "
                                                         "000002, e foi registrada nela:\r\r" +
@@ -657,6 +658,38 @@ TEST_F(NFeEstacoes, RejeicaoEmDuvidaDaOutraQuandoUmaNaoFoiProcessada)
     EXPECT_TRUE(anaEmiteDeNovo("000002")) << canal->de("BALCAO").join('|').toStdString();
     EXPECT_EQ(print("000002"), "Sim");
     EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002", "1 000001", "1 000002"}));
+}
+
+// The doubt between 1 and 2, then 2's own rejection, for another reason (so which of the two is
+// whose cannot be told): both stay doubts.  Then Ana's NF-e 3 goes and a rejection naming no
+// document comes while it is out: the two doubts are the answers of 1 and 2, so this one can
+// only be 3's, and Ana is told it as her own; 1 and 2 still wait.
+TEST_F(NFeEstacoes, RejeicaoSoDaSolicitacaoForaDasQueOutrasDuvidasRespondem)
+{
+    const QString motivo3 = "Rejeicao: CFOP invalido para a operacao";
+    duvidaEntre1e2([&](const nfe::PedidoNFe &p) {
+        return p.numero == "000002"   ? rejeitada("Rejeicao: CEP do destinatario invalido")
+               : p.numero == "000003" ? rejeitada(motivo3)
+                                      : autorizada(p.numero);
+    });
+    for (int i = 0; i < 3; ++i)
+        transmissor.tick(true);
+    documento("000009");
+    EXPECT_TRUE(danfePelaListagem(ana, "9")) << canal->de("BALCAO").join('|').toStdString();
+    ASSERT_EQ(situacoes(), (QStringList{"000001 D ", "000002 D ", " R 0", " R 0", "000009 R 1"}));
+
+    documento("000003");
+    canal->mensagens.clear();
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000003"));
+    }
+    EXPECT_EQ(canal->de("BALCAO"), QStringList{"Status da NF-e: 14 - NF não aceita\r\rTotal de erros: 1\r\rMessagens de erros: "
+                                               "\r\r\"" + motivo3 + "\""});
+    EXPECT_EQ(situacoes(), (QStringList{"000001 D ", "000002 D ", " R 0", " R 0", "000009 R 1", "000003 R 0", " S 0"}));
+    EXPECT_EQ(respostaGuardada("000003"), rejeitada(motivo3));
+    EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+    EXPECT_TRUE(anaEmiteDeNovo("000003")) << canal->de("BALCAO").join('|').toStdString();
 }
 
 // The same with Bruno's cancellation out: the rejection (status 14) is not of a
