@@ -16,6 +16,8 @@
 #include "core/modulos/tfmodule.h"
 #include "core/ui/modal.h"
 #include "catalogue/compos_loc.h"
+#include "catalogue/corloc.h"
+#include "catalogue/tipcalcloc.h"
 #include "catalogue/tfmdprodloc.h"
 #include "catalogue/tfmpcorloc.h"
 #include "catalogue/tfmpprodloc.h"
@@ -24,6 +26,7 @@
 #include "purchasing/pedido_mp_comum.h"
 #include "core/principal/tfprincipal.h"
 #include "programa/programa_montado.h"
+#include "support/cadastros_teste.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -147,6 +150,12 @@ QStringList NomesDasTeclas(const QString &texto)
             r << QStringLiteral("underscore");
         } else if (c == QLatin1Char(' ')) {
             r << QStringLiteral("space");
+        } else if (c == QLatin1Char(':')) {
+            r << QStringLiteral("colon");
+        } else if (c == QLatin1Char(',')) {
+            r << QStringLiteral("comma");
+        } else if (c == QLatin1Char('-')) {
+            r << QStringLiteral("minus");
         } else {
             r << QString(c);
         }
@@ -503,25 +512,33 @@ struct OndeEsta {
     QWidget *widget = nullptr;
 };
 
+// The form, or a form it opened over itself (the instalments' form of a document); a lookup
+// list is no stop: its keys are typed with the field that opens it.
 OndeEsta OndeEstaAgora(const QDialog *form)
 {
     OndeEsta r;
-    if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+    QWidget *frente = QApplication::activeModalWidget();
+    if (auto *caixa = qobject_cast<QMessageBox *>(frente)) {
         if (TemTeclado(caixa))
             r.caixa = caixa->text().isEmpty() ? QStringLiteral("(caixa)") : caixa->text();
         return r;
     }
-    if (QApplication::activeModalWidget() != form || !TemTeclado(form))
+    const auto *janela = qobject_cast<QDialog *>(frente);
+    if (!janela || qobject_cast<const FormLoc *>(janela) || qobject_cast<const QFileDialog *>(janela) || !TemTeclado(janela))
+        return r;
+    if (janela != form && janela->parentWidget() && janela->parentWidget()->window() != form)
         return r;
     QWidget *w = QApplication::focusWidget();
     // The control itself, not the line edit inside a combo.
-    for (QWidget *p = w; p && p != form; p = p->parentWidget())
+    for (QWidget *p = w; p && p != janela; p = p->parentWidget())
         if (p->focusProxy() == w || qobject_cast<QComboBox *>(p))
             w = p;
-    if (!w || w->window() != form)
+    if (!w || w->window() != janela)
         return r;
     r.widget = w;
     r.campo = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (janela != form)
+        r.campo = QString::fromLatin1(janela->metaObject()->className()).section(QStringLiteral("::"), -1) + QLatin1Char('/') + r.campo;
     r.visto = w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 && !w->visibleRegion().isEmpty();
     r.botao = qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w) && !qobject_cast<QRadioButton *>(w);
     return r;
@@ -533,7 +550,10 @@ bool MesmoLugar(const OndeEsta &a, const OndeEsta &b)
 }
 
 // One entry of the form by Enter, from where the focus stands to the main button pressed and
-// its messages answered; valores: what is typed in a field (by its name), once.
+// its messages answered.  valores: what is typed in a field (by its name; in a form opened
+// over this one, "Classe/Campo"), once; a button named there is pressed by Enter on the way
+// (each time the walk meets it: "&Próximo" from page to page); "(texto" the answer to the
+// message that holds texto (else Enter, its first button).
 Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao, const QList<QPair<QString, QString>> &valores,
                       int intervalo)
 {
@@ -555,19 +575,31 @@ Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao, const
             return p;
         }
         const OndeEsta antes = agora;
+        auto noCaminho = [&](const QString &nome) {
+            return std::any_of(valores.begin(), valores.end(), [&](const auto &v) { return v.first == nome; });
+        };
         if (!antes.caixa.isEmpty()) {
-            p.paradas << QStringLiteral("(%1)").arg(QString(antes.caixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-            EXPECT_TRUE(d.digita(QStringLiteral("\n"), intervalo));
+            QString resposta = QStringLiteral("\n");
+            for (const auto &[campo, texto] : valores)
+                if (campo.startsWith(QLatin1Char('(')) && antes.caixa.contains(campo.mid(1)))
+                    resposta = texto;
+            p.paradas << QStringLiteral("(%1)%2")
+                             .arg(QString(antes.caixa).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                  resposta == QLatin1String("\n") ? QString() : QLatin1Char(' ') + resposta);
+            EXPECT_TRUE(d.digita(resposta, intervalo));
         } else if (p.pressionado) {
             return p;   // the button pressed and its messages answered: the form waits for the next entry
         } else if (!antes.visto) {
             ADD_FAILURE() << "the focus stops on " << antes.campo.toStdString() << ", which the user cannot see; stops: "
                           << p.paradas.join(QStringLiteral(" > ")).toStdString();
             return p;
-        } else if (antes.botao && antes.campo != botao) {
+        } else if (antes.botao && antes.campo != botao && !noCaminho(antes.campo)) {
             ADD_FAILURE() << "Enter meets " << antes.campo.toStdString() << " before " << botao.toStdString()
                           << "; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
             return p;
+        } else if (antes.botao && antes.campo != botao) {
+            p.paradas << antes.campo;
+            EXPECT_TRUE(d.digita(QStringLiteral("\n"), intervalo));
         } else if (++vezes[antes.campo] > 2) {
             ADD_FAILURE() << "Enter goes round the form and never reaches " << botao.toStdString()
                           << "; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
@@ -676,6 +708,17 @@ QList<QPair<QString, QString>> EntradaPA(const char *codigo, const char *nome, c
             {QStringLiteral("CBoxUnid"), QLatin1String(unidade)},
             {QStringLiteral("EdNCM"), QLatin1String(ncm)},
             {QStringLiteral("EdQt1"), QLatin1String(quant)}};
+}
+
+// The same product entered without sizes (its quantity in one field), its unit the first.
+QList<QPair<QString, QString>> EntradaPASemGrade(const char *codigo, const char *nome, const char *ncm, const char *quant)
+{
+    QList<QPair<QString, QString>> r = EntradaPA(codigo, nome, "", ncm, quant);
+    r.removeIf([](const auto &v) { return v.first == QLatin1String("CBoxUnid"); });
+    for (auto &v : r)
+        if (v.first == QLatin1String("EdQt1"))
+            v.first = QStringLiteral("IEdQt");
+    return r;
 }
 
 QList<QPair<QString, QString>> EntradaMP(const char *unidade, const char *ncm, const char *quant)
@@ -795,6 +838,105 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("M2|41071900|109")}}),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
+// The client, the supplier and the issued document, each entered three times by Enter alone:
+// the city from the list its first letter opens (the rest of the name its search, Enter to
+// search, Enter on "&Exportar"), the client's remark in its memo (Enter makes a line where
+// the line is not empty, Ctrl+Enter anywhere, and Enter on the empty last line leaves it),
+// the document's pages one after the other by Enter on "&Próximo", its item added, its
+// instalments generated in their own form, its remark in a memo.  The first entry of each
+// is the one the whole-program paths enter by mouse (tests/programa: ClientePF, FornecedorPJ,
+// DocFiscalEmitidoGravado), and stores the same row.
+QList<QPair<QString, QString>> ClientePF(const char *cpf, const char *ident, const char *nome, const char *ender,
+                                         const char *cidade, const char *nascimento, const char *obs)
+{
+    return {{QStringLiteral("MEdCPF"), QLatin1String(cpf)},
+            {QStringLiteral("EdIdent"), QLatin1String(ident)},
+            {QStringLiteral("EdNome"), QLatin1String(nome)},
+            {QStringLiteral("EdEnder"), QLatin1String(ender)},
+            {QStringLiteral("EdCidade"), QLatin1String(cidade) + QStringLiteral("\n\n\n")},
+            {QStringLiteral("MEdDtNasc"), QLatin1String(nascimento)},
+            {QStringLiteral("EdCodVend"), QStringLiteral("1")},
+            {QStringLiteral("MmObs"), QString::fromUtf8(obs)}};
+}
+
+QList<QPair<QString, QString>> FornecedorPJ(const char *cnpj, const char *cgf, const char *nome, const char *fant,
+                                            const char *ender, const char *cidade, const char *obs)
+{
+    return {{QStringLiteral("MEdCNPJ"), QLatin1String(cnpj)},
+            {QStringLiteral("EdCGF"), QLatin1String(cgf)},
+            {QStringLiteral("EdNome"), QLatin1String(nome)},
+            {QStringLiteral("EdFant"), QLatin1String(fant)},
+            {QStringLiteral("EdEnder"), QLatin1String(ender)},
+            {QStringLiteral("EdCidade"), QLatin1String(cidade) + QStringLiteral("\n\n\n")},
+            {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+// The item is added ("Lançar outro item ?" answered No), the instalments generated, the
+// questions about the volumes' kind and weight answered Yes (Enter), the NF-e not sent now.
+QList<QPair<QString, QString>> DocumentoEmitido(const char *quant, const char *transp, const char *obs)
+{
+    return {{QStringLiteral("MEdCFOP1"), QStringLiteral("5101")},
+            {QStringLiteral("BtnProx"), QString()},
+            {QStringLiteral("EdCodCliente"), QStringLiteral("1")},
+            {QStringLiteral("EdCodProd"), QStringLiteral("P1")},
+            {QStringLiteral("REdQuant"), QLatin1String(quant)},
+            {QStringLiteral("REdVrBruto"), QStringLiteral("50")},
+            {QStringLiteral("REdVrLiq"), QStringLiteral("50")},
+            {QStringLiteral("BtnAcresItem"), QString()},
+            {QStringLiteral("(Lançar outro item"), QStringLiteral("{alt+n}")},
+            {QStringLiteral("BtnGerar"), QString()},
+            {QStringLiteral("TFPADFParc/BtnGerar"), QString()},
+            {QStringLiteral("EdTransp"), QLatin1String(transp)},
+            {QStringLiteral("MemoObs"), QLatin1String(obs)},
+            {QStringLiteral("(Emitir NF-e"), QStringLiteral("{alt+n}")}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cadastros, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAClientePFInc",
+                     "BtnGravar",
+                     CadastrosComuns(),
+                     {ClientePF("12345678909", "2002", "maria da silva", "rua b 20", "sobral", "010190",
+                                "mora no centro\n{ctrl+Return}fiador: joao\n"),
+                      ClientePF("98765432100", "3003", "joao pereira", "rua c 30", "crato", "020285", "paga em dia\n"),
+                      ClientePF("24681357928", "4004", "ana souza", "rua d 40", "fortaleza", "030380", "")},
+                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, ENDER, CIDADE, UF, DTNASC, CODVEND, PJ, OBS from CLIENTE "
+                                    "where CODIGO > 2 order by CODIGO"),
+                     {QStringLiteral("3|MARIA DA SILVA|123.456.789-09|2002|RUA B 20|SOBRAL|CE|1990-01-01|1|Não|mora no centro\n\nfiador: joao"),
+                      QStringLiteral("4|JOAO PEREIRA|987.654.321-00|3003|RUA C 30|CRATO|CE|1985-02-02|1|Não|paga em dia"),
+                      QStringLiteral("5|ANA SOUZA|246.813.579-28|4004|RUA D 40|FORTALEZA|CE|1980-03-03|1|Não|")}},
+        FormPorEnter{"MenuMPFornecInc",
+                     "BtnGravar",
+                     CadastrosComuns(),
+                     {FornecedorPJ("33445566000186", "0607", "solados ltda", "solados", "av c 5", "sobral", "sola"),
+                      FornecedorPJ("22334455000186", "0608", "fivelas sa", "fivelas", "av d 6", "crato", "metal"),
+                      FornecedorPJ("55667788000186", "0609", "linhas ltda", "linhas", "av e 7", "fortaleza", "fio")},
+                     QStringLiteral("select NOME, FANT, CNPJ, CGF, ENDER, CIDADE, UF, OBS, PJ from FORNEC where CODIGO > 2 "
+                                    "order by CODIGO"),
+                     {QStringLiteral("SOLADOS LTDA|SOLADOS|33.445.566/0001-86|0607|AV C 5|SOBRAL|CE|SOLA|Sim"),
+                      QStringLiteral("FIVELAS SA|FIVELAS|22.334.455/0001-86|0608|AV D 6|CRATO|CE|METAL|Sim"),
+                      QStringLiteral("LINHAS LTDA|LINHAS|55.667.788/0001-86|0609|AV E 7|FORTALEZA|CE|FIO|Sim")}},
+        FormPorEnter{"MenuPAPedidoDFRInc",
+                     "BtnGravar",
+                     CadastrosComuns()
+                         + QStringList{
+                             QStringLiteral("update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO = '5.101'"),
+                             QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, "
+                                            "COMISS, ESTMIN, ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 100, "
+                                            "'PR', 30, 50, 0, 0, 0, 'Não', 1)"),
+                             QStringLiteral("update CLIENTE set ENDER = 'RUA DAS FLORES, 10', BAIRRO = 'CENTRO', CEP = '60000-000' "
+                                            "where CODIGO = 1")},
+                     {DocumentoEmitido("2", "PROPRIO", "ENTREGA RAPIDA\n"), DocumentoEmitido("3", "TRANSPORTES SOL", ""),
+                      DocumentoEmitido("1", "PROPRIO", "SEGUNDA VIA{shift+Return}CONFERIDA\n")},
+                     QStringLiteral("select d.CODIGO, d.CFOP1, d.CODCLIENTE, d.CLIENTE, cast(d.VALOR as integer), d.TRANSP, "
+                                    "d.SITUACAO, d.OBS1, i.CODPROD, cast(i.QUANT as integer), cast(i.VRBRUTO as integer), "
+                                    "cast(i.VRLIQ as integer) from PADF d join PADFITEM i on i.CODDF = d.CODIGO order by d.CODIGO"),
+                     {QStringLiteral("000001|5.101|1|CALCADOS PJ LTDA|100|PROPRIO|01|ENTREGA RAPIDA|P1|2|50|50"),
+                      QStringLiteral("000002|5.101|1|CALCADOS PJ LTDA|150|TRANSPORTES SOL|01||P1|3|50|50"),
+                      QStringLiteral("000003|5.101|1|CALCADOS PJ LTDA|50|PROPRIO|01|SEGUNDA VIA\nCONFERIDA|P1|1|50|50")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
 
 // ---------------------------------------------------------------------------------------
 // Every lookup list of the program answers the keyboard: its search text typed, Enter to
@@ -802,24 +944,11 @@ INSTANTIATE_TEST_SUITE_P(
 // back the list's current row, after a search by the beginning of a name and after an empty
 // search (every row).  Each list is shown as a form shows it, on its register's rows.
 
-// The register rows the lists search: one or more of each.
-const QStringList linhasDasListas{
-    QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)"),
-    QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('002', 'BRANCO', 1)"),
-    QStringLiteral("insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SANDALIA', 1)"),
+// The register rows the lists search: one or more of each (the common ones and those of
+// the lists of stock, grids, trims, price tables and raw-material orders).
+const QStringList linhasDasListas = CadastrosComuns() + QStringList{
     QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
     QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
-    QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) "
-                   "values (1, 'CALCADOS PJ LTDA', 'CALCADOS PJ', 'Sim', '11.222.333/0001-81', '123', 'FORTALEZA', 'CE', 1, "
-                   "'VENDEDOR UM', 1)"),
-    QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
-                   "values (2, 'FULANO DE TAL', 'Não', '111.444.777-35', 'FORTALEZA', 'CE', 1)"),
-    QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (1, 'VENDEDOR UM', 'Vendedor(a)', 5, 1)"),
-    QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) "
-                   "values (1, 'COUROS PJ LTDA', 'COUROS', 'Sim', '11.444.777/0001-61', 'FORTALEZA', 'CE', 1)"),
-    QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
-                   "values (2, 'BELTRANO FORNECEDOR', 'Não', '529.982.247-25', 'FORTALEZA', 'CE', 1)"),
-    QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)"),
     QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
                    "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 'PR', 30, 50, 0, 0, 0, 'Sim', 1)"),
     QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
@@ -940,6 +1069,99 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
     std::cout << "[ listas ] " << listas.size() << " lists, " << tentadas << " searches ended by Enter on Exportar, "
               << semLinhas.size() << " lists without rows (" << semLinhas.join(QStringLiteral(", ")).toStdString() << "), "
               << falhas.size() << " failures" << std::endl;
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// "&Incluir" on a lookup list, as a typist uses it: Alt+I opens the register's entry form
+// over the list, the new row is entered there by Enter alone up to "Gravar" (its message
+// answered), Esc closes the register, and the list has "&Exportar" focused on the row the
+// register left current: Enter hands it back.  Colours, product types and finished products
+// (the lists whose "&Incluir" keeps them open; the client list closes on it, with nothing
+// chosen, and the salesperson list has none).
+TEST_F(TecladoX, IncluirNaListaEEnterEmExportarDevolveALinhaIncluida)
+{
+    for (const QString &sql : coresETipos)
+        banco_.conexao().executa(sql);
+    if (!FCorLoc)
+        FCorLoc = new TFCorLoc(principal_);
+    if (!FTipCalcLoc)
+        FTipCalcLoc = new TFTipCalcLoc(principal_);
+    TFPAProdLoc *produtos = GaranteFPAProdLoc(principal_);
+    produtos->PermiteIncluir = true;
+    produtos->FiltraGrade = false;
+    produtos->ComGrade = false;
+    struct Caso {
+        FormLoc *lista;
+        QString coluna;   // the name the row handed back must hold
+        QList<QPair<QString, QString>> entrada;
+        QString incluido;
+    };
+    const Caso casos[] = {
+        {FCorLoc, QStringLiteral("TIPO"),
+         {{QStringLiteral("EdCodigo"), QStringLiteral("7")}, {QStringLiteral("EdTipo"), QStringLiteral("azul")}},
+         QStringLiteral("AZUL")},
+        {FTipCalcLoc, QStringLiteral("TIPO"), {{QStringLiteral("EdTipo"), QStringLiteral("bota")}}, QStringLiteral("BOTA")},
+        {produtos, QStringLiteral("PROD"), EntradaPASemGrade("P7", "TENIS NOVO", "64039990", "4"),
+         QStringLiteral("TENIS NOVO")},
+    };
+    QStringList falhas;
+    RegistroTeclas registro;
+    for (const Caso &c : casos) {
+        const QString nome = QString::fromLatin1(c.lista->metaObject()->className());
+        SCOPED_TRACE(nome.toStdString());
+        QString levada;
+        std::atomic<bool> terminou{false};
+        auto roteiro = [&] {
+            Datilografa d(nullptr);
+            if (!d.espera([&] { return FocoEm(c.lista->EdLoc); })) {
+                falhas << nome + QStringLiteral(": the list did not get the keyboard in its search text");
+                return;
+            }
+            d.digita(QStringLiteral("{alt+i}"), 30);
+            QPointer<QDialog> cadastro;
+            if (!d.espera([&] {
+                    cadastro = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    return cadastro && cadastro != c.lista && !qobject_cast<QMessageBox *>(cadastro.data())
+                           && TemTeclado(cadastro);
+                })) {
+                falhas << nome + QStringLiteral(": Alt+I opened no register (%1)").arg(QString::fromStdString(NaGui(OndeEstaOTeclado)));
+                return;
+            }
+            const Passeio p = EntraPorEnter(*cadastro, d, QStringLiteral("BtnGravar"), c.entrada, 30);
+            NaGui([&] { registro.limpa(); return true; });
+            std::cout << "[ incluir ] " << nome.toStdString() << ": " << p.paradas.join(QStringLiteral(" > ")).toStdString()
+                      << std::endl;
+            if (!p.pressionado) {
+                falhas << nome + QStringLiteral(": Enter did not press Gravar on the register");
+                d.fechaJanelasAbertas();
+                return;
+            }
+            d.digita(QStringLiteral("\x1b"), 30);
+            if (!d.espera([&] { return FocoEm(c.lista->BtnExportar); })) {
+                falhas << nome + QStringLiteral(": back from the register, Exportar has not the focus (%1); the keys went: %2")
+                                     .arg(QString::fromStdString(NaGui(OndeEstaOTeclado)), NaGui([&] { return registro.texto(); }));
+                return;
+            }
+            levada = NaGui([&] { return c.lista->dataSet()->campo(c.coluna).asString(); });
+            d.digita(QStringLiteral("\n"), 30);
+            if (!d.espera([&] { return !c.lista->isVisible(); }))
+                falhas << nome + QStringLiteral(": Enter on Exportar left the list open (%1)")
+                                     .arg(QString::fromStdString(NaGui(OndeEstaOTeclado)));
+        };
+        std::thread datilografa([&] {
+            roteiro();
+            terminou = true;
+        });
+        const int r = ExecutaModal(*c.lista);
+        while (!terminou)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        datilografa.join();
+        const QString devolvida = c.lista->dataSet()->active() ? c.lista->dataSet()->campo(c.coluna).asString() : QString();
+        if (r != FormLoc::Escolhido || devolvida != c.incluido)
+            falhas << nome + QStringLiteral(": handed back %1 \"%2\" (the row current on Exportar was \"%3\")")
+                                 .arg(r == FormLoc::Escolhido ? QStringLiteral("row") : QStringLiteral("nothing"), devolvida, levada);
+    }
+    std::cout << "[ incluir ] " << std::size(casos) << " lists, " << falhas.size() << " failures" << std::endl;
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
 }
 
