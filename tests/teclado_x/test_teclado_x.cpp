@@ -553,7 +553,8 @@ bool MesmoLugar(const OndeEsta &a, const OndeEsta &b)
 // its messages answered.  valores: what is typed in a field (by its name; in a form opened
 // over this one, "Classe/Campo"), once; a button named there is pressed by Enter on the way
 // (each time the walk meets it: "&Próximo" from page to page); "(texto" the answer to the
-// message that holds texto (else Enter, its first button).
+// message that holds texto (else Enter, its first button; an empty answer ends the walk
+// there, the message up, for the caller to answer).
 Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao, const QList<QPair<QString, QString>> &valores,
                       int intervalo)
 {
@@ -583,6 +584,10 @@ Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao, const
             for (const auto &[campo, texto] : valores)
                 if (campo.startsWith(QLatin1Char('(')) && antes.caixa.contains(campo.mid(1)))
                     resposta = texto;
+            if (resposta.isEmpty()) {
+                p.paradas << QStringLiteral("(%1) ...").arg(QString(antes.caixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                return p;   // the caller answers it
+            }
             p.paradas << QStringLiteral("(%1)%2")
                              .arg(QString(antes.caixa).replace(QLatin1Char('\n'), QLatin1Char(' ')),
                                   resposta == QLatin1String("\n") ? QString() : QLatin1Char(' ') + resposta);
@@ -871,6 +876,13 @@ QList<QPair<QString, QString>> FornecedorPJ(const char *cnpj, const char *cgf, c
             {QStringLiteral("EdObs"), QLatin1String(obs)}};
 }
 
+// Product P1 without sizes and client 1 with the address a document requires.
+const QStringList documentoEmitido{
+    QStringLiteral("update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO = '5.101'"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 100, 'PR', 30, 50, 0, 0, 0, 'Não', 1)"),
+    QStringLiteral("update CLIENTE set ENDER = 'RUA DAS FLORES, 10', BAIRRO = 'CENTRO', CEP = '60000-000' where CODIGO = 1")};
+
 // The item is added ("Lançar outro item ?" answered No), the instalments generated, the
 // questions about the volumes' kind and weight answered Yes (Enter), the NF-e not sent now.
 QList<QPair<QString, QString>> DocumentoEmitido(const char *quant, const char *transp, const char *obs)
@@ -919,14 +931,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("LINHAS LTDA|LINHAS|55.667.788/0001-86|0609|AV E 7|FORTALEZA|CE|FIO|Sim")}},
         FormPorEnter{"MenuPAPedidoDFRInc",
                      "BtnGravar",
-                     CadastrosComuns()
-                         + QStringList{
-                             QStringLiteral("update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO = '5.101'"),
-                             QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, "
-                                            "COMISS, ESTMIN, ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 100, "
-                                            "'PR', 30, 50, 0, 0, 0, 'Não', 1)"),
-                             QStringLiteral("update CLIENTE set ENDER = 'RUA DAS FLORES, 10', BAIRRO = 'CENTRO', CEP = '60000-000' "
-                                            "where CODIGO = 1")},
+                     CadastrosComuns() + documentoEmitido,
                      {DocumentoEmitido("2", "PROPRIO", "ENTREGA RAPIDA\n"), DocumentoEmitido("3", "TRANSPORTES SOL", ""),
                       DocumentoEmitido("1", "PROPRIO", "SEGUNDA VIA{shift+Return}CONFERIDA\n")},
                      QStringLiteral("select d.CODIGO, d.CFOP1, d.CODCLIENTE, d.CLIENTE, cast(d.VALOR as integer), d.TRANSP, "
@@ -1163,6 +1168,115 @@ TEST_F(TecladoX, IncluirNaListaEEnterEmExportarDevolveALinhaIncluida)
     }
     std::cout << "[ incluir ] " << std::size(casos) << " lists, " << falhas.size() << " failures" << std::endl;
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The NF-e step's chooser of the transmitter, over the issued document just saved by Enter
+// ("Emitir NF-e ?" answered Yes, no transmitter's folders set yet): a path typed into it, its
+// completion list opening on the first letters of the program's name and the rest typed
+// while it is up, then Enter; the question that confirms the folder answered No, the
+// chooser up again, a name begun and Esc twice; every further chooser closed by Esc and the
+// refusal answered.  Every key is the chooser's or the question's: the document form beneath
+// gets none (its "Gravar" is not pressed again, "Nº do Doc. Fiscal" keeps the next number,
+// Esc does not close it) and its one document stands.
+TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDir dir(pasta.path());
+    for (const char *nome : {"TarvionMD.exe", "TarvionMD-antigo.exe", "Leiame.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const QString &sql : CadastrosComuns() + documentoEmitido)
+        banco_.conexao().executa(sql);
+    banco_.conexao().executa(QStringLiteral("update CONTROLE set NFE_USE = 'Sim', NFE_IN = null, NFE_OUT = null"));
+    FModule->IBDSControle->close();
+    QList<QPair<QString, QString>> entrada = DocumentoEmitido("2", "PROPRIO", "");
+    for (auto &v : entrada)
+        if (v.first == QLatin1String("(Emitir NF-e"))
+            v.second.clear();
+    const QString inicio = dir.filePath(QStringLiteral("Tar"));
+    QStringList caixas;   // the messages met after "Emitir NF-e ?"
+    abre(QStringLiteral("MenuPAPedidoDFRInc"), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
+        auto *codigo = form.findChild<QLineEdit *>(QStringLiteral("EdCodigo"));
+        ASSERT_TRUE(codigo) << "not the issued document: " << form.metaObject()->className();
+        const Passeio p = EntraPorEnter(form, d, QStringLiteral("BtnGravar"), entrada, 30);
+        std::cout << "[ nfe ] " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+        ASSERT_TRUE(p.pressionado && p.paradas.last().startsWith(QLatin1String("(Emitir NF-e")))
+            << "the walk did not reach the NF-e question";
+        NaGui([&] { registro.limpa(); return true; });
+        ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+        QPointer<QFileDialog> escolhedor;
+        auto esperaEscolhedor = [&] {
+            return d.espera([&] {
+                escolhedor = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                return TemTeclado(escolhedor) && QApplication::focusWidget()
+                       && QApplication::focusWidget()->objectName() == QLatin1String("fileNameEdit");
+            });
+        };
+        auto esperaLista = [&] {
+            return d.espera([] {
+                auto *l = qobject_cast<QAbstractItemView *>(QApplication::activePopupWidget());
+                return l && l->isVisible();
+            });
+        };
+        // The program's name chosen: the rest typed over the completion list, Enter.
+        ASSERT_TRUE(esperaEscolhedor()) << "the chooser did not open with the keyboard in its name: " << NaGui(OndeEstaOTeclado);
+        ASSERT_TRUE(d.digita(inicio, 80));
+        ASSERT_TRUE(esperaLista()) << "the completion list did not open";
+        ASSERT_TRUE(d.digita(QStringLiteral("vionMD.exe\n"), 80));
+        QString pergunta;
+        ASSERT_TRUE(d.espera([&] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            pergunta = TemTeclado(caixa) ? caixa->text() : QString();
+            return !pergunta.isEmpty();
+        })) << "no question after the chooser; the keys went: " << NaGui([&] { return registro.texto(); }).toStdString();
+        caixas << pergunta;
+        EXPECT_TRUE(pergunta.contains(QDir::cleanPath(dir.path())) && pergunta.contains(QStringLiteral("Confirma endereço")))
+            << pergunta.toStdString();
+        // Not that one: the chooser again, a name begun and given up with Esc (the list, then
+        // the chooser).
+        ASSERT_TRUE(d.digita(QStringLiteral("{alt+n}"), 30));
+        ASSERT_TRUE(esperaEscolhedor()) << "the chooser did not open again: " << NaGui(OndeEstaOTeclado);
+        ASSERT_TRUE(d.digita(inicio, 80));
+        ASSERT_TRUE(esperaLista()) << "the completion list did not open";
+        ASSERT_TRUE(d.digita(QStringLiteral("v\x1b\x1b"), 80));
+        // What follows the chooser given up (another chooser, the refusal), until the form
+        // has the keyboard again.
+        for (int i = 0; i < 6; ++i) {
+            QString texto;
+            bool outro = false;
+            ASSERT_TRUE(d.espera([&] {
+                QWidget *m = QApplication::activeModalWidget();
+                auto *caixa = qobject_cast<QMessageBox *>(m);
+                texto = TemTeclado(caixa) ? caixa->text() : QString();
+                outro = m != escolhedor && TemTeclado(qobject_cast<QFileDialog *>(m));
+                return !texto.isEmpty() || outro || (FocoEm(QApplication::focusWidget()) && m == &form);
+            })) << "the keyboard went nowhere: " << NaGui(OndeEstaOTeclado);
+            if (!texto.isEmpty()) {
+                caixas << texto;
+                ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+            } else if (outro) {
+                escolhedor = qobject_cast<QFileDialog *>(NaGui([] { return QApplication::activeModalWidget(); }));
+                ASSERT_TRUE(d.digita(QStringLiteral("\x1b"), 30));
+            } else {
+                break;
+            }
+            d.espera([&] { return QApplication::activeModalWidget() != nullptr; });
+        }
+        ASSERT_TRUE(d.espera([&] { return FocoEm(QApplication::focusWidget()) && QApplication::activeModalWidget() == &form; }))
+            << "the document form is not back with the keyboard: " << NaGui(OndeEstaOTeclado);
+        const QStringList naBase = NaGui([&] { return registro.em(&form); });
+        EXPECT_TRUE(naBase.isEmpty()) << "keys for the chooser reached the document form: " << naBase.join(QLatin1Char(' ')).toStdString()
+                                      << "; all keys: " << NaGui([&] { return registro.texto(); }).toStdString();
+        EXPECT_EQ(NaGui([&] { return codigo->text(); }).toStdString(), "000002");
+    });
+    std::cout << "[ nfe ] messages after Emitir NF-e: " << caixas.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString()
+              << std::endl;
+    for (const QString &c : caixas)
+        EXPECT_FALSE(c.contains(QStringLiteral("já utilizado"))) << "Gravar was pressed again: " << c.toStdString();
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODIGO from PADF order by CODIGO")).join(QLatin1Char(' ')).toStdString(),
+              "000001");
 }
 
 // The next entry typed on at once, as a typist who knows the form does: Enter on "Gravar",
