@@ -435,10 +435,13 @@ void FormBase::defineFaixa(QLineEdit *campo, const FaixaColuna &faixa)
 {
     if (!qobject_cast<const ValidadorNumerico *>(campo->validator()))
         campo->setValidator(new ValidadorNumerico(campo));
-    // An amount takes the largest value its column holds as the user types it, with its
-    // decimal comma and a minus: "-9999999,99" for NUMERIC(9,2).
-    const int largura = 1 + faixa.digitosInteiros() + (faixa.casas() > 0 ? 1 + faixa.casas() : 0);
-    if (TipoDoCampo(campo) == TipoCampo::Valor && campo->maxLength() < largura)
+    // An amount or a quantity takes the largest value its column holds as the user writes
+    // it, its thousands grouped, with its decimal comma and a minus: "-9.999.999,99" for
+    // NUMERIC(9,2).  A whole-number field of another kind (a code) keeps its own length.
+    const int digitos = faixa.digitosInteiros();
+    const int largura = 1 + digitos + (digitos - 1) / 3 + (faixa.casas() > 0 ? 1 + faixa.casas() : 0);
+    const TipoCampo tipo = TipoDoCampo(campo);
+    if ((tipo == TipoCampo::Valor || tipo == TipoCampo::Quantidade || faixa.casas() > 0) && campo->maxLength() < largura)
         campo->setMaxLength(largura);
     for (auto &f : faixas_)
         if (f.first == campo) {
@@ -597,6 +600,13 @@ void FormBase::ajustaNumerico(QWidget *w)
     for (const QPointer<QLineEdit> &ed : numericos_)
         if (ed && ed == w) {
             AjustaCampoNumerico(ed);
+            return;
+        }
+    // A numeric field of another kind loses the grouping of its thousands too, so its rule
+    // reads the number as typed.
+    for (const auto &f : faixas_)
+        if (f.first && f.first == w) {
+            DesagrupaNumero(f.first);
             return;
         }
 }
