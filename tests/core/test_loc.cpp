@@ -791,6 +791,44 @@ TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)
     EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
 }
 
+// Going down the list by the Down key: past the last row read, the next rows come in and the
+// key moves on to them; Enter on "&Exportar" hands back the row stood on.  Whether the grid
+// shows a few rows (scrolled as the key goes) or every row of the first page at once.
+TEST_F(Loc, SetaParaBaixoPassaDaUltimaLinhaLida)
+{
+    clientesNumerados(250, 3);
+    db::DataSet *ds = FModulePA->IBDSCliente;
+    for (const bool todasAVista : {false, true}) {
+        SCOPED_TRACE(todasAVista ? "every row of the page in view" : "a few rows in view");
+        DialogosTeste d;
+        d.espera<TFClLoc>([&](TFClLoc &f) {
+            QTableView *g = f.DBGrid1;
+            busca(f, QString());
+            ASSERT_EQ(g->model()->rowCount(), FormLoc::LinhasPorLeitura);
+            if (todasAVista) {
+                g->verticalHeader()->setMinimumSectionSize(1);
+                g->verticalHeader()->setDefaultSectionSize(std::max(1, (g->viewport()->height() - 4) / FormLoc::LinhasPorLeitura));
+            } else {
+                g->resize(g->width(), 200);
+            }
+            QApplication::processEvents();
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+            ASSERT_EQ(g->currentIndex().row(), 0);
+            for (int i = 0; i < FormLoc::LinhasPorLeitura; ++i)
+                QTest::keyClick(g, Qt::Key_Down);
+            EXPECT_EQ(g->currentIndex().row(), FormLoc::LinhasPorLeitura);
+            EXPECT_EQ(ds->campo(QStringLiteral("NOME")).asString(), QStringLiteral("CLIENTE 101"));
+            QTest::keyClick(g, Qt::Key_E, Qt::AltModifier);
+            vx::teste::EsperaCliquesAnimados();   // the button's pressed look, then its click
+            if (f.isVisible())
+                f.BtnAbandonar->click();
+        });
+        ASSERT_EQ(ExecutaModal(*cl), FormLoc::Escolhido);
+        EXPECT_EQ(ds->campo(QStringLiteral("NOME")).asString(), QStringLiteral("CLIENTE 101"));
+    }
+}
+
 // A list many pages long: Ctrl+End reads every row left in one step and stands on the last,
 // Ctrl+Home goes back to the first; dragging the scroll bar's handle to its end reaches the
 // last row in a few reads, not one per page.
