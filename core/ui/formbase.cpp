@@ -132,9 +132,17 @@ protected:
                 break;
             auto *b = static_cast<QAbstractButton *>(o);
             FormBase *f = formDe(b);
-            if (f && b->isEnabled() && !f->antesDoBotao(b, false))
+            if (!f || !b->isEnabled())
+                break;
+            if (!f->antesDoBotao(b, false))
                 return true;
-            break;
+            // Pressed at once, not after the tenth of a second Qt's accelerator shows the
+            // button down: the keys struck meanwhile (a file's name typed on after Alt+P) would
+            // reach the button, which drops them, instead of the window it opens.
+            if (b->focusPolicy() != Qt::NoFocus)
+                b->setFocus(Qt::ShortcutFocusReason);
+            b->click();
+            return true;
         }
         case QEvent::KeyPress: {
             auto *k = static_cast<QKeyEvent *>(e);

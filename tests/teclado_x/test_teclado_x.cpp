@@ -432,7 +432,7 @@ TEST_F(TecladoX, CidadeDigitadaAdianteEmCadaEntradaDoCliente)
 // opens on the first letters of a name and the rest is typed while it is up.  Every key is
 // the chooser's: the name typed and Enter choose the file, Esc closes the list and then the
 // chooser; the location form beneath gets none of them (its "Procurar..." pressed again,
-// its "Gravar", its abandon on Esc).
+// its "Gravar", its abandon on Esc).  Then a whole name typed on at once after Alt+P.
 TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDeArquivo)
 {
     QTemporaryDir pasta;
@@ -483,6 +483,16 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDeArquivo)
             const QString esperado = *c.escolhido ? QDir::cleanPath(dir.filePath(QLatin1String(c.escolhido))) : QString();
             EXPECT_EQ(NaGui([&] { return arquivo->text(); }).toStdString(), esperado.toStdString());
         }
+        // The whole name typed on at once after Alt+P, ahead of the chooser: its first
+        // letters, struck while the button is pressed, are the chooser's too.
+        ASSERT_TRUE(d.espera([&] { return TemTeclado(&form); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+        NaGui([&] { arquivo->clear(); return true; });
+        ASSERT_TRUE(d.digita(QStringLiteral("{alt+p}arquivo3.fdb\n"), 30));
+        EXPECT_TRUE(d.espera([&] { return TemTeclado(&form) && !arquivo->text().isEmpty(); }))
+            << "the name typed ahead of the chooser did not choose the file: " << NaGui(OndeEstaOTeclado)
+            << "; the keys went: " << NaGui([&] { return registro.texto(); }).toStdString();
+        EXPECT_EQ(NaGui([&] { return arquivo->text(); }).toStdString(),
+                  QDir::cleanPath(dir.filePath(QStringLiteral("arquivo3.fdb"))).toStdString());
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("DatabaseName.INI")))) << "the form's Gravar was pressed";
     });
 }
