@@ -445,11 +445,12 @@ void FormBase::defineFaixa(QLineEdit *campo, const FaixaColuna &faixa)
         campo->setValidator(new ValidadorNumerico(campo));
     // An amount or a quantity takes the largest value its column holds as the user writes
     // it, its thousands grouped, with its decimal comma and a minus: "-9.999.999,99" for
-    // NUMERIC(9,2).  A whole-number field of another kind (a code) keeps its own length.
+    // NUMERIC(9,2); so does a field of another kind on a column of cents (a rate).  A
+    // whole-number field of another kind (a code) and a weight keep their own length.
     const int digitos = faixa.digitosInteiros();
     const int largura = 1 + digitos + (digitos - 1) / 3 + (faixa.casas() > 0 ? 1 + faixa.casas() : 0);
     const TipoCampo tipo = TipoDoCampo(campo);
-    if ((tipo == TipoCampo::Valor || tipo == TipoCampo::Quantidade || faixa.casas() > 0) && campo->maxLength() < largura)
+    if ((tipo == TipoCampo::Valor || tipo == TipoCampo::Quantidade || faixa.casas() == 2) && campo->maxLength() < largura)
         campo->setMaxLength(largura);
     for (auto &f : faixas_)
         if (f.first == campo) {

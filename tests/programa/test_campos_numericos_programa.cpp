@@ -55,7 +55,7 @@ struct Entrada {
 
 // The largest value of the field's numeric column as the user writes it: thousands grouped
 // by ".", two decimals after "," (as many as the column keeps, when fewer).  Empty for a field
-// without a numeric column of the catalogue.
+// without a numeric column of the catalogue, and for one that is no amount, quantity or rate.
 QString MaiorValorEscrito(const FormBase &form, const QLineEdit *campo)
 {
     const QString coluna = form.colunaDe(campo);
@@ -63,7 +63,12 @@ QString MaiorValorEscrito(const FormBase &form, const QLineEdit *campo)
     const schema::Coluna *c = t ? t->coluna(coluna.section(QLatin1Char('.'), 1)) : nullptr;
     if (!c || c->tipo == schema::TipoColuna::VarChar || c->tipo == schema::TipoColuna::Char)
         return QString();
+    // Amounts, quantities and rates in cents; a weight or a code keeps the length its form
+    // gives it.
     const FaixaColuna faixa = form.faixaDe(campo);
+    const TipoCampo tipo = TipoDoCampo(campo);
+    if (tipo != TipoCampo::Valor && tipo != TipoCampo::Quantidade && faixa.casas() != 2)
+        return QString();
     QString inteiro = QString::number(faixa.maximo().parteInteira());
     for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
         inteiro.insert(i, QLatin1Char('.'));
