@@ -549,9 +549,11 @@ std::vector<SolicitacaoRegistrada> TQUELTANFe::Pendentes(const RespostaNFe &r)
 
 QStringList TQUELTANFe::AcertaDuvidas(db::GravacaoConjunta &g)
 {
+    // The few open rows found by the situation's index and sorted, not by walking every
+    // request's key in order ("ID + 0").
     std::vector<DuvidaPasso> duvidas;
     for (const QVariantList &l : g.linhas(QStringLiteral("select ID, RESPOSTA, RESPONDIDA, POR from NFE_SOLICITACAO "
-                                                         "where INICIAL is null and SITUACAO = 'R' order by ID"))) {
+                                                         "where INICIAL is null and SITUACAO = 'R' order by ID + 0"))) {
         DuvidaPasso d;
         d.id = l.value(0).toLongLong();
         d.texto = l.value(1).toString();
@@ -565,7 +567,7 @@ QStringList TQUELTANFe::AcertaDuvidas(db::GravacaoConjunta &g)
         return {};
     std::vector<SolicitacaoRegistrada> pendentes;
     for (const QVariantList &l : g.linhas(
-             QStringLiteral("select %1 from NFE_SOLICITACAO where SITUACAO = 'D' order by ID").arg(ColunasSolicitacao)))
+             QStringLiteral("select %1 from NFE_SOLICITACAO where SITUACAO = 'D' order by ID + 0").arg(ColunasSolicitacao)))
         pendentes.push_back(psLinha(l).s);
     QStringList avisos;
     for (const auto &[idDuvida, idPedido] : psAtribui(duvidas, pendentes)) {
