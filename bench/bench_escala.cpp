@@ -660,15 +660,19 @@ std::vector<Acao> acoes()
                  [] {
                      // The columns the analytic report prints (its days late and rest are
                      // worked out from DtVenc, Baixa, Valor and VrConta), through the due-date
-                     // index in the report's order; then the payments on account of those
-                     // receivables, found by the payments' key, in the same order.
+                     // index in the report's order; then the payments on account, each read
+                     // once (every live payment, as stored), the receivable each points at
+                     // found by its key and kept when due in the range, sorted into the same
+                     // order.  Joined from the receivables, the engine read every receivable
+                     // of the range a second time to probe the payments' index for each.
                      return std::vector<std::pair<QString, QVariantList>>{
                          {QStringLiteral("select Codigo, Tipo, DtDoc, Vend, CodCliente, Cliente, DtVenc, Valor, Multa, VrMulta, "
                                          "DtPgto, VrJrPgto, VrPgto, VrConta, Baixa, VrDesc, VrLiq, Descont, JrMes, VrJuro "
                                          "from Rec where Flag <> 3 and DtVenc between ? and ? order by DtVenc, Codigo"),
                           {DiaInicioAno, DiaFimAno}},
-                         {QStringLiteral("select p.CodDoc, p.Data, p.Valor, p.FormaPgto from Rec r join RecPC p on (p.CodDoc = r.Codigo) "
-                                         "where r.Flag <> 3 and p.Flag <> 3 and r.DtVenc between ? and ? "
+                         {QStringLiteral("select p.CodDoc, p.Data, p.Valor, p.FormaPgto from RecPC p "
+                                         "left join Rec r on (r.Codigo = p.CodDoc and r.Flag <> 3) "
+                                         "where p.Flag <> 3 and r.DtVenc + 0 between ? and ? "
                                          "order by r.DtVenc, r.Codigo"),
                           {DiaInicioAno, DiaFimAno}}};
                  }});
