@@ -1036,7 +1036,11 @@ bool FormBase::antesDoBotao(QAbstractButton *botao, bool porClique)
     // ran then, and a refusal sent the focus back.
     const QPointer<QWidget> recusa = recusaPara_;
     recusaPara_ = nullptr;
-    const bool tomaFoco = (botao->focusPolicy() & Qt::ClickFocus) && botao->isVisible();
+    // A click gives the focus to a button that takes it by click; an accelerator to any
+    // button that takes the focus at all (a tool button takes it by Tab only), as the press
+    // itself then does: the field is completed once, by that move.
+    const bool tomaFoco = (porClique ? (botao->focusPolicy() & Qt::ClickFocus) != 0 : botao->focusPolicy() != Qt::NoFocus)
+                          && botao->isVisible();
     if (porClique && tomaFoco)
         return recusa != botao;
     QWidget *foco = focusWidget();
