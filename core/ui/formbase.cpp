@@ -1036,11 +1036,10 @@ bool FormBase::antesDoBotao(QAbstractButton *botao, bool porClique)
     // ran then, and a refusal sent the focus back.
     const QPointer<QWidget> recusa = recusaPara_;
     recusaPara_ = nullptr;
-    // A click gives the focus to a button that takes it by click; an accelerator to any
-    // button that takes the focus at all (a tool button takes it by Tab only), as the press
-    // itself then does: the field is completed once, by that move.
-    const bool tomaFoco = (porClique ? (botao->focusPolicy() & Qt::ClickFocus) != 0 : botao->focusPolicy() != Qt::NoFocus)
-                          && botao->isVisible();
+    // An accelerator focuses any button that takes the focus (a tool button: by Tab only), as
+    // its press then does, so the field is completed once; a click one that takes it by click.
+    const Qt::FocusPolicy p = botao->focusPolicy();
+    const bool tomaFoco = (porClique ? (p & Qt::ClickFocus) != 0 : p != Qt::NoFocus) && botao->isVisible();
     if (porClique && tomaFoco)
         return recusa != botao;
     QWidget *foco = focusWidget();
