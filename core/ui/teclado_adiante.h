@@ -109,6 +109,10 @@ private:
     std::deque<Tecla> teclas_;
     bool recolhendo_ = false;
     bool fechado_ = false;   // hidden after it was up (answered, chosen, abandoned)
+    // The window it was shown over made its transient parent while it is up, in place of
+    // this one.
+    QPointer<QWindow> paiAntes_;
+    bool trocouPai_ = false;
 };
 
 } // namespace vx
