@@ -157,14 +157,20 @@ int ExecutaComTeclado(QDialog &dialogo)
     if (QGuiApplication::platformName() != QLatin1String("xcb") || dialogo.isVisible())
         return dialogo.exec();
     const bool eraModal = dialogo.testAttribute(Qt::WA_ShowModal);
+    QPointer<QDialog> vivo(&dialogo);
     dialogo.setAttribute(Qt::WA_ShowModal, true);
+    dialogo.setResult(0);
     dialogo.show();
     QElapsedTimer espera;
     espera.start();
-    while (dialogo.isVisible() && QGuiApplication::focusWindow() != dialogo.windowHandle() && espera.elapsed() < 250)
+    while (vivo && dialogo.isVisible() && QGuiApplication::focusWindow() != dialogo.windowHandle() && espera.elapsed() < 250)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    QPointer<QDialog> vivo(&dialogo);
-    const int resultado = dialogo.exec();
+    if (!vivo)
+        return QDialog::Rejected;
+    // Answered already: the keys typed ahead of it, handed to it meanwhile (TeclasAdiante),
+    // closed it (a list's row chosen by the Enter typed after its name).  That answer
+    // stands; exec() would show it again and wait for another, the row chosen lost.
+    const int resultado = dialogo.isVisible() ? dialogo.exec() : dialogo.result();
     if (vivo)
         dialogo.setAttribute(Qt::WA_ShowModal, eraModal);
     return resultado;

@@ -59,7 +59,8 @@ namespace vx {
 // search by the keys' own times (busca_combo.h).
 void InstalaDesvioTeclas();
 
-// Shows the dialog modally (QDialog::exec) once it has the keyboard; its result.
+// Shows the dialog modally (QDialog::exec) once it has the keyboard; its result.  Answered
+// while it waited for the keyboard (the keys typed ahead of it closed it), that answer.
 int ExecutaComTeclado(QDialog &dialogo);
 
 // A key the window system addressed to another window, turned to the one it reached.

@@ -532,8 +532,9 @@ TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
             ASSERT_TRUE(d.espera([&] {
                 return TemTeclado(qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) || FocoEm(produto);
             })) << "the item was not added: " << NaGui(OndeEstaOTeclado);
-            if (NaGui([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; }))
+            if (NaGui([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; })) {
                 ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+            }
         }
         ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
             << "the last item was not added: " << NaGui(OndeEstaOTeclado);
