@@ -1421,11 +1421,12 @@ TEST_F(TecladoX, EntradaSeguinteDigitadaSemEsperarOPrograma)
         abre(QLatin1String(f.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
             auto campo = [&form](const char *nome) { return form.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
             QLineEdit *primeiro = campo(f.primeiro);
+            QLineEdit *nome = campo("EdNome");
             QLineEdit *cidade = campo("EdCidade");
             QLineEdit *uf = campo("EdUF");
             QLineEdit *cep = campo("MEdCEP");
             auto *gravar = form.findChild<QAbstractButton *>(QStringLiteral("BtnGravar"));
-            ASSERT_TRUE(primeiro && cidade && uf && cep && gravar) << "not the form expected: " << form.metaObject()->className();
+            ASSERT_TRUE(primeiro && nome && cidade && uf && cep && gravar) << "not the form expected: " << form.metaObject()->className();
             ASSERT_TRUE(d.espera([&] { return FocoEm(primeiro); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
             QString antes;   // the keys that end the entry before: Enter on "Gravar" and on its message
             for (const Entrada &e : entradas) {
@@ -1437,10 +1438,13 @@ TEST_F(TecladoX, EntradaSeguinteDigitadaSemEsperarOPrograma)
                 const bool chegou = d.espera([&] {
                     return QApplication::activeModalWidget() == &form && SoDigitos(cep->text()) == QLatin1String(e.cep);
                 });
-                EXPECT_TRUE(chegou && NaGui([&] { return cidade->text().toUpper() == QLatin1String(e.cidade) && uf->text() == QLatin1String("CE"); }))
+                EXPECT_TRUE(chegou && NaGui([&] {
+                                return nome->text() == QLatin1String(e.nome) && cidade->text().toUpper() == QLatin1String(e.cidade)
+                                       && uf->text() == QLatin1String("CE");
+                            }))
                     << NaGui([&] {
-                           return QStringLiteral("city \"%1\"/%2, CEP \"%3\"; the keys went: %4")
-                               .arg(cidade->text(), uf->text(), cep->text(), registro.texto());
+                           return QStringLiteral("name \"%1\", city \"%2\"/%3, CEP \"%4\"; the keys went: %5")
+                               .arg(nome->text(), cidade->text(), uf->text(), cep->text(), registro.texto());
                        }).toStdString();
                 if (!chegou)
                     return;
