@@ -299,7 +299,7 @@ void TFPAPedPCPInc::LimpaItem()
 
 void TFPAPedPCPInc::focoMudou(QWidget *antigo, QWidget *novo)
 {
-    if (ocupado_ || !isVisible() || !novo || novo->window() != this)
+    if (ocupado_ || !isVisible() || !novo || novo->window() != this || voltaAoCampo(antigo, novo))
         return;
     ocupado_ = true;
     if (novo == EdCodPedido && antigo != EdCodPedido && antigo && antigo->window() == this)

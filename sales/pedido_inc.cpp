@@ -418,7 +418,8 @@ QString TFPAPedInc::chaveItem() const
 
 void TFPAPedInc::focoMudou(QWidget *antigo, QWidget *novo)
 {
-    if (!isVisible() || fechando_ || !novo || novo->window() != this || QApplication::focusWidget() != novo)
+    if (!isVisible() || fechando_ || !novo || novo->window() != this || QApplication::focusWidget() != novo
+        || voltaAoCampo(antigo, novo))
         return;
     if (novo == EdCodPedido && antigo != EdCodPedido && antigo && antigo->window() == this && !numeroPedido().isEmpty()) {
         BtnNovoClick(false);

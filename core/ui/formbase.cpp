@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QAbstractItemView>
-#include <QPointer>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -755,6 +754,7 @@ bool FormBase::focoPorClique()
 
 void FormBase::trocaFoco(QWidget *antigo, QWidget *novo)
 {
+    notaFoco(antigo, novo);
     // Only a move between two controls of this form is an exit; the focus leaving for
     // another window (a message box, a lookup list) or coming back from one is not.
     if (emRegra_ > 0 || fechando_ || !isVisible() || !antigo || !novo)

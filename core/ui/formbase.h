@@ -212,6 +212,11 @@ public:
     // typed over: its text is selected once the click that entered it is over, or at once
     // when the keyboard reached it.
     static void selecionaParaDigitar(QLineEdit *campo);
+    // Whether a change of the focus (as QApplication::focusChanged gives it) is this form's
+    // window getting the keyboard back in the field it was in when the keyboard left it (for
+    // a list, a question, another program, or the window system taking it away a moment):
+    // no field is left and no panel entered, and their rules do not run again.
+    bool voltaAoCampo(QWidget *antigo, QWidget *novo) const;
     // What runs before a button's work, however it is pressed (a click, its accelerator,
     // Enter or Space on it): the field the focus is in is left for the
     // button as a click leaves it (check, then action; none toward the abandon button or an
@@ -249,6 +254,9 @@ private:
     };
 
     void trocaFoco(QWidget *antigo, QWidget *novo);
+    // Notes the field the focus leaves this form's window from (first of all, so that the
+    // form's own watches of the focus can ask voltaAoCampo).
+    void notaFoco(QWidget *antigo, QWidget *novo);
     Regra *regraDe(QWidget *w);
     // Whether an exit from the field de toward destino runs no rule (de: the control the
     // focus is in, none for any).
@@ -312,6 +320,8 @@ private:
     // The control an exit was refused toward (the focus went back): a press of that button
     // that moved the focus does nothing more.
     QPointer<QWidget> recusaPara_;
+    // The field the focus was in when it left the window last (none since it was shown).
+    QPointer<QWidget> focoAoSair_;
     int emRegra_ = 0;
     bool fechando_ = false;
     bool fechaComEsc_ = false;

@@ -335,8 +335,21 @@ void InstalaColocacaoNaTela(QWidget *janela)
     janela->installEventFilter(new ColocacaoNaTela(janela));
 }
 
+void FormBase::notaFoco(QWidget *antigo, QWidget *novo)
+{
+    if (antigo && antigo->window() == this && (!novo || novo->window() != this))
+        focoAoSair_ = antigo;
+}
+
+bool FormBase::voltaAoCampo(QWidget *antigo, QWidget *novo) const
+{
+    return novo && novo->window() == this && (!antigo || antigo->window() != this) && novo == focoAoSair_.data();
+}
+
 void FormBase::showEvent(QShowEvent *evento)
 {
+    // Shown afresh: the field it was left from before is not where it is entered now.
+    focoAoSair_ = nullptr;
     configuraCampos();
     QDialog::showEvent(evento);
     // A form that puts the focus nowhere opens on its first field, reached as by Tab: its

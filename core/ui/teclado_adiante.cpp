@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -114,14 +113,41 @@ public:
     }
 };
 
+// The window a key is handed to takes the keyboard in the program first, if the X server has
+// not given it yet (the keys held while a list closed, handed back to the form beneath it; a
+// key addressed to a window that is gone, turned to this one).  Qt moves the focus inside a
+// window without the keyboard unseen: a key that moves it (Tab, Enter) sends no focus events
+// and no focusChanged, so no field is left and no panel entered; those rules would run only
+// when the window got the keyboard, after the keys that followed were typed, and a panel's
+// step would then write over what they typed.  Made the active window now, its focus moves
+// are the ones the user makes, in the order of the keys; when the X server gives it the
+// keyboard afterwards, it is the active window already and nothing runs again.
+void AtivaParaATecla(QObject *objeto)
+{
+    QWidget *janela = nullptr;
+    if (auto *w = qobject_cast<QWidget *>(objeto))
+        janela = w->window();
+    else if (auto *jw = qobject_cast<QWindow *>(objeto); jw && jw->isTopLevel())
+        janela = QWidget::find(jw->winId());
+    if (!janela || janela == QApplication::activeWindow() || !janela->isVisible() || popupAberto())
+        return;
+    QWindow *j = janela->windowHandle();
+    if (!j || !j->isVisible() || (j->type() != Qt::Window && j->type() != Qt::Dialog) || bloqueada(j))
+        return;
+    QApplication::setActiveWindow(janela);
+}
+
 // A key that reaches a window already hidden (read from the window system while the window
 // was still up: a list that has just closed) goes to the window that takes the keyboard now.
+// A key for a window without the keyboard makes it the active one first (AtivaParaATecla).
 class DesvioTeclasOcultas : public QObject {
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
         if (evento->type() != QEvent::KeyPress && evento->type() != QEvent::KeyRelease)
             return false;
+        if (evento->type() == QEvent::KeyPress && QGuiApplication::platformName() == QLatin1String("xcb"))
+            AtivaParaATecla(objeto);
         auto *janela = qobject_cast<QWindow *>(objeto);
         if (!janela || janela->isVisible() || popupAberto())
             return false;
@@ -252,31 +278,12 @@ private:
         return volta_ && volta_->isVisible() ? volta_.data() : janelaDoTeclado();
     }
 
-    // Whether the keys still wait for the X server to give their window the keyboard back (a
-    // moment after the modal window went away; longer while the window manager is busy).
-    // Until the program has read that, a key that moves the focus in the window moves it
-    // unseen: no field is left and no panel entered, and their rules run only when the
-    // window gets the keyboard, after the keys that followed were typed into a field that
-    // was never selected to be typed over (a price step that writes "0,00" over a price
-    // typed, or a price joined to the "0,00" it held).
-    bool esperaOTeclado()
-    {
-        if (teclas_.empty() || QGuiApplication::platformName() != QLatin1String("xcb"))
-            return false;
-        QWindow *j = destino(teclas_.front());
-        if (!j || bloqueada(j) || QGuiApplication::focusWindow() == j)
-            return false;
-        if (!espera_.isValid())
-            espera_.start();
-        return espera_.elapsed() < LimiteEsperaTeclado;
-    }
-
+    // Handed on at once: the X server gives their window the keyboard back a moment after
+    // the modal window went away (longer while the window manager is busy), and each key
+    // makes its window the active one first (AtivaParaATecla), so a key that moves the focus
+    // leaves the field and enters the panel as it does with the keyboard there.
     void entrega()
     {
-        if (esperaOTeclado()) {
-            QTimer::singleShot(10, this, [this] { entrega(); });
-            return;
-        }
         entregando_ = true;
         while (!teclas_.empty()) {
             Tecla tecla = std::move(teclas_.front());
@@ -292,14 +299,9 @@ private:
         deleteLater();
     }
 
-    // How long the keys wait for their window to get the keyboard at most (then they go,
-    // as before the window had it).
-    static constexpr int LimiteEsperaTeclado = 2000;
-
     std::deque<Tecla> teclas_;
     QPointer<QWindow> volta_;
     QPointer<QWindow> fechada_;
-    QElapsedTimer espera_;
     bool entregando_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "core/menus/menus_principais.h"
 #include "core/modulos/tfmodule.h"
 #include "core/ui/modal.h"
+#include "core/ui/teclado_adiante.h"
 #include "catalogue/compos_loc.h"
 #include "catalogue/corloc.h"
 #include "catalogue/tipcalcloc.h"
@@ -58,6 +59,7 @@
 #include <atomic>
 #include <chrono>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iostream>
 #include <thread>
@@ -78,6 +80,8 @@ public:
     RegistroTeclas &operator=(const RegistroTeclas &) = delete;
 
     void limpa() { teclas_.clear(); }
+    // Something else that happened between the keys (a focus move, a field written), in turn.
+    void nota(const QString &texto) { teclas_.push_back({texto, nullptr}); }
     // The keys, "field:key" joined by blanks.
     QString texto() const
     {
@@ -449,7 +453,9 @@ QStringList LinhasDe(db::Conexao &c, const QString &sql)
 // (the product's own price, or "0,00") is typed over, never joined: in the first and the
 // second item of one order in one run of the program, each added by Enter on "A&crescentar",
 // on a busy server (the keys wait for the program); the stored items hold the prices typed.
-TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
+// The order form's registers: a salesperson, a payment, a client, a colour and a type, and the
+// products itens (code, name, sale price); no grid.
+void CadastraParaOPedido(db::Conexao &c, const std::vector<std::array<const char *, 3>> &itens)
 {
     for (const char *sql : {"update CONTROLE set GRADE = 'Não'",
                             "insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (1, 'VENDEDOR UM', 'Vendedor(a)', 1)",
@@ -457,17 +463,82 @@ TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
                             "insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (1, 'CALCADOS PJ LTDA', 'Sim', 1)",
                             "insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)",
                             "insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SAPATO', 1)"})
-        banco_.conexao().executa(QString::fromUtf8(sql));
+        c.executa(QString::fromUtf8(sql));
+    for (const auto &i : itens)
+        c.executa(QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, "
+                                 "COMISS, ESTMIN, ESTMAX, GRADE, FLAG) values (?, ?, '001', '1', 100, 'PR', 0, ?, 0, 0, 0, "
+                                 "'Não', 1)"),
+                  {QLatin1String(i[0]), QLatin1String(i[1]), QString::fromLatin1(i[2]).toInt()});
+}
+
+// The order's header as the user leaves it (salesperson, payment, sale type, client), the item
+// cleared; on the program's thread.
+void PreencheCabecalho(TFPAPedInc &pedido)
+{
+    auto campo = [&pedido](const char *nome) { return pedido.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
+    pedido.semSaidas([&] {
+        campo("EdCodVend")->setText(QStringLiteral("1"));
+        campo("EdVend")->setText(QStringLiteral("VENDEDOR UM"));
+        auto *pgto = pedido.findChild<QComboBox *>(QStringLiteral("DBLkupCBoxFPgto"));
+        pgto->setCurrentIndex(pgto->findData(9));
+        auto *tipo = pedido.findChild<QComboBox *>(QStringLiteral("DBLkupCBoxPAPedTipo"));
+        tipo->setCurrentIndex(std::max(0, tipo->count() - 1));
+        campo("EdCodCliente")->setText(QStringLiteral("1"));
+        campo("EdCliente")->setText(QStringLiteral("CALCADOS PJ LTDA"));
+        pedido.LimpaItem();
+    });
+}
+
+// The item on the form added by the keyboard: one pair, Enter on to "A&crescentar" and on it;
+// the new order's question answered with Enter once it is up.
+void AcrescentaPeloTeclado(QDialog &form, Datilografa &d)
+{
+    auto *produto = form.findChild<QLineEdit *>(QStringLiteral("EdCodProd"));
+    auto *acrescentar = form.findChild<QAbstractButton *>(QStringLiteral("BtnAcresc"));
+    ASSERT_TRUE(d.digita(QStringLiteral("1"), 30));
+    for (int n = 0; n < 10 && !NaGui([&] { return FocoEm(acrescentar); }); ++n) {
+        QWidget *antes = NaGui([] { return QApplication::focusWidget(); });
+        ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+        ASSERT_TRUE(d.espera([&] { return QApplication::focusWidget() != antes; }))
+            << "Enter did not move on: " << NaGui(OndeEstaOTeclado);
+    }
+    ASSERT_TRUE(NaGui([&] { return FocoEm(acrescentar); })) << "Enter did not reach A&crescentar: " << NaGui(OndeEstaOTeclado);
+    ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+    ASSERT_TRUE(d.espera([&] {
+        return TemTeclado(qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) || FocoEm(produto);
+    })) << "the item was not added: " << NaGui(OndeEstaOTeclado);
+    if (NaGui([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; })) {
+        ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+    }
+}
+
+// The focus moves and the unit price's writes, noted among the keys (a failure's trace).
+void NotaFocoEPreco(QDialog &form, RegistroTeclas &registro)
+{
+    auto *preco = form.findChild<QLineEdit *>(QStringLiteral("REdVrUnit"));
+    QObject::connect(qApp, &QApplication::focusChanged, &registro, [&registro](QWidget *, QWidget *novo) {
+        registro.nota(QStringLiteral("foco>") + (novo ? novo->objectName() : QStringLiteral("-")));
+    });
+    QObject::connect(form.windowHandle(), &QWindow::focusObjectChanged, &registro, [&registro, &form](QObject *o) {
+        if (QApplication::activeWindow() != &form)
+            registro.nota(QStringLiteral("foco-sem-teclado>") + (o ? o->objectName() : QStringLiteral("-")));
+    });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &registro, [&registro](QWindow *j) {
+        registro.nota(QStringLiteral("teclado>") + (j ? j->title() : QStringLiteral("-")));
+    });
+    QObject::connect(preco, &QLineEdit::textChanged, &registro, [&registro](const QString &t) {
+        registro.nota(QStringLiteral("REdVrUnit=") + t);
+    });
+}
+
+TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
+{
     // A product without a price ("0,00" shown) and two with one.
     struct Item {
         const char *codigo, *nome, *venda, *digitado;
     };
     const Item itens[] = {{"P1", "SANDALIA", "0", "11"}, {"P2", "BOTA", "50", "73"}};
-    for (const Item &i : itens)
-        banco_.conexao().executa(QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, "
-                                                "COMISS, ESTMIN, ESTMAX, GRADE, FLAG) values (?, ?, '001', '1', 100, 'PR', 0, ?, 0, 0, 0, "
-                                                "'Não', 1)"),
-                                 {QLatin1String(i.codigo), QLatin1String(i.nome), QString::fromLatin1(i.venda).toInt()});
+    CadastraParaOPedido(banco_.conexao(), {{"P1", "SANDALIA", "0"}, {"P2", "BOTA", "50"}});
     FModule->IBDSControle->close();
     ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
     // A busy server: every statement waits a while first, so that the keys struck while the
@@ -487,19 +558,9 @@ TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
         auto *acrescentar = form.findChild<QAbstractButton *>(QStringLiteral("BtnAcresc"));
         ASSERT_TRUE(produto && preco && quantidade && acrescentar);
         ASSERT_TRUE(d.espera([&] { return TemTeclado(&form); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
-        // The order's header as the user leaves it: salesperson, payment, sale type, client.
         NaGui([&] {
-            pedido->semSaidas([&] {
-                campo("EdCodVend")->setText(QStringLiteral("1"));
-                campo("EdVend")->setText(QStringLiteral("VENDEDOR UM"));
-                auto *pgto = form.findChild<QComboBox *>(QStringLiteral("DBLkupCBoxFPgto"));
-                pgto->setCurrentIndex(pgto->findData(9));
-                auto *tipo = form.findChild<QComboBox *>(QStringLiteral("DBLkupCBoxPAPedTipo"));
-                tipo->setCurrentIndex(std::max(0, tipo->count() - 1));
-                campo("EdCodCliente")->setText(QStringLiteral("1"));
-                campo("EdCliente")->setText(QStringLiteral("CALCADOS PJ LTDA"));
-                pedido->LimpaItem();
-            });
+            PreencheCabecalho(*pedido);
+            NotaFocoEPreco(form, registro);
             return true;
         });
         for (const Item &i : itens) {
@@ -518,23 +579,9 @@ TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
                 << lido.toStdString();
             if (!chegou)
                 return;
-            // One pair, then Enter on to "A&crescentar" and on it; the new order's question
-            // answered with Enter once it is up.
-            ASSERT_TRUE(d.digita(QStringLiteral("1"), 30));
-            for (int n = 0; n < 10 && !NaGui([&] { return FocoEm(acrescentar); }); ++n) {
-                QWidget *antes = NaGui([] { return QApplication::focusWidget(); });
-                ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
-                ASSERT_TRUE(d.espera([&] { return QApplication::focusWidget() != antes; }))
-                    << "Enter did not move on: " << NaGui(OndeEstaOTeclado);
-            }
-            ASSERT_TRUE(NaGui([&] { return FocoEm(acrescentar); })) << "Enter did not reach A&crescentar: " << NaGui(OndeEstaOTeclado);
-            ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
-            ASSERT_TRUE(d.espera([&] {
-                return TemTeclado(qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) || FocoEm(produto);
-            })) << "the item was not added: " << NaGui(OndeEstaOTeclado);
-            if (NaGui([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; })) {
-                ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
-            }
+            AcrescentaPeloTeclado(form, d);
+            if (::testing::Test::HasFatalFailure())
+                return;
         }
         ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
             << "the last item was not added: " << NaGui(OndeEstaOTeclado);
@@ -543,6 +590,111 @@ TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
                   .join(QLatin1Char(' '))
                   .toStdString(),
               "P1|1100 P2|7300");
+}
+
+// Keys held while a window over the order form had the keyboard (as a lookup list holds the
+// keys typed as it closes), handed back to the form while the X server still gives the
+// keyboard to that window: from the unit, Tab to the unit price, "73", Tab.  The Tab enters
+// the price panel then, in the order of the keys: its step writes the product's price (50,00)
+// once, and "73" is typed over it; when the form gets the keyboard afterwards the step does
+// not run again.  The price shown, and the item added by the keyboard, hold 73,00.
+TEST_F(TecladoX, TeclasDevolvidasAoPedidoSemTecladoEntramNoPainelDoPrecoUmaVez)
+{
+    CadastraParaOPedido(banco_.conexao(), {{"P2", "BOTA", "50"}});
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+    abre(QStringLiteral("MenuPAPedidoInc"), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
+        auto *pedido = qobject_cast<TFPAPedInc *>(&form);
+        ASSERT_TRUE(pedido) << "not the order form: " << form.metaObject()->className();
+        auto campo = [&form](const char *nome) { return form.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
+        QLineEdit *preco = campo("REdVrUnit");
+        QLineEdit *quantidade = campo("IEdQt");
+        auto *unidade = form.findChild<QComboBox *>(QStringLiteral("CBoxUnid"));
+        ASSERT_TRUE(preco && quantidade && unidade);
+        ASSERT_TRUE(d.espera([&] { return TemTeclado(&form); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+        int precosDoProduto = 0;
+        QPointer<QWidget> outra;
+        NaGui([&] {
+            PreencheCabecalho(*pedido);
+            NotaFocoEPreco(form, registro);
+            QObject::connect(preco, &QLineEdit::textChanged, &registro, [&precosDoProduto](const QString &t) {
+                precosDoProduto += t == QLatin1String("50,00");
+            });
+            pedido->semSaidas([&] {
+                campo("EdCodProd")->setText(QStringLiteral("P2"));
+                campo("EdCodCor")->setText(QStringLiteral("001"));
+                campo("EdCodTipo")->setText(QStringLiteral("1"));
+                unidade->setFocus(Qt::OtherFocusReason);
+            });
+            // Another window of the program over the form takes the keyboard.
+            outra = new QLineEdit(&form);
+            outra->setWindowFlag(Qt::Window);
+            outra->setWindowTitle(QStringLiteral("outra"));
+            outra->setAttribute(Qt::WA_DeleteOnClose);
+            outra->show();
+            outra->activateWindow();
+            return true;
+        });
+        ASSERT_TRUE(d.espera([&] { return TemTeclado(outra) && form.focusWidget() == unidade; }))
+            << "the other window did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+        NaGui([&] {
+            registro.limpa();
+            TeclasAdiante guarda(outra, unidade, TeclasAdiante::Modo::Devolve);
+            for (const auto &[tecla, texto] : std::vector<std::pair<int, QString>>{
+                     {Qt::Key_Tab, QString()}, {Qt::Key_7, QStringLiteral("7")}, {Qt::Key_3, QStringLiteral("3")}, {Qt::Key_Tab, QString()}})
+                for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                    guarda.guarda(QKeyEvent(t, tecla, Qt::NoModifier, texto));
+            return true;
+        });
+        // Every key handed on (the focus in the quantity), then the keyboard back to the form.
+        ASSERT_TRUE(d.espera([&] { return form.focusWidget() == quantidade; }))
+            << "the keys did not reach the form: " << NaGui([&] { return registro.texto(); }).toStdString();
+        NaGui([&] {
+            // Handed on while the other window had the keyboard: the X server gave it to the
+            // form only after the first key was read, if at all.
+            const QString traco = registro.texto();
+            const qsizetype teclado = traco.indexOf(QLatin1String("teclado>"));
+            EXPECT_TRUE(teclado < 0 || teclado > traco.indexOf(QLatin1String("CBoxUnid:")))
+                << "the form had the keyboard before the keys were handed on: " << traco.toStdString();
+            outra->close();
+            form.activateWindow();
+            return true;
+        });
+        ASSERT_TRUE(d.espera([&] { return FocoEm(quantidade); })) << "the form did not get the keyboard back: " << NaGui(OndeEstaOTeclado);
+        const QString lido = NaGui([&] { return QStringLiteral("price \"%1\"; the keys went: %2").arg(preco->text(), registro.texto()); });
+        EXPECT_EQ(NaGui([&] { return preco->text(); }).toStdString(), "73,00") << lido.toStdString();
+        EXPECT_EQ(NaGui([&] { return precosDoProduto; }), 1) << "the price step ran " << NaGui([&] { return precosDoProduto; })
+                                                               << " times; " << lido.toStdString();
+        // The keyboard taken away and given back: to another window of the program and back
+        // (its close), then, as the window system does when it is slow to hand the keyboard
+        // on, to no window for a moment.  The form is where it was: no panel is entered again.
+        NaGui([&] {
+            outra = new QLineEdit(&form);
+            outra->setWindowFlag(Qt::Window);
+            outra->setAttribute(Qt::WA_DeleteOnClose);
+            outra->show();
+            outra->activateWindow();
+            return true;
+        });
+        ASSERT_TRUE(d.espera([&] { return TemTeclado(outra); })) << "the other window did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+        NaGui([&] {
+            outra->close();
+            return true;
+        });
+        ASSERT_TRUE(d.espera([&] { return FocoEm(quantidade); })) << "the form did not get the keyboard back: " << NaGui(OndeEstaOTeclado);
+        NaGui([&] {
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(&form);
+            return true;
+        });
+        EXPECT_EQ(NaGui([&] { return preco->text(); }).toStdString(), "73,00")
+            << "after the keyboard came back: " << NaGui([&] { return registro.texto(); }).toStdString();
+        AcrescentaPeloTeclado(form, d);
+    });
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODPROD, cast(VRBRUTO * 100 as integer) from PAPEDITEM order by CODPROD"))
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "P2|7300");
 }
 
 // A path typed into the database location's file chooser: the chooser's completion list
