@@ -67,6 +67,10 @@ TFPACompos::TFPACompos(QWidget *pai) : FormBase(pai), ui(new Ui::TFPACompos)
 {
     ui->setupUi(this);
     configuraCampos();
+    defineTabelas({QStringLiteral("PACOMPOS")});
+    defineColuna(ui->IEdQtPA, QStringLiteral("PACOMPOS.QUANT"));
+    defineColuna(ui->IEdQtMP, QStringLiteral("PACOMPOSITEM.QUANT"));
+    defineColuna(ui->REdVrUnitMP, QStringLiteral("PACOMPOSITEM.VRUNIT"));
     defineBotaoAbandonar(ui->BtnAband);
     for (QLineEdit *ed : {ui->EdCodProdPA, ui->EdCodCorPA, ui->EdCodTipoPA, ui->EdCodProdMP})
         catalogo::CaixaAlta(ed);

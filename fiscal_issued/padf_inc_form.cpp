@@ -205,6 +205,7 @@ void TFPADFInc::defineRegrasDeSaida()
         if (!e->objectName().startsWith(QLatin1String("REd")) || e->isReadOnly())
             continue;
         const int casas = pesos.contains(e) ? 3 : (e == ui->REdDescont || e == ui->REdDupJrMes ? 2 : dec);
+        DefineCasas(e, casas);
         regraSaida(e, [e, casas] { return RegravaValor(e, casas, true); });
     }
     // what leaving a value recomputes, by its page

@@ -81,7 +81,11 @@ TFPADFSimplesCredICMS::TFPADFSimplesCredICMS(Fixo valor, Fixo aliquota, QWidget 
     REdCredICMS = ui->REdCredICMS;
     BtnConfirmar = ui->BtnConfirmar;
     configuraCampos();
+    defineColuna(REdVrCredICMS, QStringLiteral("PADF.SIMPLESVRCREDICMS"));
+    defineColuna(REdCredICMS, QStringLiteral("PADF.SIMPLESCREDICMS"));
     const int dec = df::Decimais();
+    DefineCasas(REdVrCredICMS, dec);
+    DefineCasas(REdCredICMS, dec);
     REdVrCredICMS->setText(valor.paraTexto(dec));
     REdCredICMS->setText(aliquota.paraTexto(dec));
     regraSaida(REdVrCredICMS, [this, dec] { return RegravaValor(REdVrCredICMS, dec, true); });

@@ -85,6 +85,14 @@ QString MsgDuplicado(bool pj, db::DataSet &ds)
                  : QStringLiteral("CPF já cadastrado. Nova inclusão negada"));
 }
 
+ResultadoRegra ConfereNome(const QString &nome, const QString &rotulo)
+{
+    if (!nome.trimmed().isEmpty())
+        return ResultadoRegra();
+    return ResultadoRegra::recusa(QStringLiteral("Tem que ser informado \"%1\" do cliente.").arg(rotulo), TipoMsg::Erro,
+                                  QStringLiteral("EdNome"));
+}
+
 QString MsgIncluido(bool pj, db::DataSet &ds)
 {
     QStringList linhas;

@@ -8,6 +8,8 @@
 // the row a rule leaves current is the one its caller (or the list) works on.  Values
 // typed by the user reach the statements as parameters, never inside their text.
 
+#include "core/resultado_regra.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +54,9 @@ bool AbreDuplicado(bool pj, const QString &numero);
 QString MsgDuplicado(bool pj, db::DataSet &ds);
 // The information shown after an insertion (the current row of ds: the new client).
 QString MsgIncluido(bool pj, db::DataSet &ds);
+// A client is saved only with a name: an empty one (or blanks) is refused naming the field
+// (rotulo: its label, "Nome" or "Razão Social"), the outcome's field "EdNome".
+ResultadoRegra ConfereNome(const QString &nome, const QString &rotulo);
 
 // Reopens IBDSCliente on the client not deleted with that code, of the kind when pj is
 // given ("Sim"/"Não" rows), of either kind otherwise.  True when it exists (the dataset

@@ -316,6 +316,10 @@ bool ClienteForm::EdLimiteExit()
 
 bool ClienteForm::confereParaGravar()
 {
+    if (const ResultadoRegra r = cliente::ConfereNome(EdNome->text(), NomeCampo(EdNome)); !MostraResultado(r)) {
+        Foca(r);
+        return false;
+    }
     if (!confereRegra(EdLimite))
         return false;
     return !MEdDtNasc || confereRegra(MEdDtNasc);

@@ -262,10 +262,17 @@ void TFDFRecebido::montaGrades()
 {
     configuraCampos();
     // The document's fields and its item's, as their columns hold them.
+    const QString item = tipo_ == recebido::Tipo::MateriaPrima ? QStringLiteral("MPDFITEM") : QStringLiteral("MDDFITEM");
     if (tipo_ == recebido::Tipo::MateriaPrima)
-        defineTabelas({QStringLiteral("MPDF"), QStringLiteral("MPDFITEM")});
+        defineTabelas({QStringLiteral("MPDF"), item});
     else
-        defineTabelas({QStringLiteral("MDDF"), QStringLiteral("MDDFITEM")});
+        defineTabelas({QStringLiteral("MDDF"), item});
+    // The item's weights a unit are its PESOBRUTO and PESOLIQ; weights are written with three
+    // decimals.
+    defineColuna(REdPesoBrutoUn, item + QStringLiteral(".PESOBRUTO"));
+    defineColuna(REdPesoLiqUn, item + QStringLiteral(".PESOLIQ"));
+    for (QLineEdit *e : {REdPesoBrutoUn, REdPesoLiqUn, REdPesoBruto, REdPesoLiq})
+        DefineCasas(e, 3);
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     isentaSaida(ChBoxPJ);   // the person kind is chosen before the CNPJ/CPF is checked

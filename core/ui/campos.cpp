@@ -119,6 +119,19 @@ QString FormataDuasCasas(const QString &texto, bool *ok)
 
 namespace {
 const char *const PropriedadeRecusaVazio = "vxRecusaVazio";
+const char *const PropriedadeCasas = "vxCasas";
+}
+
+void DefineCasas(QLineEdit *campo, int casas)
+{
+    if (campo)
+        campo->setProperty(PropriedadeCasas, casas);
+}
+
+int CasasDoCampo(const QLineEdit *campo)
+{
+    const QVariant v = campo ? campo->property(PropriedadeCasas) : QVariant();
+    return v.isValid() ? std::clamp(v.toInt(), 0, Fixo::CASAS) : 2;
 }
 
 void RecusaVazio(QLineEdit *campo, bool sim)
@@ -152,6 +165,11 @@ void AjustaCampoNumerico(QLineEdit *campo)
     case TipoCampo::Valor:
         if (campo->text().trimmed().isEmpty()) {
             campo->setText(QStringLiteral("0,00"));
+        } else if (const int casas = CasasDoCampo(campo); casas != 2) {
+            // A weight or a rate written with its own decimals: rounded once, to them.
+            const std::optional<Fixo> v = ValorDigitado(normalizaNumero(campo->text()));
+            if (v && v->arredonda(casas).paraTexto(casas) != campo->text())
+                campo->setText(v->arredonda(casas).paraTexto(casas));
         } else {
             bool ok = false;
             const QString formatado = FormataDuasCasas(campo->text(), &ok);

@@ -3,7 +3,7 @@
 //
 //  - "IEd..." a quantity: left empty it becomes "0".
 //  - "REd..." an amount: left empty it becomes "0,00"; a number is rewritten with two
-//    decimals ("1234,5" -> "1234,50"), "," as decimal separator, no thousands separator.
+//    decimals ("1234,5" -> "1234,50"; a weight or a rate with its own, DefineCasas), "," as decimal separator, no thousands separator.
 //  - In both, a typed "," or "." is the decimal separator ","; a number typed with its
 //    thousands grouped ("9.999.999,99", "9.999.999") is taken as written and, when the field
 //    is left, kept without the grouping ("9999999,99").  What else is typed stays in
@@ -94,6 +94,10 @@ void AjustaLarguraCampo(QLineEdit *campo);
 // empty IEd becomes "0".
 void RecusaVazio(QLineEdit *campo, bool sim = true);
 bool VazioRecusado(const QLineEdit *campo);
+// The decimals an "REd" edit is written with when left (2 unless set: a weight takes 3, a rate
+// the decimals its document is kept with); a number typed with more is rounded once, to them.
+void DefineCasas(QLineEdit *campo, int casas);
+int CasasDoCampo(const QLineEdit *campo);
 // What the user typed in a numeric field, read exactly: digits with "," (or ".") as the
 // decimal separator, a leading minus, blanks around, thousands grouped by "." before a ","
 // ("1.234,56"); an empty text is 0.  Nothing else is a number: an exponent ("1e15"), a

@@ -363,3 +363,56 @@ TEST_F(RecalculoDF, LinhaAcrescentadaDaOsVolumesEOPesoDaCargaEOCarregadoGuardaOs
     EXPECT_EQ(tx(*f, "REdPesoBruto"), "2,000");
     EXPECT_EQ(tx(*f, "REdVrDF"), "150,00");
 }
+
+// --- The Simples Nacional credit ------------------------------------------------------------
+
+// The credit asked on saving for a client outside the Simples, typed as the user writes it
+// (thousands grouped, more decimals than the document keeps), each field left by Tab and the
+// dialog confirmed by a click: what the document stores is what was typed, rounded once to
+// the document's decimals.
+TEST_F(RecalculoDF, CreditoDoSimplesGuardaOQueFoiDigitado)
+{
+    struct Caso {
+        int decimais;
+        const char *valor, *aliquota;
+        const char *gravado;   // SimplesVrCredICMS|SimplesCredICMS
+    };
+    const Caso casos[] = {
+        {2, "99.999.999.999.999,99", "1,2345", "99999999999999.9900|1.2300"},
+        {4, "1.234,5678", "1,2345", "1234.5678|1.2345"},
+    };
+    executa("update CONTROLE set DIEFREGIME = '8'");
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.decimais);
+        executa(QStringLiteral("update CONTROLE set DFEDEC = %1").arg(c.decimais));
+        relerControle();
+        auto f = documento(QString::number(++n));
+        digitaLinha(*f, QStringLiteral("2"), QStringLiteral("50"));
+        acrescenta(*f);
+        {
+            DialogosTeste dialogos;
+            dialogos.espera<TFPADFParc>([](TFPADFParc &p) { QTest::mouseClick(p.BtnGerar, Qt::LeftButton); });
+            clica(*f, f->BtnGerar);
+        }
+        DialogosTeste dialogos;
+        dialogos.espera<TFPADFSimplesCredICMS>([&c](TFPADFSimplesCredICMS &d) {
+            for (auto [campo, texto] : {std::pair(d.REdVrCredICMS, c.valor), std::pair(d.REdCredICMS, c.aliquota)}) {
+                campo->setFocus(Qt::TabFocusReason);
+                DigitaNoCampo(campo, QString::fromLatin1(texto));
+                EXPECT_EQ(campo->text().toStdString(), texto) << "the field did not take every key";
+                QTest::keyClick(campo, Qt::Key_Tab);
+            }
+            QTest::mouseClick(d.BtnConfirmar, Qt::LeftButton);
+        });
+        const QString numero = f->EdCodigo->text();
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Nao);   // "Lista Documento Fiscal ?"
+        clica(*f, f->BtnGravar);
+        EXPECT_EQ(dialogos.pendentes(), 0);
+        EXPECT_EQ(coluna(QStringLiteral("select cast(SimplesVrCredICMS as varchar(30)) || '|' || cast(SimplesCredICMS as "
+                                        "varchar(30)) from PADF where Flag <> 3 and Codigo = '%1'")
+                             .arg(numero)),
+                  QStringList{QString::fromLatin1(c.gravado)});
+    }
+}

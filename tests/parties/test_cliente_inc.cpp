@@ -614,3 +614,44 @@ TEST_F(ClienteInclusao, ClientesDeMesmoNomeMostramCadaUmOSeuCodigo)
 }
 
 } // namespace
+
+// A client without a name (nothing typed, or blanks) is not saved: "Gravar", pressed by a
+// click, says which field is missing and puts the focus there; the form keeps what was typed.
+TEST_F(ClienteInclusao, SemNomeNaoGravaENomeiaOCampo)
+{
+    struct Caso {
+        bool pj;
+        const char *documento, *nome, *rotulo;
+    };
+    const Caso casos[] = {{false, "52998224725", "", "Nome"},
+                          {false, "52998224725", "   ", "Nome"},
+                          {true, "11222333000181", "", "Razão Social"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.rotulo) + " \"" + c.nome + "\"");
+        const int antes = contaClientes();
+        msgs.limpa();
+        auto passo = [&](ClienteForm &f) {
+            digita(f.campoDocumento(), QString::fromLatin1(c.documento));
+            if (*c.nome)
+                digita(f.EdNome, QString::fromLatin1(c.nome));
+            digita(f.EdEnder, QStringLiteral("rua a, 10"));
+            ASSERT_TRUE(f.BtnGravar->isEnabled());
+            QTest::mouseClick(f.BtnGravar, Qt::LeftButton);
+            EXPECT_EQ(msgs.unica(), QStringLiteral("Tem que ser informado \"%1\" do cliente.").arg(QString::fromUtf8(c.rotulo)));
+            EXPECT_TRUE(focado(f.EdNome));
+            EXPECT_EQ(f.EdEnder->text(), QStringLiteral("RUA A, 10"));
+            f.BtnAbandonar->click();
+        };
+        DialogosTeste d;
+        if (c.pj) {
+            TFCLPJInc form;
+            d.espera<TFCLPJInc>([&](TFCLPJInc &f) { passo(f); });
+            ExecutaModal(form);
+        } else {
+            TFClPFInc form;
+            d.espera<TFClPFInc>([&](TFClPFInc &f) { passo(f); });
+            ExecutaModal(form);
+        }
+        EXPECT_EQ(contaClientes(), antes);
+    }
+}

@@ -140,6 +140,18 @@ const std::vector<Caminho> &caminhosComposicaoMouse()
          {}, {},
          cabecalhoLido, {"P1|001|1|10|8|20|0|5,2|5,2"},
          itensLidos, {"M1|COURO|1|1|2|12"}},
+
+        // The largest quantity and energy their columns hold, typed as written with their
+        // thousands grouped: stored as typed, the unit cost (24 + 99999999999999,99 + 20) /
+        // 99999999999999 rounded once.
+        {"ComposicaoMaioresValores", "MenuPAEstComposCompos", "TFPACompos", composicaoP1,
+         {P("EdCodProdPA", "p1"),
+          P("IEdQtPA", "99.999.999.999.999", "IEdQtPA=99999999999999"),
+          P("REdVrElet", "99.999.999.999.999,99", "REdVrElet=99999999999999,99"),
+          P("BtnGravar", {}, "EdCodProdPA=;IEdQtPA=0")},
+         {}, {},
+         cabecalhoLido, {"P1|001|1|99999999999999|99999999999999,99|20|0|1|1"},
+         itensLidos, {"M1|COURO|1|1|2|12"}},
     };
     return tabela;
 }

@@ -49,7 +49,10 @@ const std::vector<Caminho> &caminhosDocumentos()
           P("REdQuant", "2"),
           P("REdVrBruto", "50"),
           P("REdVrLiq", "50"),
-          T("CBoxUnid|MEdCFOP|EdCF|EdNCM|CBoxOrigem|CBoxTribICMS|REdPesoBrutoUn|REdPesoLiqUn"),
+          T("CBoxUnid|MEdCFOP|EdCF|EdNCM|CBoxOrigem|CBoxTribICMS"),
+          T("REdPesoBrutoUn"),
+          // A weight a unit typed with a decimal more than weights keep: rounded once, to three.
+          P("REdPesoLiqUn", "1,2345", "REdPesoLiqUn=1,235"),
           P("BtnProx"),
           T("CBoxCodICMS|REdNBaseICMS|REdNICMS|REdAICMSAgreBase|REdAICMSAgre|REdAICMS|REdIBaseICMS|REdIICMS"),
           P("BtnProx"),
@@ -74,8 +77,8 @@ const std::vector<Caminho> &caminhosDocumentos()
           "Não foi informado \"Espécie\" no Documento Fiscal.\r\rDeseja continuar gravação ?",
           "Não foi informado \"Peso Bruto\" no Documento Fiscal.\r\rDeseja continuar gravação ?", "Emitir NF-e ?"},
          "select d.CODIGO, d.CFOP1, d.CODCLIENTE, d.CLIENTE, d.VALOR, d.TRANSP, d.SITUACAO, d.OBS1, i.CODPROD, i.QUANT, "
-         "i.VRBRUTO, i.VRLIQ from PADF d join PADFITEM i on i.CODDF = d.CODIGO",
-         {"000001|5.101|1|CALCADOS PJ LTDA|100|PROPRIO|01|ENTREGA RAPIDA|P1|2|50|50"},
+         "i.VRBRUTO, i.VRLIQ, i.PESOLIQ from PADF d join PADFITEM i on i.CODDF = d.CODIGO",
+         {"000001|5.101|1|CALCADOS PJ LTDA|100|PROPRIO|01|ENTREGA RAPIDA|P1|2|50|50|1,235"},
          "select CODIGO, CODVINC, TIPO, CODCLIENTE, DTVENC, VALOR from REC",
          {"000001/1|000001|Duplicata|1|16/06/2024|100"}},
 
@@ -100,7 +103,11 @@ const std::vector<Caminho> &caminhosDocumentos()
           P("REdQuant", "10", "REdQuant=10,00"),
           P("REdVrBruto", "12", "REdVrBruto=12,00"),
           P("REdVrLiq", "12", "REdTotalLiq=120,00"),
-          T("CBoxUnid|MEdCFOP|EdCF|REdPesoBrutoUn|REdPesoLiqUn"),
+          T("CBoxUnid|MEdCFOP|EdCF"),
+          // The weights a unit: the largest its field shows, thousands grouped, and one with a
+          // decimal more than weights keep, rounded once to three.
+          P("REdPesoBrutoUn", "9.999.999,999", "REdPesoBrutoUn=9999999,999"),
+          P("REdPesoLiqUn", "1,2345", "REdPesoLiqUn=1,235"),
           P("BtnProx"),
           T("CBoxCodICMS|REdNBaseICMS|REdNICMS|REdABaseICMS|REdAICMS|REdIBaseICMS|REdIICMS"),
           P("BtnProx"),
@@ -124,8 +131,9 @@ const std::vector<Caminho> &caminhosDocumentos()
           P("BtnGravar", {}, "EdCodigo=")},
          {BotaoMsg::Nao, BotaoMsg::Nao}, {"Lançar outro item ?", "Lançar outra duplicata ?"},
          "select d.CODIGO, d.CNPJ_CPF, d.MODELO, d.CFOP, d.CODFORNEC, d.FORNEC, d.VALOR, d.TRANSP, d.OBS1, d.QTDEC, "
-         "i.CODPROD, i.CODCOR, i.CODTIPO, i.QUANT, i.VRBRUTO, i.VRLIQ from MPDF d join MPDFITEM i on i.CODDF = d.CODIGO",
-         {"0000000123|11.444.777/0001-61|01|1.101|1|COUROS PJ LTDA|120|PROPRIO|LOTE 9|2|M1|1|1|10|12|12"},
+         "i.CODPROD, i.CODCOR, i.CODTIPO, i.QUANT, i.VRBRUTO, i.VRLIQ, i.PESOBRUTO, i.PESOLIQ "
+         "from MPDF d join MPDFITEM i on i.CODDF = d.CODIGO",
+         {"0000000123|11.444.777/0001-61|01|1.101|1|COUROS PJ LTDA|120|PROPRIO|LOTE 9|2|M1|1|1|10|12|12|9999999,999|1,235"},
          "select CODIGO, CODVINC, CODFORNEC, VALOR, DTVENC from PAG", {"0000000123/|0000000123|1|120|17/05/2024"}},
     };
     return tabela;

@@ -1439,7 +1439,8 @@ TEST_F(TecladoX, IncluirNaListaEEnterEmExportarDevolveALinhaIncluida)
 // The NF-e step's chooser of the transmitter, over the issued document just saved by Enter
 // ("Emitir NF-e ?" answered Yes, no transmitter's folders set yet): a path typed into it, its
 // completion list opening on the first letters of the program's name and the rest typed
-// while it is up, then Enter; the question that confirms the folder answered No, the
+// while it is up at a typist's 30 ms a key (slower, the list's keys were never seen to stray),
+// then Enter; the question that confirms the folder answered No, the
 // chooser up again, a name begun and Esc twice; every further chooser closed by Esc and the
 // refusal answered.  Every key is the chooser's or the question's: the document form beneath
 // gets none (its "Gravar" is not pressed again, "Nº do Doc. Fiscal" keeps the next number,
@@ -1490,7 +1491,7 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
         ASSERT_TRUE(esperaEscolhedor()) << "the chooser did not open with the keyboard in its name: " << NaGui(OndeEstaOTeclado);
         ASSERT_TRUE(d.digita(inicio, 80));
         ASSERT_TRUE(esperaLista()) << "the completion list did not open";
-        ASSERT_TRUE(d.digita(QStringLiteral("vionMD.exe\n"), 80));
+        ASSERT_TRUE(d.digita(QStringLiteral("vionMD.exe\n"), 30));
         QString pergunta;
         ASSERT_TRUE(d.espera([&] {
             auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -1506,7 +1507,7 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
         ASSERT_TRUE(esperaEscolhedor()) << "the chooser did not open again: " << NaGui(OndeEstaOTeclado);
         ASSERT_TRUE(d.digita(inicio, 80));
         ASSERT_TRUE(esperaLista()) << "the completion list did not open";
-        ASSERT_TRUE(d.digita(QStringLiteral("v\x1b\x1b"), 80));
+        ASSERT_TRUE(d.digita(QStringLiteral("v\x1b\x1b"), 30));
         // What follows the chooser given up (another chooser, the refusal), until the form
         // has the keyboard again.
         for (int i = 0; i < 6; ++i) {
