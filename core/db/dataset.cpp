@@ -189,14 +189,14 @@ struct DataSet::Privado
     // The rest sorted here (SelectDoResto::ordem): its fields' order, then, once read, every
     // row of it in the table's order, the order they are handed out in and the next one.
     std::vector<ParteOrdemLinha> ordemResto;
-    std::vector<LinhaCompacta> pendentes;
+    LinhasEmBlocos<LinhaCompacta> pendentes;
     std::vector<uint32_t> ordemPendentes;
     size_t proximoPendente = 0;
 
     void soltaPendentes()
     {
         ordemResto.clear();
-        std::vector<LinhaCompacta>().swap(pendentes);
+        LinhasEmBlocos<LinhaCompacta>().swap(pendentes);
         std::vector<uint32_t>().swap(ordemPendentes);
         proximoPendente = 0;
     }
@@ -765,7 +765,7 @@ int DataSet::leOrdenadas(int quantos)
     }
     if (d->proximoPendente == d->ordemPendentes.size()) {
         // All handed out: their room goes.
-        std::vector<LinhaCompacta>().swap(d->pendentes);
+        LinhasEmBlocos<LinhaCompacta>().swap(d->pendentes);
         std::vector<uint32_t>().swap(d->ordemPendentes);
         d->proximoPendente = 0;
     }
@@ -781,7 +781,7 @@ void DataSet::ordenaResto()
     const int nCols = c.p->saida.contagem() - 1;
     const int nSlots = quantidadeSlots();
     const unsigned chave = c.p->saida.coluna(nCols).deslocamento;
-    std::vector<LinhaCompacta> linhas;
+    LinhasEmBlocos<LinhaCompacta> linhas;
     std::vector<uint64_t> posicoes;
     MontaLinha monta;
     ThrowStatusWrapper &st = StatusDaThread();
@@ -806,7 +806,7 @@ void DataSet::ordenaResto()
         throw;
     }
     d->ordemPendentes = OrdemDasLinhas(linhas, posicoes, m_tipos.data(), nSlots, d->ordemResto);
-    d->pendentes = std::move(linhas);
+    d->pendentes.swap(linhas);
     d->proximoPendente = 0;
 }
 

@@ -20,13 +20,23 @@ struct Chave
 
 constexpr size_t Prefixo = 8;
 
-uint64_t prefixoDe(const unsigned char *p, size_t n)
+// The eight bytes of a text from `de` on, blank-padded, most significant first.
+uint64_t prefixoDe(const unsigned char *p, size_t n, size_t de = 0)
 {
     uint64_t v = 0;
-    for (size_t i = 0; i < Prefixo; ++i)
+    for (size_t i = de; i < de + Prefixo; ++i)
         v = (v << 8) | (i < n ? p[i] : uint64_t(' '));
     return v;
 }
+
+// A row as it is sorted: its first part's first sixteen bytes (or its number) beside the
+// row, so that most comparisons read neither the row's keys nor its bytes.
+struct Item
+{
+    uint64_t a = 0, b = 0;
+    uint32_t linha = 0;
+    bool nulo = false;
+};
 
 // Two texts whose first eight bytes are alike, from there on: byte by byte, the shorter one
 // taken as padded with blanks.
@@ -66,7 +76,7 @@ bool OrdenavelNoPrograma(TipoCampo t)
     }
 }
 
-std::vector<uint32_t> OrdemDasLinhas(const std::vector<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
                                      const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes)
 {
     const size_t np = partes.size();
@@ -97,10 +107,7 @@ std::vector<uint32_t> OrdemDasLinhas(const std::vector<LinhaCompacta> &linhas, c
             }
         }
     }
-    std::vector<uint32_t> ordem(linhas.size());
-    for (size_t i = 0; i < ordem.size(); ++i)
-        ordem[i] = uint32_t(i);
-    std::sort(ordem.begin(), ordem.end(), [&](uint32_t ia, uint32_t ib) {
+    auto compara = [&](uint32_t ia, uint32_t ib) {
         const Chave *a = &chaves[ia * np];
         const Chave *b = &chaves[ib * np];
         for (size_t j = 0; j < np; ++j) {
@@ -118,7 +125,32 @@ std::vector<uint32_t> OrdemDasLinhas(const std::vector<LinhaCompacta> &linhas, c
                 return desc ? c > 0 : c < 0;
         }
         return posicoes[ia] < posicoes[ib];
+    };
+    std::vector<Item> itens(linhas.size());
+    for (size_t i = 0; i < itens.size(); ++i) {
+        const Chave &k = chaves[i * np];
+        Item &t = itens[i];
+        t.linha = uint32_t(i);
+        t.nulo = k.nulo;
+        t.a = k.prefixo;
+        if (textos[0] && !k.nulo)
+            t.b = prefixoDe(k.texto, k.tamanho, Prefixo);
+    }
+    const bool desc = partes[0].desc;
+    std::sort(itens.begin(), itens.end(), [&](const Item &x, const Item &y) {
+        if (x.nulo != y.nulo)
+            return x.nulo != desc;   // nulls first going up, last going down
+        if (!x.nulo) {
+            if (x.a != y.a)
+                return (x.a < y.a) != desc;
+            if (x.b != y.b)
+                return (x.b < y.b) != desc;
+        }
+        return compara(x.linha, y.linha);
     });
+    std::vector<uint32_t> ordem(itens.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = itens[i].linha;
     return ordem;
 }
 

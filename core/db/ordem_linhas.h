@@ -10,6 +10,7 @@
 
 #include "core/db/campo.h"
 #include "core/db/conjunto_linha.h"
+#include "core/db/linhas_em_blocos.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,8 +27,9 @@ struct ParteOrdemLinha
 bool OrdenavelNoPrograma(TipoCampo t);
 
 // The order of `linhas` (their indices) by `partes`, then by `posicoes` (one a row).  tipos
-// describes the n fields of each row; every part's field must be OrdenavelNoPrograma.
-std::vector<uint32_t> OrdemDasLinhas(const std::vector<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+// describes the n fields of each row; every part's field must be OrdenavelNoPrograma, and
+// there is at least one part.
+std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
                                      const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes);
 
 // The record number a DB_KEY of a table names (its eight bytes as the server gives them).
