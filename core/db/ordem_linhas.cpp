@@ -29,11 +29,12 @@ uint64_t prefixoDe(const unsigned char *p, size_t n, size_t de = 0)
     return v;
 }
 
-// A row as it is sorted: its first part's first sixteen bytes (or its number) beside the
-// row, so that most comparisons read neither the row's keys nor its bytes.
+// A row as it is sorted: its first part's first 24 bytes (or its number) beside the row, so
+// that most comparisons read neither the row's keys nor its bytes (names often share their
+// first sixteen).
 struct Item
 {
-    uint64_t a = 0, b = 0;
+    uint64_t a = 0, b = 0, c = 0;
     uint32_t linha = 0;
     bool nulo = false;
 };
@@ -133,8 +134,10 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
         t.linha = uint32_t(i);
         t.nulo = k.nulo;
         t.a = k.prefixo;
-        if (textos[0] && !k.nulo)
+        if (textos[0] && !k.nulo) {
             t.b = prefixoDe(k.texto, k.tamanho, Prefixo);
+            t.c = prefixoDe(k.texto, k.tamanho, 2 * Prefixo);
+        }
     }
     const bool desc = partes[0].desc;
     std::sort(itens.begin(), itens.end(), [&](const Item &x, const Item &y) {
@@ -145,6 +148,8 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
                 return (x.a < y.a) != desc;
             if (x.b != y.b)
                 return (x.b < y.b) != desc;
+            if (x.c != y.c)
+                return (x.c < y.c) != desc;
         }
         return compara(x.linha, y.linha);
     });
