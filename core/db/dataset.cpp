@@ -2,6 +2,7 @@
 
 #include "core/db/conexao.h"
 #include "core/db/fb_interno.h"
+#include "core/db/ordem_linhas.h"
 #include "core/db/parametros_sql.h"
 #include "core/db/transacao.h"
 
@@ -185,6 +186,20 @@ struct DataSet::Privado
     int minimoResto = 0;
     Comando resto;
     bool lendoResto = false;
+    // The rest sorted here (SelectDoResto::ordem): its fields' order, then, once read, every
+    // row of it in the table's order, the order they are handed out in and the next one.
+    std::vector<ParteOrdemLinha> ordemResto;
+    LinhasEmBlocos<LinhaCompacta> pendentes;
+    std::vector<uint32_t> ordemPendentes;
+    size_t proximoPendente = 0;
+
+    void soltaPendentes()
+    {
+        ordemResto.clear();
+        LinhasEmBlocos<LinhaCompacta>().swap(pendentes);
+        std::vector<uint32_t>().swap(ordemPendentes);
+        proximoPendente = 0;
+    }
 
     void soltaTudo()
     {
@@ -263,6 +278,7 @@ void DataSet::transacaoEncerrada()
 void DataSet::soltaCursor()
 {
     d->lendoResto = false;
+    d->soltaPendentes();
     if (!d->cursor)
         return;
     // The cursor dies with its transaction; releasing the interface is all that is left.
@@ -438,7 +454,12 @@ void DataSet::abreSoAdiante(int lote)
 
 bool DataSet::temMaisLinhas() const
 {
-    return d->cursor != nullptr;
+    return haMaisLinhas();
+}
+
+bool DataSet::haMaisLinhas() const
+{
+    return d->cursor != nullptr || d->proximoPendente < d->ordemPendentes.size();
 }
 
 void DataSet::abre(int lote)
@@ -546,6 +567,8 @@ void DataSet::ligaSelect(Comando &c, const QVariantMap &outros)
 
 int DataSet::le(int quantos)
 {
+    if (d->lendoResto && !d->ordemResto.empty())
+        return leOrdenadas(quantos);
     Comando &c = d->lendoResto ? d->resto : d->select;
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
@@ -586,7 +609,7 @@ int DataSet::le(int quantos)
 
 bool DataSet::buscaMaisLinhas()
 {
-    if (!d->cursor || !active() || !d->transacao || !d->transacao->ativa())
+    if (!haMaisLinhas() || !active() || !d->transacao || !d->transacao->ativa())
         return false;
     if (d->soAdiante && m_estado == Estado::Navegacao && m_atual == int(m_linhas.size()) - 1) {
         // Walking forward past the rows held: they go, the next ones take their place.
@@ -621,7 +644,7 @@ void DataSet::buscaLinhasAte(int total)
         Conjunto::buscaLinhasAte(total);
         return;
     }
-    if (!d->cursor || !active() || !d->transacao || !d->transacao->ativa())
+    if (!haMaisLinhas() || !active() || !d->transacao || !d->transacao->ativa())
         return;
     const int antes = int(m_linhas.size());
     if (total >= 0 && antes >= total)
@@ -653,12 +676,12 @@ bool DataSet::lendoResto() const
 namespace {
 
 // Whether two selects give their columns alike (kind, scale, room, character set), so that
-// rows of one are packed as rows of the other.
-bool mesmasColunas(const Mensagem &a, const Mensagem &b)
+// rows of one are packed as rows of the other: all of b's, and a has `mais` columns more.
+bool mesmasColunas(const Mensagem &a, const Mensagem &b, int mais = 0)
 {
-    if (a.contagem() != b.contagem())
+    if (a.contagem() != b.contagem() + mais)
         return false;
-    for (int i = 0; i < a.contagem(); ++i) {
+    for (int i = 0; i < b.contagem(); ++i) {
         const Coluna &x = a.coluna(i);
         const Coluna &y = b.coluna(i);
         if (x.tipo != y.tipo || x.subtipo != y.subtipo || x.escala != y.escala || x.tamanho != y.tamanho
@@ -684,6 +707,14 @@ void DataSet::passaAoResto()
     }
     if (r.sql.trimmed().isEmpty())
         return;
+    // Sorted here: by fields the rows are sorted by (see ordem_linhas.h).
+    std::vector<ParteOrdemLinha> partes;
+    for (const ParteOrdem &p : r.ordem) {
+        const int s = slotDeDados(p.campo);
+        if (s < 0 || s >= d->select.p->saida.contagem() || !OrdenavelNoPrograma(m_tipos[size_t(s)]))
+            return;
+        partes.push_back({s, p.desc});
+    }
     QVariantMap valores;
     for (auto it = r.parametros.cbegin(); it != r.parametros.cend(); ++it)
         valores.insert(it.key().toUpper(), it.value());
@@ -693,8 +724,14 @@ void DataSet::passaAoResto()
     try {
         c.define(r.sql);
         c.prepara(d->conexao, tr);
-        if (!c.p->consulta() || !mesmasColunas(c.p->saida, d->select.p->saida))
+        if (!c.p->consulta() || !mesmasColunas(c.p->saida, d->select.p->saida, partes.empty() ? 0 : 1))
             return;
+        if (!partes.empty()) {
+            // Its last column is the row's DB_KEY.
+            const Coluna &k = c.p->saida.coluna(c.p->saida.contagem() - 1);
+            if (k.tipo != SQL_TEXT || k.charset != 1 || k.tamanho != 8)
+                return;
+        }
         ligaSelect(c, valores);
         AntesDoComando();
         c.p->avisaExecucao();
@@ -712,6 +749,65 @@ void DataSet::passaAoResto()
     }
     d->cursor = novo;
     d->lendoResto = true;
+    d->ordemResto = std::move(partes);
+}
+
+int DataSet::leOrdenadas(int quantos)
+{
+    if (d->cursor)
+        ordenaResto();
+    int lidas = 0;
+    while ((quantos <= 0 || lidas < quantos) && d->proximoPendente < d->ordemPendentes.size()) {
+        Linha l;
+        l.dados = std::move(d->pendentes[d->ordemPendentes[d->proximoPendente++]]);
+        m_linhas.push_back(std::move(l));
+        ++lidas;
+    }
+    if (d->proximoPendente == d->ordemPendentes.size()) {
+        // All handed out: their room goes.
+        LinhasEmBlocos<LinhaCompacta>().swap(d->pendentes);
+        std::vector<uint32_t>().swap(d->ordemPendentes);
+        d->proximoPendente = 0;
+    }
+    return lidas;
+}
+
+void DataSet::ordenaResto()
+{
+    // Every row of the rest, packed as le() packs them, with its place in the table.
+    Comando &c = d->resto;
+    IAttachment *anexo = d->conexao->anexo();
+    ITransaction *tr = d->transacao->handle();
+    const int nCols = c.p->saida.contagem() - 1;
+    const int nSlots = quantidadeSlots();
+    const unsigned chave = c.p->saida.coluna(nCols).deslocamento;
+    LinhasEmBlocos<LinhaCompacta> linhas;
+    std::vector<uint64_t> posicoes;
+    MontaLinha monta;
+    ThrowStatusWrapper &st = StatusDaThread();
+    try {
+        unsigned char *buf = c.p->saida.buffer();
+        while (d->cursor->fetchNext(&st, buf) == IStatus::RESULT_OK) {
+            monta.comeca();
+            for (int i = 0; i < nCols && i < nSlots; ++i)
+                c.p->saida.empacota(i, m_tipos[size_t(i)], monta, anexo, tr);
+            for (int s = nCols; s < nSlots; ++s)
+                monta.nulo();
+            linhas.push_back(monta.termina());
+            posicoes.push_back(PosicaoDoDbKey(buf + chave));
+        }
+        d->cursor->close(&st);
+        d->cursor = nullptr;
+    } catch (const FbException &e) {
+        soltaCursor();
+        Lanca(e, QStringLiteral("%1: falha ao ler os registros.").arg(nome()));
+    } catch (...) {
+        soltaCursor();
+        throw;
+    }
+    d->ordemPendentes = OrdemDasLinhas(linhas, posicoes, m_tipos.data(), nSlots, d->ordemResto);
+    d->pendentes.swap(linhas);
+    d->proximoPendente = 0;
 }
 
 void DataSet::reconsulta()

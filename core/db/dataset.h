@@ -117,15 +117,23 @@ public:
     // each of its rows is a page of the table looked up: read far that way (to the end, a far
     // row), a table that outgrows the engine's cache costs a page read per row.  The reader of
     // the rest gives, for the rows held, a select that reads exactly the rows after the last
-    // one held, in the same order and with the same columns, reading the table in its stored
-    // order and sorting once; when every row left is asked for, or `minimo` rows or more at
-    // once, the dataset reads on through it in place of its cursor.  Its parameters are the
-    // select's, with the values it gives over them.  A reader that gives no text (it cannot
-    // tell where the rows held end), or a select that cannot run, leaves the cursor as it
-    // is.  The reader serves while the select keeps the text it had when it was set.
+    // one held, with the same columns, reading the table in its stored order: either sorted
+    // once by the server in the same order, or (with `ordem`) unsorted, its last column the
+    // row's DB_KEY, for the dataset to sort by those fields and then by the rows' places in
+    // the table (see ordem_linhas.h), which sorts a few columns instead of whole rows.  When
+    // every row left is asked for, or `minimo` rows or more at once, the dataset reads on
+    // through it in place of its cursor.  Its parameters are the select's, with the values it
+    // gives over them.  A reader that gives no text (it cannot tell where the rows held end),
+    // or a select that cannot run, leaves the cursor as it is.  The reader serves while the
+    // select keeps the text it had when it was set.
+    struct ParteOrdem {
+        QString campo;
+        bool desc = false;
+    };
     struct SelectDoResto {
         QString sql;
         QVariantMap parametros;
+        QList<ParteOrdem> ordem;
     };
     using LeitorDoResto = std::function<SelectDoResto(DataSet &)>;
     void setLeitorDoResto(LeitorDoResto leitor, int minimo);
@@ -166,6 +174,9 @@ private:
     void abre(int lote);
     void carrega(int lote);
     int le(int quantos);
+    int leOrdenadas(int quantos);
+    void ordenaResto();
+    bool haMaisLinhas() const;
     void ligaSelect(Comando &c, const QVariantMap &outros);
     void passaAoResto();
     void soltaCursor();

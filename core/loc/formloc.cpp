@@ -212,19 +212,21 @@ void FormLoc::preparaLeituraDoResto(const QString &colunas)
         dataSet_->setLeitorDoResto(nullptr, 0);
         return;
     }
-    // The rest is sorted by the order's columns, as the index orders its expression (nulls
-    // first going up, last going down), then by the rows' places in the table, as the index
-    // gives rows of the same values.
+    // The rest is read in the table's stored order with each row's DB_KEY, and sorted by the
+    // dataset by the order's columns, as the index orders its expression (nulls first going
+    // up, last going down), then by the rows' places in the table, as the index gives rows of
+    // the same values: only those few columns are sorted, not whole rows.
     const QString posicao = schema::ExpressaoPosicaoDaLinha();
     QList<ParteOrdem> partes;
-    QStringList porColunas;
+    QList<db::DataSet::ParteOrdem> ordem;
     for (const QString &parte : schema::OrdemNormalizada(consulta_.ordem).split(QLatin1Char(','))) {
         const bool desc = parte.endsWith(QLatin1String(" DESC"));
         partes.append({parte.section(QLatin1Char(' '), 0, 0), desc});
-        porColunas << partes.last().coluna + (desc ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first"));
+        ordem.append({partes.last().coluna, desc});
     }
-    const QString ordem = porColunas.join(QStringLiteral(", ")) + QStringLiteral(", ") + posicao;
-    QStringList inicio = sqlBuscaCom(colunas);
+    const QString comChave = (colunas.trimmed() == QLatin1String("*") ? consulta_.tabela + QStringLiteral(".*") : colunas)
+                             + QStringLiteral(", rdb$db_key");
+    QStringList inicio = sqlBuscaCom(comChave);
     inicio.removeLast();   // its order
     // The last row held is looked up by its key for its place in the table.
     QStringList condicoes = consulta_.condicoes + condicoesExtras();
@@ -253,8 +255,8 @@ void FormLoc::preparaLeituraDoResto(const QString &colunas)
             if (achadas.size() != 1 || achadas[0].isEmpty() || achadas[0].at(0).isNull())
                 return {};
             db::DataSet::SelectDoResto r;
-            r.sql = (inicio + QStringList{QStringLiteral("and ") + Depois(partes, valores, 0, posicao), QStringLiteral("order by ") + ordem})
-                        .join(QLatin1Char('\n'));
+            r.sql = (inicio + QStringList{QStringLiteral("and ") + Depois(partes, valores, 0, posicao)}).join(QLatin1Char('\n'));
+            r.ordem = ordem;
             r.parametros.insert(QStringLiteral("POSICAO_LOC"), achadas[0].at(0));
             for (int i = 0; i < valores.size(); ++i)
                 if (!valores.at(i).isNull())

@@ -138,6 +138,11 @@ TEST_F(PedidoLoc, CtrlEndLeOFimComAsMesmasLinhasNaMesmaOrdem)
         "'VENDEDOR ' || mod(:i, 9), :i * 10, :i * 9, iif(mod(:i, 60) = 0, 3, 1)); "
         "i = i - 1; end end"));
     executa(QStringLiteral("update PAPED set DTPEDIDO = null where CODIGO = '888'"));
+    // Names past the first page that the server orders by their bytes, the shorter one as if
+    // padded with blanks: an accented letter after Z, a tab before the blank, short names.
+    executa(QStringLiteral("update PAPED set CLIENTE = decode(CODIGO, '45', 'CLIENTE 05É', '125', 'CLIENTE 05É', "
+                           "'85', 'CLIENTE 05Z', '165', 'CLIENTE 05 ' || ascii_char(9), '205', 'ZÉ', '245', 'Z', "
+                           "'285', 'Z' || ascii_char(9), '325', 'Z ') where CODIGO in ('45', '85', '125', '165', '205', '245', '285', '325')"));
 
     db::Conexao &c = *FModulePA->IBDSPAPed->conexao();
     const QString contagem = QStringLiteral(
@@ -219,11 +224,16 @@ TEST_F(PedidoLoc, CtrlEndLeOFimComAsMesmasLinhasNaMesmaOrdem)
     std::sort(porCodigo.begin(), porCodigo.end());
     EXPECT_NE(mesmoLugar, porCodigo);
     EXPECT_EQ(fim, paginas);
-    // The first page reads a page; the rest is read by one sort of the rows as the table keeps
-    // them, not each row looked up through the order's index.
+    // The first page reads a page; the rest is read in one statement as the table keeps the
+    // rows, not each row looked up through the order's index, and sorted by the list (the
+    // server sorts no whole rows).
     EXPECT_LE(primeira.indice + primeira.tabela, 2 * FormLoc::LinhasPorLeitura);
     EXPECT_TRUE(std::any_of(planos.cbegin(), planos.cend(), [](const QString &p) {
-        return p.contains(QStringLiteral("Sort"), Qt::CaseInsensitive) && !p.contains(QStringLiteral("IX_PAPED_ORDEM1"));
+        return p.contains(QStringLiteral("\"PAPED\"")) && !p.contains(QStringLiteral("IX_PAPED_ORDEM1"))
+            && !p.contains(QStringLiteral("IX_PAPED_CHAVE"));
+    })) << planos.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(std::any_of(planos.cbegin(), planos.cend(), [](const QString &p) {
+        return p.contains(QStringLiteral("Sort"), Qt::CaseInsensitive);
     })) << planos.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(msgs.vazio());
 }

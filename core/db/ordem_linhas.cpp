@@ -1,0 +1,170 @@
+#include "core/db/ordem_linhas.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vx::db {
+
+namespace {
+
+// One part of one row's place in the order: a number, or a text by its first eight bytes
+// (blank-padded, most significant first, so that most comparisons end there) and where the
+// whole text lies.
+struct Chave
+{
+    uint64_t prefixo = 0;
+    const unsigned char *texto = nullptr;
+    uint32_t tamanho = 0;
+    bool nulo = false;
+};
+
+constexpr size_t Prefixo = 8;
+
+// The eight bytes of a text from `de` on, blank-padded, most significant first.
+uint64_t prefixoDe(const unsigned char *p, size_t n, size_t de = 0)
+{
+    uint64_t v = 0;
+    for (size_t i = de; i < de + Prefixo; ++i)
+        v = (v << 8) | (i < n ? p[i] : uint64_t(' '));
+    return v;
+}
+
+// A row as it is sorted: its first part's first 24 bytes (or its number) beside the row, so
+// that most comparisons read neither the row's keys nor its bytes (names often share their
+// first sixteen).
+struct Item
+{
+    uint64_t a = 0, b = 0, c = 0;
+    uint32_t linha = 0;
+    bool nulo = false;
+};
+
+// Two texts whose first eight bytes are alike, from there on: byte by byte, the shorter one
+// taken as padded with blanks.
+int comparaResto(const Chave &a, const Chave &b)
+{
+    const size_t na = std::max<size_t>(a.tamanho, Prefixo);
+    const size_t nb = std::max<size_t>(b.tamanho, Prefixo);
+    const size_t m = std::min(na, nb);
+    if (m > Prefixo) {
+        if (const int c = std::memcmp(a.texto + Prefixo, b.texto + Prefixo, m - Prefixo))
+            return c;
+    }
+    if (na == nb)
+        return 0;
+    const unsigned char *longo = na > nb ? a.texto : b.texto;
+    const int sinal = na > nb ? 1 : -1;
+    for (size_t i = m; i < std::max(na, nb); ++i) {
+        if (longo[i] != ' ')
+            return longo[i] > ' ' ? sinal : -sinal;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool OrdenavelNoPrograma(TipoCampo t)
+{
+    switch (t) {
+    case TipoCampo::Texto:
+    case TipoCampo::Inteiro:
+    case TipoCampo::Grande:
+    case TipoCampo::Fixo:
+    case TipoCampo::Data:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+                                     const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes)
+{
+    const size_t np = partes.size();
+    std::vector<Chave> chaves(linhas.size() * np);
+    std::vector<char> textos(np);
+    for (size_t j = 0; j < np; ++j)
+        textos[j] = tipos[partes[j].slot] == TipoCampo::Texto;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        for (size_t j = 0; j < np; ++j) {
+            Chave &k = chaves[i * np + j];
+            if (textos[j]) {
+                const char *p = nullptr;
+                size_t t = 0;
+                if (linhas[i].bytes(partes[j].slot, tipos, n, p, t) <= 0) {
+                    k.nulo = true;
+                    continue;
+                }
+                k.texto = reinterpret_cast<const unsigned char *>(p);
+                k.tamanho = uint32_t(t);
+                k.prefixo = prefixoDe(k.texto, t);
+            } else {
+                int64_t v = 0;
+                if (linhas[i].inteiro(partes[j].slot, tipos, n, v) <= 0) {
+                    k.nulo = true;
+                    continue;
+                }
+                k.prefixo = uint64_t(v) ^ (uint64_t(1) << 63);   // signed order as unsigned
+            }
+        }
+    }
+    auto compara = [&](uint32_t ia, uint32_t ib) {
+        const Chave *a = &chaves[ia * np];
+        const Chave *b = &chaves[ib * np];
+        for (size_t j = 0; j < np; ++j) {
+            const bool desc = partes[j].desc;
+            if (a[j].nulo || b[j].nulo) {
+                if (a[j].nulo == b[j].nulo)
+                    continue;
+                // Nulls first going up, last going down.
+                return a[j].nulo != desc;
+            }
+            int c = a[j].prefixo < b[j].prefixo ? -1 : a[j].prefixo > b[j].prefixo ? 1 : 0;
+            if (c == 0 && textos[j] && (a[j].tamanho > Prefixo || b[j].tamanho > Prefixo))
+                c = comparaResto(a[j], b[j]);
+            if (c != 0)
+                return desc ? c > 0 : c < 0;
+        }
+        return posicoes[ia] < posicoes[ib];
+    };
+    std::vector<Item> itens(linhas.size());
+    for (size_t i = 0; i < itens.size(); ++i) {
+        const Chave &k = chaves[i * np];
+        Item &t = itens[i];
+        t.linha = uint32_t(i);
+        t.nulo = k.nulo;
+        t.a = k.prefixo;
+        if (textos[0] && !k.nulo) {
+            t.b = prefixoDe(k.texto, k.tamanho, Prefixo);
+            t.c = prefixoDe(k.texto, k.tamanho, 2 * Prefixo);
+        }
+    }
+    const bool desc = partes[0].desc;
+    std::sort(itens.begin(), itens.end(), [&](const Item &x, const Item &y) {
+        if (x.nulo != y.nulo)
+            return x.nulo != desc;   // nulls first going up, last going down
+        if (!x.nulo) {
+            if (x.a != y.a)
+                return (x.a < y.a) != desc;
+            if (x.b != y.b)
+                return (x.b < y.b) != desc;
+            if (x.c != y.c)
+                return (x.c < y.c) != desc;
+        }
+        return compara(x.linha, y.linha);
+    });
+    std::vector<uint32_t> ordem(itens.size());
+    for (size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = itens[i].linha;
+    return ordem;
+}
+
+uint64_t PosicaoDoDbKey(const unsigned char *chave)
+{
+    // The table's number in two bytes, then the record number's upper byte beside a spare
+    // one that stays zero, then its lower four bytes, least significant first.
+    return uint64_t(chave[4]) | uint64_t(chave[5]) << 8 | uint64_t(chave[6]) << 16 | uint64_t(chave[7]) << 24
+         | (uint64_t(chave[2]) + uint64_t(chave[3])) << 32;
+}
+
+} // namespace vx::db

@@ -1,0 +1,38 @@
+#pragma once
+// Packed rows put in the order the server gives them for an ORDER BY on columns, so that a
+// select of many rows is read in the table's stored order and sorted here, by its few
+// columns of the order, instead of the server sorting whole rows with every column read.
+//
+// Columns compare as the server compares them: texts (UTF-8, the binary collation) byte by
+// byte, the shorter one taken as padded with blanks (trailing blanks make no difference);
+// integers, fixed-point numbers and dates by value.  Nulls come first going up and last going
+// down.  Rows of the same values keep the order of their places in the table.
+
+#include "core/db/campo.h"
+#include "core/db/conjunto_linha.h"
+#include "core/db/linhas_em_blocos.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vx::db {
+
+struct ParteOrdemLinha
+{
+    int slot = 0;   // the field's place in the packed row
+    bool desc = false;
+};
+
+// Whether a field of kind t can be a part of the order.
+bool OrdenavelNoPrograma(TipoCampo t);
+
+// The order of `linhas` (their indices) by `partes`, then by `posicoes` (one a row).  tipos
+// describes the n fields of each row; every part's field must be OrdenavelNoPrograma, and
+// there is at least one part.
+std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+                                     const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes);
+
+// The record number a DB_KEY of a table names (its eight bytes as the server gives them).
+uint64_t PosicaoDoDbKey(const unsigned char *chave);
+
+} // namespace vx::db
