@@ -330,6 +330,27 @@ std::vector<std::pair<QString, QVariantList>> pisoRelPedidos(bool grade)
              s.params}};
 }
 
+// The order report's rows each read once, in its order: the chosen orders as the report
+// reads them (through the date index, sorted by number), then the confirmations, each read
+// once as stored, the order each belongs to found by its key and kept when chosen, sorted
+// into the same order.  The floor above reads the chosen orders a second time to find their
+// confirmations.
+std::vector<std::pair<QString, QVariantList>> pisoRelPedidosUmaVez(bool grade)
+{
+    const vendas::SelecaoRelPed s = vendas::SelecaoRelPedidos(vendas::FaixaRelPed::Numero, QString(), QString(), DiaInicioAno,
+                                                               DiaFimAno, vendas::StatusRelPed::Todos, grade);
+    return {{QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, a.CodVend, a.Vend, "
+                            "a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote from PAPed a where a.Flag <> 3")
+                 + s.condicao + QLatin1Char(' ') + s.ordem,
+             s.params},
+            {QStringLiteral("select c.CodPed, c.QtExp, c.VrExp, c.VrLiq from PAPedC c "
+                            "left join PAPed a on (a.Codigo = c.CodPed and a.Flag <> 3) where c.Flag <> 3")
+                 // The order's date by its value, not its index: the confirmations lead.
+                 + QString(s.condicao).replace(QLatin1String("a.DtPedido "), QLatin1String("a.DtPedido + 0 "))
+                 + QLatin1Char(' ') + s.ordem,
+             s.params}};
+}
+
 std::vector<std::pair<QString, QVariantList>> pisoAcompCliente()
 {
     QString qt;
@@ -633,7 +654,7 @@ std::vector<Acao> acoes()
                          FechaPrevias p;
                          clicaMedindo(f, "BtnRel");
                      },
-                     {}, [grade] { return pisoRelPedidos(grade); }});
+                     {}, [grade] { return pisoRelPedidos(grade); }, [grade] { return pisoRelPedidosUmaVez(grade); }});
     r.push_back({"relrec", "relatório de contas a receber de um ano (analítico)", {},
                  [](int) {
                      TFRelRec f;
