@@ -330,24 +330,21 @@ std::vector<std::pair<QString, QVariantList>> pisoRelPedidos(bool grade)
              s.params}};
 }
 
-// The order report's rows each read once, in its order: the chosen orders as the report
-// reads them (through the date index, sorted by number), then the confirmations, each read
-// once as stored, the order each belongs to found by its key and kept when chosen, sorted
-// into the same order.  The floor above reads the chosen orders a second time to find their
-// confirmations.
+// The order report's rows each read once, in its order: the chosen orders through the date
+// index, sorted by number, each joined to its confirmations through their order's index (one
+// row per confirmation, or one without any).  The floor above reads the chosen orders a
+// second time to find their confirmations; read the other way (every confirmation as stored,
+// its order found by its key) every confirmation of the year is read, those of the orders
+// not chosen too, and probed for its order: more than this on the company's data.
 std::vector<std::pair<QString, QVariantList>> pisoRelPedidosUmaVez(bool grade)
 {
     const vendas::SelecaoRelPed s = vendas::SelecaoRelPedidos(vendas::FaixaRelPed::Numero, QString(), QString(), DiaInicioAno,
                                                                DiaFimAno, vendas::StatusRelPed::Todos, grade);
-    return {{QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, a.CodVend, a.Vend, "
-                            "a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote from PAPed a where a.Flag <> 3")
-                 + s.condicao + QLatin1Char(' ') + s.ordem,
-             s.params},
-            {QStringLiteral("select c.CodPed, c.QtExp, c.VrExp, c.VrLiq from PAPedC c "
-                            "left join PAPed a on (a.Codigo = c.CodPed and a.Flag <> 3) where c.Flag <> 3")
-                 // The order's date by its value, not its index: the confirmations lead.
-                 + QString(s.condicao).replace(QLatin1String("a.DtPedido "), QLatin1String("a.DtPedido + 0 "))
-                 + QLatin1Char(' ') + s.ordem,
+    return {{QStringLiteral("select a.*, c.QtExp, c.VrExp, c.VrLiq from (select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, "
+                            "a.CodCliente, a.Cliente, a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
+                            "from PAPed a where a.Flag <> 3")
+                 + s.condicao + QLatin1Char(' ') + s.ordem
+                 + QStringLiteral(") a left outer join PAPedC c on (c.CodPed = a.Codigo and c.Flag <> 3)"),
              s.params}};
 }
 
