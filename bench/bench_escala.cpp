@@ -330,6 +330,24 @@ std::vector<std::pair<QString, QVariantList>> pisoRelPedidos(bool grade)
              s.params}};
 }
 
+// The order report's rows each read once, in its order: the chosen orders through the date
+// index, sorted by number, each joined to its confirmations through their order's index (one
+// row per confirmation, or one without any).  The floor above reads the chosen orders a
+// second time to find their confirmations; read the other way (every confirmation as stored,
+// its order found by its key) every confirmation of the year is read, those of the orders
+// not chosen too, and probed for its order: more than this on the company's data.
+std::vector<std::pair<QString, QVariantList>> pisoRelPedidosUmaVez(bool grade)
+{
+    const vendas::SelecaoRelPed s = vendas::SelecaoRelPedidos(vendas::FaixaRelPed::Numero, QString(), QString(), DiaInicioAno,
+                                                               DiaFimAno, vendas::StatusRelPed::Todos, grade);
+    return {{QStringLiteral("select a.*, c.QtExp, c.VrExp, c.VrLiq from (select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, "
+                            "a.CodCliente, a.Cliente, a.CodVend, a.Vend, a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote "
+                            "from PAPed a where a.Flag <> 3")
+                 + s.condicao + QLatin1Char(' ') + s.ordem
+                 + QStringLiteral(") a left outer join PAPedC c on (c.CodPed = a.Codigo and c.Flag <> 3)"),
+             s.params}};
+}
+
 std::vector<std::pair<QString, QVariantList>> pisoAcompCliente()
 {
     QString qt;
@@ -633,7 +651,7 @@ std::vector<Acao> acoes()
                          FechaPrevias p;
                          clicaMedindo(f, "BtnRel");
                      },
-                     {}, [grade] { return pisoRelPedidos(grade); }});
+                     {}, [grade] { return pisoRelPedidos(grade); }, [grade] { return pisoRelPedidosUmaVez(grade); }});
     r.push_back({"relrec", "relatório de contas a receber de um ano (analítico)", {},
                  [](int) {
                      TFRelRec f;

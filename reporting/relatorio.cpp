@@ -41,7 +41,9 @@ QPageSize::PageSizeId idPapel(Papel p)
 
 bool temFundo(const QColor &c)
 {
-    return c.isValid() && c.alpha() > 0 && c != QColor(Qt::white);
+    // White made once: every band printed asks.
+    static const QColor branco(Qt::white);
+    return c.isValid() && c.alpha() > 0 && c != branco;
 }
 
 } // namespace
