@@ -180,49 +180,9 @@ TEST_F(DiefBanco, UnidadeLidaUmaVezPorGeracao)
 TEST_F(DiefBanco, FalhasDeixamArquivoETransporteComoEstavam)
 {
     fixture();
-    ins("update SOCD set CONDICAO = 'D', VALOR = 77 where Periodo = '202403'");
-    struct Caso {
-        const char *nome;
-        std::function<void()> prepara;
-        bool lancaExcecao;
-        const char *mensagem;
-    } const casos[] = {
-        {"falha no meio", [] {}, true, ""},
-        {"UFIR zerada",
-         [this] {
-             ins("update CONTROLE set UFIRUF = 0");
-             FModule->IBDSControle->close();
-         },
-         false, "UFIRUF"},
-        {"unidade sem fator",
-         [this] {
-             ins("update CONTROLE set UFIRUF = 100");
-             FModule->IBDSControle->close();
-             ins("update PADFITEM set UNID = 'CX' where CODPROD = 'SAP1'");
-         },
-         false, "SAP1"},
-    };
-    for (const Caso &c : casos) {
-        arquivoAntigo();
-        c.prepara();
-        if (c.lancaExcecao) {
-            auto quebra = [](int passo, int, int) {
-                if (passo == 6)
-                    throw std::runtime_error("falha simulada");
-            };
-            EXPECT_THROW(dief::Gera(pedidoDief(sisif::Remessa::Mes, true), quebra), std::runtime_error) << c.nome;
-        } else {
-            const ResultadoRegraCom<dief::Gerado> r = dief::Gera(pedidoDief(sisif::Remessa::Mes, true));
-            EXPECT_FALSE(r.feito()) << c.nome;
-            EXPECT_TRUE(r.mensagem.contains(QString::fromLatin1(c.mensagem))) << c.nome << ": " << r.mensagem.toStdString();
-        }
-        EXPECT_EQ(arquivo(), "ANTIGO\r\n") << c.nome;
-        EXPECT_TRUE(restos().isEmpty()) << c.nome << ": " << restos().join(' ').toStdString();
-        const QVariantList cr = carry("202403");
-        ASSERT_EQ(cr.size(), 2) << c.nome;
-        EXPECT_EQ(cr[0].toString(), "D") << c.nome;
-        EXPECT_EQ(cr[1].value<Fixo>(), Fixo(77)) << c.nome;
-    }
+    falhasDeixamArquivoETransporte(
+        [this](const fixo::Progresso &p) -> ResultadoRegra { return dief::Gera(pedidoDief(sisif::Remessa::Mes, true), p); }, 6,
+        "PADFITEM", "SAP1");
 }
 
 TEST_F(DiefBanco, FormularioGeraEGuardaAPasta)

@@ -117,51 +117,10 @@ TEST_F(SisifBanco, SegundaQuinzenaEscreveSoDocumentosDoDia16EmDiante)
 TEST_F(SisifBanco, FalhasDeixamArquivoETransporteComoEstavam)
 {
     fixture();
-    ins("update SOCD set CONDICAO = 'D', VALOR = 77 where Periodo = '202403'");
-    struct Caso {
-        const char *nome;
-        std::function<void()> prepara;
-        bool lancaExcecao;
-        const char *mensagem;   // part of the message, "" when none is returned
-    } const casos[] = {
-        {"falha no meio", [] {}, true, ""},
-        {"UFIR zerada",
-         [this] {
-             ins("update CONTROLE set UFIRUF = 0");
-             FModule->IBDSControle->close();
-         },
-         false, "UFIRUF"},
-        {"unidade sem fator",
-         [this] {
-             ins("update CONTROLE set UFIRUF = 100");
-             FModule->IBDSControle->close();
-             ins("update MPDFITEM set UNID = 'CX' where CODPROD = 'P8'");
-         },
-         false, "P8"},
-    };
-    for (const Caso &c : casos) {
-        arquivoAntigo();
-        c.prepara();
-        ResultadoRegraCom<sisif::Gerado> r;
-        if (c.lancaExcecao) {
-            // The run breaks after the received documents were written.
-            auto quebra = [](int passo, int, int) {
-                if (passo == 7)
-                    throw std::runtime_error("falha simulada");
-            };
-            EXPECT_THROW(sisif::Gera(pedido(sisif::Remessa::Mes, true), quebra), std::runtime_error) << c.nome;
-        } else {
-            r = sisif::Gera(pedido(sisif::Remessa::Mes, true));
-            EXPECT_FALSE(r.feito()) << c.nome;
-            EXPECT_TRUE(r.mensagem.contains(QString::fromLatin1(c.mensagem))) << c.nome << ": " << r.mensagem.toStdString();
-        }
-        EXPECT_EQ(arquivo(), "ANTIGO\r\n") << c.nome;
-        EXPECT_TRUE(restos().isEmpty()) << c.nome << ": " << restos().join(' ').toStdString();
-        const QVariantList cr = carry("202403");
-        ASSERT_EQ(cr.size(), 2) << c.nome;
-        EXPECT_EQ(cr[0].toString(), "D") << c.nome;
-        EXPECT_EQ(cr[1].value<Fixo>(), Fixo(77)) << c.nome;
-    }
+    // The run breaks after the received documents were written.
+    falhasDeixamArquivoETransporte(
+        [this](const fixo::Progresso &p) -> ResultadoRegra { return sisif::Gera(pedido(sisif::Remessa::Mes, true), p); }, 7,
+        "MPDFITEM", "P8");
 }
 
 TEST_F(SisifBanco, FormularioConfereGeraEGuardaAPasta)

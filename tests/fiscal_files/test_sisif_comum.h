@@ -6,6 +6,7 @@
 
 #include "core/controle.h"
 #include "core/db/conexao.h"
+#include "core/resultado_regra.h"
 #include "core/test_modulos_comum.h"
 #include "fiscal_files/sisif_regras.h"
 
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace vx::teste {
 
@@ -156,6 +160,60 @@ protected:
         QStringList r = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
         r.removeAll(nomeArquivo);
         return r;
+    }
+    // The failures that must leave the old file and the month's stored carry (a debit of 77)
+    // as they were: a run broken at step passoQuebra, a zero fiscal unit, and the unit of the
+    // product's item (table itemTabela) without a factor.  gera runs the month's generation
+    // with the progress given.
+    void falhasDeixamArquivoETransporte(const std::function<ResultadoRegra(const fixo::Progresso &)> &gera, int passoQuebra,
+                                        const char *itemTabela, const char *produto)
+    {
+        ins("update SOCD set CONDICAO = 'D', VALOR = 77 where Periodo = '202403'");
+        const QString semFator = QStringLiteral("update %1 set UNID = 'CX' where CODPROD = '%2'")
+                                     .arg(QString::fromLatin1(itemTabela), QString::fromLatin1(produto));
+        struct Caso {
+            const char *nome;
+            std::function<void()> prepara;
+            bool lancaExcecao;
+            QString mensagem;   // part of the message, "" when none is returned
+        } const casos[] = {
+            {"falha no meio", [] {}, true, QString()},
+            {"UFIR zerada",
+             [this] {
+                 ins("update CONTROLE set UFIRUF = 0");
+                 FModule->IBDSControle->close();
+             },
+             false, QStringLiteral("UFIRUF")},
+            {"unidade sem fator",
+             [&] {
+                 ins("update CONTROLE set UFIRUF = 100");
+                 FModule->IBDSControle->close();
+                 outra().executa(semFator);
+             },
+             false, QString::fromLatin1(produto)},
+        };
+        for (const Caso &c : casos) {
+            arquivoAntigo();
+            c.prepara();
+            if (c.lancaExcecao) {
+                // The run breaks after the documents of its first steps were written.
+                auto quebra = [passoQuebra](int passo, int, int) {
+                    if (passo == passoQuebra)
+                        throw std::runtime_error("falha simulada");
+                };
+                EXPECT_THROW(gera(quebra), std::runtime_error) << c.nome;
+            } else {
+                const ResultadoRegra r = gera({});
+                EXPECT_FALSE(r.feito()) << c.nome;
+                EXPECT_TRUE(r.mensagem.contains(c.mensagem)) << c.nome << ": " << r.mensagem.toStdString();
+            }
+            EXPECT_EQ(arquivo(), "ANTIGO\r\n") << c.nome;
+            EXPECT_TRUE(restos().isEmpty()) << c.nome << ": " << restos().join(' ').toStdString();
+            const QVariantList cr = carry("202403");
+            ASSERT_EQ(cr.size(), 2) << c.nome;
+            EXPECT_EQ(cr[0].toString(), "D") << c.nome;
+            EXPECT_EQ(cr[1].value<Fixo>(), Fixo(77)) << c.nome;
+        }
     }
     QTemporaryDir pasta;
 };

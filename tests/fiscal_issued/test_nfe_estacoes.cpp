@@ -692,6 +692,37 @@ TEST_F(NFeEstacoes, RejeicaoSoDaSolicitacaoForaDasQueOutrasDuvidasRespondem)
     EXPECT_TRUE(anaEmiteDeNovo("000003")) << canal->de("BALCAO").join('|').toStdString();
 }
 
+// A request prepared by a station that stopped before recording it (its file named after a
+// number no request has) while Ana's NF-e 1 is out, taken by the transmitter and not yet
+// answered: Bruno's next action removes it and never hands it to the transmitter.
+TEST_F(NFeEstacoes, SolicitacaoPreparadaSemRegistroNuncaEntregue)
+{
+    documento("000001");
+    documento("000002");
+    transmissor.respostaPara = [](const QByteArray &) { return TransmissorSimulado::Resposta{QByteArray(), 0, false, false}; };
+    canal->aguarda = [](const QString &) { return false; };
+    canal->responde = [](const QString &, const QString &) { return BotaoMsg::Nao; };
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000001"));
+    }
+    ASSERT_EQ(enviadas(transmissor), QStringList{"1 000001"});
+    const qint64 semLinha = valorNoBanco("select gen_id(GEN_NFE_SOLICITACAO_ID, 1) from RDB$DATABASE").toLongLong();
+    const QString preparada = dir.path() + "/In/NFE_SOLIC.TXT." + QString::number(semLinha);
+    {
+        QFile f(preparada);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(autorizada("000077"));
+    }
+    {
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_FALSE(bruno.EmiteNFe("000002"));
+    }
+    EXPECT_FALSE(QFile::exists(preparada));
+    EXPECT_EQ(enviadas(transmissor), QStringList{"1 000001"});
+    EXPECT_EQ(valorNoBanco("select count(*) from NFE_SOLICITACAO where ID = ?", {semLinha}).toInt(), 0);
+}
+
 // The same with Bruno's cancellation out: the rejection (status 14) is not of a
 // cancellation, so it can only be the given-up issue's, and is recorded there; the
 // cancellation waits for its own answer.

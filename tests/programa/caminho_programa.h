@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +23,14 @@ class TFPrincipal;
 }
 
 namespace vx::teste::caminho {
+
+// What a path needs besides its table: set up before the form opens, checked after (given
+// the test's own fixture F).
+template <class F>
+struct ExtrasDoCaminho {
+    std::function<void(F &)> antes;
+    std::function<void(F &)> depois;
+};
 
 class CaminhoPrograma : public ::testing::TestWithParam<std::tuple<const Caminho *, Modo>> {
 protected:
@@ -33,6 +43,20 @@ protected:
     void prepara(const Caminho &c);
     // The rows of a select, columns joined by "|".
     QStringList linhas(const QString &sql);
+    // Walks the test's path in its mode with the extras named after it, when it has any (F:
+    // the test's fixture, derived from this one).
+    template <class F>
+    void percorreComExtras(const std::map<QString, ExtrasDoCaminho<F>> &extras)
+    {
+        F &f = static_cast<F &>(*this);
+        const Caminho &c = *std::get<0>(GetParam());
+        const auto e = extras.find(c.nome);
+        if (e != extras.end() && e->second.antes)
+            e->second.antes(f);
+        percorre(c, std::get<1>(GetParam()));
+        if (e != extras.end() && e->second.depois)
+            e->second.depois(f);
+    }
 
     BancoTeste banco_;
     TFPrincipal *principal_ = nullptr;

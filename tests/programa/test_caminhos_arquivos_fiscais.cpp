@@ -213,11 +213,7 @@ private:
     std::unique_ptr<LigaTransmissor> liga_;
 };
 
-// What a path needs besides its table: set up before the form opens, checked after.
-struct Extras {
-    std::function<void(CaminhoArquivosFiscais &)> antes;
-    std::function<void(CaminhoArquivosFiscais &)> depois;
-};
+using Extras = ExtrasDoCaminho<CaminhoArquivosFiscais>;
 
 QString pronto(const QString &arquivo)
 {
@@ -460,13 +456,7 @@ const std::map<QString, Extras> &extras()
 
 TEST_P(CaminhoArquivosFiscais, PorTecladoEPorMouse)
 {
-    const Caminho &c = *std::get<0>(GetParam());
-    const auto e = extras().find(c.nome);
-    if (e != extras().end() && e->second.antes)
-        e->second.antes(*this);
-    percorre(c, std::get<1>(GetParam()));
-    if (e != extras().end() && e->second.depois)
-        e->second.depois(*this);
+    percorreComExtras(extras());
 }
 
 } // namespace

@@ -87,12 +87,7 @@ protected:
     std::shared_ptr<ImpressoraGravada> impressora_;
 };
 
-// What a path needs besides its table: the program folder and files set up before the
-// form opens, and what it wrote or printed checked after.
-struct Extras {
-    std::function<void(CaminhoSistema &)> antes;
-    std::function<void(CaminhoSistema &)> depois;
-};
+using Extras = ExtrasDoCaminho<CaminhoSistema>;
 
 // ---------------------------------------------------------------------------------------
 
@@ -405,13 +400,7 @@ const std::map<QString, Extras> &extras()
 
 TEST_P(CaminhoSistema, PorTecladoEPorMouse)
 {
-    const Caminho &c = *std::get<0>(GetParam());
-    const auto e = extras().find(c.nome);
-    if (e != extras().end() && e->second.antes)
-        e->second.antes(*this);
-    percorre(c, std::get<1>(GetParam()));
-    if (e != extras().end() && e->second.depois)
-        e->second.depois(*this);
+    percorreComExtras(extras());
 }
 
 } // namespace

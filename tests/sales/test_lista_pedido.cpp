@@ -96,6 +96,35 @@ protected:
         return r;
     }
 
+    // The order printed once in the layout the settings choose (the layouts with and without
+    // grid, grouped by type or not): the values asked for and shown.
+    void imprimeComAjustes(const char *cg, const char *sg, const char *group, const char *tipoGroup, const QString &codigo,
+                           bool grade)
+    {
+        Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(cg));
+        Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(sg));
+        Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(group));
+        Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(tipoGroup));
+        layouts.clear();
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        abrePedido(codigo);
+        ListaPedido(grade, codigo);
+    }
+    // What the page's check finds out of place (every layout has the same margins; the page's
+    // size comes with the page) about the fields watched.
+    QStringList problemasDe(const QStringList &vigiados) const
+    {
+        TFRPAPed margens;
+        QStringList problemas;
+        for (const QString &p : vx::teste::ConferePagina(margens).problemas(doc))
+            for (const QString &v : vigiados)
+                if (p.contains(v))
+                    problemas << p;
+        problemas.removeDuplicates();
+        return problemas;
+    }
+
     QStringList layouts;
     bool aceitaConfiguracao = true;
     rel::Documento doc;
@@ -123,15 +152,7 @@ TEST_F(ListaPedidoTeste, LayoutPelosAjustes)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.layout);
-        Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(c.cg));
-        Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(c.sg));
-        Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(c.group));
-        Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
-        layouts.clear();
-        msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);
-        abrePedido("7");
-        ListaPedido(c.grade, "7");
+        imprimeComAjustes(c.cg, c.sg, c.group, c.tipoGroup, "7", c.grade);
         EXPECT_EQ(layouts, QStringList{QString::fromLatin1(c.layout)});
         EXPECT_EQ(msgs.textos(), QStringList{PerguntaValores});
         EXPECT_FALSE(doc.paginas.isEmpty());
@@ -393,16 +414,8 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
     const QStringList vigiados{"QRDBTxtRazaoSoc2", "QRDBTxtPedObs", "QRDBTxtUnid", "QRLblGrade", "QRLblTtlQt", "QtTotal"};
     for (const Caso &c : casos)
         for (const char *codigo : {"12", "13"}) {
-            Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(c.cg));
-            Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(c.sg));
-            Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(c.group));
-            Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
-            layouts.clear();
-            msgs.limpa();
-            msgs.responde(BotaoMsg::Sim);
-            abrePedido(QString::fromLatin1(codigo));
             const bool grade = QLatin1String(codigo) == QLatin1String("12");
-            ListaPedido(grade, QString::fromLatin1(codigo));
+            imprimeComAjustes(c.cg, c.sg, c.group, c.tipoGroup, QString::fromLatin1(codigo), grade);
             ASSERT_EQ(layouts.size(), 1);
             SCOPED_TRACE(layouts.first().toStdString() + (grade ? " com grade" : " sem grade"));
             EXPECT_EQ(textosDe("QRDBTxtRazaoSoc2").value(0), vx::teste::longo::EmpresaLonga());
@@ -410,13 +423,7 @@ TEST_F(ListaPedidoTeste, NomeLongoObservacaoLongaEUnidadeCabemNaPagina)
             EXPECT_EQ(textosDe("QRDBTxtPedObs").value(0).replace(QLatin1Char('\n'), QLatin1Char(' ')), obs);
             EXPECT_GE(textosDe("QRDBTxtPedObs").value(0).count(QLatin1Char('\n')), 2);
             // Every layout has the same margins; the page's size comes with the page.
-            TFRPAPed margens;
-            QStringList problemas;
-            for (const QString &p : vx::teste::ConferePagina(margens).problemas(doc))
-                for (const QString &v : vigiados)
-                    if (p.contains(v))
-                        problemas << p;
-            problemas.removeDuplicates();
+            const QStringList problemas = problemasDe(vigiados);
             EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
         }
 }
@@ -449,16 +456,8 @@ TEST_F(ListaPedidoTeste, NomesLongosInteirosEmCadaLayout)
     const QStringList vigiados{"QRDBTxtCliNome", "QRDBTxtVend", "QRDBTxtProd", "QRDBTxtCodVend", "QRDBTxtCliCodigo"};
     for (const Caso &c : casos)
         for (const char *codigo : {"12", "13"}) {
-            Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(c.cg));
-            Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(c.sg));
-            Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(c.group));
-            Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
-            layouts.clear();
-            msgs.limpa();
-            msgs.responde(BotaoMsg::Sim);
-            abrePedido(QString::fromLatin1(codigo));
             const bool grade = QLatin1String(codigo) == QLatin1String("12");
-            ListaPedido(grade, QString::fromLatin1(codigo));
+            imprimeComAjustes(c.cg, c.sg, c.group, c.tipoGroup, QString::fromLatin1(codigo), grade);
             ASSERT_EQ(layouts.size(), 1);
             SCOPED_TRACE(layouts.first().toStdString() + (grade ? " com grade" : " sem grade"));
             for (const QString &t : textosDe("QRDBTxtCliNome"))
@@ -508,16 +507,8 @@ TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
         item(semGrade, "P2", "009", tipo1, "", {"1"}, "3.00", "4.00", QStringLiteral("SALTO BAIXO"));
         for (const Caso &c : casos)
             for (const QString &codigo : {comGrade, semGrade}) {
-                Controle::GravaNoControle("TipoPAPedCG", QString::fromLatin1(c.cg));
-                Controle::GravaNoControle("TipoPAPedSG", QString::fromLatin1(c.sg));
-                Controle::GravaNoControle("PAPedGroupTipo", QString::fromLatin1(c.group));
-                Controle::GravaNoControle("TipoPAPedGroupTipo", QString::fromLatin1(c.tipoGroup));
-                layouts.clear();
-                msgs.limpa();
-                msgs.responde(BotaoMsg::Sim);
-                abrePedido(codigo);
                 const bool grade = codigo == comGrade;
-                ListaPedido(grade, codigo);
+                imprimeComAjustes(c.cg, c.sg, c.group, c.tipoGroup, codigo, grade);
                 ASSERT_EQ(layouts.size(), 1);
                 SCOPED_TRACE(layouts.first().toStdString() + (grade ? " com grade " : " sem grade ") + obs.left(10).toStdString());
                 // The product code whole, in every layout that prints it (the grouped ones print
@@ -537,11 +528,7 @@ TEST_F(ListaPedidoTeste, ObservacaoLongaDoItemCresceComSuasLinhas)
                 EXPECT_TRUE(inteiras.contains(obs)) << impressas.join(QLatin1String(" | ")).toStdString();
                 EXPECT_TRUE(inteiras.contains(QStringLiteral("SALTO BAIXO")));
                 // Every layout has the same margins; the page's size comes with the page.
-                TFRPAPed margens;
-                QStringList problemas;
-                for (const QString &p : vx::teste::ConferePagina(margens).problemas(doc))
-                    if (p.contains(QLatin1String("QRDBTxtObs")))
-                        problemas << p;
+                const QStringList problemas = problemasDe({QStringLiteral("QRDBTxtObs")});
                 EXPECT_TRUE(problemas.isEmpty()) << problemas.join(QLatin1Char('\n')).toStdString();
             }
     }

@@ -119,10 +119,7 @@ TEST_F(ListaPeloChamador, ListarNaEntradaDePedido)
 {
     confere([this](bool outro) {
         pedidoAlvo("2");
-        TFPAPedInc f;
-        f.ComGrade = false;
-        msgs.responde(BotaoMsg::Sim);   // show the values
-        abre(f, [&] {
+        novoPedido(false, [&](TFPAPedInc &f) {
             digita(campo(&f, "EdCodPedido"), "2");
             vai(campo(&f, "EdCodTabela"));
             deixaDatasets(outro);

@@ -37,11 +37,7 @@ TEST_F(FormPedido, PedidoInteiroSemGradeComPrecosDescontoTaxaUnidadeTotaisERemoc
     // Target discount of 10 % for the client in May 2024 (scheme "002").
     insere("METACLIENTE", {"CODCLIENTE", "COMPET", "META", "DESCONT", "FLAG"}, {cliente, "202405", "1000", "10", 1});
     insere("CLUNTOKG", {"CODCLIENTE", "CLIENTE", "CODPROD", "CODTIPO", "PESO", "FLAG"}, {cliente, "LOJA CENTRAL", "PK", tipo, "2", 1});
-    TFPAPedInc f;
-    f.ComGrade = false;
-    f.TipoComiss = "002";
-    msgs.responde({BotaoMsg::Sim});   // "Deseja incluir novo pedido ?"
-    abre(f, [&] {
+    novoPedido(false, "002", [&](TFPAPedInc &f) {
         EXPECT_EQ(campo(&f, "MEdDtPedido")->text(), "17/05/24");
         EXPECT_EQ(campo<QLabel>(&f, "PnlItens")->text(), "Itens : 000");
         EXPECT_EQ(campo<QLabel>(&f, "PnlUltCod")->text(), "Último Pedido : 0");
@@ -112,11 +108,8 @@ TEST_F(FormPedido, PrecoDaTabelaEDaTabelaDoCliente)
     } const casos[] = {{"Não", true, "7,25", "7,2500"}, {"Sim", false, "6,10", "6,1000"}, {"Não", false, "10,00", "10,0000"}};
     for (const auto &c : casos) {
         Controle::GravaNoControle("PATabelaCl", QString::fromUtf8(c.tabelaCl));
-        TFPAPedInc f;
-        f.ComGrade = false;
         msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);   // a new order
-        abre(f, [&] {
+        novoPedido(false, [&](TFPAPedInc &f) {
             if (c.usaTabela) {
                 digita(campo(&f, "EdCodTabela"), tab);
                 vai(campo(&f, "MEdDtPedido"));
@@ -132,10 +125,7 @@ TEST_F(FormPedido, PrecoDaTabelaEDaTabelaDoCliente)
 
 TEST_F(FormPedido, GradeDeDozeComVinteEQuatroDaDuasGradesEItemIgualSubstituido)
 {
-    TFPAPedInc f;
-    f.ComGrade = true;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(true, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         produto(f, "PG", "G12");
         EXPECT_EQ(campo(&f, "IEdQt")->text(), "12");
@@ -178,10 +168,7 @@ TEST_F(FormPedido, GradeDeDozeComVinteEQuatroDaDuasGradesEItemIgualSubstituido)
 TEST_F(FormPedido, FecharPedePagamentoENaoMantemOFormularioAberto)
 {
     Controle::GravaNoControle("PAPedGerarDoc", "Sim");
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         produto(f, "P1");
         quantidade(f, "1");
@@ -294,10 +281,7 @@ TEST_F(FormPedido, CodigoDeClienteVazioMostraAListaSemLerTodosOsClientes)
     executa("execute block as declare i integer = 1; begin while (i <= 250) do begin "
             "insert into CLIENTE (NOME, PJ, FLAG) values ('CLIENTE ' || lpad(:i, 3, '0'), 'Sim', 1); i = i + 1; end end");
     const std::unique_ptr<TFClLoc> dona = listaDeClientes();
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         vai(campo(&f, "EdCodTabela"));
         int lidas = -1, naGrade = -1, aoRolar = -1;
         vx::teste::DialogosTeste lista;
@@ -326,10 +310,7 @@ TEST_F(FormPedido, CodigoDeClienteVazioMostraAListaSemLerTodosOsClientes)
 // 0,49495 shows 0,49 (kept to four decimals first it showed 0,50).
 TEST_F(FormPedido, TotalDoItemArredondadoUmaVez)
 {
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         produto(f, "P1");
         digita(campo(&f, "REdVrUnit"), "0,05");
@@ -386,10 +367,7 @@ TEST_F(FormPedido, PrecoDiferenteLiberadoPeloAdministradorGravaALiberacao)
 {
     Controle::GravaNoControle("PAPedAltVrUnit", "Não");
     Administrador = true;
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         produto(f, "P1");
         digita(campo(&f, "REdVrUnit"), "8");
@@ -412,10 +390,7 @@ TEST_F(FormPedido, TrocaDeTabelaEDeFormaDePagamentoRecalculamTodosOsItensOuNenhu
     const QString tab = valorNoBanco("select max(CODIGO) from PATABELA").toString();
     insere("PATABELAITEM", {"CODTABELA", "CODPROD", "CODCOR", "CODTIPO", "VRVENDA", "FLAG"}, {tab, "P1", "007", tipo, "7.25", 1});
     insere("PATABELAITEM", {"CODTABELA", "CODPROD", "CODCOR", "CODTIPO", "VRVENDA", "FLAG"}, {tab, "PK", "007", tipo, "2.5", 1});
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         for (const char *p : {"P1", "PK"}) {
             produto(f, p);
@@ -473,10 +448,7 @@ TEST(RegistroPedido, MenusDoPedidoAbremOsFormulariosComAGrade)
 
 TEST_F(FormPedido, CabecalhoIncompletoNomeiaOPrimeiroCampoQueFalta)
 {
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         vai(campo(&f, "EdCodTabela"));
         campo(&f, "MEdDtPedido")->clear();
         struct {
@@ -527,11 +499,8 @@ TEST_F(FormPedido, CampoSemCadastroDizOndeCadastrar)
         SCOPED_TRACE(c.nome);
         if (*c.apaga)
             executa(c.apaga);
-        TFPAPedInc f;
-        f.ComGrade = true;
         msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
-        abre(f, [&] {
+        novoPedido(true, [&](TFPAPedInc &f) {
             vai(campo(&f, "EdCodTabela"));   // a new order
             if (c.ateOPreco) {
                 cabecalho(f, pgtoVista);
@@ -551,11 +520,8 @@ TEST_F(FormPedido, CampoSemCadastroDizOndeCadastrar)
 // item grid and the order number; "Eliminar" never exempts.
 TEST_F(FormPedido, CadaSaidaSoDispensaSuaVerificacaoParaOsDestinosDaSuaParte)
 {
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
     const QString inteiro = QStringLiteral("O número informado não é um inteiro válido.");
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         // An order with an item: "Listar" and "Eliminar" are enabled.
         cabecalho(f, pgtoVista);
         produto(f, "P1");
@@ -620,11 +586,8 @@ TEST_F(FormPedido, ProdutoCompletoLevaAGradeOuAUnidade)
     estoque("P2", "BOTA", "Não", "PR", "10", {"5"});
     for (const bool grade : {false, true}) {
         SCOPED_TRACE(grade);
-        TFPAPedInc f;
-        f.ComGrade = grade;
         msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);
-        abre(f, [&] {
+        novoPedido(grade, [&](TFPAPedInc &f) {
             cabecalho(f, pgtoVista);
             digita(campo(&f, "EdCodProd"), grade ? "PG" : "P1");
             vai(campo(&f, "EdCodCor"));
@@ -643,10 +606,7 @@ TEST_F(FormPedido, ProdutoCompletoLevaAGradeOuAUnidade)
 // The arrow keys open the payment-form and sale-type lists; the choice does not move.
 TEST_F(FormPedido, SetasAbremAsListasDePagamentoETipoDeVenda)
 {
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         for (const char *nome : {"DBLkupCBoxFPgto", "DBLkupCBoxPAPedTipo"}) {
             for (const Qt::Key tecla : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) {
@@ -671,11 +631,8 @@ TEST_F(FormPedido, F10SegueAConfiguracaoEAtualizaOsTotais)
         SCOPED_TRACE(gerarDoc);
         Controle::GravaNoControle("PAPedGerarDoc", gerarDoc ? "Sim" : "Não");
         pagamentos.clear();
-        TFPAPedInc f;
-        f.ComGrade = false;
         msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);
-        abre(f, [&] {
+        novoPedido(false, [&](TFPAPedInc &f) {
             cabecalho(f, pgtoVista);
             produto(f, "P1");
             quantidade(f, "2");
@@ -709,10 +666,7 @@ TEST_F(FormPedido, NomeDoTamanhoDaLinhaDeTamanhosNaGradeENaRecusa)
     };
     for (const Caso &c : casos) {
         executa("update TAMANHO set ITAM1 = ?, ATAM1 = ?", {c.iTam, c.aTam});
-        TFPAPedInc f;
-        f.ComGrade = true;
-        msgs.responde(BotaoMsg::Sim);
-        abre(f, [&] {
+        novoPedido(true, [&](TFPAPedInc &f) {
             auto *grade = f.findChild<QTableWidget *>("DBGrdItem");
             ASSERT_TRUE(grade);
             EXPECT_EQ(grade->horizontalHeaderItem(8)->text(), c.nome);
@@ -735,11 +689,8 @@ TEST_F(FormPedido, EstoqueDoTamanhoConferidoNumaGradeInteiraDeQualquerModo)
     insere("GRADE", {"CODIGO", "INF", "ABERTA", "QT1", "QT2", "QT3", "QT4", "FLAG"}, {"GA", "Sim", "Sim", "3", "3", "3", "3", 1});
     for (const vx::teste::ModoPressao &m : vx::teste::ModosPressao) {
         SCOPED_TRACE(m.nome);
-        TFPAPedInc f;
-        f.ComGrade = true;
         msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);
-        abre(f, [&] {
+        novoPedido(true, [&](TFPAPedInc &f) {
             seteNoPrimeiroTamanho(f, pgtoVista);
             ASSERT_TRUE(botao(&f, "BtnAcresc")->isEnabled());
             vx::teste::Pressiona(botao(&f, "BtnAcresc"), m.modo);
@@ -778,11 +729,8 @@ TEST_F(FormPedido, PassoDoPrecoEmTodoCaminhoParaAsQuantidades)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.caminho);
         executa("update PAESTOQUE set QT1 = 6, QT2 = 6, QT3 = 6, QT4 = 6 where CODPROD = 'PG'");
-        TFPAPedInc f;
-        f.ComGrade = true;
         msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
-        abre(f, [&] {
+        novoPedido(true, [&](TFPAPedInc &f) {
             cabecalho(f, pgtoVista);
             QComboBox *g = ateAGrade(f, "PG");
             g->setCurrentIndex(g->findText("G12"));
@@ -822,10 +770,7 @@ TEST_F(FormPedido, PassoDoPrecoEmTodoCaminhoParaAsQuantidades)
 // step and added at once is refused with a message, and nothing is stored or debited.
 TEST_F(FormPedido, ProdutoTrocadoDepoisDoPrecoNaoGravaOPrecoDeOutro)
 {
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         produto(f, "P1");
         EXPECT_EQ(campo(&f, "REdVrUnit")->text(), "10,00");

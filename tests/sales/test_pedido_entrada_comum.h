@@ -8,6 +8,7 @@
 #include "core/controle.h"
 #include "core/registro_servicos.h"
 #include "parties/loc/tfclloc.h"
+#include "sales/pedido_inc.h"
 #include "sales/entrada_pedido_regras.h"
 #include "sales/servicos_vendas.h"
 #include "support/qt_impressao.h"
@@ -136,6 +137,19 @@ protected:
         });
         ExecutaModal(f);
     }
+    // A new order on the entry form (with or without grid; a commission scheme when given):
+    // "Deseja incluir novo pedido ?" answered Yes, then the form shown and driven by passo as
+    // abre does.
+    void novoPedido(bool comGrade, const QString &tipoComiss, const std::function<void(TFPAPedInc &)> &passo)
+    {
+        TFPAPedInc f;
+        f.ComGrade = comGrade;
+        if (!tipoComiss.isEmpty())
+            f.TipoComiss = tipoComiss;
+        msgs.responde(BotaoMsg::Sim);
+        abre(f, [&] { passo(f); });
+    }
+    void novoPedido(bool comGrade, const std::function<void(TFPAPedInc &)> &passo) { novoPedido(comGrade, QString(), passo); }
 
     int vend = 0, cliente = 0, pgtoVista = 0, pgtoPrazo = 0, tipoVenda = 0;
     QString tipo;

@@ -46,10 +46,7 @@ TEST_F(PedidoNomesLongos, VendedoraClienteEProdutoAparecemInteiros)
 {
     for (const bool grade : {false, true}) {
         SCOPED_TRACE(grade ? "com grade" : "sem grade");
-        TFPAPedInc f;
-        f.ComGrade = grade;
-        msgs.responde({BotaoMsg::Sim});   // "Deseja incluir novo pedido ?"
-        abre(f, [&] {
+        novoPedido(grade, [&](TFPAPedInc &f) {
             vai(campo(&f, "EdCodTabela"));
             digita(campo(&f, "EdCodVend"), QString::number(vend));
             vai(campo(&f, "EdCodCliente"));

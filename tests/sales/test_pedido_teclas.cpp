@@ -72,11 +72,8 @@ protected:
     // question answered "Sim"; passo goes on from there.
     void pedidoComGrade(const std::function<void(TFPAPedInc &)> &passo)
     {
-        TFPAPedInc f;
-        f.ComGrade = true;
         msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);
-        abre(f, [&] {
+        novoPedido(true, [&](TFPAPedInc &f) {
             cabecalho(f, pgtoVista);
             passo(f);
         });
@@ -109,12 +106,9 @@ TEST_F(PedidoTeclas, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra
             SCOPED_TRACE(std::string(p.nome) + ", " + m.nome);
             executa("update PAESTOQUE set QT1 = 6, QT2 = 6, QT3 = 6, QT4 = 6 where CODPROD = 'PG'");
             executa("update PAESTOQUE set QT1 = 5 where CODPROD = 'P1'");
-            TFPAPedInc f;
-            f.ComGrade = p.comGrade;
-            msgs.limpa();
-            msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
             QString ped;
-            abre(f, [&] {
+            msgs.limpa();
+            novoPedido(p.comGrade, [&](TFPAPedInc &f) {
                 cabecalho(f, pgtoPrazo);
                 produto(f, p.prod, p.grade);
                 if (!p.comGrade) {
@@ -149,12 +143,8 @@ TEST_F(PedidoTeclas, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra
 TEST_F(PedidoTeclas, F10CompletaOCampoAntesDeFechar)
 {
     Controle::GravaNoControle("PAPedGerarDoc", "Sim");
-    TFPAPedInc f;
-    f.ComGrade = false;
-    f.TipoComiss = "105";
-    msgs.responde(BotaoMsg::Sim);
     QString ped;
-    abre(f, [&] {
+    novoPedido(false, "105", [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         produto(f, "P1");
         quantidade(f, "2");
@@ -278,10 +268,7 @@ TEST_F(PedidoTeclas, TamanhoPreenchidoPeloProgramaEDigitadoPorCima)
 // from zero).
 TEST_F(PedidoTeclas, TotalLiquidoDaLinhaComMeioNaQuartaCasa)
 {
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         produto(f, "PK");
         digita(campo(&f, "REdVrUnit"), "0,01");
@@ -300,11 +287,8 @@ TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
     const auto precoDigitado = [](int n) { return QString::number(n * 10 + 1); };
     for (int n = 1; n <= 15; ++n)
         estoque(QStringLiteral("Q%1").arg(n), QStringLiteral("PRODUTO %1").arg(n), "Não", "PR", QString::number(n), {"50"});
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);
     QString ped;
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         vai(campo(&f, "EdCodProd"));
         for (int n = 1; n <= 15; ++n) {
@@ -414,11 +398,7 @@ namespace {
 // reaches the generic error of the database.
 TEST_F(PedidoTeclas, ComissaoAlemDaColunaRecusadaPeloNomeDoCampo)
 {
-    TFPAPedInc f;
-    f.ComGrade = false;
-    f.TipoComiss = "105";
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
+    novoPedido(false, "105", [&](TFPAPedInc &f) {
         cabecalho(f, pgtoVista);
         struct {
             const char *nome, *depois;
@@ -460,11 +440,8 @@ namespace {
 TEST_F(PedidoTeclas, TeclaDigitadaAoFecharAListaDeClientesFicaNaObservacao)
 {
     const std::unique_ptr<TFClLoc> dona = listaDeClientes();
-    TFPAPedInc f;
-    f.ComGrade = false;
-    msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo pedido ?"
     QString ped, busca;
-    abre(f, [&] {
+    novoPedido(false, [&](TFPAPedInc &f) {
         digita(campo(&f, "EdCodVend"), QString::number(vend));
         vai(campo(&f, "EdCodCliente"));
         campo(&f, "EdCodCliente")->clear();
