@@ -3,6 +3,7 @@
 #include "core/backup/servico_manutencao.h"
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
+#include "core/db/fb_interno.h"
 #include "core/falha_arquivo.h"
 #include "core/relogio.h"
 #include "core/schema/catalogo.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QThread>
 
 #include <firebird/Interface.h>
@@ -23,10 +27,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace vx::schema {
 
 namespace {
+
+// How long the shutdown of a database on a server waits for the stations still attached to
+// it (a station that only tried to open it is gone in a moment), in seconds.
+constexpr int EsperaEstacoes = 5;
 
 QString usuario()
 {
@@ -47,16 +56,21 @@ struct Lugar {
     QString copia() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".atualizando"); }
     // The engine's page-by-page copy of the original the copy is made from (a local file).
     QString copiaFisica() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".atualizacao.nbk"); }
-    // The backup of the upgraded copy restored in the original's place (on a server).
-    QString backup() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".atualizacao.fbk"); }
-    // The name the original keeps: "NOME-anterior-AAAAMMDD-HHMMSS.EXT" (local), or that of its
-    // page-by-page copy, "NOME-anterior-AAAAMMDD-HHMMSS.nbk" (on a server).
+    // The name the original keeps on this machine: "NOME-anterior-AAAAMMDD-HHMMSS.EXT".
     QString anterior(const QDateTime &quando) const
     {
         const int ponto = nome.lastIndexOf(QLatin1Char('.'));
         const QString base = ponto > 0 ? nome.left(ponto) : nome;
-        const QString extensao = !local ? QStringLiteral(".nbk") : ponto > 0 ? nome.mid(ponto) : QString();
+        const QString extensao = ponto > 0 ? nome.mid(ponto) : QString();
         return pasta + base + QStringLiteral("-anterior-") + quando.toString(QStringLiteral("yyyyMMdd-HHmmss")) + extensao;
+    }
+    // On a server, whose files only the engine removes (a database by its name): one name,
+    // "NOME-anterior.EXT", the copy of the last upgrade's original, replaced by the next.
+    QString anteriorNoServidor() const
+    {
+        const int ponto = nome.lastIndexOf(QLatin1Char('.'));
+        return pasta + (ponto > 0 ? nome.left(ponto) : nome) + QStringLiteral("-anterior")
+            + (ponto > 0 ? nome.mid(ponto) : QString());
     }
 };
 
@@ -125,22 +139,6 @@ QString motivoAbertura(const db::ErroBanco &e)
     return QStringLiteral("não foi possível abrir o banco de dados.");
 }
 
-void abre(db::Conexao &con, const Lugar &l, const QString &senha)
-{
-    // Right after a run was killed, the engine takes a moment to let its locks go (it says
-    // the shutdown is in progress meanwhile).
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            con.conecta(l.banco, usuario(), senha);
-            return;
-        } catch (const db::ErroBanco &e) {
-            if (!e.temCodigo(isc_shutinprog) || tentativa == 10)
-                throw recusa(l, motivoAbertura(e), e.textoMotor());
-        }
-        QThread::msleep(300);
-    }
-}
-
 void prepara(backup::ServicoBanco &s, const QString &endereco, const QString &senha)
 {
     s.DatabaseName = endereco;
@@ -150,9 +148,20 @@ void prepara(backup::ServicoBanco &s, const QString &endereco, const QString &se
 
 void reabre(const QString &endereco, const QString &senha)
 {
-    backup::ServicoReabertura s;
-    prepara(s, endereco, senha);
-    backup::ExecutaServico(s);
+    // Shut to all but one attachment, the database refuses this too while a station that
+    // tries to open it holds that one for a moment: tried again.
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            backup::ServicoReabertura s;
+            prepara(s, endereco, senha);
+            backup::ExecutaServico(s);
+            return;
+        } catch (const db::ErroBanco &e) {
+            if (!e.temCodigo(isc_shutdown) || tentativa == 50)
+                throw;
+        }
+        QThread::msleep(100);
+    }
 }
 
 // What undoes a failed run must not hide the failure.
@@ -161,6 +170,28 @@ template <class F> void semFalha(F &&f) noexcept
     try {
         f();
     } catch (...) {
+    }
+}
+
+void abre(db::Conexao &con, const Lugar &l, const QString &senha)
+{
+    // Right after a run was killed, the engine takes a moment to let its locks go (it says
+    // the shutdown is in progress meanwhile).
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            con.conecta(l.banco, usuario(), senha);
+            return;
+        } catch (const db::ErroBanco &e) {
+            // On a server, shut by a run that was killed (to all but one attachment, which a
+            // station that tries may be holding for a moment): put back online, as it was
+            // before that run.
+            const bool fechado = e.temCodigo(isc_shutdown) && !l.local;
+            if (fechado && tentativa < 50)
+                semFalha([&] { reabre(l.banco, senha); });
+            else if (!e.temCodigo(isc_shutinprog) || tentativa >= 30)
+                throw recusa(l, motivoAbertura(e), e.textoMotor());
+        }
+        QThread::msleep(100);
     }
 }
 
@@ -180,24 +211,6 @@ void restauraFisica(const QString &arquivo, const QString &endereco, const QStri
     backup::ServicoRestauracaoFisica s;
     prepara(s, endereco, senha);
     s.Arquivo = arquivo;
-    backup::ExecutaServico(s);
-}
-
-void fazBackup(const QString &endereco, const QString &arquivo, const QString &senha)
-{
-    backup::ServicoBackup s;
-    prepara(s, endereco, senha);
-    s.BackupFile = {arquivo};
-    s.Verbose = false;
-    backup::ExecutaServico(s);
-}
-
-void restaura(const QString &arquivo, const QString &endereco, bool substitui, const QString &senha)
-{
-    backup::ServicoRestauracaoDireta s;
-    prepara(s, endereco, senha);
-    s.BackupFile = arquivo;
-    s.Substitui = substitui;
     backup::ExecutaServico(s);
 }
 
@@ -221,7 +234,13 @@ Original leOriginal(const Lugar &l, const QString &senha)
     o.haOQueAtualizar = HaOQueAtualizar(con);
     o.fechado = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0;
     o.escritaForcada = con.valor(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt() != 0;
-    o.estacoes = OutrasEstacoes(con);
+    // Locked for a page-by-page copy by a run that was killed: merged back (its file of
+    // changes removed) before anything else.
+    if (con.valor(QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE")).toInt() != 0)
+        semFalha([&] { con.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
+    // On a server only the stations still attached after a while count (one that only
+    // knocks is gone at once): the shutdown below waits for them.
+    o.estacoes = OutrasEstacoes(con, l.local ? 0 : EsperaEstacoes);
     con.desconecta();
     return o;
 }
@@ -415,67 +434,392 @@ AtualizacaoNaCopia atualizaArquivo(const Lugar &l, const QString &senha, const O
 
 // --- A database on a server -----------------------------------------------------------------
 
+// The run's one attachment to the original on a server, made with the engine's shutdown
+// parameters and held to the end of the run: while it lives the database admits no other.
+class Guarda
+{
+public:
+    Guarda() = default;
+    Guarda(const Guarda &) = delete;
+    Guarda &operator=(const Guarda &) = delete;
+    ~Guarda() { solta(); }
+
+    // Shuts the database to all attachments but one, this ("single": the engine admits no
+    // other whatever its user while this one lives), refused when another is still open after
+    // `espera` seconds (the engine refuses new ones meanwhile); or so on a database shut to
+    // every attachment (`noFechado`: refused when it is not).  Throws db::ErroBanco.
+    void anexa(const QString &banco, const QString &senha, bool noFechado, int espera)
+    {
+        using namespace Firebird;
+        ThrowStatusWrapper &st = db::interno::StatusDaThread();
+        IXpbBuilder *dpb = nullptr;
+        IProvider *prov = nullptr;
+        try {
+            dpb = db::interno::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+            dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
+            dpb->insertTag(&st, isc_dpb_utf8_filename);
+            if (noFechado) {
+                dpb->insertInt(&st, isc_dpb_online, isc_dpb_shut_single);
+            } else {
+                dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | isc_dpb_shut_single);
+                dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
+            }
+            prov = db::interno::Mestre()->getDispatcher();
+            m_anexo = prov->attachDatabase(&st, banco.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (const FbException &e) {
+            db::interno::SoltaInterface(prov);
+            if (dpb)
+                dpb->dispose();
+            db::interno::Lanca(e, QStringLiteral("Não foi possível fechar o banco de dados %1.").arg(banco));
+        }
+        db::interno::SoltaInterface(prov);
+        dpb->dispose();
+    }
+
+    // Makes an empty database under the name, in place of whatever file is there.  Throws
+    // db::ErroBanco.
+    void cria(const QString &banco, const QString &senha)
+    {
+        using namespace Firebird;
+        ThrowStatusWrapper &st = db::interno::StatusDaThread();
+        IXpbBuilder *dpb = nullptr;
+        IProvider *prov = nullptr;
+        try {
+            dpb = db::interno::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+            dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
+            dpb->insertTag(&st, isc_dpb_utf8_filename);
+            dpb->insertInt(&st, isc_dpb_overwrite, 1);
+            prov = db::interno::Mestre()->getDispatcher();
+            m_anexo = prov->createDatabase(&st, banco.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (const FbException &e) {
+            db::interno::SoltaInterface(prov);
+            if (dpb)
+                dpb->dispose();
+            db::interno::Lanca(e, QStringLiteral("Não foi possível fechar o banco de dados %1.").arg(banco));
+        }
+        db::interno::SoltaInterface(prov);
+        dpb->dispose();
+    }
+
+    // One statement in a transaction of its own.  Throws db::ErroBanco.
+    void executa(const QString &sql)
+    {
+        Firebird::ThrowStatusWrapper &st = db::interno::StatusDaThread();
+        Firebird::ITransaction *tr = nullptr;
+        try {
+            tr = m_anexo->startTransaction(&st, 0, nullptr);
+            m_anexo->execute(&st, tr, 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
+            tr->commit(&st);   // releases the interface
+        } catch (const Firebird::FbException &e) {
+            if (tr)
+                semFalha([&] { tr->rollback(&st); });
+            db::interno::Lanca(e);
+        }
+    }
+
+    // Removes the database (its file); the attachment ends with it.  Throws db::ErroBanco.
+    void apagaOBanco()
+    {
+        try {
+            m_anexo->dropDatabase(&db::interno::StatusDaThread());   // releases the interface
+            m_anexo = nullptr;
+        } catch (const Firebird::FbException &e) {
+            db::interno::Lanca(e, QStringLiteral("Não foi possível apagar o banco de dados."));
+        }
+    }
+
+    void solta() noexcept
+    {
+        if (!m_anexo)
+            return;
+        try {
+            m_anexo->detach(&db::interno::StatusDaThread());
+        } catch (...) {
+            m_anexo->release();
+        }
+        m_anexo = nullptr;
+    }
+
+private:
+    Firebird::IAttachment *m_anexo = nullptr;
+};
+
+// Removes a database of the upgrade's on the server (a copy, the original kept before), when
+// there is one: shut or not.
+void apagaSeHouver(const Lugar &l, const QString &arquivo, const QString &senha)
+{
+    semFalha([&] { reabre(l.endereco(arquivo), senha); });
+    semFalha([&] { db::Conexao::apagaBanco(l.endereco(arquivo), usuario(), senha); });
+}
+
+void fechaTotal(const QString &endereco, const QString &senha)
+{
+    backup::ServicoFechamentoTotal s;
+    prepara(s, endereco, senha);
+    backup::ExecutaServico(s);
+}
+
+// Shuts the original to every attachment but `guarda`, which this run keeps to its end (a
+// station that tries later is refused, whatever its user): the engine refuses new attachments
+// at once and gives the open ones a moment to end (a station that only tried to open it); one
+// that stays is named and nothing changes.
+void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            guarda.anexa(l.banco, senha, false, EsperaEstacoes);
+            return;
+        } catch (const db::ErroBanco &e) {
+            if (!e.temCodigo(isc_shutfail) && e.causaConexao() != db::ErroBanco::CausaConexao::ArquivoEmUso)
+                throw recusa(l, motivoAbertura(e), e.textoMotor());
+            QStringList estacoes;
+            semFalha([&] {
+                db::Conexao con;
+                con.conecta(l.banco, usuario(), senha);
+                estacoes = OutrasEstacoes(con, EsperaEstacoes);
+            });
+            if (!estacoes.isEmpty())
+                throw recusaEstacoes(l, estacoes);
+            if (tentativa == 5)
+                throw recusa(l, QStringLiteral("as estações não deixaram o banco ser fechado; nada mudou.  Feche o sistema "
+                                               "em todas as estações e execute o comando de novo."),
+                             e.textoMotor());
+        }
+    }
+}
+
+// The page-by-page copy of a database in its file, made by the server: the same pages, records
+// and record keys, in the shutdown the file has.  A file the engine had not locked for the copy
+// is copied whole all the same; the engine then only declines to mark the copy as unlocked,
+// which it never was.
+void copiaArquivo(const Lugar &l, const QString &de, const QString &para, const QString &senha)
+{
+    try {
+        restauraFisica(de, l.endereco(para), senha);
+    } catch (const db::ErroBanco &e) {
+        if (!e.temCodigo(isc_nbackup_fixup_wrongstate))
+            throw;
+    }
+}
+
+// The copy, upgraded and checked and shut to everyone, put in the original's place: the
+// original removed by the one attachment it admits (`guarda`; none when it is gone already),
+// the copy's file copied under its name, put back online, the copy removed.  Until it is
+// online a station that tries is refused (the file shut, or missing for a moment).
+void apagaPelaGuarda(Guarda &guarda, const Lugar &l)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            guarda.apagaOBanco();
+            return;
+        } catch (const db::ErroBanco &e) {
+            // A station that tries to open it holds it for a moment, shut as it is.
+            if (tentativa == 100)
+                throw recusa(l, QStringLiteral("o banco não pôde ser substituído pela cópia atualizada"), e.textoMotor());
+        }
+        QThread::msleep(100);
+    }
+}
+
+void poeNoLugar(const Lugar &l, const QString &senha, Guarda *guarda)
+{
+    if (guarda)
+        apagaPelaGuarda(*guarda, l);
+    try {
+        for (int tentativa = 1;; ++tentativa) {
+            try {
+                copiaArquivo(l, l.copia(), l.arquivo(), senha);
+                break;
+            } catch (const db::ErroBanco &e) {
+                // A station that tried to open the database while it was being removed may
+                // leave an empty file under its name: made a database and removed as one.
+                if (!e.temCodigo(isc_nbackup_err_createdb) || tentativa == 20)
+                    throw;
+                semFalha([&] {
+                    Guarda vazio;
+                    vazio.cria(l.banco, senha);
+                    apagaPelaGuarda(vazio, l);
+                });
+            }
+        }
+        reabre(l.banco, senha);
+    } catch (const db::ErroBanco &e) {
+        throw recusa(l,
+                     QStringLiteral("a cópia atualizada e conferida não foi posta no lugar do banco.  Ela está no servidor "
+                                    "em %1; execute o comando de novo para completar a atualização.")
+                         .arg(l.copia()),
+                     e.textoMotor());
+    }
+    apagaSeHouver(l, l.copia(), senha);
+}
+
 AtualizacaoNaCopia atualizaNoServidor(const Lugar &l, const QString &senha, const Original &o,
                                       const std::function<void(const QString &)> &etapa)
 {
-    {
-        db::Conexao fechamento;
-        fecha(fechamento, l, senha, db::Conexao::Fechamento::Unica);
-        fechamento.desconecta();
-    }
-    db::Conexao guarda;
+    Guarda guarda;
+    fechaAEstacoes(guarda, l, senha);
     AtualizacaoNaCopia r;
+    r.anterior = l.anteriorNoServidor();
     try {
         naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
             etapa(QStringLiteral("Copiando o banco (cópia página a página pelo banco de dados)..."));
-            // The original's page-by-page copy, under the dated name it is kept by.
-            r.anterior = l.anterior(AgoraLocal());
-            copiaFisica(l.banco, r.anterior, senha);
-        });
-        // From here to the last step the one attachment the database admits is this run's.
-        try {
-            guarda.conecta(l.banco, usuario(), senha);
-        } catch (const db::ErroBanco &e) {
-            throw recusa(l, QStringLiteral("uma estação abriu o banco enquanto ele era copiado; nada mudou.  Feche o "
-                                           "sistema em todas as estações e execute o comando de novo."),
-                         e.textoMotor());
-        }
-        naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
-            semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
-            restauraFisica(r.anterior, l.endereco(l.copia()), senha);
+            apagaSeHouver(l, l.copia(), senha);
+            apagaSeHouver(l, r.anterior, senha);
+            // Locked for the copy: the server copies its file as it is now.
+            guarda.executa(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+            copiaArquivo(l, l.arquivo(), r.anterior, senha);
+            copiaArquivo(l, l.arquivo(), l.copia(), senha);
+            guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP"));
+            // The copies have the original's shutdown: the one kept is opened as the original
+            // was, the other for the upgrade (no station knows its name).
+            reabre(l.endereco(r.anterior), senha);
+            reabre(l.endereco(l.copia()), senha);
         });
         copiaAtualizaEConfere(l, senha, o, etapa, r);
-        naEtapa(l, QStringLiteral("a cópia de segurança da cópia atualizada"), [&] {
-            etapa(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."));
-            fazBackup(l.endereco(l.copia()), l.backup(), senha);
+        // Shut once checked: that is how a later run knows it can complete this one from it.
+        // Marked first as the engine marks a database it copies page by page, which the
+        // server's copy of its file asks for.
+        naEtapa(l, QStringLiteral("o fechamento da cópia atualizada"), [&] {
+            db::Conexao copia;
+            copia.conecta(l.endereco(l.copia()), usuario(), senha);
+            copia.executa(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+            copia.executa(QStringLiteral("ALTER DATABASE END BACKUP"));
+            copia.desconecta();
+            fechaTotal(l.endereco(l.copia()), senha);
         });
     } catch (...) {
-        semFalha([&] { guarda.desconecta(); });
-        semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
+        semFalha([&] { guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
+        guarda.solta();
+        apagaSeHouver(l, l.copia(), senha);
+        apagaSeHouver(l, r.anterior, senha);
         semFalha([&] { reabre(l.banco, senha); });
         throw;
     }
-    guarda.desconecta();
+    etapa(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."));
+    poeNoLugar(l, senha, &guarda);
+    return r;
+}
+
+// A copy a killed run upgraded, checked and shut to everyone, while the original is gone or
+// shut to everyone too (the copy's file copied in its place, perhaps not whole: the run was
+// killed while putting the copy in its place): the upgrade is completed from it.  A copy open,
+// or of an earlier version (shut as it was copied), is not ready; an original shut to all but
+// one attachment is intact: the upgrade starts again from it.
+bool copiaPronta(const Lugar &l, const QString &senha)
+{
+    db::Conexao con;
     try {
-        restaura(l.backup(), l.banco, true, senha);
+        con.conecta(l.endereco(l.copia()), usuario(), senha);
+        return false;
     } catch (const db::ErroBanco &e) {
-        // Refused at its start (a station took the database's one attachment in the moment
-        // between): the database is as it was.
-        if (e.causaConexao() == db::ErroBanco::CausaConexao::BancoFechado) {
-            semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
-            throw recusa(l, QStringLiteral("uma estação abriu o banco no último passo; nada mudou.  Feche o sistema em "
-                                           "todas as estações e execute o comando de novo."),
+        if (!e.temCodigo(isc_shutdown))
+            return false;
+    }
+    bool pronta = false;
+    semFalha([&] {
+        reabre(l.endereco(l.copia()), senha);
+        con.conecta(l.endereco(l.copia()), usuario(), senha);
+        pronta = !HaOQueAtualizar(con);
+        con.desconecta();
+        fechaTotal(l.endereco(l.copia()), senha);
+    });
+    return pronta;
+}
+
+std::optional<AtualizacaoNaCopia> completaNoServidor(const Lugar &l, const QString &senha,
+                                                     const std::function<void(const QString &)> &etapa)
+{
+    Guarda guarda;
+    bool ausente = false;
+    try {
+        db::Conexao con;
+        con.conecta(l.banco, usuario(), senha);
+        return std::nullopt;   // open: an upgrade done, or never begun
+    } catch (const db::ErroBanco &e) {
+        // Gone, or an empty file a station left in its place while it was being removed.
+        ausente = e.causaConexao() == db::ErroBanco::CausaConexao::ArquivoInexistente
+            || e.causaConexao() == db::ErroBanco::CausaConexao::NaoEBanco;
+        if (!e.temCodigo(isc_shutdown) && !ausente)
+            return std::nullopt;
+    }
+    if (!copiaPronta(l, senha))
+        return std::nullopt;
+    if (!ausente) {
+        try {
+            guarda.anexa(l.banco, senha, true, 0);
+        } catch (const db::ErroBanco &e) {
+            // Not shut to everyone: it is the original, left shut to all but one attachment by
+            // a run killed before it began putting the copy in place (that one attachment perhaps
+            // a station's that tries to open it); the upgrade starts again from it.
+            if (e.temCodigo(isc_bad_shutdown_mode) || e.temCodigo(isc_shutdown))
+                return std::nullopt;
+            throw recusa(l,
+                         QStringLiteral("a atualização interrompida não pôde ser completada: o banco não abriu para ser "
+                                        "substituído pela cópia atualizada, que está no servidor em %1.")
+                             .arg(l.copia()),
                          e.textoMotor());
         }
-        throw recusa(l,
-                     QStringLiteral("a cópia atualizada não pôde ser restaurada no lugar do banco.  No servidor, o banco "
-                                    "como estava foi guardado em %1 (cópia do nbackup), e a cópia atualizada está em %2 "
-                                    "e na cópia de segurança %3.")
-                         .arg(r.anterior, l.copia(), l.backup()),
-                     e.textoMotor());
     }
-    semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
+    etapa(QStringLiteral("Completando a atualização interrompida: pondo a cópia atualizada no lugar do banco..."));
+    poeNoLugar(l, senha, ausente ? nullptr : &guarda);
+    AtualizacaoNaCopia r;
+    r.completada = true;
+    r.atualizacao.versaoAntes = r.atualizacao.versaoDepois = VersaoAtual();
+    r.anterior = l.anteriorNoServidor();
     return r;
+}
+
+// --- The space the copies need ----------------------------------------------------------------
+
+// A server on this machine, whose files are seen here under the same names.
+bool servidorNestaMaquina(const Lugar &l)
+{
+    QString host = l.servidor;
+    host.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
+    host = host.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), 0, 0).toLower();
+    char nome[256] = {};
+    ::gethostname(nome, sizeof nome - 1);
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
+        || host == QString::fromLocal8Bit(nome).toLower();
+}
+
+QString tamanhoLegivel(qint64 bytes)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (bytes >= (qint64(1) << 30))
+        return br.toString(double(bytes) / (qint64(1) << 30), 'f', 1) + QStringLiteral(" GB");
+    return br.toString(double(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+// Refuses, with nothing changed, when the database's folder cannot hold the upgrade's two
+// copies of the database (the one kept and the one upgraded, which grows a little), what a
+// killed run left there counted as free.  Only where the folder is seen from here: a local
+// file, a server on this machine.
+void confereEspaco(const Lugar &l)
+{
+    if ((!l.local && !servidorNestaMaquina(l)) || !QFileInfo(l.arquivo()).isFile())
+        return;
+    const qint64 tamanho = QFileInfo(l.arquivo()).size();
+    const QStorageInfo disco(l.pasta);
+    if (!disco.isValid())
+        return;
+    qint64 livre = disco.bytesAvailable();
+    for (const QString &resto : {l.copia(), l.copiaFisica(), l.anteriorNoServidor()})
+        if (QFileInfo(resto).isFile())
+            livre += QFileInfo(resto).size();
+    const qint64 precisa = 2 * tamanho + tamanho / 10 + (qint64(16) << 20);
+    if (livre >= precisa)
+        return;
+    throw recusa(l, QStringLiteral("não há espaço em disco para as cópias do banco.  A atualização precisa de %1 livres "
+                                   "(%2 bytes: duas cópias do banco, de %3, e uma margem) na pasta %4%5, que tem %6 "
+                                   "(%7 bytes).  Libere espaço nessa pasta e execute o comando de novo; nada mudou.")
+                        .arg(tamanhoLegivel(precisa))
+                        .arg(precisa)
+                        .arg(tamanhoLegivel(tamanho), l.pasta,
+                             l.local ? QString() : QStringLiteral(" do servidor"), tamanhoLegivel(livre))
+                        .arg(livre));
 }
 
 } // namespace
@@ -488,13 +832,16 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
         if (etapa)
             etapa(linha);
     };
+    if (!l.local)
+        if (std::optional<AtualizacaoNaCopia> r = completaNoServidor(l, senha, diz))
+            return *r;
     const Original o = leOriginal(l, senha);
     if (!o.haOQueAtualizar) {
         AtualizacaoNaCopia r;
         r.atualizacao.versaoAntes = r.atualizacao.versaoDepois = VersaoAtual();
         // A copy a killed run left on the server, once its upgrade was in place.
         if (!l.local)
-            semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
+            apagaSeHouver(l, l.copia(), senha);
         return r;
     }
     if (!o.estacoes.isEmpty())
@@ -502,17 +849,22 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
     if (o.fechado)
         naEtapa(l, QStringLiteral("a reabertura do banco deixado fechado por uma atualização interrompida"),
                 [&] { reabre(l.banco, senha); });
+    confereEspaco(l);
     return l.local ? atualizaArquivo(l, senha, o, diz) : atualizaNoServidor(l, senha, o, diz);
 }
 
-QStringList OutrasEstacoes(db::Conexao &con)
+QStringList OutrasEstacoes(db::Conexao &con, int haSegundos)
 {
     QStringList r;
-    const auto linhas = con.linhas(QStringLiteral(
-        "select trim(MON$USER), trim(coalesce(MON$REMOTE_ADDRESS, '')), trim(coalesce(MON$REMOTE_PROCESS, '')), "
-        "MON$TIMESTAMP from MON$ATTACHMENTS "
-        "where MON$ATTACHMENT_ID <> current_connection and coalesce(MON$SYSTEM_FLAG, 0) = 0 "
-        "order by MON$TIMESTAMP"));
+    const auto linhas = con.linhas(
+        QStringLiteral(
+            "select trim(MON$USER), trim(coalesce(MON$REMOTE_ADDRESS, '')), trim(coalesce(MON$REMOTE_PROCESS, '')), "
+            "MON$TIMESTAMP from MON$ATTACHMENTS "
+            "where MON$ATTACHMENT_ID <> current_connection and coalesce(MON$SYSTEM_FLAG, 0) = 0 %1"
+            "order by MON$TIMESTAMP")
+            .arg(haSegundos > 0 ? QStringLiteral("and MON$TIMESTAMP <= dateadd(second, %1, current_timestamp) ")
+                                      .arg(-haSegundos)
+                                : QString()));
     for (const QVariantList &l : linhas) {
         QString linha = QStringLiteral("usuário %1").arg(l.value(0).toString());
         const QString endereco = l.value(1).toString();
