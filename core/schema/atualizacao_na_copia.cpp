@@ -635,9 +635,7 @@ void poeNoLugar(const Lugar &l, const QString &senha, Guarda *guarda)
             } catch (const db::ErroBanco &e) {
                 // A station that tried to open the database while it was being removed may
                 // leave an empty file under its name: made a database and removed as one.
-                const bool existe = e.temCodigo(isc_nbackup_err_createdb)
-                    || e.textoMotor().contains(QLatin1String("Error creating database file"));
-                if (!existe || tentativa == 20)
+                if (!e.temCodigo(isc_nbackup_err_createdb) || tentativa == 20)
                     throw;
                 semFalha([&] {
                     Guarda vazio;
