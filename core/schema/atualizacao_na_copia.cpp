@@ -628,22 +628,7 @@ void poeNoLugar(const Lugar &l, const QString &senha, Guarda *guarda)
     if (guarda)
         apagaPelaGuarda(*guarda, l);
     try {
-        for (int tentativa = 1;; ++tentativa) {
-            try {
-                copiaArquivo(l, l.copia(), l.arquivo(), senha);
-                break;
-            } catch (const db::ErroBanco &e) {
-                // A station that tried to open the database while it was being removed may
-                // leave an empty file under its name: made a database and removed as one.
-                if (!e.temCodigo(isc_nbackup_err_createdb) || tentativa == 20)
-                    throw;
-                semFalha([&] {
-                    Guarda vazio;
-                    vazio.cria(l.banco, senha);
-                    apagaPelaGuarda(vazio, l);
-                });
-            }
-        }
+        copiaArquivo(l, l.copia(), l.arquivo(), senha);
         reabre(l.banco, senha);
     } catch (const db::ErroBanco &e) {
         throw recusa(l,
