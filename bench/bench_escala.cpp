@@ -757,6 +757,8 @@ std::vector<Acao> acoes()
     lista("loc_pedido_maria", [] { return new TFPAPedLoc(); }, "MARIA");
     lista("loc_rec_maria", [] { return new TFRecLoc(); }, "MARIA");
     lista("loc_cliente_maria", clientes, "MARIA");
+    // The persons' list, which no generated client is in: a search finds none.
+    lista("loc_cliente_pf_maria", [] { return new TFClLoc(); }, "MARIA");
     lista("loc_pag_maria", [] { return new TFPagLoc(); }, "MARIA");
     lista("loc_mpped_maria", [] { return new TFMPPedLoc(); }, "MARIA");
     lista("loc_pedido_silva", [] { return new TFPAPedLoc(); }, "SILVA");
@@ -1013,12 +1015,21 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
     const QString plano = c.plano(bruto);
     lista.dataSet()->close();
     std::vector<double> tl, tb, cl;
+    // The records the engine read for one search (its statements prepared), as its statistics
+    // of this attachment count them.
+    const QString registros = QStringLiteral("select r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS from MON$RECORD_STATS r "
+                                             "join MON$ATTACHMENTS a on a.MON$STAT_ID = r.MON$STAT_ID "
+                                             "where a.MON$ATTACHMENT_ID = current_connection");
+    qint64 lidas = 0;
     for (int i = 0; i < 15; ++i) {
+        const qint64 r0 = i == 0 ? c.valor(registros).toLongLong() : 0;
         const double c0 = cpuMs();
         const auto t1 = Relogio::now();
         lista.BtnBuscaClick();
         tl.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - t1).count());
         cl.push_back(cpuMs() - c0);
+        if (i == 0)
+            lidas = c.valor(registros).toLongLong() - r0;
         lista.dataSet()->close();
         // Raw: its own transaction, prepared, the first 100 rows read.
         tb.push_back(leCru(bruto, valores).ms);
@@ -1026,9 +1037,9 @@ double comparaLista(FormLoc &lista, const char *nome, const QString &texto)
     std::sort(tl.begin(), tl.end());
     std::sort(tb.begin(), tb.end());
     std::sort(cl.begin(), cl.end());
-    std::printf("extra %s: \"%s\" %d linhas, primeira %.2f ms (cpu %.2f), lista min %.2f / med %.2f ms (cpu med %.2f), "
-                "bruto min %.2f / med %.2f ms, razao %.2f, crescimento %.1f MB, %s\n",
-                nome, qPrintable(texto), linhas, primeira, cpuPrimeira, tl.front(), tl[tl.size() / 2], cl[cl.size() / 2],
+    std::printf("extra %s: \"%s\" %d linhas (%lld registros lidos), primeira %.2f ms (cpu %.2f), lista min %.2f / med %.2f ms "
+                "(cpu med %.2f), bruto min %.2f / med %.2f ms, razao %.2f, crescimento %.1f MB, %s\n",
+                nome, qPrintable(texto), linhas, lidas, primeira, cpuPrimeira, tl.front(), tl[tl.size() / 2], cl[cl.size() / 2],
                 tb.front(), tb[tb.size() / 2], tl[tl.size() / 2] / tb[tb.size() / 2], (depois - antes) / 1024.0,
                 qPrintable(plano));
     if (!texto.isEmpty() && qEnvironmentVariable("VX_BENCH_SEM_ANTIGA").isEmpty()) {

@@ -14,8 +14,9 @@
 //              woken 150 s later (it finds its connection ended and reconnects); printed: the
 //              longest action of the others in such a round (their wait for it included)
 //   descarte-autoriza, descarte-rejeita, descarte-sem
-//              a request the transmitter holds given up: one station's NF-e of the round (the
-//              victim, never station 1's) goes first and the transmitter holds it; the others
+//              a request the transmitter holds given up: one station's NF-e of the round, or in
+//              every third round a voiding of its own (the victim, never station 1's) goes
+//              first and the transmitter holds it; the others
 //              then ask, and station 1, a full-access user, answers "Não" to its first "Outra
 //              solicitação ... Permanece aguardando?" and gives the request up; the
 //              transmitter then authorises it late, rejects it late (naming no document), or
@@ -23,15 +24,18 @@
 //
 // In each round every station issues the NF-e of a document of its own (TQUELTANFe::EmiteNFe,
 // the document form's call after "Emitir NF-e ?"); every fourth round it also cancels its
-// document of the round before (nfe::CancelaDocumento, the listing's call).  The transmitter
+// document of the round before (nfe::CancelaDocumento, the listing's call), and in the round
+// after that voids a range of two numbers no document uses (nfe::InutilizaFaixa, the voiding
+// form's call, "Confirma inutilização?" answered yes).  The transmitter
 // authorises two documents in three and rejects the others, a rejection naming no document.
 // After the rounds one station issues one more NF-e, waiting as long as it takes: every
 // request left out is answered and recorded first; what the transmitter answers after it (a
 // request given up that it still held) is read by further looks until it holds nothing.
 // Then the checks, against every answer the transmitter gave:
 //   - mismatches: a document whose record (PRINT "Sim", OPERACAO "08") is not what the
-//     transmitter answered for its own issue or cancellation, or a station told the answer of
-//     another document;
+//     transmitter answered for its own issue or cancellation, a range recorded voided
+//     (NFE_INUTILIZAR) that the transmitter did not accept or the reverse, or a station told
+//     the answer of another document;
 //   - double: an operation on a document the transmitter was asked for twice (an issue
 //     authorised twice among them);
 //   - lost: an answer not kept with its request (NFE_SOLICITACAO, the answer's bytes, its
@@ -100,6 +104,7 @@ using namespace vx;
 namespace {
 
 const char *const Justificativa = "Cancelamento pedido pelo cliente na bancada";
+const char *const JustificativaInutil = "Numeracao pulada por falha de impressao na bancada";
 const char *const Momentos[] = {"preparada", "registrada", "entregue", "lida", "gravada"};
 
 using bancada::CpuMs;
@@ -122,6 +127,8 @@ public:
         if (descartar && texto.startsWith(QStringLiteral("Outra solicitação")) &&
             texto.endsWith(QLatin1String("Permanece aguardando?")))
             return BotaoMsg::Nao;
+        if (texto.endsWith(QStringLiteral("Confirma inutilização?")))
+            return BotaoMsg::Sim;
         if (texto.endsWith(QLatin1String("Permanece aguardando?"))) {
             ++perguntas;
             if (parar) {
@@ -154,7 +161,7 @@ void conectada()
 }
 
 // --estacao ENDERECO SENHA INDICE PASTA_IN PASTA_OUT OLHAR_MS: reads "emite N [para]
-// [morre=MOMENTO]" and "cancela N [...]" from its input, one action each, and prints
+// [morre=MOMENTO]", "cancela N [...]" and "inutiliza N M [...]" from its input, one action each, and prints
 // "feito ACAO N RESULTADO MS CPU PAROU MENSAGEM" for each.
 int estacao(int argc, char **argv)
 {
@@ -219,7 +226,9 @@ int estacao(int argc, char **argv)
         bool r = false;
         try {
             conectada();
-            r = acao == "cancela" ? nfe::CancelaDocumento(t, numero, QString::fromLatin1(Justificativa))
+            r = acao == "cancela"     ? nfe::CancelaDocumento(t, numero, QString::fromLatin1(Justificativa))
+                : acao == "inutiliza" ? nfe::InutilizaFaixa(t, numero, QString::fromLatin1(c.value(2)),
+                                                            QString::fromLatin1(JustificativaInutil))
                 : acao == "danfe" ? t.ImprimeDANFE(numero)
                                   : t.EmiteNFe(numero);
         } catch (const std::exception &e) {
@@ -424,6 +433,20 @@ void confere(db::Conexao &c, const teste::TransmissorEmThread &tx, const std::ve
             falha(r, &r.divergencias, QStringLiteral("documento %1: OPERACAO '%2', o cancelamento %3").arg(d, l[0][1].toString(),
                                                                                                        aceita(2) ? "aceito" : "não aceito"));
     }
+    // Each range's record (its NFE_INUTILIZAR row) against the transmitter's answers for it.
+    std::set<QString> inutilizadas;
+    for (const QVariantList &l : c.linhas(QStringLiteral("select ID_NFe_Ini from NFe_Inutilizar where Flag <> 3")))
+        inutilizadas.insert(numeroDoc(l[0].toInt()));
+    std::set<QString> aceitas;
+    for (const auto &a : tx.respostas())
+        if (a.operacao == 3 && a.aceito)
+            aceitas.insert(a.numero);
+    for (const QString &i : aceitas)
+        if (!inutilizadas.count(i))
+            falha(r, &r.divergencias, QStringLiteral("inutilização de %1 aceita e não registrada").arg(i));
+    for (const QString &i : inutilizadas)
+        if (!aceitas.count(i))
+            falha(r, &r.divergencias, QStringLiteral("inutilização de %1 registrada sem ter sido aceita").arg(i));
     // Every answer kept with its own request.
     std::multiset<QString> guardadas, semDono;
     for (const QVariantList &l : c.linhas(QStringLiteral("select Operacao, Documento, Resposta from NFE_SOLICITACAO where Situacao = 'R'"))) {
@@ -462,7 +485,10 @@ void confere(db::Conexao &c, const teste::TransmissorEmThread &tx, const std::ve
     for (const Feito &f : feitos) {
         if (!f.mensagem.startsWith(QLatin1String("Status da NF-e:")))
             continue;
-        const int op = f.acao == QLatin1String("cancela") ? 2 : f.acao == QLatin1String("danfe") ? 4 : 1;
+        const int op = f.acao == QLatin1String("cancela")     ? 2
+                       : f.acao == QLatin1String("inutiliza") ? 3
+                       : f.acao == QLatin1String("danfe")     ? 4
+                                                              : 1;
         const auto it = porPedido.find({op, f.numero});
         const bool aceito = it != porPedido.end() && !it->second.empty() && it->second.back().aceito;
         const bool nomeiaOutro = f.mensagem.contains(QLatin1String("Nota fiscal processada: ")) &&
@@ -532,11 +558,12 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
     const bool descarte = cenario.startsWith(QLatin1String("descarte-"));
     std::mutex mVitima;
     QString vitima;
+    int opVitima = 1;
     std::atomic<bool> vitimaTomada{false};
     if (descarte) {
         tx.retem = [&, olhar](const nfe::PedidoNFe &p, bool *aceito, bool *responde) {
             std::lock_guard<std::mutex> g(mVitima);
-            if (p.operacao != 1 || p.numero != vitima)
+            if (p.operacao != opVitima || (p.operacao == 3 ? p.inicial : p.numero) != vitima)
                 return -1;
             vitimaTomada = true;
             *aceito = cenario == QLatin1String("descarte-autoriza");
@@ -558,7 +585,16 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
             break;
         // The round's actions, one line per station.
         const bool cancela = rodada % 4 == 3;
-        const int pedidos = n * (cancela ? 2 : 1);
+        // Every fourth round (one after the cancellations) every station also voids a range of
+        // two numbers of its own, which no document uses; in every third discard round the
+        // request given up is a station's voiding.
+        const bool inutiliza = rodada % 4 == 1;
+        const bool vitimaInutiliza = descarte && rodada % 3 == 2;
+        auto faixa = [&](int estacao, int qual) {
+            const int primeiro = 500000 + 4 * (rodada * porRodada + estacao) + 2 * qual;
+            return numeroDoc(primeiro).toLatin1() + ' ' + numeroDoc(primeiro + 1).toLatin1();
+        };
+        const int pedidos = n * (1 + (cancela ? 1 : 0) + (inutiliza ? 1 : 0)) + (vitimaInutiliza && n > 1 ? 1 : 0);
         // The disturbance: when, and who.
         const int quando = entre(0, int(pedidos * mediaMs));
         const int quem = entre(0, n - 1);
@@ -567,17 +603,21 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
         const size_t feitosAntes = feitos.size();
         const int alvo = n > 1 ? (quem == 1 ? 0 : quem) : -1;   // the victim: never the full-access station
         if (descarte && alvo >= 0) {
+            const QByteArray pedido = vitimaInutiliza ? faixa(alvo, 1) : numeroDoc(rodada * porRodada + alvo + 1).toLatin1();
             {
                 std::lock_guard<std::mutex> g(mVitima);
-                vitima = numeroDoc(rodada * porRodada + alvo + 1);
+                vitima = QString::fromLatin1(pedido.left(6));
+                opVitima = vitimaInutiliza ? 3 : 1;
                 vitimaTomada = false;
             }
-            est.manda(alvo, "emite " + vitima.toLatin1());
+            est.manda(alvo, (vitimaInutiliza ? "inutiliza " : "emite ") + pedido);
             QElapsedTimer espera;
             espera.start();
             while (!vitimaTomada && espera.elapsed() < 60000)
                 for (Feito &f : est.colhe())
                     feitos.push_back(f);
+            if (!vitimaTomada)
+                throw std::runtime_error("o pedido da vítima não chegou ao transmissor");
         }
         for (int i = 0; i < n; ++i) {
             QByteArray extra;
@@ -589,10 +629,12 @@ Resultado roda(const char *programa, const Servidor &s, int n, const QString &ce
                 extra = QByteArray(" congela=") + Momentos[rodada % 5];
             if (descarte && i == 1)
                 extra = " descarta";
-            if (!(descarte && i == alvo))
+            if (!(descarte && i == alvo && !vitimaInutiliza))
                 est.manda(i, "emite " + numeroDoc(rodada * porRodada + i + 1).toLatin1() + extra);
             if (cancela)
                 est.manda(i, "cancela " + numeroDoc((rodada - 1) * porRodada + i + 1).toLatin1());
+            if (inutiliza)
+                est.manda(i, "inutiliza " + faixa(i, 0));
         }
         r.pedidos += pedidos;
         QElapsedTimer t;

@@ -24,6 +24,14 @@
 //   resposta  the bank register: a code not registered, the question answered with Alt+S
 //             once it is up, and the new bank's name typed at once after the answer (while
 //             the box closes and the field's rule goes on).
+//   procurar  the database location: Alt+P opens its file chooser ("Procurar...") and, typed
+//             on at once, the beginning of a file's name (its completion list opens on it),
+//             the rest of the name and Enter;
+//   transmissor  the NF-e step's chooser of the transmitter, opened over the issued document
+//             as the step opens it: a path typed ahead of it, the completion list opening on
+//             the program's name, the rest and Enter; the question that confirms the folder
+//             answered with Alt+S once it is up.  The chooser's keys lost or sent to the form
+//             beneath (its "Nº do Doc. Fiscal" changed, the form closed) are counted.
 //
 // What is counted per try: the keys lost (characters missing from, or foreign to, the
 // list's search text and the field typed after it), a row taken whose name does not begin
@@ -44,6 +52,8 @@
 #include "core/modulos/tfmodule.h"
 #include "core/modulos/tfmoduledoc.h"
 #include "core/modulos/tfmodulepa.h"
+#include "core/configbd/tfconfigbd.h"
+#include "core/controle.h"
 #include "core/principal/programa.h"
 #include "core/ui/formbase.h"
 #include "core/ui/modal.h"
@@ -56,11 +66,16 @@
 #include "parties/loc/tfcidadeloc.h"
 #include "parties/loc/tfclloc.h"
 #include "catalogue/tfpaprodloc.h"
+#include "fiscal_issued/nfe_troca.h"
+#include "fiscal_issued/padf_inc_form.h"
 #include "sales/pedido_inc.h"
 #include "support/banco_teste.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -72,6 +87,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -111,19 +127,28 @@ QString SoDigitosDe(const QString &t)
 }
 
 // xdotool's command for the keys, one every IntervaloTeclas ms: each character as its key
-// ('\n' and '\t' as Return and Tab).
+// ('\n' and '\t' as Return and Tab, the marks of a path by their names), "{alt+p}" as written.
 QStringList ArgumentosXdotool(const QString &teclas)
 {
     QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(IntervaloTeclas)};
-    for (const QChar c : teclas) {
-        if (c == QLatin1Char('\n'))
-            args << QStringLiteral("Return");
-        else if (c == QLatin1Char('\t'))
-            args << QStringLiteral("Tab");
-        else if (c == QLatin1Char(' '))
-            args << QStringLiteral("space");
-        else
-            args << QString(c);
+    for (int i = 0; i < teclas.size(); ++i) {
+        const QChar c = teclas.at(i);
+        const int fim = c == QLatin1Char('{') ? teclas.indexOf(QLatin1Char('}'), i) : -1;
+        if (fim > i) {
+            args << teclas.mid(i + 1, fim - i - 1);
+            i = fim;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '\n': args << QStringLiteral("Return"); break;
+        case '\t': args << QStringLiteral("Tab"); break;
+        case ' ': args << QStringLiteral("space"); break;
+        case '/': args << QStringLiteral("slash"); break;
+        case '.': args << QStringLiteral("period"); break;
+        case '-': args << QStringLiteral("minus"); break;
+        case '_': args << QStringLiteral("underscore"); break;
+        default: args << QString(c); break;
+        }
     }
     return args;
 }
@@ -131,6 +156,7 @@ QStringList ArgumentosXdotool(const QString &teclas)
 // One try: what to do before the keys, the keys, and what came of them.
 struct Tentativa {
     std::function<QWidget *()> prepara;   // the field the keys start in
+    std::function<void()> abre;           // as the keys start: opens the window they are for
     QString teclas;
     bool respondeSim = false;             // the question answered with Alt+S once up
     QString aposResposta;                 // typed right after the answer
@@ -276,6 +302,9 @@ private:
                 assenta();
         });
         p->start(QStringLiteral("xdotool"), ArgumentosXdotool(t_.teclas));
+        // The window opened while the keys are struck (its own loop runs the rest of the try).
+        if (t_.abre)
+            QTimer::singleShot(0, this, [this] { t_.abre(); });
     }
 
     void esperaPergunta()
@@ -517,6 +546,63 @@ Cenario CenarioGrade(TFPAPedInc &pedido)
     });
 }
 
+// The database location's chooser: Alt+P ("Procurar...") and, typed on at once, a file's name
+// in the folder it opens on (the completion list opens on "arq"), Enter.
+Cenario CenarioProcurar(TFConfigBD &config, const QString &pasta)
+{
+    const QStringList nomes{QStringLiteral("arquivo1.fdb"), QStringLiteral("arquivo2.fdb"), QStringLiteral("arquivo3.fdb")};
+    return FazCenario(QStringLiteral("procurar"), config, nomes, [&config, pasta](const QString &nome) {
+        Tentativa t;
+        t.prepara = [&config] {
+            auto *ed = Campo(&config, "EdArquivo");
+            ed->clear();
+            return ed;
+        };
+        t.teclas = QStringLiteral("{alt+p}") + nome + QStringLiteral("\n");
+        t.confere = [&config, nome, pasta](int &perdidas, bool &errada) {
+            const QString lido = Campo(&config, "EdArquivo")->text();
+            const QString esperado = QDir::cleanPath(QDir(pasta).filePath(nome));
+            perdidas = Diferenca(esperado, lido);
+            errada = lido != esperado || !config.isVisible();
+            Anota(QStringLiteral("%1 -> \"%2\"%3").arg(nome, lido, config.isVisible() ? QString() : QStringLiteral(" (form closed)")));
+        };
+        return t;
+    });
+}
+
+// The NF-e step's chooser of the transmitter over the issued-document form: the path typed
+// ahead of it, Enter, the folder confirmed (Alt+S).  The form beneath keeps its number.
+Cenario CenarioTransmissor(TFPADFInc &documento, const QString &pasta)
+{
+    const QStringList nomes{QStringLiteral("TarvionMD.exe"), QStringLiteral("TarvionMD-antigo.exe")};
+    return FazCenario(QStringLiteral("transmissor"), documento, nomes, [&documento, pasta](const QString &nome) {
+        auto numero = std::make_shared<QString>();
+        Tentativa t;
+        t.prepara = [&documento, numero] {
+            Controle::GravaNFeIn(QString());
+            Controle::GravaNFeOut(QString());
+            auto *codigo = Campo(&documento, "EdCodigo");
+            *numero = codigo->text();
+            return static_cast<QWidget *>(QApplication::focusWidget() && QApplication::focusWidget()->window() == &documento
+                                              ? QApplication::focusWidget()
+                                              : codigo);
+        };
+        t.abre = [] { nfe::TQUELTANFe(QString()).ConfigPastas(); };
+        t.teclas = QDir(pasta).filePath(nome) + QStringLiteral("\n");
+        t.respondeSim = true;
+        t.confere = [&documento, nome, pasta, numero](int &perdidas, bool &errada) {
+            const QString in = Controle::TextoDoControle(QStringLiteral("NFe_In")).trimmed();
+            const QString esperado = QDir(pasta).filePath(QStringLiteral("In")) + QLatin1Char('/');
+            const QString codigo = Campo(&documento, "EdCodigo")->text();
+            perdidas = Diferenca(esperado, in) + Diferenca(*numero, codigo);
+            errada = in != esperado || codigo != *numero || !documento.isVisible();
+            Anota(QStringLiteral("%1 -> pasta \"%2\", Nº do Doc. Fiscal \"%3\"%4")
+                      .arg(nome, in, codigo, documento.isVisible() ? QString() : QStringLiteral(" (form closed)")));
+        };
+        return t;
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -562,6 +648,15 @@ int main(int argc, char **argv)
     TFFornecInc fornecedor;
     TFPAPedInc pedidoGrade;
     pedidoGrade.ComGrade = true;
+    // The choosers' folder: the database files and the transmitter's program.
+    QTemporaryDir pastaArquivos;
+    for (const char *nome : {"arquivo1.fdb", "arquivo2.fdb", "arquivo3.fdb", "TarvionMD.exe", "TarvionMD-antigo.exe"}) {
+        QFile f(QDir(pastaArquivos.path()).filePath(QString::fromLatin1(nome)));
+        f.open(QIODevice::WriteOnly);
+    }
+    TFConfigBD configBD;
+    configBD.PastaPrograma = pastaArquivos.path();
+    TFPADFInc documento;
 
     std::vector<Cenario> cenarios;
     cenarios.push_back(CenarioCidade(QStringLiteral("cidade"), cliente));
@@ -712,6 +807,8 @@ int main(int argc, char **argv)
         };
         cenarios.push_back(c);
     }
+    cenarios.push_back(CenarioProcurar(configBD, pastaArquivos.path()));
+    cenarios.push_back(CenarioTransmissor(documento, pastaArquivos.path()));
     if (!escolhidos.isEmpty())
         cenarios.erase(std::remove_if(cenarios.begin(), cenarios.end(),
                                       [&](const Cenario &c) { return !escolhidos.contains(c.nome); }),

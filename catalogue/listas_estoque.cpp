@@ -55,12 +55,40 @@ void ListaEstoque::BtnIncluirClick()
 {
     if (!BtnIncluir || !BtnIncluir->isEnabled() || !confereInclusao())
         return;
-    inclui();
-    // The list does not search again (the next search lists the new product): the rows the
-    // entry left in the dataset are the list's, "&Exportar" handing back their current row.
+    const QStringList gravado = inclui();
+    if (mostraGravado(gravado))
+        return;
+    // Nothing saved: the rows the entry left in the dataset are the list's, "&Exportar"
+    // handing back their current row.
     tomaLinhasDoCadastro();
     if (!BtnExportar->isEnabled())
         BtnBusca->setFocus();
+}
+
+bool ListaEstoque::mostraGravado(const QStringList &gravado)
+{
+    if (gravado.size() < 2 || gravado.at(0).isEmpty() || gravado.at(1).isEmpty())
+        return false;
+    // The entry closes the stock dataset after each save: the product saved last is searched
+    // by its name, and its row (by its whole key) made the current one.
+    EdLoc->setText(gravado.at(0));
+    BtnBuscaClick();
+    db::DataSet *ds = dataSet();
+    if (!ds->active() || ds->isEmpty())
+        return false;
+    QStringList campos{QStringLiteral("CODPROD")};
+    QVariantList valores{gravado.at(1)};
+    const char *outros[] = {"CODCOR", "CODTIPO"};
+    for (int i = 0; i < 2; ++i)
+        if (!gravado.value(i + 2).isEmpty()) {
+            campos << QLatin1String(outros[i]);
+            valores << gravado.value(i + 2);
+        }
+    // The search chose the first row of that name; the saved one is chosen in its place.
+    if (!ds->locate(campos, valores) || !linhaEscolhida() || !BtnExportar->isEnabled())
+        return false;
+    BtnExportar->setFocus();
+    return true;
 }
 
 ListaProdutos::ListaProdutos(const QString &entrada, QWidget *pai) : ListaEstoque(pai), entrada_(entrada) {}
@@ -88,22 +116,24 @@ QStringList ListaProdutos::pesquisaComNomes(const QString &tabela, estoque::Mate
                                             {{QStringLiteral("BUSCA"), QStringLiteral("varchar(250)")}})};
 }
 
-void AbreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
-                        const std::function<void(QWidget &)> &ajusta)
+QStringList AbreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
+                               const std::function<void(QWidget &)> &ajusta)
 {
     if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
-        return;
+        return {};
     AjustesAbertura a;
     a.Grade = grade;
     QPointer<QDialog> f = FabricaDoForm(classe)(pai, a);
     if (!f)
-        return;
+        return {};
     if (altura > 0)
         f->resize(f->width(), altura);
     if (ajusta)
         ajusta(*f);
     ExecutaModal(*f);
+    const QStringList gravado = f ? f->property(ProdutoGravadoNaEntrada).toStringList() : QStringList();
     delete f.data();
+    return gravado;
 }
 
 void CriaListasEstoque(QWidget *pai)

@@ -5,7 +5,8 @@
 //
 // The stock lists search their stock dataset with the colour and type names joined in,
 // restricted by the switches the opening form sets, and their "&Incluir" opens the stock
-// entry form of their kind and leaves the list open afterwards.
+// entry form of their kind and leaves the list open afterwards, on the row the entry saved
+// last ("&Exportar" focused, Enter handing it back).
 
 #include "core/loc/formloc.h"
 
@@ -36,8 +37,12 @@ protected:
 
     // After configuraLista: the list's own search and inclusion.
     void configuraEstoque();
-    // What "&Incluir" does (the list stays open).
-    virtual void inclui() {}
+    // The list searched by the name of the stock row an entry saved (AbreEntradaEstoque) and
+    // standing on that row, "&Exportar" focused; false when it is not found.
+    bool mostraGravado(const QStringList &gravado);
+    // What "&Incluir" does (the list stays open): the stock row the entry saved last, as
+    // AbreEntradaEstoque gives it (none: empty).
+    virtual QStringList inclui() { return {}; }
     // Whether "&Incluir" can be used now.
     virtual bool inclusaoPermitida() const { return false; }
 
@@ -70,10 +75,15 @@ private:
     QString entrada_;
 };
 
+// The stock row a stock entry form saved last, kept on the form as a QStringList property:
+// the product's name, code, colour and type (empty where the stock has none).
+inline constexpr const char *ProdutoGravadoNaEntrada = "vx_produtoGravado";
+
 // Opens the stock entry form registered as classe with the grid flag, at the height its
 // menu opening gives it (0: as designed); does nothing when the form is not registered.  ajusta, when
-// given, runs on the form before it is shown.
-void AbreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
+// given, runs on the form before it is shown.  Gives the stock row the form saved last
+// (ProdutoGravadoNaEntrada), empty when it saved none.
+QStringList AbreEntradaEstoque(QWidget *pai, const QString &classe, bool grade, int altura,
                         const std::function<void(QWidget &)> &ajusta = {});
 
 // Makes the lists (children of pai) after the data modules; a list that exists is kept.

@@ -34,10 +34,11 @@ QStringList TFMDProdLoc::sqlPesquisa() const
             QStringLiteral("and ") + condicaoBusca(QStringLiteral("Prod")), QStringLiteral("order by Prod")};
 }
 
-void TFMDProdLoc::inclui()
+QStringList TFMDProdLoc::inclui()
 {
-    AbreEntradaEstoque(this, formInclusao(), false, 0);
+    const QStringList gravado = AbreEntradaEstoque(this, formInclusao(), false, 0);
     PermiteIncluir = true;
+    return gravado;
 }
 
 TFMDProdLoc *GaranteFMDProdLoc(QWidget *pai)

@@ -20,7 +20,7 @@ public:
     QStringList sqlPesquisa() const override;
 
 protected:
-    void inclui() override;
+    QStringList inclui() override;
 
 private:
     Ui::TFMDProdLoc *ui;

@@ -43,7 +43,7 @@ QStringList TFMPProdLoc::sqlPesquisa() const
     return pesquisaComNomes(QStringLiteral("MPEstoque"), estoque::Material::MateriaPrima, !TodasGrades, ComGrade);
 }
 
-void TFMPProdLoc::inclui()
+QStringList TFMPProdLoc::inclui()
 {
     if (TodasGrades)
         ComGrade = MsgSimNao(QStringLiteral("Produto com grade"));
@@ -51,12 +51,13 @@ void TFMPProdLoc::inclui()
     // grid, and then only where the grid is in use at all.
     const bool caixaLP = !ComGrade && (ModoGrade == QLatin1String("Two") || ModoGrade == QLatin1String("Sim"));
     const int altura = ComGrade ? 442 : (caixaLP ? 402 : 362);
-    AbreEntradaEstoque(this, formInclusao(), ComGrade, altura, [caixaLP](QWidget &f) {
+    const QStringList gravado = AbreEntradaEstoque(this, formInclusao(), ComGrade, altura, [caixaLP](QWidget &f) {
         if (QWidget *caixa = f.findChild<QWidget *>(QStringLiteral("GBoxRelLP")))
             caixa->setVisible(caixaLP);
     });
     PermiteIncluir = true;
     TodasGrades = true;
+    return gravado;
 }
 
 TFMPProdLoc *GaranteFMPProdLoc(QWidget *pai)

@@ -30,7 +30,7 @@ public:
     QStringList sqlPesquisa() const override;
 
 protected:
-    void inclui() override;
+    QStringList inclui() override;
 
 private:
     Ui::TFMPProdLoc *ui;

@@ -51,13 +51,14 @@ void TFPAProdLoc::showEvent(QShowEvent *e)
     ListaEstoque::showEvent(e);
 }
 
-void TFPAProdLoc::inclui()
+QStringList TFPAProdLoc::inclui()
 {
     if (FiltraGrade)
         ComGrade = MsgSimNao(QStringLiteral("Produto com grade"));
-    AbreEntradaEstoque(this, formInclusao(), ComGrade, ComGrade ? 505 : 425);
+    const QStringList gravado = AbreEntradaEstoque(this, formInclusao(), ComGrade, ComGrade ? 505 : 425);
     PermiteIncluir = true;
     FiltraGrade = true;
+    return gravado;
 }
 
 TFPAProdLoc *GaranteFPAProdLoc(QWidget *pai)

@@ -31,7 +31,7 @@ public:
     QStringList sqlPesquisa() const override;
 
 protected:
-    void inclui() override;
+    QStringList inclui() override;
     void showEvent(QShowEvent *e) override;
 
 private:

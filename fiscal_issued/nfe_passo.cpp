@@ -18,6 +18,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace vx::nfe {
@@ -107,6 +111,102 @@ void psGuardaAvulsa(db::GravacaoConjunta &g, qint64 id, const Solicitacao &alvo,
               {id, static_cast<int>(alvo.operacao), alvo.numero.left(10), psNumero(alvo.numero),
                psNumero(alvo.operacao == Operacao::Inutilizacao ? alvo.final_ : alvo.numero), alvo.justificativa.left(255),
                AgoraLocal(), por, aceita ? 1 : 0, mensagem, texto});
+}
+
+// An answer naming no document kept as a row of its own while more than one request could be
+// its own (a doubt): its row, its bytes as read, when and by whom it was read.
+struct DuvidaPasso {
+    qint64 id = 0;
+    QString texto;
+    RespostaNFe r;
+    QDateTime respondida;
+    QString por;
+};
+
+// Which doubts can now belong to one request only, as (doubt, request) pairs.  The transmitter
+// answers each request once, and a doubt is the answer of one of the requests given up ('D')
+// before it was read (a lower ID) whose kind of operation its status fits, unless that request
+// was answered since (its own answer read, or confirmed never processed).  A doubt left with
+// one such request is that request's answer.  A set of k requests that k doubts alone may
+// answer is answered by them all, so no other doubt is an answer of any of them; and when
+// those k answers are the same bytes, each is recorded on one of them (which one cannot
+// change what is recorded).  Answers of different bytes over the same requests stay doubts.
+std::vector<std::pair<qint64, qint64>> psAtribui(const std::vector<DuvidaPasso> &duvidas,
+                                                 const std::vector<SolicitacaoRegistrada> &pendentes)
+{
+    std::vector<std::pair<qint64, qint64>> feitos;
+    std::set<qint64> respondidas, atribuidas;
+    std::map<qint64, std::set<qint64>> excluidas;   // by doubt: requests other doubts answer
+    std::map<qint64, const DuvidaPasso *> porId;
+    for (const DuvidaPasso &d : duvidas)
+        porId[d.id] = &d;
+    auto atribui = [&](qint64 duvida, qint64 pedido) {
+        feitos.emplace_back(duvida, pedido);
+        atribuidas.insert(duvida);
+        respondidas.insert(pedido);
+    };
+    for (bool mudou = true; mudou;) {
+        mudou = false;
+        std::map<qint64, std::set<qint64>> c;
+        for (const DuvidaPasso &d : duvidas) {
+            if (atribuidas.count(d.id))
+                continue;
+            std::set<qint64> &dela = c[d.id];
+            for (const SolicitacaoRegistrada &s : pendentes)
+                if (s.id < d.id && !respondidas.count(s.id) && !excluidas[d.id].count(s.id) && StatusDaOperacao(d.r, s.operacao))
+                    dela.insert(s.id);
+        }
+        for (const auto &[id, dela] : c)
+            if (dela.size() == 1) {
+                atribui(id, *dela.begin());
+                mudou = true;
+                break;
+            }
+        if (mudou)
+            continue;
+        for (const auto &[id, dela] : c) {
+            if (dela.empty())
+                continue;
+            std::vector<qint64> dentro;   // the doubts that can only answer requests of `dela`
+            for (const auto &[outra, suas] : c)
+                if (!suas.empty() && std::includes(dela.begin(), dela.end(), suas.begin(), suas.end()))
+                    dentro.push_back(outra);
+            if (dentro.size() != dela.size())
+                continue;
+            const bool iguais = std::all_of(dentro.begin(), dentro.end(),
+                                            [&](qint64 x) { return porId[x]->texto == porId[dentro.front()]->texto; });
+            if (iguais) {
+                // Each doubt on a request of its own set (one pairing exists: k doubts, k requests).
+                std::map<qint64, qint64> par;   // request -> doubt
+                std::function<bool(qint64, std::set<qint64> &)> casa = [&](qint64 duvida, std::set<qint64> &vistos) {
+                    for (qint64 x : c[duvida])
+                        if (vistos.insert(x).second && (!par.count(x) || casa(par[x], vistos))) {
+                            par[x] = duvida;
+                            return true;
+                        }
+                    return false;
+                };
+                bool todas = true;
+                for (qint64 x : dentro) {
+                    std::set<qint64> vistos;
+                    todas = todas && casa(x, vistos);
+                }
+                if (!todas)
+                    continue;
+                for (const auto &[pedido, duvida] : par)
+                    atribui(duvida, pedido);
+                mudou = true;
+                break;
+            }
+            for (const auto &[outra, suas] : c)
+                if (std::find(dentro.begin(), dentro.end(), outra) == dentro.end())
+                    for (qint64 x : dela)
+                        mudou = excluidas[outra].insert(x).second || mudou;
+            if (mudou)
+                break;
+        }
+    }
+    return feitos;
 }
 
 // "a emissão da NF-e 000001 (descartada por ANA (BALCAO))".
@@ -201,7 +301,8 @@ void TQUELTANFe::ArrumaSobras(Passo &p, const std::optional<SolicitacaoRegistrad
             continue;
         const auto l = Conexao()->linhas(*vez_->transacao(), QStringLiteral("select SITUACAO from NFE_SOLICITACAO where ID = ?"),
                                          {id.toLongLong()});
-        if (!l.empty() && l.front().value(0).toString().trimmed() == QLatin1String("R")) {
+        const QString situacao = l.empty() ? QString() : l.front().value(0).toString().trimmed();
+        if (situacao == QLatin1String("R") || situacao == QLatin1String("S")) {
             Remove(out.filePath(f));
             continue;
         }
@@ -267,11 +368,27 @@ void TQUELTANFe::PoeEmDia(Passo &p, const Solicitacao *s, const QByteArray &byte
     }
     if (naoProcessada != 0) {
         // A full-access user said the transmitter never processed it: nothing more is waited for.
+        // A doubt it was among the answers of may now have one request left: settled with it.
         if (!vez_->confirma())
             throw db::ErroBanco(db::MsgConexaoPerdida());
-        Conexao()->executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'N', RESPONDIDA = ?, POR = ? "
-                                          "where ID = ? and SITUACAO = 'D'"),
-                           {AgoraLocal(), Por(), naoProcessada});
+        db::GravacaoConjunta g(Conexao(), db::GravacaoConjunta::Leitura::Confirmada);
+        QStringList acertos;
+        try {
+            g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'N', RESPONDIDA = ?, POR = ? "
+                                     "where ID = ? and SITUACAO = 'D'"),
+                      {AgoraLocal(), Por(), naoProcessada});
+            acertos = AcertaDuvidas(g);
+            g.confirma();
+        } catch (const db::RegistroAlterado &) {
+            g.desfaz();
+            p.mensagens << ResultadoRegra::recusa(QStringLiteral("A confirmação de que o Tarvion-MD não processou a solicitação "
+                                                                 "não pôde ser registrada agora: ") +
+                                                  g.mensagemConflito() + QStringLiteral("\r\rSolicitação não enviada."));
+            p.fim = Passo::Falha;
+            return;
+        }
+        for (const QString &a : acertos)
+            p.mensagens << ResultadoRegra::feitoComAviso(a);
     }
     const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
     if (*meuId != 0 && (!aberta || aberta->id != *meuId)) {
@@ -430,6 +547,56 @@ std::vector<SolicitacaoRegistrada> TQUELTANFe::Pendentes(const RespostaNFe &r)
     return v;
 }
 
+QStringList TQUELTANFe::AcertaDuvidas(db::GravacaoConjunta &g)
+{
+    // The few open rows found by the situation's index and sorted, not by walking every
+    // request's key in order ("ID + 0").
+    std::vector<DuvidaPasso> duvidas;
+    for (const QVariantList &l : g.linhas(QStringLiteral("select ID, RESPOSTA, RESPONDIDA, POR from NFE_SOLICITACAO "
+                                                         "where INICIAL is null and SITUACAO = 'R' order by ID + 0"))) {
+        DuvidaPasso d;
+        d.id = l.value(0).toLongLong();
+        d.texto = l.value(1).toString();
+        d.respondida = l.value(2).toDateTime();
+        d.por = l.value(3).toString().trimmed();
+        // Only answers that name nothing: one naming a number of no request is nobody's.
+        if (ExaminaResposta(ParaCp1252(d.texto), &d.r) == EstadoResposta::Inteira && d.r.processada.trimmed().isEmpty())
+            duvidas.push_back(d);
+    }
+    if (duvidas.empty())
+        return {};
+    std::vector<SolicitacaoRegistrada> pendentes;
+    for (const QVariantList &l : g.linhas(
+             QStringLiteral("select %1 from NFE_SOLICITACAO where SITUACAO = 'D' order by ID + 0").arg(ColunasSolicitacao)))
+        pendentes.push_back(psLinha(l).s);
+    QStringList avisos;
+    for (const auto &[idDuvida, idPedido] : psAtribui(duvidas, pendentes)) {
+        const DuvidaPasso &d = *std::find_if(duvidas.begin(), duvidas.end(), [id = idDuvida](const DuvidaPasso &x) { return x.id == id; });
+        const SolicitacaoRegistrada &s =
+            *std::find_if(pendentes.begin(), pendentes.end(), [id = idPedido](const SolicitacaoRegistrada &x) { return x.id == id; });
+        const ResultadoRegra res = AvaliaResposta(d.r);
+        const QString aviso = QStringLiteral("A resposta do Tarvion-MD que não citava documento, lida em ") +
+                              d.respondida.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QStringLiteral(" por ") + d.por +
+                              QStringLiteral(", só pode ser a resposta para ") + DescricaoSolicitacao(s) +
+                              QStringLiteral(", e foi registrada nela:\r\r") + res.mensagem +
+                              (res.feito() ? QString() : QStringLiteral("\r\rEssa solicitação já pode ser enviada de novo."));
+        // The answer moves to its own request, as read then; the row that held it stays
+        // (settled, 'S', saying where it went), so that a step that stopped before removing
+        // the answer's taken file finds it recorded.
+        if (g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'R', RESPONDIDA = ?, POR = ?, ACEITA = ?, "
+                                     "MENSAGEM = ?, RESPOSTA = ? where ID = ? and SITUACAO = 'D'"),
+                      {d.respondida, d.por, res.feito() ? 1 : 0, res.mensagem, d.texto, s.id}) != 1 ||
+            g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'S', MENSAGEM = ? "
+                                     "where ID = ? and SITUACAO = 'R' and INICIAL is null"),
+                      {aviso, d.id}) != 1)
+            throw db::ErroBanco(QStringLiteral("as solicitações ao Tarvion-MD mudaram durante o registro de uma resposta"));
+        if (res.feito())
+            RegistraNoDocumento(g, s);
+        avisos << aviso;
+    }
+    return avisos;
+}
+
 bool TQUELTANFe::TomaComo(qint64 id)
 {
     const QString resp = CaminhoNaPasta(pastaOut_, interno::NomeResp());
@@ -469,12 +636,18 @@ std::optional<ResultadoRegra> TQUELTANFe::TomaDuvida(Passo &p, const Solicitacao
                        "que um usuário com acesso total confirme que o Tarvion-MD não processou a solicitação.");
     Solicitacao alvo;
     alvo.operacao = psOperacaoDoStatus(r);
+    QStringList acertos;
+    bool dela = false;
     db::GravacaoConjunta g(Conexao(), db::GravacaoConjunta::Leitura::Confirmada);
     try {
         psGuardaAvulsa(g, id, alvo, Por(), d.feito(), aviso, DeCp1252(bytes));
         g.executa(QStringLiteral("update NFE_SOLICITACAO set SITUACAO = 'D', RESPONDIDA = ?, POR = ?, MENSAGEM = ? "
                                  "where ID = ? and SITUACAO = 'A'"),
                   {AgoraLocal(), Por(), aviso, o.id});
+        // The given-up requests may all be answered by earlier doubts: then it is this one's.
+        acertos = AcertaDuvidas(g);
+        const auto l = g.linhas(QStringLiteral("select SITUACAO from NFE_SOLICITACAO where ID = ?"), {o.id});
+        dela = !l.empty() && l.front().value(0).toString().trimmed() == QLatin1String("R");
         g.confirma();
     } catch (const db::RegistroAlterado &) {
         p.mensagens << Devolve(g, id);
@@ -483,7 +656,10 @@ std::optional<ResultadoRegra> TQUELTANFe::TomaDuvida(Passo &p, const Solicitacao
     }
     Marca("gravada");
     Remove(CaminhoNaPasta(pastaOut_, interno::NomeResp()) + QLatin1Char('.') + QString::number(id));
-    return ResultadoRegra::recusa(aviso);
+    for (const QString &a : acertos)
+        if (!dela || !a.contains(DescricaoSolicitacao(o) + QStringLiteral(", e foi registrada nela")))
+            p.mensagens << ResultadoRegra::feitoComAviso(a);
+    return dela ? d : ResultadoRegra::recusa(aviso);
 }
 
 bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const RespostaNFe &r)
@@ -550,7 +726,7 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
                                  : Conexao()->valor(QStringLiteral("select next value for GEN_NFE_SOLICITACAO_ID from RDB$DATABASE")).toLongLong();
     if (!TomaComo(id))
         return false;
-    QStringList quais;
+    QStringList quais, acertos;
     for (const SolicitacaoRegistrada &x : duvida)
         quais << psDescartada(x);
     db::GravacaoConjunta g(Conexao(), db::GravacaoConjunta::Leitura::Confirmada);
@@ -565,6 +741,9 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
         }
         if (registra)
             RegistraNoDocumento(g, alvo);
+        // Read now, a request's own answer may leave a doubt with one request (and a doubt
+        // more may close a set of them).
+        acertos = AcertaDuvidas(g);
         g.confirma();
     } catch (const db::RegistroAlterado &) {
         p.mensagens << Devolve(g, id);
@@ -580,6 +759,8 @@ bool TQUELTANFe::TomaRespostaAvulsa(Passo &p, const QByteArray &bytes, const Res
                                                           "ainda pode ser respondida por ela: ") +
                                                quais.join(QStringLiteral(" e ")) + QLatin1Char('.')) +
                         (registra ? QString() : QStringLiteral("\r\rNada foi registrado no documento."));
+    for (const QString &a : acertos)
+        mostrado.mensagem += QStringLiteral("\r\r") + a;
     p.mensagens << mostrado;
     return Remove(resp + QLatin1Char('.') + QString::number(id));
 }

@@ -49,6 +49,14 @@
 //        said), one naming none against the one given-up request its status fits (with more
 //        than one, against none of them), then removed; the request out keeps waiting.  It is
 //        taken first as NFE_RESP.TXT.<the row it goes to>;
+//      - an answer kept against none (a doubt) is the answer of one of the requests given up
+//        before it was read whose kind of operation its status fits: in the transaction that
+//        records any answer, a confirmation that a request was never processed, or another
+//        doubt, a doubt left with one such request not yet answered, or k doubts of the same
+//        bytes that only k requests may have, are recorded on them (the doubt's row settled,
+//        'S', naming where it went),
+//        and those documents may be sent again; requests that k doubts alone may answer are
+//        nobody else's;
 //      a file taken for a row that is recorded, or prepared for a request never recorded, is
 //      left from a step that stopped half-way, and removed; one taken for a row not
 //      recorded is put back as NFE_RESP.TXT, to be read again;
@@ -224,7 +232,8 @@ struct SolicitacaoRegistrada : Solicitacao {
     QString usuario, estacao;
     QDateTime enviada;
     QChar situacao;                    // 'A' out, 'R' answered, 'D' given up (may still be answered),
-                                       // 'N' given up, never processed
+                                       // 'N' given up, never processed; 'S' an answer kept against
+                                       // no request, later recorded on its own
     bool aceita = false;               // 'R': the transmitter accepted it
     QString mensagem;                  // 'R': what its answer told the user
     QString por;                       // who recorded the answer or discarded it
@@ -338,9 +347,16 @@ private:
     // the status fits, the latest first.
     std::vector<SolicitacaoRegistrada> Pendentes(const RespostaNFe &r);
     // An answer naming no document while the request out and given-up ones may be answered:
-    // kept as a row of its own, the request out given up; what its user is told.
+    // kept as a row of its own, the request out given up; what its user is told.  When earlier
+    // doubts alone may answer every given-up one, it is the request out's answer after all.
     std::optional<ResultadoRegra> TomaDuvida(Passo &p, const SolicitacaoRegistrada &o, const QByteArray &bytes, const RespostaNFe &r,
                               const std::vector<SolicitacaoRegistrada> &pendentes);
+    // The doubts (answers naming no document kept as rows of their own) that can now belong
+    // to one request only, each recorded on it in the caller's set of writes: the request
+    // answered ('R', with the doubt's bytes, when and by whom they were read), what it
+    // accepted recorded on its document, the doubt's own row settled ('S', its message saying
+    // where the answer went).  What to tell the user.
+    QStringList AcertaDuvidas(db::GravacaoConjunta &g);
     // Takes the answer in Out as NFE_RESP.TXT.<id> (the row it is recorded on); false when
     // it stays where it is (the step lock lost, or the rename refused).
     bool TomaComo(qint64 id);

@@ -84,6 +84,8 @@ void CadastroNomes::BtnGravarClick()
     ds_->append();
     ds_->campo(def_.coluna).setAsString(EdNome->text());
     ds_->post();
+    // The user is told what was stored before the form goes blank for the next one.
+    MsgInformacao(def_.rotuloExclusao + ds_->campo(def_.coluna).asString() + QStringLiteral("\r\rRegistro gravado."));
     FormShow();
 }
 

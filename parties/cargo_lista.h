@@ -3,7 +3,7 @@
 // document types (TFTipDoc).  The database gives each row its code; the rows that the
 // database comes with under the protected codes can never be deleted.
 //
-// A name typed enables "Gravar", which appends it; the Delete key in the grid deletes the
+// A name typed enables "Gravar", which appends it and says what it stored; the Delete key in the grid deletes the
 // current row (marks it deleted) after a confirmation, or refuses a protected row.
 
 #include "core/ui/formbase.h"

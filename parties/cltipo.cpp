@@ -95,6 +95,9 @@ void TFClTipo::BtnGravarClick()
             ds->cancel();
         throw;
     }
+    // The user is told what was stored before the form goes blank for the next one.
+    MsgInformacao(QStringLiteral("Tipo de Cliente : ") + ds->campo(QStringLiteral("TIPO")).asString()
+                  + QStringLiteral("\r\rRegistro gravado."));
     FormShow();
 }
 

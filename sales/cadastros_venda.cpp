@@ -179,6 +179,9 @@ void TFFPgto::BtnGravarClick()
     ds->campo(QStringLiteral("PARCP")).setAsInteger(LeInteiro(EdParcP->text()));
     ds->campo(QStringLiteral("PARCR")).setAsInteger(LeInteiro(EdParcR->text()));
     ds->post();
+    // The user is told what was stored before the form goes blank for the next one.
+    MsgInformacao(QStringLiteral("Forma de Pagamento : ") + ds->campo(QStringLiteral("DESCR")).asString()
+                  + QStringLiteral("\r\rRegistro gravado."));
     abreLista();
     NovaFPgto();
 }
@@ -262,6 +265,9 @@ void TFPAPedTipo::BtnGravarClick()
     ds->append();
     ds->campo(QStringLiteral("DESCR")).setAsString(EdDescr->text());
     ds->post();
+    // The user is told what was stored before the form goes blank for the next one.
+    MsgInformacao(QStringLiteral("Tipo de pedido : ") + ds->campo(QStringLiteral("DESCR")).asString()
+                  + QStringLiteral("\r\rRegistro gravado."));
     FormShow();
 }
 

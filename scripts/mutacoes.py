@@ -18,6 +18,9 @@ Each mutant in the list is a block of lines (blank lines between blocks, '#' com
     alvo: the test program (build/bin/<alvo>)
     construir: other targets its tests run (optional, space-separated)
     testes: a GoogleTest filter
+  or, for a mutant of a script, in place of alvo and testes:
+    roda: the command of its test (a shell test), {raiz} and {build} standing for the tree's
+          root and the build folder; a run that fails (or runs past its time) kills it
     de: the exact text to change (must occur once in the file; ↵ for a new line)
     para: its replacement
 
@@ -61,7 +64,8 @@ def le_lista(caminho):
     if atual:
         mutantes.append(atual)
     for m in mutantes:
-        for chave in ("nome", "area", "arquivo", "alvo", "testes", "de", "para"):
+        chaves = ("nome", "area", "arquivo", "de", "para") + (() if "roda" in m else ("alvo", "testes"))
+        for chave in chaves:
             if chave not in m:
                 sys.exit(f"mutante {m.get('nome', '?')}: falta '{chave}'")
         m["de"] = m["de"].replace("↵", "\n")
@@ -88,12 +92,17 @@ def roda(cmd, timeout, env=None):
 
 
 def compila(build, alvos):
+    if not alvos:
+        return 0, ""
     return roda(["nice", "-n", "5", "cmake", "--build", build, "--target", *alvos, f"-j{TAREFAS}"], 3600)
 
 
-def testa(build, alvo, filtro):
+def testa(build, m):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    return roda([os.path.join(build, "bin", alvo), f"--gtest_filter={filtro}"], 900, env)
+    if "roda" in m:
+        cmd = [p.replace("{raiz}", RAIZ).replace("{build}", os.path.abspath(build)) for p in m["roda"].split()]
+        return roda(cmd, 900, env)
+    return roda([os.path.join(build, "bin", m["alvo"]), f"--gtest_filter={m['testes']}"], 900, env)
 
 
 def testes_rodados(saida):
@@ -108,29 +117,30 @@ def veredito(rc, saida):
     if rc == 0:
         return "sobreviveu", ""
     falhas = [l for l in saida.splitlines()
-              if l.startswith("[  FAILED  ]") and l.endswith(")") and "listed below" not in l][:3]
+              if (l.startswith("[  FAILED  ]") and l.endswith(")") and "listed below" not in l)
+              or l.startswith("FALHOU: ")][:3]
     if falhas:
         return "morto", "; ".join(falhas)
     return "morto", f"caiu (código {rc})"
 
 
 def alvos_de(m):
-    return [m["alvo"]] + m.get("construir", "").split()
+    return ([m["alvo"]] if "alvo" in m else []) + m.get("construir", "").split()
 
 
 def base(m, build, feitas):
     """Builds the mutant's targets from the untouched tree and runs its filter once (each
     filter only once per run): None when it passes, or why the mutant cannot be judged."""
-    chave = (tuple(alvos_de(m)), m["testes"])
+    chave = (tuple(alvos_de(m)), m.get("testes"), m.get("roda"))
     if chave not in feitas:
         rc, saida = compila(build, alvos_de(m))
         if rc != 0:
             feitas[chave] = "o programa sem mutante não compila: " + saida[-300:]
         else:
-            rc, saida = testa(build, m["alvo"], m["testes"])
+            rc, saida = testa(build, m)
             if rc != 0:
                 feitas[chave] = "os testes falham sem mutante: " + veredito(rc, saida)[1]
-            elif testes_rodados(saida) == 0:
+            elif "roda" not in m and testes_rodados(saida) == 0:
                 feitas[chave] = "o filtro não escolhe nenhum teste"
             else:
                 feitas[chave] = None
@@ -150,7 +160,7 @@ def um_mutante(m, build):
         rc, saida = compila(build, alvos_de(m))
         if rc != 0:
             return "não compila", saida[-2000:]
-        return veredito(*testa(build, m["alvo"], m["testes"]))
+        return veredito(*testa(build, m))
     finally:
         with open(caminho, "wb") as f:
             f.write(original)
@@ -159,13 +169,22 @@ def um_mutante(m, build):
                 sys.exit(f"{m['arquivo']} não voltou ao que era: pare e confira com git diff")
 
 
+def proxima_hora(hhmm, agora):
+    """The next time (seconds since the epoch) the UTC clock reads hhmm, from agora on."""
+    h, _, m = hhmm.partition(":")
+    dia = agora - agora % 86400
+    t = dia + int(h) * 3600 + int(m) * 60
+    return t if t > agora else t + 86400
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(RAIZ, "build"))
     ap.add_argument("--lista-de", default=os.path.join(RAIZ, "scripts", "mutacoes.txt"))
     ap.add_argument("--so", default="", help="only these mutants (names, comma-separated)")
     ap.add_argument("--lista", action="store_true", help="list the mutants and stop")
-    ap.add_argument("--ate", default="", help="start no mutant after this time (HH:MM, UTC)")
+    ap.add_argument("--ate", default="", help="start no mutant after this time (HH:MM, UTC; its next coming, "
+                                              "so 00:10 given at 23:00 is ten past midnight)")
     ap.add_argument("--trava", action="store_true", help="print the lock's path and stop")
     ap.add_argument("-j", type=int, default=4, help="build jobs")
     ap.add_argument("--sem-base", action="store_true",
@@ -188,9 +207,10 @@ def main():
             print(f"{m['nome']:32} {m['area']:24} {m['arquivo']}")
         return 0
     resultados, bases, comeco = [], {}, time.time()
+    limite = proxima_hora(a.ate, comeco) if a.ate else None
     with open(os.path.join(a.build, "mutacoes.log"), "a", encoding="utf-8") as log:
         for m in mutantes:
-            if a.ate and time.strftime("%H:%M", time.gmtime()) >= a.ate:
+            if limite is not None and time.time() >= limite:
                 print(f"{m['nome']}: não rodado (passou das {a.ate})", flush=True)
                 resultados.append((m, "não rodado"))
                 continue

@@ -8,6 +8,7 @@
 #include "catalogue/compos_dados.h"
 #include "catalogue/confere_cor_tipo.h"
 #include "catalogue/corloc.h"
+#include "catalogue/listas_estoque.h"
 #include "core/db/dataset.h"
 #include "core/loc/formloc.h"
 #include "core/mensagens.h"
@@ -345,6 +346,9 @@ void EntradaEstoque::BtnGravarClick()
         return;   // the fields stay: the user may save again
     if (Foca(r))
         return;   // the quantity to correct: the fields stay, the focus on it
+    // The row saved, for a list that opened this form to stand on it.
+    auto texto = [](const QLineEdit *ed) { return ed ? ed->text().trimmed() : QString(); };
+    setProperty(ProdutoGravadoNaEntrada, QStringList{texto(EdProd), texto(EdCodProd), texto(EdCodCor), texto(EdCodTipo)});
     // The stock row as it stands now is read again by the next entry.
     estoque()->close();
     LimpaCampos();

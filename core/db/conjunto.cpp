@@ -213,7 +213,7 @@ int Conjunto::acrescentaNova(int pos)
         m_linhas.push_back(std::move(l));
         pos = int(m_linhas.size()) - 1;
     } else {
-        m_linhas.insert(m_linhas.begin() + pos, std::move(l));
+        m_linhas.insere(size_t(pos), std::move(l));
     }
     m_antigos = m_nulos;
     m_antigosValidos = true;
@@ -914,7 +914,7 @@ void Conjunto::cancel()
             esqueceEdicao();
         else
             guardaEdicao();
-        m_linhas.erase(m_linhas.begin() + m_atual);
+        m_linhas.apaga(size_t(m_atual));
         if (m_atual >= int(m_linhas.size()))
             m_atual = int(m_linhas.size()) - 1;
         m_antigos.clear();
@@ -959,7 +959,7 @@ void Conjunto::deleteRecord()
         esqueceEdicao();
     else
         guardaEdicao();
-    m_linhas.erase(m_linhas.begin() + m_atual);
+    m_linhas.apaga(size_t(m_atual));
     m_antigos.clear();
     m_antigosValidos = false;
     if (m_atual >= int(m_linhas.size()))

@@ -14,6 +14,7 @@
 #include "core/db/conjunto_linha.h"
 #include "core/db/erro_banco.h"
 #include "core/db/fontedados.h"
+#include "core/db/linhas_em_blocos.h"
 
 #include <QHash>
 #include <QObject>
@@ -247,6 +248,8 @@ protected:
         bool calculada = false;
         quint64 seq = 0;        // order of arrival (in-memory tables)
     };
+    // The rows, in blocks: reading a select to its end never moves the rows read.
+    using Linhas = LinhasEmBlocos<Linha>;
 
     // Raises an event (derived classes call their typed slots).
     virtual void dispara(Evento e) = 0;
@@ -377,7 +380,7 @@ protected:
     std::vector<int> m_ordem;        // slot -> def
     int m_nDados = 0;
 
-    std::vector<Linha> m_linhas;
+    Linhas m_linhas;
     std::vector<TipoCampo> m_tipos;              // slot -> type
     std::vector<QVariant> m_nulos;               // slot -> a null of its type (with m_tipos)
     mutable std::vector<QVariant> m_edicao;      // the row unpacked for writing

@@ -541,7 +541,7 @@ void TabelaMemoria::ordenaTrecho(size_t de)
     };
     auto menor = [this](const Chave &a, const Chave &b) { return comparaChaves(a.k, a.seq, b.k, b.seq) < 0; };
     int novoAtual = m_atual;
-    std::vector<Linha> ordenadas;
+    Linhas ordenadas;
     ordenadas.reserve(n);
     {
         std::vector<Chave> cauda;
@@ -638,7 +638,7 @@ void TabelaMemoria::depoisDeGravar()
         // Rows wait at the end out of order (a locate found this one without putting them
         // in place): this one joins them, and all are put in place together.
         Linha movida = std::move(m_linhas[size_t(m_atual)]);
-        m_linhas.erase(m_linhas.begin() + m_atual);
+        m_linhas.apaga(size_t(m_atual));
         m_linhas.push_back(std::move(movida));
         --m_inicioDesordem;
         m_atual = int(m_linhas.size()) - 1;
@@ -649,11 +649,18 @@ void TabelaMemoria::depoisDeGravar()
     }
     // A row changed in the middle: moved to its place now.
     Linha movida = std::move(m_linhas[size_t(m_atual)]);
-    m_linhas.erase(m_linhas.begin() + m_atual);
-    auto pos = std::upper_bound(m_linhas.begin(), m_linhas.end(), movida,
-                                [this](const Linha &a, const Linha &b) { return comparaLinhas(a, b) < 0; });
-    const int novo = int(pos - m_linhas.begin());
-    m_linhas.insert(pos, std::move(movida));
+    m_linhas.apaga(size_t(m_atual));
+    // The first row that sorts after it.
+    size_t lo = 0, hi = m_linhas.size();
+    while (lo < hi) {
+        const size_t meio = (lo + hi) / 2;
+        if (comparaLinhas(movida, m_linhas[meio]) < 0)
+            hi = meio;
+        else
+            lo = meio + 1;
+    }
+    const int novo = int(lo);
+    m_linhas.insere(lo, std::move(movida));
     if (novo != m_atual) {
         m_atual = novo;
         emit registroMudou();
@@ -908,8 +915,8 @@ void TabelaMemoria::acrescentaCarga(Carga &carga, bool emOrdem)
                                        "linhas em carga.")
                             .arg(nome()));
     verificaNavegacao();
-    std::vector<Linha> linhas = std::move(carga.m_linhas);
-    carga.m_linhas = std::vector<Linha>();
+    Linhas linhas = std::move(carga.m_linhas);
+    carga.m_linhas = Linhas();
     if (linhas.empty())
         return;
     guardaEdicao();
@@ -923,7 +930,7 @@ void TabelaMemoria::acrescentaCarga(Carga &carga, bool emOrdem)
         for (Linha &l : linhas)
             m_linhas.push_back(std::move(l));
     }
-    std::vector<Linha>().swap(linhas);
+    Linhas().swap(linhas);
     // Rows not vouched for wait at the end, to be put in place together (as posted ones do).
     if (!emOrdem && m_indiceAtivo >= 0 && m_inicioDesordem == SEM_DESORDEM)
         m_inicioDesordem = antes;

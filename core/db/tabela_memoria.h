@@ -102,7 +102,7 @@ public:
         bool m_erro = false;
         MontaLinha m_monta;
         QByteArray m_utf8;
-        std::vector<Linha> m_linhas;   // packed, numbered when put in
+        Linhas m_linhas;   // packed, numbered when put in
     };
     // Puts the rows of `carga` in at the end of the table, as many appends and posts would,
     // without a look at each row: no insert or post events (a table that has handlers for

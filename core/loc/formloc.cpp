@@ -347,10 +347,13 @@ QStringList FormLoc::trigramasDaBuscaPara(const QString &texto) const
 
 void FormLoc::preparaBusca(const QString &colunas)
 {
+    const ClasseLoc classe = classeBusca();
     const QString bloco = buscaPorNomes_ ? schema::BlocoBuscaPorNomes(consulta_.tabela, consulta_.campoBusca, consulta_.ordem, colunas,
                                                                        consulta_.condicoes + condicoesExtras(),
-                                                                       int(trigramasBusca_.size()))
+                                                                       int(trigramasBusca_.size()), classe.coluna)
                                          : QString();
+    if (!classe.coluna.isEmpty())
+        dataSet_->setParametro(QStringLiteral("CLASSE_LOC"), classe.valor);
     dataSet_->setSql(bloco.isEmpty() ? sqlBuscaCom(colunas) : QStringList{bloco});
 }
 

@@ -158,6 +158,15 @@ protected:
 
     // The switches' conditions, added after the fixed ones ("PJ = 'Sim'").
     virtual QStringList condicoesExtras() const { return {}; }
+    // The kind the switches hold the rows to, as a column of the table and its value ("PJ",
+    // "Sim"; no column: none), besides their conditions: where the table keeps the searched
+    // names by that column (schema::TabelaDeNomes), a search by part of a name walks only the
+    // names of that kind.
+    struct ClasseLoc {
+        QString coluna;
+        QString valor;
+    };
+    virtual ClasseLoc classeBusca() const { return {}; }
     // What "&Incluir" does before the list closes (the register's insertion form).
     virtual void incluir() {}
     // The register form "&Incluir" opens now, whose rights it needs ("" : no check).

@@ -331,11 +331,13 @@ void leLinhaDaTabela(int linha, QStringView palavra, QStringView resto, Tabela &
     else if (palavra == QLatin1String("juntada"))
         t.juntadas.append(leColuna(linha, resto, true));
     else if (palavra == QLatin1String("nomes")) {
-        const QStringList de = resto.toString().toUpper().split(QLatin1Char('.'));
-        if (de.size() != 2 || de[0].isEmpty() || de[1].isEmpty())
-            falha(linha, QStringLiteral("nomes sem TABELA.COLUNA: ") + resto.toString());
+        const QStringList partes = resto.toString().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList de = partes.value(0).split(QLatin1Char('.'));
+        if (partes.isEmpty() || partes.size() > 2 || de.size() != 2 || de[0].isEmpty() || de[1].isEmpty())
+            falha(linha, QStringLiteral("nomes sem TABELA.COLUNA [CLASSE]: ") + resto.toString());
         t.nomesDeTabela = de[0];
         t.nomesDeColuna = de[1];
+        t.nomesDeClasse = partes.value(1);
     } else if (palavra == QLatin1String("trigramas"))
         t.trigramasDe = resto.trimmed().toString().toUpper();
     else if (!leIndiceOuMigracao(linha, palavra, resto, t))
@@ -425,32 +427,46 @@ void confereIndices(const Tabela &tab)
     }
 }
 
-// A table of names: one column NOME of its column's type, no key, made with or after the
-// table it follows.
+// Whether a column of a table of names (or of its trigrams) is of the type of the column it
+// copies.
+bool mesmoTipo(const Coluna *a, const Coluna *b)
+{
+    return a && b && a->tipo == b->tipo && a->tamanho == b->tamanho;
+}
+
+// A table of names: a column NOME of its column's type (then, by class, CLASSE of the class
+// column's type), no key, made with or after the table and columns it follows.
 void confereTabelaDeNomes(const Catalogo &cat, const Tabela &tab)
 {
     const auto de = cat.porNome.find(tab.nomesDeTabela);
     const Tabela *origem = de == cat.porNome.end() ? nullptr : &cat.tabelas[de.value()];
     const Coluna *c = origem ? origem->coluna(tab.nomesDeColuna) : nullptr;
+    const Coluna *classe = origem && !tab.nomesDeClasse.isEmpty() ? origem->coluna(tab.nomesDeClasse) : nullptr;
+    const int colunas = tab.nomesDeClasse.isEmpty() ? 1 : 2;
     const bool texto = c && (c->tipo == TipoColuna::VarChar || c->tipo == TipoColuna::Char);
-    if (!texto || tab.colunas.size() != 1 || tab.colunas[0].nome != QLatin1String("NOME")
-        || tab.colunas[0].tipo != c->tipo || tab.colunas[0].tamanho != c->tamanho || !tab.chave.isEmpty()
-        || origem->versao > tab.versao || c->versao > tab.versao || !tab.dataset.isEmpty())
+    if (!texto || tab.colunas.size() != colunas || tab.colunas[0].nome != QLatin1String("NOME")
+        || !mesmoTipo(&tab.colunas[0], c) || !tab.chave.isEmpty() || origem->versao > tab.versao
+        || c->versao > tab.versao || !tab.dataset.isEmpty()
+        || (colunas == 2
+            && (tab.colunas[1].nome != QLatin1String("CLASSE") || !mesmoTipo(&tab.colunas[1], classe)
+                || classe->versao > tab.versao)))
         throw std::logic_error(("tabela de nomes inválida: " + tab.nome).toStdString());
 }
 
-// The trigrams of a table of names: TRIGRAMA and NOME (of the names' type), no key, made
-// with or after the names.
+// The trigrams of a table of names: TRIGRAMA, then CLASSE for names by class, and NOME, of
+// the names' types, no key, made with or after the names.
 void confereTabelaDeTrigramas(const Catalogo &cat, const Tabela &tab)
 {
     const auto de = cat.porNome.find(tab.trigramasDe);
     const Tabela *nomes = de == cat.porNome.end() ? nullptr : &cat.tabelas[de.value()];
     const Coluna *tri = tab.coluna(QStringLiteral("TRIGRAMA"));
     const Coluna *nome = tab.coluna(QStringLiteral("NOME"));
-    if (!nomes || nomes->nomesDeTabela.isEmpty() || tab.colunas.size() != 2 || !tri || !nome
-        || tri->tipo != TipoColuna::VarChar || tri->tamanho != 3 || nome->tipo != nomes->colunas[0].tipo
-        || nome->tamanho != nomes->colunas[0].tamanho || !tab.chave.isEmpty() || nomes->versao > tab.versao
-        || !tab.dataset.isEmpty())
+    const bool porClasse = nomes && !nomes->nomesDeClasse.isEmpty();
+    const Coluna *classe = tab.coluna(QStringLiteral("CLASSE"));
+    if (!nomes || nomes->nomesDeTabela.isEmpty() || tab.colunas.size() != (porClasse ? 3 : 2) || !tri || !nome
+        || tri->tipo != TipoColuna::VarChar || tri->tamanho != 3 || !mesmoTipo(nome, nomes->coluna(QStringLiteral("NOME")))
+        || (porClasse && !mesmoTipo(classe, nomes->coluna(QStringLiteral("CLASSE")))) || !tab.chave.isEmpty()
+        || nomes->versao > tab.versao || !tab.dataset.isEmpty())
         throw std::logic_error(("tabela de trigramas inválida: " + tab.nome).toStdString());
 }
 
@@ -602,12 +618,13 @@ const Tabela *TabelaDoCatalogo(const QString &nome)
     return it == cat.porNome.end() ? nullptr : &cat.tabelas[it.value()];
 }
 
-const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna)
+const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna, const QString &classe)
 {
     const QString t = tabela.trimmed().toUpper();
     const QString c = coluna.trimmed().toUpper();
+    const QString k = classe.trimmed().toUpper();
     for (const Tabela &n : TabelasDoCatalogo())
-        if (n.nomesDeTabela == t && n.nomesDeColuna == c)
+        if (n.nomesDeTabela == t && n.nomesDeColuna == c && n.nomesDeClasse == k)
             return &n;
     return nullptr;
 }
@@ -620,7 +637,20 @@ QString GatilhoDeNomes(const Tabela &nomes)
 QString DdlGatilhoNomes(const Tabela &nomes)
 {
     // A name is written once with its exact spelling: texts that differ only in trailing
-    // blanks compare equal, but a search by part of the name tells them apart.
+    // blanks compare equal, but a search by part of the name tells them apart.  By class, once
+    // per class its rows have had (a row given another class writes its name in that one).
+    if (!nomes.nomesDeClasse.isEmpty())
+        return QStringLiteral(
+                   "CREATE TRIGGER %1 FOR %2 ACTIVE AFTER INSERT OR UPDATE POSITION 10 AS\n"
+                   "BEGIN\n"
+                   "  IF (NEW.%3 IS NOT NULL AND NEW.%5 IS NOT NULL\n"
+                   "      AND (INSERTING OR OLD.%3 IS NULL OR NEW.%3 <> OLD.%3 OR CHAR_LENGTH(NEW.%3) <> CHAR_LENGTH(OLD.%3)\n"
+                   "           OR OLD.%5 IS NULL OR NEW.%5 <> OLD.%5)\n"
+                   "      AND NOT EXISTS (SELECT 1 FROM %4 WHERE CLASSE = NEW.%5 AND NOME = NEW.%3\n"
+                   "                      AND CHAR_LENGTH(NOME) = CHAR_LENGTH(NEW.%3))) THEN\n"
+                   "    INSERT INTO %4 (NOME, CLASSE) VALUES (NEW.%3, NEW.%5);\n"
+                   "END")
+            .arg(GatilhoDeNomes(nomes), nomes.nomesDeTabela, nomes.nomesDeColuna, nomes.nome, nomes.nomesDeClasse);
     return QStringLiteral(
                "CREATE TRIGGER %1 FOR %2 ACTIVE AFTER INSERT OR UPDATE POSITION 10 AS\n"
                "BEGIN\n"
@@ -635,6 +665,10 @@ QString DdlGatilhoNomes(const Tabela &nomes)
 QString SqlPreencheNomes(const Tabela &nomes)
 {
     // Grouped by the length too, so that names differing only in trailing blanks each stay.
+    if (!nomes.nomesDeClasse.isEmpty())
+        return QStringLiteral("INSERT INTO %1 (NOME, CLASSE) SELECT %2, %4 FROM %3 WHERE %2 IS NOT NULL AND %4 IS NOT NULL "
+                              "GROUP BY %2, CHAR_LENGTH(%2), %4")
+            .arg(nomes.nome, nomes.nomesDeColuna, nomes.nomesDeTabela, nomes.nomesDeClasse);
     return QStringLiteral("INSERT INTO %1 (NOME) SELECT %2 FROM %3 WHERE %2 IS NOT NULL GROUP BY %2, CHAR_LENGTH(%2)")
         .arg(nomes.nome, nomes.nomesDeColuna, nomes.nomesDeTabela);
 }

@@ -81,13 +81,17 @@ struct Tabela {
         int versao = 1;
     };
     QList<IndiceExpressao> expressoes;
-    // A table of names (nomes TABELA.COLUNA): the table and the text column whose distinct
-    // values it holds in its one column NOME; empty for every other table.
+    // A table of names (nomes TABELA.COLUNA [CLASSE]): the table and the text column whose
+    // distinct values it holds in its column NOME; empty for every other table.  With a
+    // class column (the kind of row a list is held to, CLIENTE.PJ), each name once per class
+    // its rows have, the class beside it in CLASSE.
     QString nomesDeTabela;
     QString nomesDeColuna;
+    QString nomesDeClasse;
     // A table of the trigrams of a table of names (trigramas NM_X): its rows (TRIGRAMA, NOME)
-    // are each name with every three-character piece of it in upper case, once per name,
-    // kept by a trigger on the table of names; empty for every other table.
+    // are each name with every three-character piece of it in upper case, once per name
+    // (and class, with the names' CLASSE between: TRIGRAMA, CLASSE, NOME), kept by a trigger
+    // on the table of names; empty for every other table.
     QString trigramasDe;
     // Data migrations (dados lines): what a later version does to the rows already stored in
     // one column, a function of core/schema/migracoes.h run by the upgrade of a database
@@ -194,8 +198,10 @@ QString ExpressaoOrdem(const Tabela &t, const QString &ordem);
 // declares none.
 QString ExpressaoNumero(const QString &tabela);
 // The table of names kept for a table's text column (see nomes in the catalogue); nullptr
-// when the column has none.
-const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna);
+// when the column has none.  With a class column, the table that keeps the names by that
+// column's values (nullptr when there is none); without, the one that keeps them whatever
+// the class.
+const Tabela *TabelaDeNomes(const QString &tabela, const QString &coluna, const QString &classe = QString());
 // The trigger that keeps a table of names as its table's rows are inserted and changed
 // ("TG_NM_PAPED"), its CREATE TRIGGER, and the insert that fills the table of names from the
 // rows already there (a database brought up to the version that made it).
@@ -219,11 +225,14 @@ QString SqlPreencheTrigramas(const Tabela &trigramas);
 // :TRIGRAMA_LOC_1 .. :TRIGRAMA_LOC_<listas> of the search text, the trigrams' lists walked
 // together through their index, each stepping past the names another lacks (what one page
 // reads follows the names found, not how many names hold any one trigram); with 0, the table
-// of names through its own index.  The same rows in the same order as the plain search; the
-// reading stops where the reader stops fetching, so the first rows cost what they are, not
-// the history behind them.  Empty otherwise.
+// of names through its own index.  With a class column (`classe`, "PJ") that a table of names
+// by class is kept for, the rows are held to the value of the parameter :CLASSE_LOC in that
+// column and only the names of that class are walked (a list of persons steps over the
+// companies' names in the same walk).  The same rows in the same order as the plain
+// search; the reading stops where the reader stops fetching, so the first rows cost what they
+// are, not the history behind them.  Empty otherwise.
 QString BlocoBuscaPorNomes(const QString &tabela, const QString &coluna, const QString &ordem, const QString &colunas,
-                           const QStringList &condicoes, int listas);
+                           const QStringList &condicoes, int listas, const QString &classe = QString());
 
 // A select of a table (alias a) with names from joined tables, in an order that begins with
 // columns of the table an index walks and goes on with the joined names, which no index gives

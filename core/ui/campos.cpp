@@ -38,23 +38,70 @@ ValidadorNumerico::ValidadorNumerico(QObject *pai, bool negativo)
 {
 }
 
+namespace {
+
+// A number typed with its thousands grouped, as far as it has been typed: "9.999.", "9.999.99",
+// "9.999.999,9".  The separators before the last one group thousands.
+bool agrupamentoParcial(const QString &t)
+{
+    static const QRegularExpression forma(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})*(\\.[0-9]{0,3}|,[0-9]*)$"));
+    return forma.match(t).hasMatch();
+}
+
+} // namespace
+
 QValidator::State ValidadorNumerico::validate(QString &texto, int &) const
 {
-    texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    // One separator is the decimal one, whichever key typed it ("." or ","); once a second
+    // one is typed, those before it group thousands, "." ("9.999.999,99" typed as it is
+    // written), when the digits between them are groups of three.
+    qsizetype separadores = 0, ultimo = -1;
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (texto.at(i) == QLatin1Char('.') || texto.at(i) == QLatin1Char(',')) {
+            ++separadores;
+            ultimo = i;
+        }
+    QString agrupado = texto;
+    for (qsizetype i = 0; i < ultimo; ++i)
+        if (agrupado.at(i) == QLatin1Char(','))
+            agrupado[i] = QLatin1Char('.');
+    if (separadores > 1 && agrupamentoParcial(agrupado))
+        texto = agrupado;
+    else
+        texto.replace(QLatin1Char('.'), QLatin1Char(','));
     // Every key stays where it was typed: a letter, an exponent or a minus the field does
     // not take is refused when the field is left, naming it, rather than dropped here
     // while the rest of what was typed makes another number ("1e15" would read "115").
     static const QRegularExpression numero(QStringLiteral("^-?[0-9]*(,[0-9]*)?$"));
-    return numero.match(texto).hasMatch() && (negativo_ || !texto.startsWith(QLatin1Char('-'))) ? Acceptable
-                                                                                                : Intermediate;
+    const bool forma = numero.match(texto).hasMatch() || ValorDigitado(texto).has_value();
+    return forma && (negativo_ || !texto.startsWith(QLatin1Char('-'))) ? Acceptable : Intermediate;
 }
+
+namespace {
+
+// The text of a typed number with "," as its separator, its thousands no longer grouped and
+// the blanks around it gone: a lone "." is the decimal separator (what the field's validator
+// does as the user types); "." groups thousands before a "," ("1.234,56") or when there are
+// two or more of them in groups of three ("9.999.999").  A text that is no number keeps its
+// separators, to be refused as it was typed.
+QString normalizaNumero(const QString &texto)
+{
+    static const QRegularExpression agrupado(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})+(,[0-9]*)?$"));
+    QString t = texto.trimmed();
+    const bool virgula = t.contains(QLatin1Char(','));
+    if ((virgula || t.count(QLatin1Char('.')) > 1) && agrupado.match(t).hasMatch())
+        t.remove(QLatin1Char('.'));
+    else if (!virgula)
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+} // namespace
 
 QString FormataDuasCasas(const QString &texto, bool *ok)
 {
     static const QRegularExpression forma(QStringLiteral("^[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)$"));
-    QString t = texto.trimmed();
-    if (!t.contains(QLatin1Char(',')))
-        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    const QString t = normalizaNumero(texto);
     bool lido = forma.match(t).hasMatch();
     if (ok)
         *ok = lido;
@@ -85,8 +132,18 @@ bool VazioRecusado(const QLineEdit *campo)
     return campo && campo->property(PropriedadeRecusaVazio).toBool();
 }
 
+void DesagrupaNumero(QLineEdit *campo)
+{
+    if (!campo || !campo->text().contains(QLatin1Char('.')))
+        return;
+    const QString t = normalizaNumero(campo->text());
+    if (!t.contains(QLatin1Char('.')) && ValorDigitado(t) && t != campo->text())
+        campo->setText(t);
+}
+
 void AjustaCampoNumerico(QLineEdit *campo)
 {
+    DesagrupaNumero(campo);
     switch (TipoDoCampo(campo)) {
     case TipoCampo::Quantidade:
         if (campo->text().trimmed().isEmpty() && !VazioRecusado(campo))
@@ -109,17 +166,6 @@ void AjustaCampoNumerico(QLineEdit *campo)
 }
 
 namespace {
-
-// The text of a typed number with "," as its separator and the blanks around it gone: a
-// "." is the decimal separator when there is no "," (what the field's validator does as
-// the user types).
-QString normalizaNumero(const QString &texto)
-{
-    QString t = texto.trimmed();
-    if (!t.contains(QLatin1Char(',')))
-        t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t;
-}
 
 bool formaDeNumero(const QString &t)
 {

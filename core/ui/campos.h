@@ -4,7 +4,9 @@
 //  - "IEd..." a quantity: left empty it becomes "0".
 //  - "REd..." an amount: left empty it becomes "0,00"; a number is rewritten with two
 //    decimals ("1234,5" -> "1234,50"), "," as decimal separator, no thousands separator.
-//  - In both, a typed "," or "." is the decimal separator ",".  What else is typed stays in
+//  - In both, a typed "," or "." is the decimal separator ","; a number typed with its
+//    thousands grouped ("9.999.999,99", "9.999.999") is taken as written and, when the field
+//    is left, kept without the grouping ("9999999,99").  What else is typed stays in
 //    the field as typed; leaving the field refuses, naming it, a text that is not a number
 //    its column holds: a letter, an exponent ("1e15"), a minus where the form takes none,
 //    too many integer digits (MotivoValorDoCampo, run by FormBase).  ValorDigitado is the
@@ -57,7 +59,12 @@ private:
 // A text that is not such a number comes back unchanged, with *ok false.
 QString FormataDuasCasas(const QString &texto, bool *ok = nullptr);
 
-// What leaving a numeric edit does: IEd empty -> "0" (unless its form refuses it empty, see
+// A number typed with its thousands grouped ("1.234,56", "9.999.999") rewritten without them
+// ("1234,56", "9999999"); any other text is left as it is.
+void DesagrupaNumero(QLineEdit *campo);
+
+// What leaving a numeric edit does: the grouping of thousands dropped (DesagrupaNumero);
+// IEd empty -> "0" (unless its form refuses it empty, see
 // recusaVazio); REd empty -> "0,00", REd number -> two decimals.  Other edits are left alone.
 void AjustaCampoNumerico(QLineEdit *campo);
 

@@ -132,9 +132,17 @@ protected:
                 break;
             auto *b = static_cast<QAbstractButton *>(o);
             FormBase *f = formDe(b);
-            if (f && b->isEnabled() && !f->antesDoBotao(b, false))
+            if (!f || !b->isEnabled())
+                break;
+            if (!f->antesDoBotao(b, false))
                 return true;
-            break;
+            // Pressed at once, not after the tenth of a second Qt's accelerator shows the
+            // button down: the keys struck meanwhile (a file's name typed on after Alt+P) would
+            // reach the button, which drops them, instead of the window it opens.
+            if (b->focusPolicy() != Qt::NoFocus)
+                b->setFocus(Qt::ShortcutFocusReason);
+            b->click();
+            return true;
         }
         case QEvent::KeyPress: {
             auto *k = static_cast<QKeyEvent *>(e);
@@ -435,10 +443,14 @@ void FormBase::defineFaixa(QLineEdit *campo, const FaixaColuna &faixa)
 {
     if (!qobject_cast<const ValidadorNumerico *>(campo->validator()))
         campo->setValidator(new ValidadorNumerico(campo));
-    // An amount takes the largest value its column holds as the user types it, with its
-    // decimal comma and a minus: "-9999999,99" for NUMERIC(9,2).
-    const int largura = 1 + faixa.digitosInteiros() + (faixa.casas() > 0 ? 1 + faixa.casas() : 0);
-    if (TipoDoCampo(campo) == TipoCampo::Valor && campo->maxLength() < largura)
+    // An amount or a quantity takes the largest value its column holds as the user writes
+    // it, its thousands grouped, with its decimal comma and a minus: "-9.999.999,99" for
+    // NUMERIC(9,2); so does a field of another kind on a column of cents (a rate).  A
+    // whole-number field of another kind (a code) and a weight keep their own length.
+    const int digitos = faixa.digitosInteiros();
+    const int largura = 1 + digitos + (digitos - 1) / 3 + (faixa.casas() > 0 ? 1 + faixa.casas() : 0);
+    const TipoCampo tipo = TipoDoCampo(campo);
+    if ((tipo == TipoCampo::Valor || tipo == TipoCampo::Quantidade || faixa.casas() == 2) && campo->maxLength() < largura)
         campo->setMaxLength(largura);
     for (auto &f : faixas_)
         if (f.first == campo) {
@@ -597,6 +609,13 @@ void FormBase::ajustaNumerico(QWidget *w)
     for (const QPointer<QLineEdit> &ed : numericos_)
         if (ed && ed == w) {
             AjustaCampoNumerico(ed);
+            return;
+        }
+    // A numeric field of another kind loses the grouping of its thousands too, so its rule
+    // reads the number as typed.
+    for (const auto &f : faixas_)
+        if (f.first && f.first == w) {
+            DesagrupaNumero(f.first);
             return;
         }
 }

@@ -45,7 +45,12 @@ QString TFClLoc::classeInclusao() const
 
 QStringList TFClLoc::condicoesExtras() const
 {
-    return {PessoaJuridica ? QStringLiteral("PJ = 'Sim'") : QStringLiteral("PJ = 'Não'")};
+    return {QStringLiteral("PJ = '%1'").arg(classeBusca().valor)};
+}
+
+FormLoc::ClasseLoc TFClLoc::classeBusca() const
+{
+    return {QStringLiteral("PJ"), PessoaJuridica ? QStringLiteral("Sim") : QStringLiteral("Não")};
 }
 
 void TFClLoc::showEvent(QShowEvent *e)

@@ -26,6 +26,7 @@ public:
 
 protected:
     QStringList condicoesExtras() const override;
+    ClasseLoc classeBusca() const override;
     void incluir() override;
     QString formInclusao() const override { return classeInclusao(); }
     void showEvent(QShowEvent *e) override;

@@ -1,14 +1,16 @@
 // Rows kept packed: every field type comes back as it went in (null apart from empty,
 // accents, extremes, the kinds of date and time), and the rows of a table keep their
-// values through edits, cancels and calculated fields.
+// values through edits, cancels and calculated fields; the rows are kept in blocks.
 
 #include "core/db/campo.h"
 #include "core/db/conjunto_linha.h"
 #include "core/db/fixo.h"
+#include "core/db/linhas_em_blocos.h"
 #include "core/db/tabela_memoria.h"
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 using namespace vx;
 using namespace vx::db;
@@ -417,4 +419,75 @@ TEST(LinhaCompacta, TextoDaDataPeloDiaDeCadaDiaDoIntervalo)
         EXPECT_EQ(TextoDiaJulianoEm(fora, false, b), 0) << fora;
     EXPECT_EQ(TextoDataEm(QDate(), false, b), 0);
     EXPECT_EQ(TextoDataEm(QDate(999, 12, 31), true, b), 0);
+}
+
+// The rows in blocks: appended rows stay where they are put (each moved once, into its
+// place: no array copied as it grows), and inserting or taking rows away anywhere, across the
+// blocks' edges, keeps the order a plain vector keeps.
+TEST(LinhasEmBlocos, AcrescentarNaoMoveAsLinhasEInserirEApagarMantemAOrdem)
+{
+    struct Contada {
+        int v = -1;
+        static int &movidas()
+        {
+            static int n = 0;
+            return n;
+        }
+        Contada() = default;
+        explicit Contada(int x) : v(x) {}
+        Contada(Contada &&o) noexcept : v(o.v) { ++movidas(); }
+        Contada &operator=(Contada &&o) noexcept
+        {
+            v = o.v;
+            ++movidas();
+            return *this;
+        }
+    };
+    constexpr int N = 3 * int(LinhasEmBlocos<Contada>::PorBloco) + 7;
+    LinhasEmBlocos<Contada> linhas;
+    Contada::movidas() = 0;
+    for (int i = 0; i < N; ++i)
+        linhas.push_back(Contada(i));
+    // The first block grows as a vector (its rows moved as it doubles, a few hundred times at
+    // most); every later row is moved once.
+    EXPECT_LE(Contada::movidas(), N + int(LinhasEmBlocos<Contada>::PorBloco));
+    std::vector<int> modelo(N);
+    for (int i = 0; i < N; ++i)
+        modelo[size_t(i)] = i;
+    auto confere = [&](const char *passo) {
+        SCOPED_TRACE(passo);
+        ASSERT_EQ(linhas.size(), modelo.size());
+        std::vector<int> vistos;
+        for (const Contada &c : linhas)
+            vistos.push_back(c.v);
+        EXPECT_EQ(vistos, modelo);
+    };
+    confere("acrescentadas");
+    const size_t B = LinhasEmBlocos<Contada>::PorBloco;
+    struct Passo {
+        const char *nome;
+        bool insere;
+        size_t pos;
+    } passos[] = {{"insere no começo", true, 0},        {"insere no fim de um bloco", true, B - 1},
+                  {"insere no começo de um bloco", true, 2 * B}, {"insere no fim", true, size_t(N) + 3},
+                  {"apaga no começo", false, 0},         {"apaga na borda", false, B},
+                  {"apaga a última", false, size_t(N) + 1}, {"apaga no meio", false, B + B / 2}};
+    int novo = 100000;
+    for (const Passo &p : passos) {
+        if (p.insere) {
+            linhas.insere(p.pos, Contada(novo));
+            modelo.insert(modelo.begin() + long(p.pos), novo++);
+        } else {
+            linhas.apaga(p.pos);
+            modelo.erase(modelo.begin() + long(p.pos));
+        }
+        confere(p.nome);
+    }
+    // Taken away down to none, and filled again.
+    while (!linhas.empty())
+        linhas.apaga(linhas.size() - 1);
+    linhas.shrink_to_fit();
+    linhas.push_back(Contada(7));
+    EXPECT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].v, 7);
 }

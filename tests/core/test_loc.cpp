@@ -756,6 +756,76 @@ TEST_F(Loc, NomesDensosNaoFazemABuscaLerMais)
     EXPECT_TRUE(msgs.vazio());
 }
 
+// The client list of one kind walks only the names of that kind: a thousand companies named
+// MARIA cost the persons' list searching "MARIA" nothing when no person is named so, and the
+// few persons it shows when some are; every search (by three letters or more, or fewer) finds
+// the rows of the plain search of its kind, a client given the other kind among them.
+TEST_F(Loc, BuscaDeUmTipoDeClienteSoAndaPelosNomesDesseTipo)
+{
+    outra().executa(QStringLiteral("execute block as declare i integer = 0; begin while (i < 1000) do begin "
+                                   "insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (1000 + :i, 'MARIA ' || lpad(:i, 4, '0'), "
+                                   "'Sim', 1); i = i + 1; end end"));
+    db::Conexao &c = *FModulePA->IBDSCliente->conexao();
+    const QString lidas = QStringLiteral("select r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS from MON$RECORD_STATS r "
+                                         "join MON$ATTACHMENTS a on a.MON$STAT_ID = r.MON$STAT_ID "
+                                         "where a.MON$ATTACHMENT_ID = current_connection");
+    auto esperados = [&](bool pj, const QString &texto) {
+        QStringList r;
+        for (const QVariantList &l : outra().linhas(
+                 QStringLiteral("select CODIGO from CLIENTE where Flag <> 3 and PJ = ? "
+                                "and upper(Nome) like cast(? as varchar(250)) escape '\\' order by Nome, CODIGO"),
+                 {pj ? QStringLiteral("Sim") : QStringLiteral("Não"), FormLoc::padraoBusca(texto)}))
+            r << l[0].toString();
+        return r;
+    };
+    // The rows a search finds and the records the second run of it reads (its statements
+    // prepared by the first).
+    auto procura = [&](bool pj, const QString &texto, qint64 &linhasLidas) {
+        QStringList achados;
+        cl->PessoaJuridica = pj;
+        DialogosTeste d;
+        d.espera<TFClLoc>([&](TFClLoc &f) {
+            busca(f, texto);
+            const qint64 antes = c.valor(lidas).toLongLong();
+            busca(f, texto);
+            linhasLidas = c.valor(lidas).toLongLong() - antes;
+            db::DataSet *ds = f.dataSet();
+            for (int i = 0; i < ds->recordCount(); ++i)
+                achados << ds->valorEm(i, ds->indiceCampo(QStringLiteral("CODIGO"))).toString();
+            f.BtnAbandonar->click();
+        });
+        EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+        return achados;
+    };
+    struct Caso {
+        const char *texto;
+        bool pj;
+        int quantos;
+        qint64 maximoLidas;   // records read at most: none for no row, a few per row shown
+    };
+    auto confere = [&](const std::vector<Caso> &casos) {
+        for (const Caso &k : casos) {
+            SCOPED_TRACE(std::string(k.texto) + (k.pj ? " PJ" : " PF"));
+            qint64 n = 0;
+            const QStringList achados = procura(k.pj, QString::fromUtf8(k.texto), n);
+            EXPECT_EQ(achados, esperados(k.pj, QString::fromUtf8(k.texto)));
+            EXPECT_EQ(achados.size(), k.quantos);
+            if (k.maximoLidas >= 0) {
+                EXPECT_LE(n, k.maximoLidas) << "linhas lidas";
+            }
+        }
+    };
+    confere({{"MARIA", false, 0, 5}, {"ARIA 05", false, 0, 5}, {"MA", false, 0, 5}, {"ARIA 050", true, 10, -1}});
+    // Three persons among the companies' names, and a company that becomes a person.
+    cliente(5001, "MARIA 0500 B", false);
+    cliente(5002, "MARIA 0999 B", false);
+    cliente(5003, "ANA MARIA", false);
+    outra().executa(QStringLiteral("update CLIENTE set PJ = 'Não' where CODIGO = 1700"));
+    confere({{"MARIA", false, 4, 40}, {"ARIA 0", false, 3, 40}, {"MA", false, 4, 40}, {"MARIA 07", true, 99, -1},
+             {"ARIA 0500", true, 1, -1}});
+    EXPECT_TRUE(msgs.vazio());
+}
+
 TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)
 {
     clientesNumerados(250, 3);
@@ -789,6 +859,44 @@ TEST_F(Loc, GradeLeAsLinhasAoRolarENaoTodasDeUmaVez)
         f.BtnAbandonar->click();
     });
     EXPECT_EQ(ExecutaModal(*cl), FormLoc::Abandonado);
+}
+
+// Going down the list by the Down key: past the last row read, the next rows come in and the
+// key moves on to them; Enter on "&Exportar" hands back the row stood on.  Whether the grid
+// shows a few rows (scrolled as the key goes) or every row of the first page at once.
+TEST_F(Loc, SetaParaBaixoPassaDaUltimaLinhaLida)
+{
+    clientesNumerados(250, 3);
+    db::DataSet *ds = FModulePA->IBDSCliente;
+    for (const bool todasAVista : {false, true}) {
+        SCOPED_TRACE(todasAVista ? "every row of the page in view" : "a few rows in view");
+        DialogosTeste d;
+        d.espera<TFClLoc>([&](TFClLoc &f) {
+            QTableView *g = f.DBGrid1;
+            busca(f, QString());
+            ASSERT_EQ(g->model()->rowCount(), FormLoc::LinhasPorLeitura);
+            if (todasAVista) {
+                g->verticalHeader()->setMinimumSectionSize(1);
+                g->verticalHeader()->setDefaultSectionSize(std::max(1, (g->viewport()->height() - 4) / FormLoc::LinhasPorLeitura));
+            } else {
+                g->resize(g->width(), 200);
+            }
+            QApplication::processEvents();
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+            ASSERT_EQ(g->currentIndex().row(), 0);
+            for (int i = 0; i < FormLoc::LinhasPorLeitura; ++i)
+                QTest::keyClick(g, Qt::Key_Down);
+            EXPECT_EQ(g->currentIndex().row(), FormLoc::LinhasPorLeitura);
+            EXPECT_EQ(ds->campo(QStringLiteral("NOME")).asString(), QStringLiteral("CLIENTE 101"));
+            QTest::keyClick(g, Qt::Key_E, Qt::AltModifier);
+            vx::teste::EsperaCliquesAnimados();   // the button's pressed look, then its click
+            if (f.isVisible())
+                f.BtnAbandonar->click();
+        });
+        ASSERT_EQ(ExecutaModal(*cl), FormLoc::Escolhido);
+        EXPECT_EQ(ds->campo(QStringLiteral("NOME")).asString(), QStringLiteral("CLIENTE 101"));
+    }
 }
 
 // A list many pages long: Ctrl+End reads every row left in one step and stands on the last,

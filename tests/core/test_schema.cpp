@@ -71,13 +71,15 @@ const TabelaEsperada tabelasEsperadas[] = {
 
     {"NM_PAPED", ""}, {"NM_REC", ""}, {"NM_PAG", ""}, {"NM_MPPED", ""}, {"NM_CLIENTE", ""},
     {"TRI_PAPED", ""}, {"TRI_REC", ""}, {"TRI_PAG", ""}, {"TRI_MPPED", ""}, {"TRI_CLIENTE", ""},
+    {"NM_CLIENTE_PJ", ""}, {"TRI_CLIENTE_PJ", ""},
 };
 
 // The tables whose rows are deleted for good or never deleted: no FLAG, no stamp.
 const QSet<QString> semFlag = {"ACESSO", "CONTROLE", "DFNUMERACAO", "DFNUMERACAOFILA", "EMPRESA", "ESQUEMA", "LISTAGEM", "MOVBCK",
                                "MUNIC", "NFE_SOLICITACAO", "NFE_TROCA", "PRNLPT", "PRNPADF", "SENHA", "TROCAARQ", "VEZ_DONO",
                                "NM_PAPED", "NM_REC", "NM_PAG", "NM_MPPED", "NM_CLIENTE",
-                               "TRI_PAPED", "TRI_REC", "TRI_PAG", "TRI_MPPED", "TRI_CLIENTE"};
+                               "TRI_PAPED", "TRI_REC", "TRI_PAG", "TRI_MPPED", "TRI_CLIENTE", "NM_CLIENTE_PJ",
+                               "TRI_CLIENTE_PJ"};
 
 } // namespace
 
@@ -91,7 +93,7 @@ TEST(SchemaCatalogo, TemExatamenteAsTabelasDoSistemaEmSeusModulos)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->modulo, QString::fromLatin1(e.modulo));
     }
-    EXPECT_EQ(esperadas.size(), 118);
+    EXPECT_EQ(esperadas.size(), 120);
     QSet<QString> catalogo;
     for (const Tabela &t : TabelasDoCatalogo())
         catalogo.insert(t.nome);

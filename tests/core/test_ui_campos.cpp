@@ -25,7 +25,8 @@ TEST(UiCampos, DuasCasasDecimais)
         {"2,345", "2,35", true},       {"-2,345", "-2,35", true},   {"1,005", "1,01", true},
         {"0,004", "0,00", true},       {"99999999,999", "100000000,00", true},
         {"", "", false},               {"-", "-", false},           {"abc", "abc", false},
-        {"1.234,56", "1.234,56", false}, {"1,2,3", "1,2,3", false}, {"1e3", "1e3", false},
+        {"1.234,56", "1234,56", true}, {"9.999.999,99", "9999999,99", true}, {"1.2,5", "1.2,5", false},
+        {"1,2,3", "1,2,3", false}, {"1e3", "1e3", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -48,6 +49,10 @@ TEST(UiCampos, OQueSeDigitaNumCampoNumerico)
         {"12.5", false, "12,5", true},  {"12,5", false, "12,5", true},   {"1a2b", false, "1a2b", false},
         {"1,2,3", false, "1,2,3", false}, {"1.2.3", false, "1,2,3", false}, {"-5", false, "-5", false},
         {"-5", true, "-5", true},       {"1e15", false, "1e15", false},  {",5", false, ",5", true},
+        // A second separator makes the ones before it group thousands, when they do.
+        {"9.999.999,99", false, "9.999.999,99", true}, {"9,999,999,99", false, "9.999.999,99", true},
+        {"-9.999.999,99", true, "-9.999.999,99", true}, {"9.999.999", false, "9.999.999", true},
+        {"1.234", false, "1,234", true}, {"1.23.4", false, "1,23,4", false}, {"1,5,", false, "1,5,", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);
@@ -79,7 +84,8 @@ TEST(UiCampos, ValorDigitadoExatoOuNenhum)
         {"1,23456", false, ""},    {"1e15", false, ""},           {"1E3", false, ""},
         {"abc", false, ""},        {"1,2,3", false, ""},          {"12.34.5", false, ""},
         {"-", false, ""},          {"+5", false, ""},             {"922337203685478", false, ""},
-        {"1.23,4", false, ""},     {"١٢", false, ""},
+        {"1.23,4", false, ""},     {"١٢", false, ""},             {"9.999.999", true, "9999999"},
+        {"-9.999.999,99", true, "-9999999,99"}, {"1.234", true, "1,234"}, {"1.234.5", false, ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.texto);
@@ -125,6 +131,9 @@ TEST(UiCampos, AjusteAoSairPeloPrefixoDoNome)
         {"IEdQuant", "", "0"},          {"IEdQuant", "  ", "0"},       {"IEdQuant", "12,5", "12,5"},
         {"REdValor", "", "0,00"},       {"REdValor", "1234,5", "1234,50"}, {"REdValor", "-", "-"},
         {"EdLimite", "", ""},           {"EdLimite", "1234,5", "1234,5"},  {"MEdCEP", "", ""},
+        // The grouping of thousands is dropped.
+        {"IEdQuant", "9.999.999", "9999999"}, {"REdValor", "9.999.999,99", "9999999,99"},
+        {"EdLimite", "1.234,5", "1234,5"}, {"IEdQuant", "1.2.3", "1.2.3"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.nome) + " '" + c.texto + "'");

@@ -658,9 +658,10 @@ TEST_F(UiForm, CamposNumericosAoSair)
 {
     GravadorMensagens g;
     // What the user typed stays as typed: a number is written in the field's form when the
-    // field is left; anything that cannot be the number typed (a minus the field takes
-    // not, an exponent, a letter, a thousands point typed as the decimal key, too many
-    // digits for its column) is refused, naming the field, and never read as another number.
+    // field is left (a number written with its thousands grouped, without the grouping);
+    // anything that cannot be the number typed (a minus the field takes not, an exponent, a
+    // letter, a point typed as the decimal key before a comma, too many digits for its
+    // column) is refused, naming the field, and never read as another number.
     struct Caso {
         QLineEdit *campo;
         const char *digitado;
@@ -678,7 +679,9 @@ TEST_F(UiForm, CamposNumericosAoSair)
         {form.REdValor, "-3", "-3,00", "Valor informado em \"Valor\" não pode ser negativo."},
         {form.REdValor, "1e15", "1e15", "Valor informado em \"Valor\" não é um número válido."},
         {form.IEdQuant, "7a", "7a", "Valor informado em \"Quant\" não é um número válido."},
-        {form.REdValor, "1.234,56", "1,234,56", "Valor informado em \"Valor\" não é um número válido."},
+        {form.REdValor, "1.234,56", "1234,56", nullptr},
+        {form.IEdQuant, "9.999.999", "9999999", nullptr},
+        {form.REdValor, "1.2,5", "1,2,5", "Valor informado em \"Valor\" não é um número válido."},
         {form.IEdQuant, "123456789012345", "123456789012345", "Valor informado em \"Quant\" excede o limite permitido."},
         {form.IEdQuant, "1,23456", "1,23456", "Valor informado em \"Quant\" tem mais de 4 casas decimais."},
     };

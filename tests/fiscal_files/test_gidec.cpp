@@ -13,6 +13,7 @@
 #include "support/valores_longos.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 

@@ -146,7 +146,8 @@ TEST_F(RegistrosFiscaisTeste, ValoresDigitados)
         const char *fica;
         const char *mensagem;
     } const casos[] = {
-        {"1.234,56", false, "1,234,56", "Valor informado em \"Presumido\" não é um número válido."},   // a second comma
+        {"1.234,56", true, "1234,56", nullptr},   // thousands grouped as written, the grouping dropped on leaving
+        {"1.2,5", false, "1,2,5", "Valor informado em \"Presumido\" não é um número válido."},   // not a grouping: a second comma
         {"1234,5", true, "1234,50", nullptr},
         {"12.5", true, "12,50", nullptr},
         {"", false, "", "É preciso ser informado um real válido."},
@@ -213,7 +214,7 @@ TEST_F(RegistrosFiscaisTeste, GravarMesComTransporteGuardaOTransporte)
     EXPECT_EQ(f.CBoxCondicao->currentText(), QStringLiteral("Débito ( - )"));
     EXPECT_EQ(f.valores.value("DOUTROS")->text(), QStringLiteral("3,00"));
     QLineEdit *d = f.valores.value("DOUTROS");
-    d->setText(QStringLiteral("1.234,56"));
+    d->setText(QStringLiteral("1,2,5"));
     EXPECT_FALSE(f.EdCPresumidoExit(d));
     msgs.limpa();
     d->setText(QStringLiteral("4"));

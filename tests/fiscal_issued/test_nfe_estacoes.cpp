@@ -101,9 +101,9 @@ QByteArray autorizada(const QString &numero)
     return nfe::BytesSolicitacao({"00020001", "01000", "9980" + numero, "99900", "062015"});
 }
 // A rejection names no document.
-QByteArray rejeitada()
+QByteArray rejeitada(const QString &motivo = "Rejeicao: IE do destinatario nao cadastrada")
 {
-    return nfe::BytesSolicitacao({"00020001", "01001", "0101Rejeicao: IE do destinatario nao cadastrada", "062014"});
+    return nfe::BytesSolicitacao({"00020001", "01001", "0101" + motivo, "062014"});
 }
 QString textoAutorizada(const QString &numero)
 {
@@ -294,6 +294,42 @@ protected:
                 chegaResposta(b);
             }
         };
+    }
+
+    // Ana's NF-e 1 is given up by Bruno while the transmitter holds it, and his NF-e 2 goes; a
+    // rejection naming no document comes while 2 is out: it may be the answer of either, and
+    // is kept as a row of its own, both requests given up.  The transmitter still holds 2,
+    // which it answers after three intervals as `depois` says (so too what it takes next).
+    void duvidaEntre1e2(const std::function<QByteArray(const nfe::PedidoNFe &)> &depois)
+    {
+        documento("000001");
+        documento("000002");
+        descartadaPorBruno("000001", depois);
+        Administrador = true;
+        respostaTardiaNaEspera(bruno, 2, rejeitada());
+        {
+            Atuando como(*canal, "CAIXA-2");
+            EXPECT_FALSE(bruno.EmiteNFe("000002"));
+        }
+        Administrador = false;
+        ASSERT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO D  | BRUNO (CAIXA-2)", "1 000002 CAIXA-2 D  | BRUNO (CAIXA-2)",
+                                               "1   R 0 | BRUNO (CAIXA-2)"}));
+    }
+    // Each request as "DOCUMENTO SITUACAO ACEITA", the answers kept as rows of their own too.
+    QStringList situacoes()
+    {
+        QStringList r;
+        for (const QVariantList &l : outra().linhas("select Documento, Situacao, Aceita from NFE_SOLICITACAO order by ID"))
+            r << QStringLiteral("%1 %2 %3").arg(l[0].toString(), l[1].toString(), l[2].isNull() ? QString() : l[2].toString());
+        return r;
+    }
+    // The document asked for again by Ana's station, the transmitter authorising it at once:
+    // true when it went and was authorised.
+    bool anaEmiteDeNovo(const QString &numero)
+    {
+        autorizaTudo(0);
+        Atuando como(*canal, "BALCAO");
+        return ana.EmiteNFe(numero);
     }
 
     QTemporaryDir dir;
@@ -517,19 +553,11 @@ TEST_F(NFeEstacoes, EstacaoMortaEmCadaMomentoDoPasso)
 // Ana's NF-e 1 is given up by Bruno (full access) while the transmitter holds it, and his NF-e
 // 2 goes; the transmitter then rejects 1, the rejection naming no document.  It could be the
 // answer of either: recorded against neither, Bruno told with both named, and 2 is not sent
-// again (Ana asks at once: refused) until its own answer, the authorisation, is read.
+// again (Ana asks at once: refused) until its own answer, the authorisation, is read.  Then the
+// rejection can only be 1's: recorded on 1 in the same step, and 1 may go again.
 TEST_F(NFeEstacoes, RejeicaoQuePodeSerDaDescartadaNaoERegistradaEmOutroDocumento)
 {
-    documento("000001");
-    documento("000002");
-    descartadaPorBruno("000001", [](const nfe::PedidoNFe &p) { return autorizada(p.numero); });
-    Administrador = true;
-    respostaTardiaNaEspera(bruno, 2, rejeitada());
-    {
-        Atuando como(*canal, "CAIXA-2");
-        EXPECT_FALSE(bruno.EmiteNFe("000002"));
-    }
-    Administrador = false;
+    duvidaEntre1e2([](const nfe::PedidoNFe &p) { return autorizada(p.numero); });
     const QString duvida = canal->de("CAIXA-2").last();
     EXPECT_TRUE(duvida.startsWith("A resposta do Tarvion-MD não cita documento, e mais de uma solicitação ainda pode ser "
                                   "respondida por ela: a emissão da NF-e 000002 e a emissão da NF-e 000001 (descartada por "
@@ -550,9 +578,11 @@ TEST_F(NFeEstacoes, RejeicaoQuePodeSerDaDescartadaNaoERegistradaEmOutroDocumento
         << canal->de("BALCAO").join('|').toStdString();
     EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002"}));
 
-    // Its authorisation comes: recorded on 2 at the next action, and 2 is never sent again.
+    // Its authorisation comes: recorded on 2 at the next action, and 2 is never sent again;
+    // the rejection, now 1's only, recorded on 1 with it.
     for (int i = 0; i < 3; ++i)
         transmissor.tick(true);
+    canal->mensagens.clear();
     {
         Atuando como(*canal, "BALCAO");
         EXPECT_FALSE(ana.EmiteNFe("000002"));
@@ -560,11 +590,106 @@ TEST_F(NFeEstacoes, RejeicaoQuePodeSerDaDescartadaNaoERegistradaEmOutroDocumento
     EXPECT_EQ(print("000002"), "Sim");
     EXPECT_EQ(print("000001"), "");
     EXPECT_EQ(canal->de("BALCAO").last(), "NF-e 000002 já emitida.\r\rEmissão não enviada novamente.");
+    EXPECT_TRUE(canal->de("BALCAO").value(0).contains("A resposta do Tarvion-MD que não citava documento, lida em "))
+        << canal->de("BALCAO").join('|').toStdString();
+    EXPECT_TRUE(canal->de("BALCAO").value(0).contains(" por BRUNO (CAIXA-2), só pode ser a resposta para a emissão da NF-e "
+                                                      "000001, e foi registrada nela:\r\r" +
+                                                      QString::fromUtf8(TextoRejeitada)));
     EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002"}));
-    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO D  | BRUNO (CAIXA-2)", "1 000002 CAIXA-2 R 1 | ANA (BALCAO)",
-                                           "1   R 0 | BRUNO (CAIXA-2)"}));
+    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO R 0 | BRUNO (CAIXA-2)", "1 000002 CAIXA-2 R 1 | ANA (BALCAO)",
+                                           "1   S 0 | BRUNO (CAIXA-2)"}));
+    EXPECT_EQ(respostaGuardada("000001"), rejeitada());
     EXPECT_EQ(respostaGuardada("000002"), autorizada("000002"));
     EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+
+    // 1, rejected, goes again.
+    EXPECT_TRUE(anaEmiteDeNovo("000001")) << canal->de("BALCAO").join('|').toStdString();
+    EXPECT_EQ(print("000001"), "Sim");
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002", "1 000001"}));
+}
+
+// The doubt between 1 and 2, and then 2's own rejection (naming no document either) is read by
+// a DANFE of another document: two rejections for the two requests, one each, the same bytes:
+// both recorded, and both documents go again.
+TEST_F(NFeEstacoes, DuasRejeicoesParaAsDuasSolicitacoesEmDuvida)
+{
+    duvidaEntre1e2([](const nfe::PedidoNFe &p) { return p.numero == "000002" ? rejeitada() : autorizada(p.numero); });
+    for (int i = 0; i < 3; ++i)
+        transmissor.tick(true);
+    documento("000009");
+    EXPECT_TRUE(danfePelaListagem(ana, "9")) << canal->de("BALCAO").join('|').toStdString();
+    EXPECT_EQ(print("000009"), "Sim");
+    EXPECT_EQ(situacoes(), (QStringList{"000001 R 0", "000002 R 0", " S 0", " S 0", "000009 R 1"}));
+    EXPECT_EQ(respostaGuardada("000001"), rejeitada());
+    EXPECT_EQ(respostaGuardada("000002"), rejeitada());
+    EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+    for (const QString &x : {QStringLiteral("000001"), QStringLiteral("000002")}) {
+        EXPECT_TRUE(anaEmiteDeNovo(x)) << canal->de("BALCAO").join('|').toStdString();
+        EXPECT_EQ(print(x), "Sim");
+    }
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002", "4 000009", "1 000001", "1 000002"}));
+}
+
+// The doubt between 1 and 2, then a full-access user sends 1 again and confirms the transmitter
+// never processed the given-up request: the rejection can only be 2's, recorded there in the
+// same step (he is told), and 2 goes again.
+TEST_F(NFeEstacoes, RejeicaoEmDuvidaDaOutraQuandoUmaNaoFoiProcessada)
+{
+    duvidaEntre1e2([](const nfe::PedidoNFe &p) { return autorizada(p.numero); });
+    autorizaTudo(0);
+    Administrador = true;
+    canal->mensagens.clear();
+    canal->responde = [](const QString &, const QString &texto) {
+        return texto.endsWith("Confirma que o Tarvion-MD não processou essa solicitação?") ? BotaoMsg::Sim : BotaoMsg::Nao;
+    };
+    {
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_TRUE(bruno.EmiteNFe("000001"));
+    }
+    Administrador = false;
+    EXPECT_EQ(print("000001"), "Sim");
+    EXPECT_EQ(print("000002"), "");
+    EXPECT_EQ(situacoes(), (QStringList{"000001 N ", "000002 R 0", " S 0", "000001 R 1"}));
+    EXPECT_EQ(respostaGuardada("000002"), rejeitada());
+    EXPECT_TRUE(canal->de("CAIXA-2").join('|').contains(" por BRUNO (CAIXA-2), só pode ser a resposta para a emissão da NF-e "
+                                                        "000002, e foi registrada nela:\r\r" +
+                                                        QString::fromUtf8(TextoRejeitada)))
+        << canal->de("CAIXA-2").join('|').toStdString();
+    EXPECT_TRUE(anaEmiteDeNovo("000002")) << canal->de("BALCAO").join('|').toStdString();
+    EXPECT_EQ(print("000002"), "Sim");
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "1 000002", "1 000001", "1 000002"}));
+}
+
+// The doubt between 1 and 2, then 2's own rejection, for another reason (so which of the two is
+// whose cannot be told): both stay doubts.  Then Ana's NF-e 3 goes and a rejection naming no
+// document comes while it is out: the two doubts are the answers of 1 and 2, so this one can
+// only be 3's, and Ana is told it as her own; 1 and 2 still wait.
+TEST_F(NFeEstacoes, RejeicaoSoDaSolicitacaoForaDasQueOutrasDuvidasRespondem)
+{
+    const QString motivo3 = "Rejeicao: CFOP invalido para a operacao";
+    duvidaEntre1e2([&](const nfe::PedidoNFe &p) {
+        return p.numero == "000002"   ? rejeitada("Rejeicao: CEP do destinatario invalido")
+               : p.numero == "000003" ? rejeitada(motivo3)
+                                      : autorizada(p.numero);
+    });
+    for (int i = 0; i < 3; ++i)
+        transmissor.tick(true);
+    documento("000009");
+    EXPECT_TRUE(danfePelaListagem(ana, "9")) << canal->de("BALCAO").join('|').toStdString();
+    ASSERT_EQ(situacoes(), (QStringList{"000001 D ", "000002 D ", " R 0", " R 0", "000009 R 1"}));
+
+    documento("000003");
+    canal->mensagens.clear();
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000003"));
+    }
+    EXPECT_EQ(canal->de("BALCAO"), QStringList{"Status da NF-e: 14 - NF não aceita\r\rTotal de erros: 1\r\rMessagens de erros: "
+                                               "\r\r\"" + motivo3 + "\""});
+    EXPECT_EQ(situacoes(), (QStringList{"000001 D ", "000002 D ", " R 0", " R 0", "000009 R 1", "000003 R 0", " S 0"}));
+    EXPECT_EQ(respostaGuardada("000003"), rejeitada(motivo3));
+    EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
+    EXPECT_TRUE(anaEmiteDeNovo("000003")) << canal->de("BALCAO").join('|').toStdString();
 }
 
 // The same with Bruno's cancellation out: the rejection (status 14) is not of a
@@ -673,6 +798,37 @@ TEST_F(NFeEstacoes, DescarteSoDaSolicitacaoPerguntada)
                                                        "BALCAO (usuário ANA) enviou a impressão do DANFE da NF-e 000002 em "))
         << canal->de("CAIXA-2").last().toStdString();
     EXPECT_TRUE(canal->de("CAIXA-2").last().contains("\r\rSolicitação não enviada.\r\rPara enviar a solicitação depois, "));
+}
+
+// Ana's NF-e is out and the transmitter holds it; she stops waiting.  Bruno, an ordinary user,
+// asks for his and answers "Não" to "Outra solicitação ... Permanece aguardando?": told, once,
+// that his NF-e was not sent and how to send it later; nothing of his went or was recorded.
+TEST_F(NFeEstacoes, QuemNaoAguardaASolicitacaoDeOutraEstacaoSabeQueANFeNaoFoiEnviada)
+{
+    documento("000001");
+    documento("000002");
+    transmissor.respostaPara = [](const QByteArray &) { return TransmissorSimulado::Resposta{QByteArray(), 0, false, false}; };
+    canal->aguarda = [](const QString &) { return false; };
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000001"));
+    }
+    {
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_FALSE(bruno.EmiteNFe("000002"));
+    }
+    const QStringList deBruno = canal->de("CAIXA-2");
+    ASSERT_EQ(deBruno.size(), 2) << deBruno.join('|').toStdString();
+    EXPECT_TRUE(deBruno[0].startsWith("Outra solicitação ao Tarvion-MD está em andamento: a estação BALCAO (usuário ANA) "
+                                      "enviou a emissão da NF-e 000001 em "))
+        << deBruno[0].toStdString();
+    EXPECT_TRUE(deBruno[1].startsWith("Outra solicitação ao Tarvion-MD continua em andamento: a estação BALCAO (usuário "
+                                      "ANA) enviou a emissão da NF-e 000001 em "))
+        << deBruno[1].toStdString();
+    EXPECT_TRUE(deBruno[1].contains("\r\rSolicitação não enviada.\r\rPara enviar a solicitação depois, "))
+        << deBruno[1].toStdString();
+    EXPECT_EQ(enviadas(transmissor), QStringList{"1 000001"});
+    EXPECT_EQ(solicitacoes(), QStringList{"1 000001 BALCAO A  | "});
 }
 
 // Ana's DANFE of NF-e 9 is answered and recorded; she asks for it again, the transmitter holds

@@ -63,7 +63,7 @@ TEST_F(CadastrosDeNomes, CargoIncluidoELeituraDoCodigo)
         f.BtnAbandonar->click();
     });
     ExecutaModal(form);
-    EXPECT_TRUE(msgs.vazio());
+    EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Cargo : COSTUREIRA D'OURO\r\rRegistro gravado.")});
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from CARGO where NOME = 'COSTUREIRA D''OURO' and FLAG = 1")), 1);
     // The code the database gave came back with the row.
     EXPECT_TRUE(FModulePA->IBDSCargo->locate(QStringLiteral("NOME"), {QStringLiteral("COSTUREIRA D'OURO")}));
@@ -134,6 +134,7 @@ TEST_F(CadastrosDeNomes, TipoDeDocumentoIncluidoDuasVezesExisteDuasVezes)
         f.BtnAbandonar->click();
     });
     ExecutaModal(form);
+    EXPECT_EQ(msgs.textos(), QStringList(2, QStringLiteral("Tipo do Documento : CARNÊ\r\rRegistro gravado.")));
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from TIPDOC where TIPO = 'CARNÊ' and FLAG = 1")), 2);
     EXPECT_EQ(inteiro(QStringLiteral("select count(distinct CODIGO) from TIPDOC")), 5);
 }

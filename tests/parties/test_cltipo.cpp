@@ -63,7 +63,8 @@ TEST_F(ClTipo, IncluiNomesRepetidosTambemEAtualizaALista)
         f.BtnAbandonar->click();
     });
     ExecutaModal(form);
-    EXPECT_TRUE(msgs.vazio());
+    EXPECT_EQ(msgs.textos(), (QStringList{QStringLiteral("Tipo de Cliente : ATACADO\r\rRegistro gravado."),
+                                          QStringLiteral("Tipo de Cliente : VAREJO\r\rRegistro gravado.")}));
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from CLTIPO where TIPO = 'ATACADO' and FLAG = 1")), 1);
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from CLTIPO where TIPO = 'VAREJO' and FLAG = 1")), 2);
 }

@@ -14,6 +14,7 @@
 #include "core/usecundaria_dados.h"
 #include "parties/historico_modulorel.h"
 #include "support/banco_teste.h"
+#include "support/cadastros_teste.h"
 #include "support/dialogos_teste.h"
 #include "support/gravador_mensagens.h"
 #include "support/pressao_botao.h"
@@ -1017,23 +1018,9 @@ namespace vx::teste::caminho {
 
 QStringList DadosComuns()
 {
-    return {
-        QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)"),
-        QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('002', 'BRANCO', 1)"),
-        QStringLiteral("insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SANDALIA', 1)"),
-        QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) "
-                       "values (1, 'CALCADOS PJ LTDA', 'CALCADOS PJ', 'Sim', '11.222.333/0001-81', '123', 'FORTALEZA', 'CE', 1, "
-                       "'VENDEDOR UM', 1)"),
-        QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
-                       "values (2, 'FULANO DE TAL', 'Não', '111.444.777-35', 'FORTALEZA', 'CE', 1)"),
-        QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (1, 'VENDEDOR UM', 'Vendedor(a)', 5, 1)"),
-        QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) "
-                       "values (1, 'COUROS PJ LTDA', 'COUROS', 'Sim', '11.444.777/0001-61', 'FORTALEZA', 'CE', 1)"),
-        QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
-                       "values (2, 'BELTRANO FORNECEDOR', 'Não', '529.982.247-25', 'FORTALEZA', 'CE', 1)"),
-        QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)"),
-        QStringLiteral("update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO in ('5.101', '1.101', '1.556', '2.101')"),
-    };
+    return CadastrosComuns()
+           + QStringList{QStringLiteral(
+               "update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO in ('5.101', '1.101', '1.556', '2.101')")};
 }
 
 } // namespace vx::teste::caminho

@@ -20,6 +20,7 @@
 #include "reporting/etiquetas/listagem.h"
 #include "support/arquivo_teste.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>

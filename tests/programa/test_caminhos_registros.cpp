@@ -58,7 +58,7 @@ const std::vector<Caminho> &caminhosRegistros()
           P("EdParcP", "30"),
           P("EdParcR", "30"),
           P("BtnGravar", {}, "EdDescr=")},
-         {}, {},
+         {}, {"Forma de Pagamento : 30 60 90\r\rRegistro gravado."},
          "select DESCR, TXFINANC, COMISS, QTPARC, PARCP, PARCR from FPGTO order by CODIGO",
          {"À VISTA|0|0|1|0|0", "30 60 90|2,5|1|3|30|30"}},
 

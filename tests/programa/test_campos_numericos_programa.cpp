@@ -1,12 +1,15 @@
 // Every numeric field of every form the menus open, made as the program makes it on a fresh
-// database: typed one more integer digit than its column holds, "1e15", a letter, "-1" and
-// "0", key by key, and checked as a save checks it (the field's check, confereRegra).  What
+// database: typed its numeric column's largest value as it is written, thousands grouped
+// ("9.999.999,99", two decimals at most), one more integer digit than its column
+// holds, "1e15", a letter, "-1" and "0", key by key, and checked as a save checks it (the
+// field's check, confereRegra).  The largest value is taken whole, every key of it.  What
 // the field accepts is what was typed (its text reads as that number); what cannot be the
 // number typed (too many digits, an exponent, a letter, a minus the field takes not) is
 // refused with a message naming the field, never taken as another number.  On a form with a
 // save button ("Gravar") each entry is then saved as the user saves it (a click on the
 // button) and the field's column read back: a row the save wrote holds the number typed,
-// a value refused reaches no row, and no save ends in the database's "não cabe na coluna".
+// a value refused reaches no row, no save ends in the database's "não cabe na coluna", and
+// none is refused without naming what it refuses.
 // And every text field stored in a column of the catalogue takes no more characters than
 // the column keeps.  The failures are reported per form.
 
@@ -46,8 +49,35 @@ using Mensagens = teste::RespondeTudo;
 
 struct Entrada {
     QString texto;
-    bool impossivel;   // no number a column holds: must be refused
+    bool impossivel;       // no number a column holds: must be refused
+    bool inteira = false;  // the field must take every key of it
 };
+
+// The largest value of the field's numeric column as the user writes it: thousands grouped
+// by ".", two decimals after "," (as many as the column keeps, when fewer).  Empty for a field
+// without a numeric column of the catalogue, and for one that is no amount, quantity or rate.
+QString MaiorValorEscrito(const FormBase &form, const QLineEdit *campo)
+{
+    const QString coluna = form.colunaDe(campo);
+    const schema::Tabela *t = schema::TabelaDoCatalogo(coluna.section(QLatin1Char('.'), 0, 0));
+    const schema::Coluna *c = t ? t->coluna(coluna.section(QLatin1Char('.'), 1)) : nullptr;
+    if (!c || c->tipo == schema::TipoColuna::VarChar || c->tipo == schema::TipoColuna::Char)
+        return QString();
+    // Amounts, quantities and rates in cents; a weight or a code keeps the length its form
+    // gives it.
+    const FaixaColuna faixa = form.faixaDe(campo);
+    const TipoCampo tipo = TipoDoCampo(campo);
+    if (tipo != TipoCampo::Valor && tipo != TipoCampo::Quantidade && faixa.casas() != 2)
+        return QString();
+    QString inteiro = QString::number(faixa.maximo().parteInteira());
+    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
+        inteiro.insert(i, QLatin1Char('.'));
+    const int casas = std::min(faixa.casas(), 2);
+    if (casas <= 0)
+        return inteiro;
+    const QString texto = faixa.maximo().paraTexto(faixa.casas());
+    return inteiro + QLatin1Char(',') + texto.mid(texto.indexOf(QLatin1Char(',')) + 1, casas);
+}
 
 // What is wrong with one field given one entry; empty when it behaved.  tomada: the entry as
 // the field took it.
@@ -62,6 +92,10 @@ QString confere(FormBase &form, QLineEdit *campo, const Entrada &e, Mensagens &m
     // A field that takes no more characters (its maximum length) refused the keys past it
     // as they were typed: what it took is what was typed.
     Entrada tomada = e;
+    if (e.inteira && digitado != e.texto)
+        return QStringLiteral("\"%1\" typed, the field took \"%2\" (its maximum length %3)")
+            .arg(e.texto, digitado)
+            .arg(campo->maxLength());
     if (digitado.size() < e.texto.size() && digitado.size() == campo->maxLength()) {
         tomada.texto = digitado;
         const std::optional<Fixo> v = ValorDigitado(digitado);
@@ -131,6 +165,7 @@ public:
 
     QStringList falhas;
     int campos = 0;
+    int maiores = 0;   // fields given their column's largest value
     int textos = 0;
     int entradas = 0;
     int refusas = 0;
@@ -161,7 +196,10 @@ private:
             ++campos;
             const QString antes = campo->text();
             const int digitos = form.faixaDe(campo).digitosInteiros();
+            const QString maior = MaiorValorEscrito(form, campo);
+            maiores += maior.isEmpty() ? 0 : 1;
             const Entrada entradas[] = {
+                {maior.isEmpty() ? QStringLiteral("0") : maior, false, !maior.isEmpty()},
                 {QString(digitos + 1, QLatin1Char('9')), true},
                 {QStringLiteral("1e15"), true},
                 {QStringLiteral("a"), true},
@@ -216,11 +254,16 @@ private:
         const auto depois = valoresDa(tabela, coluna);
         std::vector<std::optional<Fixo>> novos;
         std::set_difference(depois.begin(), depois.end(), antes.begin(), antes.end(), std::back_inserter(novos));
-        for (const QString &m : std::as_const(msgs.textos))
+        for (const QString &m : std::as_const(msgs.textos)) {
             if (m.contains(QStringLiteral("não cabe na coluna"))) {
                 ++naoCabe;
                 falhas << QStringLiteral("%1: \"%2\" saved: %3").arg(campo->objectName(), digitada.texto, m);
             }
+            // A refusal names what it refuses.
+            if (m == QLatin1String(ErroEstouro::MsgPadrao))
+                falhas << QStringLiteral("%1: \"%2\" saved, refused naming nothing: %3")
+                              .arg(campo->objectName(), digitada.texto, m);
+        }
         if (novos.empty())
             return;
         ++gravadas;
@@ -293,7 +336,7 @@ class CamposNumericosPrograma : public teste::ProgramaMontado {};
 TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNomeandoOCampo)
 {
     std::map<QString, QStringList> porForm;
-    int forms = 0, campos = 0, entradas = 0, refusas = 0, textos = 0;
+    int forms = 0, campos = 0, maiores = 0, entradas = 0, refusas = 0, textos = 0;
     int formsComGravar = 0, formsGravados = 0, gravacoes = 0, gravadas = 0, naoCabe = 0;
     for (const QString &classe : FormsRegistrados()) {
         if (TipoRegistroDoForm(classe) != TipoRegistro::Form)
@@ -316,6 +359,7 @@ TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNo
             }
             ++forms;
             campos += varredura.campos;
+            maiores += varredura.maiores;
             textos += varredura.textos;
             entradas += varredura.entradas;
             refusas += varredura.refusas;
@@ -340,8 +384,9 @@ TEST_F(CamposNumericosPrograma, CadaCampoNumericoRecusaOQueNaoPodeSerODigitadoNo
     RecordProperty("gravacoes", gravacoes);
     RecordProperty("gravadas", gravadas);
     RecordProperty("nao_cabe", naoCabe);
-    std::printf("%d forms, %d numeric fields, %d entries, %d refused; %d text fields\n", forms, campos, entradas, refusas,
-                textos);
+    std::printf("%d forms, %d numeric fields (%d typed their column's largest value), %d entries, %d refused; %d text "
+                "fields\n",
+                forms, campos, maiores, entradas, refusas, textos);
     std::printf("\"Gravar\" pressed after %d entries on %d forms: %d wrote the field's column (on %d forms); "
                 "%d \"não cabe na coluna\"\n",
                 gravacoes, formsComGravar, gravadas, formsGravados, naoCabe);

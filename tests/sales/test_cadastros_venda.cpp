@@ -76,8 +76,11 @@ TEST_F(CadastrosVenda, FormaPgtoGravaPorDescricao)
         f.EdQtParc->setText(QStringLiteral("2"));
         EXPECT_TRUE(f.BtnGravar->isEnabled());
         f.BtnGravar->click();
+        // The save says what it stored, then the form is blank.
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Forma de Pagamento : BOLETO 30\r\rRegistro gravado."));
         EXPECT_EQ(f.EdDescr->text(), QString());
         EXPECT_FALSE(f.BtnGravar->isEnabled());
+        msgs.limpa();
 
         // The same description in another letter case: its row is loaded and updated.
         QTest::keyClicks(f.EdDescr, QStringLiteral("boleto 30"));
@@ -86,6 +89,8 @@ TEST_F(CadastrosVenda, FormaPgtoGravaPorDescricao)
         EXPECT_EQ(f.EdQtParc->text(), QStringLiteral("2"));
         f.EdComiss->setText(QStringLiteral("4,00"));
         f.BtnGravar->click();
+        EXPECT_EQ(msgs.unica(), QStringLiteral("Forma de Pagamento : boleto 30\r\rRegistro gravado."));
+        msgs.limpa();
 
         // An empty description is refused on save too.
         f.EdComiss->setText(QStringLiteral("1,00"));
@@ -105,8 +110,9 @@ TEST_F(CadastrosVenda, FormaPgtoGravaPorDescricao)
     EXPECT_EQ(linhas[1].value(6).toInt(), 28);
 }
 
-// The rates are NUMERIC(9,2) columns: 9.999.999,99 is the most they hold; more is refused
-// on leaving the field, with a message naming it, and the save refuses it again.
+// The rates are NUMERIC(9,2) columns: 9.999.999,99 is the most they hold, typed as it is
+// written; more is refused on leaving the field, with a message naming it, and the save
+// refuses it again.
 TEST_F(CadastrosVenda, FormaPgtoTaxaAlemDaColunaRecusada)
 {
     TFFPgto f;
@@ -124,10 +130,11 @@ TEST_F(CadastrosVenda, FormaPgtoTaxaAlemDaColunaRecusada)
             EXPECT_TRUE(msgs.unica().endsWith(QStringLiteral("\" excede o limite permitido."))) << msgs.unica().toStdString();
             msgs.limpa();
             e->selectAll();
-            QTest::keyClicks(e, QStringLiteral("9999999,99"));
+            QTest::keyClicks(e, QStringLiteral("9.999.999,99"));
             QTest::keyClick(e, Qt::Key_Tab);
             EXPECT_FALSE(e->hasFocus());
             EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+            EXPECT_EQ(e->text(), QStringLiteral("9999999,99"));
         }
         f.EdComiss->setText(QStringLiteral("99999999"));
         f.BtnGravar->setEnabled(true);
@@ -172,7 +179,9 @@ TEST_F(CadastrosVenda, TipoDeVendaSempreAcrescenta)
         for (int i = 0; i < 2; ++i) {
             QTest::keyClicks(f.EdDescr, QStringLiteral("ATACADO"));
             ASSERT_TRUE(f.BtnGravar->isEnabled());
+            msgs.limpa();
             f.BtnGravar->click();
+            EXPECT_EQ(msgs.unica(), QStringLiteral("Tipo de pedido : ATACADO\r\rRegistro gravado."));
             EXPECT_EQ(f.EdDescr->text(), QString());
             EXPECT_FALSE(f.BtnGravar->isEnabled());
         }
@@ -233,7 +242,7 @@ TEST_F(CadastrosVenda, DescricoesQueOsOutrosCaminhosRecusariam)
         f.BtnAbandonar->click();
     });
     ExecutaModal(f);
-    EXPECT_TRUE(msgs.vazio());
+    EXPECT_EQ(msgs.textos(), QStringList(2, QStringLiteral("Forma de Pagamento : 30;60;90\r\rRegistro gravado.")));
     EXPECT_EQ(vivos("select QTPARC from FPGTO where DESCR = '30;60;90' and FLAG <> 3"),
               (std::vector<QVariantList>{{4}}));
 

@@ -7,10 +7,13 @@
 #include "test_pedido_entrada_comum.h"
 #include "support/linhas_lista.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 using namespace vx;
 
@@ -285,6 +288,41 @@ TEST_F(ListaLonga, BuscaEBarraLeemAlemDaPrimeiraPagina)
         g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
         EXPECT_EQ(g->rowCount(), 200);
     });
+}
+
+// Going down the list by the Down key: past the last order read, the next page comes in and
+// the key moves on to it, the order stood on being the one of that line; whether the grid
+// shows a few lines (scrolled as the key goes) or every line read at once (nothing scrolls).
+TEST_F(ListaLonga, SetaParaBaixoPassaDaUltimaLinhaLida)
+{
+    const QStringList porCliente = ordem([](const LinhaPedido &a, const LinhaPedido &b) {
+        return a.cliente != b.cliente ? a.cliente < b.cliente : a.codigo < b.codigo;
+    });
+    for (const bool todasAVista : {false, true}) {
+        SCOPED_TRACE(todasAVista ? "every line read in view" : "a few lines in view");
+        TFPAPedExc f;
+        f.ComGrade = false;
+        abre(f, [&] {
+            auto *g = campo<QTableWidget>(&f, "DBGrdPed");
+            ASSERT_EQ(g->rowCount(), 100);
+            if (todasAVista) {
+                g->verticalHeader()->setMinimumSectionSize(1);
+                g->verticalHeader()->setDefaultSectionSize(std::max(1, (g->viewport()->height() - 4) / 100));
+                QApplication::processEvents();
+                ASSERT_EQ(g->verticalScrollBar()->maximum(), 0) << "the grid shows only part of the lines read";
+            } else {
+                ASSERT_GT(g->verticalScrollBar()->maximum(), 0);
+            }
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+            ASSERT_EQ(g->currentRow(), 0);
+            for (int i = 0; i < 100; ++i)
+                QTest::keyClick(g, Qt::Key_Down);
+            EXPECT_EQ(g->currentRow(), 100);
+            EXPECT_EQ(g->rowCount(), 200);
+            EXPECT_EQ(f.pedidoAtual(), porCliente.value(100));
+        });
+    }
 }
 
 } // namespace

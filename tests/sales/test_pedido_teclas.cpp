@@ -63,6 +63,24 @@ protected:
             break;
         }
     }
+    // The open grid GA: three of each size a grid.
+    void gradeAberta()
+    {
+        executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    }
+    // A new order of the grid kind on screen, its header filled in and paid at sight, every
+    // question answered "Sim"; passo goes on from there.
+    void pedidoComGrade(const std::function<void(TFPAPedInc &)> &passo)
+    {
+        TFPAPedInc f;
+        f.ComGrade = true;
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        abre(f, [&] {
+            cabecalho(f, pgtoVista);
+            passo(f);
+        });
+    }
     QString item(const QString &ped, const char *coluna)
     {
         return texto(valorNoBanco(QStringLiteral("select %1 from PAPEDITEM where FLAG <> 3 and CODPED = ?").arg(QLatin1String(coluna)),
@@ -72,7 +90,7 @@ protected:
 
 TEST_F(PedidoTeclas, PrecoDigitadoEAcrescentarDeQualquerModoGravaOQueATelaMostra)
 {
-    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    gradeAberta();
     struct Painel {
         const char *nome;
         bool comGrade;
@@ -166,15 +184,10 @@ TEST_F(PedidoTeclas, F10CompletaOCampoAntesDeFechar)
 // pressed, and nothing is stored or debited.
 TEST_F(PedidoTeclas, GradeAbertaForaDoMultiploNaoGravaNada)
 {
-    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    gradeAberta();
     for (const ModoPressao &m : pressoes) {
         SCOPED_TRACE(m.nome);
-        TFPAPedInc f;
-        f.ComGrade = true;
-        msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);
-        abre(f, [&] {
-            cabecalho(f, pgtoVista);
+        pedidoComGrade([&](TFPAPedInc &f) {
             produto(f, "PG", "GA");
             QTest::mouseClick(campo(&f, "EdQt1"), Qt::LeftButton);
             const char *qts[] = {"2", "1", "1", "1"};
@@ -197,7 +210,7 @@ TEST_F(PedidoTeclas, GradeAbertaForaDoMultiploNaoGravaNada)
 // Corrected there, the item is stored with those sizes.
 TEST_F(PedidoTeclas, GradeForaDoMultiploGuardaOsTamanhosEVoltaAoTamanho)
 {
-    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    gradeAberta();
     struct Saida {
         const char *nome;
         std::function<void(TFPAPedInc &)> sai;
@@ -209,13 +222,8 @@ TEST_F(PedidoTeclas, GradeForaDoMultiploGuardaOsTamanhosEVoltaAoTamanho)
     };
     for (const Saida &s : saidas) {
         SCOPED_TRACE(s.nome);
-        TFPAPedInc f;
-        f.ComGrade = true;
-        msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);
         QString ped;
-        abre(f, [&] {
-            cabecalho(f, pgtoVista);
+        pedidoComGrade([&](TFPAPedInc &f) {
             produto(f, "PG", "GA");
             QTest::mouseClick(campo(&f, "EdQt1"), Qt::LeftButton);
             const char *qts[] = {"4", "2", "3", "2"};
@@ -254,12 +262,8 @@ TEST_F(PedidoTeclas, GradeForaDoMultiploGuardaOsTamanhosEVoltaAoTamanho)
 // is over: what the user types replaces it.
 TEST_F(PedidoTeclas, TamanhoPreenchidoPeloProgramaEDigitadoPorCima)
 {
-    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
-    TFPAPedInc f;
-    f.ComGrade = true;
-    msgs.responde(BotaoMsg::Sim);
-    abre(f, [&] {
-        cabecalho(f, pgtoVista);
+    gradeAberta();
+    pedidoComGrade([&](TFPAPedInc &f) {
         produto(f, "PG", "GA");
         QLineEdit *qt2 = campo(&f, "EdQt2");
         QTest::mouseClick(qt2, Qt::LeftButton);
@@ -359,7 +363,7 @@ TEST_F(PedidoTeclas, QuinzeItensSoComEnter)
 // open (Enter then takes the line).  Read at once, the same.
 TEST_F(PedidoTeclas, GradeDigitadaNoComboSegueOTempoDasTeclas)
 {
-    executa("insert into GRADE (CODIGO, INF, ABERTA, QT1, QT2, QT3, QT4, FLAG) values ('GA', 'Sim', 'Sim', 3, 3, 3, 3, 1)");
+    gradeAberta();
     struct Caso {
         const char *nome;
         bool lista;
@@ -371,12 +375,7 @@ TEST_F(PedidoTeclas, GradeDigitadaNoComboSegueOTempoDasTeclas)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        TFPAPedInc f;
-        f.ComGrade = true;
-        msgs.limpa();
-        msgs.responde(BotaoMsg::Sim);
-        abre(f, [&] {
-            cabecalho(f, pgtoVista);
+        pedidoComGrade([&](TFPAPedInc &f) {
             QComboBox *g = ateAGrade(f, "PG");
             ASSERT_EQ(foco(), g);
             ASSERT_GE(g->findText("G12"), 0);

@@ -4,7 +4,8 @@
 # free port (tests/scripts/servico_firebird.sh):
 #   - as the README runs it, with --senha, and again: the second run changes nothing;
 #   - without --senha, moving a database there, and again;
-#   - refused before any change when a file it needs is missing;
+#   - refused before any change when a file it needs is missing: one given, its tools, a
+#     file or folder of the package, sysctl;
 #   - the bound on a silent station's connection: DummyPacketInterval in firebird.conf and the
 #     kernel's TCP keepalive and retransmissions in a sysctl.d file of the test's machine,
 #     applied once (through a stand-in for sysctl that records what it was given), a key the
@@ -253,21 +254,32 @@ estado() {
     (cd "$d" && find . -mindepth 1 ! -name 'saida-*' ! -name 'sysctl-*' -exec stat -c '%n %Y %s' {} + | sort)
 }
 antes="$(estado)"
-for caso in "--banco $d/nao-existe.fdb" "--ferramentas $d/sem-ferramentas" "--configuracao $d/nao-existe.ini" \
-    "sem sysctl"; do
-    opcoes="$caso"
-    if [ "$caso" = "sem sysctl" ]; then
-        # No sysctl on the machine: refused with the others, before any change.
-        mv "$d/sysctl-falso" "$d/sysctl-ausente"
-        opcoes=""
-    fi
+for caso in "--banco $d/nao-existe.fdb" "--ferramentas $d/sem-ferramentas" "--configuracao $d/nao-existe.ini"; do
     # shellcheck disable=SC2086
-    if instala "$d" $opcoes; then
+    if instala "$d" $caso; then
         falhou "aceitou $caso"
     fi
     confere "o que a recusa ($caso) mudou" "$antes" "$(estado)"
 done
-grep -q "falta o comando .*sysctl" "$SAIDA" || falhou "recusa sem sysctl: $(cat "$SAIDA")"
+# A file or folder of the package missing (the package not done configuring): refused, naming
+# it, before any change; put back for the next case.  The last case, no sysctl on the
+# machine, is left as it is.
+r="$d/raiz"
+for caso in "$r/etc/firebird/3.0/firebird.conf|falta $r/etc/firebird/3.0/firebird.conf" \
+    "$r/var/lib/firebird/3.0/system/security3.fdb|falta $r/var/lib/firebird/3.0/system/security3.fdb" \
+    "$r/var/lib/firebird/3.0/data|faltam as pastas $r/var/lib/firebird/3.0/data" \
+    "$r/var/lib/firebird/3.0/backup|faltam as pastas" \
+    "$d/sysctl-falso|falta o comando .*sysctl"; do
+    falta="${caso%%|*}"
+    mv "$falta" "$falta.ausente"
+    antes="$(estado)"
+    if instala "$d"; then
+        falhou "aceitou a falta de $falta"
+    fi
+    confere "o que a recusa (falta $falta) mudou" "$antes" "$(estado)"
+    grep -q "${caso#*|}" "$SAIDA" || falhou "a recusa não nomeia $falta: $(cat "$SAIDA")"
+    [[ "$falta" == */sysctl-falso ]] || mv "$falta.ausente" "$falta"
+done
 
 # --- The machine's own server was never touched --------------------------------------------
 confere "a configuração e o cron da máquina" "$maquina_antes" "$(sha256sum "$ETC_PACOTE"/* "$SEG_PACOTE"; ls -lA --time-style=full-iso /etc/cron.d)"

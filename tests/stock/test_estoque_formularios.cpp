@@ -15,6 +15,8 @@
 #include "stock/registro_estoque.h"
 #include "stock/saida_estoque.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -184,7 +186,7 @@ TEST_F(FormsEstoque, EntradaRecusaOutroTipoDeGradeEMaximoAbaixoDoMinimo)
 
 // What the entry stores is what its fields show: a description as long as its column, not
 // one character more typed; a commission and the ICMS factor and rate within their
-// NUMERIC(9,2) columns (9.999.999,99), more refused on leaving, naming the field; a
+// NUMERIC(9,2) columns (9.999.999,99, typed so), more refused on leaving, naming the field; a
 // quantity typed "1e15" refused, not taken as an entry of nothing.  The save then stores
 // each value as typed, and no column refuses it.
 TEST_F(FormsEstoque, EntradaGuardaOQueOsCamposMostram)
@@ -209,12 +211,15 @@ TEST_F(FormsEstoque, EntradaGuardaOQueOsCamposMostram)
             const char *aceito;
             const char *fica;
         } const casos[] = {
-            // The commission takes its column's largest value as typed, decimals and all.
-            {"REdComiss", "10000000", "Valor informado em \"Comissão (%)\" excede o limite permitido.", "9999999,99",
+            // The commission takes its column's largest value as it is written, thousands grouped
+            // and decimals, and keeps it without the grouping.
+            {"REdComiss", "10000000", "Valor informado em \"Comissão (%)\" excede o limite permitido.", "9.999.999,99",
              "9999999,99"},
             {"REdAICMSAgre", "10000000", "Valor informado em \"Fator\" excede o limite permitido.", "9999999.99",
              "9999999,99"},
             {"REdAICMSAliq", "1e15", "Valor informado em \"Alíq.\" não é um número válido.", "12,5", "12,50"},
+            // An oversized quantity is refused naming the field.
+            {"IEdQt", "100000000000000", "Valor informado em \"Quant.\" excede o limite permitido.", "2", "2"},
             {"IEdQt", "1e15", "Valor informado em \"Quant.\" não é um número válido.", "2", "2"},
         };
         for (const Caso &c : casos) {
@@ -240,6 +245,59 @@ TEST_F(FormsEstoque, EntradaGuardaOQueOsCamposMostram)
     EXPECT_EQ(linhas(QStringLiteral("select PROD, COMISS, AICMSAGRE, AICMSALIQ, QT1 from PAESTOQUE")),
               QStringList{nome.left(40) + QStringLiteral("|9999999.99|9999999.99|12.5|2")});
     EXPECT_EQ(linhas(QStringLiteral("select PROD, QT1 from PAENT")), QStringList{nome.left(40) + QStringLiteral("|2")});
+}
+
+// Down on the entry's combos opens the list on the value the combo shows, whichever combo:
+// the unit (no longer changed in place), the tax codes (whose list begins with an empty line),
+// the one a stored product loaded.  Down in the list then Enter takes the next line, the
+// focus stays on the combo, and the save stores what the combos show.
+TEST_F(FormsEstoque, BaixoAbreAListaDoComboNoValorQueEleMostra)
+{
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
+              {5}, 0, 0);
+    executa(QStringLiteral("update PAESTOQUE set UNID = 'PR', CST = '0101', SCT_ECF = null"));
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    struct Caso {
+        const char *combo;
+        const char *mostrado;   // what the combo shows, and the line marked when its list opens
+        const char *escolhido;  // after Down in the list and Enter
+    } const casos[] = {
+        {"CBoxUnid", "PR", "UN"},
+        {"CBoxCST1", "0 - Nacional", "1 - Estrangeira - importação direta"},
+        {"CBoxCST2", "101 - Tributada pelo Simples Nacional com permissão de crédito",
+         "102 - Tributada pelo Simples Nacional sem permissão de crédito"},
+        {"CBoxSCT_ECF", "", "T17 - Tributada integralmente com 17%"},
+    };
+    TFPAEntInc f;
+    f.ComGrade = false;
+    abre(f, [&] {
+        digita(campo(&f, "EdCodProd"), QStringLiteral("P1"));
+        vai(campo(&f, "EdCodCor"));
+        ASSERT_EQ(foco(), campo(&f, "IEdQt"));
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.combo);
+            auto *combo = f.findChild<QComboBox *>(QLatin1String(c.combo));
+            ASSERT_TRUE(combo);
+            combo->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.mostrado));
+            QTest::keyClick(combo, Qt::Key_Down);
+            QAbstractItemView *lista = combo->view();
+            ASSERT_TRUE(lista->isVisible()) << "Down did not open the list";
+            EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.mostrado));
+            EXPECT_EQ(lista->currentIndex().data().toString(), QString::fromUtf8(c.mostrado));
+            QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(lista->isVisible());
+            EXPECT_EQ(combo->currentText(), QString::fromUtf8(c.escolhido));
+            EXPECT_EQ(f.focusWidget(), combo);
+        }
+        vai(campo(&f, "IEdQt"));
+        campo(&f, "IEdQt")->selectAll();
+        digita(campo(&f, "IEdQt"), QStringLiteral("1"));
+        botao(&f, "BtnGravar")->click();
+    });
+    EXPECT_EQ(linhas(QStringLiteral("select UNID, CST, SCT_ECF, QT1 from PAESTOQUE")), QStringList{"UN|1102|T17|6"});
 }
 
 // A new product's entry without a colour: refused; when no colour is registered at all, the

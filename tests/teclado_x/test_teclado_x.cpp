@@ -16,6 +16,8 @@
 #include "core/modulos/tfmodule.h"
 #include "core/ui/modal.h"
 #include "catalogue/compos_loc.h"
+#include "catalogue/corloc.h"
+#include "catalogue/tipcalcloc.h"
 #include "catalogue/tfmdprodloc.h"
 #include "catalogue/tfmpcorloc.h"
 #include "catalogue/tfmpprodloc.h"
@@ -24,6 +26,7 @@
 #include "purchasing/pedido_mp_comum.h"
 #include "core/principal/tfprincipal.h"
 #include "programa/programa_montado.h"
+#include "support/cadastros_teste.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -147,6 +150,12 @@ QStringList NomesDasTeclas(const QString &texto)
             r << QStringLiteral("underscore");
         } else if (c == QLatin1Char(' ')) {
             r << QStringLiteral("space");
+        } else if (c == QLatin1Char(':')) {
+            r << QStringLiteral("colon");
+        } else if (c == QLatin1Char(',')) {
+            r << QStringLiteral("comma");
+        } else if (c == QLatin1Char('-')) {
+            r << QStringLiteral("minus");
         } else {
             r << QString(c);
         }
@@ -423,7 +432,7 @@ TEST_F(TecladoX, CidadeDigitadaAdianteEmCadaEntradaDoCliente)
 // opens on the first letters of a name and the rest is typed while it is up.  Every key is
 // the chooser's: the name typed and Enter choose the file, Esc closes the list and then the
 // chooser; the location form beneath gets none of them (its "Procurar..." pressed again,
-// its "Gravar", its abandon on Esc).
+// its "Gravar", its abandon on Esc).  Then a whole name typed on at once after Alt+P.
 TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDeArquivo)
 {
     QTemporaryDir pasta;
@@ -474,6 +483,16 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDeArquivo)
             const QString esperado = *c.escolhido ? QDir::cleanPath(dir.filePath(QLatin1String(c.escolhido))) : QString();
             EXPECT_EQ(NaGui([&] { return arquivo->text(); }).toStdString(), esperado.toStdString());
         }
+        // The whole name typed on at once after Alt+P, ahead of the chooser: its first
+        // letters, struck while the button is pressed, are the chooser's too.
+        ASSERT_TRUE(d.espera([&] { return TemTeclado(&form); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+        NaGui([&] { arquivo->clear(); return true; });
+        ASSERT_TRUE(d.digita(QStringLiteral("{alt+p}arquivo3.fdb\n"), 30));
+        EXPECT_TRUE(d.espera([&] { return TemTeclado(&form) && !arquivo->text().isEmpty(); }))
+            << "the name typed ahead of the chooser did not choose the file: " << NaGui(OndeEstaOTeclado)
+            << "; the keys went: " << NaGui([&] { return registro.texto(); }).toStdString();
+        EXPECT_EQ(NaGui([&] { return arquivo->text(); }).toStdString(),
+                  QDir::cleanPath(dir.filePath(QStringLiteral("arquivo3.fdb"))).toStdString());
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("DatabaseName.INI")))) << "the form's Gravar was pressed";
     });
 }
@@ -503,25 +522,33 @@ struct OndeEsta {
     QWidget *widget = nullptr;
 };
 
+// The form, or a form it opened over itself (the instalments' form of a document); a lookup
+// list is no stop: its keys are typed with the field that opens it.
 OndeEsta OndeEstaAgora(const QDialog *form)
 {
     OndeEsta r;
-    if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+    QWidget *frente = QApplication::activeModalWidget();
+    if (auto *caixa = qobject_cast<QMessageBox *>(frente)) {
         if (TemTeclado(caixa))
             r.caixa = caixa->text().isEmpty() ? QStringLiteral("(caixa)") : caixa->text();
         return r;
     }
-    if (QApplication::activeModalWidget() != form || !TemTeclado(form))
+    const auto *janela = qobject_cast<QDialog *>(frente);
+    if (!janela || qobject_cast<const FormLoc *>(janela) || qobject_cast<const QFileDialog *>(janela) || !TemTeclado(janela))
+        return r;
+    if (janela != form && janela->parentWidget() && janela->parentWidget()->window() != form)
         return r;
     QWidget *w = QApplication::focusWidget();
     // The control itself, not the line edit inside a combo.
-    for (QWidget *p = w; p && p != form; p = p->parentWidget())
+    for (QWidget *p = w; p && p != janela; p = p->parentWidget())
         if (p->focusProxy() == w || qobject_cast<QComboBox *>(p))
             w = p;
-    if (!w || w->window() != form)
+    if (!w || w->window() != janela)
         return r;
     r.widget = w;
     r.campo = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (janela != form)
+        r.campo = QString::fromLatin1(janela->metaObject()->className()).section(QStringLiteral("::"), -1) + QLatin1Char('/') + r.campo;
     r.visto = w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 && !w->visibleRegion().isEmpty();
     r.botao = qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w) && !qobject_cast<QRadioButton *>(w);
     return r;
@@ -533,7 +560,11 @@ bool MesmoLugar(const OndeEsta &a, const OndeEsta &b)
 }
 
 // One entry of the form by Enter, from where the focus stands to the main button pressed and
-// its messages answered; valores: what is typed in a field (by its name), once.
+// its messages answered.  valores: what is typed in a field (by its name; in a form opened
+// over this one, "Classe/Campo"), once; a button named there is pressed by Enter on the way
+// (each time the walk meets it: "&Próximo" from page to page); "(texto" the answer to the
+// message that holds texto (else Enter, its first button; an empty answer ends the walk
+// there, the message up, for the caller to answer).
 Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao, const QList<QPair<QString, QString>> &valores,
                       int intervalo)
 {
@@ -555,19 +586,35 @@ Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao, const
             return p;
         }
         const OndeEsta antes = agora;
+        auto noCaminho = [&](const QString &nome) {
+            return std::any_of(valores.begin(), valores.end(), [&](const auto &v) { return v.first == nome; });
+        };
         if (!antes.caixa.isEmpty()) {
-            p.paradas << QStringLiteral("(%1)").arg(QString(antes.caixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-            EXPECT_TRUE(d.digita(QStringLiteral("\n"), intervalo));
+            QString resposta = QStringLiteral("\n");
+            for (const auto &[campo, texto] : valores)
+                if (campo.startsWith(QLatin1Char('(')) && antes.caixa.contains(campo.mid(1)))
+                    resposta = texto;
+            if (resposta.isEmpty()) {
+                p.paradas << QStringLiteral("(%1) ...").arg(QString(antes.caixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                return p;   // the caller answers it
+            }
+            p.paradas << QStringLiteral("(%1)%2")
+                             .arg(QString(antes.caixa).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                  resposta == QLatin1String("\n") ? QString() : QLatin1Char(' ') + resposta);
+            EXPECT_TRUE(d.digita(resposta, intervalo));
         } else if (p.pressionado) {
             return p;   // the button pressed and its messages answered: the form waits for the next entry
         } else if (!antes.visto) {
             ADD_FAILURE() << "the focus stops on " << antes.campo.toStdString() << ", which the user cannot see; stops: "
                           << p.paradas.join(QStringLiteral(" > ")).toStdString();
             return p;
-        } else if (antes.botao && antes.campo != botao) {
+        } else if (antes.botao && antes.campo != botao && !noCaminho(antes.campo)) {
             ADD_FAILURE() << "Enter meets " << antes.campo.toStdString() << " before " << botao.toStdString()
                           << "; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
             return p;
+        } else if (antes.botao && antes.campo != botao) {
+            p.paradas << antes.campo;
+            EXPECT_TRUE(d.digita(QStringLiteral("\n"), intervalo));
         } else if (++vezes[antes.campo] > 2) {
             ADD_FAILURE() << "Enter goes round the form and never reaches " << botao.toStdString()
                           << "; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
@@ -676,6 +723,17 @@ QList<QPair<QString, QString>> EntradaPA(const char *codigo, const char *nome, c
             {QStringLiteral("CBoxUnid"), QLatin1String(unidade)},
             {QStringLiteral("EdNCM"), QLatin1String(ncm)},
             {QStringLiteral("EdQt1"), QLatin1String(quant)}};
+}
+
+// The same product entered without sizes (its quantity in one field), its unit the first.
+QList<QPair<QString, QString>> EntradaPASemGrade(const char *codigo, const char *nome, const char *ncm, const char *quant)
+{
+    QList<QPair<QString, QString>> r = EntradaPA(codigo, nome, "", ncm, quant);
+    r.removeIf([](const auto &v) { return v.first == QLatin1String("CBoxUnid"); });
+    for (auto &v : r)
+        if (v.first == QLatin1String("EdQt1"))
+            v.first = QStringLiteral("IEdQt");
+    return r;
 }
 
 QList<QPair<QString, QString>> EntradaMP(const char *unidade, const char *ncm, const char *quant)
@@ -795,6 +853,105 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("M2|41071900|109")}}),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
+// The client, the supplier and the issued document, each entered three times by Enter alone:
+// the city from the list its first letter opens (the rest of the name its search, Enter to
+// search, Enter on "&Exportar"), the client's remark in its memo (Enter makes a line where
+// the line is not empty, Ctrl+Enter anywhere, and Enter on the empty last line leaves it),
+// the document's pages one after the other by Enter on "&Próximo", its item added, its
+// instalments generated in their own form, its remark in a memo.  The first entry of each
+// is the one the whole-program paths enter by mouse (tests/programa: ClientePF, FornecedorPJ,
+// DocFiscalEmitidoGravado), and stores the same row.
+QList<QPair<QString, QString>> ClientePF(const char *cpf, const char *ident, const char *nome, const char *ender,
+                                         const char *cidade, const char *nascimento, const char *obs)
+{
+    return {{QStringLiteral("MEdCPF"), QLatin1String(cpf)},
+            {QStringLiteral("EdIdent"), QLatin1String(ident)},
+            {QStringLiteral("EdNome"), QLatin1String(nome)},
+            {QStringLiteral("EdEnder"), QLatin1String(ender)},
+            {QStringLiteral("EdCidade"), QLatin1String(cidade) + QStringLiteral("\n\n\n")},
+            {QStringLiteral("MEdDtNasc"), QLatin1String(nascimento)},
+            {QStringLiteral("EdCodVend"), QStringLiteral("1")},
+            {QStringLiteral("MmObs"), QString::fromUtf8(obs)}};
+}
+
+QList<QPair<QString, QString>> FornecedorPJ(const char *cnpj, const char *cgf, const char *nome, const char *fant,
+                                            const char *ender, const char *cidade, const char *obs)
+{
+    return {{QStringLiteral("MEdCNPJ"), QLatin1String(cnpj)},
+            {QStringLiteral("EdCGF"), QLatin1String(cgf)},
+            {QStringLiteral("EdNome"), QLatin1String(nome)},
+            {QStringLiteral("EdFant"), QLatin1String(fant)},
+            {QStringLiteral("EdEnder"), QLatin1String(ender)},
+            {QStringLiteral("EdCidade"), QLatin1String(cidade) + QStringLiteral("\n\n\n")},
+            {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+// Product P1 without sizes and client 1 with the address a document requires.
+const QStringList documentoEmitido{
+    QStringLiteral("update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO = '5.101'"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 100, 'PR', 30, 50, 0, 0, 0, 'Não', 1)"),
+    QStringLiteral("update CLIENTE set ENDER = 'RUA DAS FLORES, 10', BAIRRO = 'CENTRO', CEP = '60000-000' where CODIGO = 1")};
+
+// The item is added ("Lançar outro item ?" answered No), the instalments generated, the
+// questions about the volumes' kind and weight answered Yes (Enter), the NF-e not sent now.
+QList<QPair<QString, QString>> DocumentoEmitido(const char *quant, const char *transp, const char *obs)
+{
+    return {{QStringLiteral("MEdCFOP1"), QStringLiteral("5101")},
+            {QStringLiteral("BtnProx"), QString()},
+            {QStringLiteral("EdCodCliente"), QStringLiteral("1")},
+            {QStringLiteral("EdCodProd"), QStringLiteral("P1")},
+            {QStringLiteral("REdQuant"), QLatin1String(quant)},
+            {QStringLiteral("REdVrBruto"), QStringLiteral("50")},
+            {QStringLiteral("REdVrLiq"), QStringLiteral("50")},
+            {QStringLiteral("BtnAcresItem"), QString()},
+            {QStringLiteral("(Lançar outro item"), QStringLiteral("{alt+n}")},
+            {QStringLiteral("BtnGerar"), QString()},
+            {QStringLiteral("TFPADFParc/BtnGerar"), QString()},
+            {QStringLiteral("EdTransp"), QLatin1String(transp)},
+            {QStringLiteral("MemoObs"), QLatin1String(obs)},
+            {QStringLiteral("(Emitir NF-e"), QStringLiteral("{alt+n}")}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cadastros, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAClientePFInc",
+                     "BtnGravar",
+                     CadastrosComuns(),
+                     {ClientePF("12345678909", "2002", "maria da silva", "rua b 20", "sobral", "010190",
+                                "mora no centro\n{ctrl+Return}fiador: joao\n"),
+                      ClientePF("98765432100", "3003", "joao pereira", "rua c 30", "crato", "020285", "paga em dia\n"),
+                      ClientePF("24681357928", "4004", "ana souza", "rua d 40", "fortaleza", "030380", "")},
+                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, ENDER, CIDADE, UF, DTNASC, CODVEND, PJ, OBS from CLIENTE "
+                                    "where CODIGO > 2 order by CODIGO"),
+                     {QStringLiteral("3|MARIA DA SILVA|123.456.789-09|2002|RUA B 20|SOBRAL|CE|1990-01-01|1|Não|mora no centro\n\nfiador: joao"),
+                      QStringLiteral("4|JOAO PEREIRA|987.654.321-00|3003|RUA C 30|CRATO|CE|1985-02-02|1|Não|paga em dia"),
+                      QStringLiteral("5|ANA SOUZA|246.813.579-28|4004|RUA D 40|FORTALEZA|CE|1980-03-03|1|Não|")}},
+        FormPorEnter{"MenuMPFornecInc",
+                     "BtnGravar",
+                     CadastrosComuns(),
+                     {FornecedorPJ("33445566000186", "0607", "solados ltda", "solados", "av c 5", "sobral", "sola"),
+                      FornecedorPJ("22334455000186", "0608", "fivelas sa", "fivelas", "av d 6", "crato", "metal"),
+                      FornecedorPJ("55667788000186", "0609", "linhas ltda", "linhas", "av e 7", "fortaleza", "fio")},
+                     QStringLiteral("select NOME, FANT, CNPJ, CGF, ENDER, CIDADE, UF, OBS, PJ from FORNEC where CODIGO > 2 "
+                                    "order by CODIGO"),
+                     {QStringLiteral("SOLADOS LTDA|SOLADOS|33.445.566/0001-86|0607|AV C 5|SOBRAL|CE|SOLA|Sim"),
+                      QStringLiteral("FIVELAS SA|FIVELAS|22.334.455/0001-86|0608|AV D 6|CRATO|CE|METAL|Sim"),
+                      QStringLiteral("LINHAS LTDA|LINHAS|55.667.788/0001-86|0609|AV E 7|FORTALEZA|CE|FIO|Sim")}},
+        FormPorEnter{"MenuPAPedidoDFRInc",
+                     "BtnGravar",
+                     CadastrosComuns() + documentoEmitido,
+                     {DocumentoEmitido("2", "PROPRIO", "ENTREGA RAPIDA\n"), DocumentoEmitido("3", "TRANSPORTES SOL", ""),
+                      DocumentoEmitido("1", "PROPRIO", "SEGUNDA VIA{shift+Return}CONFERIDA\n")},
+                     QStringLiteral("select d.CODIGO, d.CFOP1, d.CODCLIENTE, d.CLIENTE, cast(d.VALOR as integer), d.TRANSP, "
+                                    "d.SITUACAO, d.OBS1, i.CODPROD, cast(i.QUANT as integer), cast(i.VRBRUTO as integer), "
+                                    "cast(i.VRLIQ as integer) from PADF d join PADFITEM i on i.CODDF = d.CODIGO order by d.CODIGO"),
+                     {QStringLiteral("000001|5.101|1|CALCADOS PJ LTDA|100|PROPRIO|01|ENTREGA RAPIDA|P1|2|50|50"),
+                      QStringLiteral("000002|5.101|1|CALCADOS PJ LTDA|150|TRANSPORTES SOL|01||P1|3|50|50"),
+                      QStringLiteral("000003|5.101|1|CALCADOS PJ LTDA|50|PROPRIO|01|SEGUNDA VIA\nCONFERIDA|P1|1|50|50")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
 
 // ---------------------------------------------------------------------------------------
 // Every lookup list of the program answers the keyboard: its search text typed, Enter to
@@ -802,24 +959,11 @@ INSTANTIATE_TEST_SUITE_P(
 // back the list's current row, after a search by the beginning of a name and after an empty
 // search (every row).  Each list is shown as a form shows it, on its register's rows.
 
-// The register rows the lists search: one or more of each.
-const QStringList linhasDasListas{
-    QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)"),
-    QStringLiteral("insert into COR (CODIGO, TIPO, FLAG) values ('002', 'BRANCO', 1)"),
-    QStringLiteral("insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SANDALIA', 1)"),
+// The register rows the lists search: one or more of each (the common ones and those of
+// the lists of stock, grids, trims, price tables and raw-material orders).
+const QStringList linhasDasListas = CadastrosComuns() + QStringList{
     QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
     QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
-    QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) "
-                   "values (1, 'CALCADOS PJ LTDA', 'CALCADOS PJ', 'Sim', '11.222.333/0001-81', '123', 'FORTALEZA', 'CE', 1, "
-                   "'VENDEDOR UM', 1)"),
-    QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
-                   "values (2, 'FULANO DE TAL', 'Não', '111.444.777-35', 'FORTALEZA', 'CE', 1)"),
-    QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (1, 'VENDEDOR UM', 'Vendedor(a)', 5, 1)"),
-    QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) "
-                   "values (1, 'COUROS PJ LTDA', 'COUROS', 'Sim', '11.444.777/0001-61', 'FORTALEZA', 'CE', 1)"),
-    QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) "
-                   "values (2, 'BELTRANO FORNECEDOR', 'Não', '529.982.247-25', 'FORTALEZA', 'CE', 1)"),
-    QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)"),
     QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
                    "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 'PR', 30, 50, 0, 0, 0, 'Sim', 1)"),
     QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
@@ -941,6 +1085,208 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
               << semLinhas.size() << " lists without rows (" << semLinhas.join(QStringLiteral(", ")).toStdString() << "), "
               << falhas.size() << " failures" << std::endl;
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// "&Incluir" on a lookup list, as a typist uses it: Alt+I opens the register's entry form
+// over the list, the new row is entered there by Enter alone up to "Gravar" (its message
+// answered), Esc closes the register, and the list has "&Exportar" focused on the row the
+// register left current: Enter hands it back.  Colours, product types and finished products
+// (the lists whose "&Incluir" keeps them open; the client list closes on it, with nothing
+// chosen, and the salesperson list has none).
+TEST_F(TecladoX, IncluirNaListaEEnterEmExportarDevolveALinhaIncluida)
+{
+    for (const QString &sql : coresETipos)
+        banco_.conexao().executa(sql);
+    if (!FCorLoc)
+        FCorLoc = new TFCorLoc(principal_);
+    if (!FTipCalcLoc)
+        FTipCalcLoc = new TFTipCalcLoc(principal_);
+    TFPAProdLoc *produtos = GaranteFPAProdLoc(principal_);
+    produtos->PermiteIncluir = true;
+    produtos->FiltraGrade = false;
+    produtos->ComGrade = false;
+    struct Caso {
+        FormLoc *lista;
+        QString coluna;   // the name the row handed back must hold
+        QList<QPair<QString, QString>> entrada;
+        QString incluido;
+    };
+    const Caso casos[] = {
+        {FCorLoc, QStringLiteral("TIPO"),
+         {{QStringLiteral("EdCodigo"), QStringLiteral("7")}, {QStringLiteral("EdTipo"), QStringLiteral("azul")}},
+         QStringLiteral("AZUL")},
+        {FTipCalcLoc, QStringLiteral("TIPO"), {{QStringLiteral("EdTipo"), QStringLiteral("bota")}}, QStringLiteral("BOTA")},
+        {produtos, QStringLiteral("PROD"), EntradaPASemGrade("P7", "TENIS NOVO", "64039990", "4"),
+         QStringLiteral("TENIS NOVO")},
+    };
+    QStringList falhas;
+    RegistroTeclas registro;
+    for (const Caso &c : casos) {
+        const QString nome = QString::fromLatin1(c.lista->metaObject()->className());
+        SCOPED_TRACE(nome.toStdString());
+        QString levada;
+        std::atomic<bool> terminou{false};
+        auto roteiro = [&] {
+            Datilografa d(nullptr);
+            if (!d.espera([&] { return FocoEm(c.lista->EdLoc); })) {
+                falhas << nome + QStringLiteral(": the list did not get the keyboard in its search text");
+                return;
+            }
+            d.digita(QStringLiteral("{alt+i}"), 30);
+            QPointer<QDialog> cadastro;
+            if (!d.espera([&] {
+                    cadastro = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    return cadastro && cadastro != c.lista && !qobject_cast<QMessageBox *>(cadastro.data())
+                           && TemTeclado(cadastro);
+                })) {
+                falhas << nome + QStringLiteral(": Alt+I opened no register (%1)").arg(QString::fromStdString(NaGui(OndeEstaOTeclado)));
+                return;
+            }
+            const Passeio p = EntraPorEnter(*cadastro, d, QStringLiteral("BtnGravar"), c.entrada, 30);
+            NaGui([&] { registro.limpa(); return true; });
+            std::cout << "[ incluir ] " << nome.toStdString() << ": " << p.paradas.join(QStringLiteral(" > ")).toStdString()
+                      << std::endl;
+            if (!p.pressionado) {
+                falhas << nome + QStringLiteral(": Enter did not press Gravar on the register");
+                d.fechaJanelasAbertas();
+                return;
+            }
+            d.digita(QStringLiteral("\x1b"), 30);
+            if (!d.espera([&] { return FocoEm(c.lista->BtnExportar); })) {
+                falhas << nome + QStringLiteral(": back from the register, Exportar has not the focus (%1); the keys went: %2")
+                                     .arg(QString::fromStdString(NaGui(OndeEstaOTeclado)), NaGui([&] { return registro.texto(); }));
+                return;
+            }
+            levada = NaGui([&] { return c.lista->dataSet()->campo(c.coluna).asString(); });
+            d.digita(QStringLiteral("\n"), 30);
+            if (!d.espera([&] { return !c.lista->isVisible(); }))
+                falhas << nome + QStringLiteral(": Enter on Exportar left the list open (%1)")
+                                     .arg(QString::fromStdString(NaGui(OndeEstaOTeclado)));
+        };
+        std::thread datilografa([&] {
+            roteiro();
+            terminou = true;
+        });
+        const int r = ExecutaModal(*c.lista);
+        while (!terminou)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        datilografa.join();
+        const QString devolvida = c.lista->dataSet()->active() ? c.lista->dataSet()->campo(c.coluna).asString() : QString();
+        if (r != FormLoc::Escolhido || devolvida != c.incluido)
+            falhas << nome + QStringLiteral(": handed back %1 \"%2\" (the row current on Exportar was \"%3\")")
+                                 .arg(r == FormLoc::Escolhido ? QStringLiteral("row") : QStringLiteral("nothing"), devolvida, levada);
+    }
+    std::cout << "[ incluir ] " << std::size(casos) << " lists, " << falhas.size() << " failures" << std::endl;
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The NF-e step's chooser of the transmitter, over the issued document just saved by Enter
+// ("Emitir NF-e ?" answered Yes, no transmitter's folders set yet): a path typed into it, its
+// completion list opening on the first letters of the program's name and the rest typed
+// while it is up, then Enter; the question that confirms the folder answered No, the
+// chooser up again, a name begun and Esc twice; every further chooser closed by Esc and the
+// refusal answered.  Every key is the chooser's or the question's: the document form beneath
+// gets none (its "Gravar" is not pressed again, "Nº do Doc. Fiscal" keeps the next number,
+// Esc does not close it) and its one document stands.
+TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QDir dir(pasta.path());
+    for (const char *nome : {"TarvionMD.exe", "TarvionMD-antigo.exe", "Leiame.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const QString &sql : CadastrosComuns() + documentoEmitido)
+        banco_.conexao().executa(sql);
+    banco_.conexao().executa(QStringLiteral("update CONTROLE set NFE_USE = 'Sim', NFE_IN = null, NFE_OUT = null"));
+    FModule->IBDSControle->close();
+    QList<QPair<QString, QString>> entrada = DocumentoEmitido("2", "PROPRIO", "");
+    for (auto &v : entrada)
+        if (v.first == QLatin1String("(Emitir NF-e"))
+            v.second.clear();
+    const QString inicio = dir.filePath(QStringLiteral("Tar"));
+    QStringList caixas;   // the messages met after "Emitir NF-e ?"
+    abre(QStringLiteral("MenuPAPedidoDFRInc"), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
+        auto *codigo = form.findChild<QLineEdit *>(QStringLiteral("EdCodigo"));
+        ASSERT_TRUE(codigo) << "not the issued document: " << form.metaObject()->className();
+        const Passeio p = EntraPorEnter(form, d, QStringLiteral("BtnGravar"), entrada, 30);
+        std::cout << "[ nfe ] " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+        ASSERT_TRUE(p.pressionado && p.paradas.last().startsWith(QLatin1String("(Emitir NF-e")))
+            << "the walk did not reach the NF-e question";
+        NaGui([&] { registro.limpa(); return true; });
+        ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+        QPointer<QFileDialog> escolhedor;
+        auto esperaEscolhedor = [&] {
+            return d.espera([&] {
+                escolhedor = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                return TemTeclado(escolhedor) && QApplication::focusWidget()
+                       && QApplication::focusWidget()->objectName() == QLatin1String("fileNameEdit");
+            });
+        };
+        auto esperaLista = [&] {
+            return d.espera([] {
+                auto *l = qobject_cast<QAbstractItemView *>(QApplication::activePopupWidget());
+                return l && l->isVisible();
+            });
+        };
+        // The program's name chosen: the rest typed over the completion list, Enter.
+        ASSERT_TRUE(esperaEscolhedor()) << "the chooser did not open with the keyboard in its name: " << NaGui(OndeEstaOTeclado);
+        ASSERT_TRUE(d.digita(inicio, 80));
+        ASSERT_TRUE(esperaLista()) << "the completion list did not open";
+        ASSERT_TRUE(d.digita(QStringLiteral("vionMD.exe\n"), 80));
+        QString pergunta;
+        ASSERT_TRUE(d.espera([&] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            pergunta = TemTeclado(caixa) ? caixa->text() : QString();
+            return !pergunta.isEmpty();
+        })) << "no question after the chooser; the keys went: " << NaGui([&] { return registro.texto(); }).toStdString();
+        caixas << pergunta;
+        EXPECT_TRUE(pergunta.contains(QDir::cleanPath(dir.path())) && pergunta.contains(QStringLiteral("Confirma endereço")))
+            << pergunta.toStdString();
+        // Not that one: the chooser again, a name begun and given up with Esc (the list, then
+        // the chooser).
+        ASSERT_TRUE(d.digita(QStringLiteral("{alt+n}"), 30));
+        ASSERT_TRUE(esperaEscolhedor()) << "the chooser did not open again: " << NaGui(OndeEstaOTeclado);
+        ASSERT_TRUE(d.digita(inicio, 80));
+        ASSERT_TRUE(esperaLista()) << "the completion list did not open";
+        ASSERT_TRUE(d.digita(QStringLiteral("v\x1b\x1b"), 80));
+        // What follows the chooser given up (another chooser, the refusal), until the form
+        // has the keyboard again.
+        for (int i = 0; i < 6; ++i) {
+            QString texto;
+            bool outro = false;
+            ASSERT_TRUE(d.espera([&] {
+                QWidget *m = QApplication::activeModalWidget();
+                auto *caixa = qobject_cast<QMessageBox *>(m);
+                texto = TemTeclado(caixa) ? caixa->text() : QString();
+                outro = m != escolhedor && TemTeclado(qobject_cast<QFileDialog *>(m));
+                return !texto.isEmpty() || outro || (FocoEm(QApplication::focusWidget()) && m == &form);
+            })) << "the keyboard went nowhere: " << NaGui(OndeEstaOTeclado);
+            if (!texto.isEmpty()) {
+                caixas << texto;
+                ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+            } else if (outro) {
+                escolhedor = qobject_cast<QFileDialog *>(NaGui([] { return QApplication::activeModalWidget(); }));
+                ASSERT_TRUE(d.digita(QStringLiteral("\x1b"), 30));
+            } else {
+                break;
+            }
+            d.espera([&] { return QApplication::activeModalWidget() != nullptr; });
+        }
+        ASSERT_TRUE(d.espera([&] { return FocoEm(QApplication::focusWidget()) && QApplication::activeModalWidget() == &form; }))
+            << "the document form is not back with the keyboard: " << NaGui(OndeEstaOTeclado);
+        const QStringList naBase = NaGui([&] { return registro.em(&form); });
+        EXPECT_TRUE(naBase.isEmpty()) << "keys for the chooser reached the document form: " << naBase.join(QLatin1Char(' ')).toStdString()
+                                      << "; all keys: " << NaGui([&] { return registro.texto(); }).toStdString();
+        EXPECT_EQ(NaGui([&] { return codigo->text(); }).toStdString(), "000002");
+    });
+    std::cout << "[ nfe ] messages after Emitir NF-e: " << caixas.join(QStringLiteral(" | ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString()
+              << std::endl;
+    for (const QString &c : caixas)
+        EXPECT_FALSE(c.contains(QStringLiteral("já utilizado"))) << "Gravar was pressed again: " << c.toStdString();
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODIGO from PADF order by CODIGO")).join(QLatin1Char(' ')).toStdString(),
+              "000001");
 }
 
 // The next entry typed on at once, as a typist who knows the form does: Enter on "Gravar",
