@@ -122,16 +122,6 @@ void ServicoValidacao::montaPedido(IXpbBuilder *pedido, const QString &nomeNoSer
     pedido->insertInt(&st, isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
 }
 
-void ServicoFechamentoTotal::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)
-{
-    ThrowStatusWrapper &st = StatusDaThread();
-    pedido->insertTag(&st, isc_action_svc_properties);
-    pedido->insertString(&st, isc_spb_dbname, nomeNoServidor.toUtf8().constData());
-    const unsigned char total = isc_spb_prp_sm_full;
-    pedido->insertBytes(&st, isc_spb_prp_shutdown_mode, &total, 1);
-    pedido->insertInt(&st, isc_spb_prp_attachments_shutdown, 0);
-}
-
 void ServicoReabertura::montaPedido(IXpbBuilder *pedido, const QString &nomeNoServidor)
 {
     ThrowStatusWrapper &st = StatusDaThread();

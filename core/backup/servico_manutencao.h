@@ -87,17 +87,6 @@ protected:
 // Throws db::ErroBanco when the validation could not run.
 QStringList ErrosDeValidacao(ServicoValidacao &validacao);
 
-// Shuts a database to every attachment (the engine's "full" shutdown), refused at once while
-// one is open: no station, and no service either, opens it until it is put back online.
-class ServicoFechamentoTotal : public ServicoBanco
-{
-public:
-    ServicoFechamentoTotal() { Verbose = false; }
-
-protected:
-    void montaPedido(Firebird::IXpbBuilder *pedido, const QString &nomeNoServidor) override;
-};
-
 // Ends a shutdown: the database back online for every attachment.
 class ServicoReabertura : public ServicoBanco
 {

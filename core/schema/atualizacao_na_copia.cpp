@@ -29,6 +29,12 @@
 #include <exception>
 #include <optional>
 
+// Ends an attachment's database in the server at its end, whatever delay the database asks for
+// after its last attachment (not in every edition of the engine's headers).
+#ifndef isc_dpb_nolinger
+#define isc_dpb_nolinger 88
+#endif
+
 namespace vx::schema {
 
 namespace {
@@ -52,8 +58,18 @@ struct Lugar {
     bool local = true;
 
     QString endereco(const QString &noServidor) const { return servidor + noServidor; }
+    QString marca;      // on a server, this run's own in the copy's name (below)
+
     QString arquivo() const { return pasta + nome; }
-    QString copia() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".atualizando"); }
+    // The copy to upgrade, "~NOME.atualizando"; on a server "~NOME.MARCA.atualizando": a name of
+    // this run alone, which the server cannot take for a copy a killed run left it working on.
+    QString copia() const
+    {
+        return pasta + QLatin1Char('~') + nome + (marca.isEmpty() ? QString() : QLatin1Char('.') + marca)
+            + QStringLiteral(".atualizando");
+    }
+    // On a server: the original's second name while the copy takes its first.
+    QString segundoNome() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".anterior"); }
     // The engine's page-by-page copy of the original the copy is made from (a local file).
     QString copiaFisica() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".atualizacao.nbk"); }
     // The name the original keeps on this machine: "NOME-anterior-AAAAMMDD-HHMMSS.EXT".
@@ -64,8 +80,8 @@ struct Lugar {
         const QString extensao = ponto > 0 ? nome.mid(ponto) : QString();
         return pasta + base + QStringLiteral("-anterior-") + quando.toString(QStringLiteral("yyyyMMdd-HHmmss")) + extensao;
     }
-    // On a server, whose files only the engine removes (a database by its name): one name,
-    // "NOME-anterior.EXT", the copy of the last upgrade's original, replaced by the next.
+    // On a server: one name, "NOME-anterior.EXT", the last upgrade's original, replaced by the
+    // next.
     QString anteriorNoServidor() const
     {
         const int ponto = nome.lastIndexOf(QLatin1Char('.'));
@@ -432,7 +448,19 @@ AtualizacaoNaCopia atualizaArquivo(const Lugar &l, const QString &senha, const O
     return r;
 }
 
-// --- A database on a server -----------------------------------------------------------------
+// --- A database on a server of this machine -------------------------------------------------
+
+// A server on this machine, whose files are seen here under the same names.
+bool servidorNestaMaquina(const Lugar &l)
+{
+    QString host = l.servidor;
+    host.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
+    host = host.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), 0, 0).toLower();
+    char nome[256] = {};
+    ::gethostname(nome, sizeof nome - 1);
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
+        || host == QString::fromLocal8Bit(nome).toLower();
+}
 
 // The run's one attachment to the original on a server, made with the engine's shutdown
 // parameters and held to the end of the run: while it lives the database admits no other.
@@ -446,9 +474,10 @@ public:
 
     // Shuts the database to all attachments but one, this ("single": the engine admits no
     // other whatever its user while this one lives), refused when another is still open after
-    // `espera` seconds (the engine refuses new ones meanwhile); or so on a database shut to
-    // every attachment (`noFechado`: refused when it is not).  Throws db::ErroBanco.
-    void anexa(const QString &banco, const QString &senha, bool noFechado, int espera)
+    // `espera` seconds (the engine refuses new ones meanwhile).  Its end closes the database in
+    // the server at once, whatever delay the database asks for after its last attachment: the
+    // name then leads to the file found under it.  Throws db::ErroBanco.
+    void anexa(const QString &banco, const QString &senha, int espera)
     {
         using namespace Firebird;
         ThrowStatusWrapper &st = db::interno::StatusDaThread();
@@ -459,40 +488,11 @@ public:
             dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
             dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
             dpb->insertTag(&st, isc_dpb_utf8_filename);
-            if (noFechado) {
-                dpb->insertInt(&st, isc_dpb_online, isc_dpb_shut_single);
-            } else {
-                dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | isc_dpb_shut_single);
-                dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
-            }
+            dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | isc_dpb_shut_single);
+            dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
+            dpb->insertTag(&st, isc_dpb_nolinger);
             prov = db::interno::Mestre()->getDispatcher();
             m_anexo = prov->attachDatabase(&st, banco.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (const FbException &e) {
-            db::interno::SoltaInterface(prov);
-            if (dpb)
-                dpb->dispose();
-            db::interno::Lanca(e, QStringLiteral("Não foi possível fechar o banco de dados %1.").arg(banco));
-        }
-        db::interno::SoltaInterface(prov);
-        dpb->dispose();
-    }
-
-    // Makes an empty database under the name, in place of whatever file is there.  Throws
-    // db::ErroBanco.
-    void cria(const QString &banco, const QString &senha)
-    {
-        using namespace Firebird;
-        ThrowStatusWrapper &st = db::interno::StatusDaThread();
-        IXpbBuilder *dpb = nullptr;
-        IProvider *prov = nullptr;
-        try {
-            dpb = db::interno::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-            dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
-            dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
-            dpb->insertTag(&st, isc_dpb_utf8_filename);
-            dpb->insertInt(&st, isc_dpb_overwrite, 1);
-            prov = db::interno::Mestre()->getDispatcher();
-            m_anexo = prov->createDatabase(&st, banco.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } catch (const FbException &e) {
             db::interno::SoltaInterface(prov);
             if (dpb)
@@ -519,17 +519,6 @@ public:
         }
     }
 
-    // Removes the database (its file); the attachment ends with it.  Throws db::ErroBanco.
-    void apagaOBanco()
-    {
-        try {
-            m_anexo->dropDatabase(&db::interno::StatusDaThread());   // releases the interface
-            m_anexo = nullptr;
-        } catch (const Firebird::FbException &e) {
-            db::interno::Lanca(e, QStringLiteral("Não foi possível apagar o banco de dados."));
-        }
-    }
-
     void solta() noexcept
     {
         if (!m_anexo)
@@ -546,21 +535,6 @@ private:
     Firebird::IAttachment *m_anexo = nullptr;
 };
 
-// Removes a database of the upgrade's on the server (a copy, the original kept before), when
-// there is one: shut or not.
-void apagaSeHouver(const Lugar &l, const QString &arquivo, const QString &senha)
-{
-    semFalha([&] { reabre(l.endereco(arquivo), senha); });
-    semFalha([&] { db::Conexao::apagaBanco(l.endereco(arquivo), usuario(), senha); });
-}
-
-void fechaTotal(const QString &endereco, const QString &senha)
-{
-    backup::ServicoFechamentoTotal s;
-    prepara(s, endereco, senha);
-    backup::ExecutaServico(s);
-}
-
 // Shuts the original to every attachment but `guarda`, which this run keeps to its end (a
 // station that tries later is refused, whatever its user): the engine refuses new attachments
 // at once and gives the open ones a moment to end (a station that only tried to open it); one
@@ -569,7 +543,7 @@ void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha)
 {
     for (int tentativa = 1;; ++tentativa) {
         try {
-            guarda.anexa(l.banco, senha, false, EsperaEstacoes);
+            guarda.anexa(l.banco, senha, EsperaEstacoes);
             return;
         } catch (const db::ErroBanco &e) {
             if (!e.temCodigo(isc_shutfail) && e.causaConexao() != db::ErroBanco::CausaConexao::ArquivoEmUso)
@@ -604,171 +578,132 @@ void copiaArquivo(const Lugar &l, const QString &de, const QString &para, const 
     }
 }
 
-// The copy, upgraded and checked and shut to everyone, put in the original's place: the
-// original removed by the one attachment it admits (`guarda`; none when it is gone already),
-// the copy's file copied under its name, put back online, the copy removed.  Until it is
-// online a station that tries is refused (the file shut, or missing for a moment).
-void apagaPelaGuarda(Guarda &guarda, const Lugar &l)
+// The copies a killed run left on the server ("~NOME.*.atualizando"): removed by the engine when
+// it opens them, or as files (one cut short is no database).
+void apagaCopiasNoServidor(const Lugar &l, const QString &senha)
 {
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            guarda.apagaOBanco();
-            return;
-        } catch (const db::ErroBanco &e) {
-            // A station that tries to open it holds it for a moment, shut as it is.
-            if (tentativa == 100)
-                throw recusa(l, QStringLiteral("o banco não pôde ser substituído pela cópia atualizada"), e.textoMotor());
-        }
-        QThread::msleep(100);
+    const QDir pasta(l.pasta);
+    for (const QString &nome : pasta.entryList({QLatin1Char('~') + l.nome + QStringLiteral("*.atualizando")}, QDir::Files)) {
+        const QString copia = pasta.filePath(nome);
+        semFalha([&] { reabre(l.endereco(copia), senha); });
+        semFalha([&] { db::Conexao::apagaBanco(l.endereco(copia), usuario(), senha); });
+        QFile::remove(copia);
     }
 }
 
-void poeNoLugar(const Lugar &l, const QString &senha, Guarda *guarda)
+// Puts a database back online when it is shut.
+void reabreSeFechado(const QString &endereco, const QString &senha)
 {
-    if (guarda)
-        apagaPelaGuarda(*guarda, l);
+    bool fechado = true;
     try {
-        copiaArquivo(l, l.copia(), l.arquivo(), senha);
-        reabre(l.banco, senha);
-    } catch (const db::ErroBanco &e) {
-        throw recusa(l,
-                     QStringLiteral("a cópia atualizada e conferida não foi posta no lugar do banco.  Ela está no servidor "
-                                    "em %1; execute o comando de novo para completar a atualização.")
-                         .arg(l.copia()),
-                     e.textoMotor());
+        db::Conexao con;
+        con.conecta(endereco, usuario(), senha);
+        fechado = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0;
+        con.desconecta();
+    } catch (const db::ErroBanco &) {
     }
-    apagaSeHouver(l, l.copia(), senha);
+    if (fechado)
+        reabre(endereco, senha);
 }
 
-AtualizacaoNaCopia atualizaNoServidor(const Lugar &l, const QString &senha, const Original &o,
+// The original kept under "NOME-anterior.EXT" (in place of the one the last upgrade kept), back
+// online: it was shut to all but the run's attachment, now gone.
+void guardaOriginal(const Lugar &l, const QString &senha)
+{
+    if (std::rename(QFile::encodeName(l.segundoNome()).constData(),
+                    QFile::encodeName(l.anteriorNoServidor()).constData())
+        == 0)
+        sincroniza(l.pasta);
+    semFalha([&] { reabre(l.endereco(l.anteriorNoServidor()), senha); });
+}
+
+// The original's second name a run left: one killed after the copy took the database's name
+// leaves the original under it alone, kept as the upgrade keeps it (true); one killed before
+// leaves a second name of the database itself, removed while this run holds it (`soSegundo`).
+bool completaSegundoNome(const Lugar &l, const QString &senha, bool soSegundo)
+{
+    if (!QFileInfo::exists(l.segundoNome()))
+        return false;
+    if (mesmoArquivo(l.segundoNome(), l.arquivo())) {
+        if (soSegundo && QFile::remove(l.segundoNome()))
+            sincroniza(l.pasta);
+        return false;
+    }
+    guardaOriginal(l, senha);
+    return true;
+}
+
+// The copy, upgraded and checked and open, takes the original's name in one step: the original
+// gets a second name first, the copy's file and the folder synced to the disk around it.  While
+// `guarda` holds the original the server keeps that name for it, shut: a station that tries is
+// refused until the run lets it go, and then finds the copy.
+void trocaNoServidor(const Lugar &l)
+{
+    poeDonoEPermissoes(l);
+    if (!sincroniza(l.copia()))
+        throw db::ErroBanco(MensagemFalhaGravacao(l.copia(), errno));
+    QFile::remove(l.segundoNome());
+    if (::link(QFile::encodeName(l.arquivo()).constData(), QFile::encodeName(l.segundoNome()).constData()) != 0
+        || !sincroniza(l.pasta)) {
+        const int erro = errno;
+        QFile::remove(l.segundoNome());
+        throw db::ErroBanco(QStringLiteral("Não foi possível dar ao banco o segundo nome %1: %2.")
+                                .arg(l.segundoNome(), MotivoFalhaGravacao(l.segundoNome(), erro)));
+    }
+    if (std::rename(QFile::encodeName(l.copia()).constData(), QFile::encodeName(l.arquivo()).constData()) != 0) {
+        const int erro = errno;
+        QFile::remove(l.segundoNome());
+        throw db::ErroBanco(QStringLiteral("Não foi possível dar à cópia o nome %1: %2.")
+                                .arg(l.arquivo(), MotivoFalhaGravacao(l.arquivo(), erro)));
+    }
+    sincroniza(l.pasta);
+}
+
+AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Original &o,
                                       const std::function<void(const QString &)> &etapa)
 {
     Guarda guarda;
     fechaAEstacoes(guarda, l, senha);
+    // Held by this run now: what is beside it was left by a killed run.
+    completaSegundoNome(l, senha, true);
+    apagaCopiasNoServidor(l, senha);
+    l.marca = AgoraLocal().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     AtualizacaoNaCopia r;
     r.anterior = l.anteriorNoServidor();
     try {
         naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
             etapa(QStringLiteral("Copiando o banco (cópia página a página pelo banco de dados)..."));
-            apagaSeHouver(l, l.copia(), senha);
-            apagaSeHouver(l, r.anterior, senha);
             // Locked for the copy: the server copies its file as it is now.
             guarda.executa(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
-            copiaArquivo(l, l.arquivo(), r.anterior, senha);
             copiaArquivo(l, l.arquivo(), l.copia(), senha);
             guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP"));
-            // The copies have the original's shutdown: the one kept is opened as the original
-            // was, the other for the upgrade (no station knows its name).
-            reabre(l.endereco(r.anterior), senha);
+            if (!QFileInfo(l.copia()).isFile())
+                throw db::ErroBanco(QStringLiteral("a cópia que o servidor fez, %1, não aparece nesta máquina: o servidor "
+                                                   "não vê as pastas desta máquina com os mesmos nomes.")
+                                        .arg(l.copia()));
+            // The copy has the original's shutdown: opened for the upgrade (no station knows its
+            // name), as it takes the database's place.
             reabre(l.endereco(l.copia()), senha);
         });
         copiaAtualizaEConfere(l, senha, o, etapa, r);
-        // Shut once checked: that is how a later run knows it can complete this one from it.
-        // Marked first as the engine marks a database it copies page by page, which the
-        // server's copy of its file asks for.
-        naEtapa(l, QStringLiteral("o fechamento da cópia atualizada"), [&] {
-            db::Conexao copia;
-            copia.conecta(l.endereco(l.copia()), usuario(), senha);
-            copia.executa(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
-            copia.executa(QStringLiteral("ALTER DATABASE END BACKUP"));
-            copia.desconecta();
-            fechaTotal(l.endereco(l.copia()), senha);
+        naEtapa(l, QStringLiteral("a troca do banco pela cópia"), [&] {
+            etapa(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."));
+            trocaNoServidor(l);
         });
     } catch (...) {
         semFalha([&] { guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
         guarda.solta();
-        apagaSeHouver(l, l.copia(), senha);
-        apagaSeHouver(l, r.anterior, senha);
+        apagaCopiasNoServidor(l, senha);
         semFalha([&] { reabre(l.banco, senha); });
         throw;
     }
-    etapa(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."));
-    poeNoLugar(l, senha, &guarda);
-    return r;
-}
-
-// A copy a killed run upgraded, checked and shut to everyone, while the original is gone or
-// shut to everyone too (the copy's file copied in its place, perhaps not whole: the run was
-// killed while putting the copy in its place): the upgrade is completed from it.  A copy open,
-// or of an earlier version (shut as it was copied), is not ready; an original shut to all but
-// one attachment is intact: the upgrade starts again from it.
-bool copiaPronta(const Lugar &l, const QString &senha)
-{
-    db::Conexao con;
-    try {
-        con.conecta(l.endereco(l.copia()), usuario(), senha);
-        return false;
-    } catch (const db::ErroBanco &e) {
-        if (!e.temCodigo(isc_shutdown))
-            return false;
-    }
-    bool pronta = false;
-    semFalha([&] {
-        reabre(l.endereco(l.copia()), senha);
-        con.conecta(l.endereco(l.copia()), usuario(), senha);
-        pronta = !HaOQueAtualizar(con);
-        con.desconecta();
-        fechaTotal(l.endereco(l.copia()), senha);
-    });
-    return pronta;
-}
-
-std::optional<AtualizacaoNaCopia> completaNoServidor(const Lugar &l, const QString &senha,
-                                                     const std::function<void(const QString &)> &etapa)
-{
-    Guarda guarda;
-    bool ausente = false;
-    try {
-        db::Conexao con;
-        con.conecta(l.banco, usuario(), senha);
-        return std::nullopt;   // open: an upgrade done, or never begun
-    } catch (const db::ErroBanco &e) {
-        // Gone, or an empty file a station left in its place while it was being removed.
-        ausente = e.causaConexao() == db::ErroBanco::CausaConexao::ArquivoInexistente
-            || e.causaConexao() == db::ErroBanco::CausaConexao::NaoEBanco;
-        if (!e.temCodigo(isc_shutdown) && !ausente)
-            return std::nullopt;
-    }
-    if (!copiaPronta(l, senha))
-        return std::nullopt;
-    if (!ausente) {
-        try {
-            guarda.anexa(l.banco, senha, true, 0);
-        } catch (const db::ErroBanco &e) {
-            // Not shut to everyone: it is the original, left shut to all but one attachment by
-            // a run killed before it began putting the copy in place (that one attachment perhaps
-            // a station's that tries to open it); the upgrade starts again from it.
-            if (e.temCodigo(isc_bad_shutdown_mode) || e.temCodigo(isc_shutdown))
-                return std::nullopt;
-            throw recusa(l,
-                         QStringLiteral("a atualização interrompida não pôde ser completada: o banco não abriu para ser "
-                                        "substituído pela cópia atualizada, que está no servidor em %1.")
-                             .arg(l.copia()),
-                         e.textoMotor());
-        }
-    }
-    etapa(QStringLiteral("Completando a atualização interrompida: pondo a cópia atualizada no lugar do banco..."));
-    poeNoLugar(l, senha, ausente ? nullptr : &guarda);
-    AtualizacaoNaCopia r;
-    r.completada = true;
-    r.atualizacao.versaoAntes = r.atualizacao.versaoDepois = VersaoAtual();
-    r.anterior = l.anteriorNoServidor();
+    // The copy has the database's name: the original kept, and the name let go.
+    guarda.solta();
+    guardaOriginal(l, senha);
     return r;
 }
 
 // --- The space the copies need ----------------------------------------------------------------
-
-// A server on this machine, whose files are seen here under the same names.
-bool servidorNestaMaquina(const Lugar &l)
-{
-    QString host = l.servidor;
-    host.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
-    host = host.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), 0, 0).toLower();
-    char nome[256] = {};
-    ::gethostname(nome, sizeof nome - 1);
-    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
-        || host == QString::fromLocal8Bit(nome).toLower();
-}
 
 QString tamanhoLegivel(qint64 bytes)
 {
@@ -778,33 +713,77 @@ QString tamanhoLegivel(qint64 bytes)
     return br.toString(double(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MB");
 }
 
-// Refuses, with nothing changed, when the database's folder cannot hold the upgrade's two
-// copies of the database (the one kept and the one upgraded, which grows a little), what a
-// killed run left there counted as free.  Only where the folder is seen from here: a local
-// file, a server on this machine.
+// Refuses, with nothing changed, when the database's folder cannot hold the upgrade's copies of
+// the database (a local file: the page-by-page copy and the one upgraded, which grows a little;
+// on a server the one upgraded, the original kept under a second name), what a killed run left
+// there counted as free.
 void confereEspaco(const Lugar &l)
 {
-    if ((!l.local && !servidorNestaMaquina(l)) || !QFileInfo(l.arquivo()).isFile())
+    if (!QFileInfo(l.arquivo()).isFile())
         return;
     const qint64 tamanho = QFileInfo(l.arquivo()).size();
     const QStorageInfo disco(l.pasta);
     if (!disco.isValid())
         return;
     qint64 livre = disco.bytesAvailable();
-    for (const QString &resto : {l.copia(), l.copiaFisica(), l.anteriorNoServidor()})
+    QStringList restos{l.copiaFisica()};
+    const QDir pasta(l.pasta);
+    for (const QString &nome : pasta.entryList({QLatin1Char('~') + l.nome + QStringLiteral("*.atualizando")}, QDir::Files))
+        restos << pasta.filePath(nome);
+    for (const QString &resto : restos)
         if (QFileInfo(resto).isFile())
             livre += QFileInfo(resto).size();
-    const qint64 precisa = 2 * tamanho + tamanho / 10 + (qint64(16) << 20);
+    const int copias = l.local ? 2 : 1;
+    const qint64 precisa = copias * tamanho + tamanho / 10 + (qint64(16) << 20);
     if (livre >= precisa)
         return;
     throw recusa(l, QStringLiteral("não há espaço em disco para as cópias do banco.  A atualização precisa de %1 livres "
-                                   "(%2 bytes: duas cópias do banco, de %3, e uma margem) na pasta %4%5, que tem %6 "
-                                   "(%7 bytes).  Libere espaço nessa pasta e execute o comando de novo; nada mudou.")
+                                   "(%2 bytes: %3 do banco, de %4, e uma margem) na pasta %5%6, que tem %7 "
+                                   "(%8 bytes).  Libere espaço nessa pasta e execute o comando de novo; nada mudou.")
                         .arg(tamanhoLegivel(precisa))
                         .arg(precisa)
-                        .arg(tamanhoLegivel(tamanho), l.pasta,
-                             l.local ? QString() : QStringLiteral(" do servidor"), tamanhoLegivel(livre))
+                        .arg(l.local ? QStringLiteral("duas cópias") : QStringLiteral("uma cópia"),
+                             tamanhoLegivel(tamanho), l.pasta, l.local ? QString() : QStringLiteral(" do servidor"),
+                             tamanhoLegivel(livre))
                         .arg(livre));
+}
+
+// A server of another machine: its folder cannot be reached from here to put the copy in the
+// database's place.  Refused before any change, unless there is nothing to upgrade.
+AtualizacaoNaCopia recusaOutraMaquina(const Lugar &l, const QString &senha)
+{
+    db::Conexao con;
+    try {
+        con.conecta(l.banco, usuario(), senha);
+    } catch (const db::ErroBanco &e) {
+        throw recusa(l, motivoAbertura(e), e.textoMotor());
+    }
+    if (!HaOQueAtualizar(con)) {
+        AtualizacaoNaCopia r;
+        r.atualizacao.versaoAntes = r.atualizacao.versaoDepois = VersaoAtual();
+        return r;
+    }
+    con.desconecta();
+    throw recusa(l, QStringLiteral("o servidor é de outra máquina.  A atualização põe a cópia atualizada no lugar do "
+                                   "arquivo do banco, na pasta do servidor, e só a alcança na máquina do servidor: "
+                                   "execute o comando lá, como root, com o banco em localhost (por exemplo, sudo "
+                                   "vorelix-newdb --atualiza localhost:%1 --senha SENHA).  Nada mudou.")
+                        .arg(l.arquivo()));
+}
+
+// A server of this machine: the database's file and folder as the server sees them, and the
+// right to rename in it.
+void confereArquivoNoServidor(const Lugar &l)
+{
+    if (!QFileInfo(l.arquivo()).isFile())
+        throw recusa(l, QStringLiteral("o servidor é desta máquina, mas o arquivo %1 não está nela com esse nome (o "
+                                       "servidor vê outras pastas?).  Nada mudou.")
+                            .arg(l.arquivo()));
+    if (::access(QFile::encodeName(l.pasta).constData(), W_OK | X_OK) != 0)
+        throw recusa(l, QStringLiteral("não há permissão de gravação na pasta %1, onde a cópia atualizada toma o lugar "
+                                       "do banco.  Execute o comando como root (sudo) ou como o usuário do servidor de "
+                                       "banco de dados.  Nada mudou.")
+                            .arg(l.pasta));
 }
 
 } // namespace
@@ -817,16 +796,26 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
         if (etapa)
             etapa(linha);
     };
+    if (!l.local && !servidorNestaMaquina(l))
+        return recusaOutraMaquina(l, senha);
     if (!l.local)
-        if (std::optional<AtualizacaoNaCopia> r = completaNoServidor(l, senha, diz))
-            return *r;
+        confereArquivoNoServidor(l);
+    // A run killed once the copy had the database's name left the original under its second
+    // name: kept as the upgrade keeps it.
+    const bool completada = !l.local && completaSegundoNome(l, senha, false);
     const Original o = leOriginal(l, senha);
     if (!o.haOQueAtualizar) {
         AtualizacaoNaCopia r;
         r.atualizacao.versaoAntes = r.atualizacao.versaoDepois = VersaoAtual();
-        // A copy a killed run left on the server, once its upgrade was in place.
-        if (!l.local)
-            apagaSeHouver(l, l.copia(), senha);
+        if (!l.local) {
+            // Copies a killed run left once the upgrade was in place; the original it kept,
+            // perhaps still shut.
+            apagaCopiasNoServidor(l, senha);
+            if (QFileInfo::exists(l.anteriorNoServidor()))
+                semFalha([&] { reabreSeFechado(l.endereco(l.anteriorNoServidor()), senha); });
+            r.completada = completada;
+            r.anterior = l.anteriorNoServidor();
+        }
         return r;
     }
     if (!o.estacoes.isEmpty())
@@ -837,7 +826,6 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
     confereEspaco(l);
     return l.local ? atualizaArquivo(l, senha, o, diz) : atualizaNoServidor(l, senha, o, diz);
 }
-
 QStringList OutrasEstacoes(db::Conexao &con, int haSegundos)
 {
     QStringList r;

@@ -6,8 +6,11 @@
 //     there is one; on a server only one attached for a few seconds counts).  One with nothing
 //     to upgrade is left as it is; one left shut by an upgrade that was stopped is put back
 //     online (its lock for a page-by-page copy merged back) and taken from the start.  The
-//     free space of its folder is checked (where it is seen from this machine): its two copies
-//     must fit, or nothing changes.
+//     free space of its folder is checked: its copies must fit, or nothing changes.
+//     On a server the copy takes the database's place by a rename of the server's files, so
+//     the command runs on the server's machine ("localhost:/path", where the tool sees the
+//     server's folder under the same names and may write in it); a server of another machine
+//     is refused before any change, the message saying where to run it.
 //  2. It is shut to other attachments with the engine's shutdown mode, in the same step as
 //     the check that no other is open, for the rest of the run: a station that tries to
 //     attach meanwhile is refused by the engine ("fechado às estações para manutenção").
@@ -19,31 +22,33 @@
 //         in as SYSDBA); the engine refuses new attachments at once and gives the open ones a
 //         few seconds to end (a station that only tried to open it).
 //  3. The engine copies it page by page (nbackup) into a new database under a provisional
-//     name ("~NOME.atualizando"): the same records under the same record keys, so the upgrade
-//     finds them in the order it would find them in the original.  On a server the file is
-//     copied by the server while this run holds it locked for the copy, twice: the copy to
-//     upgrade, and the original kept ("NOME-anterior.EXT", a database as the original was,
-//     replacing the one an earlier upgrade kept).
-//  4. The copy is upgraded (without synchronous writes, which it gets back after), then
-//     checked by the engine's validation of every page and record (as "gfix -v -full"): a
-//     copy with any error never takes the original's place.  On a server it is then shut to
-//     everyone: a copy shut and up to date is one ready to take the original's place.
-//  5. The copy takes the original's place, the original kept under a dated name beside it:
-//       - a local file: the original gets the dated name "NOME-anterior-AAAAMMDD-HHMMSS.EXT"
-//         as a second name (a hard link; a database made from the page-by-page copy where the
-//         disk has no second names), then the copy is renamed over the original's name, one
-//         step; the copy and the folder are synced to the disk around it.  The page-by-page
-//         copy ("~NOME.atualizacao.nbk") is removed.
-//       - on a server, whose files the engine's interface can neither rename nor overwrite:
-//         the original is removed by the attachment that holds it, the copy's file copied by
-//         the server under its name (shut, as the copy is: a station that tries meanwhile is
-//         refused), put back online, and the copy removed.
-// A run killed before step 5 leaves the original's data as it was: shut until the next run,
-// which puts it back online and starts again from it, removing what the killed run left.  On
-// a server, a run killed in step 5 leaves the ready copy: the next run completes the upgrade
-// from it.  A failure puts the original back online as it was (its synchronous writes never
-// change) and removes the copies.  Every refusal and failure is told in Portuguese, naming
-// the database and the cause.
+//     name ("~NOME.atualizando"; on a server "~NOME.MARCA.atualizando", a name of the run's
+//     own): the same records under the same record keys, so the upgrade finds them in the
+//     order it would find them in the original.  On a server the file is copied by the server
+//     while this run holds it locked for the copy.
+//  4. The copy is upgraded (without synchronous writes, which it gets back after, as the
+//     original has them), then checked by the engine's validation of every page and record
+//     (as "gfix -v -full"): a copy with any error never takes the original's place.
+//  5. The copy takes the original's place in one rename, the original first given a second
+//     name, the copy and the folder synced to the disk around it:
+//       - a local file: the original's second name is the dated "NOME-anterior-AAAAMMDD-
+//         HHMMSS.EXT" (a hard link; a database made from the page-by-page copy where the disk
+//         has no second names).  The page-by-page copy ("~NOME.atualizacao.nbk") is removed.
+//       - on a server: the copy, online already under its provisional name, is renamed over
+//         the database's name while this run's attachment still holds the original.  The
+//         server finds a database by its name first: until that attachment ends, a station
+//         that tries the name is refused as before; after, it opens the copy.  The original's
+//         second name "~NOME.anterior" then becomes "NOME-anterior.EXT" (replacing the one
+//         the last upgrade kept), put back online.
+//     The database's name never lacks a whole database: it is the original's until the
+//     rename, the upgraded copy's after.
+// A run killed before the rename leaves the original's data as it was: shut until the next
+// run, which puts it back online and starts again from it, removing what the killed run left
+// (its copies, the original's second name).  On a server, a run killed after the rename leaves
+// the original under its second name alone: the next run keeps it as the upgrade keeps it.  A
+// failure puts the original back online as it was (its synchronous writes never change) and
+// removes the copies.  Every refusal and failure is told in Portuguese, naming the database
+// and the cause.
 
 #include "core/schema/atualizacao.h"
 #include "core/schema/configuracao_padrao.h"

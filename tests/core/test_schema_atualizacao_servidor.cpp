@@ -485,10 +485,19 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
                     duracao, int(momentos.size()), completadas, falhas);
 }
 
-// The upgrade on a server killed as each step begins (the tool stopped at the step's line and
-// killed there): the next run, with stations knocking, completes it or starts it again, and
-// leaves the database online, upgraded, whole, with its rows, and one copy of the original.
-class AtualizaMortaNoServidor : public AtualizaNoServidor, public ::testing::WithParamInterface<const char *> {};
+// The upgrade on a server killed at a chosen moment: as a step begins (the tool stopped at the
+// step's line and killed there), or just before a call that renames or links the database's
+// files (the original's second name, the copy's rename over the database's name, the second
+// name's rename to the one kept).  The next run, with stations knocking, completes it or starts
+// it again, and leaves the database online, upgraded, whole, with its rows and one copy of the
+// original, which opens as it was.
+struct Morte {
+    const char *nome;
+    const char *linha;     // the tool's line it is killed at, or
+    const char *chamada;   // the call it is killed before (tests/ferramentas/para_na_chamada.cpp)
+};
+
+class AtualizaMortaNoServidor : public AtualizaNoServidor, public ::testing::WithParamInterface<Morte> {};
 
 TEST_P(AtualizaMortaNoServidor, AProximaCompletaSemRestos)
 {
@@ -496,11 +505,12 @@ TEST_P(AtualizaMortaNoServidor, AProximaCompletaSemRestos)
     teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
     criaAntigo(VersaoAtual() - 1);
     db::Conexao::ligaEscritaForcada(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    const QString nome = QStringLiteral("MORTA%1.FDB").arg(QString::fromLatin1(GetParam()).left(4).toUpper());
+    const QString nome = QStringLiteral("MORTA%1.FDB").arg(QString::fromLatin1(GetParam().nome).toUpper());
     const QString endereco = servidor.endereco(servidor.entregaBanco(caminho, nome));
     const QStringList args{QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()};
     {
-        teste::FerramentaParada morta(args, QString::fromUtf8(GetParam()));
+        teste::FerramentaParada morta(args, QString::fromUtf8(GetParam().linha), QStringLiteral("vorelix-newdb"),
+                                      QString::fromUtf8(GetParam().chamada));
         ASSERT_TRUE(morta.parada()) << morta.saida().toStdString() << morta.erros().toStdString();
     }   // killed
     LinhasComHora r;
@@ -511,18 +521,62 @@ TEST_P(AtualizaMortaNoServidor, AProximaCompletaSemRestos)
         EXPECT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
         confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, estacoes.salvas());
     }
+    db::Conexao anterior;
+    const QString base = nome.left(nome.lastIndexOf(QLatin1Char('.')));
+    anterior.conecta(servidor.endereco(QDir(servidor.pastaDados()).filePath(base + QStringLiteral("-anterior.FDB"))),
+                     servidor.usuario(), servidor.senha());
+    EXPECT_EQ(teste::RetratoEsquema(anterior), esquemaAntes);
+    EXPECT_EQ(anterior.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+    anterior.desconecta();
+    for (const QString &n : QDir(servidor.pastaDados()).entryList({QLatin1Char('*') + base + QLatin1Char('*')}, QDir::Files))
+        QFile::remove(QDir(servidor.pastaDados()).filePath(n));
 }
 
-std::string nomeDaEtapa(const ::testing::TestParamInfo<const char *> &i)
+std::string nomeDaMorte(const ::testing::TestParamInfo<Morte> &i)
 {
-    static const char *const nomes[] = {"Copiando", "Atualizando", "Conferindo", "PondoNoLugar"};
-    return nomes[i.index];
+    return i.param.nome;
 }
 
-INSTANTIATE_TEST_SUITE_P(Etapas, AtualizaMortaNoServidor,
-                         ::testing::Values("Copiando o banco (cópia página a página pelo banco de dados)...",
-                                           "Atualizando a cópia...", "Conferindo a cópia (validação do banco de dados)...",
-                                           "Pondo a cópia atualizada no lugar do banco..."),
-                         nomeDaEtapa);
+INSTANTIATE_TEST_SUITE_P(
+    Momentos, AtualizaMortaNoServidor,
+    ::testing::Values(Morte{"Copiando", "Copiando o banco (cópia página a página pelo banco de dados)...", ""},
+                      Morte{"Atualizando", "Atualizando a cópia...", ""},
+                      Morte{"Conferindo", "Conferindo a cópia (validação do banco de dados)...", ""},
+                      Morte{"AntesDoSegundoNome", "", "link:.FDB"},
+                      Morte{"AntesDaCopiaTomarONome", "", "rename:.atualizando"},
+                      Morte{"AntesDeGuardarOOriginal", "", "rename:.anterior"}),
+    nomeDaMorte);
+
+// A server of another machine (here this one under a name the tool does not take for it): the
+// upgrade cannot rename the server's files from here, so it is refused before any change,
+// the message saying to run it on the server's machine; a database up to date is said so.
+TEST_F(AtualizaNoServidor, ServidorDeOutraMaquinaRecusadoAntesDeMudar)
+{
+    EXIGE_SERVIDOR_TESTE();
+    teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
+    criaAntigo(VersaoAtual() - 1);
+    const QString noServidor = servidor.entregaBanco(caminho, QStringLiteral("OUTRA-MAQUINA.FDB"));
+    const QString endereco = QStringLiteral("127.1/%1:%2").arg(servidor.porta()).arg(noServidor);
+    const Saida s = newdb({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()});
+    EXPECT_EQ(s.status, 1) << s.out.toStdString();
+    EXPECT_TRUE(s.err.startsWith(QStringLiteral("O banco %1 não foi atualizado: o servidor é de outra máquina.").arg(endereco)))
+        << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(QStringLiteral("--atualiza localhost:%1 --senha SENHA).  Nada mudou.").arg(noServidor)))
+        << s.err.toStdString();
+    const QDir dados(servidor.pastaDados());
+    EXPECT_EQ(dados.entryList({QStringLiteral("*OUTRA-MAQUINA*")}, QDir::Files), QStringList{QStringLiteral("OUTRA-MAQUINA.FDB")});
+    con.conecta(servidor.endereco(noServidor), servidor.usuario(), servidor.senha());
+    EXPECT_EQ(teste::RetratoEsquema(con), esquemaAntes);
+    EXPECT_EQ(con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+    con.desconecta();
+    // Up to date (upgraded where it is), the same name only says so.
+    ASSERT_EQ(newdb({QStringLiteral("--atualiza"), servidor.endereco(noServidor), QStringLiteral("--senha"), servidor.senha()})
+                  .status,
+              0);
+    const Saida feito = newdb({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()});
+    EXPECT_EQ(feito.out, QStringLiteral("O banco %1 já está atualizado (esquema versão %2).\n").arg(endereco).arg(VersaoAtual()));
+    for (const QString &n : dados.entryList({QStringLiteral("*OUTRA-MAQUINA*")}, QDir::Files))
+        QFile::remove(dados.filePath(n));
+}
 
 } // namespace atualizacao_servidor
