@@ -12,7 +12,7 @@
 #   MORTES  upgrades killed at random moments with the stations knocking, each followed by
 #           another run with them knocking: counted those the next run completed with the
 #           database as above and those it did not.
-# Each part is a test of tests/core/test_schema_atualizacao.cpp run with VX_ATUALIZACOES /
+# Each part is a test of tests/core/test_schema_atualizacao_servidor.cpp run with VX_ATUALIZACOES /
 # VX_MORTES_SERVIDOR, which print the figures; the machine's load is printed before and after.
 #
 # Usage: bench/mede_atualizacao.sh [RODADAS] [MORTES] [PASTA_DOS_PROGRAMAS]   (default: 50 50 build/bin)
@@ -28,11 +28,11 @@ carga() { echo "carga da máquina ($1): $(cut -d' ' -f1-3 /proc/loadavg) em $(np
 carga "início"
 inicio=$(date +%s)
 VX_ATUALIZACOES="$RODADAS" "$BIN/test_core" --gtest_filter='AtualizaNoServidor.NoServidorComEstacoesBatendoCompletaENenhumaEntra' \
-    | grep -E '^\[atualizacoes\]|FAILED|Failure' || true
+    | grep -E '^\[atualizacoes\]|FALHOU|FAILED|Failure' || true
 echo "rodadas inteiras: $(( $(date +%s) - inicio )) s"
 carga "após as rodadas"
 inicio=$(date +%s)
 VX_MORTES_SERVIDOR="$MORTES" "$BIN/test_core" --gtest_filter='AtualizaNoServidor.NoServidorMortaAQualquerMomentoAProximaCompleta' \
-    | grep -E '^\[mortes\]|FAILED|Failure' || true
+    | grep -E '^\[mortes\]|FALHOU|FAILED|Failure' || true
 echo "mortes: $(( $(date +%s) - inicio )) s"
 carga "fim"

@@ -26,8 +26,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
+#include <vector>
 
 // Ends an attachment's database in the server at its end, whatever delay the database asks for
 // after its last attachment (not in every edition of the engine's headers).
@@ -198,13 +200,14 @@ void abre(db::Conexao &con, const Lugar &l, const QString &senha)
             con.conecta(l.banco, usuario(), senha);
             return;
         } catch (const db::ErroBanco &e) {
-            // On a server, shut by a run that was killed (to all but one attachment, which a
-            // station that tries may be holding for a moment): put back online, as it was
-            // before that run.
+            // On a server, shut by a run that was killed to all but one attachment, which a
+            // station that tries may be holding for a moment: tried again, and after a while
+            // (shut to everyone) put back online, as it was before that run.
             const bool fechado = e.temCodigo(isc_shutdown) && !l.local;
-            if (fechado && tentativa < 50)
-                semFalha([&] { reabre(l.banco, senha); });
-            else if (!e.temCodigo(isc_shutinprog) || tentativa >= 30)
+            if (fechado && tentativa < 100) {
+                if (tentativa > 50)
+                    semFalha([&] { reabre(l.banco, senha); });
+            } else if (!e.temCodigo(isc_shutinprog) || tentativa >= 30)
                 throw recusa(l, motivoAbertura(e), e.textoMotor());
         }
         QThread::msleep(100);
@@ -233,6 +236,7 @@ void restauraFisica(const QString &arquivo, const QString &endereco, const QStri
 struct Original {
     bool haOQueAtualizar = false;
     bool fechado = false;        // left shut by an upgrade that was stopped
+    bool soUma = false;          // shut to all attachments but one (as a run on a server shuts it)
     bool escritaForcada = true;  // its writes synchronous (a company's database always)
     QStringList estacoes;
 };
@@ -248,7 +252,9 @@ Original leOriginal(const Lugar &l, const QString &senha)
     abre(con, l, senha);
     Original o;
     o.haOQueAtualizar = HaOQueAtualizar(con);
-    o.fechado = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0;
+    const int modo = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt();
+    o.fechado = modo != 0;
+    o.soUma = modo == 2;
     o.escritaForcada = con.valor(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt() != 0;
     // Locked for a page-by-page copy by a run that was killed: merged back (its file of
     // changes removed) before anything else.
@@ -477,7 +483,7 @@ public:
     // `espera` seconds (the engine refuses new ones meanwhile).  Its end closes the database in
     // the server at once, whatever delay the database asks for after its last attachment: the
     // name then leads to the file found under it.  Throws db::ErroBanco.
-    void anexa(const QString &banco, const QString &senha, int espera)
+    void anexa(const QString &banco, const QString &senha, int espera, bool jaFechado = false)
     {
         using namespace Firebird;
         ThrowStatusWrapper &st = db::interno::StatusDaThread();
@@ -488,8 +494,10 @@ public:
             dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
             dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
             dpb->insertTag(&st, isc_dpb_utf8_filename);
-            dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | isc_dpb_shut_single);
-            dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
+            if (!jaFechado) {
+                dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | isc_dpb_shut_single);
+                dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
+            }
             dpb->insertTag(&st, isc_dpb_nolinger);
             prov = db::interno::Mestre()->getDispatcher();
             m_anexo = prov->attachDatabase(&st, banco.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
@@ -501,6 +509,47 @@ public:
         }
         db::interno::SoltaInterface(prov);
         dpb->dispose();
+    }
+
+    // The number the engine gives the next transaction: one more for each transaction that
+    // starts, this reading's own included.  Throws db::ErroBanco.
+    qint64 proximaTransacao()
+    {
+        Firebird::ThrowStatusWrapper &st = db::interno::StatusDaThread();
+        Firebird::ITransaction *tr = nullptr;
+        Firebird::IResultSet *rs = nullptr;
+        Firebird::IMessageMetadata *meta = nullptr;
+        try {
+            tr = m_anexo->startTransaction(&st, 0, nullptr);
+            rs = m_anexo->openCursor(&st, tr, 0, "select MON$NEXT_TRANSACTION from MON$DATABASE", 3, nullptr, nullptr,
+                                     nullptr, nullptr, 0);
+            meta = rs->getMetadata(&st);
+            std::vector<unsigned char> linha(meta->getMessageLength(&st));
+            rs->fetchNext(&st, linha.data());
+            qint64 numero = 0;
+            if ((meta->getType(&st, 0) & ~1u) == SQL_LONG) {
+                qint32 n32 = 0;
+                std::memcpy(&n32, linha.data() + meta->getOffset(&st, 0), sizeof n32);
+                numero = n32;
+            } else {
+                std::memcpy(&numero, linha.data() + meta->getOffset(&st, 0), sizeof numero);
+            }
+            meta->release();
+            meta = nullptr;
+            rs->close(&st);   // releases the interface
+            rs = nullptr;
+            tr->commit(&st);
+            return numero;
+        } catch (const Firebird::FbException &e) {
+            if (meta)
+                meta->release();
+            if (rs)
+                rs->release();
+            if (tr)
+                semFalha([&] { tr->rollback(&st); });
+            db::interno::Lanca(e);
+        }
+        return 0;
     }
 
     // One statement in a transaction of its own.  Throws db::ErroBanco.
@@ -539,8 +588,20 @@ private:
 // station that tries later is refused, whatever its user): the engine refuses new attachments
 // at once and gives the open ones a moment to end (a station that only tried to open it); one
 // that stays is named and nothing changes.
-void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha)
+void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha, bool jaFechado)
 {
+    // Left shut to all but one attachment by a killed run: that one taken as soon as a station
+    // that tries to open it lets it go.
+    for (int tentativa = 1; jaFechado; ++tentativa) {
+        try {
+            guarda.anexa(l.banco, senha, 0, true);
+            return;
+        } catch (const db::ErroBanco &e) {
+            if (!e.temCodigo(isc_shutdown) || tentativa == 300)
+                throw recusa(l, motivoAbertura(e), e.textoMotor());
+        }
+        QThread::msleep(20);
+    }
     for (int tentativa = 1;; ++tentativa) {
         try {
             guarda.anexa(l.banco, senha, EsperaEstacoes);
@@ -663,17 +724,19 @@ AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Origi
                                       const std::function<void(const QString &)> &etapa)
 {
     Guarda guarda;
-    fechaAEstacoes(guarda, l, senha);
+    fechaAEstacoes(guarda, l, senha, o.fechado && o.soUma);
     // Held by this run now: what is beside it was left by a killed run.
     completaSegundoNome(l, senha, true);
     apagaCopiasNoServidor(l, senha);
     l.marca = AgoraLocal().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     AtualizacaoNaCopia r;
     r.anterior = l.anteriorNoServidor();
+    qint64 transacoes = 0;
     try {
         naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
             etapa(QStringLiteral("Copiando o banco (cópia página a página pelo banco de dados)..."));
             // Locked for the copy: the server copies its file as it is now.
+            transacoes = guarda.proximaTransacao();
             guarda.executa(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
             copiaArquivo(l, l.arquivo(), l.copia(), senha);
             guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP"));
@@ -688,6 +751,13 @@ AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Origi
         copiaAtualizaEConfere(l, senha, o, etapa, r);
         naEtapa(l, QStringLiteral("a troca do banco pela cópia"), [&] {
             etapa(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."));
+            // Nothing written to the original since its copy: this run's three transactions
+            // (the lock for the copy, its end, this reading) and no other.
+            const qint64 depois = guarda.proximaTransacao();
+            if (depois != transacoes + 3)
+                throw db::ErroBanco(QStringLiteral("o banco recebeu %1 transação(ões) de outra conexão depois de "
+                                                   "copiado; a cópia não as tem e não tomou o seu lugar")
+                                        .arg(depois - transacoes - 3));
             trocaNoServidor(l);
         });
     } catch (...) {
@@ -820,7 +890,10 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
     }
     if (!o.estacoes.isEmpty())
         throw recusaEstacoes(l, o.estacoes);
-    if (o.fechado)
+    // On a server, left shut to all but one attachment by a killed run: this run takes that one
+    // as it is (opened to the stations, the database would have to be shut again while they
+    // knock).
+    if (o.fechado && !(o.soUma && !l.local))
         naEtapa(l, QStringLiteral("a reabertura do banco deixado fechado por uma atualização interrompida"),
                 [&] { reabre(l.banco, senha); });
     confereEspaco(l);

@@ -15,15 +15,18 @@
 #include "core/schema/comando_newdb.h"
 #include "support/banco_antigo.h"
 #include "support/banco_teste.h"
+#include "support/disco_cheio.h"
 #include "support/ferramenta_parada.h"
 #include "support/servidor_teste.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -38,6 +41,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -190,10 +194,15 @@ LinhasComHora ferramentaComHora(const QStringList &args, const std::function<qin
                 r.hora.insert(linha.trimmed(), relogio());
         }
     }
-    p.waitForFinished(1000);
+    // One still running at the limit is a failure, killed (its exit code would read 0).
+    const bool terminou = p.waitForFinished(1000);
+    if (!terminou) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
     r.saida += QString::fromUtf8(p.readAllStandardOutput());
     r.erros = QString::fromUtf8(p.readAllStandardError());
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.status = terminou && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return r;
 }
 
@@ -301,6 +310,17 @@ void confereAtualizadoNoServidor(const QString &endereco, const QString &nome, c
     QStringList esperadas = salvas;
     esperadas.sort();
     EXPECT_EQ(salvasNoBanco, esperadas);
+    if (salvasNoBanco != esperadas) {
+        // Where the missing ones went: the original kept beside it?
+        const QString base = nome.left(nome.lastIndexOf(QLatin1Char('.')));
+        db::Conexao anterior;
+        anterior.conecta(servidor.endereco(QDir(servidor.pastaDados()).filePath(base + QStringLiteral("-anterior.FDB"))),
+                         servidor.usuario(), servidor.senha());
+        QStringList noAnterior;
+        for (const QVariantList &l : anterior.linhas(QStringLiteral("select CODIGO from COR where TIPO = 'SALVA' order by CODIGO")))
+            noAnterior << l.value(0).toString();
+        ADD_FAILURE() << "no original guardado: " << noAnterior.join(QLatin1Char(' ')).toStdString();
+    }
     if (!salvasNoBanco.isEmpty())
         con.executa(QStringLiteral("delete from COR where TIPO = 'SALVA'"));
     EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosEsperados);
@@ -387,6 +407,11 @@ TEST_F(AtualizaNoServidor, NoServidorComEstacoesBatendoCompletaENenhumaEntra)
         const bool antes = HasFailure();
         confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, salvas);
         estadoErrado += !antes && HasFailure();
+        if (std::getenv("VX_ATUALIZACOES")) {
+            std::printf("[rodada %d] status %d, %d recusadas, %d gravações, %s\n", rodada, r.status, recusadas,
+                        int(salvas.size()), HasFailure() ? "FALHOU" : "ok");
+            std::fflush(stdout);
+        }
         for (const QString &n : QDir(servidor.pastaDados()).entryList({QStringLiteral("*BATENDO*")}, QDir::Files))
             QFile::remove(QDir(servidor.pastaDados()).filePath(n));
         if (HasFailure())
@@ -473,6 +498,10 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
         confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, salvas);
         completadas += r.status == 0 && !antes && !HasFailure();
         falhas += r.status != 0;
+        if (mortes > 0) {
+            std::printf("[morte em %d ms] seguinte: status %d, %s\n", momento, r.status, HasFailure() ? "FALHOU" : "ok");
+            std::fflush(stdout);
+        }
         for (const QString &n : QDir(servidor.pastaDados()).entryList({QStringLiteral("*QUALQUER*")}, QDir::Files))
             QFile::remove(QDir(servidor.pastaDados()).filePath(n));
         if (HasFailure())
@@ -577,6 +606,46 @@ TEST_F(AtualizaNoServidor, ServidorDeOutraMaquinaRecusadoAntesDeMudar)
     EXPECT_EQ(feito.out, QStringLiteral("O banco %1 já está atualizado (esquema versão %2).\n").arg(endereco).arg(VersaoAtual()));
     for (const QString &n : dados.entryList({QStringLiteral("*OUTRA-MAQUINA*")}, QDir::Files))
         QFile::remove(dados.filePath(n));
+}
+
+// On a server whose data folder cannot hold the upgraded copy: refused before any change, the
+// message saying how much is needed and where; the database as it was, nothing beside it.
+TEST_F(AtualizaNoServidor, DiscoDoServidorSemEspacoRecusaAntesDeMudar)
+{
+    EXIGE_SERVIDOR_TESTE();
+    teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
+    criaAntigo(VersaoAtual() - 1);
+    const qint64 tamanho = QFileInfo(caminho).size();
+    const QFileInfo dados(servidor.pastaDados());
+    teste::DiscoCheio disco(QDir(servidor.pastaDados()).filePath(QStringLiteral("disco-cheio")),
+                            int((tamanho + (qint64(8) << 20)) / 1024));
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
+    const QString banco = QDir(disco.pasta()).filePath(QStringLiteral("VORELIX.FDB"));
+    ASSERT_TRUE(QFile::copy(caminho, banco));
+    for (const QString &f : {disco.pasta(), banco})
+        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), dados.ownerId(), dados.groupId()), 0);
+    QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                     | QFileDevice::WriteGroup);
+    disco.enche(qint64(4) << 20);   // room for a few pages, not for a copy
+    const QString endereco = servidor.endereco(banco);
+    const Saida s = newdb({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()});
+    EXPECT_EQ(s.status, 1) << s.out.toStdString();
+    const QRegularExpression recusa(
+        QStringLiteral("^O banco %1 não foi atualizado: não há espaço em disco para as cópias do banco\\.  A atualização "
+                       "precisa de [0-9,]+ MB livres \\(([0-9]+) bytes: uma cópia do banco, de [0-9,]+ MB, e uma margem\\) "
+                       "na pasta %2/ do servidor, que tem [0-9,]+ MB \\(([0-9]+) bytes\\)\\..*nada mudou\\.")
+            .arg(QRegularExpression::escape(endereco), QRegularExpression::escape(disco.pasta())),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = recusa.match(s.err);
+    ASSERT_TRUE(m.hasMatch()) << s.err.toStdString();
+    EXPECT_GE(m.captured(1).toLongLong(), tamanho);
+    EXPECT_LT(m.captured(2).toLongLong(), m.captured(1).toLongLong());
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("VORELIX.FDB")});
+    con.conecta(endereco, servidor.usuario(), servidor.senha());
+    EXPECT_EQ(teste::RetratoEsquema(con), esquemaAntes);
+    EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosAntes);
+    EXPECT_EQ(con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+    con.desconecta();
 }
 
 } // namespace atualizacao_servidor
