@@ -195,7 +195,7 @@ LinhasComHora ferramentaComHora(const QStringList &args, const std::function<qin
         }
     }
     // One still running at the limit is a failure, killed (its exit code would read 0).
-    const bool terminou = p.waitForFinished(1000);
+    const bool terminou = p.state() == QProcess::NotRunning || p.waitForFinished(1000);
     if (!terminou) {
         p.kill();
         p.waitForFinished(10000);
