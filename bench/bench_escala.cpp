@@ -314,6 +314,22 @@ std::vector<std::pair<QString, QVariantList>> pisoLinhaProducao(const QString &c
 
 // The follow-up by client, summed: the period's items with what the report sums (their
 // quantities and values) and their order's code and client (code and name).
+// The order report's rows: the year's orders (with or without a size grid) in the report's
+// order, then their confirmations.
+std::vector<std::pair<QString, QVariantList>> pisoRelPedidos(bool grade)
+{
+    const vendas::SelecaoRelPed s = vendas::SelecaoRelPedidos(vendas::FaixaRelPed::Numero, QString(), QString(), DiaInicioAno,
+                                                               DiaFimAno, vendas::StatusRelPed::Todos, grade);
+    return {{QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, a.CodVend, a.Vend, "
+                            "a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote from PAPed a where a.Flag <> 3")
+                 + s.condicao + QLatin1Char(' ') + s.ordem,
+             s.params},
+            {QStringLiteral("select c.CodPed, c.QtExp, c.VrExp, c.VrLiq from PAPed a join PAPedC c on (c.CodPed = a.Codigo) "
+                            "where a.Flag <> 3 and c.Flag <> 3")
+                 + s.condicao,
+             s.params}};
+}
+
 std::vector<std::pair<QString, QVariantList>> pisoAcompCliente()
 {
     QString qt;
@@ -601,29 +617,23 @@ std::vector<Acao> acoes()
                                   {DiaInicioAno, DiaFimAno}});
                      return r;
                  }});
-    r.push_back({"relped", "relatório de pedidos de um ano (por número)", {},
-                 [](int) {
-                     TFRelPAPed f;
-                     f.show();
-                     digita(f, "MEdInicial", InicioAno);
-                     digita(f, "MEdFinal", FimAno);
-                     w<QRadioButton>(f, "RBtnStatus0")->click();
-                     FechaPrevias p;
-                     clicaMedindo(f, "BtnRel");
-                 },
-                 {}, [] {
-                     const vendas::SelecaoRelPed s = vendas::SelecaoRelPedidos(vendas::FaixaRelPed::Numero, QString(), QString(),
-                                                                                DiaInicioAno, DiaFimAno, vendas::StatusRelPed::Todos, false);
-                     return std::vector<std::pair<QString, QVariantList>>{
-                         {QStringLiteral("select a.Codigo, a.DtPedido, a.Pgto, a.Tipo, a.CodCliente, a.Cliente, a.CodVend, a.Vend, "
-                                         "a.VrBruto, a.Desc1, a.Desc2, a.VrLiq, a.Lote from PAPed a where a.Flag <> 3")
-                              + s.condicao + QLatin1Char(' ') + s.ordem,
-                          s.params},
-                         {QStringLiteral("select c.CodPed, c.QtExp, c.VrExp, c.VrLiq from PAPed a join PAPedC c on (c.CodPed = a.Codigo) "
-                                         "where a.Flag <> 3 and c.Flag <> 3")
-                              + s.condicao,
-                          s.params}};
-                 }});
+    // The order report's two forms: as the menu opens it for orders without a size grid, and
+    // for those with one (a maker whose every order is on a grid asks for this one).
+    for (const bool grade : {false, true})
+        r.push_back({grade ? "relped_grade" : "relped",
+                     grade ? "relatório de pedidos em grade de um ano (por número)" : "relatório de pedidos de um ano (por número)",
+                     {},
+                     [grade](int) {
+                         TFRelPAPed f;
+                         f.ComGrade = grade;
+                         f.show();
+                         digita(f, "MEdInicial", InicioAno);
+                         digita(f, "MEdFinal", FimAno);
+                         w<QRadioButton>(f, "RBtnStatus0")->click();
+                         FechaPrevias p;
+                         clicaMedindo(f, "BtnRel");
+                     },
+                     {}, [grade] { return pisoRelPedidos(grade); }});
     r.push_back({"relrec", "relatório de contas a receber de um ano (analítico)", {},
                  [](int) {
                      TFRelRec f;
@@ -650,15 +660,19 @@ std::vector<Acao> acoes()
                  [] {
                      // The columns the analytic report prints (its days late and rest are
                      // worked out from DtVenc, Baixa, Valor and VrConta), through the due-date
-                     // index in the report's order; then the payments on account of those
-                     // receivables, found by the payments' key, in the same order.
+                     // index in the report's order; then the payments on account, each read
+                     // once (every live payment, as stored), the receivable each points at
+                     // found by its key and kept when due in the range, sorted into the same
+                     // order.  Joined from the receivables, the engine read every receivable
+                     // of the range a second time to probe the payments' index for each.
                      return std::vector<std::pair<QString, QVariantList>>{
                          {QStringLiteral("select Codigo, Tipo, DtDoc, Vend, CodCliente, Cliente, DtVenc, Valor, Multa, VrMulta, "
                                          "DtPgto, VrJrPgto, VrPgto, VrConta, Baixa, VrDesc, VrLiq, Descont, JrMes, VrJuro "
                                          "from Rec where Flag <> 3 and DtVenc between ? and ? order by DtVenc, Codigo"),
                           {DiaInicioAno, DiaFimAno}},
-                         {QStringLiteral("select p.CodDoc, p.Data, p.Valor, p.FormaPgto from Rec r join RecPC p on (p.CodDoc = r.Codigo) "
-                                         "where r.Flag <> 3 and p.Flag <> 3 and r.DtVenc between ? and ? "
+                         {QStringLiteral("select p.CodDoc, p.Data, p.Valor, p.FormaPgto from RecPC p "
+                                         "left join Rec r on (r.Codigo = p.CodDoc and r.Flag <> 3) "
+                                         "where p.Flag <> 3 and r.DtVenc + 0 between ? and ? "
                                          "order by r.DtVenc, r.Codigo"),
                           {DiaInicioAno, DiaFimAno}}};
                  }});

@@ -308,6 +308,7 @@ private:
         std::printf("tempo %s %lld %.2f %s\n", nome, static_cast<long long>(inicio), ms, r);
         std::printf("acao %s %.2f %s %s\n", nome, ms, r, qPrintable(detalhe.left(200).replace(QLatin1Char('\n'), QLatin1Char(' '))
                                                                       .replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        ++m_acoes;
         // The user reads the outcome and starts the next action: a pause of about the mean
         // given, never the same twice, so the stations do not keep in step.
         if (m_opcoes.pausaMs > 0)
@@ -318,6 +319,9 @@ private:
     int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(m_sorte); }
 
 public:
+    // The actions timed so far.
+    int acoes() const { return m_acoes; }
+
     // A user's pause: between half and one and a half of the mean.
     int pausa() { return entre(m_opcoes.pausaMs / 2, m_opcoes.pausaMs * 3 / 2); }
 
@@ -569,6 +573,7 @@ private:
     int m_antigo = PrimeiroAntigo;
     std::unique_ptr<TFPAPedLoc> m_lista;
     Opcoes m_opcoes;
+    int m_acoes = 0;
     Sonda *m_sonda;
     QTemporaryDir m_local;   // the NF-e request written here first, and the pending note
     std::unique_ptr<nfe::TQUELTANFe> m_troca;
@@ -622,6 +627,11 @@ int estacao(int argc, char **argv)
     while ((voltas > 0 && feitas < voltas) || (voltas <= 0 && double(t.elapsed()) < segundos * 1000.0)) {
         e.volta();
         ++feitas;
+        // The first round prepares the statements of the mix on this attachment and reads
+        // cold pages: its end (processor time, actions, the monotonic clock) lets the parent
+        // give the processor per action of the rounds after it.
+        if (feitas == 1)
+            std::printf("aquecida %.1f %d %lld\n", CpuMs() - cpu0, e.acoes(), static_cast<long long>(bancada::AgoraMs()));
         std::fflush(stdout);
     }
     std::printf("cpu %.1f\n", CpuMs() - cpu0);
@@ -722,6 +732,11 @@ struct Rodada {
     std::map<std::string, std::pair<int, Sonda::Valores>> detalhes;
     std::array<qint64, 5> banco{};   // the whole database's counters over the run (ContadoresBanco)   // --detalha: action -> count, sums
     int acoes = 0;
+    // After each station's first round (its statements prepared, its pages read once): the
+    // stations' processor time and actions; and the server's processor time from the moment
+    // the last station ended its first round, with the actions started after it.
+    double cpuEstacoesAquecidas = 0, cpuServidorAquecido = 0;
+    int acoesAquecidas = 0, acoesAposAquecer = 0;
 };
 
 // Where the server's time goes while the stations run (--monitora): every 200 ms the
@@ -831,6 +846,34 @@ Rodada roda(const char *programa, const QString &endereco, int n, bool compartil
         r.banco[size_t(i)] = depois.v[size_t(i)] - antes.v[size_t(i)] - (i == ContadoresBanco::Transacoes ? 1 : 0);
     r.segundos = l.segundos;
     r.cpuServidor = l.cpuServidor;
+    qint64 aquecidas = 0;   // when the last station ended its first round
+    std::vector<qint64> inicios;
+    for (size_t e = 0; e < l.linhas.size(); ++e) {
+        double cpuFim = -1, cpuAquecida = -1;
+        int acoesAquecida = 0, acoesEstacao = 0;
+        for (const QByteArray &linha : l.linhas[e]) {
+            const QList<QByteArray> c = linha.trimmed().split(' ');
+            if (c.value(0) == "aquecida") {
+                cpuAquecida = c.value(1).toDouble();
+                acoesAquecida = c.value(2).toInt();
+                aquecidas = std::max(aquecidas, c.value(3).toLongLong());
+            } else if (c.value(0) == "cpu") {
+                cpuFim = c.value(1).toDouble();
+            } else if (c.value(0) == "acao") {
+                ++acoesEstacao;
+            } else if (c.value(0) == "tempo") {
+                inicios.push_back(c.value(2).toLongLong());
+            }
+        }
+        if (cpuAquecida >= 0 && cpuFim >= 0) {
+            r.cpuEstacoesAquecidas += cpuFim - cpuAquecida;
+            r.acoesAquecidas += acoesEstacao - acoesAquecida;
+        }
+    }
+    if (aquecidas > 0) {
+        r.cpuServidorAquecido = r.cpuServidor - l.cpuServidorEm(aquecidas);
+        r.acoesAposAquecer = int(std::count_if(inicios.begin(), inicios.end(), [&](qint64 t) { return t >= aquecidas; }));
+    }
     for (size_t e = 0; e < l.linhas.size(); ++e) {
         std::set<std::string> vistas;   // the actions this station did once already
         for (const QByteArray &linha : l.linhas[e]) {
@@ -1215,6 +1258,12 @@ int pai(int argc, char **argv)
                                 "writes, %.1f page reads, %.0f page fetches, %.1f page marks\n\n",
                                 r.cpuServidor / a, r.cpuEstacoes / a, r.banco[0] / a, r.banco[4] / a, r.banco[2] / a,
                                 r.banco[1] / a, r.banco[3] / a);
+                    if (r.acoesAquecidas > 0 && r.acoesAposAquecer > 0)
+                        std::printf("per action after each station's first round: CPU stations %.1f ms (%d actions); server "
+                                    "%.1f ms (%d actions started after the last first round ended); sum %.1f ms\n\n",
+                                    r.cpuEstacoesAquecidas / r.acoesAquecidas, r.acoesAquecidas,
+                                    r.cpuServidorAquecido / r.acoesAposAquecer, r.acoesAposAquecer,
+                                    r.cpuEstacoesAquecidas / r.acoesAquecidas + r.cpuServidorAquecido / r.acoesAposAquecer);
                 }
                 std::printf("| action | done | median | p95 | max | conflict | lock wait | number taken | other |\n"
                             "|---|---|---|---|---|---|---|---|---|\n");

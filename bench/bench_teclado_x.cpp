@@ -546,6 +546,122 @@ Cenario CenarioGrade(TFPAPedInc &pedido)
     });
 }
 
+// Enter in the empty client code of the order, a client's name in the list, Enter through
+// it, and the order's observation.
+Cenario CenarioCliente(TFPAPedInc &pedido)
+{
+    return FazCenario(QStringLiteral("cliente"), pedido, [&pedido](int i) {
+        static const char *nomes[] = {"MARIA", "ANA", "PAULO", "CENTRAL", "LOJA", "JOSE"};
+        const QString nome = QString::fromLatin1(nomes[i % 6]);
+        const QString obs = QStringLiteral("OBS%1").arg(i);
+        Tentativa t;
+        t.prepara = [&pedido] {
+            pedido.LimpaPedido(false);
+            CabecalhoPedido(pedido, false);
+            Campo(&pedido, "EdCodCliente")->clear();
+            Campo(&pedido, "EdCliente")->clear();
+            return Campo(&pedido, "EdCodCliente");
+        };
+        t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n") + obs;
+        t.confere = [&pedido, nome, obs](int &perdidas, bool &errada) {
+            const QString busca = FClLoc->EdLoc->text();
+            const QString escolhido = Campo(&pedido, "EdCliente")->text();
+            const QString obsLida = Campo(&pedido, "EdObs")->text();
+            perdidas = Diferenca(nome, busca) + Diferenca(obs, obsLida);
+            errada = !escolhido.startsWith(nome);
+            Anota(QStringLiteral("%1 -> busca \"%2\", cliente \"%3\", obs \"%4\"").arg(nome, busca, escolhido, obsLida));
+        };
+        return t;
+    });
+}
+
+// Enter in the empty product code of the order, a product's name in the list, Enter through
+// it and the unit, and the unit price.
+Cenario CenarioProduto(TFPAPedInc &pedido)
+{
+    return FazCenario(QStringLiteral("produto"), pedido, [&pedido](int i) {
+        static const char *nomes[] = {"TENIS", "SAPATO", "SANDALIA", "BOTA", "CHINELO"};
+        const QString nome = QString::fromLatin1(nomes[i % 5]);
+        const QString preco = QString::number(11 + i % 80);
+        Tentativa t;
+        t.prepara = [&pedido] {
+            pedido.LimpaPedido(false);
+            CabecalhoPedido(pedido, true);
+            pedido.LimpaItem();
+            return Campo(&pedido, "EdCodProd");
+        };
+        t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n\n") + preco;
+        t.confere = [&pedido, nome, preco](int &perdidas, bool &errada) {
+            const QString busca = FPAProdLoc->EdLoc->text();
+            const QString escolhido = Campo(&pedido, "EdProd")->text();
+            const QString precoLido = Campo(&pedido, "REdVrUnit")->text();
+            perdidas = Diferenca(nome, busca) + Diferenca(preco, precoLido);
+            errada = !escolhido.startsWith(nome);
+            Anota(QStringLiteral("%1 -> busca \"%2\", produto \"%3\", preço \"%4\"").arg(nome, busca, escolhido, precoLido));
+        };
+        return t;
+    });
+}
+
+// The bank register made ready for the next bank.
+std::function<QWidget *()> PreparaBanco(TFBancoInc &bancoInc)
+{
+    return [&bancoInc] {
+        bancoInc.LimpaCampos();
+        return Campo(&bancoInc, "EdCodigo");
+    };
+}
+
+// Enter in the empty code of the bank register, a bank's name in the list, Enter through it,
+// and a new name for the bank.
+Cenario CenarioBanco(TFBancoInc &bancoInc)
+{
+    return FazCenario(QStringLiteral("banco"), bancoInc, [&bancoInc](int i) {
+        static const char *nomes[] = {"BANCO", "CAIXA", "BRADESCO", "ITAU", "SANTANDER", "SICOOB"};
+        const QString nome = QString::fromLatin1(nomes[i % 6]);
+        const QString novo = QStringLiteral("NOVO NOME %1").arg(i);
+        Tentativa t;
+        t.prepara = PreparaBanco(bancoInc);
+        t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n") + novo;
+        t.confere = [&bancoInc, nome, novo](int &perdidas, bool &errada) {
+            const QString busca = FBancoLoc->EdLoc->text();
+            const QString escolhido = FModuleDoc->IBDSBanco->active() ? FModuleDoc->IBDSBanco->campo(QStringLiteral("BANCO")).asString() : QString();
+            QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
+            // Typed after the name loaded (when the field did not select it).
+            if (!escolhido.isEmpty() && nomeLido.startsWith(escolhido))
+                nomeLido = nomeLido.mid(escolhido.size());
+            perdidas = Diferenca(nome, busca) + Diferenca(novo, nomeLido);
+            errada = !escolhido.startsWith(nome);
+            Anota(QStringLiteral("%1 -> busca \"%2\", banco \"%3\", nome \"%4\"").arg(nome, busca, escolhido, nomeLido));
+        };
+        return t;
+    });
+}
+
+// A code not registered in the bank register, the question answered with Alt+S once it is
+// up, and the new bank's name: typed at once after the code (aposResposta false, "pergunta")
+// or at once after the answer ("resposta").
+Cenario CenarioPergunta(TFBancoInc &bancoInc, const QString &nomeCenario, bool aposResposta)
+{
+    return FazCenario(nomeCenario, bancoInc, [&bancoInc, aposResposta](int i) {
+        const QString nome = (aposResposta ? QStringLiteral("BANCO DA PRACA %1") : QStringLiteral("BANCO DO POVO %1")).arg(i);
+        const QString codigo = QStringLiteral("%1%2\n").arg(aposResposta ? 8 : 9).arg(i % 100, 2, 10, QLatin1Char('0'));
+        Tentativa t;
+        t.prepara = PreparaBanco(bancoInc);
+        t.teclas = aposResposta ? codigo : codigo + nome;
+        t.respondeSim = true;
+        if (aposResposta)
+            t.aposResposta = nome;
+        t.confere = [&bancoInc, nome](int &perdidas, bool &errada) {
+            const QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
+            perdidas = Diferenca(nome, nomeLido);
+            errada = false;
+            Anota(QStringLiteral("\"%1\" -> nome \"%2\"").arg(nome, nomeLido));
+        };
+        return t;
+    });
+}
+
 // The database location's chooser: Alt+P ("Procurar...") and, typed on at once, a file's name
 // in the folder it opens on (the completion list opens on "arq"), Enter.
 Cenario CenarioProcurar(TFConfigBD &config, const QString &pasta)
@@ -661,152 +777,13 @@ int main(int argc, char **argv)
     std::vector<Cenario> cenarios;
     cenarios.push_back(CenarioCidade(QStringLiteral("cidade"), cliente));
     cenarios.push_back(CenarioCidade(QStringLiteral("fornecedor"), fornecedor));
-    auto cabecalhoPedido = [&pedido] {
-        Campo(&pedido, "EdCodVend")->setText(QStringLiteral("1"));
-        Campo(&pedido, "EdVend")->setText(QStringLiteral("VERA VENDEDORA"));
-        auto *p = Campo<QComboBox>(&pedido, "DBLkupCBoxFPgto");
-        p->setCurrentIndex(p->findData(9));
-        auto *t = Campo<QComboBox>(&pedido, "DBLkupCBoxPAPedTipo");
-        t->setCurrentIndex(std::max(0, t->count() - 1));
-    };
-    {
-        Cenario c;
-        c.nome = QStringLiteral("cliente");
-        c.form = &pedido;
-        c.tentativa = [&pedido, cabecalhoPedido](int i) {
-            static const char *nomes[][2] = {{"MARIA", "MARIA DAS DORES"}, {"ANA", "ANA MARIA"},     {"PAULO", "PAULO ROBERTO"},
-                                             {"CENTRAL", "CENTRAL CALCADOS"}, {"LOJA", "LOJA CENTRAL"}, {"JOSE", "JOSE MARIA"}};
-            const QString nome = QString::fromLatin1(nomes[i % 6][0]);
-            const QString obs = QStringLiteral("OBS%1").arg(i);
-            Tentativa t;
-            t.prepara = [&pedido, cabecalhoPedido] {
-                pedido.LimpaPedido(false);
-                cabecalhoPedido();
-                Campo(&pedido, "EdCodCliente")->clear();
-                Campo(&pedido, "EdCliente")->clear();
-                return Campo(&pedido, "EdCodCliente");
-            };
-            t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n") + obs;
-            t.confere = [&pedido, nome, obs](int &perdidas, bool &errada) {
-                const QString busca = FClLoc->EdLoc->text();
-                const QString escolhido = Campo(&pedido, "EdCliente")->text();
-                const QString obsLida = Campo(&pedido, "EdObs")->text();
-                perdidas = Diferenca(nome, busca) + Diferenca(obs, obsLida);
-                errada = !escolhido.startsWith(nome);
-                Anota(QStringLiteral("%1 -> busca \"%2\", cliente \"%3\", obs \"%4\"").arg(nome, busca, escolhido, obsLida));
-            };
-            return t;
-        };
-        cenarios.push_back(c);
-    }
-    {
-        Cenario c;
-        c.nome = QStringLiteral("produto");
-        c.form = &pedido;
-        c.tentativa = [&pedido, cabecalhoPedido](int i) {
-            static const char *nomes[] = {"TENIS", "SAPATO", "SANDALIA", "BOTA", "CHINELO"};
-            const QString nome = QString::fromLatin1(nomes[i % 5]);
-            const QString preco = QString::number(11 + i % 80);
-            Tentativa t;
-            t.prepara = [&pedido, cabecalhoPedido] {
-                pedido.LimpaPedido(false);
-                cabecalhoPedido();
-                Campo(&pedido, "EdCodCliente")->setText(QStringLiteral("1"));
-                Campo(&pedido, "EdCliente")->setText(QStringLiteral("MARIA DAS DORES"));
-                pedido.LimpaItem();
-                return Campo(&pedido, "EdCodProd");
-            };
-            t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n\n") + preco;
-            t.confere = [&pedido, nome, preco](int &perdidas, bool &errada) {
-                const QString busca = FPAProdLoc->EdLoc->text();
-                const QString escolhido = Campo(&pedido, "EdProd")->text();
-                const QString precoLido = Campo(&pedido, "REdVrUnit")->text();
-                perdidas = Diferenca(nome, busca) + Diferenca(preco, precoLido);
-                errada = !escolhido.startsWith(nome);
-                Anota(QStringLiteral("%1 -> busca \"%2\", produto \"%3\", preço \"%4\"").arg(nome, busca, escolhido, precoLido));
-            };
-            return t;
-        };
-        cenarios.push_back(c);
-    }
+    cenarios.push_back(CenarioCliente(pedido));
+    cenarios.push_back(CenarioProduto(pedido));
     cenarios.push_back(CenarioVendedor(pedido));
     cenarios.push_back(CenarioGrade(pedidoGrade));
-    {
-        Cenario c;
-        c.nome = QStringLiteral("banco");
-        c.form = &bancoInc;
-        c.tentativa = [&bancoInc](int i) {
-            static const char *nomes[] = {"BANCO", "CAIXA", "BRADESCO", "ITAU", "SANTANDER", "SICOOB"};
-            const QString nome = QString::fromLatin1(nomes[i % 6]);
-            const QString novo = QStringLiteral("NOVO NOME %1").arg(i);
-            Tentativa t;
-            t.prepara = [&bancoInc] {
-                bancoInc.LimpaCampos();
-                return Campo(&bancoInc, "EdCodigo");
-            };
-            t.teclas = QStringLiteral("\n") + nome + QStringLiteral("\n\n\n") + novo;
-            t.confere = [&bancoInc, nome, novo](int &perdidas, bool &errada) {
-                const QString busca = FBancoLoc->EdLoc->text();
-                const QString escolhido = FModuleDoc->IBDSBanco->active() ? FModuleDoc->IBDSBanco->campo(QStringLiteral("BANCO")).asString() : QString();
-                QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
-                // Typed after the name loaded (when the field did not select it).
-                if (!escolhido.isEmpty() && nomeLido.startsWith(escolhido))
-                    nomeLido = nomeLido.mid(escolhido.size());
-                perdidas = Diferenca(nome, busca) + Diferenca(novo, nomeLido);
-                errada = !escolhido.startsWith(nome);
-                Anota(QStringLiteral("%1 -> busca \"%2\", banco \"%3\", nome \"%4\"").arg(nome, busca, escolhido, nomeLido));
-            };
-            return t;
-        };
-        cenarios.push_back(c);
-    }
-    {
-        Cenario c;
-        c.nome = QStringLiteral("pergunta");
-        c.form = &bancoInc;
-        c.tentativa = [&bancoInc](int i) {
-            const QString nome = QStringLiteral("BANCO DO POVO %1").arg(i);
-            Tentativa t;
-            t.prepara = [&bancoInc] {
-                bancoInc.LimpaCampos();
-                return Campo(&bancoInc, "EdCodigo");
-            };
-            t.teclas = QStringLiteral("9%1\n").arg(i % 100, 2, 10, QLatin1Char('0')) + nome;
-            t.respondeSim = true;
-            t.confere = [&bancoInc, nome](int &perdidas, bool &errada) {
-                const QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
-                perdidas = Diferenca(nome, nomeLido);
-                errada = false;
-                Anota(QStringLiteral("\"%1\" -> nome \"%2\"").arg(nome, nomeLido));
-            };
-            return t;
-        };
-        cenarios.push_back(c);
-    }
-    {
-        Cenario c;
-        c.nome = QStringLiteral("resposta");
-        c.form = &bancoInc;
-        c.tentativa = [&bancoInc](int i) {
-            const QString nome = QStringLiteral("BANCO DA PRACA %1").arg(i);
-            Tentativa t;
-            t.prepara = [&bancoInc] {
-                bancoInc.LimpaCampos();
-                return Campo(&bancoInc, "EdCodigo");
-            };
-            t.teclas = QStringLiteral("8%1\n").arg(i % 100, 2, 10, QLatin1Char('0'));
-            t.respondeSim = true;
-            t.aposResposta = nome;
-            t.confere = [&bancoInc, nome](int &perdidas, bool &errada) {
-                const QString nomeLido = Campo(&bancoInc, "EdBanco")->text();
-                perdidas = Diferenca(nome, nomeLido);
-                errada = false;
-                Anota(QStringLiteral("\"%1\" -> nome \"%2\"").arg(nome, nomeLido));
-            };
-            return t;
-        };
-        cenarios.push_back(c);
-    }
+    cenarios.push_back(CenarioBanco(bancoInc));
+    cenarios.push_back(CenarioPergunta(bancoInc, QStringLiteral("pergunta"), false));
+    cenarios.push_back(CenarioPergunta(bancoInc, QStringLiteral("resposta"), true));
     cenarios.push_back(CenarioProcurar(configBD, pastaArquivos.path()));
     cenarios.push_back(CenarioTransmissor(documento, pastaArquivos.path()));
     if (!escolhidos.isEmpty())

@@ -13,11 +13,14 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +42,14 @@ inline double CpuMs()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+// Now on the machine's monotonic clock, in ms (the stations' action lines give their starts so).
+inline qint64 AgoraMs()
+{
+    QElapsedTimer t;
+    t.start();
+    return t.msecsSinceReference();
 }
 
 // The processor time of another process (the server), in ms.
@@ -100,6 +111,21 @@ struct Largada {
     double segundos = 0, cpuServidor = 0;
     std::vector<QList<QByteArray>> linhas;
     std::vector<int> saidas;
+    // The server's processor time (ms) sampled every 20 ms from the start, each beside the
+    // machine's monotonic clock (ms, as QElapsedTimer::msecsSinceReference gives it).
+    std::vector<std::pair<qint64, double>> cpuServidorNoTempo;
+
+    // The server's processor time at the monotonic moment ms (the last sample before it).
+    double cpuServidorEm(qint64 ms) const
+    {
+        double r = 0;
+        for (const auto &[t, cpu] : cpuServidorNoTempo) {
+            if (t > ms)
+                break;
+            r = cpu;
+        }
+        return r;
+    }
 };
 
 inline Largada LargaEstacoes(const char *programa, int n, const std::function<QStringList(int)> &argumentos,
@@ -125,12 +151,21 @@ inline Largada LargaEstacoes(const char *programa, int n, const std::function<QS
     const double s0 = CpuMsDe(pidServidor);
     QElapsedTimer t;
     t.start();
+    std::atomic<bool> fim{false};
+    std::thread amostras([&] {
+        while (!fim) {
+            r.cpuServidorNoTempo.push_back({AgoraMs(), CpuMsDe(pidServidor) - s0});
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     for (auto &p : ps) {
         p->write("vai\n");
         p->waitForBytesWritten();
     }
     for (auto &p : ps)
         p->waitForFinished(-1);
+    fim = true;
+    amostras.join();
     r.segundos = double(t.nsecsElapsed()) / 1e9;
     r.cpuServidor = CpuMsDe(pidServidor) - s0;
     for (auto &p : ps) {

@@ -19,13 +19,18 @@
 //                    (made with its indexes on the empty tables, never recomputed); by
 //                    default they are recomputed after the fill
 //   --empresa        all three: every order without a lot, K years, statistics as left
+//   --grade P        the share of the orders on size grids, in tens of percent (default 30;
+//                    100: a maker whose every order is on a grid)
+//   --sem-baixa      no receivable paid, wholly or on account (default: 70% paid, 5% with a
+//                    payment on account), as a company that settles its receivables elsewhere
 //
 // Rows go in through one prepared insert per table and a commit every 50,000 rows, with
 // synchronous writes off while loading; the finished file has them on again, as the
 // program's databases have.  The file is made under a temporary name and renamed when
 // complete.
 //
-//     bench_gera_escala [--sem-lote P] [--anos N] [--sem-estatisticas] [--empresa] K DESTINO.fdb
+//     bench_gera_escala [--sem-lote P] [--anos N] [--sem-estatisticas] [--empresa] [--grade P]
+//                       [--sem-baixa] K DESTINO.fdb
 //     bench_gera_escala --indices BANCO.fdb     the catalogue's indexes it lacks, made now
 
 #include "core/db/conexao.h"
@@ -72,6 +77,8 @@ struct Forma
     int semLotePct = 10;
     int anos = 1;
     bool estatisticas = true;
+    int gradePct = 30;
+    bool semBaixa = false;
 };
 Forma forma;
 
@@ -312,7 +319,7 @@ struct Gerador
         for (int i = 0; i < nPed; ++i) {
             const int codigo = i + 1;
             const bool semLoteAinda = i >= nPed - semLote;
-            umPedido(codigo, i, entre(1, 9), codigo % 10 < 3, i < confirmados,
+            umPedido(codigo, i, entre(1, 9), codigo % 10 < forma.gradePct / 10, i < confirmados,
                      semLoteAinda ? QVariant() : QVariant(1 + i / 500));
         }
         // The total-confirmation bench's orders: 200 items, on the last day, without a lot
@@ -335,8 +342,8 @@ struct Gerador
             const QDate venc = dia.addDays(30 * entre(1, 3));
             const qint64 valor = 10000 + entre(0, 500000);
             const int sorteio = i % 20;
-            const bool baixa = sorteio < 14;
-            const bool parcial = sorteio == 19;
+            const bool baixa = sorteio < 14 && !forma.semBaixa;
+            const bool parcial = sorteio == 19 && !forma.semBaixa;
             const QString cod = QStringLiteral("%1/%2").arg(i + 1).arg(entre(1, 3));
             rec.linha({cod, QStringLiteral("%1-CT").arg(i % (n / 2) + 1), QStringLiteral("BOLETO"), dia, vend,
                        QStringLiteral("VENDEDOR ") + nomePessoa(vend), QStringLiteral("Sim"), cli, nomePessoa(cli), venc,
@@ -587,11 +594,16 @@ int main(int argc, char **argv)
             forma.estatisticas = false;
         else if (std::strcmp(argv[a], "--empresa") == 0)
             empresa = true;
+        else if (std::strcmp(argv[a], "--grade") == 0 && a + 1 < argc)
+            forma.gradePct = std::atoi(argv[++a]);
+        else if (std::strcmp(argv[a], "--sem-baixa") == 0)
+            forma.semBaixa = true;
         else
             break;
     }
     if (argc - a != 2) {
-        std::fprintf(stderr, "uso: bench_gera_escala [--sem-lote P] [--anos N] [--sem-estatisticas] [--empresa] K DESTINO.fdb\n"
+        std::fprintf(stderr, "uso: bench_gera_escala [--sem-lote P] [--anos N] [--sem-estatisticas] [--empresa] [--grade P]\n"
+                             "                         [--sem-baixa] K DESTINO.fdb\n"
                              "     bench_gera_escala --indices BANCO.fdb\n");
         return 2;
     }
@@ -602,12 +614,15 @@ int main(int argc, char **argv)
         forma.estatisticas = false;
     }
     const QString destino = QFileInfo(QString::fromLocal8Bit(argv[a + 1])).absoluteFilePath();
-    if (k < 1 || QFile::exists(destino) || forma.semLotePct < 0 || forma.semLotePct > 100 || forma.anos < 1) {
-        std::fprintf(stderr, "K deve ser 1 ou mais, a parte sem lote de 0 a 100, os anos 1 ou mais, e o destino não pode existir.\n");
+    if (k < 1 || QFile::exists(destino) || forma.semLotePct < 0 || forma.semLotePct > 100 || forma.anos < 1 ||
+        forma.gradePct < 0 || forma.gradePct > 100 || forma.gradePct % 10 != 0) {
+        std::fprintf(stderr, "K deve ser 1 ou mais, a parte sem lote de 0 a 100, os anos 1 ou mais, a parte em grade de 0 a 100 "
+                             "em dezenas, e o destino não pode existir.\n");
         return 2;
     }
-    std::fprintf(stderr, "K=%d, %d%% dos pedidos sem lote, %d ano(s) até 2023, estatísticas %s\n", k, forma.semLotePct,
-                 forma.anos, forma.estatisticas ? "recalculadas" : "como o banco as deixa");
+    std::fprintf(stderr, "K=%d, %d%% dos pedidos sem lote, %d%% em grade, %d ano(s) até 2023, estatísticas %s, %s\n", k,
+                 forma.semLotePct, forma.gradePct, forma.anos, forma.estatisticas ? "recalculadas" : "como o banco as deixa",
+                 forma.semBaixa ? "nenhum recebível pago" : "recebíveis pagos como de costume");
     const QString temporario = destino + QStringLiteral(".gerando");
     QFile::remove(temporario);
     const auto t0 = std::chrono::steady_clock::now();

@@ -46,6 +46,9 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     BtnProx = ui->BtnProx;
     BtnGravar = ui->BtnGravar;
     BtnAbandonar = ui->BtnAbandonar;
+    // The document's fields take what their columns hold: an amount its column's largest
+    // value as the user writes it, a text no more than the column keeps.
+    defineTabelas({QStringLiteral("PADF")});
     configuraCampos();
     defineBotaoAbandonar(BtnAbandonar);
     const int dec = df::Decimais();

@@ -218,6 +218,9 @@ void TFPAPedInc::defineRegrasDeSaida()
     defineTabelas({QStringLiteral("PAPED"), QStringLiteral("PAPEDITEM")});
     defineColuna(REdComissItem, QStringLiteral("PAPEDITEM.COMISS"));
     defineColuna(EdObsItem, QStringLiteral("PAPEDITEM.OBS"));
+    // The unit price is the item's gross price: it takes that column's largest value as the
+    // user writes it (thousands grouped), not a length of its own.
+    defineColuna(REdVrUnit, QStringLiteral("PAPEDITEM.VRBRUTO"));
     regraSaida(EdCodPedido, cabecalho([this] { return EdCodPedidoExit(); }));
     regraSaida(MEdDtPedido, cabecalho([this] { return MEdDtPedidoExit(); }));
     regraSaida(EdCodVend, cabecalho([this] { return EdCodVendExit(); }));

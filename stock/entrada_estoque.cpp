@@ -126,6 +126,7 @@ void EntradaEstoque::inicia()
 void EntradaEstoque::LimpaCampos()
 {
     MovimentoEstoque::LimpaCampos();
+    novoProduto_.clear();
     if (auto *lp = w<QCheckBox>("ChBoxLPIndiv")) {
         lp->setChecked(false);
         ChBoxLPIndivClick();
@@ -164,8 +165,10 @@ bool EntradaEstoque::EdCodProdExit()
     } else {
         abreProduto(ds, t);
         if (ds->isEmpty()) {
-            if (MsgSimNao(QStringLiteral("Deseja incluir novo Produto?")))
+            if (MsgSimNao(QStringLiteral("Deseja incluir novo Produto?"))) {
+                novoProduto_ = t;
                 return true;   // a new product: the code stays as typed
+            }
             if (!escolheNaLista())
                 return false;
             escolhido = true;
@@ -226,6 +229,9 @@ void EntradaEstoque::PnlDadosEnter()
     db::DataSet *ds = estoque();
     abreItemDigitado(ds);
     if (ds->isEmpty()) {
+        // A product answered as new when its code was left is not asked about again.
+        if (!novoProduto_.isEmpty() && novoProduto_.compare(EdCodProd->text().trimmed(), Qt::CaseInsensitive) == 0)
+            return;
         if (MsgSimNao(QStringLiteral("Deseja incluir novo Produto?")))
             return;   // a new item: the panel keeps what it shows
         if (!escolheNaLista()) {

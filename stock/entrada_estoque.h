@@ -44,6 +44,10 @@ private:
     estoque::Entrada entrada() const;
 
     QWidget *PnlDados = nullptr;
+    // The product code the user has just answered "Deseja incluir novo Produto?" with Yes
+    // for: a code with no stock row at all has none of the colour and type named after it
+    // either, so entering the data panel does not ask it again.
+    QString novoProduto_;
 };
 
 class TFPAEntInc : public EntradaEstoque {

@@ -178,10 +178,18 @@ struct DataSet::Privado
     int lote = 0;
     // Read forward only (abreSoAdiante): the rows held are let go when the next are read.
     bool soAdiante = false;
+    // The reader of the rest (setLeitorDoResto), the select text it serves, the rows asked at
+    // once that make it worth its sort; its select, and whether the cursor is that select's.
+    LeitorDoResto leitorResto;
+    QString textoDoLeitor;
+    int minimoResto = 0;
+    Comando resto;
+    bool lendoResto = false;
 
     void soltaTudo()
     {
         select.solta();
+        resto.solta();
         insere.solta();
         altera.solta();
         exclui.solta();
@@ -254,6 +262,7 @@ void DataSet::transacaoEncerrada()
 
 void DataSet::soltaCursor()
 {
+    d->lendoResto = false;
     if (!d->cursor)
         return;
     // The cursor dies with its transaction; releasing the interface is all that is left.
@@ -456,7 +465,6 @@ void DataSet::carrega(int lote)
 {
     soltaCursor();
     esqueceEdicao();
-    IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
     Comando &c = d->select;
     c.prepara(d->conexao, tr);
@@ -492,19 +500,7 @@ void DataSet::carrega(int lote)
         return;
     }
 
-    // Parameters: set value, else the master's field, else null.
-    for (int i = 0; i < c.pos.nomes.size(); ++i) {
-        const QString &n = c.pos.nomes[i];
-        QVariant v;
-        auto it = d->parametros.constFind(n);
-        if (it != d->parametros.constEnd()) {
-            v = it.value();
-        } else if (d->master && d->master->active()) {
-            if (Campo *mc = d->master->procuraCampo(n))
-                v = mc->valor();
-        }
-        c.p->entrada.define(i, v, anexo, tr);
-    }
+    ligaSelect(c, {});
 
     // The result into memory: all of it, or the first rows with the cursor left open.
     m_linhas.clear();
@@ -526,9 +522,31 @@ void DataSet::carrega(int lote)
     }
 }
 
+void DataSet::ligaSelect(Comando &c, const QVariantMap &outros)
+{
+    IAttachment *anexo = d->conexao->anexo();
+    ITransaction *tr = d->transacao->handle();
+    // Parameters: a value given here, else the one set, else the master's field, else null.
+    for (int i = 0; i < c.pos.nomes.size(); ++i) {
+        const QString &n = c.pos.nomes[i];
+        QVariant v;
+        auto dado = outros.constFind(n);
+        auto it = d->parametros.constFind(n);
+        if (dado != outros.constEnd()) {
+            v = dado.value();
+        } else if (it != d->parametros.constEnd()) {
+            v = it.value();
+        } else if (d->master && d->master->active()) {
+            if (Campo *mc = d->master->procuraCampo(n))
+                v = mc->valor();
+        }
+        c.p->entrada.define(i, v, anexo, tr);
+    }
+}
+
 int DataSet::le(int quantos)
 {
-    Comando &c = d->select;
+    Comando &c = d->lendoResto ? d->resto : d->select;
     IAttachment *anexo = d->conexao->anexo();
     ITransaction *tr = d->transacao->handle();
     const int nCols = c.p->saida.contagem();
@@ -608,6 +626,8 @@ void DataSet::buscaLinhasAte(int total)
     const int antes = int(m_linhas.size());
     if (total >= 0 && antes >= total)
         return;
+    if (d->leitorResto && !d->lendoResto && (total < 0 || total - antes >= d->minimoResto))
+        passaAoResto();
     // Whole pages, as buscaMais reads them; every row left when total < 0 (le(0)).
     const int lote = std::max(1, d->lote);
     const int lidas = le(total < 0 ? 0 : (total - antes + lote - 1) / lote * lote);
@@ -616,6 +636,82 @@ void DataSet::buscaLinhasAte(int total)
     if (m_eof && m_atual == antes - 1)
         m_eof = false;
     emit linhasAcrescidas(antes, antes + lidas - 1);
+}
+
+void DataSet::setLeitorDoResto(LeitorDoResto leitor, int minimo)
+{
+    d->leitorResto = std::move(leitor);
+    d->textoDoLeitor = d->leitorResto ? d->select.texto : QString();
+    d->minimoResto = std::max(1, minimo);
+}
+
+bool DataSet::lendoResto() const
+{
+    return d->lendoResto;
+}
+
+namespace {
+
+// Whether two selects give their columns alike (kind, scale, room, character set), so that
+// rows of one are packed as rows of the other.
+bool mesmasColunas(const Mensagem &a, const Mensagem &b)
+{
+    if (a.contagem() != b.contagem())
+        return false;
+    for (int i = 0; i < a.contagem(); ++i) {
+        const Coluna &x = a.coluna(i);
+        const Coluna &y = b.coluna(i);
+        if (x.tipo != y.tipo || x.subtipo != y.subtipo || x.escala != y.escala || x.tamanho != y.tamanho
+            || x.charset != y.charset)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void DataSet::passaAoResto()
+{
+    if (d->textoDoLeitor != d->select.texto || m_linhas.empty() || m_estado != Estado::Navegacao || !d->select.p)
+        return;
+    // The rows from here on are read through the reader's select; whatever keeps it from
+    // running leaves them to the cursor, which reads the same rows.
+    SelectDoResto r;
+    try {
+        r = d->leitorResto(*this);
+    } catch (const ErroBanco &) {
+        return;
+    }
+    if (r.sql.trimmed().isEmpty())
+        return;
+    QVariantMap valores;
+    for (auto it = r.parametros.cbegin(); it != r.parametros.cend(); ++it)
+        valores.insert(it.key().toUpper(), it.value());
+    ITransaction *tr = d->transacao->handle();
+    Comando &c = d->resto;
+    IResultSet *novo = nullptr;
+    try {
+        c.define(r.sql);
+        c.prepara(d->conexao, tr);
+        if (!c.p->consulta() || !mesmasColunas(c.p->saida, d->select.p->saida))
+            return;
+        ligaSelect(c, valores);
+        AntesDoComando();
+        c.p->avisaExecucao();
+        novo = c.p->stmt->openCursor(&StatusDaThread(), tr, c.p->entrada.metadados(), c.p->entrada.buffer(),
+                                     c.p->saida.metadados(), 0);
+    } catch (const ErroBanco &) {
+        return;
+    } catch (const FbException &) {
+        return;
+    }
+    try {
+        d->cursor->close(&StatusDaThread());
+    } catch (const FbException &) {
+        d->cursor->release();
+    }
+    d->cursor = novo;
+    d->lendoResto = true;
 }
 
 void DataSet::reconsulta()

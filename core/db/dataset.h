@@ -25,6 +25,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace vx::db {
@@ -111,6 +112,26 @@ public:
     // the same row number when it still exists.
     void reconsulta();
 
+    // --- reading far ---
+    // A select read gradually in the order of an index costs a page for a page of rows, but
+    // each of its rows is a page of the table looked up: read far that way (to the end, a far
+    // row), a table that outgrows the engine's cache costs a page read per row.  The reader of
+    // the rest gives, for the rows held, a select that reads exactly the rows after the last
+    // one held, in the same order and with the same columns, reading the table in its stored
+    // order and sorting once; when every row left is asked for, or `minimo` rows or more at
+    // once, the dataset reads on through it in place of its cursor.  Its parameters are the
+    // select's, with the values it gives over them.  A reader that gives no text (it cannot
+    // tell where the rows held end), or a select that cannot run, leaves the cursor as it
+    // is.  The reader serves while the select keeps the text it had when it was set.
+    struct SelectDoResto {
+        QString sql;
+        QVariantMap parametros;
+    };
+    using LeitorDoResto = std::function<SelectDoResto(DataSet &)>;
+    void setLeitorDoResto(LeitorDoResto leitor, int minimo);
+    // True while the rows are read through the reader's select.
+    bool lendoResto() const;
+
     // Rows that the last insert, modify or delete statement touched (-1 before any).
     int linhasAfetadas() const;
     // The last write found the row changed by a concurrent transaction (nothing written).
@@ -145,6 +166,8 @@ private:
     void abre(int lote);
     void carrega(int lote);
     int le(int quantos);
+    void ligaSelect(Comando &c, const QVariantMap &outros);
+    void passaAoResto();
     void soltaCursor();
     void mestreMudou();
     int slotDeDados(const QString &n) const;

@@ -173,6 +173,97 @@ QStringList FormLoc::sqlBuscaCom(const QString &colunas) const
     return sql;
 }
 
+namespace {
+
+// A column of a list's order and the way it goes.
+struct ParteOrdem {
+    QString coluna;
+    bool desc;
+};
+
+// The condition of the rows after a row whose columns of the order hold `valores` (its
+// place in the table the parameter POSICAO_LOC, the values the parameters ORDEM_LOC_1 ...),
+// from the part i on: in the order the table's index gives, nulls first going up and last
+// going down, rows of the same values by their place in the table.
+QString Depois(const QList<ParteOrdem> &partes, const QVariantList &valores, int i, const QString &posicao)
+{
+    if (i == partes.size())
+        return posicao + QStringLiteral(" > :POSICAO_LOC");
+    const QString &c = partes.at(i).coluna;
+    const QString v = QStringLiteral(":ORDEM_LOC_%1").arg(i + 1);
+    const bool nulo = valores.at(i).isNull();
+    const QString igual = nulo ? c + QStringLiteral(" is null") : c + QStringLiteral(" = ") + v;
+    QString alem;
+    if (!partes.at(i).desc)
+        alem = nulo ? c + QStringLiteral(" is not null") : c + QStringLiteral(" > ") + v;
+    else if (!nulo)
+        alem = QStringLiteral("(%1 < %2 or %1 is null)").arg(c, v);
+    const QString mesmo = QStringLiteral("(%1 and %2)").arg(igual, Depois(partes, valores, i + 1, posicao));
+    return alem.isEmpty() ? mesmo : QStringLiteral("(%1 or %2)").arg(alem, mesmo);
+}
+
+} // namespace
+
+void FormLoc::preparaLeituraDoResto(const QString &colunas)
+{
+    const schema::Tabela *t = schema::TabelaDoCatalogo(consulta_.tabela);
+    if (!t || t->chave.isEmpty() || schema::OrdemIndexada(consulta_.tabela, consulta_.ordem) == consulta_.ordem) {
+        // Not read through an index: the select sorts already, its cursor reads on as well.
+        dataSet_->setLeitorDoResto(nullptr, 0);
+        return;
+    }
+    // The rest is sorted by the order's columns, as the index orders its expression (nulls
+    // first going up, last going down), then by the rows' places in the table, as the index
+    // gives rows of the same values.
+    const QString posicao = schema::ExpressaoPosicaoDaLinha();
+    QList<ParteOrdem> partes;
+    QStringList porColunas;
+    for (const QString &parte : schema::OrdemNormalizada(consulta_.ordem).split(QLatin1Char(','))) {
+        const bool desc = parte.endsWith(QLatin1String(" DESC"));
+        partes.append({parte.section(QLatin1Char(' '), 0, 0), desc});
+        porColunas << partes.last().coluna + (desc ? QStringLiteral(" desc nulls last") : QStringLiteral(" nulls first"));
+    }
+    const QString ordem = porColunas.join(QStringLiteral(", ")) + QStringLiteral(", ") + posicao;
+    QStringList inicio = sqlBuscaCom(colunas);
+    inicio.removeLast();   // its order
+    // The last row held is looked up by its key for its place in the table.
+    QStringList condicoes = consulta_.condicoes + condicoesExtras();
+    for (const QString &k : t->chave)
+        condicoes << k + QStringLiteral(" = ?");
+    const QString procura = QStringLiteral("select %1 from %2 where %3")
+                                .arg(posicao, consulta_.tabela, condicoes.join(QStringLiteral(" and ")));
+    const QStringList chave = t->chave;
+    dataSet_->setLeitorDoResto(
+        [=](db::DataSet &ds) -> db::DataSet::SelectDoResto {
+            const int ultima = ds.linhasLidas() - 1;
+            QVariantList valoresChave, valores;
+            for (const QString &k : chave) {
+                const int i = ds.indiceCampo(k);
+                if (i < 0)
+                    return {};
+                valoresChave << ds.valorEm(ultima, i);
+            }
+            for (const ParteOrdem &p : partes) {
+                const int i = ds.indiceCampo(p.coluna);
+                if (i < 0)
+                    return {};
+                valores << ds.valorEm(ultima, i);
+            }
+            const std::vector<QVariantList> achadas = ds.conexao()->linhas(procura, valoresChave);
+            if (achadas.size() != 1 || achadas[0].isEmpty() || achadas[0].at(0).isNull())
+                return {};
+            db::DataSet::SelectDoResto r;
+            r.sql = (inicio + QStringList{QStringLiteral("and ") + Depois(partes, valores, 0, posicao), QStringLiteral("order by ") + ordem})
+                        .join(QLatin1Char('\n'));
+            r.parametros.insert(QStringLiteral("POSICAO_LOC"), achadas[0].at(0));
+            for (int i = 0; i < valores.size(); ++i)
+                if (!valores.at(i).isNull())
+                    r.parametros.insert(QStringLiteral("ORDEM_LOC_%1").arg(i + 1), valores.at(i));
+            return r;
+        },
+        LinhasParaOrdenar);
+}
+
 void FormLoc::showEvent(QShowEvent *e)
 {
     FormBase::showEvent(e);
@@ -379,6 +470,11 @@ void FormLoc::executaBusca(const QStringList &sql)
             preparaBusca(colunasBusca());
         }
         dataSet_->abreGradual(LinhasPorLeitura);
+        // Read far, a search of the list's own select reads on by a sort of the table.
+        if (comum && dataSet_->textoSql() == sqlBusca().join(QLatin1Char('\n')))
+            preparaLeituraDoResto(colunasBusca());
+        else
+            dataSet_->setLeitorDoResto(nullptr, 0);
         if (estreita)
             sqlEstreito_ = dataSet_->textoSql();
         // An empty search lists every row and stands on the first.  A text chooses the row

@@ -113,6 +113,10 @@ public:
     // Rows of a search among which the row whose name begins with the search text is
     // looked for (reading on beyond the first ones when needed).
     static constexpr int LinhasParaEscolha = 10 * LinhasPorLeitura;
+    // Rows asked for at once (a drag of the grid's scroll bar) from which a search read in
+    // the order of its table's index reads on with one sort of the table instead (see
+    // DataSet::setLeitorDoResto); reaching the end always does.
+    static constexpr int LinhasParaOrdenar = 50 * LinhasPorLeitura;
 
     ~FormLoc() override;
 
@@ -192,6 +196,10 @@ private:
     void ajustaExportar();
     bool releEscolhida();
     QStringList sqlBuscaCom(const QString &colunas) const;
+    // After a common search read in the order of its table's index: the dataset reads far
+    // (to the end, a far row) by a select of the rows after the last one held, the table
+    // read in its stored order and sorted once (the same order, ties as the index gives them).
+    void preparaLeituraDoResto(const QString &colunas);
     // After a search: the first row whose name begins with texto becomes current (and
     // chosen); false when there is none.
     bool posicionaNoComeco(const QString &texto);

@@ -1073,6 +1073,18 @@ QString ExpressaoOrdem(const Tabela &t, const QString &ordem)
     return partes.join(QStringLiteral(" || "));
 }
 
+QString ExpressaoPosicaoDaLinha()
+{
+    // The DB_KEY's eight bytes: the table's number in two, then the record number's upper
+    // byte beside a spare one that stays zero, then its lower four bytes, least significant
+    // first.
+    return QStringLiteral("(ascii_val(substring(rdb$db_key from 5 for 1)) + 256 * ascii_val(substring(rdb$db_key from 6 for 1))"
+                          " + 65536 * ascii_val(substring(rdb$db_key from 7 for 1))"
+                          " + 16777216 * ascii_val(substring(rdb$db_key from 8 for 1))"
+                          " + 4294967296 * (ascii_val(substring(rdb$db_key from 3 for 1))"
+                          " + ascii_val(substring(rdb$db_key from 4 for 1))))");
+}
+
 QString ExpressaoNumero(const QString &tabela)
 {
     const Tabela *t = schema::TabelaDoCatalogo(tabela);

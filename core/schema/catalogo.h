@@ -190,6 +190,12 @@ QString OrdemIndexada(const QString &tabela, const QString &ordem);
 QString OrdemNormalizada(const QString &ordem);
 // The expression of a declared order (as Tabela::ordens holds it).
 QString ExpressaoOrdem(const Tabela &t, const QString &ordem);
+// A row's place in its table, as a number, for a select on one table: the record number the
+// engine keeps in the row's DB_KEY.  Rows with the same key of an index come through that
+// index in this order, and a table read whole comes in it too: the columns of a declared
+// order (nulls first going up, last going down) followed by this one sort the rows as the
+// order's index gives them, ties and all.
+QString ExpressaoPosicaoDaLinha();
 
 // The expression of a table's number index (numero): the number padded with zeros to the
 // column's length where the row counts, null where it does not.  A select that orders by it

@@ -1036,7 +1036,10 @@ bool FormBase::antesDoBotao(QAbstractButton *botao, bool porClique)
     // ran then, and a refusal sent the focus back.
     const QPointer<QWidget> recusa = recusaPara_;
     recusaPara_ = nullptr;
-    const bool tomaFoco = (botao->focusPolicy() & Qt::ClickFocus) && botao->isVisible();
+    // An accelerator focuses any button that takes the focus (a tool button: by Tab only), as
+    // its press then does, so the field is completed once; a click one that takes it by click.
+    const Qt::FocusPolicy p = botao->focusPolicy();
+    const bool tomaFoco = (porClique ? (p & Qt::ClickFocus) != 0 : p != Qt::NoFocus) && botao->isVisible();
     if (porClique && tomaFoco)
         return recusa != botao;
     QWidget *foco = focusWidget();

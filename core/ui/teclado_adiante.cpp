@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -156,14 +157,20 @@ int ExecutaComTeclado(QDialog &dialogo)
     if (QGuiApplication::platformName() != QLatin1String("xcb") || dialogo.isVisible())
         return dialogo.exec();
     const bool eraModal = dialogo.testAttribute(Qt::WA_ShowModal);
+    QPointer<QDialog> vivo(&dialogo);
     dialogo.setAttribute(Qt::WA_ShowModal, true);
+    dialogo.setResult(0);
     dialogo.show();
     QElapsedTimer espera;
     espera.start();
-    while (dialogo.isVisible() && QGuiApplication::focusWindow() != dialogo.windowHandle() && espera.elapsed() < 250)
+    while (vivo && dialogo.isVisible() && QGuiApplication::focusWindow() != dialogo.windowHandle() && espera.elapsed() < 250)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    QPointer<QDialog> vivo(&dialogo);
-    const int resultado = dialogo.exec();
+    if (!vivo)
+        return QDialog::Rejected;
+    // Answered already: the keys typed ahead of it, handed to it meanwhile (TeclasAdiante),
+    // closed it (a list's row chosen by the Enter typed after its name).  That answer
+    // stands; exec() would show it again and wait for another, the row chosen lost.
+    const int resultado = dialogo.isVisible() ? dialogo.exec() : dialogo.result();
     if (vivo)
         dialogo.setAttribute(Qt::WA_ShowModal, eraModal);
     return resultado;
@@ -236,15 +243,45 @@ protected:
     }
 
 private:
+    // The window a key goes to: the one it was typed in, else the one the modal window went
+    // back to, else the one that takes the keyboard now.
+    QWindow *destino(const Tecla &tecla) const
+    {
+        if (tecla.janela && tecla.janela->isVisible())
+            return tecla.janela.data();
+        return volta_ && volta_->isVisible() ? volta_.data() : janelaDoTeclado();
+    }
+
+    // Whether the keys still wait for the X server to give their window the keyboard back (a
+    // moment after the modal window went away; longer while the window manager is busy).
+    // Until the program has read that, a key that moves the focus in the window moves it
+    // unseen: no field is left and no panel entered, and their rules run only when the
+    // window gets the keyboard, after the keys that followed were typed into a field that
+    // was never selected to be typed over (a price step that writes "0,00" over a price
+    // typed, or a price joined to the "0,00" it held).
+    bool esperaOTeclado()
+    {
+        if (teclas_.empty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return false;
+        QWindow *j = destino(teclas_.front());
+        if (!j || bloqueada(j) || QGuiApplication::focusWindow() == j)
+            return false;
+        if (!espera_.isValid())
+            espera_.start();
+        return espera_.elapsed() < LimiteEsperaTeclado;
+    }
+
     void entrega()
     {
+        if (esperaOTeclado()) {
+            QTimer::singleShot(10, this, [this] { entrega(); });
+            return;
+        }
         entregando_ = true;
         while (!teclas_.empty()) {
             Tecla tecla = std::move(teclas_.front());
             teclas_.pop_front();
-            QWindow *j = tecla.janela && tecla.janela->isVisible() ? tecla.janela.data() : nullptr;
-            if (!j)
-                j = volta_ && volta_->isVisible() ? volta_.data() : janelaDoTeclado();
+            QWindow *j = destino(tecla);
             // A key that opens a modal window leaves the others to it (tomadas).
             retidas_ = this;
             if (j)
@@ -255,9 +292,14 @@ private:
         deleteLater();
     }
 
+    // How long the keys wait for their window to get the keyboard at most (then they go,
+    // as before the window had it).
+    static constexpr int LimiteEsperaTeclado = 2000;
+
     std::deque<Tecla> teclas_;
     QPointer<QWindow> volta_;
     QPointer<QWindow> fechada_;
+    QElapsedTimer espera_;
     bool entregando_ = false;
 };
 
@@ -266,6 +308,23 @@ TeclasAdiante::Retidas *TeclasAdiante::retidas_ = nullptr;
 TeclasAdiante::TeclasAdiante(QWidget *modal, QWidget *origem, Modo modo)
     : modal_(modal), origem_(origem), modo_(modo)
 {
+    // Shown for the window the user was typing in, over it.  The window system reads the keys
+    // struck while the modal window closes as keys for it, and Qt hands them on once it is
+    // hidden: a window that is not that window's own (a lookup list made once for the whole
+    // program, opened over a modal form) is then blocked by the modal form beneath, and Qt
+    // drops its keys before anything in the program sees them (the Enter struck after the
+    // one that chose a row, lost).  The window's own, they reach the hidden window, and are
+    // held below until the window beneath has the keyboard again.
+    if (modal && origem && modal->isWindow() && origem->window() != modal && origem->window()->windowHandle()) {
+        modal->winId();
+        QWindow *janela = modal->windowHandle();
+        QWindow *volta = origem->window()->windowHandle();
+        if (janela && janela->transientParent() != volta && !janela->isAncestorOf(volta, QWindow::IncludeTransients)) {
+            paiAntes_ = janela->transientParent();
+            trocouPai_ = true;
+            janela->setTransientParent(volta);
+        }
+    }
     // Keys of the modal window done before, still to be handed on: typed ahead of this one
     // (a list hands them to its field once up, recolhe).
     if (retidas_) {
@@ -279,6 +338,10 @@ TeclasAdiante::TeclasAdiante(QWidget *modal, QWidget *origem, Modo modo)
 TeclasAdiante::~TeclasAdiante()
 {
     qApp->removeEventFilter(this);
+    // Done: the window is again the one it was made for (the keys read while it closed are
+    // all in by now).
+    if (trocouPai_ && modal_ && modal_->windowHandle())
+        modal_->windowHandle()->setTransientParent(paiAntes_);
     QWindow *volta = janelaDaOrigem();
     if (volta)
         janelaDeVolta = volta;

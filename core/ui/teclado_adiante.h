@@ -59,7 +59,8 @@ namespace vx {
 // search by the keys' own times (busca_combo.h).
 void InstalaDesvioTeclas();
 
-// Shows the dialog modally (QDialog::exec) once it has the keyboard; its result.
+// Shows the dialog modally (QDialog::exec) once it has the keyboard; its result.  Answered
+// while it waited for the keyboard (the keys typed ahead of it closed it), that answer.
 int ExecutaComTeclado(QDialog &dialogo);
 
 // A key the window system addressed to another window, turned to the one it reached.
@@ -109,6 +110,10 @@ private:
     std::deque<Tecla> teclas_;
     bool recolhendo_ = false;
     bool fechado_ = false;   // hidden after it was up (answered, chosen, abandoned)
+    // The window it was shown over made its transient parent while it is up, in place of
+    // this one.
+    QPointer<QWindow> paiAntes_;
+    bool trocouPai_ = false;
 };
 
 } // namespace vx

@@ -12,14 +12,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 
 using namespace vx;
 using vx::teste::AtivaJanela;
@@ -49,9 +52,37 @@ public:
         BtnNovo->setText(QStringLiteral("&Novo"));
         BtnAbandonar = novo<QPushButton>("BtnAbandonar");
         BtnAbandonar->setText(QStringLiteral("A&bandonar"));
+        // Buttons that keep a state, and buttons that open a menu.
+        BtnFixar = novo<QPushButton>("BtnFixar");
+        BtnFixar->setText(QStringLiteral("&Fixar"));
+        BtnLembrar = novo<QToolButton>("BtnLembrar");
+        BtnLembrar->setText(QStringLiteral("&Lembrar"));
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{BtnFixar, BtnLembrar}) {
+            b->setCheckable(true);
+            connect(b, &QAbstractButton::toggled, this, [this, b](bool marcado) {
+                marcas << QStringLiteral("%1 %2 %3").arg(b->objectName(), marcado ? QStringLiteral("sim") : QStringLiteral("não"),
+                                                        REdLiq->text());
+            });
+        }
+        BtnOpcoes = novo<QPushButton>("BtnOpcoes");
+        BtnOpcoes->setText(QStringLiteral("&Opções"));
+        BtnMais = novo<QToolButton>("BtnMais");
+        BtnMais->setText(QStringLiteral("&Mais"));
+        BtnMais->setPopupMode(QToolButton::InstantPopup);
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{BtnOpcoes, BtnMais}) {
+            auto *menu = new QMenu(b);
+            menu->setObjectName(b->objectName() + QStringLiteral("Menu"));
+            connect(menu->addAction(QStringLiteral("Repetir")), &QAction::triggered, this, [this] { ++repeticoes; });
+            connect(menu, &QMenu::aboutToShow, this,
+                    [this, menu] { menus << menu->objectName() + QLatin1Char(' ') + REdLiq->text(); });
+            if (auto *pb = qobject_cast<QPushButton *>(b))
+                pb->setMenu(menu);
+            else
+                static_cast<QToolButton *>(b)->setMenu(menu);
+        }
         for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             layout->addWidget(w);
-        for (QPushButton *b : {BtnAcresc, BtnNovo, BtnAbandonar})
+        for (QPushButton *b : {BtnAcresc, BtnNovo, BtnAbandonar, BtnFixar, BtnOpcoes})
             b->setAutoDefault(false);
         configuraCampos();
         defineBotaoAbandonar(BtnAbandonar);
@@ -90,10 +121,12 @@ public:
     }
 
     QLineEdit *EdCodigo, *REdPreco, *REdLiq, *EdObs;
-    QPushButton *BtnAcresc, *BtnNovo, *BtnAbandonar;
-    QToolButton *BtnSoma;
+    QPushButton *BtnAcresc, *BtnNovo, *BtnAbandonar, *BtnFixar, *BtnOpcoes;
+    QToolButton *BtnSoma, *BtnLembrar, *BtnMais;
     QStringList guardados;
-    int conferencias = 0, acoes = 0, novos = 0, abandonos = 0, somas = 0;
+    QStringList marcas;   // each toggle: the button, its state, the net price then
+    QStringList menus;    // each menu shown: the menu, the net price then
+    int conferencias = 0, acoes = 0, novos = 0, abandonos = 0, somas = 0, repeticoes = 0;
     bool segundaPagina = false;
 };
 
@@ -253,6 +286,90 @@ TEST_F(UiBotoes, TeclaDoFormSoOndeValeEDepoisDoCampo)
     digita(form.REdPreco, QStringLiteral("7"));
     QTest::mouseClick(form.BtnSoma, Qt::LeftButton);
     EXPECT_EQ(destino, form.BtnSoma);
+}
+
+// A button that keeps a state, pressed by its accelerator straight after typing the price:
+// the price is completed first, the button toggles once per press (its state seen with the
+// net price of the price typed), and a price refused leaves it as it was.
+TEST_F(UiBotoes, AceleradorDeBotaoDeEstadoConcluiOCampoEAlternaUmaVez)
+{
+    struct Caso {
+        QAbstractButton *botao;
+        Qt::Key letra;
+    } const casos[] = {{form.BtnFixar, Qt::Key_F}, {form.BtnLembrar, Qt::Key_L}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.botao->objectName().toStdString());
+        const QString nome = c.botao->objectName();
+        form.marcas.clear();
+        form.acoes = 0;
+        digita(form.REdPreco, QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), c.letra, Qt::AltModifier);
+        vx::teste::EsperaCliquesAnimados();
+        EXPECT_EQ(form.marcas, QStringList{nome + QStringLiteral(" sim 13,20")});
+        EXPECT_TRUE(c.botao->isChecked());
+        EXPECT_EQ(form.acoes, 1) << "the price's action once, for one press";
+        digita(form.REdPreco, QStringLiteral("13"));
+        QTest::keyClick(QApplication::focusWidget(), c.letra, Qt::AltModifier);
+        vx::teste::EsperaCliquesAnimados();
+        EXPECT_EQ(form.marcas, (QStringList{nome + QStringLiteral(" sim 13,20"), nome + QStringLiteral(" não 14,30")}));
+        EXPECT_FALSE(c.botao->isChecked());
+        // Refused: no toggle, the focus back in the price.
+        msgs.limpa();
+        digita(form.REdPreco, QStringLiteral("0"));
+        QTest::keyClick(QApplication::focusWidget(), c.letra, Qt::AltModifier);
+        vx::teste::EsperaCliquesAnimados();
+        EXPECT_EQ(form.marcas.size(), 2) << form.marcas.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(c.botao->isChecked());
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Tem que ser informado valor")});
+        EXPECT_EQ(QApplication::focusWidget(), form.REdPreco);
+    }
+    EXPECT_TRUE(form.guardados.isEmpty());
+}
+
+// A button with a menu, pressed by its accelerator straight after typing the price: the price
+// is completed first and the menu opens (once), its items left to the user; Escape closes it
+// with nothing done.  A price refused opens no menu.
+TEST_F(UiBotoes, AceleradorDeBotaoComMenuConcluiOCampoEAbreOMenu)
+{
+    struct Caso {
+        QAbstractButton *botao;
+        Qt::Key letra;
+    } const casos[] = {{form.BtnOpcoes, Qt::Key_O}, {form.BtnMais, Qt::Key_M}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.botao->objectName().toStdString());
+        const QString menu = c.botao->objectName() + QStringLiteral("Menu");
+        form.menus.clear();
+        form.acoes = 0;
+        // The menu seen open is closed by Escape, as the user would.
+        int vistos = 0;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, &vigia, [&] {
+            if (auto *aberto = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                ++vistos;
+                QTest::keyClick(aberto, Qt::Key_Escape);
+            }
+        });
+        vigia.start(20);
+        digita(form.REdPreco, QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), c.letra, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vistos > 0 && !QApplication::activePopupWidget(); }, 10000));
+        vx::teste::EsperaCliquesAnimados();
+        EXPECT_EQ(form.menus, QStringList{menu + QStringLiteral(" 13,20")});
+        EXPECT_EQ(vistos, 1);
+        EXPECT_EQ(form.acoes, 1) << "the price's action once, for one press";
+        EXPECT_EQ(form.repeticoes, 0) << "no item of the menu chosen";
+        // Refused: no menu.
+        msgs.limpa();
+        digita(form.REdPreco, QStringLiteral("0"));
+        QTest::keyClick(QApplication::focusWidget(), c.letra, Qt::AltModifier);
+        QTest::qWait(200);
+        vx::teste::EsperaCliquesAnimados();
+        EXPECT_EQ(form.menus.size(), 1) << form.menus.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(msgs.textos(), QStringList{QStringLiteral("Tem que ser informado valor")});
+        EXPECT_EQ(QApplication::focusWidget(), form.REdPreco);
+        vigia.stop();
+    }
+    EXPECT_TRUE(form.guardados.isEmpty());
 }
 
 TEST_F(UiBotoes, ConcluiCampoSemSairDele)

@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <utility>
+
 using namespace vx;
 using namespace vx::teste;
 
@@ -60,6 +62,34 @@ TEST_F(DFFormularios, DocumentoFeitoPeloFormularioDaConfirmacao)
               QStringList{"2024-05-17|03|Saída de mercadoria|O MESMO|2"});
     EXPECT_EQ(coluna("select Valor from Rec where CodVinc = '000001' order by Codigo"),
               (QStringList{"33,34", "33,33", "33,33"}));
+}
+
+// Amounts typed key by key into the confirmation's document, thousands grouped, as long as
+// the user writes them: every key is taken and the document stores what was typed (they
+// were held to 15 characters, a freight of "1.234.567.890,12" cut to "1.234.567.890,1").
+TEST_F(DFFormularios, ValoresDaConfirmacaoComOTamanhoDaColuna)
+{
+    DialogosTeste dialogos;
+    dialogos.espera<TFPADFConf>([](TFPADFConf &f) {
+        campo(f, "MEdCFOP1")->setText("5.101");
+        campo(f, "EdTransp")->setText("O MESMO");
+        campo(f, "IEdQtVol")->setText("2");
+        campo(f, "EdEspecie")->setText("CAIXA");
+        for (const auto &[nome, texto] : {std::pair{"REdVrFrete", "1.234.567.890,12"}, std::pair{"REdVrSeguro", "12.345.678.901,23"},
+                                          std::pair{"REdVrOutras", "3.456.789.012,34"}}) {
+            QLineEdit *e = campo(f, nome);
+            e->setFocus(Qt::TabFocusReason);
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, QString::fromLatin1(texto));
+            EXPECT_EQ(e->text(), QString::fromLatin1(texto)) << nome << ": every key taken";
+        }
+        f.BtnGravar->click();
+    });
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});
+    EXPECT_TRUE(df::OfereceDFConf("02", "1520")) << msgs.textos().join(" | ").toStdString();
+    EXPECT_EQ(coluna("select VrFrete, VrSeguro, VrOutras from PADF"),
+              QStringList{"1234567890,12|12345678901,23|3456789012,34"});
 }
 
 // The confirmation's "Qt. Volume", "Peso" and "Unid." open the document's transport page

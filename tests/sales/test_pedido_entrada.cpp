@@ -340,6 +340,48 @@ TEST_F(FormPedido, TotalDoItemArredondadoUmaVez)
     });
 }
 
+// The unit price typed key by key, grouped as the user writes it, then Tab and
+// "A&crescentar": the largest price its column holds is taken whole and stored as typed; a
+// digit more is refused naming the field, and no item is written.
+TEST_F(FormPedido, PrecoUnitarioTemOTamanhoDaColunaOndeEGuardado)
+{
+    Controle::GravaNoControle("PAPedAltVrUnit", "Sim");
+    struct Caso {
+        const char *digitado;
+        const char *guardado;   // empty: refused
+    } const casos[] = {
+        {"99.999.999.999.999,99", "99999999999999.99"},
+        {"1.234.567.890,12", "1234567890.12"},
+        {"999.999.999.999.999", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        executa("delete from PAPEDITEM");
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);
+        TFPAPedInc f;
+        f.ComGrade = false;
+        abre(f, [&] {
+            cabecalho(f, pgtoVista);
+            produto(f, "P1");
+            digita(campo(&f, "REdVrUnit"), QString::fromLatin1(c.digitado));
+            EXPECT_EQ(campo(&f, "REdVrUnit")->text(), QString::fromLatin1(c.digitado)) << "every key taken";
+            tecla(Qt::Key_Tab);
+            if (*c.guardado) {
+                quantidade(f, "1");
+                QTest::mouseClick(botao(&f, "BtnAcresc"), Qt::LeftButton);
+            }
+            f.LimpaPedido(false);
+        });
+        if (*c.guardado) {
+            EXPECT_EQ(texto(valorNoBanco("select VRBRUTO from PAPEDITEM where FLAG <> 3")), QString::fromLatin1(c.guardado).replace('.', ','));
+        } else {
+            EXPECT_EQ(conta("select count(*) from PAPEDITEM"), 0);
+            EXPECT_EQ(msgs.textos().filter("\"valor\"", Qt::CaseInsensitive).size(), 1) << msgs.textos().join(" | ").toStdString();
+        }
+    }
+}
+
 TEST_F(FormPedido, PrecoDiferenteLiberadoPeloAdministradorGravaALiberacao)
 {
     Controle::GravaNoControle("PAPedAltVrUnit", "Não");

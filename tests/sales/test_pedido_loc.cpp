@@ -8,6 +8,7 @@
 #include "core/db/dataset.h"
 #include "core/db/parametros_sql.h"
 #include "core/modulos/modulos.h"
+#include "core/schema/catalogo.h"
 #include "core/ui/modal.h"
 #include "sales/pedido_loc.h"
 #include "support/dialogos_teste.h"
@@ -16,7 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace vx;
 using vx::teste::DialogosTeste;
@@ -111,6 +115,116 @@ TEST_F(PedidoLoc, BuscaPorParteDoNomeTrazAsMesmasLinhasNaMesmaOrdem)
         // Abandoning leaves every column of the same rows.
         EXPECT_EQ(codigos(FModulePA->IBDSPAPed), esperado);
     }
+    EXPECT_TRUE(msgs.vazio());
+}
+
+// Ctrl+End on the list of every order: the last row shown is the list's last, and every row
+// read to reach it is the row the list reads page after page, in the same place: a client's
+// orders of one day (the same place in the list's order) come as the order's index gives them,
+// the first page's end falling among them.  The rows after the first page are read with the
+// table in its stored order and sorted once, not each one looked up through the index.
+TEST_F(PedidoLoc, CtrlEndLeOFimComAsMesmasLinhasNaMesmaOrdem)
+{
+    // 1,200 orders of 40 clients over 7 days, entered from the highest code down; the fourth
+    // client's 30 orders all of one day, in the list's rows 91 to 120.  Some left out by the
+    // list's own conditions, one without client, one without date.
+    executa(QStringLiteral(
+        "execute block as declare i integer = 1200; declare c integer; begin while (i > 0) do begin "
+        "c = mod(i, 40); "
+        "insert into PAPED (CODIGO, DTPEDIDO, GRADE, CLIENTE, VEND, VRBRUTO, VRLIQ, FLAG) values (:i, "
+        "iif(:c = 3, date '2024-05-01', dateadd(mod(:i, 7) day to date '2024-05-01')), "
+        "iif(mod(:i, 50) = 0, 'Sim', 'Não'), "
+        "iif(:i = 777, null, 'CLIENTE ' || lpad(:c, 2, '0') || iif(:i = 555, ' ', '')), "
+        "'VENDEDOR ' || mod(:i, 9), :i * 10, :i * 9, iif(mod(:i, 60) = 0, 3, 1)); "
+        "i = i - 1; end end"));
+    executa(QStringLiteral("update PAPED set DTPEDIDO = null where CODIGO = '888'"));
+
+    db::Conexao &c = *FModulePA->IBDSPAPed->conexao();
+    const QString contagem = QStringLiteral(
+        "select r.MON$RECORD_IDX_READS, r.MON$RECORD_SEQ_READS, i.MON$PAGE_FETCHES from MON$ATTACHMENTS a "
+        "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID join MON$IO_STATS i on i.MON$STAT_ID = a.MON$STAT_ID "
+        "where a.MON$ATTACHMENT_ID = current_connection");
+    struct Leituras {
+        qint64 indice, tabela, paginas;
+    };
+    auto leituras = [&] {
+        const QVariantList l = c.linhas(contagem).at(0);
+        return Leituras{l[0].toLongLong(), l[1].toLongLong(), l[2].toLongLong()};
+    };
+    auto textos = [](QTableView *g) {
+        QStringList r;
+        for (int i = 0; i < g->model()->rowCount(); ++i)
+            r << g->model()->index(i, 0).data().toString().trimmed();
+        return r;
+    };
+
+    TFPAPedLoc lista;
+    lista.ComGrade = false;
+    QStringList paginas, fim, planos;
+    Leituras primeira{};
+    DialogosTeste d;
+    d.espera<TFPAPedLoc>([&](TFPAPedLoc &f) {
+        db::DataSet *ds = f.dataSet();
+        QTableView *g = f.DBGrid1;
+        f.EdLoc->clear();
+        f.BtnBusca->click();   // statements prepared
+        // The rows as the list reads them page after page, going down.
+        while (ds->buscaMais()) {
+        }
+        paginas = textos(g);
+        // Searched again: one page read, then Ctrl+End.
+        Leituras l0 = leituras();
+        f.BtnBusca->click();
+        Leituras l1 = leituras();
+        primeira = {l1.indice - l0.indice, l1.tabela - l0.tabela, l1.paginas - l0.paginas};
+        EXPECT_EQ(g->model()->rowCount(), FormLoc::LinhasPorLeitura);
+        g->setFocus();
+        const db::ObservadorPlanos outro = db::InstalaObservadorPlanos([&](const QString &, const QString &plano) {
+            planos << plano;
+        });
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        db::InstalaObservadorPlanos(outro);
+        fim = textos(g);
+        EXPECT_EQ(g->currentIndex().row(), fim.size() - 1);
+        EXPECT_EQ(ds->recNo(), fim.size());
+        EXPECT_EQ(ds->campo(QStringLiteral("CODIGO")).asString().trimmed(), paginas.value(paginas.size() - 1));
+        f.BtnAbandonar->click();
+    });
+    EXPECT_EQ(ExecutaModal(lista), FormLoc::Abandonado);
+
+    // The list's rows: every order it lists once, in its index's order.
+    QStringList indice;
+    for (const QVariantList &l : outra().linhas(
+             QStringLiteral("select CODIGO from PAPED where Flag <> 3 and Grade <> 'Sim' and Cliente is not null order by ")
+             + schema::OrdemIndexada(QStringLiteral("PAPED"), QStringLiteral("Cliente, DtPedido desc"))))
+        indice << l[0].toString().trimmed();
+    ASSERT_EQ(indice.size(), 1200 - 24 - 20 + 4 - 1);
+    EXPECT_EQ(paginas, indice);
+    // The fourth client's orders, all of one day, across the first page's end: as entered, not
+    // by their codes.
+    QStringList mesmoLugar;
+    int primeiro = -1;
+    for (int i = 0; i < paginas.size(); ++i) {
+        if (paginas[i].toInt() % 40 != 3)
+            continue;
+        if (primeiro < 0)
+            primeiro = i;
+        mesmoLugar << paginas[i];
+    }
+    ASSERT_EQ(mesmoLugar.size(), 30);
+    EXPECT_EQ(paginas.mid(primeiro, 30), mesmoLugar);
+    EXPECT_LT(primeiro, FormLoc::LinhasPorLeitura - 1);
+    EXPECT_GT(primeiro + 30, FormLoc::LinhasPorLeitura + 1);
+    QStringList porCodigo = mesmoLugar;
+    std::sort(porCodigo.begin(), porCodigo.end());
+    EXPECT_NE(mesmoLugar, porCodigo);
+    EXPECT_EQ(fim, paginas);
+    // The first page reads a page; the rest is read by one sort of the rows as the table keeps
+    // them, not each row looked up through the order's index.
+    EXPECT_LE(primeira.indice + primeira.tabela, 2 * FormLoc::LinhasPorLeitura);
+    EXPECT_TRUE(std::any_of(planos.cbegin(), planos.cend(), [](const QString &p) {
+        return p.contains(QStringLiteral("Sort"), Qt::CaseInsensitive) && !p.contains(QStringLiteral("IX_PAPED_ORDEM1"));
+    })) << planos.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(msgs.vazio());
 }
 

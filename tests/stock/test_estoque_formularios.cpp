@@ -94,7 +94,7 @@ TEST_F(FormsEstoque, EntradaSemGradeCriaOProdutoEDepoisSomaNaLinhaDoDia)
 {
     TFPAEntInc f;
     f.ComGrade = false;
-    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});
+    msgs.responde(BotaoMsg::Sim);
     abre(f, [&] {
         EXPECT_EQ(campo(&f, "MEdDtLanc")->text(), QStringLiteral("17/05/24"));
         EXPECT_EQ(foco(), campo(&f, "MEdDtLanc"));
@@ -111,7 +111,7 @@ TEST_F(FormsEstoque, EntradaSemGradeCriaOProdutoEDepoisSomaNaLinhaDoDia)
         EXPECT_EQ(campo(&f, "EdCodCor")->text(), QStringLiteral("007"));
         EXPECT_EQ(campo(&f, "EdTipoCor")->text(), QStringLiteral("AZUL"));
         digita(campo(&f, "EdCodTipo"), tipo);
-        // Entering the data panel asks again for the new variant.
+        // Entering the data panel asks nothing more: the product was answered as new.
         vai(campo(&f, "EdDescr"));
         EXPECT_EQ(campo(&f, "EdTipCalc")->text(), QStringLiteral("SAPATO"));
         digita(campo(&f, "EdDescr"), QStringLiteral("couro legitimo"));
@@ -144,7 +144,7 @@ TEST_F(FormsEstoque, EntradaSemGradeCriaOProdutoEDepoisSomaNaLinhaDoDia)
         botao(&f, "BtnGravar")->click();
     });
     EXPECT_EQ(msgs.textos(),
-              (QStringList{QStringLiteral("Deseja incluir novo Produto?"), QStringLiteral("Deseja incluir novo Produto?"),
+              (QStringList{QStringLiteral("Deseja incluir novo Produto?"),
                            QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 5\rEstoque máximo : 0"),
                            QStringLiteral("Estoque atingiu o máximo.\r\rEstoque geral atual : 8\rEstoque máximo : 0")}));
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, PROD, CODCOR, CODTIPO, QT1, DTLANC, GRADE from PAENT")),
@@ -152,6 +152,57 @@ TEST_F(FormsEstoque, EntradaSemGradeCriaOProdutoEDepoisSomaNaLinhaDoDia)
     EXPECT_EQ(linhas(QStringLiteral("select PROD, DESCR1, UNID, CST, SCT_ECF, QT1, QT2, DTENT, QTENT, GRADE "
                                     "from PAESTOQUE")),
               QStringList{QStringLiteral("SAPATO SOCIAL|COURO LEGITIMO|PR|0101|I|8|<null>|2024-05-17|8|Não")});
+}
+
+// A new product typed as a typist types it, each field left by Tab or by Enter: the code
+// not in stock asks "Deseja incluir novo Produto?" once; answered Yes, the colour, the type
+// and the way into the data panel ask nothing more, and the entry saved is the product
+// typed.  A product in stock named with a colour and type it has not yet is asked about
+// once, on entering the panel.
+TEST_F(FormsEstoque, ProdutoNovoPerguntadoUmaVezPorEntrada)
+{
+    const QString outroTipo = tipoPA(QStringLiteral("BOTA"));
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), tipo, QStringLiteral("Não"),
+              {5}, 0, 0);
+    estoquePA(QStringLiteral("P1"), QStringLiteral("SAPATO SOCIAL"), QStringLiteral("007"), QStringLiteral("999"),
+              QStringLiteral("Não"), {5}, 0, 0);
+    struct Caso {
+        const char *nome;
+        Qt::Key fim;
+        const char *codigo;
+    } const casos[] = {
+        {"new product, Tab", Qt::Key_Tab, "PN1"},
+        {"new product, Enter", Qt::Key_Return, "PN2"},
+        {"new variant of a product in stock, Tab", Qt::Key_Tab, "P1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString codigo = QString::fromLatin1(c.codigo);
+        msgs.limpa();
+        msgs.responde(BotaoMsg::Sim);   // "Deseja incluir novo Produto?", however often it is asked
+        TFPAEntInc f;
+        f.ComGrade = false;
+        abre(f, [&] {
+            auto tecla = [&](const char *nome, const QString &texto) {
+                ASSERT_EQ(foco(), campo(&f, nome)) << "typing " << nome;
+                QTest::keyClicks(foco(), texto);
+                QTest::keyClick(foco(), c.fim);
+            };
+            campo(&f, "EdCodProd")->setFocus(Qt::TabFocusReason);
+            tecla("EdCodProd", codigo);
+            // P1 has two variants: its name shown, the colour and type left to the user.
+            tecla("EdProd", codigo == QLatin1String("P1") ? QString() : QStringLiteral("TENIS NOVO"));
+            tecla("EdCodCor", QStringLiteral("7"));
+            tecla("EdCodTipo", outroTipo);
+            // In the data panel now; the quantity and the save.
+            digita(campo(&f, "IEdQt"), QStringLiteral("2"));
+            QTest::mouseClick(botao(&f, "BtnGravar"), Qt::LeftButton);
+        });
+        EXPECT_EQ(msgs.textos().count(QStringLiteral("Deseja incluir novo Produto?")), 1) << msgs.textos().join(" | ").toStdString();
+        EXPECT_EQ(linhas(QStringLiteral("select CODCOR, CODTIPO, QT1 from PAESTOQUE where CODPROD = ? and CODTIPO = ?"),
+                         {codigo, outroTipo}),
+                  QStringList{QStringLiteral("007|%1|2").arg(outroTipo)});
+    }
 }
 
 TEST_F(FormsEstoque, EntradaRecusaOutroTipoDeGradeEMaximoAbaixoDoMinimo)
@@ -699,7 +750,7 @@ TEST_F(FormsEstoque, IncluirDaListaAbreOFormularioDeEntrada)
     TFMDProdLoc *md = GaranteFMDProdLoc(nullptr);
     md->PermiteIncluir = true;
     msgs.limpa();
-    msgs.responde({BotaoMsg::Sim, BotaoMsg::Sim});   // a new product, twice
+    msgs.responde(BotaoMsg::Sim);   // a new product, asked once
     DialogosTeste d2;
     d2.espera<TFMDProdLoc>([&](TFMDProdLoc &f) {
           f.BtnIncluir->click();
@@ -721,6 +772,7 @@ TEST_F(FormsEstoque, IncluirDaListaAbreOFormularioDeEntrada)
               QStringList{"D1|FITA|Sim|5|CURTUME SUL|2.5|2.5"});
     EXPECT_EQ(linhas(QStringLiteral("select CODPROD, CODFORNEC, QUANT, DTLANC from MDENT")),
               QStringList{"D1|5|2.5|2024-05-17"});
+    EXPECT_EQ(msgs.textos().count(QStringLiteral("Deseja incluir novo Produto?")), 1);
 }
 
 // The menu items open the real forms with the grid flag and at the height their opening

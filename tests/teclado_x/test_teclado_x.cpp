@@ -24,6 +24,7 @@
 #include "catalogue/tfmptipoloc.h"
 #include "catalogue/tfpaprodloc.h"
 #include "purchasing/pedido_mp_comum.h"
+#include "sales/pedido_inc.h"
 #include "core/principal/tfprincipal.h"
 #include "programa/programa_montado.h"
 #include "support/cadastros_teste.h"
@@ -428,6 +429,122 @@ TEST_F(TecladoX, CidadeDigitadaAdianteEmCadaEntradaDoCliente)
               "CLIENTE UM|FORTALEZA|CE|60010000 CLIENTE DOIS|SOBRAL|CE|62010000 CLIENTE TRES|CRATO|CE|63100000");
 }
 
+// The rows of sql, their columns joined by "|".
+QStringList LinhasDe(db::Conexao &c, const QString &sql)
+{
+    QStringList r;
+    for (const QVariantList &l : c.linhas(sql)) {
+        QStringList cols;
+        for (const QVariant &v : l)
+            cols << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        r << cols.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+// The unit price typed ahead on the order form, right after the product's lookup list: Enter
+// in the empty product code opens the list, its name is the search, Enter searches, goes to
+// "Exportar" and takes the row, the next Enter leaves the unit for the price and the price
+// follows at once, before the program has shown the form again.  What the price field held
+// (the product's own price, or "0,00") is typed over, never joined: in the first and the
+// second item of one order in one run of the program, each added by Enter on "A&crescentar",
+// on a busy server (the keys wait for the program); the stored items hold the prices typed.
+TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
+{
+    for (const char *sql : {"update CONTROLE set GRADE = 'Não'",
+                            "insert into FUNCION (CODIGO, NOME, CARGO, FLAG) values (1, 'VENDEDOR UM', 'Vendedor(a)', 1)",
+                            "insert into FPGTO (CODIGO, DESCR, TXFINANC, FLAG) values (9, 'A VISTA', 0, 1)",
+                            "insert into CLIENTE (CODIGO, NOME, PJ, FLAG) values (1, 'CALCADOS PJ LTDA', 'Sim', 1)",
+                            "insert into COR (CODIGO, TIPO, FLAG) values ('001', 'PRETO', 1)",
+                            "insert into TIPCALC (CODIGO, TIPO, FLAG) values ('1', 'SAPATO', 1)"})
+        banco_.conexao().executa(QString::fromUtf8(sql));
+    // A product without a price ("0,00" shown) and two with one.
+    struct Item {
+        const char *codigo, *nome, *venda, *digitado;
+    };
+    const Item itens[] = {{"P1", "SANDALIA", "0", "11"}, {"P2", "BOTA", "50", "73"}};
+    for (const Item &i : itens)
+        banco_.conexao().executa(QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, "
+                                                "COMISS, ESTMIN, ESTMAX, GRADE, FLAG) values (?, ?, '001', '1', 100, 'PR', 0, ?, 0, 0, 0, "
+                                                "'Não', 1)"),
+                                 {QLatin1String(i.codigo), QLatin1String(i.nome), QString::fromLatin1(i.venda).toInt()});
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+    // A busy server: every statement waits a while first, so that the keys struck while the
+    // list takes its row and the form loads it wait for the program.
+    struct Lento {
+        Lento() { antes = db::InstalaAntesDoComando([] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }); }
+        ~Lento() { db::InstalaAntesDoComando(antes); }
+        db::GanchoComando antes;
+    } lento;
+    abre(QStringLiteral("MenuPAPedidoInc"), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
+        auto *pedido = qobject_cast<TFPAPedInc *>(&form);
+        ASSERT_TRUE(pedido) << "not the order form: " << form.metaObject()->className();
+        auto campo = [&form](const char *nome) { return form.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
+        QLineEdit *produto = campo("EdCodProd");
+        QLineEdit *preco = campo("REdVrUnit");
+        QLineEdit *quantidade = campo("IEdQt");
+        auto *acrescentar = form.findChild<QAbstractButton *>(QStringLiteral("BtnAcresc"));
+        ASSERT_TRUE(produto && preco && quantidade && acrescentar);
+        ASSERT_TRUE(d.espera([&] { return TemTeclado(&form); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+        // The order's header as the user leaves it: salesperson, payment, sale type, client.
+        NaGui([&] {
+            pedido->semSaidas([&] {
+                campo("EdCodVend")->setText(QStringLiteral("1"));
+                campo("EdVend")->setText(QStringLiteral("VENDEDOR UM"));
+                auto *pgto = form.findChild<QComboBox *>(QStringLiteral("DBLkupCBoxFPgto"));
+                pgto->setCurrentIndex(pgto->findData(9));
+                auto *tipo = form.findChild<QComboBox *>(QStringLiteral("DBLkupCBoxPAPedTipo"));
+                tipo->setCurrentIndex(std::max(0, tipo->count() - 1));
+                campo("EdCodCliente")->setText(QStringLiteral("1"));
+                campo("EdCliente")->setText(QStringLiteral("CALCADOS PJ LTDA"));
+                pedido->LimpaItem();
+            });
+            return true;
+        });
+        for (const Item &i : itens) {
+            SCOPED_TRACE(QStringLiteral("item %1, 30 ms a key").arg(QLatin1String(i.codigo)).toStdString());
+            ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
+                << "the product code did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+            NaGui([&] { registro.limpa(); return true; });
+            ASSERT_TRUE(d.digita(QStringLiteral("\n") + QLatin1String(i.nome) + QStringLiteral("\n\n\n\n") + QLatin1String(i.digitado)
+                                     + QStringLiteral("\t"),
+                                 30));
+            const bool chegou = d.espera([&] { return QApplication::activeModalWidget() == &form && FocoEm(quantidade); });
+            const QString lido = NaGui([&] {
+                return QStringLiteral("price \"%1\"; the keys went: %2").arg(preco->text(), registro.texto());
+            });
+            EXPECT_TRUE(chegou && NaGui([&] { return preco->text(); }) == QLatin1String(i.digitado) + QStringLiteral(",00"))
+                << lido.toStdString();
+            if (!chegou)
+                return;
+            // One pair, then Enter on to "A&crescentar" and on it; the new order's question
+            // answered with Enter once it is up.
+            ASSERT_TRUE(d.digita(QStringLiteral("1"), 30));
+            for (int n = 0; n < 10 && !NaGui([&] { return FocoEm(acrescentar); }); ++n) {
+                QWidget *antes = NaGui([] { return QApplication::focusWidget(); });
+                ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+                ASSERT_TRUE(d.espera([&] { return QApplication::focusWidget() != antes; }))
+                    << "Enter did not move on: " << NaGui(OndeEstaOTeclado);
+            }
+            ASSERT_TRUE(NaGui([&] { return FocoEm(acrescentar); })) << "Enter did not reach A&crescentar: " << NaGui(OndeEstaOTeclado);
+            ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+            ASSERT_TRUE(d.espera([&] {
+                return TemTeclado(qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) || FocoEm(produto);
+            })) << "the item was not added: " << NaGui(OndeEstaOTeclado);
+            if (NaGui([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; })) {
+                ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+            }
+        }
+        ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
+            << "the last item was not added: " << NaGui(OndeEstaOTeclado);
+    });
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODPROD, cast(VRBRUTO * 100 as integer) from PAPEDITEM order by CODPROD"))
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "P1|1100 P2|7300");
+}
+
 // A path typed into the database location's file chooser: the chooser's completion list
 // opens on the first letters of a name and the rest is typed while it is up.  Every key is
 // the chooser's: the name typed and Enter choose the file, Esc closes the list and then the
@@ -648,19 +765,6 @@ Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao, const
     }
     ADD_FAILURE() << "the walk never ended; stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
     return p;
-}
-
-// The rows of sql, their columns joined by "|".
-QStringList LinhasDe(db::Conexao &c, const QString &sql)
-{
-    QStringList r;
-    for (const QVariantList &l : c.linhas(sql)) {
-        QStringList cols;
-        for (const QVariant &v : l)
-            cols << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        r << cols.join(QLatin1Char('|'));
-    }
-    return r;
 }
 
 // A form of the menus entered three times by Enter alone in one run of the program: what is
@@ -1317,11 +1421,12 @@ TEST_F(TecladoX, EntradaSeguinteDigitadaSemEsperarOPrograma)
         abre(QLatin1String(f.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
             auto campo = [&form](const char *nome) { return form.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
             QLineEdit *primeiro = campo(f.primeiro);
+            QLineEdit *nome = campo("EdNome");
             QLineEdit *cidade = campo("EdCidade");
             QLineEdit *uf = campo("EdUF");
             QLineEdit *cep = campo("MEdCEP");
             auto *gravar = form.findChild<QAbstractButton *>(QStringLiteral("BtnGravar"));
-            ASSERT_TRUE(primeiro && cidade && uf && cep && gravar) << "not the form expected: " << form.metaObject()->className();
+            ASSERT_TRUE(primeiro && nome && cidade && uf && cep && gravar) << "not the form expected: " << form.metaObject()->className();
             ASSERT_TRUE(d.espera([&] { return FocoEm(primeiro); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
             QString antes;   // the keys that end the entry before: Enter on "Gravar" and on its message
             for (const Entrada &e : entradas) {
@@ -1333,10 +1438,13 @@ TEST_F(TecladoX, EntradaSeguinteDigitadaSemEsperarOPrograma)
                 const bool chegou = d.espera([&] {
                     return QApplication::activeModalWidget() == &form && SoDigitos(cep->text()) == QLatin1String(e.cep);
                 });
-                EXPECT_TRUE(chegou && NaGui([&] { return cidade->text().toUpper() == QLatin1String(e.cidade) && uf->text() == QLatin1String("CE"); }))
+                EXPECT_TRUE(chegou && NaGui([&] {
+                                return nome->text() == QLatin1String(e.nome) && cidade->text().toUpper() == QLatin1String(e.cidade)
+                                       && uf->text() == QLatin1String("CE");
+                            }))
                     << NaGui([&] {
-                           return QStringLiteral("city \"%1\"/%2, CEP \"%3\"; the keys went: %4")
-                               .arg(cidade->text(), uf->text(), cep->text(), registro.texto());
+                           return QStringLiteral("name \"%1\", city \"%2\"/%3, CEP \"%4\"; the keys went: %5")
+                               .arg(nome->text(), cidade->text(), uf->text(), cep->text(), registro.texto());
                        }).toStdString();
                 if (!chegou)
                     return;
