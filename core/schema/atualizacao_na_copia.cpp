@@ -197,7 +197,7 @@ void abre(db::Conexao &con, const Lugar &l, const QString &senha)
     // the shutdown is in progress meanwhile).
     for (int tentativa = 1;; ++tentativa) {
         try {
-            con.conecta(l.banco, usuario(), senha);
+            con.conectaSemGatilhos(l.banco, usuario(), senha);
             return;
         } catch (const db::ErroBanco &e) {
             // On a server, shut by a run that was killed to all but one attachment, which a
@@ -499,6 +499,10 @@ public:
                 dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
             }
             dpb->insertTag(&st, isc_dpb_nolinger);
+            // A refusal on connect a killed run left (below) does not keep this run out; the
+            // refusal's text is written in UTF-8.
+            dpb->insertInt(&st, isc_dpb_no_db_triggers, 1);
+            dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
             prov = db::interno::Mestre()->getDispatcher();
             m_anexo = prov->attachDatabase(&st, banco.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         } catch (const FbException &e) {
@@ -612,7 +616,7 @@ void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha, bool j
             QStringList estacoes;
             semFalha([&] {
                 db::Conexao con;
-                con.conecta(l.banco, usuario(), senha);
+                con.conectaSemGatilhos(l.banco, usuario(), senha);
                 estacoes = OutrasEstacoes(con, EsperaEstacoes);
             });
             if (!estacoes.isEmpty())
@@ -623,6 +627,84 @@ void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha, bool j
                              e.textoMotor());
         }
     }
+}
+
+// Puts a database back online when it is shut.
+void reabreSeFechado(const QString &endereco, const QString &senha)
+{
+    bool fechado = true;
+    try {
+        db::Conexao con;
+        con.conectaSemGatilhos(endereco, usuario(), senha);
+        fechado = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0;
+        con.desconecta();
+    } catch (const db::ErroBanco &) {
+    }
+    if (fechado)
+        reabre(endereco, senha);
+}
+
+// --- The original's refusal of every attachment once the run lets it go -----------------------
+//
+// When this run's attachment ends, the server may still admit one more attachment to the
+// original for an instant: one that reached it by the database's name while the run held it
+// (the server finds a database by its name first), or one that opened its file before the
+// rename.  The original, shut to all attachments but one, would admit it whatever its user (the
+// stations log in as SYSDBA), and what it saved would stay in the file that stops being the
+// database.  So before the copy takes the name the original gets a trigger on connect that
+// refuses every ordinary attachment, with the words the stations show while the database is
+// shut for an upgrade (db::NomeRecusaAtualizacao).  The run's own later attachments to it pass
+// over it (isc_dpb_no_db_triggers); the trigger goes as soon as the original is back in service
+// (a failure before the rename) or once the server no longer holds it by the database's name
+// (the original kept).
+
+QString sqlPoeRecusa()
+{
+    const QString nome = QString::fromLatin1(db::NomeRecusaAtualizacao);
+    return QStringLiteral("execute block as begin "
+                          "execute statement 'create or alter exception %1 ''O banco de dados está sendo atualizado "
+                          "(vorelix-newdb --atualiza) e não aceita conexões: abra o sistema de novo em instantes.''';"
+                          "execute statement 'create or alter trigger %1 active on connect position 0 as begin "
+                          "exception %1; end'; end")
+        .arg(nome);
+}
+
+QString sqlTiraRecusa()
+{
+    const QString nome = QString::fromLatin1(db::NomeRecusaAtualizacao);
+    return QStringLiteral("execute block as begin "
+                          "if (exists(select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = '%1')) then "
+                          "execute statement 'drop trigger %1'; "
+                          "if (exists(select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = '%1')) then "
+                          "execute statement 'drop exception %1'; end")
+        .arg(nome);
+}
+
+// The original kept (`endereco`, shut) freed of its refusal and put back online, once the
+// server holds it by a name of its own: while it still holds it by the database's name (a
+// station's attempt in the instant the run let it go keeps it there) the refusal stays, and is
+// tried again a moment later.  One that never frees keeps the refusal until the next run, which
+// tries again (false).
+bool liberaAnterior(const Lugar &l, const QString &endereco, const QString &senha)
+{
+    for (int tentativa = 1; tentativa <= 100; ++tentativa) {
+        try {
+            db::Conexao con;
+            con.conectaSemGatilhos(endereco, usuario(), senha);
+            const QString nome = con.valor(QStringLiteral("select MON$DATABASE_NAME from MON$DATABASE")).toString().trimmed();
+            if (QFileInfo(nome).fileName() != l.nome) {
+                con.executa(sqlTiraRecusa());
+                con.desconecta();
+                reabreSeFechado(endereco, senha);
+                return true;
+            }
+            con.desconecta();
+        } catch (const db::ErroBanco &) {
+            // Shut to all but one attachment, which a station's attempt holds for a moment.
+        }
+        QThread::msleep(100);
+    }
+    return false;
 }
 
 // The page-by-page copy of a database in its file, made by the server: the same pages, records
@@ -652,21 +734,6 @@ void apagaCopiasNoServidor(const Lugar &l, const QString &senha)
     }
 }
 
-// Puts a database back online when it is shut.
-void reabreSeFechado(const QString &endereco, const QString &senha)
-{
-    bool fechado = true;
-    try {
-        db::Conexao con;
-        con.conecta(endereco, usuario(), senha);
-        fechado = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0;
-        con.desconecta();
-    } catch (const db::ErroBanco &) {
-    }
-    if (fechado)
-        reabre(endereco, senha);
-}
-
 // The original kept under "NOME-anterior.EXT" (in place of the one the last upgrade kept), back
 // online: it was shut to all but the run's attachment, now gone.
 void guardaOriginal(const Lugar &l, const QString &senha)
@@ -675,7 +742,7 @@ void guardaOriginal(const Lugar &l, const QString &senha)
                     QFile::encodeName(l.anteriorNoServidor()).constData())
         == 0)
         sincroniza(l.pasta);
-    semFalha([&] { reabre(l.endereco(l.anteriorNoServidor()), senha); });
+    semFalha([&] { liberaAnterior(l, l.endereco(l.anteriorNoServidor()), senha); });
 }
 
 // The original's second name a run left: one killed after the copy took the database's name
@@ -735,6 +802,8 @@ AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Origi
     try {
         naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
             etapa(QStringLiteral("Copiando o banco (cópia página a página pelo banco de dados)..."));
+            // A killed run's refusal goes first: the copy would keep it and refuse everyone.
+            guarda.executa(sqlTiraRecusa());
             // Locked for the copy: the server copies its file as it is now.
             transacoes = guarda.proximaTransacao();
             guarda.executa(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
@@ -758,10 +827,13 @@ AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Origi
                 throw db::ErroBanco(QStringLiteral("o banco recebeu %1 transação(ões) de outra conexão depois de "
                                                    "copiado; a cópia não as tem e não tomou o seu lugar")
                                         .arg(depois - transacoes - 3));
+            guarda.executa(sqlPoeRecusa());
             trocaNoServidor(l);
         });
     } catch (...) {
         semFalha([&] { guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
+        // Back in service as it was: its refusal goes while this run still holds it alone.
+        semFalha([&] { guarda.executa(sqlTiraRecusa()); });
         guarda.solta();
         apagaCopiasNoServidor(l, senha);
         semFalha([&] { reabre(l.banco, senha); });
@@ -882,7 +954,7 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
             // perhaps still shut.
             apagaCopiasNoServidor(l, senha);
             if (QFileInfo::exists(l.anteriorNoServidor()))
-                semFalha([&] { reabreSeFechado(l.endereco(l.anteriorNoServidor()), senha); });
+                semFalha([&] { liberaAnterior(l, l.endereco(l.anteriorNoServidor()), senha); });
             r.completada = completada;
             r.anterior = l.anteriorNoServidor();
         }

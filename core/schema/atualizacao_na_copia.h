@@ -37,17 +37,23 @@
 //       - on a server: the copy, online already under its provisional name, is renamed over
 //         the database's name while this run's attachment still holds the original.  The
 //         server finds a database by its name first: until that attachment ends, a station
-//         that tries the name is refused as before; after, it opens the copy.  The original's
-//         second name "~NOME.anterior" then becomes "NOME-anterior.EXT" (replacing the one
-//         the last upgrade kept), put back online.
+//         that tries the name is refused as before; after, it opens the copy.  In the instant
+//         the attachment ends the server may still let one more reach the original (found by
+//         the name a moment before), which its shutdown would admit: so the original gets,
+//         before the rename, a trigger on connect that refuses every ordinary attachment with
+//         the stations' "shut for an upgrade" words (the run's own pass over it).  The
+//         original's second name "~NOME.anterior" then becomes "NOME-anterior.EXT" (replacing
+//         the one the last upgrade kept), freed of that trigger once the server holds it by
+//         that name (not the database's) and put back online.
 //     The database's name never lacks a whole database: it is the original's until the
 //     rename, the upgraded copy's after.
 // A run killed before the rename leaves the original's data as it was: shut until the next
 // run, which puts it back online and starts again from it, removing what the killed run left
 // (its copies, the original's second name).  On a server, a run killed after the rename leaves
 // the original under its second name alone: the next run keeps it as the upgrade keeps it.  A
-// failure puts the original back online as it was (its synchronous writes never change) and
-// removes the copies.  Every refusal and failure is told in Portuguese, naming the database
+// failure puts the original back online as it was (its synchronous writes never change, its
+// refusal on connect dropped) and removes the copies; a killed run's refusal is dropped by the
+// next run before it copies the original.  Every refusal and failure is told in Portuguese, naming the database
 // and the cause.
 
 #include "core/schema/atualizacao.h"

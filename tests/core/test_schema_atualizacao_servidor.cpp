@@ -290,10 +290,21 @@ TEST_F(AtualizaNoServidor, NoServidorNenhumaEstacaoEntraEOOriginalFicaGuardado)
         QFile::remove(dados.filePath(n));
 }
 
+// The failures the running test has had so far.
+int falhasAteAgora()
+{
+    const ::testing::TestResult *r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r->total_part_count(); ++i)
+        n += r->GetTestPartResult(i).failed();
+    return n;
+}
+
 // What a database on the server must be once its upgrade ended, however it went: online,
 // upgraded, its rows (and `salvas`, the colours a station was told it saved), synchronous
 // writes as before, whole to the engine's validation; beside it only the original kept.
-void confereAtualizadoNoServidor(const QString &endereco, const QString &nome, const QStringList &esquemaNovoEsperado,
+// Gives how many of `salvas` it lacks.
+int confereAtualizadoNoServidor(const QString &endereco, const QString &nome, const QStringList &esquemaNovoEsperado,
                                  const QStringList &dadosEsperados, int versaoDados, const QStringList &salvas = {})
 {
     teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
@@ -321,6 +332,9 @@ void confereAtualizadoNoServidor(const QString &endereco, const QString &nome, c
             noAnterior << l.value(0).toString();
         ADD_FAILURE() << "no original guardado: " << noAnterior.join(QLatin1Char(' ')).toStdString();
     }
+    int perdidas = 0;
+    for (const QString &c : esperadas)
+        perdidas += !salvasNoBanco.contains(c);
     if (!salvasNoBanco.isEmpty())
         con.executa(QStringLiteral("delete from COR where TIPO = 'SALVA'"));
     EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosEsperados);
@@ -334,6 +348,7 @@ void confereAtualizadoNoServidor(const QString &endereco, const QString &nome, c
     EXPECT_EQ(QDir(servidor.pastaDados()).entryList({base + QLatin1Char('*'), QLatin1Char('~') + base + QLatin1Char('*')},
                                                     QDir::Files, QDir::Name),
               (QStringList{base + QStringLiteral("-anterior.FDB"), nome}));
+    return perdidas;
 }
 
 // VX_ATUALIZACOES / VX_MORTES_SERVIDOR: the rounds the server benches below run (one, or the
@@ -358,9 +373,12 @@ TEST_F(AtualizaNoServidor, NoServidorComEstacoesBatendoCompletaENenhumaEntra)
     const QString antigo = pasta.filePath(QStringLiteral("BATENDO-ANTIGO.FDB"));
     ASSERT_TRUE(QFile::copy(caminho, antigo));
     const int rodadas = rodadasDoAmbiente("VX_ATUALIZACOES", 1);
-    int falhas = 0, entradas = 0, recusasTotal = 0, salvasTotal = 0, estadoErrado = 0;
+    int falhas = 0, entradas = 0, recusasTotal = 0, salvasTotal = 0, estadoErrado = 0, perdidasTotal = 0;
+    int rodadasFalhas = 0;
+    // Every round runs, a failed one too: the figures are those of all of them.
     for (int rodada = 0; rodada < rodadas; ++rodada) {
         SCOPED_TRACE(rodada);
+        const int falhasAntes = falhasAteAgora();
         const QString nome = QStringLiteral("BATENDO%1.FDB").arg(rodada);
         QFile::remove(caminho);
         ASSERT_TRUE(QFile::copy(antigo, caminho));
@@ -404,24 +422,81 @@ TEST_F(AtualizaNoServidor, NoServidorComEstacoesBatendoCompletaENenhumaEntra)
         EXPECT_FALSE(salvas.isEmpty());
         recusasTotal += recusadas;
         salvasTotal += salvas.size();
-        const bool antes = HasFailure();
-        confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, salvas);
-        estadoErrado += !antes && HasFailure();
+        const int antesDoBanco = falhasAteAgora();
+        const int perdidas = confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, salvas);
+        perdidasTotal += perdidas;
+        estadoErrado += perdidas == 0 && falhasAteAgora() > antesDoBanco;
+        const bool falhou = falhasAteAgora() > falhasAntes;
+        rodadasFalhas += falhou;
         if (std::getenv("VX_ATUALIZACOES")) {
-            std::printf("[rodada %d] status %d, %d recusadas, %d gravações, %s\n", rodada, r.status, recusadas,
-                        int(salvas.size()), HasFailure() ? "FALHOU" : "ok");
+            std::printf("[rodada %d] status %d, %d recusadas, %d gravações, %d perdidas, %s\n", rodada, r.status,
+                        recusadas, int(salvas.size()), perdidas, falhou ? "FALHOU" : "ok");
             std::fflush(stdout);
         }
         for (const QString &n : QDir(servidor.pastaDados()).entryList({QStringLiteral("*BATENDO*")}, QDir::Files))
             QFile::remove(QDir(servidor.pastaDados()).filePath(n));
-        if (HasFailure())
-            break;
     }
     if (std::getenv("VX_ATUALIZACOES"))
-        std::printf("[atualizacoes] %d rodadas com 5 estações batendo e 1 salvando: %d atualizações falhas; %d entradas "
-                    "de estação com o banco fechado; %d tentativas recusadas; %d gravações salvas, todas conferidas no "
-                    "banco atualizado; %d bancos em outro estado (fechado, sem escrita síncrona, inválido, com restos)\n",
-                    rodadas, falhas, entradas, recusasTotal, salvasTotal, estadoErrado);
+        std::printf("[atualizacoes] %d rodadas com 5 estações batendo e 1 salvando: %d rodadas falhas; %d atualizações "
+                    "falhas; %d entradas de estação com o banco fechado; %d tentativas recusadas; %d gravações salvas, "
+                    "%d delas fora do banco atualizado; %d bancos em outro estado (fechado, sem escrita síncrona, "
+                    "inválido, com restos)\n",
+                    rodadas, rodadasFalhas, falhas, entradas, recusasTotal, salvasTotal, perdidasTotal, estadoErrado);
+}
+
+// The original let go by the run (its one attachment ended, the copy in its place, stopped
+// right there): a station that reaches it all the same (as one does that the server found it
+// for by the database's name a moment before, or that opened its file before the rename; here
+// by its second name) is refused, told in Portuguese that the database is being upgraded, and
+// saves nothing in the file that stops being the database; one that opens the database's name
+// meanwhile saves in the upgraded copy, and keeps it.  The original is kept as it was.
+TEST_F(AtualizaNoServidor, NoServidorOOriginalSoltoRecusaQuemOAlcanca)
+{
+    EXIGE_SERVIDOR_TESTE();
+    teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
+    criaAntigo(VersaoAtual() - 1);
+    db::Conexao::ligaEscritaForcada(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const QString nome = QStringLiteral("SOLTO.FDB");
+    const QString endereco = servidor.endereco(servidor.entregaBanco(caminho, nome));
+    const QString segundoNome = servidor.endereco(QDir(servidor.pastaDados()).filePath(QStringLiteral("~SOLTO.FDB.anterior")));
+    QStringList salvas;
+    {
+        teste::FerramentaParada atualizacao({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()},
+                                            QString(), QStringLiteral("vorelix-newdb"), QStringLiteral("rename:.anterior"));
+        ASSERT_TRUE(atualizacao.parada()) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
+        db::Conexao noOriginal;
+        try {
+            noOriginal.conecta(segundoNome, servidor.usuario(), servidor.senha());
+            noOriginal.executa(QStringLiteral("insert into COR (CODIGO, TIPO) values ('ZOR', 'SALVA')"));
+            salvas << QStringLiteral("ZOR");
+            ADD_FAILURE() << "uma estação entrou no original solto e salvou nele";
+        } catch (const db::ErroBanco &e) {
+            EXPECT_EQ(int(e.causaConexao()), int(db::ErroBanco::CausaConexao::BancoFechado)) << e.mensagem().toStdString();
+            const QString mensagem = db::MensagemFalhaAbertura(segundoNome, e);
+            EXPECT_TRUE(mensagem.startsWith(segundoNome + QStringLiteral("\r\rO banco de dados está fechado às estações")))
+                << mensagem.toStdString();
+            EXPECT_TRUE(e.textoMotor().contains(QStringLiteral("O banco de dados está sendo atualizado"))) << e.textoMotor().toStdString();
+        }
+        noOriginal.desconecta();
+        db::Conexao estacao;
+        estacao.conecta(endereco, servidor.usuario(), servidor.senha());
+        EXPECT_EQ(VersaoDoBanco(estacao), VersaoAtual());
+        estacao.executa(QStringLiteral("insert into COR (CODIGO, TIPO) values ('ZNV', 'SALVA')"));
+        salvas << QStringLiteral("ZNV");
+        estacao.desconecta();
+        ASSERT_EQ(atualizacao.termina(), 0) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
+    }
+    EXPECT_EQ(confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, salvas), 0);
+    // The kept original opens as it was, without the refusal.
+    db::Conexao anterior;
+    anterior.conecta(servidor.endereco(QDir(servidor.pastaDados()).filePath(QStringLiteral("SOLTO-anterior.FDB"))),
+                     servidor.usuario(), servidor.senha());
+    EXPECT_EQ(teste::RetratoEsquema(anterior), esquemaAntes);
+    EXPECT_EQ(teste::RetratoDados(anterior, versaoDados), dadosAntes);
+    EXPECT_EQ(anterior.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+    anterior.desconecta();
+    for (const QString &n : QDir(servidor.pastaDados()).entryList({QStringLiteral("*SOLTO*")}, QDir::Files))
+        QFile::remove(QDir(servidor.pastaDados()).filePath(n));
 }
 
 // The upgrade on a server with stations knocking killed at any moment (VX_MORTES_SERVIDOR
@@ -474,9 +549,11 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
         for (int i = 0; i < mortes; ++i)
             momentos.push_back(dist(gerador));
     }
-    int completadas = 0, falhas = 0;
+    int completadas = 0, falhas = 0, perdidasTotal = 0;
+    // Every moment runs, after a failed one too.
     for (const int momento : momentos) {
         SCOPED_TRACE(momento);
+        const int falhasAntes = falhasAteAgora();
         QStringList salvas;
         LinhasComHora r;
         prepara(endereco, nome);
@@ -494,30 +571,32 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
             salvas += estacoes.salvas();
         }
         EXPECT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
-        const bool antes = HasFailure();
-        confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, salvas);
-        completadas += r.status == 0 && !antes && !HasFailure();
+        const int perdidas = confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, salvas);
+        perdidasTotal += perdidas;
+        const bool falhou = falhasAteAgora() > falhasAntes;
+        completadas += r.status == 0 && !falhou;
         falhas += r.status != 0;
         if (mortes > 0) {
-            std::printf("[morte em %d ms] seguinte: status %d, %s\n", momento, r.status, HasFailure() ? "FALHOU" : "ok");
+            std::printf("[morte em %d ms] seguinte: status %d, %d gravações, %d perdidas, %s\n", momento, r.status,
+                        int(salvas.size()), perdidas, falhou ? "FALHOU" : "ok");
             std::fflush(stdout);
         }
         for (const QString &n : QDir(servidor.pastaDados()).entryList({QStringLiteral("*QUALQUER*")}, QDir::Files))
             QFile::remove(QDir(servidor.pastaDados()).filePath(n));
-        if (HasFailure())
-            break;
     }
     if (mortes > 0)
         std::printf("[mortes] atualização no servidor (%d ms sem morte): %d mortes com estações batendo; %d completadas "
                     "pela execução seguinte (online, atualizado, escrita síncrona, validação sem erros, só a cópia do "
-                    "original ao lado); %d execuções seguintes falhas\n",
-                    duracao, int(momentos.size()), completadas, falhas);
+                    "original ao lado); %d execuções seguintes falhas; %d gravações fora do banco atualizado\n",
+                    duracao, int(momentos.size()), completadas, falhas, perdidasTotal);
 }
 
 // The upgrade on a server killed at a chosen moment: as a step begins (the tool stopped at the
 // step's line and killed there), or just before a call that renames or links the database's
-// files (the original's second name, the copy's rename over the database's name, the second
-// name's rename to the one kept).  The next run, with stations knocking, completes it or starts
+// files (the original's second name, made right after the original got its refusal on connect;
+// the copy's rename over the database's name; the second name's rename to the one kept, after
+// the run let the original go), or right after the copy took the name, the original still held
+// (the folder's second sync).  The next run, with stations knocking, completes it or starts
 // it again, and leaves the database online, upgraded, whole, with its rows and one copy of the
 // original, which opens as it was.
 struct Morte {
@@ -573,6 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Morte{"Conferindo", "Conferindo a cópia (validação do banco de dados)...", ""},
                       Morte{"AntesDoSegundoNome", "", "link:.FDB"},
                       Morte{"AntesDaCopiaTomarONome", "", "rename:.atualizando"},
+                      Morte{"DepoisDaTrocaAntesDeSoltar", "", "fsync:/dados#2"},
                       Morte{"AntesDeGuardarOOriginal", "", "rename:.anterior"}),
     nomeDaMorte);
 
