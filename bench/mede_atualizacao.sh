@@ -6,7 +6,8 @@
 # and a sixth saving a row each time it gets in.
 #   RODADAS upgrades run whole: counted the failed upgrades, the stations let in while the
 #           database was shut for it, the saves a station was told were done and are missing
-#           from the upgraded database, the databases left in another state (shut, without
+#           from the upgraded database (each round run and counted, a failed one too), the
+#           databases left in another state (shut, without
 #           synchronous writes, with a lock for a copy, failing the engine's validation
 #           "gfix -v -full", with more than the one copy of the original beside it);
 #   MORTES  upgrades killed at random moments with the stations knocking, each followed by
@@ -15,7 +16,8 @@
 # Each part is a test of tests/core/test_schema_atualizacao_servidor.cpp run with VX_ATUALIZACOES /
 # VX_MORTES_SERVIDOR, which print the figures; the machine's load is printed before and after.
 #
-# Usage: bench/mede_atualizacao.sh [RODADAS] [MORTES] [PASTA_DOS_PROGRAMAS]   (default: 50 50 build/bin)
+# Usage: bench/mede_atualizacao.sh [RODADAS] [MORTES] [PASTA_DOS_PROGRAMAS]   (default: 50 50 build/bin;
+# 0 leaves that part out, so the two can run as two commands at once)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RODADAS="${1:-50}"
@@ -26,13 +28,17 @@ export QT_QPA_PLATFORM=offscreen
 carga() { echo "carga da máquina ($1): $(cut -d' ' -f1-3 /proc/loadavg) em $(nproc) núcleos"; }
 
 carga "início"
-inicio=$(date +%s)
-VX_ATUALIZACOES="$RODADAS" "$BIN/test_core" --gtest_filter='AtualizaNoServidor.NoServidorComEstacoesBatendoCompletaENenhumaEntra' \
-    | grep -E '^\[atualizacoes\]|FALHOU|FAILED|Failure' || true
-echo "rodadas inteiras: $(( $(date +%s) - inicio )) s"
-carga "após as rodadas"
-inicio=$(date +%s)
-VX_MORTES_SERVIDOR="$MORTES" "$BIN/test_core" --gtest_filter='AtualizaNoServidor.NoServidorMortaAQualquerMomentoAProximaCompleta' \
-    | grep -E '^\[mortes\]|FALHOU|FAILED|Failure' || true
-echo "mortes: $(( $(date +%s) - inicio )) s"
+if [ "$RODADAS" -gt 0 ]; then
+    inicio=$(date +%s)
+    VX_ATUALIZACOES="$RODADAS" "$BIN/test_core" --gtest_filter='AtualizaNoServidor.NoServidorComEstacoesBatendoCompletaENenhumaEntra' \
+        | grep --line-buffered -A6 -E '^\[atualizacoes\]|^\[rodada|FAILED|Failure' || true
+    echo "rodadas inteiras: $(( $(date +%s) - inicio )) s"
+    carga "após as rodadas"
+fi
+if [ "$MORTES" -gt 0 ]; then
+    inicio=$(date +%s)
+    VX_MORTES_SERVIDOR="$MORTES" "$BIN/test_core" --gtest_filter='AtualizaNoServidor.NoServidorMortaAQualquerMomentoAProximaCompleta' \
+        | grep --line-buffered -A6 -E '^\[mortes\]|^\[morte em|FAILED|Failure' || true
+    echo "mortes: $(( $(date +%s) - inicio )) s"
+fi
 carga "fim"
