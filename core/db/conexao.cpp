@@ -240,12 +240,20 @@ void Conexao::conecta(const QString &caminho, const QString &usuario, const QStr
     anexa(caminho, usuario, senha, 0);
 }
 
+void Conexao::conectaSemGatilhos(const QString &caminho, const QString &usuario, const QString &senha)
+{
+    if (conectado())
+        return;
+    anexa(caminho, usuario, senha, 0, true);
+}
+
 void Conexao::conectaFechando(const QString &caminho, const QString &usuario, const QString &senha, Fechamento modo)
 {
     anexa(caminho, usuario, senha, modo == Fechamento::Multi ? isc_dpb_shut_multi : isc_dpb_shut_single);
 }
 
-void Conexao::anexa(const QString &caminho, const QString &usuario, const QString &senha, int fechamento)
+void Conexao::anexa(const QString &caminho, const QString &usuario, const QString &senha, int fechamento,
+                    bool semGatilhos)
 {
     if (m_anexo)
         desconecta();   // lost: let it go first
@@ -258,6 +266,8 @@ void Conexao::anexa(const QString &caminho, const QString &usuario, const QStrin
                            dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | fechamento);
                            dpb->insertInt(&st, isc_dpb_shutdown_delay, 0);
                        }
+                       if (semGatilhos)
+                           dpb->insertInt(&st, isc_dpb_no_db_triggers, 1);
                        m_anexo = prov->attachDatabase(&st, nome.constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
                    });

@@ -102,6 +102,9 @@ public:
     // ends, until the database is put back online (core/backup/servico_manutencao.h).
     enum class Fechamento { Multi, Unica };
     void conectaFechando(const QString &caminho, const QString &usuario, const QString &senha, Fechamento modo);
+    // As conecta, without running the database's triggers on connect (the administrator and
+    // the owner only): what the upgrade does to a database it has shut with such a trigger.
+    void conectaSemGatilhos(const QString &caminho, const QString &usuario, const QString &senha);
     // Closes every dataset, rolls back every open transaction of this connection, detaches.
     // A lost connection is let go without a word.
     void desconecta();
@@ -210,7 +213,8 @@ public:
 private:
     // Attaches (conecta, conectaFechando): `fechamento`, when not 0, the shutdown mode the
     // attach puts the database in.
-    void anexa(const QString &caminho, const QString &usuario, const QString &senha, int fechamento);
+    void anexa(const QString &caminho, const QString &usuario, const QString &senha, int fechamento,
+               bool semGatilhos = false);
     void marcaPerdida();
     friend void VerificaConexoes();
     // The reading transaction of valor / linhas / percorre, started when missing.

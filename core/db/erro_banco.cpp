@@ -94,6 +94,8 @@ ErroBanco::CausaConexao ErroBanco::causaConexao() const
                    : CausaConexao::ConexaoPerdida;
     if (temCodigo(isc_shutdown) || temCodigo(isc_shutinprog))
         return CausaConexao::BancoFechado;
+    if (temCodigo(isc_except) && m_argumentos.contains(QLatin1String(NomeRecusaAtualizacao)))
+        return CausaConexao::BancoFechado;
     return CausaConexao::Outra;
 }
 

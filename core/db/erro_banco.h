@@ -82,6 +82,11 @@ private:
     QString m_detalhe;
 };
 
+// The exception, and the database's trigger on connect that raises it, by which a database an
+// upgrade on a server is letting go refuses every ordinary attachment, whatever its user
+// (core/schema/atualizacao_na_copia.h): to a station, the database shut for maintenance.
+inline constexpr char NomeRecusaAtualizacao[] = "VX_ATUALIZACAO_EM_ANDAMENTO";
+
 // The sentence for a cause (empty for Outra).
 QString TextoCausa(ErroBanco::CausaConexao causa);
 

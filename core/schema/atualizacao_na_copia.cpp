@@ -3,6 +3,7 @@
 #include "core/backup/servico_manutencao.h"
 #include "core/db/conexao.h"
 #include "core/db/erro_banco.h"
+#include "core/db/fb_interno.h"
 #include "core/falha_arquivo.h"
 #include "core/relogio.h"
 #include "core/schema/catalogo.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QThread>
 
 #include <firebird/Interface.h>
@@ -22,11 +26,24 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <optional>
+#include <vector>
+
+// Ends an attachment's database in the server at its end, whatever delay the database asks for
+// after its last attachment (not in every edition of the engine's headers).
+#ifndef isc_dpb_nolinger
+#define isc_dpb_nolinger 88
+#endif
 
 namespace vx::schema {
 
 namespace {
+
+// How long the shutdown of a database on a server waits for the stations still attached to
+// it (a station that only tried to open it is gone in a moment), in seconds.
+constexpr int EsperaEstacoes = 5;
 
 QString usuario()
 {
@@ -43,20 +60,35 @@ struct Lugar {
     bool local = true;
 
     QString endereco(const QString &noServidor) const { return servidor + noServidor; }
+    QString marca;      // on a server, this run's own in the copy's name (below)
+
     QString arquivo() const { return pasta + nome; }
-    QString copia() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".atualizando"); }
+    // The copy to upgrade, "~NOME.atualizando"; on a server "~NOME.MARCA.atualizando": a name of
+    // this run alone, which the server cannot take for a copy a killed run left it working on.
+    QString copia() const
+    {
+        return pasta + QLatin1Char('~') + nome + (marca.isEmpty() ? QString() : QLatin1Char('.') + marca)
+            + QStringLiteral(".atualizando");
+    }
+    // On a server: the original's second name while the copy takes its first.
+    QString segundoNome() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".anterior"); }
     // The engine's page-by-page copy of the original the copy is made from (a local file).
     QString copiaFisica() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".atualizacao.nbk"); }
-    // The backup of the upgraded copy restored in the original's place (on a server).
-    QString backup() const { return pasta + QLatin1Char('~') + nome + QStringLiteral(".atualizacao.fbk"); }
-    // The name the original keeps: "NOME-anterior-AAAAMMDD-HHMMSS.EXT" (local), or that of its
-    // page-by-page copy, "NOME-anterior-AAAAMMDD-HHMMSS.nbk" (on a server).
+    // The name the original keeps on this machine: "NOME-anterior-AAAAMMDD-HHMMSS.EXT".
     QString anterior(const QDateTime &quando) const
     {
         const int ponto = nome.lastIndexOf(QLatin1Char('.'));
         const QString base = ponto > 0 ? nome.left(ponto) : nome;
-        const QString extensao = !local ? QStringLiteral(".nbk") : ponto > 0 ? nome.mid(ponto) : QString();
+        const QString extensao = ponto > 0 ? nome.mid(ponto) : QString();
         return pasta + base + QStringLiteral("-anterior-") + quando.toString(QStringLiteral("yyyyMMdd-HHmmss")) + extensao;
+    }
+    // On a server: one name, "NOME-anterior.EXT", the last upgrade's original, replaced by the
+    // next.
+    QString anteriorNoServidor() const
+    {
+        const int ponto = nome.lastIndexOf(QLatin1Char('.'));
+        return pasta + (ponto > 0 ? nome.left(ponto) : nome) + QStringLiteral("-anterior")
+            + (ponto > 0 ? nome.mid(ponto) : QString());
     }
 };
 
@@ -125,22 +157,6 @@ QString motivoAbertura(const db::ErroBanco &e)
     return QStringLiteral("não foi possível abrir o banco de dados.");
 }
 
-void abre(db::Conexao &con, const Lugar &l, const QString &senha)
-{
-    // Right after a run was killed, the engine takes a moment to let its locks go (it says
-    // the shutdown is in progress meanwhile).
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            con.conecta(l.banco, usuario(), senha);
-            return;
-        } catch (const db::ErroBanco &e) {
-            if (!e.temCodigo(isc_shutinprog) || tentativa == 10)
-                throw recusa(l, motivoAbertura(e), e.textoMotor());
-        }
-        QThread::msleep(300);
-    }
-}
-
 void prepara(backup::ServicoBanco &s, const QString &endereco, const QString &senha)
 {
     s.DatabaseName = endereco;
@@ -150,9 +166,20 @@ void prepara(backup::ServicoBanco &s, const QString &endereco, const QString &se
 
 void reabre(const QString &endereco, const QString &senha)
 {
-    backup::ServicoReabertura s;
-    prepara(s, endereco, senha);
-    backup::ExecutaServico(s);
+    // Shut to all but one attachment, the database refuses this too while a station that
+    // tries to open it holds that one for a moment: tried again.
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            backup::ServicoReabertura s;
+            prepara(s, endereco, senha);
+            backup::ExecutaServico(s);
+            return;
+        } catch (const db::ErroBanco &e) {
+            if (!e.temCodigo(isc_shutdown) || tentativa == 50)
+                throw;
+        }
+        QThread::msleep(100);
+    }
 }
 
 // What undoes a failed run must not hide the failure.
@@ -161,6 +188,29 @@ template <class F> void semFalha(F &&f) noexcept
     try {
         f();
     } catch (...) {
+    }
+}
+
+void abre(db::Conexao &con, const Lugar &l, const QString &senha)
+{
+    // Right after a run was killed, the engine takes a moment to let its locks go (it says
+    // the shutdown is in progress meanwhile).
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            con.conectaSemGatilhos(l.banco, usuario(), senha);
+            return;
+        } catch (const db::ErroBanco &e) {
+            // On a server, shut by a run that was killed to all but one attachment, which a
+            // station that tries may be holding for a moment: tried again, and after a while
+            // (shut to everyone) put back online, as it was before that run.
+            const bool fechado = e.temCodigo(isc_shutdown) && !l.local;
+            if (fechado && tentativa < 100) {
+                if (tentativa > 50)
+                    semFalha([&] { reabre(l.banco, senha); });
+            } else if (!e.temCodigo(isc_shutinprog) || tentativa >= 30)
+                throw recusa(l, motivoAbertura(e), e.textoMotor());
+        }
+        QThread::msleep(100);
     }
 }
 
@@ -183,27 +233,10 @@ void restauraFisica(const QString &arquivo, const QString &endereco, const QStri
     backup::ExecutaServico(s);
 }
 
-void fazBackup(const QString &endereco, const QString &arquivo, const QString &senha)
-{
-    backup::ServicoBackup s;
-    prepara(s, endereco, senha);
-    s.BackupFile = {arquivo};
-    s.Verbose = false;
-    backup::ExecutaServico(s);
-}
-
-void restaura(const QString &arquivo, const QString &endereco, bool substitui, const QString &senha)
-{
-    backup::ServicoRestauracaoDireta s;
-    prepara(s, endereco, senha);
-    s.BackupFile = arquivo;
-    s.Substitui = substitui;
-    backup::ExecutaServico(s);
-}
-
 struct Original {
     bool haOQueAtualizar = false;
     bool fechado = false;        // left shut by an upgrade that was stopped
+    bool soUma = false;          // shut to all attachments but one (as a run on a server shuts it)
     bool escritaForcada = true;  // its writes synchronous (a company's database always)
     QStringList estacoes;
 };
@@ -219,9 +252,17 @@ Original leOriginal(const Lugar &l, const QString &senha)
     abre(con, l, senha);
     Original o;
     o.haOQueAtualizar = HaOQueAtualizar(con);
-    o.fechado = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0;
+    const int modo = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt();
+    o.fechado = modo != 0;
+    o.soUma = modo == 2;
     o.escritaForcada = con.valor(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt() != 0;
-    o.estacoes = OutrasEstacoes(con);
+    // Locked for a page-by-page copy by a run that was killed: merged back (its file of
+    // changes removed) before anything else.
+    if (con.valor(QStringLiteral("select MON$BACKUP_STATE from MON$DATABASE")).toInt() != 0)
+        semFalha([&] { con.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
+    // On a server only the stations still attached after a while count (one that only
+    // knocks is gone at once): the shutdown below waits for them.
+    o.estacoes = OutrasEstacoes(con, l.local ? 0 : EsperaEstacoes);
     con.desconecta();
     return o;
 }
@@ -413,69 +454,478 @@ AtualizacaoNaCopia atualizaArquivo(const Lugar &l, const QString &senha, const O
     return r;
 }
 
-// --- A database on a server -----------------------------------------------------------------
+// --- A database on a server of this machine -------------------------------------------------
 
-AtualizacaoNaCopia atualizaNoServidor(const Lugar &l, const QString &senha, const Original &o,
+// A server on this machine, whose files are seen here under the same names.
+bool servidorNestaMaquina(const Lugar &l)
+{
+    QString host = l.servidor;
+    host.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
+    host = host.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('/'), 0, 0).toLower();
+    char nome[256] = {};
+    ::gethostname(nome, sizeof nome - 1);
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
+        || host == QString::fromLocal8Bit(nome).toLower();
+}
+
+// The run's one attachment to the original on a server, made with the engine's shutdown
+// parameters and held to the end of the run: while it lives the database admits no other.
+class Guarda
+{
+public:
+    Guarda() = default;
+    Guarda(const Guarda &) = delete;
+    Guarda &operator=(const Guarda &) = delete;
+    ~Guarda() { solta(); }
+
+    // Shuts the database to all attachments but one, this ("single": the engine admits no
+    // other whatever its user while this one lives), refused when another is still open after
+    // `espera` seconds (the engine refuses new ones meanwhile).  Its end closes the database in
+    // the server at once, whatever delay the database asks for after its last attachment: the
+    // name then leads to the file found under it.  Throws db::ErroBanco.
+    void anexa(const QString &banco, const QString &senha, int espera, bool jaFechado = false)
+    {
+        using namespace Firebird;
+        ThrowStatusWrapper &st = db::interno::StatusDaThread();
+        IXpbBuilder *dpb = nullptr;
+        IProvider *prov = nullptr;
+        try {
+            dpb = db::interno::Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+            dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
+            dpb->insertTag(&st, isc_dpb_utf8_filename);
+            if (!jaFechado) {
+                dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | isc_dpb_shut_single);
+                dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
+            }
+            dpb->insertTag(&st, isc_dpb_nolinger);
+            // A refusal on connect a killed run left (below) does not keep this run out; the
+            // refusal's text is written in UTF-8.
+            dpb->insertInt(&st, isc_dpb_no_db_triggers, 1);
+            dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+            prov = db::interno::Mestre()->getDispatcher();
+            m_anexo = prov->attachDatabase(&st, banco.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (const FbException &e) {
+            db::interno::SoltaInterface(prov);
+            if (dpb)
+                dpb->dispose();
+            db::interno::Lanca(e, QStringLiteral("Não foi possível fechar o banco de dados %1.").arg(banco));
+        }
+        db::interno::SoltaInterface(prov);
+        dpb->dispose();
+    }
+
+    // The number the engine gives the next transaction: one more for each transaction that
+    // starts, this reading's own included.  Throws db::ErroBanco.
+    qint64 proximaTransacao()
+    {
+        Firebird::ThrowStatusWrapper &st = db::interno::StatusDaThread();
+        Firebird::ITransaction *tr = nullptr;
+        Firebird::IResultSet *rs = nullptr;
+        Firebird::IMessageMetadata *meta = nullptr;
+        try {
+            tr = m_anexo->startTransaction(&st, 0, nullptr);
+            rs = m_anexo->openCursor(&st, tr, 0, "select MON$NEXT_TRANSACTION from MON$DATABASE", 3, nullptr, nullptr,
+                                     nullptr, nullptr, 0);
+            meta = rs->getMetadata(&st);
+            std::vector<unsigned char> linha(meta->getMessageLength(&st));
+            rs->fetchNext(&st, linha.data());
+            qint64 numero = 0;
+            if ((meta->getType(&st, 0) & ~1u) == SQL_LONG) {
+                qint32 n32 = 0;
+                std::memcpy(&n32, linha.data() + meta->getOffset(&st, 0), sizeof n32);
+                numero = n32;
+            } else {
+                std::memcpy(&numero, linha.data() + meta->getOffset(&st, 0), sizeof numero);
+            }
+            meta->release();
+            meta = nullptr;
+            rs->close(&st);   // releases the interface
+            rs = nullptr;
+            tr->commit(&st);
+            return numero;
+        } catch (const Firebird::FbException &e) {
+            if (meta)
+                meta->release();
+            if (rs)
+                rs->release();
+            if (tr)
+                semFalha([&] { tr->rollback(&st); });
+            db::interno::Lanca(e);
+        }
+        return 0;
+    }
+
+    // One statement in a transaction of its own.  Throws db::ErroBanco.
+    void executa(const QString &sql)
+    {
+        Firebird::ThrowStatusWrapper &st = db::interno::StatusDaThread();
+        Firebird::ITransaction *tr = nullptr;
+        try {
+            tr = m_anexo->startTransaction(&st, 0, nullptr);
+            m_anexo->execute(&st, tr, 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
+            tr->commit(&st);   // releases the interface
+        } catch (const Firebird::FbException &e) {
+            if (tr)
+                semFalha([&] { tr->rollback(&st); });
+            db::interno::Lanca(e);
+        }
+    }
+
+    void solta() noexcept
+    {
+        if (!m_anexo)
+            return;
+        try {
+            m_anexo->detach(&db::interno::StatusDaThread());
+        } catch (...) {
+            m_anexo->release();
+        }
+        m_anexo = nullptr;
+    }
+
+private:
+    Firebird::IAttachment *m_anexo = nullptr;
+};
+
+// Shuts the original to every attachment but `guarda`, which this run keeps to its end (a
+// station that tries later is refused, whatever its user): the engine refuses new attachments
+// at once and gives the open ones a moment to end (a station that only tried to open it); one
+// that stays is named and nothing changes.
+void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha, bool jaFechado)
+{
+    // Left shut to all but one attachment by a killed run: that one taken as soon as a station
+    // that tries to open it lets it go.
+    for (int tentativa = 1; jaFechado; ++tentativa) {
+        try {
+            guarda.anexa(l.banco, senha, 0, true);
+            return;
+        } catch (const db::ErroBanco &e) {
+            if (!e.temCodigo(isc_shutdown) || tentativa == 300)
+                throw recusa(l, motivoAbertura(e), e.textoMotor());
+        }
+        QThread::msleep(20);
+    }
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            guarda.anexa(l.banco, senha, EsperaEstacoes);
+            return;
+        } catch (const db::ErroBanco &e) {
+            if (!e.temCodigo(isc_shutfail) && e.causaConexao() != db::ErroBanco::CausaConexao::ArquivoEmUso)
+                throw recusa(l, motivoAbertura(e), e.textoMotor());
+            QStringList estacoes;
+            semFalha([&] {
+                db::Conexao con;
+                con.conectaSemGatilhos(l.banco, usuario(), senha);
+                estacoes = OutrasEstacoes(con, EsperaEstacoes);
+            });
+            if (!estacoes.isEmpty())
+                throw recusaEstacoes(l, estacoes);
+            if (tentativa == 5)
+                throw recusa(l, QStringLiteral("as estações não deixaram o banco ser fechado; nada mudou.  Feche o sistema "
+                                               "em todas as estações e execute o comando de novo."),
+                             e.textoMotor());
+        }
+    }
+}
+
+// Puts a database back online when it is shut.
+void reabreSeFechado(const QString &endereco, const QString &senha)
+{
+    bool fechado = true;
+    try {
+        db::Conexao con;
+        con.conectaSemGatilhos(endereco, usuario(), senha);
+        fechado = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt() != 0;
+        con.desconecta();
+    } catch (const db::ErroBanco &) {
+    }
+    if (fechado)
+        reabre(endereco, senha);
+}
+
+// --- The original's refusal of every attachment once the run lets it go -----------------------
+//
+// When this run's attachment ends, the server may still admit one more attachment to the
+// original for an instant: one that reached it by the database's name while the run held it
+// (the server finds a database by its name first), or one that opened its file before the
+// rename.  The original, shut to all attachments but one, would admit it whatever its user (the
+// stations log in as SYSDBA), and what it saved would stay in the file that stops being the
+// database.  So before the copy takes the name the original gets a trigger on connect that
+// refuses every ordinary attachment, with the words the stations show while the database is
+// shut for an upgrade (db::NomeRecusaAtualizacao).  The run's own later attachments to it pass
+// over it (isc_dpb_no_db_triggers); the trigger goes as soon as the original is back in service
+// (a failure before the rename) or once the server no longer holds it by the database's name
+// (the original kept).
+
+QString sqlPoeRecusa()
+{
+    const QString nome = QString::fromLatin1(db::NomeRecusaAtualizacao);
+    return QStringLiteral("execute block as begin "
+                          "execute statement 'create or alter exception %1 ''O banco de dados está sendo atualizado "
+                          "(vorelix-newdb --atualiza) e não aceita conexões: abra o sistema de novo em instantes.''';"
+                          "execute statement 'create or alter trigger %1 active on connect position 0 as begin "
+                          "exception %1; end'; end")
+        .arg(nome);
+}
+
+QString sqlTiraRecusa()
+{
+    const QString nome = QString::fromLatin1(db::NomeRecusaAtualizacao);
+    return QStringLiteral("execute block as begin "
+                          "if (exists(select 1 from RDB$TRIGGERS where RDB$TRIGGER_NAME = '%1')) then "
+                          "execute statement 'drop trigger %1'; "
+                          "if (exists(select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = '%1')) then "
+                          "execute statement 'drop exception %1'; end")
+        .arg(nome);
+}
+
+// The original kept (`endereco`, shut) freed of its refusal and put back online, once the
+// server holds it by a name of its own: while it still holds it by the database's name (a
+// station's attempt in the instant the run let it go keeps it there) the refusal stays, and is
+// tried again a moment later.  One that never frees keeps the refusal until the next run, which
+// tries again (false).
+bool liberaAnterior(const Lugar &l, const QString &endereco, const QString &senha)
+{
+    for (int tentativa = 1; tentativa <= 100; ++tentativa) {
+        try {
+            db::Conexao con;
+            con.conectaSemGatilhos(endereco, usuario(), senha);
+            const QString nome = con.valor(QStringLiteral("select MON$DATABASE_NAME from MON$DATABASE")).toString().trimmed();
+            if (QFileInfo(nome).fileName() != l.nome) {
+                con.executa(sqlTiraRecusa());
+                con.desconecta();
+                reabreSeFechado(endereco, senha);
+                return true;
+            }
+            con.desconecta();
+        } catch (const db::ErroBanco &) {
+            // Shut to all but one attachment, which a station's attempt holds for a moment.
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+// The page-by-page copy of a database in its file, made by the server: the same pages, records
+// and record keys, in the shutdown the file has.  A file the engine had not locked for the copy
+// is copied whole all the same; the engine then only declines to mark the copy as unlocked,
+// which it never was.
+void copiaArquivo(const Lugar &l, const QString &de, const QString &para, const QString &senha)
+{
+    try {
+        restauraFisica(de, l.endereco(para), senha);
+    } catch (const db::ErroBanco &e) {
+        if (!e.temCodigo(isc_nbackup_fixup_wrongstate))
+            throw;
+    }
+}
+
+// The copies a killed run left on the server ("~NOME.*.atualizando"): removed by the engine when
+// it opens them, or as files (one cut short is no database).
+void apagaCopiasNoServidor(const Lugar &l, const QString &senha)
+{
+    const QDir pasta(l.pasta);
+    for (const QString &nome : pasta.entryList({QLatin1Char('~') + l.nome + QStringLiteral("*.atualizando")}, QDir::Files)) {
+        const QString copia = pasta.filePath(nome);
+        semFalha([&] { reabre(l.endereco(copia), senha); });
+        semFalha([&] { db::Conexao::apagaBanco(l.endereco(copia), usuario(), senha); });
+        QFile::remove(copia);
+    }
+}
+
+// The original kept under "NOME-anterior.EXT" (in place of the one the last upgrade kept), back
+// online: it was shut to all but the run's attachment, now gone.
+void guardaOriginal(const Lugar &l, const QString &senha)
+{
+    if (std::rename(QFile::encodeName(l.segundoNome()).constData(),
+                    QFile::encodeName(l.anteriorNoServidor()).constData())
+        == 0)
+        sincroniza(l.pasta);
+    semFalha([&] { liberaAnterior(l, l.endereco(l.anteriorNoServidor()), senha); });
+}
+
+// The original's second name a run left: one killed after the copy took the database's name
+// leaves the original under it alone, kept as the upgrade keeps it (true); one killed before
+// leaves a second name of the database itself, removed while this run holds it (`soSegundo`).
+bool completaSegundoNome(const Lugar &l, const QString &senha, bool soSegundo)
+{
+    if (!QFileInfo::exists(l.segundoNome()))
+        return false;
+    if (mesmoArquivo(l.segundoNome(), l.arquivo())) {
+        if (soSegundo && QFile::remove(l.segundoNome()))
+            sincroniza(l.pasta);
+        return false;
+    }
+    guardaOriginal(l, senha);
+    return true;
+}
+
+// The copy, upgraded and checked and open, takes the original's name in one step: the original
+// gets a second name first, the copy's file and the folder synced to the disk around it.  While
+// `guarda` holds the original the server keeps that name for it, shut: a station that tries is
+// refused until the run lets it go, and then finds the copy.
+void trocaNoServidor(const Lugar &l)
+{
+    poeDonoEPermissoes(l);
+    if (!sincroniza(l.copia()))
+        throw db::ErroBanco(MensagemFalhaGravacao(l.copia(), errno));
+    QFile::remove(l.segundoNome());
+    if (::link(QFile::encodeName(l.arquivo()).constData(), QFile::encodeName(l.segundoNome()).constData()) != 0
+        || !sincroniza(l.pasta)) {
+        const int erro = errno;
+        QFile::remove(l.segundoNome());
+        throw db::ErroBanco(QStringLiteral("Não foi possível dar ao banco o segundo nome %1: %2.")
+                                .arg(l.segundoNome(), MotivoFalhaGravacao(l.segundoNome(), erro)));
+    }
+    if (std::rename(QFile::encodeName(l.copia()).constData(), QFile::encodeName(l.arquivo()).constData()) != 0) {
+        const int erro = errno;
+        QFile::remove(l.segundoNome());
+        throw db::ErroBanco(QStringLiteral("Não foi possível dar à cópia o nome %1: %2.")
+                                .arg(l.arquivo(), MotivoFalhaGravacao(l.arquivo(), erro)));
+    }
+    sincroniza(l.pasta);
+}
+
+AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Original &o,
                                       const std::function<void(const QString &)> &etapa)
 {
-    {
-        db::Conexao fechamento;
-        fecha(fechamento, l, senha, db::Conexao::Fechamento::Unica);
-        fechamento.desconecta();
-    }
-    db::Conexao guarda;
+    Guarda guarda;
+    fechaAEstacoes(guarda, l, senha, o.fechado && o.soUma);
+    // Held by this run now: what is beside it was left by a killed run.
+    completaSegundoNome(l, senha, true);
+    apagaCopiasNoServidor(l, senha);
+    l.marca = AgoraLocal().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     AtualizacaoNaCopia r;
+    r.anterior = l.anteriorNoServidor();
+    qint64 transacoes = 0;
     try {
         naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
             etapa(QStringLiteral("Copiando o banco (cópia página a página pelo banco de dados)..."));
-            // The original's page-by-page copy, under the dated name it is kept by.
-            r.anterior = l.anterior(AgoraLocal());
-            copiaFisica(l.banco, r.anterior, senha);
-        });
-        // From here to the last step the one attachment the database admits is this run's.
-        try {
-            guarda.conecta(l.banco, usuario(), senha);
-        } catch (const db::ErroBanco &e) {
-            throw recusa(l, QStringLiteral("uma estação abriu o banco enquanto ele era copiado; nada mudou.  Feche o "
-                                           "sistema em todas as estações e execute o comando de novo."),
-                         e.textoMotor());
-        }
-        naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
-            semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
-            restauraFisica(r.anterior, l.endereco(l.copia()), senha);
+            // A killed run's refusal goes first: the copy would keep it and refuse everyone.
+            guarda.executa(sqlTiraRecusa());
+            // Locked for the copy: the server copies its file as it is now.
+            transacoes = guarda.proximaTransacao();
+            guarda.executa(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+            copiaArquivo(l, l.arquivo(), l.copia(), senha);
+            guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP"));
+            if (!QFileInfo(l.copia()).isFile())
+                throw db::ErroBanco(QStringLiteral("a cópia que o servidor fez, %1, não aparece nesta máquina: o servidor "
+                                                   "não vê as pastas desta máquina com os mesmos nomes.")
+                                        .arg(l.copia()));
+            // The copy has the original's shutdown: opened for the upgrade (no station knows its
+            // name), as it takes the database's place.
+            reabre(l.endereco(l.copia()), senha);
         });
         copiaAtualizaEConfere(l, senha, o, etapa, r);
-        naEtapa(l, QStringLiteral("a cópia de segurança da cópia atualizada"), [&] {
+        naEtapa(l, QStringLiteral("a troca do banco pela cópia"), [&] {
             etapa(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."));
-            fazBackup(l.endereco(l.copia()), l.backup(), senha);
+            // Nothing written to the original since its copy: this run's three transactions
+            // (the lock for the copy, its end, this reading) and no other.
+            const qint64 depois = guarda.proximaTransacao();
+            if (depois != transacoes + 3)
+                throw db::ErroBanco(QStringLiteral("o banco recebeu %1 transação(ões) de outra conexão depois de "
+                                                   "copiado; a cópia não as tem e não tomou o seu lugar")
+                                        .arg(depois - transacoes - 3));
+            guarda.executa(sqlPoeRecusa());
+            trocaNoServidor(l);
         });
     } catch (...) {
-        semFalha([&] { guarda.desconecta(); });
-        semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
+        semFalha([&] { guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
+        // Back in service as it was: its refusal goes while this run still holds it alone.
+        semFalha([&] { guarda.executa(sqlTiraRecusa()); });
+        guarda.solta();
+        apagaCopiasNoServidor(l, senha);
         semFalha([&] { reabre(l.banco, senha); });
         throw;
     }
-    guarda.desconecta();
-    try {
-        restaura(l.backup(), l.banco, true, senha);
-    } catch (const db::ErroBanco &e) {
-        // Refused at its start (a station took the database's one attachment in the moment
-        // between): the database is as it was.
-        if (e.causaConexao() == db::ErroBanco::CausaConexao::BancoFechado) {
-            semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
-            throw recusa(l, QStringLiteral("uma estação abriu o banco no último passo; nada mudou.  Feche o sistema em "
-                                           "todas as estações e execute o comando de novo."),
-                         e.textoMotor());
-        }
-        throw recusa(l,
-                     QStringLiteral("a cópia atualizada não pôde ser restaurada no lugar do banco.  No servidor, o banco "
-                                    "como estava foi guardado em %1 (cópia do nbackup), e a cópia atualizada está em %2 "
-                                    "e na cópia de segurança %3.")
-                         .arg(r.anterior, l.copia(), l.backup()),
-                     e.textoMotor());
-    }
-    semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
+    // The copy has the database's name: the original kept, and the name let go.
+    guarda.solta();
+    guardaOriginal(l, senha);
     return r;
+}
+
+// --- The space the copies need ----------------------------------------------------------------
+
+QString tamanhoLegivel(qint64 bytes)
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    if (bytes >= (qint64(1) << 30))
+        return br.toString(double(bytes) / (qint64(1) << 30), 'f', 1) + QStringLiteral(" GB");
+    return br.toString(double(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+// Refuses, with nothing changed, when the database's folder cannot hold the upgrade's copies of
+// the database (a local file: the page-by-page copy and the one upgraded, which grows a little;
+// on a server the one upgraded, the original kept under a second name), what a killed run left
+// there counted as free.
+void confereEspaco(const Lugar &l)
+{
+    if (!QFileInfo(l.arquivo()).isFile())
+        return;
+    const qint64 tamanho = QFileInfo(l.arquivo()).size();
+    const QStorageInfo disco(l.pasta);
+    if (!disco.isValid())
+        return;
+    qint64 livre = disco.bytesAvailable();
+    QStringList restos{l.copiaFisica()};
+    const QDir pasta(l.pasta);
+    for (const QString &nome : pasta.entryList({QLatin1Char('~') + l.nome + QStringLiteral("*.atualizando")}, QDir::Files))
+        restos << pasta.filePath(nome);
+    for (const QString &resto : restos)
+        if (QFileInfo(resto).isFile())
+            livre += QFileInfo(resto).size();
+    const int copias = l.local ? 2 : 1;
+    const qint64 precisa = copias * tamanho + tamanho / 10 + (qint64(16) << 20);
+    if (livre >= precisa)
+        return;
+    throw recusa(l, QStringLiteral("não há espaço em disco para as cópias do banco.  A atualização precisa de %1 livres "
+                                   "(%2 bytes: %3 do banco, de %4, e uma margem) na pasta %5%6, que tem %7 "
+                                   "(%8 bytes).  Libere espaço nessa pasta e execute o comando de novo; nada mudou.")
+                        .arg(tamanhoLegivel(precisa))
+                        .arg(precisa)
+                        .arg(l.local ? QStringLiteral("duas cópias") : QStringLiteral("uma cópia"),
+                             tamanhoLegivel(tamanho), l.pasta, l.local ? QString() : QStringLiteral(" do servidor"),
+                             tamanhoLegivel(livre))
+                        .arg(livre));
+}
+
+// A server of another machine: its folder cannot be reached from here to put the copy in the
+// database's place.  Refused before any change, unless there is nothing to upgrade.
+AtualizacaoNaCopia recusaOutraMaquina(const Lugar &l, const QString &senha)
+{
+    db::Conexao con;
+    try {
+        con.conecta(l.banco, usuario(), senha);
+    } catch (const db::ErroBanco &e) {
+        throw recusa(l, motivoAbertura(e), e.textoMotor());
+    }
+    if (!HaOQueAtualizar(con)) {
+        AtualizacaoNaCopia r;
+        r.atualizacao.versaoAntes = r.atualizacao.versaoDepois = VersaoAtual();
+        return r;
+    }
+    con.desconecta();
+    throw recusa(l, QStringLiteral("o servidor é de outra máquina.  A atualização põe a cópia atualizada no lugar do "
+                                   "arquivo do banco, na pasta do servidor, e só a alcança na máquina do servidor: "
+                                   "execute o comando lá, como root, com o banco em localhost (por exemplo, sudo "
+                                   "vorelix-newdb --atualiza localhost:%1 --senha SENHA).  Nada mudou.")
+                        .arg(l.arquivo()));
+}
+
+// A server of this machine: the database's file and folder as the server sees them, and the
+// right to rename in it.
+void confereArquivoNoServidor(const Lugar &l)
+{
+    if (!QFileInfo(l.arquivo()).isFile())
+        throw recusa(l, QStringLiteral("o servidor é desta máquina, mas o arquivo %1 não está nela com esse nome (o "
+                                       "servidor vê outras pastas?).  Nada mudou.")
+                            .arg(l.arquivo()));
+    if (::access(QFile::encodeName(l.pasta).constData(), W_OK | X_OK) != 0)
+        throw recusa(l, QStringLiteral("não há permissão de gravação na pasta %1, onde a cópia atualizada toma o lugar "
+                                       "do banco.  Execute o comando como root (sudo) ou como o usuário do servidor de "
+                                       "banco de dados.  Nada mudou.")
+                            .arg(l.pasta));
 }
 
 } // namespace
@@ -488,31 +938,51 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
         if (etapa)
             etapa(linha);
     };
+    if (!l.local && !servidorNestaMaquina(l))
+        return recusaOutraMaquina(l, senha);
+    if (!l.local)
+        confereArquivoNoServidor(l);
+    // A run killed once the copy had the database's name left the original under its second
+    // name: kept as the upgrade keeps it.
+    const bool completada = !l.local && completaSegundoNome(l, senha, false);
     const Original o = leOriginal(l, senha);
     if (!o.haOQueAtualizar) {
         AtualizacaoNaCopia r;
         r.atualizacao.versaoAntes = r.atualizacao.versaoDepois = VersaoAtual();
-        // A copy a killed run left on the server, once its upgrade was in place.
-        if (!l.local)
-            semFalha([&] { db::Conexao::apagaBanco(l.endereco(l.copia()), usuario(), senha); });
+        if (!l.local) {
+            // Copies a killed run left once the upgrade was in place; the original it kept,
+            // perhaps still shut.
+            apagaCopiasNoServidor(l, senha);
+            if (QFileInfo::exists(l.anteriorNoServidor()))
+                semFalha([&] { liberaAnterior(l, l.endereco(l.anteriorNoServidor()), senha); });
+            r.completada = completada;
+            r.anterior = l.anteriorNoServidor();
+        }
         return r;
     }
     if (!o.estacoes.isEmpty())
         throw recusaEstacoes(l, o.estacoes);
-    if (o.fechado)
+    // On a server, left shut to all but one attachment by a killed run: this run takes that one
+    // as it is (opened to the stations, the database would have to be shut again while they
+    // knock).
+    if (o.fechado && !(o.soUma && !l.local))
         naEtapa(l, QStringLiteral("a reabertura do banco deixado fechado por uma atualização interrompida"),
                 [&] { reabre(l.banco, senha); });
+    confereEspaco(l);
     return l.local ? atualizaArquivo(l, senha, o, diz) : atualizaNoServidor(l, senha, o, diz);
 }
-
-QStringList OutrasEstacoes(db::Conexao &con)
+QStringList OutrasEstacoes(db::Conexao &con, int haSegundos)
 {
     QStringList r;
-    const auto linhas = con.linhas(QStringLiteral(
-        "select trim(MON$USER), trim(coalesce(MON$REMOTE_ADDRESS, '')), trim(coalesce(MON$REMOTE_PROCESS, '')), "
-        "MON$TIMESTAMP from MON$ATTACHMENTS "
-        "where MON$ATTACHMENT_ID <> current_connection and coalesce(MON$SYSTEM_FLAG, 0) = 0 "
-        "order by MON$TIMESTAMP"));
+    const auto linhas = con.linhas(
+        QStringLiteral(
+            "select trim(MON$USER), trim(coalesce(MON$REMOTE_ADDRESS, '')), trim(coalesce(MON$REMOTE_PROCESS, '')), "
+            "MON$TIMESTAMP from MON$ATTACHMENTS "
+            "where MON$ATTACHMENT_ID <> current_connection and coalesce(MON$SYSTEM_FLAG, 0) = 0 %1"
+            "order by MON$TIMESTAMP")
+            .arg(haSegundos > 0 ? QStringLiteral("and MON$TIMESTAMP <= dateadd(second, %1, current_timestamp) ")
+                                      .arg(-haSegundos)
+                                : QString()));
     for (const QVariantList &l : linhas) {
         QString linha = QStringLiteral("usuário %1").arg(l.value(0).toString());
         const QString endereco = l.value(1).toString();

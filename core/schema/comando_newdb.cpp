@@ -21,6 +21,12 @@ void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
         out.flush();
     });
     const ResultadoAtualizacao &a = r.atualizacao;
+    if (r.completada) {
+        out << "Banco " << caminho << " atualizado para a versão " << a.versaoDepois
+            << " do esquema: a atualização interrompida foi completada.\n";
+        out << "O banco como estava antes da atualização foi guardado no servidor em " << r.anterior << ".\n";
+        return;
+    }
     if (a.comandos.isEmpty()) {
         out << "O banco " << caminho << " já está atualizado (esquema versão " << a.versaoDepois << ").\n";
         return;
@@ -31,7 +37,7 @@ void atualiza(const QString &caminho, const QString &senha, QTextStream &out)
         out << "O banco como estava antes da atualização foi guardado em " << r.anterior << ".\n";
     else
         out << "O banco como estava antes da atualização foi guardado no servidor em " << r.anterior
-            << " (cópia do nbackup: \"nbackup -R NOVO.FDB " << r.anterior << "\" o refaz).\n";
+            << " (a próxima atualização o substitui).\n";
     // Said at the end of an upgrade that did something (run again, it only says it is done).
     for (const QString &linha : AvisoConfiguracoesNoPadrao(r.noPadrao, caminho))
         out << linha << "\n";

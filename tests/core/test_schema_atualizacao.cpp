@@ -4,7 +4,8 @@
 // rows unchanged, the original kept under a dated name, a second run changes nothing, and
 // every statement of the catalogue runs on it.  Databases upgraded by hand or halfway come up
 // to date too; one of a later version is refused untouched; the upgrade killed at any moment
-// leaves the original whole and the next run completes it.
+// leaves the original whole and the next run completes it.  On a server:
+// test_schema_atualizacao_servidor.cpp.
 
 #include "core/backup/servico_manutencao.h"
 #include "core/db/conexao.h"
@@ -16,9 +17,8 @@
 #include "core/schema/comando_newdb.h"
 #include "support/banco_antigo.h"
 #include "support/banco_teste.h"
-#include "support/ferramenta_parada.h"
+#include "support/disco_cheio.h"
 #include "support/servidor_caido.h"
-#include "support/servidor_teste.h"
 #include "test_schema_apoio.h"
 
 #include <QDir>
@@ -29,7 +29,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -243,71 +242,36 @@ TEST_F(AtualizaBanco, RecusaEnquantoOutraEstacaoEstaLigadaENomeiaAEstacao)
     atualizaEConfere();
 }
 
-// On a server: the database admits no second attachment while its copy is upgraded (a station
-// that tries is refused, told why in Portuguese); the upgraded copy is restored in its place,
-// the original kept on the server as its dated page-by-page copy, the copy removed; a second
-// run finds nothing to do.
-TEST_F(AtualizaBanco, NoServidorNenhumaEstacaoEntraEOOriginalFicaGuardado)
+// A disk that cannot hold the upgrade's copies: refused before anything changes, the message
+// saying how much is needed and where; the database as it was, nothing beside it.
+TEST_F(AtualizaBanco, DiscoSemEspacoParaAsCopiasRecusaAntesDeMudar)
 {
-    EXIGE_SERVIDOR_TESTE();
-    teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
     criaAntigo(VersaoAtual() - 1);
-    const QString noServidor = servidor.entregaBanco(caminho, QStringLiteral("ATUALIZA-SERVIDOR.FDB"));
-    ASSERT_FALSE(noServidor.isEmpty());
-    const QString endereco = servidor.endereco(noServidor);
-    const QDir dados(servidor.pastaDados());
-    const auto restos = [&] {
-        return dados.entryList({QStringLiteral("*ATUALIZA-SERVIDOR*")}, QDir::Files, QDir::Name);
-    };
-    {
-        teste::FerramentaParada atualizacao({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()},
-                                            QStringLiteral("Atualizando a cópia..."));
-        ASSERT_TRUE(atualizacao.parada()) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
-        db::Conexao estacao;
-        try {
-            estacao.conecta(endereco, servidor.usuario(), servidor.senha());
-            ADD_FAILURE() << "uma estação entrou durante a atualização";
-        } catch (const db::ErroBanco &e) {
-            EXPECT_EQ(int(e.causaConexao()), int(db::ErroBanco::CausaConexao::BancoFechado)) << e.mensagem().toStdString();
-            EXPECT_TRUE(db::MensagemFalhaAbertura(endereco, e)
-                            .startsWith(endereco + QStringLiteral("\r\rO banco de dados está fechado às estações")));
-        }
-        ASSERT_EQ(atualizacao.termina(), 0) << atualizacao.saida().toStdString() << atualizacao.erros().toStdString();
-        EXPECT_TRUE(atualizacao.saida().contains(QStringLiteral("\nBanco %1 atualizado da versão ").arg(endereco)))
-            << atualizacao.saida().toStdString();
-    }
-    // The original's copy under its dated name, the backup of the upgraded database the last
-    // step restored; nothing else.
-    const QStringList ficaram = restos();
-    const QStringList guardados = ficaram.filter(QRegularExpression(QStringLiteral("^ATUALIZA-SERVIDOR-anterior-\\d{8}-\\d{6}\\.nbk$")));
-    ASSERT_EQ(guardados.size(), 1) << ficaram.join(' ').toStdString();
-    EXPECT_EQ(QSet<QString>(ficaram.begin(), ficaram.end()),
-              (QSet<QString>{QStringLiteral("ATUALIZA-SERVIDOR.FDB"), guardados[0],
-                             QStringLiteral("~ATUALIZA-SERVIDOR.FDB.atualizacao.fbk")}));
-
-    con.conecta(endereco, servidor.usuario(), servidor.senha());
-    EXPECT_EQ(VersaoDoBanco(con), VersaoAtual());
-    EXPECT_EQ(teste::RetratoEsquema(con), esquemaNovo());
-    EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosAntes);
-    EXPECT_EQ(con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
-    con.desconecta();
-    // The kept copy gives the original back as it was.
-    const QString refeito = dados.filePath(QStringLiteral("ATUALIZA-SERVIDOR-refeito.FDB"));
-    backup::ServicoRestauracaoFisica refaz;
-    refaz.DatabaseName = servidor.endereco(refeito);
-    refaz.usuario = servidor.usuario();
-    refaz.senha = servidor.senha();
-    refaz.Arquivo = dados.filePath(guardados[0]);
-    backup::ExecutaServico(refaz);
-    con.conecta(servidor.endereco(refeito), servidor.usuario(), servidor.senha());
-    EXPECT_EQ(teste::RetratoEsquema(con), esquemaAntes);
-    EXPECT_EQ(teste::RetratoDados(con, versaoDados), dadosAntes);
-    con.desconecta();
-
-    const Saida outra = newdb({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()});
-    EXPECT_EQ(outra.out, QStringLiteral("O banco %1 já está atualizado (esquema versão %2).\n").arg(endereco).arg(VersaoAtual()));
-    for (const QString &n : restos())
-        QFile::remove(dados.filePath(n));
+    const qint64 tamanho = QFileInfo(caminho).size();
+    teste::DiscoCheio disco(pasta.filePath(QStringLiteral("disco")), int((tamanho + (qint64(8) << 20)) / 1024));
+    ASSERT_TRUE(disco.montado()) << disco.motivo().toStdString();
+    const QString banco = QDir(disco.pasta()).filePath(QStringLiteral("VORELIX.FDB"));
+    ASSERT_TRUE(QFile::copy(caminho, banco));
+    disco.enche(qint64(4) << 20);   // room for a few pages, not for a copy
+    const Saida s = ferramenta({QStringLiteral("--atualiza"), banco});
+    EXPECT_EQ(s.status, 1) << s.out.toStdString();
+    const QRegularExpression recusa(
+        QStringLiteral("^O banco %1 não foi atualizado: não há espaço em disco para as cópias do banco\\.  A atualização "
+                       "precisa de [0-9,]+ MB livres \\(([0-9]+) bytes: duas cópias do banco, de [0-9,]+ MB, e uma margem\\) "
+                       "na pasta %2/, que tem [0-9,]+ MB \\(([0-9]+) bytes\\)\\.")
+            .arg(QRegularExpression::escape(banco), QRegularExpression::escape(disco.pasta())));
+    const QRegularExpressionMatch m = recusa.match(s.err);
+    ASSERT_TRUE(m.hasMatch()) << s.err.toStdString();
+    EXPECT_GE(m.captured(1).toLongLong(), 2 * tamanho);
+    EXPECT_LT(m.captured(2).toLongLong(), m.captured(1).toLongLong());
+    EXPECT_TRUE(s.err.contains(QStringLiteral("nada mudou"))) << s.err.toStdString();
+    EXPECT_EQ(disco.arquivos(), QStringList{QStringLiteral("VORELIX.FDB")});
+    EXPECT_EQ(esquemaDe(banco), esquemaAntes);
+    db::Conexao c;
+    c.conecta(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    EXPECT_EQ(teste::RetratoDados(c, versaoDados), dadosAntes);
+    EXPECT_EQ(c.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+    c.desconecta();
 }
 
 // A copy in which the engine's validation finds errors never takes the database's place: the

@@ -181,6 +181,9 @@ QStringList RetratoEsquema(db::Conexao &con)
             campos << (v.isNull() ? QStringLiteral("-") : v.toString().trimmed());
         r << QStringLiteral("gatilho ") + campos.join(QLatin1Char(' '));
     }
+    for (const QVariantList &l : con.linhas(QStringLiteral(
+             "select trim(rdb$exception_name), rdb$message from rdb$exceptions where coalesce(rdb$system_flag, 0) = 0")))
+        r << QStringLiteral("excecao ") + l.value(0).toString() + QLatin1Char(' ') + l.value(1).toString();
     r.sort();
     return r;
 }

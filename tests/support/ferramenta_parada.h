@@ -9,10 +9,14 @@
 //     ASSERT_TRUE(f.parada()) << f.saida().toStdString();
 //     ... a station tries the database ...
 //     EXPECT_EQ(f.termina(), 0);
+//
+// Or stopped just before a rename or link of a file (tests/ferramentas/para_na_chamada.cpp,
+// preloaded): no line, and the call in `chamada`, "rename:.atualizando".
 
 #include "support/banco_teste.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -26,10 +30,14 @@ class FerramentaParada
 {
 public:
     FerramentaParada(const QStringList &argumentos, const QString &linha,
-                     const QString &ferramenta = QStringLiteral("vorelix-newdb"))
+                     const QString &ferramenta = QStringLiteral("vorelix-newdb"), const QString &chamada = QString())
     {
         QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
         amb.insert(QStringLiteral("FIREBIRD_LOCK"), m_travas.path());
+        if (!chamada.isEmpty()) {
+            amb.insert(QStringLiteral("LD_PRELOAD"), PastaProgramas() + QStringLiteral("/libvorelix-para-na-chamada.so"));
+            amb.insert(QStringLiteral("VX_PARA_NA_CHAMADA"), chamada);
+        }
         m_processo.setProcessEnvironment(amb);
         m_processo.start(PastaProgramas() + QLatin1Char('/') + ferramenta, argumentos);
         if (!m_processo.waitForStarted())
@@ -39,12 +47,16 @@ public:
         // what ends a tool that never prints it.
         const QDeadlineTimer prazo(900000);
         while (!prazo.hasExpired() && m_processo.state() == QProcess::Running) {
+            if (!chamada.isEmpty() && paradaSozinha()) {
+                m_parada = true;
+                return;
+            }
             if (!m_processo.canReadLine() && !m_processo.waitForReadyRead(100))
                 continue;
             while (m_processo.canReadLine()) {
                 const QString lida = QString::fromUtf8(m_processo.readLine());
                 m_saida += lida;
-                if (lida.trimmed() == linha) {
+                if (chamada.isEmpty() && lida.trimmed() == linha) {
                     ::kill(pid_t(m_processo.processId()), SIGSTOP);
                     m_parada = true;
                     return;
@@ -81,6 +93,17 @@ public:
     QString erros() { return QString::fromUtf8(m_processo.readAllStandardError()); }
 
 private:
+    // Stopped by itself (the preloaded library): its state in /proc.
+    bool paradaSozinha() const
+    {
+        QFile estado(QStringLiteral("/proc/%1/stat").arg(m_processo.processId()));
+        if (!estado.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray s = estado.readAll();
+        const int fim = s.lastIndexOf(')');
+        return fim > 0 && s.size() > fim + 2 && (s.at(fim + 2) == 'T' || s.at(fim + 2) == 't');
+    }
+
     QTemporaryDir m_travas;
     QProcess m_processo;
     QString m_saida;
