@@ -679,6 +679,7 @@ TEST_F(TecladoX, TeclasDevolvidasAoPedidoSemTecladoEntramNoPainelDoPrecoUmaVez)
         ASSERT_TRUE(d.espera([&] { return TemTeclado(outra); })) << "the other window did not get the keyboard: " << NaGui(OndeEstaOTeclado);
         NaGui([&] {
             outra->close();
+            form.activateWindow();
             return true;
         });
         ASSERT_TRUE(d.espera([&] { return FocoEm(quantidade); })) << "the form did not get the keyboard back: " << NaGui(OndeEstaOTeclado);
