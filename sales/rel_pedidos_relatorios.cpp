@@ -246,7 +246,23 @@ bool PedidosRel::temCampo(const QString &nome) const
 
 QVariant PedidosRel::valorCampo(const QString &nome) const
 {
-    const int i = campoPedExigido(nome);
+    return valorNaPosicao(campoPedExigido(nome));
+}
+
+QString PedidosRel::textoCampo(const QString &nome) const
+{
+    return textoNaPosicao(campoPedExigido(nome));
+}
+
+int PedidosRel::posicaoCampo(const QString &nome) const
+{
+    return campoPed(nome);
+}
+
+QVariant PedidosRel::valorNaPosicao(int i) const
+{
+    if (i < 0 || i >= PQuantos)
+        return QVariant();
     const PedidoRel &p = atual();
     if (i <= PDesc2)
         return p.texto(PedidoRel::Texto(i));   // the text columns, in the row's order
@@ -263,9 +279,10 @@ QVariant PedidosRel::valorCampo(const QString &nome) const
     }
 }
 
-QString PedidosRel::textoCampo(const QString &nome) const
+QString PedidosRel::textoNaPosicao(int i) const
 {
-    const int i = campoPedExigido(nome);
+    if (i < 0 || i >= PQuantos)
+        return QString();
     const PedidoRel &p = atual();
     if (i <= PDesc2)
         return p.texto(PedidoRel::Texto(i));   // the text columns, in the row's order
@@ -279,6 +296,19 @@ QString PedidosRel::textoCampo(const QString &nome) const
     case PQtExp: return p.qtExp.paraTexto();
     case PVrExpTtl: return p.vrExpTtl.paraTexto();
     default: return p.vrFinal.paraTexto();
+    }
+}
+
+int PedidosRel::fixoNaPosicao(int i, qint64 &bruto) const
+{
+    const PedidoRel &p = atual();
+    switch (i) {
+    case PVrBruto: bruto = p.vrBruto.bruto(); return 1;
+    case PVrLiq: bruto = p.vrLiq.bruto(); return 1;
+    case PQtExp: bruto = p.qtExp.bruto(); return 1;
+    case PVrExpTtl: bruto = p.vrExpTtl.bruto(); return 1;
+    case PVrFinal: bruto = p.vrFinal.bruto(); return 1;
+    default: return -1;
     }
 }
 

@@ -90,6 +90,12 @@ public:
     bool temCampo(const QString &nome) const override;
     QVariant valorCampo(const QString &nome) const override;
     QString textoCampo(const QString &nome) const override;
+    // By position (the layouts' fields read once by name): the fields never change.
+    quint64 geracaoCampos() const override { return geracao_; }
+    int posicaoCampo(const QString &nome) const override;
+    QVariant valorNaPosicao(int posicao) const override;
+    QString textoNaPosicao(int posicao) const override;
+    int fixoNaPosicao(int posicao, qint64 &bruto) const override;
 
 private:
     void inicia();
@@ -106,6 +112,7 @@ private:
     bool avancou_ = false;   // proximo was called since the selection was last read
     bool fim_ = true, vazio_ = true;
     int lidos_ = 0;
+    const quint64 geracao_ = db::NovaGeracaoCampos();
 };
 
 // The orders of the selection, with their display stands summed over their live

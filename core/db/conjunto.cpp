@@ -4,16 +4,11 @@
 
 namespace vx::db {
 
-namespace {
-
-// A number no layout of fields of any set had before.
-quint64 novaGeracao()
+quint64 NovaGeracaoCampos()
 {
     static std::atomic<quint64> ultima{0};
     return ++ultima;
 }
-
-} // namespace
 
 Conjunto::Conjunto(QObject *parent) : QObject(parent) {}
 
@@ -76,7 +71,7 @@ void Conjunto::refazTipos()
     for (int d : m_ordem)
         m_tipos.push_back(m_defs[size_t(d)].tipo);
     m_nulos = valoresNulos();
-    m_geracao = novaGeracao();
+    m_geracao = NovaGeracaoCampos();
 }
 
 int Conjunto::garanteDef(const QString &n)

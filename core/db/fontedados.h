@@ -8,6 +8,9 @@
 
 namespace vx::db {
 
+// A number of geracaoCampos no source gave before (never 0).
+quint64 NovaGeracaoCampos();
+
 class FonteDados {
 public:
     virtual ~FonteDados() = default;
