@@ -723,6 +723,45 @@ TEST_F(NFeEstacoes, SolicitacaoPreparadaSemRegistroNuncaEntregue)
     EXPECT_EQ(valorNoBanco("select count(*) from NFE_SOLICITACAO where ID = ?", {semLinha}).toInt(), 0);
 }
 
+// Ana waits for her NF-e 1, which the transmitter took and does not answer; meanwhile Bruno, a
+// full-access user, gives it up from his own NF-e 2, which goes and is authorised.  Ana's wait
+// ends told who gave hers up and that nothing was recorded.
+TEST_F(NFeEstacoes, DescartadaEnquantoEsperaDizQuemDescartou)
+{
+    documento("000001");
+    documento("000002");
+    transmissor.respostaPara = [](const QByteArray &pedido) {
+        const nfe::PedidoNFe p = nfe::LePedido(nfe::LinhasResposta(pedido));
+        if (p.numero == "000001")
+            return TransmissorSimulado::Resposta{QByteArray(), 0, false, false};
+        return TransmissorSimulado::Resposta{autorizada(p.numero), 0};
+    };
+    int esperas = 0;
+    canal->aguarda = [&esperas](const QString &quem) { return quem == "BALCAO" && ++esperas < 6; };
+    canal->responde = [](const QString &, const QString &texto) {
+        return texto.startsWith("Descartar a solicitação") ? BotaoMsg::Sim : BotaoMsg::Nao;
+    };
+    const auto antes = ana.espera;
+    ana.espera = [&, antes, feito = false](int ms) mutable {
+        antes(ms);
+        if (feito)
+            return;
+        feito = true;
+        Administrador = true;
+        Atuando como(*canal, "CAIXA-2");
+        EXPECT_TRUE(bruno.EmiteNFe("000002")) << canal->de("CAIXA-2").join('|').toStdString();
+        Administrador = false;
+    };
+    {
+        Atuando como(*canal, "BALCAO");
+        EXPECT_FALSE(ana.EmiteNFe("000001"));
+    }
+    const QString ditoAAna = canal->de("BALCAO").join('|');
+    EXPECT_TRUE(ditoAAna.contains("foi descartada por BRUNO (CAIXA-2).\r\rNada foi registrado.")) << ditoAAna.toStdString();
+    EXPECT_EQ(print("000001"), "");
+    EXPECT_EQ(print("000002"), "Sim");
+}
+
 // The same with Bruno's cancellation out: the rejection (status 14) is not of a
 // cancellation, so it can only be the given-up issue's, and is recorded there; the
 // cancellation waits for its own answer.
