@@ -613,8 +613,6 @@ TEST_F(ClienteInclusao, ClientesDeMesmoNomeMostramCadaUmOSeuCodigo)
     EXPECT_EQ(inteiro(QStringLiteral("select count(*) from CLIENTE where NOME = 'ZETA' and PJ = 'Sim' and FLAG = 1")), 2);
 }
 
-} // namespace
-
 // A client without a name (nothing typed, or blanks) is not saved: "Gravar", pressed by a
 // click, says which field is missing and puts the focus there; the form keeps what was typed.
 TEST_F(ClienteInclusao, SemNomeNaoGravaENomeiaOCampo)
@@ -655,3 +653,5 @@ TEST_F(ClienteInclusao, SemNomeNaoGravaENomeiaOCampo)
         EXPECT_EQ(contaClientes(), antes);
     }
 }
+
+} // namespace
