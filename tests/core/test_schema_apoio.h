@@ -3,8 +3,13 @@
 // connection, whose statements take '?' marks.
 
 #include "core/db/conexao.h"
+#include "core/schema/comando_newdb.h"
+#include "support/banco_antigo.h"
+#include "support/banco_teste.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+#include <QTextStream>
 #include <QVariantMap>
 
 namespace vx::teste {
@@ -50,6 +55,34 @@ inline std::vector<QVariantList> LinhasNomeadas(vx::db::Conexao &con, const QStr
     for (const QString &n : c.nomes)
         params << valores.value(n);
     return con.linhas(c.sql, params);
+}
+
+// What the database tool wrote and returned, run as the shell runs it.
+struct SaidaNewdb {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+inline SaidaNewdb RodaNewdb(const QStringList &args)
+{
+    SaidaNewdb s;
+    QTextStream out(&s.out);
+    QTextStream err(&s.err);
+    s.status = vx::schema::ExecutaNewdb(args, out, err);
+    return s;
+}
+
+// The schema of a new database of this version, read once from a copy of the template (the
+// template itself is never opened: other test programs copy it meanwhile).
+inline const QStringList &EsquemaDeBancoNovo()
+{
+    static const QStringList r = [] {
+        vx::db::Conexao con;
+        con.conecta(CopiaBancoModelo(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        return RetratoEsquema(con);
+    }();
+    return r;
 }
 
 } // namespace vx::teste

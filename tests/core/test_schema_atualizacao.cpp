@@ -45,21 +45,9 @@ using namespace vx::schema;
 
 namespace {
 
-struct Saida {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
+using Saida = teste::SaidaNewdb;
 // The command as the shell runs it.
-Saida newdb(const QStringList &args)
-{
-    Saida s;
-    QTextStream out(&s.out);
-    QTextStream err(&s.err);
-    s.status = ExecutaNewdb(args, out, err);
-    return s;
-}
+constexpr auto &newdb = teste::RodaNewdb;
 
 // Waits until this process no longer has the file open: the embedded engine writes a
 // database's pages from its cache and closes the file a moment after the last detach, and
@@ -103,13 +91,7 @@ QStringList esquemaDe(const QString &caminho)
     return teste::RetratoEsquema(con);
 }
 
-// The schema of a new database of this version, read once from a copy of the template (the
-// template itself is never opened: other test programs copy it meanwhile).
-const QStringList &esquemaNovo()
-{
-    static const QStringList r = esquemaDe(teste::CopiaBancoModelo());
-    return r;
-}
+constexpr auto &esquemaNovo = teste::EsquemaDeBancoNovo;
 
 class AtualizaBanco : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "support/disco_cheio.h"
 #include "support/ferramenta_parada.h"
 #include "support/servidor_teste.h"
+#include "test_schema_apoio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,32 +53,10 @@ using namespace vx::schema;
 // helpers of the same names.
 namespace atualizacao_servidor {
 
-struct Saida {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
+using Saida = teste::SaidaNewdb;
 // The command as the shell runs it.
-Saida newdb(const QStringList &args)
-{
-    Saida s;
-    QTextStream out(&s.out);
-    QTextStream err(&s.err);
-    s.status = ExecutaNewdb(args, out, err);
-    return s;
-}
-
-// The schema of a new database of this version, read once from a copy of the template.
-const QStringList &esquemaNovo()
-{
-    static const QStringList r = [] {
-        db::Conexao con;
-        con.conecta(teste::CopiaBancoModelo(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        return teste::RetratoEsquema(con);
-    }();
-    return r;
-}
+constexpr auto &newdb = teste::RodaNewdb;
+constexpr auto &esquemaNovo = teste::EsquemaDeBancoNovo;
 
 // Stations that keep trying to open a database on a server while its upgrade runs, each every
 // 100 ms as SYSDBA (as the LAN's stations log in): `batem` only open it and let it go, one
