@@ -93,7 +93,9 @@ TFFPgto::TFFPgto(QWidget *pai) : FormBase(pai), ui(new Ui::TFFPgto)
     }
     // Entering the data panel from outside it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antigo, QWidget *novo) {
-        if (novo && PnlDados->isAncestorOf(novo) && !(antigo && PnlDados->isAncestorOf(antigo)))
+        // The keyboard given back to the field it left from is no entry.
+        if (novo && PnlDados->isAncestorOf(novo) && !(antigo && PnlDados->isAncestorOf(antigo))
+            && !voltaAoCampo(antigo, novo))
             PnlDadosEnter();
     });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });

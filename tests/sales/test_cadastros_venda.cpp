@@ -8,6 +8,7 @@
 #include "test_vendas_comum.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -144,6 +145,38 @@ TEST_F(CadastrosVenda, FormaPgtoTaxaAlemDaColunaRecusada)
     });
     ExecutaModal(f);
     EXPECT_TRUE(vivos("select CODIGO from FPGTO where DESCR = 'BOLETO 60'").empty());
+}
+
+// The keyboard taken by another window (a list, a question, another program) and given back to
+// the field the user was typing in is no entry into the data panel: what was typed stays, not
+// the stored values the panel's entry fills in.
+TEST_F(CadastrosVenda, FormaPgtoTecladoDevolvidoNaoReentraNoPainel)
+{
+    insere("FPGTO", {"DESCR", "TXFINANC", "QTPARC", "FLAG"}, {"CHEQUE", 3, 2, 1});
+    TFFPgto f;
+    DialogosTeste d;
+    d.espera([&](QDialog &) {
+        QTest::keyClicks(f.EdDescr, QStringLiteral("CHEQUE"));
+        QTest::keyClick(f.EdDescr, Qt::Key_Tab);
+        ASSERT_TRUE(f.EdTxFinanc->hasFocus());
+        EXPECT_EQ(f.EdTxFinanc->text(), QStringLiteral("3,00"));
+        f.EdTxFinanc->selectAll();
+        QTest::keyClicks(f.EdTxFinanc, QStringLiteral("7,25"));
+        QWidget outra;
+        outra.setFocusPolicy(Qt::StrongFocus);
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        outra.setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &outra);
+        QApplication::setActiveWindow(&f);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f.EdTxFinanc);
+        EXPECT_EQ(f.EdTxFinanc->text(), QStringLiteral("7,25"));
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        f.reject();
+    });
+    ExecutaModal(f);
 }
 
 TEST_F(CadastrosVenda, FormaPgtoPadraoNaoSeExclui)
