@@ -10,6 +10,7 @@
 #include "support/qt_impressao.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -340,16 +341,19 @@ TEST_F(UiBotoes, AceleradorDeBotaoComMenuConcluiOCampoEAbreOMenu)
         const QString menu = c.botao->objectName() + QStringLiteral("Menu");
         form.menus.clear();
         form.acoes = 0;
-        // The menu seen open is closed by Escape, as the user would.
+        // The menu seen open is closed by Escape, as the user would: once it is shown, that
+        // is once its window has the focus.  Closed before that, the offscreen platform's
+        // late focus change lands on the closed menu and leaves the form without the focus.
         int vistos = 0;
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, &vigia, [&] {
-            if (auto *aberto = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            auto *aberto = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (aberto && aberto->windowHandle() && QGuiApplication::focusWindow() == aberto->windowHandle()) {
                 ++vistos;
                 QTest::keyClick(aberto, Qt::Key_Escape);
             }
         });
-        vigia.start(20);
+        vigia.start(0);
         digita(form.REdPreco, QStringLiteral("12"));
         QTest::keyClick(QApplication::focusWidget(), c.letra, Qt::AltModifier);
         EXPECT_TRUE(QTest::qWaitFor([&] { return vistos > 0 && !QApplication::activePopupWidget(); }, 10000));
