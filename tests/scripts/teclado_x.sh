@@ -50,6 +50,9 @@ wm=$!
 # Managing the screen: it names itself on the root window.
 espera "o gerenciador de janelas" 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
+# The window manager's process, for the tests that hold it back (a window manager slow to
+# give a new window the keyboard, as on a busy machine).
+export VX_GERENCIADOR_JANELAS="$wm"
 status=0
 QT_QPA_PLATFORM=xcb "$@" || status=$?
 exit $status
