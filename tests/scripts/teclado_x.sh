@@ -20,6 +20,8 @@ pasta=$(mktemp -d "${TMPDIR:-/tmp}/teclado-x-XXXXXX")
 xvfb=""
 wm=""
 encerra() {
+    # Let go first, if a test left it held back (stopped, it would never end).
+    [ -n "$wm" ] && kill -CONT "$wm" 2>/dev/null
     [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$pasta"
