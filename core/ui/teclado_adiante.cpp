@@ -174,12 +174,35 @@ void InstalaDesvioTeclas()
         QCoreApplication::instance()->installNativeEventFilter(&filtro);
 }
 
+namespace {
+
+// How long the keys may wait for the window manager to give a modal dialog the keyboard while
+// a window under it holds it: a window manager that never does (a desktop that refuses it)
+// leaves the keys to Qt then.  With no window of the program holding it (the one before just
+// closed), the keys reach the dialog as they are (tecladoSobOModal): they wait a moment only.
+constexpr int LimiteEsperaTeclado = 5000;
+constexpr int EsperaSemTeclado = 250;
+
+// Whether a key read now would go to a window under the modal dialog.  Qt hands a key from
+// the X server to the window it last read as having the keyboard, whatever window the key
+// was addressed to, and drops it there when that window is under a modal one, before any
+// filter of the program sees it: the key is lost.  With no window of the program holding
+// the keyboard, a key goes to the window it was addressed to, and is turned (DesvioTeclasX11).
+bool tecladoSobOModal(const QDialog &dialogo)
+{
+    QWindow *foco = QGuiApplication::focusWindow();
+    return foco && foco != dialogo.windowHandle() && bloqueada(foco);
+}
+
+} // namespace
+
 int ExecutaComTeclado(QDialog &dialogo)
 {
-    // The X server gives the dialog the keyboard a moment after it is mapped, and until the
-    // program has read that, it hands every key on to the window that had the keyboard (now
-    // under the dialog, where Qt drops them).  Until then, only what is not input is read:
-    // the keys wait for the program, and reach the dialog.
+    // The window manager gives the dialog the keyboard some time after it is mapped (longer
+    // on a busy machine), and until the program has read that, every key goes to the window
+    // that had the keyboard, now under the dialog, where Qt drops it.  Until then only what
+    // is not input is read: the keys wait for the program, however long the window manager
+    // takes (up to a bound for one that never gives it), and reach the dialog.
     if (QGuiApplication::platformName() != QLatin1String("xcb") || dialogo.isVisible())
         return dialogo.exec();
     const bool eraModal = dialogo.testAttribute(Qt::WA_ShowModal);
@@ -189,7 +212,8 @@ int ExecutaComTeclado(QDialog &dialogo)
     dialogo.show();
     QElapsedTimer espera;
     espera.start();
-    while (vivo && dialogo.isVisible() && QGuiApplication::focusWindow() != dialogo.windowHandle() && espera.elapsed() < 250)
+    while (vivo && dialogo.isVisible() && QGuiApplication::focusWindow() != dialogo.windowHandle()
+           && (tecladoSobOModal(dialogo) ? espera.elapsed() < LimiteEsperaTeclado : espera.elapsed() < EsperaSemTeclado))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     if (!vivo)
         return QDialog::Rejected;

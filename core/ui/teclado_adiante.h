@@ -15,10 +15,12 @@
 //    reaches a hidden window (on any platform, typed or posted: read while a list was still
 //    up, handed over after it closed) goes the same way.  While a popup is up (a completion
 //    list, a combo's list) Qt gives it every key, and none is turned.
-//  - ExecutaComTeclado shows a modal dialog as exec() does, but first waits (a moment at
-//    most) for the window system to give it the keyboard, reading meanwhile nothing that is
-//    input: the X server hands a key to the window that had the keyboard until the program has
-//    read that the dialog has it, and Qt would drop it there.
+//  - ExecutaComTeclado shows a modal dialog as exec() does, but first waits for the window
+//    system to give it the keyboard, reading meanwhile nothing that is input: until the
+//    program has read that the dialog has the keyboard, Qt hands every key to the window that
+//    had it (whatever window the X server addressed the key to), now under the dialog, and
+//    drops it there.  The wait ends when the dialog has the keyboard (or no window under it
+//    does), however long the window manager takes, within a bound for one that never gives it.
 //  - TeclasAdiante, while one modal window is up: the keys typed for the program's other
 //    windows (posted to them, or turned away from them as above) are
 //      Entrega: read before the window shows and delivered, in the order typed, to its field

@@ -20,6 +20,8 @@ pasta=$(mktemp -d "${TMPDIR:-/tmp}/teclado-x-XXXXXX")
 xvfb=""
 wm=""
 encerra() {
+    # Let go first, if a test left it held back (stopped, it would never end).
+    [ -n "$wm" ] && kill -CONT "$wm" 2>/dev/null
     [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$pasta"
@@ -50,6 +52,9 @@ wm=$!
 # Managing the screen: it names itself on the root window.
 espera "o gerenciador de janelas" 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
+# The window manager's process, for the tests that hold it back (a window manager slow to
+# give a new window the keyboard, as on a busy machine).
+export VX_GERENCIADOR_JANELAS="$wm"
 status=0
 QT_QPA_PLATFORM=xcb "$@" || status=$?
 exit $status

@@ -56,6 +56,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <algorithm>
@@ -590,6 +592,99 @@ TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
                   .join(QLatin1Char(' '))
                   .toStdString(),
               "P1|1100 P2|7300");
+}
+
+// The window manager held back (stopped) while it has a window to show: a window the program
+// shows is mapped, and given the keyboard, only once it goes on, as when a busy machine keeps
+// it waiting.  Let go when the object goes (a failed step included).
+class GerenciadorParado {
+public:
+    GerenciadorParado() : pid_(qEnvironmentVariableIntValue("VX_GERENCIADOR_JANELAS"))
+    {
+        parado_ = pid_ > 0 && ::kill(pid_t(pid_), SIGSTOP) == 0;
+    }
+    ~GerenciadorParado() { solta(); }
+    GerenciadorParado(const GerenciadorParado &) = delete;
+    GerenciadorParado &operator=(const GerenciadorParado &) = delete;
+    bool parado() const { return parado_; }
+    void solta()
+    {
+        if (parado_)
+            ::kill(pid_t(pid_), SIGCONT);
+        parado_ = false;
+    }
+
+private:
+    int pid_;
+    bool parado_ = false;
+};
+
+// The product's name typed while the product list waits for the window manager to give it the
+// keyboard (the list shown by the program, the keyboard still with the order form beneath it):
+// every key reaches the list's search, the row taken is the one typed, and the price typed
+// after it is the item's.  For the first, second and third item of one order (the same list
+// shown again), each typed well after the program showed the list.
+TEST_F(TecladoX, NomeDigitadoAntesDeAListaTerOTecladoChegaABusca)
+{
+    struct Item {
+        const char *codigo, *nome, *venda, *digitado;
+    };
+    const Item itens[] = {{"P1", "SANDALIA", "0", "11"}, {"P2", "BOTA", "50", "73"}, {"P3", "CHINELO", "20", "25"}};
+    CadastraParaOPedido(banco_.conexao(), {{"P1", "SANDALIA", "0"}, {"P2", "BOTA", "50"}, {"P3", "CHINELO", "20"}});
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+    abre(QStringLiteral("MenuPAPedidoInc"), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
+        auto *pedido = qobject_cast<TFPAPedInc *>(&form);
+        ASSERT_TRUE(pedido) << "not the order form: " << form.metaObject()->className();
+        auto campo = [&form](const char *nome) { return form.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
+        QLineEdit *produto = campo("EdCodProd");
+        QLineEdit *preco = campo("REdVrUnit");
+        QLineEdit *quantidade = campo("IEdQt");
+        ASSERT_TRUE(produto && preco && quantidade);
+        ASSERT_TRUE(d.espera([&] { return TemTeclado(&form); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+        NaGui([&] {
+            PreencheCabecalho(*pedido);
+            NotaFocoEPreco(form, registro);
+            return true;
+        });
+        for (const Item &i : itens) {
+            SCOPED_TRACE(QStringLiteral("item %1, 30 ms a key").arg(QLatin1String(i.codigo)).toStdString());
+            ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
+                << "the product code did not get the keyboard: " << NaGui(OndeEstaOTeclado);
+            NaGui([&] { registro.limpa(); return true; });
+            GerenciadorParado parado;
+            ASSERT_TRUE(parado.parado()) << "the window manager could not be held back (VX_GERENCIADOR_JANELAS: run it through "
+                                            "tests/scripts/teclado_x.sh)";
+            ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+            ASSERT_TRUE(d.espera([&] {
+                auto *lista = qobject_cast<FormLoc *>(QApplication::activeModalWidget());
+                return lista && lista->isVisible();
+            })) << "Enter did not open the product list: " << NaGui(OndeEstaOTeclado);
+            // Well after the program showed it, the list still without the keyboard.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            ASSERT_TRUE(d.digita(QLatin1String(i.nome), 30));
+            parado.solta();
+            ASSERT_TRUE(d.digita(QStringLiteral("\n\n\n\n") + QLatin1String(i.digitado) + QStringLiteral("\t"), 30));
+            const bool chegou = d.espera([&] { return QApplication::activeModalWidget() == &form && FocoEm(quantidade); });
+            const QString lido = NaGui([&] {
+                return QStringLiteral("product \"%1\", price \"%2\"; the keys went: %3").arg(produto->text(), preco->text(), registro.texto());
+            });
+            EXPECT_TRUE(chegou && NaGui([&] { return produto->text() + QLatin1Char('|') + preco->text(); })
+                                      == QLatin1String(i.codigo) + QLatin1Char('|') + QLatin1String(i.digitado) + QStringLiteral(",00"))
+                << lido.toStdString();
+            if (!chegou)
+                return;
+            AcrescentaPeloTeclado(form, d);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
+            << "the last item was not added: " << NaGui(OndeEstaOTeclado);
+    });
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODPROD, cast(VRBRUTO * 100 as integer) from PAPEDITEM order by CODPROD"))
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "P1|1100 P2|7300 P3|2500");
 }
 
 // Keys held while a window over the order form had the keyboard (as a lookup list holds the
