@@ -229,6 +229,53 @@ TEST_F(EstacaoSilenciosa, NumeracaoPresaNomeiaAEstacaoEQuemTemODireitoAEncerra)
     }
 }
 
+// The numbering held past the wait while its holder's record names no other station that is
+// still there: this station's own connection (its last save), or a station that has left
+// since (its attachment gone; the holder that followed it has not recorded itself yet).  A
+// user with full access is told the numbering is busy, names no one and is asked nothing:
+// ending "that station" would end this one's own connection, or none.
+TEST_F(EstacaoSilenciosa, NumeracaoPresaSemOutraEstacaoRegistradaNaoNomeiaNinguem)
+{
+    struct CasoRegistro {
+        const char *nome;
+        bool daPropria;   // the record is this station's own; else a station's that left
+    };
+    for (const CasoRegistro &c : {CasoRegistro{"registro desta estação", true}, CasoRegistro{"registro de quem saiu", false}}) {
+        SCOPED_TRACE(c.nome);
+        db::Conexao *balcao = FModule->conexao();
+        {
+            // The record's holder takes the numbering as every save does, and lets it go.
+            db::Conexao quem;
+            if (!c.daPropria)
+                quem.conecta(m_endereco, ServidorTeste::instancia().usuario(), ServidorTeste::instancia().senha());
+            db::GravacaoConjunta g(c.daPropria ? balcao : &quem, db::GravacaoConjunta::Leitura::Confirmada);
+            if (c.daPropria) {
+                ASSERT_TRUE(df::BloqueiaNumeracao(g));
+            } else {
+                caixa2([&] { ASSERT_TRUE(df::BloqueiaNumeracao(g)); });
+            }
+            g.desfaz();
+        }
+        // The numbering's row held by a holder whose record is not written yet.
+        presa = std::make_unique<db::GravacaoConjunta>(&silenciosa, db::GravacaoConjunta::Leitura::Confirmada);
+        presa->linhas(QStringLiteral("select ID from DFNumeracao with lock"));
+        Administrador = true;
+        msgs.limpa();
+        df::DadosPADFInc d;
+        d.numero = QStringLiteral("000001");
+        d.operacao = QStringLiteral("08 - DF cancelados");
+        d.dtEmissao = QDate(2024, 3, 1);
+        const ResultadoRegra r = Mostrado(df::GravaPADFInc(d, false, {}, {}));
+        EXPECT_TRUE(perguntas().isEmpty()) << perguntas().join(" | ").toStdString();
+        EXPECT_FALSE(r.feito());
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(df::MsgNumeracaoOcupada));
+        EXPECT_TRUE(balcao->conectado());
+        EXPECT_EQ(conta("PADF"), 0);
+        presa->desfaz();
+        presa.reset();
+    }
+}
+
 // The question comes once the save has ended its transaction, for each save that takes the
 // numbering: while the user reads it, BALCAO holds nothing (its place in the numbering's
 // queue, the rows it wrote), and once CAIXA-2 is ended the save runs again whole and takes

@@ -404,6 +404,34 @@ TEST_F(NFeEstacoes, RespostaLidaPorOutraEstacaoEnquantoEsperaEDitaAQuemPediu)
     EXPECT_TRUE(nasPastas().isEmpty());
 }
 
+// As above, but Bruno's DANFE is slow and he stops waiting for it: at her next look Ana finds
+// his request out, not hers.  Hers was answered (by Bruno's step): she is told its
+// authorisation at once, without waiting for Bruno's request, and nothing of hers is sent
+// again.
+TEST_F(NFeEstacoes, RespostaLidaPorOutraEstacaoQueDeixaASuaEmAndamento)
+{
+    transmissor.roteiro({autorizada("000001"), 4});
+    transmissor.roteiro({autorizada("000009"), 30});
+    canal->aguarda = [](const QString &e) { return e != QLatin1String("CAIXA-2"); };   // Bruno stops waiting
+    int pausas = 0;
+    const auto esperaAna = ana.espera;
+    ana.espera = [&](int ms) {
+        esperaAna(ms);
+        if (ms == ana.intervaloMs && ++pausas == 2) {
+            documento("000009");
+            EXPECT_TRUE(danfePelaListagem(bruno, "9"));
+        }
+    };
+    const QString x = emitePelaConfirmacao(ana, 10);
+    ASSERT_EQ(x, "000001");
+    EXPECT_EQ(pausas, 2);
+    EXPECT_EQ(canal->de("BALCAO").last(), textoAutorizada(x)) << canal->de("BALCAO").join('|').toStdString();
+    EXPECT_EQ(print(x), "Sim");
+    EXPECT_EQ(print("000009"), "");
+    EXPECT_EQ(enviadas(transmissor), (QStringList{"1 000001", "4 000009"}));
+    EXPECT_EQ(solicitacoes(), (QStringList{"1 000001 BALCAO R 1 | BRUNO (CAIXA-2)", "4 000009 CAIXA-2 A  | "}));
+}
+
 // The server restarted while Ana waits: her action ends with the reason, her request stays
 // the company's, and Bruno's next request records its answer first.
 TEST_F(NFeEstacoes, ServidorReiniciadoDuranteATrocaNaoSoltaASolicitacao)
@@ -868,6 +896,27 @@ TEST_F(NFeEstacoes, DescarteSoDaSolicitacaoPerguntada)
                                                        "BALCAO (usuário ANA) enviou a impressão do DANFE da NF-e 000002 em "))
         << canal->de("CAIXA-2").last().toStdString();
     EXPECT_TRUE(canal->de("CAIXA-2").last().contains("\r\rSolicitação não enviada.\r\rPara enviar a solicitação depois, "));
+}
+
+// The rejection in doubt between 1 and 2 was recorded as a row of its own by a step that
+// stopped before removing its taken file (NFE_RESP.TXT.<its row>).  The next step of any
+// station removes the file: read again it would be a second rejection over the same two
+// requests, and both documents would be recorded as rejected by one answer.
+TEST_F(NFeEstacoes, RespostaEmDuvidaJaRegistradaNaoELidaDeNovo)
+{
+    duvidaEntre1e2([](const nfe::PedidoNFe &p) { return autorizada(p.numero); });
+    const qint64 duvida = valorNoBanco("select ID from NFE_SOLICITACAO where INICIAL is null").toLongLong();
+    ASSERT_GT(duvida, 0);
+    {
+        QFile tomada(dir.path() + "/Out/NFE_RESP.TXT." + QString::number(duvida));
+        ASSERT_TRUE(tomada.open(QIODevice::WriteOnly));
+        tomada.write(rejeitada());
+    }
+    documento("000003");
+    EXPECT_TRUE(anaEmiteDeNovo("000003")) << canal->de("BALCAO").join('|').toStdString();
+    EXPECT_EQ(situacoes(), (QStringList{"000001 D ", "000002 D ", " R 0", "000003 R 1"}));
+    EXPECT_EQ(print("000001"), "");
+    EXPECT_TRUE(nasPastas().isEmpty()) << nasPastas().join(' ').toStdString();
 }
 
 // Ana's NF-e is out and the transmitter holds it; she stops waiting.  Bruno, an ordinary user,

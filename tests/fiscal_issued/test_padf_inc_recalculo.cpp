@@ -353,6 +353,7 @@ TEST_F(RecalculoDF, LinhaAcrescentadaDaOsVolumesEOPesoDaCargaEOCarregadoGuardaOs
     // typed over and saved, they stay as typed when the document is loaded again
     digita(*f, "IEdQtVol", QStringLiteral("1"));
     digita(*f, "REdPesoBruto", QStringLiteral("2"));
+    EXPECT_EQ(tx(*f, "REdPesoBruto"), "2,000");   // a weight is written with three decimals
     msgs.limpa();
     msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});   // no duplicata; not listed
     clica(*f, f->BtnGravar);
@@ -380,6 +381,8 @@ TEST_F(RecalculoDF, CreditoDoSimplesGuardaOQueFoiDigitado)
     const Caso casos[] = {
         {2, "99.999.999.999.999,99", "1,2345", "99999999999999.9900|1.2300"},
         {4, "1.234,5678", "1,2345", "1234.5678|1.2345"},
+        // more decimals than the document's: rounded once, to its own
+        {3, "1.234,5678", "1,2346", "1234.5680|1.2350"},
     };
     executa("update CONTROLE set DIEFREGIME = '8'");
     int n = 0;

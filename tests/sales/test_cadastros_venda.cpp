@@ -179,6 +179,35 @@ TEST_F(CadastrosVenda, FormaPgtoTecladoDevolvidoNaoReentraNoPainel)
     ExecutaModal(f);
 }
 
+// The keyboard leaves the form from the description and comes back in the rate, which the
+// focus reached meanwhile unseen (a Tab read while the window had no keyboard): that is an
+// entry into the data panel, and the payment named is loaded.
+TEST_F(CadastrosVenda, FormaPgtoTecladoDevolvidoEmOutroCampoEntraNoPainel)
+{
+    insere("FPGTO", {"DESCR", "TXFINANC", "QTPARC", "FLAG"}, {"CHEQUE", 3, 2, 1});
+    TFFPgto f;
+    DialogosTeste d;
+    d.espera([&](QDialog &) {
+        const QString padrao = f.EdTxFinanc->text();
+        ASSERT_NE(padrao, QStringLiteral("3,00"));
+        QTest::keyClicks(f.EdDescr, QStringLiteral("CHEQUE"));
+        QWidget outra;
+        outra.setFocusPolicy(Qt::StrongFocus);
+        outra.show();
+        QApplication::setActiveWindow(&outra);
+        outra.setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), &outra);
+        f.EdTxFinanc->setFocus(Qt::TabFocusReason);
+        QApplication::setActiveWindow(&f);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f.EdTxFinanc);
+        EXPECT_EQ(f.EdTxFinanc->text(), QStringLiteral("3,00"));
+        f.reject();
+    });
+    ExecutaModal(f);
+}
+
 TEST_F(CadastrosVenda, FormaPgtoPadraoNaoSeExclui)
 {
     insere("FPGTO", {"DESCR", "QTPARC", "FLAG"}, {"CHEQUE", 2, 1});

@@ -89,6 +89,8 @@ TEST_F(RelPedidosDialogo, ListaDePedidosPorNumeroEStatus)
     EXPECT_EQ(captura.textos("QRDBTxtCodigo", 0), (QStringList{"5", "12"}));   // never nothing, as text would give
     EXPECT_EQ(captura.textos("QRDBTxtCodigo", 1), (QStringList{"5", "7", "12"}));
     EXPECT_EQ(captura.textos("QRExprQtPed", 1), QStringList{"Qt. Pedidos : 3"});
+    EXPECT_EQ(captura.textos("QRDBTxtVrBruto", 1), (QStringList{"123,45", "123,45", "123,45"}));
+    EXPECT_EQ(captura.textos("QRDBTxtVrLiq", 1), (QStringList{"120,00", "120,00", "120,00"}));
     EXPECT_EQ(captura.textos("QRExprTtlVrLiq", 1), QStringList{"360,00"});
     EXPECT_EQ(captura.textos("QRExprVrExpTtl", 1), (QStringList{"0,00", "11,00", "0,00"}));
     EXPECT_EQ(captura.textos("QRExprVrFinal", 1), (QStringList{"0,00", "111,00", "0,00"}));
