@@ -4,7 +4,10 @@
 #include "core/texto_no_lugar.h"
 
 #include <QDateTime>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace vx::db {
 
@@ -267,9 +270,9 @@ LinhaCompacta LinhaCompacta::empacota(const QVariant *valores, const TipoCampo *
         empacotaValor(b, valores[i], tipos[i]);
     LinhaCompacta l;
     l.m_tamanho = uint32_t(b.size());
-    l.m_dados.reset(new uint8_t[b.size() ? b.size() : 1]);
+    l.m_dados = new uint8_t[b.size() ? b.size() : 1];
     if (!b.empty())
-        std::memcpy(l.m_dados.get(), b.data(), b.size());
+        std::memcpy(l.m_dados, b.data(), b.size());
     return l;
 }
 
@@ -330,13 +333,73 @@ void MontaLinha::valor(const QVariant &v, TipoCampo t)
     m_n = m_b.size();
 }
 
-LinhaCompacta MontaLinha::termina() const
+namespace {
+
+// The start of a block of rows: how many rows it holds (and one more while a MontaLinha puts
+// rows into it) and how many of its bytes are taken, this start included.
+struct CabecaBloco
+{
+    std::atomic<uint32_t> usos{1};
+    uint32_t usado = 0;
+};
+constexpr size_t PrimeiroBloco = 16 * 1024;
+constexpr size_t MaiorBloco = 1024 * 1024;
+
+} // namespace
+
+void LinhaCompacta::largaBloco(uint8_t *b)
+{
+    auto *c = reinterpret_cast<CabecaBloco *>(b);
+    if (c->usos.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        c->~CabecaBloco();
+        std::free(b);
+    }
+}
+
+MontaLinha::~MontaLinha()
+{
+    if (m_bloco)
+        LinhaCompacta::largaBloco(m_bloco);
+}
+
+void MontaLinha::novoBloco(size_t minimo)
+{
+    if (m_bloco)
+        LinhaCompacta::largaBloco(m_bloco);
+    m_bloco = nullptr;
+    // Each block twice the last, up to the largest: a read of a few rows takes little room.
+    m_tamanhoBloco = m_tamanhoBloco == 0 ? PrimeiroBloco : std::min(m_tamanhoBloco * 2, MaiorBloco);
+    m_tamanhoBloco = std::max(m_tamanhoBloco, sizeof(CabecaBloco) + minimo);
+    auto *b = static_cast<uint8_t *>(std::malloc(m_tamanhoBloco));
+    if (!b)
+        throw std::bad_alloc();
+    new (b) CabecaBloco;
+    reinterpret_cast<CabecaBloco *>(b)->usado = uint32_t(sizeof(CabecaBloco));
+    m_bloco = b;
+}
+
+LinhaCompacta MontaLinha::termina()
 {
     LinhaCompacta l;
     l.m_tamanho = uint32_t(m_n);
-    l.m_dados.reset(new uint8_t[m_n ? m_n : 1]);
+    // A row takes at least a byte, so that no two rows share an address.
+    const size_t ocupa = m_n ? m_n : 1;
+    if (m_emBlocos && ocupa <= MaiorBloco / 8) {
+        if (!m_bloco || reinterpret_cast<CabecaBloco *>(m_bloco)->usado + ocupa > m_tamanhoBloco)
+            novoBloco(ocupa);
+        auto *c = reinterpret_cast<CabecaBloco *>(m_bloco);
+        uint8_t *p = m_bloco + c->usado;
+        if (m_n)
+            std::memcpy(p, m_b.data(), m_n);
+        l.m_dados = p;
+        l.m_noBloco = c->usado;
+        c->usado += uint32_t(ocupa);
+        c->usos.fetch_add(1, std::memory_order_relaxed);
+        return l;
+    }
+    l.m_dados = new uint8_t[ocupa];
     if (m_n)
-        std::memcpy(l.m_dados.get(), m_b.data(), m_n);
+        std::memcpy(l.m_dados, m_b.data(), m_n);
     return l;
 }
 
@@ -344,7 +407,7 @@ QVariant LinhaCompacta::le(int slot, const TipoCampo *tipos) const
 {
     if (!m_dados)
         return NuloDe(tipos[slot]);
-    const uint8_t *p = m_dados.get();
+    const uint8_t *p = m_dados;
     for (int i = 0; i < slot; ++i) {
         const uint8_t tag = *p++;
         pulaValor(p, tag, tipos[i]);
@@ -400,7 +463,7 @@ bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d
         saida = QString();
         return true;
     }
-    const uint8_t *p = m_dados.get() + d.de[size_t(slot)];
+    const uint8_t *p = m_dados + d.de[size_t(slot)];
     if (*p++ == Nulo) {
         saida = QString();
         return true;
@@ -446,7 +509,7 @@ bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Des
         troca(QString());
         return true;
     }
-    const uint8_t *p = m_dados.get() + d.de[size_t(slot)];
+    const uint8_t *p = m_dados + d.de[size_t(slot)];
     if (*p++ == Nulo) {
         troca(QString());
         return true;
@@ -552,7 +615,7 @@ const uint8_t *LinhaCompacta::valorCom(int slot, const TipoCampo *tipos, int n, 
     achaDesvios(tipos, n, d);
     if (d.de[size_t(slot)] == UINT32_MAX)
         return nullptr;
-    const uint8_t *p = m_dados.get() + d.de[size_t(slot)];
+    const uint8_t *p = m_dados + d.de[size_t(slot)];
     return *p == Nulo ? nullptr : p + 1;
 }
 
@@ -560,7 +623,7 @@ const uint8_t *LinhaCompacta::valorAoComeco(int slot, const TipoCampo *tipos, in
 {
     if (!m_dados)
         return nullptr;
-    const uint8_t *p = m_dados.get();
+    const uint8_t *p = m_dados;
     const uint8_t *fim = p + m_tamanho;
     for (int i = 0; i < slot && i < n; ++i) {
         if (p >= fim)
@@ -573,7 +636,7 @@ const uint8_t *LinhaCompacta::valorAoComeco(int slot, const TipoCampo *tipos, in
 
 void LinhaCompacta::calculaDesvios(const TipoCampo *tipos, int n, Desvios &d) const
 {
-    const uint8_t *inicio = m_dados.get();
+    const uint8_t *inicio = m_dados;
     d.de.resize(size_t(n));
     // A row packed with fewer fields than the set has now reads the missing ones as null.
     const uint8_t *p = inicio;
@@ -595,7 +658,7 @@ QVariant LinhaCompacta::leCom(int slot, const TipoCampo *tipos, int n, Desvios &
 {
     if (!m_dados)
         return NuloDe(tipos[slot]);
-    const uint8_t *inicio = m_dados.get();
+    const uint8_t *inicio = m_dados;
     achaDesvios(tipos, n, d);
     if (d.de[size_t(slot)] == UINT32_MAX)
         return NuloDe(tipos[slot]);
@@ -612,7 +675,7 @@ void LinhaCompacta::desempacota(std::vector<QVariant> &saida, const TipoCampo *t
             saida.push_back(NuloDe(tipos[i]));
         return;
     }
-    const uint8_t *p = m_dados.get();
+    const uint8_t *p = m_dados;
     for (int i = 0; i < n; ++i)
         saida.push_back(leValor(p, tipos[i]));
 }

@@ -30,20 +30,23 @@ class LinhaCompacta
 {
 public:
     LinhaCompacta() = default;
-    ~LinhaCompacta()
+    ~LinhaCompacta() { solta(); }
+    LinhaCompacta(LinhaCompacta &&o) noexcept : m_dados(o.m_dados), m_tamanho(o.m_tamanho), m_noBloco(o.m_noBloco)
     {
-        if (m_dados)
-            ++liberadas();
+        o.m_dados = nullptr;
+        o.m_tamanho = 0;
+        o.m_noBloco = 0;
     }
-    LinhaCompacta(LinhaCompacta &&o) noexcept : m_dados(std::move(o.m_dados)), m_tamanho(o.m_tamanho) { o.m_tamanho = 0; }
     LinhaCompacta &operator=(LinhaCompacta &&o) noexcept
     {
         if (this != &o) {
-            if (m_dados)
-                ++liberadas();
-            m_dados = std::move(o.m_dados);
+            solta();
+            m_dados = o.m_dados;
             m_tamanho = o.m_tamanho;
+            m_noBloco = o.m_noBloco;
+            o.m_dados = nullptr;
             o.m_tamanho = 0;
+            o.m_noBloco = 0;
         }
         return *this;
     }
@@ -73,7 +76,7 @@ public:
     // Whether d already holds where the n fields of this row start.
     bool desviosEm(const Desvios &d, int n) const
     {
-        return d.dados == m_dados.get() && d.liberadas == liberadas() && int(d.de.size()) == n;
+        return d.dados == m_dados && d.liberadas == liberadas() && int(d.de.size()) == n;
     }
     // The text a plain field shows with no display pattern (TextoExibido of leCom's value),
     // made straight from the packed bytes: texts, memos, dates (dd/mm/yy) and integers
@@ -100,6 +103,18 @@ public:
 
 private:
     friend class MontaLinha;
+    void solta()
+    {
+        if (!m_dados)
+            return;
+        ++liberadas();
+        if (m_noBloco)
+            largaBloco(m_dados - m_noBloco);
+        else
+            delete[] m_dados;
+    }
+    // One row fewer in the block starting at b, which goes with its last row.
+    static void largaBloco(uint8_t *b);
     // Fills d with where each field of this row starts, unless it already holds them (told
     // here, without a call: a report asks for every field it reads).
     void achaDesvios(const TipoCampo *tipos, int n, Desvios &d) const
@@ -125,8 +140,11 @@ private:
         return n;
     }
 
-    std::unique_ptr<uint8_t[]> m_dados;
+    // The row's bytes: an allocation of their own, or a part of a block of rows (see
+    // MontaLinha::emBlocos) m_noBloco bytes from the block's start.
+    uint8_t *m_dados = nullptr;
     uint32_t m_tamanho = 0;
+    uint32_t m_noBloco = 0;
 };
 
 // Builds a packed row field by field from values at hand (a fetched row's buffer), with no
@@ -134,6 +152,15 @@ private:
 class MontaLinha
 {
 public:
+    MontaLinha() = default;
+    ~MontaLinha();
+    MontaLinha(const MontaLinha &) = delete;
+    MontaLinha &operator=(const MontaLinha &) = delete;
+
+    // The rows made from here on are put side by side in large blocks, each block given
+    // back with the last of its rows: for a read of many rows, which then costs no heap
+    // block per row (a few short rows kept long would hold their whole block).
+    void emBlocos() { m_emBlocos = true; }
     void comeca() { m_n = 0; }
     void nulo();
     void logico(bool v);
@@ -145,7 +172,7 @@ public:
     void real(double v);
     // Any value, as LinhaCompacta::empacota takes it.
     void valor(const QVariant &v, TipoCampo t);
-    LinhaCompacta termina() const;
+    LinhaCompacta termina();
 
 private:
     // Room for n more bytes at m_n.
@@ -156,11 +183,17 @@ private:
         return m_b.data() + m_n;
     }
     void varint(uint64_t v);
+    // A new block for rows (room for `minimo` bytes at least), this one's hold on the last
+    // one given up.
+    void novoBloco(size_t minimo);
 
     // The row's bytes are m_b[0, m_n): the buffer keeps its size from row to row, so that
     // a byte is written without a check of its own.
     std::vector<uint8_t> m_b;
     size_t m_n = 0;
+    bool m_emBlocos = false;
+    uint8_t *m_bloco = nullptr;   // the block rows go into (emBlocos), held while it is
+    size_t m_tamanhoBloco = 0;
 };
 
 } // namespace vx::db

@@ -577,6 +577,8 @@ int DataSet::le(int quantos)
     // Each row is packed straight from the fetched buffer; the calculated fields after the
     // columns start null.
     MontaLinha monta;
+    if (quantos <= 0)
+        monta.emBlocos();   // every row left: many, read together
     ThrowStatusWrapper &st = StatusDaThread();
     int lidas = 0;
     try {
@@ -784,6 +786,7 @@ void DataSet::ordenaResto()
     LinhasEmBlocos<LinhaCompacta> linhas;
     std::vector<uint64_t> posicoes;
     MontaLinha monta;
+    monta.emBlocos();
     ThrowStatusWrapper &st = StatusDaThread();
     try {
         unsigned char *buf = c.p->saida.buffer();

@@ -29,14 +29,20 @@ uint64_t prefixoDe(const unsigned char *p, size_t n, size_t de = 0)
     return v;
 }
 
-// A row as it is sorted: its first part's first 24 bytes (or its number) beside the row, so
-// that most comparisons read neither the row's keys nor its bytes (names often share their
-// first sixteen).
+// A row as it is sorted: its first part's first 24 bytes (or its number), its second part's
+// first eight (or its number) and its place in the table beside the row, so that most
+// comparisons read neither the row's keys nor its bytes (names often share their first
+// sixteen; rows of one name are ordered by the second part, or by their places).
 struct Item
 {
     uint64_t a = 0, b = 0, c = 0;
+    uint64_t d = 0;
+    uint64_t posicao = 0;
     uint32_t linha = 0;
-    bool nulo = false;
+    bool nulo = false;     // the first part
+    bool inteiro = false;  // the first part is all in a, b, c (a number, a text of 24 bytes or less)
+    bool nulo2 = false;    // the second part
+    bool inteiro2 = false; // the second part is all in d (a number, a text of eight bytes or less)
 };
 
 // Two texts whose first eight bytes are alike, from there on: byte by byte, the shorter one
@@ -132,14 +138,23 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
         const Chave &k = chaves[i * np];
         Item &t = itens[i];
         t.linha = uint32_t(i);
+        t.posicao = posicoes[i];
         t.nulo = k.nulo;
         t.a = k.prefixo;
+        t.inteiro = !textos[0] || k.tamanho <= 3 * Prefixo;
         if (textos[0] && !k.nulo) {
             t.b = prefixoDe(k.texto, k.tamanho, Prefixo);
             t.c = prefixoDe(k.texto, k.tamanho, 2 * Prefixo);
         }
+        if (np > 1) {
+            const Chave &k2 = chaves[i * np + 1];
+            t.nulo2 = k2.nulo;
+            t.d = k2.prefixo;
+            t.inteiro2 = !textos[1] || k2.tamanho <= Prefixo;
+        }
     }
     const bool desc = partes[0].desc;
+    const bool desc2 = np > 1 && partes[1].desc;
     std::sort(itens.begin(), itens.end(), [&](const Item &x, const Item &y) {
         if (x.nulo != y.nulo)
             return x.nulo != desc;   // nulls first going up, last going down
@@ -150,7 +165,22 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
                 return (x.b < y.b) != desc;
             if (x.c != y.c)
                 return (x.c < y.c) != desc;
+            if (!x.inteiro || !y.inteiro)
+                return compara(x.linha, y.linha);
         }
+        // The first parts are alike.
+        if (np == 1)
+            return x.posicao < y.posicao;
+        if (x.nulo2 != y.nulo2)
+            return x.nulo2 != desc2;
+        if (!x.nulo2) {
+            if (x.d != y.d)
+                return (x.d < y.d) != desc2;
+            if (!x.inteiro2 || !y.inteiro2)
+                return compara(x.linha, y.linha);
+        }
+        if (np == 2)
+            return x.posicao < y.posicao;
         return compara(x.linha, y.linha);
     });
     std::vector<uint32_t> ordem(itens.size());

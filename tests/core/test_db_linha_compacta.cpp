@@ -6,9 +6,12 @@
 #include "core/db/conjunto_linha.h"
 #include "core/db/fixo.h"
 #include "core/db/linhas_em_blocos.h"
+#include "core/db/ordem_linhas.h"
 #include "core/db/tabela_memoria.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -490,4 +493,130 @@ TEST(LinhasEmBlocos, AcrescentarNaoMoveAsLinhasEInserirEApagarMantemAOrdem)
     linhas.push_back(Contada(7));
     EXPECT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].v, 7);
+}
+
+namespace {
+
+// The server's comparison of two texts (the shorter padded with blanks), done plainly.
+int comparaPreenchido(const std::string &a, const std::string &b)
+{
+    const size_t n = std::max(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
+        const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+// Rows put in order by a name, a date going down and a code, then by their places: the
+// order is the one a plain comparison of every part gives, for names that tie on their first
+// 8, 16 or 24 bytes and differ after, differ only by trailing blanks or a tab, are longer
+// than 24 bytes or null, and dates and codes that tie or are null.  The rows are packed in
+// blocks, as a read of many rows packs them.
+TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
+{
+    const std::vector<std::string> nomes = {
+        "", "A", "A ", "A\t", "AB", "MARIA", "MARIA SILVA", "MARIA SILVA ",
+        "MARIA SILVA SANTOS", "MARIA SILVA SANTOS LTDA", "MARIA SILVA SANTOS LTDB",
+        "MARIA SILVA SANTOS LTDA ME", "MARIA SILVA SANTOS LTDA MF", "MARIA SILVA SANTOS LTD",
+        "MARIA SILVA SANTOS LTDA\t", "Z", "\xc3\x81GUA", "12345678", "123456781234567812345678",
+        "123456781234567812345678 ", "1234567812345678123456780"};
+    const TipoCampo tipos[] = {TipoCampo::Inteiro, TipoCampo::Texto, TipoCampo::Data, TipoCampo::Texto};
+    struct Modelo {
+        int codigo;
+        bool nomeNulo;
+        std::string nome;
+        bool dataNula;
+        int64_t dia;
+        std::string obs;
+        uint64_t posicao;
+    };
+    std::vector<Modelo> modelo;
+    LinhasEmBlocos<LinhaCompacta> linhas;
+    std::vector<uint64_t> posicoes;
+    MontaLinha monta;
+    monta.emBlocos();
+    uint32_t semente = 12345;
+    auto sorteia = [&](uint32_t n) {
+        semente = semente * 1103515245u + 12345u;
+        return (semente >> 8) % n;
+    };
+    for (int i = 0; i < 6000; ++i) {
+        Modelo m;
+        m.codigo = int(sorteia(50));
+        m.nomeNulo = sorteia(30) == 0;
+        m.nome = nomes[sorteia(uint32_t(nomes.size()))];
+        m.dataNula = sorteia(20) == 0;
+        m.dia = 2460000 + int64_t(sorteia(4));
+        m.obs = std::string(sorteia(300), 'x');   // long rows: several blocks
+        m.posicao = 1000000 - uint64_t(i) * 7 % 100003;
+        monta.comeca();
+        monta.inteiro(m.codigo);
+        if (m.nomeNulo)
+            monta.nulo();
+        else
+            monta.bytes(m.nome.data(), m.nome.size());
+        if (m.dataNula)
+            monta.nulo();
+        else
+            monta.inteiro(m.dia);
+        monta.bytes(m.obs.data(), m.obs.size());
+        linhas.push_back(monta.termina());
+        posicoes.push_back(m.posicao);
+        modelo.push_back(m);
+    }
+    struct Caso {
+        const char *nome;
+        std::vector<ParteOrdemLinha> partes;
+    };
+    const std::vector<Caso> casos = {
+        {"name", {{1, false}}},
+        {"name down", {{1, true}}},
+        {"name, date down", {{1, false}, {2, true}}},
+        {"name down, date", {{1, true}, {2, false}}},
+        {"name, date down, code", {{1, false}, {2, true}, {0, false}}},
+        {"code, name", {{0, false}, {1, false}}},
+        {"date, name down", {{2, false}, {1, true}}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto parte = [&](const Modelo &a, const Modelo &b, const ParteOrdemLinha &p) {
+            bool na = false, nb = false;
+            int c = 0;
+            if (p.slot == 1) {
+                na = a.nomeNulo;
+                nb = b.nomeNulo;
+                c = na || nb ? 0 : comparaPreenchido(a.nome, b.nome);
+            } else if (p.slot == 2) {
+                na = a.dataNula;
+                nb = b.dataNula;
+                c = na || nb ? 0 : (a.dia < b.dia ? -1 : a.dia > b.dia);
+            } else {
+                c = a.codigo < b.codigo ? -1 : a.codigo > b.codigo;
+            }
+            if (na != nb)
+                return (na != p.desc) ? -1 : 1;   // nulls first going up, last going down
+            return p.desc ? -c : c;
+        };
+        std::vector<uint32_t> esperada(modelo.size());
+        for (size_t i = 0; i < esperada.size(); ++i)
+            esperada[i] = uint32_t(i);
+        std::stable_sort(esperada.begin(), esperada.end(), [&](uint32_t x, uint32_t y) {
+            for (const ParteOrdemLinha &p : caso.partes) {
+                if (const int c = parte(modelo[x], modelo[y], p))
+                    return c < 0;
+            }
+            return modelo[x].posicao < modelo[y].posicao;
+        });
+        EXPECT_EQ(OrdemDasLinhas(linhas, posicoes, tipos, 4, caso.partes), esperada);
+    }
+    // Every row reads back as packed, its block shared with its neighbours.
+    for (size_t i = 0; i < linhas.size(); i += 997) {
+        EXPECT_EQ(linhas[i].le(0, tipos).toInt(), modelo[i].codigo);
+        EXPECT_EQ(linhas[i].le(3, tipos).toString().size(), qsizetype(modelo[i].obs.size()));
+    }
 }
