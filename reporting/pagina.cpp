@@ -88,7 +88,10 @@ bool leItem(QDataStream &s, ItemPagina &i)
 //     double width, double height,
 //     varint band count, per band: varint name, byte kind, rectangle,
 //                                  varint first item, varint item count,
-//     varint item count, per item: byte kind, varint style, rectangle, text, varint picture
+//     varint item count, per item: byte kind, varint style, rectangle, text, varint picture;
+//     or, for an item of a band printed right after the same band (a listing's rows) that
+//     has the style, left, width and height of the same item of that band: byte (kind |
+//     0x80), varint how many items back that one is, its top (a coordinate), text
 // where a rectangle is x, y, width, height, each against the same coordinate of the band or
 // item before (0 for the first): varint (zigzag difference in sixteenths << 1) when that
 // gives the value back bit for bit, else byte 1 and the double; a text is
@@ -97,6 +100,9 @@ bool leItem(QDataStream &s, ItemPagina &i)
 // pictures are indexes into the tables of the store.
 
 qint64 limiteMemoriaPaginas = 4 * 1024 * 1024;
+
+// In an item's kind byte: the item is written against the same item of the band above.
+constexpr quint8 ACIMA = 0x80;
 
 bool mesmoBits(double a, double b)
 {
@@ -528,6 +534,45 @@ struct ListaPaginas::Armazem {
     bool arquivoFalhou = false;
     qint64 tamanhoArquivo = 0;
     std::string rascunho;
+    // Per item of the page being sealed: the distance back to the same item of the band
+    // printed just before (0: none), and the style and picture it was written with.
+    std::vector<quint32> acima;
+    std::vector<int> estilosItens;
+    std::vector<int> imagensItens;
+
+    // A printed band right after another printing of the same band with as many items:
+    // each of its items most often differs from the same item of the band above only by its
+    // top and its text (a listing's rows).
+    void marcaAcima(const Pagina &p)
+    {
+        const size_t n = size_t(p.itens.size());
+        acima.assign(n, 0);
+        if (estilosItens.size() < n) {
+            estilosItens.resize(n);
+            imagensItens.resize(n);
+        }
+        const BandaImpressa *antes = nullptr;
+        for (const BandaImpressa &b : p.bandas) {
+            if (antes && b.quantidadeItens > 0 && b.quantidadeItens == antes->quantidadeItens && antes->primeiroItem >= 0
+                && b.primeiroItem >= antes->primeiroItem + antes->quantidadeItens
+                && qsizetype(b.primeiroItem) + b.quantidadeItens <= p.itens.size() && b.tipo == antes->tipo
+                && (b.nome.constData() == antes->nome.constData() || b.nome == antes->nome)) {
+                const quint32 d = quint32(b.primeiroItem - antes->primeiroItem);
+                std::fill_n(acima.begin() + b.primeiroItem, b.quantidadeItens, d);
+            }
+            antes = &b;
+        }
+    }
+    // The item written as the one above it would read back the same (the same style, left,
+    // width and height, bit for bit).
+    static bool comoAcima(const ItemPagina &i, const ItemPagina &a)
+    {
+        return i.tipo == a.tipo && i.origem.constData() == a.origem.constData() && i.origem.size() == a.origem.size()
+               && i.alinhamento == a.alinhamento && mesmoBits(i.espessura, a.espessura)
+               && mesmoBits(i.ret.x(), a.ret.x()) && mesmoBits(i.ret.width(), a.ret.width())
+               && mesmoBits(i.ret.height(), a.ret.height()) && Recente::mesmaCor(i.cor, a.cor)
+               && Recente::mesmaCor(i.preenchimento, a.preenchimento) && Recente::mesmaFonte(i.fonte, a.fonte);
+    }
 
     int nome(const QString &n)
     {
@@ -665,8 +710,29 @@ struct ListaPaginas::Armazem {
             e.varint(quint32(std::max(0, bi.quantidadeItens)));
         }
         e.varint(quint32(p.itens.size()));
-        for (const ItemPagina &i : p.itens) {
+        marcaAcima(p);
+        const ItemPagina *const itens = p.itens.constData();
+        for (qsizetype n = 0; n < p.itens.size(); ++n) {
+            const ItemPagina &i = itens[n];
+            const int img = imagem(i.imagem);
+            const quint32 d = acima[size_t(n)];
+            if (d && img == 0 && imagensItens[size_t(n - d)] == 0 && comoAcima(i, itens[n - d])) {
+                // The same item of the band above: its style, left, width and height.
+                estilosItens[size_t(n)] = estilosItens[size_t(n - d)];
+                imagensItens[size_t(n)] = 0;
+                e.reserva(1 + 5 + Escrita::CoordenadaMax);
+                e.byteSemConferir(quint8(i.tipo) | ACIMA);
+                e.varintSemConferir(d);
+                e.coordenadaSemConferir(i.ret.y(), anteriores[1]);
+                anteriores[0] = i.ret.x();
+                anteriores[2] = i.ret.width();
+                anteriores[3] = i.ret.height();
+                e.texto(i.texto);
+                continue;
+            }
             const int est = estilo(i);
+            estilosItens[size_t(n)] = est;
+            imagensItens[size_t(n)] = img;
             e.reserva(1 + 5 + Escrita::RetanguloMax);
             e.byteSemConferir(quint8(i.tipo));
             e.varintSemConferir(quint32(est));
@@ -675,7 +741,7 @@ struct ListaPaginas::Armazem {
             e.coordenadaSemConferir(i.ret.width(), anteriores[2]);
             e.coordenadaSemConferir(i.ret.height(), anteriores[3]);
             e.texto(i.texto);
-            e.varint(quint32(imagem(i.imagem)));
+            e.varint(quint32(img));
         }
         e.fecha();
         const char *const dados = e.dados();
@@ -784,21 +850,42 @@ struct ListaPaginas::Armazem {
         const quint32 nItens = r.varint();
         ItemPagina atual;
         int estiloAtual = -1;
+        // What each item read was written with, for the items written against it.
+        struct Lido {
+            int estilo;
+            double x, largura, altura;
+        };
+        std::vector<Lido> vistos;
+        vistos.reserve(std::min<quint32>(nItens, 100000));
         for (quint32 k = 0; k < nItens && r.ok(); ++k) {
-            const TipoItem tipo = TipoItem(r.byte());
+            const quint8 tipoLido = r.byte();
+            const TipoItem tipo = TipoItem(tipoLido & quint8(~ACIMA));
+            if (tipoLido & ACIMA) {
+                const quint32 d = r.varint();
+                if (d == 0 || d > k || !r.ok())
+                    break;
+                const Lido a = vistos[k - d];
+                if (a.estilo < 0)
+                    break;
+                if (a.estilo != estiloAtual)
+                    defineEstilo(atual, a.estilo, estiloAtual);
+                atual.tipo = tipo;
+                anteriores[0] = a.x;
+                anteriores[2] = a.largura;
+                anteriores[3] = a.altura;
+                atual.ret = QRectF(a.x, r.coordenada(anteriores[1]), a.largura, a.altura);
+                r.textoEm(atual.texto);
+                if (!atual.imagem.isNull())
+                    atual.imagem = QImage();
+                vistos.push_back(a);
+                item(atual);
+                continue;
+            }
             const int estilo = int(r.varint());
             if (estilo < 0 || estilo >= prototipos.size())
                 break;
-            if (estilo != estiloAtual) {
-                const ItemPagina &p = prototipos.at(estilo);
-                atual.fonte = p.fonte;
-                atual.cor = p.cor;
-                atual.preenchimento = p.preenchimento;
-                atual.espessura = p.espessura;
-                atual.alinhamento = p.alinhamento;
-                atual.origem = p.origem;
-                estiloAtual = estilo;
-            }
+            if (estilo != estiloAtual)
+                defineEstilo(atual, estilo, estiloAtual);
             atual.tipo = tipo;
             atual.ret = r.ret(anteriores);
             r.textoEm(atual.texto);
@@ -807,8 +894,20 @@ struct ListaPaginas::Armazem {
                 atual.imagem = imagens.value(img - 1);
             else if (!atual.imagem.isNull())
                 atual.imagem = QImage();
+            vistos.push_back({img > 0 ? -1 : estilo, atual.ret.x(), atual.ret.width(), atual.ret.height()});
             item(atual);
         }
+    }
+    void defineEstilo(ItemPagina &atual, int estilo, int &estiloAtual) const
+    {
+        const ItemPagina &p = prototipos.at(estilo);
+        atual.fonte = p.fonte;
+        atual.cor = p.cor;
+        atual.preenchimento = p.preenchimento;
+        atual.espessura = p.espessura;
+        atual.alinhamento = p.alinhamento;
+        atual.origem = p.origem;
+        estiloAtual = estilo;
     }
 
     Pagina le(int n)
