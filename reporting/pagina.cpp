@@ -1,4 +1,5 @@
 #include "reporting/pagina.h"
+#include "reporting/pagina_bytes_p.h"
 #include "reporting/relatorio_p.h"
 
 #include "core/falha_arquivo.h"
@@ -27,6 +28,11 @@
 #include <string>
 
 namespace vx::rel {
+
+using selo::Escrita;
+using selo::Leitura;
+using selo::mesmoBits;
+using selo::mesmosBytes;
 
 namespace {
 
@@ -88,7 +94,10 @@ bool leItem(QDataStream &s, ItemPagina &i)
 //     double width, double height,
 //     varint band count, per band: varint name, byte kind, rectangle,
 //                                  varint first item, varint item count,
-//     varint item count, per item: byte kind, varint style, rectangle, text, varint picture
+//     varint item count, per item: byte kind, varint style, rectangle, text, varint picture;
+//     or, for an item of a band printed right after the same band (a listing's rows) that
+//     has the style, left, width and height of the same item of that band: byte (kind |
+//     0x80), varint how many items back that one is, its top (a coordinate), text
 // where a rectangle is x, y, width, height, each against the same coordinate of the band or
 // item before (0 for the first): varint (zigzag difference in sixteenths << 1) when that
 // gives the value back bit for bit, else byte 1 and the double; a text is
@@ -98,300 +107,9 @@ bool leItem(QDataStream &s, ItemPagina &i)
 
 qint64 limiteMemoriaPaginas = 4 * 1024 * 1024;
 
-bool mesmoBits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+// In an item's kind byte: the item is written against the same item of the band above.
+constexpr quint8 ACIMA = 0x80;
 
-class Escrita
-{
-public:
-    // Writes straight into [inicio, fim) (the free end of a block of the store); when a
-    // write does not fit there, what was written moves to b and the rest goes on in b.
-    Escrita(std::string &b, char *inicio, char *fim) : b_(b), ini_(inicio), p_(inicio), fim_(fim) {}
-    // Writes into b (from its start).
-    // b keeps its size from page to page (its bytes past what a page wrote mean nothing):
-    // making it longer fills the new part with zeros, which done for every page cost as
-    // much as writing the page.
-    explicit Escrita(std::string &b) : b_(b), ini_(nullptr), p_(nullptr), fim_(nullptr), noRascunho_(true)
-    {
-        if (b_.size() < 256)
-            b_.resize(std::max<size_t>(256, b_.capacity()));
-        ini_ = b_.data();
-        p_ = ini_;
-        fim_ = ini_ + b_.size();
-    }
-    // Ends the writing: dados() and tamanho() give what was written.
-    void fecha() {}
-    const char *dados() const { return ini_; }
-    size_t tamanho() const { return size_t(p_ - ini_); }
-    // Whether the bytes are in b (they did not fit where they started).
-    bool noRascunho() const { return noRascunho_; }
-
-    void byte(quint8 v)
-    {
-        garante(1);
-        *p_++ = char(v);
-    }
-    void varint(quint32 v) { varint64(v); }
-    void varint64(quint64 v)
-    {
-        garante(10);
-        while (v >= 0x80) {
-            *p_++ = char(v | 0x80);
-            v >>= 7;
-        }
-        *p_++ = char(v);
-    }
-    void real(double v)
-    {
-        garante(sizeof v);
-        std::memcpy(p_, &v, sizeof v);
-        p_ += sizeof v;
-    }
-    // A coordinate against the same one of the item before: a difference in sixteenths
-    // that gives the value back exactly takes a byte or two; anything else 9 bytes.
-    void coordenada(double v, double &anterior)
-    {
-        garante(CoordenadaMax);
-        coordenadaSemConferir(v, anterior);
-    }
-    // A rectangle takes at most this many bytes.
-    static constexpr size_t RetanguloMax = 40;
-    void ret(const QRectF &r, double *anteriores)
-    {
-        garante(RetanguloMax);
-        coordenadaSemConferir(r.x(), anteriores[0]);
-        coordenadaSemConferir(r.y(), anteriores[1]);
-        coordenadaSemConferir(r.width(), anteriores[2]);
-        coordenadaSemConferir(r.height(), anteriores[3]);
-    }
-    void texto(const QString &t)
-    {
-        const qsizetype n = t.size();
-        const char16_t *u = reinterpret_cast<const char16_t *>(t.constData());
-        // Room for the length and the characters at their widest, checked once.
-        garante(5 + size_t(n) * 2);
-        // Latin-1 characters are copied a byte each while they last; the first wider one
-        // makes the whole text go two bytes a character.
-        char *const inicio = p_;
-        char *d = inicio + (n < 64 ? 1 : n < 8192 ? 2 : 5);
-        char16_t ou = 0;
-        qsizetype i = 0;
-#if defined(__SSE2__)
-        // Sixteen characters at a time, then eight: their low bytes packed (a wider character
-        // saturates, and the whole text then goes two bytes a character anyway), their bits
-        // gathered.
-        if (n >= 8) {
-            __m128i todos = _mm_setzero_si128();
-            for (; i + 16 <= n; i += 16) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 8));
-                todos = _mm_or_si128(todos, _mm_or_si128(a, b));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, b));
-            }
-            if (i + 8 <= n) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
-                todos = _mm_or_si128(todos, a);
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(d + i), _mm_packus_epi16(a, a));
-                i += 8;
-            }
-            // Any character above 0xFF has a bit of its high byte set.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(todos, _mm_set1_epi16(short(0xFF00))), _mm_setzero_si128()))
-                != 0xFFFF)
-                ou = 0x100;
-        }
-#endif
-        for (; i < n; ++i) {
-            ou |= u[i];
-            d[i] = char(u[i]);
-        }
-        const bool largo = ou > 0xFF;
-        p_ = inicio;
-        varintSemConferir(quint64(quint32(n) << 1 | (largo ? 1 : 0)));
-        if (largo) {
-            std::memcpy(p_, u, size_t(n) * 2);
-            p_ += n * 2;
-        } else {
-            // The length took the bytes it was given room for: the text is in place.
-            const size_t deslocado = size_t(d - inicio), usado = size_t(p_ - inicio);
-            if (usado != deslocado)
-                std::memmove(p_, d, size_t(n));
-            p_ += n;
-        }
-    }
-
-    // Room for n bytes, for the writes "sem conferir" that follow.
-    void reserva(size_t n) { garante(n); }
-    void byteSemConferir(quint8 v) { *p_++ = char(v); }
-    void varintSemConferir(quint64 v)
-    {
-        while (v >= 0x80) {
-            *p_++ = char(v | 0x80);
-            v >>= 7;
-        }
-        *p_++ = char(v);
-    }
-    // A coordinate against the same one of the item before: a difference in sixteenths
-    // that gives the value back exactly takes a byte or two; anything else 9 bytes.
-    static constexpr size_t CoordenadaMax = 10;
-    void coordenadaSemConferir(double v, double &anterior)
-    {
-        // The same value as before (the commonest case: rows share their height, the
-        // texts of a row their top) is a difference of 0, which reads back as the same
-        // bits for every value but -0.
-        quint64 bv, ba;
-        std::memcpy(&bv, &v, sizeof v);
-        std::memcpy(&ba, &anterior, sizeof anterior);
-        if (bv == ba && v == anterior && bv != (quint64(1) << 63)) {
-            *p_++ = 0;
-            return;
-        }
-        const double k = (v - anterior) * 16.0;
-        // False for infinities and NaN; in this range a whole k is told by its conversion.
-        if (std::fabs(k) < 1e15) {
-            const qint64 n = qint64(k);
-            if (double(n) == k && mesmoBits(anterior + k / 16.0, v)) {
-                varintSemConferir((quint64(n) << 2 ^ quint64(n >> 63) << 1));   // zigzag, low bit 0
-                anterior = v;
-                return;
-            }
-        }
-        *p_++ = 1;
-        std::memcpy(p_, &v, sizeof v);
-        p_ += sizeof v;
-        anterior = v;
-    }
-
-private:
-    void garante(size_t n)
-    {
-        if (size_t(fim_ - p_) >= n)
-            return;
-        cresce(n);
-    }
-    void cresce(size_t n)
-    {
-        const size_t usado = tamanho();
-        // The buffer's whole capacity is usable: it is kept from page to page.
-        if (b_.size() < usado + n)
-            b_.resize(std::max({b_.capacity(), b_.size() * 2, usado + n}));
-        if (!noRascunho_) {
-            if (usado > 0)
-                std::memcpy(b_.data(), ini_, usado);
-            noRascunho_ = true;
-        }
-        ini_ = b_.data();
-        p_ = ini_ + usado;
-        fim_ = ini_ + b_.size();
-    }
-
-    std::string &b_;
-    char *ini_;
-    char *p_;
-    char *fim_;
-    bool noRascunho_ = false;
-};
-
-class Leitura
-{
-public:
-    Leitura(const char *p, qsizetype n) : p_(p), fim_(p + n) {}
-    bool ok() const { return ok_; }
-    quint8 byte()
-    {
-        if (p_ >= fim_)
-            return falha();
-        return quint8(*p_++);
-    }
-    quint32 varint()
-    {
-        quint32 v = 0;
-        for (int s = 0; s < 35; s += 7) {
-            if (p_ >= fim_)
-                return falha();
-            const quint8 b = quint8(*p_++);
-            v |= quint32(b & 0x7F) << s;
-            if (!(b & 0x80))
-                return v;
-        }
-        return falha();
-    }
-    double real()
-    {
-        double v = 0;
-        if (fim_ - p_ < qsizetype(sizeof v))
-            return falha();
-        std::memcpy(&v, p_, sizeof v);
-        p_ += sizeof v;
-        return v;
-    }
-    quint64 varint64()
-    {
-        quint64 v = 0;
-        for (int s = 0; s < 70; s += 7) {
-            if (p_ >= fim_)
-                return falha();
-            const quint8 b = quint8(*p_++);
-            v |= quint64(b & 0x7F) << s;
-            if (!(b & 0x80))
-                return v;
-        }
-        return falha();
-    }
-    double coordenada(double &anterior)
-    {
-        const quint64 z = varint64();
-        if (z & 1) {
-            anterior = real();
-        } else {
-            const qint64 n = qint64(z >> 2) ^ -qint64((z >> 1) & 1);
-            anterior = anterior + double(n) / 16.0;
-        }
-        return anterior;
-    }
-    QRectF ret(double *anteriores)
-    {
-        const double x = coordenada(anteriores[0]);
-        const double y = coordenada(anteriores[1]);
-        const double w = coordenada(anteriores[2]);
-        const double h = coordenada(anteriores[3]);
-        return QRectF(x, y, w, h);
-    }
-    // Into t, whose buffer is used again when it is large enough.
-    void textoEm(QString &t)
-    {
-        const quint32 c = varint();
-        const qsizetype n = qsizetype(c >> 1);
-        const qsizetype bytes = c & 1 ? n * 2 : n;
-        if (!ok_ || fim_ - p_ < bytes) {
-            falha();
-            t.clear();
-            return;
-        }
-        t.resize(n);
-        char16_t *d = reinterpret_cast<char16_t *>(t.data());
-        if (c & 1) {
-            std::memcpy(d, p_, size_t(bytes));
-        } else {
-            const uchar *o = reinterpret_cast<const uchar *>(p_);
-            for (qsizetype i = 0; i < n; ++i)
-                d[i] = o[i];
-        }
-        p_ += bytes;
-    }
-
-private:
-    quint8 falha()
-    {
-        ok_ = false;
-        p_ = fim_;
-        return 0;
-    }
-    const char *p_;
-    const char *fim_;
-    bool ok_ = true;
-};
 
 } // namespace
 
@@ -528,6 +246,45 @@ struct ListaPaginas::Armazem {
     bool arquivoFalhou = false;
     qint64 tamanhoArquivo = 0;
     std::string rascunho;
+    // Per item of the page being sealed: the distance back to the same item of the band
+    // printed just before (0: none), and the style and picture it was written with.
+    std::vector<quint32> acima;
+    std::vector<int> estilosItens;
+    std::vector<int> imagensItens;
+
+    // A printed band right after another printing of the same band with as many items:
+    // each of its items most often differs from the same item of the band above only by its
+    // top and its text (a listing's rows).
+    void marcaAcima(const Pagina &p)
+    {
+        const size_t n = size_t(p.itens.size());
+        acima.assign(n, 0);
+        if (estilosItens.size() < n) {
+            estilosItens.resize(n);
+            imagensItens.resize(n);
+        }
+        const BandaImpressa *antes = nullptr;
+        for (const BandaImpressa &b : p.bandas) {
+            if (antes && b.quantidadeItens > 0 && b.quantidadeItens == antes->quantidadeItens && antes->primeiroItem >= 0
+                && b.primeiroItem >= antes->primeiroItem + antes->quantidadeItens
+                && qsizetype(b.primeiroItem) + b.quantidadeItens <= p.itens.size() && b.tipo == antes->tipo
+                && (b.nome.constData() == antes->nome.constData() || b.nome == antes->nome)) {
+                const quint32 d = quint32(b.primeiroItem - antes->primeiroItem);
+                std::fill_n(acima.begin() + b.primeiroItem, b.quantidadeItens, d);
+            }
+            antes = &b;
+        }
+    }
+    // The item written as the one above it would read back the same (the same style, left,
+    // width and height, bit for bit).
+    static bool comoAcima(const ItemPagina &i, const ItemPagina &a)
+    {
+        return i.tipo == a.tipo && i.origem.constData() == a.origem.constData() && i.origem.size() == a.origem.size()
+               && i.alinhamento == a.alinhamento && mesmoBits(i.espessura, a.espessura)
+               && mesmoBits(i.ret.x(), a.ret.x()) && mesmoBits(i.ret.width(), a.ret.width())
+               && mesmoBits(i.ret.height(), a.ret.height()) && Recente::mesmaCor(i.cor, a.cor)
+               && Recente::mesmaCor(i.preenchimento, a.preenchimento) && Recente::mesmaFonte(i.fonte, a.fonte);
+    }
 
     int nome(const QString &n)
     {
@@ -568,12 +325,12 @@ struct ListaPaginas::Armazem {
         static bool mesmaCor(const QColor &a, const QColor &b)
         {
             static_assert(sizeof(QColor) >= sizeof(int) + 5 * sizeof(ushort), "QColor: its colour model and five components");
-            return std::memcmp(static_cast<const void *>(&a), static_cast<const void *>(&b), sizeof(int) + 5 * sizeof(ushort)) == 0;
+            return mesmosBytes<sizeof(int) + 5 * sizeof(ushort)>(&a, &b);
         }
         static bool mesmaFonte(const QFont &a, const QFont &b)
         {
             static_assert(sizeof(QFont) >= sizeof(void *) + sizeof(uint), "QFont: shared data and resolve mask");
-            return std::memcmp(static_cast<const void *>(&a), static_cast<const void *>(&b), sizeof(void *) + sizeof(uint)) == 0;
+            return mesmosBytes<sizeof(void *) + sizeof(uint)>(&a, &b);
         }
         bool serve(const ItemPagina &i) const
         {
@@ -665,8 +422,29 @@ struct ListaPaginas::Armazem {
             e.varint(quint32(std::max(0, bi.quantidadeItens)));
         }
         e.varint(quint32(p.itens.size()));
-        for (const ItemPagina &i : p.itens) {
+        marcaAcima(p);
+        const ItemPagina *const itens = p.itens.constData();
+        for (qsizetype n = 0; n < p.itens.size(); ++n) {
+            const ItemPagina &i = itens[n];
+            const int img = imagem(i.imagem);
+            const quint32 d = acima[size_t(n)];
+            if (d && img == 0 && imagensItens[size_t(n - d)] == 0 && comoAcima(i, itens[n - d])) {
+                // The same item of the band above: its style, left, width and height.
+                estilosItens[size_t(n)] = estilosItens[size_t(n - d)];
+                imagensItens[size_t(n)] = 0;
+                e.reserva(1 + 5 + Escrita::CoordenadaMax);
+                e.byteSemConferir(quint8(i.tipo) | ACIMA);
+                e.varintSemConferir(d);
+                e.coordenadaSemConferir(i.ret.y(), anteriores[1]);
+                anteriores[0] = i.ret.x();
+                anteriores[2] = i.ret.width();
+                anteriores[3] = i.ret.height();
+                e.texto(i.texto);
+                continue;
+            }
             const int est = estilo(i);
+            estilosItens[size_t(n)] = est;
+            imagensItens[size_t(n)] = img;
             e.reserva(1 + 5 + Escrita::RetanguloMax);
             e.byteSemConferir(quint8(i.tipo));
             e.varintSemConferir(quint32(est));
@@ -675,7 +453,7 @@ struct ListaPaginas::Armazem {
             e.coordenadaSemConferir(i.ret.width(), anteriores[2]);
             e.coordenadaSemConferir(i.ret.height(), anteriores[3]);
             e.texto(i.texto);
-            e.varint(quint32(imagem(i.imagem)));
+            e.varint(quint32(img));
         }
         e.fecha();
         const char *const dados = e.dados();
@@ -784,21 +562,42 @@ struct ListaPaginas::Armazem {
         const quint32 nItens = r.varint();
         ItemPagina atual;
         int estiloAtual = -1;
+        // What each item read was written with, for the items written against it.
+        struct Lido {
+            int estilo;
+            double x, largura, altura;
+        };
+        std::vector<Lido> vistos;
+        vistos.reserve(std::min<quint32>(nItens, 100000));
         for (quint32 k = 0; k < nItens && r.ok(); ++k) {
-            const TipoItem tipo = TipoItem(r.byte());
+            const quint8 tipoLido = r.byte();
+            const TipoItem tipo = TipoItem(tipoLido & quint8(~ACIMA));
+            if (tipoLido & ACIMA) {
+                const quint32 d = r.varint();
+                if (d == 0 || d > k || !r.ok())
+                    break;
+                const Lido a = vistos[k - d];
+                if (a.estilo < 0)
+                    break;
+                if (a.estilo != estiloAtual)
+                    defineEstilo(atual, a.estilo, estiloAtual);
+                atual.tipo = tipo;
+                anteriores[0] = a.x;
+                anteriores[2] = a.largura;
+                anteriores[3] = a.altura;
+                atual.ret = QRectF(a.x, r.coordenada(anteriores[1]), a.largura, a.altura);
+                r.textoEm(atual.texto);
+                if (!atual.imagem.isNull())
+                    atual.imagem = QImage();
+                vistos.push_back(a);
+                item(atual);
+                continue;
+            }
             const int estilo = int(r.varint());
             if (estilo < 0 || estilo >= prototipos.size())
                 break;
-            if (estilo != estiloAtual) {
-                const ItemPagina &p = prototipos.at(estilo);
-                atual.fonte = p.fonte;
-                atual.cor = p.cor;
-                atual.preenchimento = p.preenchimento;
-                atual.espessura = p.espessura;
-                atual.alinhamento = p.alinhamento;
-                atual.origem = p.origem;
-                estiloAtual = estilo;
-            }
+            if (estilo != estiloAtual)
+                defineEstilo(atual, estilo, estiloAtual);
             atual.tipo = tipo;
             atual.ret = r.ret(anteriores);
             r.textoEm(atual.texto);
@@ -807,8 +606,20 @@ struct ListaPaginas::Armazem {
                 atual.imagem = imagens.value(img - 1);
             else if (!atual.imagem.isNull())
                 atual.imagem = QImage();
+            vistos.push_back({img > 0 ? -1 : estilo, atual.ret.x(), atual.ret.width(), atual.ret.height()});
             item(atual);
         }
+    }
+    void defineEstilo(ItemPagina &atual, int estilo, int &estiloAtual) const
+    {
+        const ItemPagina &p = prototipos.at(estilo);
+        atual.fonte = p.fonte;
+        atual.cor = p.cor;
+        atual.preenchimento = p.preenchimento;
+        atual.espessura = p.espessura;
+        atual.alinhamento = p.alinhamento;
+        atual.origem = p.origem;
+        estiloAtual = estilo;
     }
 
     Pagina le(int n)

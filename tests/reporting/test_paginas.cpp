@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+
 using namespace vx;
 using namespace vx::rel;
 using vx::teste::FonteMemoria;
@@ -280,6 +284,86 @@ TEST_F(PaginasGuardadas, ALongReportKeepsFewBytesPerPageAndEveryPageAsMade)
     EXPECT_EQ(paginas.last().itensDe(QStringLiteral("QRSysDataPag")).value(0).texto,
               QStringLiteral("Página : %1").arg(paginas.size()));
     InstalaRelogio({});
+}
+
+// A listing's rows are kept against the row above: each way an item may differ from the same
+// item of the band printed above it (by one bit of a coordinate, its style, a picture, or a
+// band that is not the same) reads back as made, every coordinate bit for bit.
+TEST_F(PaginasGuardadas, RowsThatDifferFromTheRowAboveReadBackBitForBit)
+{
+    const auto proximo = [](double v) { return std::nextafter(v, 1e9); };
+    QImage logo(4, 3, QImage::Format_RGB32);
+    logo.fill(Qt::green);
+    const QFont arial = FonteRelatorio(QStringLiteral("Arial"), 7);
+    QFont negrito = arial;
+    negrito.setBold(true);
+    struct Caso {
+        const char *nome;
+        std::function<void(ItemPagina &, BandaImpressa &)> muda;
+    };
+    const Caso casos[] = {
+        {"nothing but the text and top", [](ItemPagina &, BandaImpressa &) {}},
+        {"left by one bit", [&](ItemPagina &i, BandaImpressa &) { i.ret.moveLeft(proximo(i.ret.left())); }},
+        {"width", [&](ItemPagina &i, BandaImpressa &) { i.ret.setWidth(proximo(i.ret.width())); }},
+        {"height", [](ItemPagina &i, BandaImpressa &) { i.ret.setHeight(-i.ret.height()); }},
+        {"top by one bit", [&](ItemPagina &i, BandaImpressa &) { i.ret.moveTop(proximo(i.ret.top())); }},
+        {"font", [&](ItemPagina &i, BandaImpressa &) { i.fonte = negrito; }},
+        {"equal font, another copy", [&](ItemPagina &i, BandaImpressa &) { i.fonte = FonteRelatorio(QStringLiteral("Arial"), 7); }},
+        {"colour", [](ItemPagina &i, BandaImpressa &) { i.cor = QColor(Qt::red); }},
+        {"fill", [](ItemPagina &i, BandaImpressa &) { i.preenchimento = QColor(250, 250, 250); }},
+        {"pen", [](ItemPagina &i, BandaImpressa &) { i.espessura = 0.5; }},
+        {"alignment", [](ItemPagina &i, BandaImpressa &) { i.alinhamento = Qt::AlignRight; }},
+        {"origin", [](ItemPagina &i, BandaImpressa &) { i.origem = QStringLiteral("QRDBTxtOutro"); }},
+        {"kind", [](ItemPagina &i, BandaImpressa &) { i.tipo = TipoItem::Retangulo; }},
+        {"picture", [&](ItemPagina &i, BandaImpressa &) { i.imagem = logo; }},
+        {"another band", [](ItemPagina &, BandaImpressa &b) { b.nome = QStringLiteral("QRBndOutra"); }},
+        {"band of another kind", [](ItemPagina &, BandaImpressa &b) { b.tipo = TipoBanda::Sumario; }},
+    };
+    const QString origens[] = {QStringLiteral("QRDBTxtCodigo"), QStringLiteral("QRDBTxtValor"), QStringLiteral("QRDBTxtVenc")};
+    for (const qint64 limite : {qint64(64) * 1024 * 1024, qint64(0)}) {
+        ListaPaginas::defineLimiteMemoria(limite);
+        ListaPaginas l;
+        QList<Pagina> feitas;
+        for (const Caso &c : casos) {
+            // Rows 28 apart from a top that is no whole sixteenth; the case's change on the
+            // middle item of rows 3 and 4 (and the row after reads against a changed one).
+            Pagina p;
+            p.tamanho = QSizeF(793.7007874015749, 1122.519685039370);
+            double y = 37.795275590551185;
+            for (int linha = 0; linha < 8; ++linha, y += 28) {
+                BandaImpressa b;
+                b.nome = QStringLiteral("DetailBand1");
+                b.tipo = TipoBanda::Detalhe;
+                b.ret = QRectF(37.795275590551185, y, 718.1102362204724, 28);
+                b.primeiroItem = int(p.itens.size());
+                b.quantidadeItens = 3;
+                for (int k = 0; k < 3; ++k) {
+                    ItemPagina i;
+                    i.ret = QRectF(37.795275590551185 + k * 240.33, y + 1 + (k == 2 ? 13 : 0), 236.33, 12);
+                    i.texto = QStringLiteral("%1-%2").arg(linha).arg(k);
+                    i.fonte = arial;
+                    i.origem = origens[k];
+                    if (k == 1 && (linha == 3 || linha == 4))
+                        c.muda(i, b);
+                    p.itens << i;
+                }
+                p.bandas << b;
+            }
+            feitas << p;
+            l << p;
+        }
+        for (int n = 0; n < feitas.size(); ++n) {
+            SCOPED_TRACE(casos[n].nome);
+            const Pagina &lida = l.at(n);
+            comparaPaginas(lida, feitas[n], n);
+            for (int k = 0; k < lida.itens.size() && k < feitas[n].itens.size(); ++k) {
+                const QRectF a = lida.itens[k].ret, b = feitas[n].itens[k].ret;
+                EXPECT_TRUE(std::memcmp(&a, &b, sizeof a) == 0) << casos[n].nome << " item " << k;
+                EXPECT_EQ(lida.itens[k].fonte.bold(), feitas[n].itens[k].fonte.bold()) << casos[n].nome << " item " << k;
+                EXPECT_EQ(lida.itens[k].imagem.isNull(), feitas[n].itens[k].imagem.isNull()) << casos[n].nome << " item " << k;
+            }
+        }
+    }
 }
 
 // ----------------------------------------------------------------------------------------
