@@ -445,6 +445,8 @@ std::optional<ResultadoRegra> GravacaoDFConf::calcula()
     dp_.prazo1 = d_.prazo1;
     dp_.prazoRest = d_.prazoRest;
     dp_.jrMes = d_.jrMes;
+    if (dp_.qtParc >= 1 && !JuroDiaNaColuna(dp_.total / dp_.qtParc, dp_.jrMes))
+        return parar(QStringLiteral("REdJrMes"), MsgJuroDiaForaDaFaixa(QStringLiteral("Juro Mês (%)")));
     if (!calculaParcelas())
         return parar(QStringLiteral("IEdQtParc"), QString::fromUtf8(MsgParcelasInvalidas));
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include "core/db/transacao.h"
 #include "core/dono_vez.h"
 #include "core/schema/catalogo.h"
+#include "core/schema/faixa_coluna.h"
 
 #include <QElapsedTimer>
 
@@ -605,6 +606,22 @@ ResultadoRegra GeraAIDF(const FaixaAIDF &f, db::Conexao *conexao, const std::fun
 
 const char *const MsgParcelasInvalidas = "Quantidade de parcelas tem que ser maior que zero.  Geração de parcelas negada!";
 
+std::optional<Fixo> JuroDiaNaColuna(const Exato &valor, Fixo jrMes, int casas)
+{
+    try {
+        const Fixo j = valores::JuroDiario(valor, jrMes, casas);
+        if (FaixaColuna::DaColuna(QStringLiteral("REC.VRJURO")).contem(j))
+            return j;
+    } catch (const ErroEstouro &) {
+    }
+    return std::nullopt;
+}
+
+QString MsgJuroDiaForaDaFaixa(const QString &campo)
+{
+    return QStringLiteral("Juro ao dia calculado com \"%1\" sobre o valor excede o limite permitido.").arg(campo);
+}
+
 std::optional<std::vector<Parcela>> CalculaParcelas(const QString &numero, Fixo total, int n, const QDate &emissao,
                                                     int prazo1, int prazoRest, Fixo jrMes)
 {
@@ -747,6 +764,9 @@ QString MotivoParcelasBloqueadas(const QString &numero, const QString &acao, db:
 
 ResultadoRegra GeraParcelas(const DadosParcelas &d, db::Conexao *conexao)
 {
+    if (d.qtParc >= 1 && !JuroDiaNaColuna(d.total / d.qtParc, d.jrMes))
+        return ResultadoRegra::recusa(MsgJuroDiaForaDaFaixa(QStringLiteral("Juro Mês (%)")), TipoMsg::Erro,
+                                      QStringLiteral("REdJrMes"));
     const auto ps = CalculaParcelas(d.numero, d.total, d.qtParc, d.emissao, d.prazo1, d.prazoRest, d.jrMes);
     if (!ps)
         return ResultadoRegra::recusa(QString::fromUtf8(MsgParcelasInvalidas));

@@ -209,6 +209,13 @@ struct Parcela {
 std::optional<std::vector<Parcela>> CalculaParcelas(const QString &numero, Fixo total, int n, const QDate &emissao,
                                                     int prazo1, int prazoRest, Fixo jrMes);
 extern const char *const MsgParcelasInvalidas;
+// The daily interest of valor at jrMes % a month (valores::JuroDiario) with `casas` decimals,
+// when the receivable's column holds it; nullopt when it does not (a rate of trillions on a
+// value of millions): never a wrapped or cut value.
+std::optional<Fixo> JuroDiaNaColuna(const Exato &valor, Fixo jrMes, int casas = 2);
+// The refusal of a monthly rate whose daily interest on the value no column holds, naming the
+// rate's field.
+QString MsgJuroDiaForaDaFaixa(const QString &campo);
 
 struct DadosParcelas {
     QString numero;

@@ -113,6 +113,8 @@ void TFPADFInc::montaComponentes()
     configuraCampos();
     // The document's fields and its item's, as their columns hold them.
     defineTabelas({QStringLiteral("PADF"), QStringLiteral("PADFITEM")});
+    // A duplicata's monthly rate is its receivable's.
+    defineColuna(ui->REdDupJrMes, QStringLiteral("REC.JRMES"));
     defineBotaoAbandonar(BtnAbandonar);
     isentaSaida(BtnNovo);
     for (QWidget *w : {static_cast<QWidget *>(ui->DBGrdItens), static_cast<QWidget *>(ui->DBGrdDup)})
@@ -208,6 +210,9 @@ void TFPADFInc::defineRegrasDeSaida()
         DefineCasas(e, casas);
         regraSaida(e, [e, casas] { return RegravaValor(e, casas, true); });
     }
+    // The daily interest a duplicata's value and rate give must fit too.
+    for (QLineEdit *e : {ui->REdDupValor, ui->REdDupJrMes})
+        regraSaida(e, [this, e] { return RegravaValor(e, CasasDoCampo(e), true) && juroDaDuplicataCabe(); });
     // what leaving a value recomputes, by its page
     for (QLineEdit *e : {ui->REdQuant, ui->REdVrBruto, ui->REdVrLiq, ui->REdPesoBrutoUn, ui->REdPesoLiqUn})
         acaoSaida(e, [this, e] { return saiValorProduto(e); });
@@ -228,7 +233,6 @@ void TFPADFInc::defineRegrasDeSaida()
 // The item's calculated values while it is typed, and the duplicate's interest.
 void TFPADFInc::ligaCalculos()
 {
-    const int dec = df::Decimais();
     for (QLineEdit *e : ui->TabProduto->findChildren<QLineEdit *>() + ui->TabProdICMS->findChildren<QLineEdit *>()
                             + ui->TabProdIPI->findChildren<QLineEdit *>()) {
         connect(e, &QLineEdit::textEdited, this, [this] {
@@ -248,9 +252,7 @@ void TFPADFInc::ligaCalculos()
             ui->EdDupCodigo->setText(t.toUpper());
     });
     for (QLineEdit *e : {ui->REdDupValor, ui->REdDupJrMes})
-        connect(e, &QLineEdit::textChanged, this, [this, dec] {
-            MostraInc(ui->REdDupVrJuro, df::JuroDia(ValorDoCampo(ui->REdDupValor), ValorDoCampo(ui->REdDupJrMes), dec), dec);
-        });
+        connect(e, &QLineEdit::textChanged, this, [this] { mostraJuroDaDuplicata(); });
 }
 
 // The radio groups: person kind, carrier's identification, discount by percentage or value.

@@ -104,6 +104,10 @@ private:
     void atualizaDuplicatas();
     void limpaItem();
     void limpaDuplicata();
+    // The duplicata's daily interest on its value and rate as they stand (empty while no
+    // column holds it); false, with the refusal naming the rate, when it is beyond that.
+    void mostraJuroDaDuplicata();
+    bool juroDaDuplicataCabe();
     void fechamentoItem();
     void fechamentoDuplicata();
     void defineMascaraPJ(bool pj);

@@ -62,6 +62,24 @@ void TFPADFInc::limpaDuplicata()
         e->setText(Fixo().paraTexto(dec));
 }
 
+void TFPADFInc::mostraJuroDaDuplicata()
+{
+    const int dec = df::Decimais();
+    const std::optional<Fixo> j = df::JuroDiaNaColuna(ValorDoCampo(ui->REdDupValor), ValorDoCampo(ui->REdDupJrMes), dec);
+    if (j)
+        MostraInc(ui->REdDupVrJuro, *j, dec);
+    else
+        ui->REdDupVrJuro->clear();
+}
+
+bool TFPADFInc::juroDaDuplicataCabe()
+{
+    if (df::JuroDiaNaColuna(ValorDoCampo(ui->REdDupValor), ValorDoCampo(ui->REdDupJrMes), df::Decimais()))
+        return true;
+    MsgErro(df::MsgJuroDiaForaDaFaixa(NomeCampo(ui->REdDupJrMes)));
+    return false;
+}
+
 void TFPADFInc::fechamentoDuplicata()
 {
     limpaDuplicata();
@@ -95,8 +113,11 @@ void TFPADFInc::BtnAcresDupClick()
     d.cliente = ui->EdCliente->text().trimmed();
     d.valor = ValorDoCampo(ui->REdDupValor);
     d.jrMes = ValorDoCampo(ui->REdDupJrMes);
-    if (!MostraResultado(df::GravaDuplicata(numeroDoc_, d, !carregado_)))
+    const ResultadoRegra r = df::GravaDuplicata(numeroDoc_, d, !carregado_);
+    if (!MostraResultado(r)) {
+        Foca(r);
         return;
+    }
     fechamentoDuplicata();
 }
 

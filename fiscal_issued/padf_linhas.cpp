@@ -415,6 +415,9 @@ static ResultadoRegra gravaDuplicata(const QString &numero, const DuplicataDF &d
 
 ResultadoRegra GravaDuplicata(const QString &numero, const DuplicataDF &d, bool documentoNovo, db::Conexao *conexao)
 {
+    if (!JuroDiaNaColuna(d.valor, d.jrMes, Decimais()))
+        return ResultadoRegra::recusa(MsgJuroDiaForaDaFaixa(QStringLiteral("Juro mês ( % )")), TipoMsg::Erro,
+                                      QStringLiteral("REdDupJrMes"));
     return GravaComNumeracao<ResultadoRegra>(conexao, [&](std::optional<DonoVez> &ocupadaPor) {
         return gravaDuplicata(numero, d, documentoNovo, conexao, ocupadaPor);
     });

@@ -50,6 +50,8 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     // value as the user writes it, a text no more than the column keeps.
     defineTabelas({QStringLiteral("PADF")});
     configuraCampos();
+    // The duplicatas' monthly rate is their receivables'.
+    defineColuna(ui->REdJrMes, QStringLiteral("REC.JRMES"));
     defineBotaoAbandonar(BtnAbandonar);
     const int dec = df::Decimais();
     regraSaida(EdCodigo, [this] {

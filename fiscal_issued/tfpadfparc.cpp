@@ -23,10 +23,13 @@ TFPADFParc::TFPADFParc(QWidget *pai) : FormBase(pai), ui(new Ui::TFPADFParc)
     BtnGerar = ui->BtnGerar;
     BtnAbandonar = ui->BtnAbandonar;
     configuraCampos();
+    // The rate is stored in each instalment's receivable: typed up to the largest its column
+    // holds, with its separators.
+    defineColuna(REdJrMes, QStringLiteral("REC.JRMES"));
     defineBotaoAbandonar(BtnAbandonar);
     for (QLineEdit *e : {IEdQtParc, IEdParcP, IEdParcR})
         regraSaida(e, [e] { return ValidaInteiro(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text(), true); });
-    regraSaida(REdJrMes, [this] { return RegravaValor(REdJrMes, 2, true); });
+    regraSaida(REdJrMes, [this] { return RegravaValor(REdJrMes, 2, true) && juroDiaCabe(); });
     connect(BtnGerar, &QPushButton::clicked, this, [this] { BtnGerarClick(); });
     connect(BtnAbandonar, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -66,11 +69,23 @@ void TFPADFParc::BtnGerarClick()
     d.prazo1 = IEdParcP->text().trimmed().toInt();
     d.prazoRest = IEdParcR->text().trimmed().toInt();
     d.jrMes = ValorDoCampo(REdJrMes);
-    if (!MostraResultado(df::GeraParcelas(d))) {
-        IEdQtParc->setFocus();
+    const ResultadoRegra r = df::GeraParcelas(d);
+    if (!MostraResultado(r)) {
+        if (r.campo.isEmpty() || !Foca(r))
+            IEdQtParc->setFocus();
         return;
     }
     accept();
+}
+
+bool TFPADFParc::juroDiaCabe()
+{
+    // A count that is no number is its own field's refusal.
+    const int n = IEdQtParc->text().trimmed().toInt();
+    if (n < 1 || df::JuroDiaNaColuna(Total / n, ValorDoCampo(REdJrMes)))
+        return true;
+    MsgErro(df::MsgJuroDiaForaDaFaixa(NomeCampo(REdJrMes)));
+    return false;
 }
 
 TFPADFSimplesCredICMS::TFPADFSimplesCredICMS(Fixo valor, Fixo aliquota, QWidget *pai)

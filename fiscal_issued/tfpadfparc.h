@@ -42,6 +42,10 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // False, with the refusal naming the rate, when the daily interest of an instalment at
+    // the rate typed is beyond what its column holds.
+    bool juroDiaCabe();
+
     Ui::TFPADFParc *ui;
 };
 

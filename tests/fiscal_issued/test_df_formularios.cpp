@@ -368,4 +368,55 @@ TEST_F(DFFormularios, AIDFAvancaABarraACadaNumero)
     EXPECT_EQ(coluna("select count(*) from AIDF where CodDF between '000011' and '000015'"), QStringList{"5"});
 }
 
+// The confirmation's document: the monthly rate of its duplicatas typed with its separators
+// is stored in each as typed; beyond what their column holds it is refused naming the field
+// and the save writes nothing.
+TEST_F(DFFormularios, JuroMesDasDuplicatasDaConfirmacaoComoDigitadoOuRecusado)
+{
+    const struct {
+        const char *juro;
+        const char *gravado;   // each duplicata's JRMES; none: refused
+    } casos[] = {{"12.345,67", "12345,67"}, {"922.337.203.685.477,59", nullptr}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.juro);
+        executa("delete from PADFItem");
+        executa("delete from Rec");
+        executa("delete from PADF");
+        executa("update PAPEDC set CodDF = null where Codigo = '02'");
+        msgs.limpa();
+        QStringList recusas;
+        DialogosTeste dialogos;
+        dialogos.espera<TFPADFConf>([&](TFPADFConf &f) {
+            campo(f, "MEdCFOP1")->setText("5.101");
+            campo(f, "EdTransp")->setText("O MESMO");
+            campo(f, "EdEspecie")->setText("CAIXA");
+            campo(f, "IEdQtVol")->setText("5");
+            campo(f, "REdPesoBruto")->setText("4,250");
+            QLineEdit *juro = campo(f, "REdJrMes");
+            DigitaNoCampo(juro, QString::fromLatin1(c.juro));
+            EXPECT_EQ(SaiDoCampo(juro), c.gravado != nullptr);
+            recusas = msgs.textos();
+            f.BtnGravar->click();
+            if (f.isVisible()) {
+                EXPECT_EQ(QApplication::focusWidget(), juro);
+                f.reject();
+            }
+        });
+        msgs.responde(BotaoMsg::Sim);       // "Deseja tirar nota fiscal agora?"
+        if (c.gravado)
+            msgs.responde(BotaoMsg::Nao);   // "Lista Documento Fiscal ?"
+        df::OfereceDFConf("02", "1520");
+        if (c.gravado) {
+            EXPECT_EQ(recusas, QStringList{"Deseja tirar nota fiscal agora?"});
+            const QString g = QString::fromLatin1(c.gravado);
+            EXPECT_EQ(coluna("select JrMes from Rec where Flag <> 3"), (QStringList{g, g, g}));
+        } else {
+            EXPECT_EQ(recusas, (QStringList{"Deseja tirar nota fiscal agora?",
+                                            "Valor informado em \"Juro Mês (%)\" excede o limite permitido."}));
+            EXPECT_EQ(conta("Rec"), 0);
+            EXPECT_EQ(conta("PADF"), 0);
+        }
+    }
+}
+
 } // namespace

@@ -338,6 +338,131 @@ TEST_F(RecalculoDF, GerarEGravarUsamOTotalDepoisDoFrete)
     EXPECT_EQ(coluna("select Valor, VrFrete from PADF where Flag <> 3"), QStringList{"100,00|10,00"});
 }
 
+// --- Interest rates -------------------------------------------------------------------------
+
+// A duplicata's monthly rate typed with its separators, up to the largest its column holds,
+// is stored as typed (its two decimals) and shown so; beyond it, or with a daily interest on
+// the value that no column holds, it is refused naming the field, the focus back in it, and
+// the button that adds the duplicata writes nothing.
+TEST_F(RecalculoDF, JuroMesDaDuplicataGravadoComoDigitadoOuRecusadoNomeandoOCampo)
+{
+    const QString foraDaFaixa = QStringLiteral("Valor informado em \"Juro mês ( % )\" excede o limite permitido.");
+    const QString juroForaDaFaixa =
+        QStringLiteral("Juro ao dia calculado com \"Juro mês ( % )\" sobre o valor excede o limite permitido.");
+    const struct {
+        const char *valor, *juro;
+        const char *mostrado;   // the rate once left
+        const char *gravado;    // JRMES|VRJURO stored; none: refused
+        QString recusa;
+    } casos[] = {
+        {"1000", "2,5", "2,50", "2,50|0,83", {}},
+        {"1000", "1.234,56", "1234,56", "1234,56|411,52", {}},
+        {"1000", "12.345,67", "12345,67", "12345,67|4115,22", {}},
+        {"1000", "1,005", "1,01", "1,01|0,34", {}},
+        {"1000", "922.337.203.685.477,58", "922337203685477,58", "922337203685477,58|307445734561825,86", {}},
+        {"1000", "922.337.203.685.477,59", nullptr, nullptr, foraDaFaixa},
+        {"1000", "1.000.000.000.000.000", nullptr, nullptr, foraDaFaixa},
+        {"9.999.999,99", "922.337.203.685.477,58", nullptr, nullptr, juroForaDaFaixa},
+    };
+    auto f = documento();
+    f->PagCtrl->setCurrentIndex(df::PgDuplicatas);
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.valor) + " at " + c.juro);
+        const QString codigo = QStringLiteral("D%1").arg(++n);
+        msgs.limpa();
+        digita(*f, "EdDupCodigo", codigo);
+        digita(*f, "REdDupValor", QString::fromLatin1(c.valor));
+        QLineEdit *juro = ed(*f, "REdDupJrMes");
+        DigitaNoCampo(juro, QString::fromLatin1(c.juro));
+        EXPECT_EQ(SaiDoCampo(juro), c.gravado != nullptr);
+        if (c.gravado) {
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(" | ").toStdString();
+            EXPECT_EQ(juro->text().toStdString(), c.mostrado);
+            msgs.responde(BotaoMsg::Nao);   // "Lançar outra duplicata ?"
+            clica(*f, f->BtnAcresDup);
+            EXPECT_EQ(coluna("select JrMes, VrJuro from Rec where Flag <> 3 and Codigo = ?", {codigo}),
+                      QStringList{QString::fromLatin1(c.gravado)});
+            continue;
+        }
+        EXPECT_EQ(msgs.unica(), c.recusa);
+        EXPECT_EQ(QApplication::focusWidget(), juro);
+        // The button completes the field first: refused again, nothing written.
+        msgs.limpa();
+        clica(*f, f->BtnAcresDup);
+        EXPECT_EQ(msgs.textos(), QStringList{c.recusa});
+        EXPECT_EQ(QApplication::focusWidget(), juro);
+        EXPECT_TRUE(coluna("select Codigo from Rec where Codigo = ?", {codigo}).isEmpty());
+        DigitaNoCampo(juro, QStringLiteral("0"));
+        EXPECT_TRUE(SaiDoCampo(juro));
+        ed(*f, "EdDupCodigo")->clear();
+    }
+}
+
+// The instalment generator's monthly rate likewise: typed with its separators up to the
+// largest its column holds, every instalment stores it as typed with the daily interest on
+// its share; beyond it, or with a daily interest no column holds, it is refused naming the
+// field and "Gerar" writes nothing.
+TEST_F(RecalculoDF, JuroMesDasParcelasGeradasComoDigitadoOuRecusadoNomeandoOCampo)
+{
+    const QString foraDaFaixa = QStringLiteral("Valor informado em \"Juro Mês (%)\" excede o limite permitido.");
+    const QString juroForaDaFaixa =
+        QStringLiteral("Juro ao dia calculado com \"Juro Mês (%)\" sobre o valor excede o limite permitido.");
+    const struct {
+        const char *juro;
+        const char *mostrado;   // the rate once left
+        const char *gravado;    // JRMES|VRJURO of each of the three instalments; none: refused
+        QString recusa;
+    } casos[] = {
+        {"2,5", "2,50", "2,50|2777,78", {}},
+        {"1.234,56", "1234,56", "1234,56|1371733,33", {}},
+        {"12.345,67", "12345,67", "12345,67|13717411,10", {}},
+        {"900.000.000,00", "900000000,00", "900000000,00|999999999000,00", {}},
+        {"922.337.203.685.477,59", nullptr, nullptr, foraDaFaixa},
+        {"922.337.203.685.477,58", nullptr, nullptr, juroForaDaFaixa},
+    };
+    auto f = documento();
+    digitaLinha(*f, QStringLiteral("1"), QStringLiteral("9.999.999,99"));
+    acrescenta(*f);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.juro);
+        executa("delete from Rec");
+        msgs.limpa();
+        QString mostrado, foco;
+        QStringList recusas;
+        DialogosTeste dialogos;
+        dialogos.espera<TFPADFParc>([&](TFPADFParc &p) {
+            DigitaNoCampo(p.REdJrMes, QString::fromLatin1(c.juro));
+            const bool saiu = SaiDoCampo(p.REdJrMes);
+            EXPECT_EQ(saiu, c.gravado != nullptr);
+            mostrado = p.REdJrMes->text();
+            recusas = msgs.textos();
+            if (!saiu) {
+                EXPECT_EQ(QApplication::focusWidget(), p.REdJrMes);
+                msgs.limpa();
+            }
+            QTest::mouseClick(p.BtnGerar, Qt::LeftButton);
+            if (p.isVisible()) {
+                recusas += msgs.textos();
+                foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                QTest::mouseClick(p.BtnAbandonar, Qt::LeftButton);
+            }
+        });
+        clica(*f, f->BtnGerar);
+        EXPECT_EQ(dialogos.pendentes(), 0);
+        if (c.gravado) {
+            EXPECT_TRUE(recusas.isEmpty()) << recusas.join(" | ").toStdString();
+            EXPECT_EQ(mostrado.toStdString(), c.mostrado);
+            const QString g = QString::fromLatin1(c.gravado);
+            EXPECT_EQ(coluna("select JrMes, VrJuro from Rec where Flag <> 3 order by Codigo"), (QStringList{g, g, g}));
+        } else {
+            EXPECT_EQ(recusas, (QStringList{c.recusa, c.recusa})) << "the rate left, then Gerar";
+            EXPECT_EQ(foco.toStdString(), "REdJrMes");
+            EXPECT_EQ(conta("Rec"), 0);
+        }
+    }
+}
+
 // --- Volumes and weights ------------------------------------------------------------------
 
 TEST_F(RecalculoDF, LinhaAcrescentadaDaOsVolumesEOPesoDaCargaEOCarregadoGuardaOsSeus)

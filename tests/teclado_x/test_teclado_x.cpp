@@ -64,6 +64,7 @@
 #include <array>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 namespace vx::teste {
@@ -210,6 +211,31 @@ public:
         QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(intervalo)};
         args << NomesDasTeclas(teclas);
         return xdotool(args);
+    }
+
+    // Strikes the keys while the program is busy (its thread held until the last one was
+    // struck), as a typist ahead of a slow program: the X server addresses each key as the
+    // windows stand when it is struck, and the program reads them all afterwards, at once.
+    bool digitaComProgramaOcupado(const QString &teclas, int intervalo)
+    {
+        auto estado = std::make_shared<std::atomic<int>>(0);   // 1 held, 2 let go
+        QMetaObject::invokeMethod(
+            qApp,
+            [estado] {
+                estado->store(1);
+                QElapsedTimer prazo;
+                prazo.start();
+                while (estado->load() == 1 && prazo.elapsed() < LimitePasso)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            },
+            Qt::QueuedConnection);
+        QElapsedTimer prazo;
+        prazo.start();
+        while (estado->load() == 0 && prazo.elapsed() < LimitePasso)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool ok = estado->load() == 1 && digita(teclas, intervalo);
+        estado->store(2);
+        return ok;
     }
 
     // The windows in front of the form (a list, a question), closed.
@@ -1535,10 +1561,14 @@ TEST_F(TecladoX, IncluirNaListaEEnterEmExportarDevolveALinhaIncluida)
 // The NF-e step's chooser of the transmitter, over the issued document just saved by Enter
 // ("Emitir NF-e ?" answered Yes, no transmitter's folders set yet): a path typed into it, its
 // completion list opening on the first letters of the program's name and the rest typed
-// while it is up at a typist's 30 ms a key (slower, the list's keys were never seen to stray),
-// then Enter; the question that confirms the folder answered No, the
-// chooser up again, a name begun and Esc twice; every further chooser closed by Esc and the
-// refusal answered.  Every key is the chooser's or the question's: the document form beneath
+// while it is up at a typist's 30 ms a key, then Enter; the question that confirms the
+// folder answered No, the chooser up again, a name begun and Esc twice; every further
+// chooser closed by Esc and the refusal answered.  The keys after the list opened are
+// struck while the program is busy, so that every one of them is addressed while the list
+// is up and read after it, at once, whatever the machine's load: the Enter and the second
+// Esc then reach a list that has just closed, every time (read one by one as they come, they
+// met the list up or gone by chance, and a key lost to the form beneath was seen one run in
+// three).  Every key is the chooser's or the question's: the document form beneath
 // gets none (its "Gravar" is not pressed again, "Nº do Doc. Fiscal" keeps the next number,
 // Esc does not close it) and its one document stands.
 TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
@@ -1587,7 +1617,7 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
         ASSERT_TRUE(esperaEscolhedor()) << "the chooser did not open with the keyboard in its name: " << NaGui(OndeEstaOTeclado);
         ASSERT_TRUE(d.digita(inicio, 80));
         ASSERT_TRUE(esperaLista()) << "the completion list did not open";
-        ASSERT_TRUE(d.digita(QStringLiteral("vionMD.exe\n"), 30));
+        ASSERT_TRUE(d.digitaComProgramaOcupado(QStringLiteral("vionMD.exe\n"), 30));
         QString pergunta;
         ASSERT_TRUE(d.espera([&] {
             auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -1603,7 +1633,7 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
         ASSERT_TRUE(esperaEscolhedor()) << "the chooser did not open again: " << NaGui(OndeEstaOTeclado);
         ASSERT_TRUE(d.digita(inicio, 80));
         ASSERT_TRUE(esperaLista()) << "the completion list did not open";
-        ASSERT_TRUE(d.digita(QStringLiteral("v\x1b\x1b"), 30));
+        ASSERT_TRUE(d.digitaComProgramaOcupado(QStringLiteral("v\x1b\x1b"), 30));
         // What follows the chooser given up (another chooser, the refusal), until the form
         // has the keyboard again.
         for (int i = 0; i < 6; ++i) {
@@ -1615,7 +1645,8 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
                 texto = TemTeclado(caixa) ? caixa->text() : QString();
                 outro = m != escolhedor && TemTeclado(qobject_cast<QFileDialog *>(m));
                 return !texto.isEmpty() || outro || (FocoEm(QApplication::focusWidget()) && m == &form);
-            })) << "the keyboard went nowhere: " << NaGui(OndeEstaOTeclado);
+            })) << "the keyboard went nowhere: " << NaGui(OndeEstaOTeclado)
+                << "; the keys went: " << NaGui([&] { return registro.texto(); }).toStdString();
             if (!texto.isEmpty()) {
                 caixas << texto;
                 ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
@@ -1629,6 +1660,7 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
         }
         ASSERT_TRUE(d.espera([&] { return FocoEm(QApplication::focusWidget()) && QApplication::activeModalWidget() == &form; }))
             << "the document form is not back with the keyboard: " << NaGui(OndeEstaOTeclado);
+        std::cout << "[ nfe ] keys: " << NaGui([&] { return registro.texto(); }).toStdString() << std::endl;
         const QStringList naBase = NaGui([&] { return registro.em(&form); });
         EXPECT_TRUE(naBase.isEmpty()) << "keys for the chooser reached the document form: " << naBase.join(QLatin1Char(' ')).toStdString()
                                       << "; all keys: " << NaGui([&] { return registro.texto(); }).toStdString();
