@@ -31,8 +31,8 @@ namespace vx::rel {
 
 using selo::Escrita;
 using selo::Leitura;
-using selo::mesmoBits;
-using selo::mesmosBytes;
+using selo::MesmoBits;
+using selo::MesmosBytes;
 
 namespace {
 
@@ -280,9 +280,9 @@ struct ListaPaginas::Armazem {
     static bool comoAcima(const ItemPagina &i, const ItemPagina &a)
     {
         return i.tipo == a.tipo && i.origem.constData() == a.origem.constData() && i.origem.size() == a.origem.size()
-               && i.alinhamento == a.alinhamento && mesmoBits(i.espessura, a.espessura)
-               && mesmoBits(i.ret.x(), a.ret.x()) && mesmoBits(i.ret.width(), a.ret.width())
-               && mesmoBits(i.ret.height(), a.ret.height()) && Recente::mesmaCor(i.cor, a.cor)
+               && i.alinhamento == a.alinhamento && MesmoBits(i.espessura, a.espessura)
+               && MesmoBits(i.ret.x(), a.ret.x()) && MesmoBits(i.ret.width(), a.ret.width())
+               && MesmoBits(i.ret.height(), a.ret.height()) && Recente::mesmaCor(i.cor, a.cor)
                && Recente::mesmaCor(i.preenchimento, a.preenchimento) && Recente::mesmaFonte(i.fonte, a.fonte);
     }
 
@@ -325,12 +325,12 @@ struct ListaPaginas::Armazem {
         static bool mesmaCor(const QColor &a, const QColor &b)
         {
             static_assert(sizeof(QColor) >= sizeof(int) + 5 * sizeof(ushort), "QColor: its colour model and five components");
-            return mesmosBytes<sizeof(int) + 5 * sizeof(ushort)>(&a, &b);
+            return MesmosBytes<sizeof(int) + 5 * sizeof(ushort)>(&a, &b);
         }
         static bool mesmaFonte(const QFont &a, const QFont &b)
         {
             static_assert(sizeof(QFont) >= sizeof(void *) + sizeof(uint), "QFont: shared data and resolve mask");
-            return mesmosBytes<sizeof(void *) + sizeof(uint)>(&a, &b);
+            return MesmosBytes<sizeof(void *) + sizeof(uint)>(&a, &b);
         }
         bool serve(const ItemPagina &i) const
         {

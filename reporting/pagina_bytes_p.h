@@ -17,7 +17,7 @@
 
 namespace vx::rel::selo {
 
-inline bool mesmoBits(double a, double b)
+inline bool MesmoBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -25,7 +25,7 @@ inline bool mesmoBits(double a, double b)
 // The first N bytes (8 to 16) of a and b are the same: two loads of eight bytes each, which
 // overlap, instead of a call to memcmp.
 template <size_t N>
-inline bool mesmosBytes(const void *a, const void *b)
+inline bool MesmosBytes(const void *a, const void *b)
 {
     static_assert(N >= 8 && N <= 16, "8 to 16 bytes");
     quint64 a0, b0, a1, b1;
@@ -184,7 +184,7 @@ public:
         // False for infinities and NaN; in this range a whole k is told by its conversion.
         if (std::fabs(k) < 1e15) {
             const qint64 n = qint64(k);
-            if (double(n) == k && mesmoBits(anterior + k / 16.0, v)) {
+            if (double(n) == k && MesmoBits(anterior + k / 16.0, v)) {
                 varintSemConferir((quint64(n) << 2 ^ quint64(n >> 63) << 1));   // zigzag, low bit 0
                 anterior = v;
                 return;
