@@ -147,6 +147,17 @@ TEST_F(CadastrosVenda, FormaPgtoTaxaAlemDaColunaRecusada)
     EXPECT_TRUE(vivos("select CODIGO from FPGTO where DESCR = 'BOLETO 60'").empty());
 }
 
+// Another window (a list, a question, another program) shown and given the keyboard.
+bool TecladoNaOutraJanela(QWidget &outra)
+{
+    outra.setFocusPolicy(Qt::StrongFocus);
+    outra.show();
+    QApplication::setActiveWindow(&outra);
+    outra.setFocus();
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget() == &outra;
+}
+
 // The keyboard taken by another window (a list, a question, another program) and given back to
 // the field the user was typing in is no entry into the data panel: what was typed stays, not
 // the stored values the panel's entry fills in.
@@ -163,12 +174,7 @@ TEST_F(CadastrosVenda, FormaPgtoTecladoDevolvidoNaoReentraNoPainel)
         f.EdTxFinanc->selectAll();
         QTest::keyClicks(f.EdTxFinanc, QStringLiteral("7,25"));
         QWidget outra;
-        outra.setFocusPolicy(Qt::StrongFocus);
-        outra.show();
-        QApplication::setActiveWindow(&outra);
-        outra.setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), &outra);
+        ASSERT_TRUE(TecladoNaOutraJanela(outra));
         QApplication::setActiveWindow(&f);
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), f.EdTxFinanc);
@@ -192,12 +198,7 @@ TEST_F(CadastrosVenda, FormaPgtoTecladoDevolvidoEmOutroCampoEntraNoPainel)
         ASSERT_NE(padrao, QStringLiteral("3,00"));
         QTest::keyClicks(f.EdDescr, QStringLiteral("CHEQUE"));
         QWidget outra;
-        outra.setFocusPolicy(Qt::StrongFocus);
-        outra.show();
-        QApplication::setActiveWindow(&outra);
-        outra.setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), &outra);
+        ASSERT_TRUE(TecladoNaOutraJanela(outra));
         f.EdTxFinanc->setFocus(Qt::TabFocusReason);
         QApplication::setActiveWindow(&f);
         QCoreApplication::processEvents();
