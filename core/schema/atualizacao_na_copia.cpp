@@ -9,7 +9,6 @@
 #include "core/schema/catalogo.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,13 +44,6 @@ namespace {
 // How long the shutdown of a database on a server waits for the stations still attached to
 // it (a station that only tried to open it is gone in a moment), in seconds.
 constexpr int EsperaEstacoes = 5;
-
-// How long a run waits for the one attachment a database left shut by a killed run admits
-// (shut to all but one, as a run on a server shuts it), in seconds: the killed run's own holds
-// it until the server lets it go (seconds), a station that tries to open it for a moment.  One
-// that keeps it longer (a station that opened it in that state) is named as the cause and the
-// run refused, the database as it was.  Every wait for it below counts against this one bound.
-constexpr int EsperaFechado = 30;
 
 QString usuario()
 {
@@ -172,7 +164,7 @@ void prepara(backup::ServicoBanco &s, const QString &endereco, const QString &se
     s.senha = senha;
 }
 
-void reabre(const QString &endereco, const QString &senha, int tentativas = 50)
+void reabre(const QString &endereco, const QString &senha)
 {
     // Shut to all but one attachment, the database refuses this too while a station that
     // tries to open it holds that one for a moment: tried again.
@@ -183,7 +175,7 @@ void reabre(const QString &endereco, const QString &senha, int tentativas = 50)
             backup::ExecutaServico(s);
             return;
         } catch (const db::ErroBanco &e) {
-            if (!e.temCodigo(isc_shutdown) || tentativa >= tentativas)
+            if (!e.temCodigo(isc_shutdown) || tentativa == 50)
                 throw;
         }
         QThread::msleep(100);
@@ -199,24 +191,10 @@ template <class F> void semFalha(F &&f) noexcept
     }
 }
 
-// A database shut to all attachments but one, which another keeps past EsperaFechado.
-db::ErroBanco recusaOcupado(const Lugar &l, const db::ErroBanco &e)
-{
-    return recusa(l,
-                  QStringLiteral("o banco está fechado e só admite uma conexão, que outra ocupa há mais de %1 "
-                                 "segundos: outra atualização em andamento, ou uma estação (ou outro programa) que o "
-                                 "abriu quando uma atualização interrompida o deixou fechado.  Espere o fim da outra "
-                                 "atualização, ou feche o sistema em todas as estações, e execute o comando de novo; "
-                                 "nada mudou.")
-                      .arg(EsperaFechado),
-                  e.textoMotor());
-}
-
 void abre(db::Conexao &con, const Lugar &l, const QString &senha)
 {
     // Right after a run was killed, the engine takes a moment to let its locks go (it says
     // the shutdown is in progress meanwhile).
-    const QDeadlineTimer prazo(EsperaFechado * 1000);
     for (int tentativa = 1;; ++tentativa) {
         try {
             con.conectaSemGatilhos(l.banco, usuario(), senha);
@@ -224,14 +202,11 @@ void abre(db::Conexao &con, const Lugar &l, const QString &senha)
         } catch (const db::ErroBanco &e) {
             // On a server, shut by a run that was killed to all but one attachment, which a
             // station that tries may be holding for a moment: tried again, and after a while
-            // (shut to everyone) put back online, as it was before that run, one try at a time:
-            // the whole wait is the one bound.
+            // (shut to everyone) put back online, as it was before that run.
             const bool fechado = e.temCodigo(isc_shutdown) && !l.local;
-            if (fechado && prazo.hasExpired())
-                throw recusaOcupado(l, e);
-            if (fechado) {
-                if (tentativa > 50 && tentativa % 10 == 0)
-                    semFalha([&] { reabre(l.banco, senha, 1); });
+            if (fechado && tentativa < 100) {
+                if (tentativa > 50)
+                    semFalha([&] { reabre(l.banco, senha); });
             } else if (!e.temCodigo(isc_shutinprog) || tentativa >= 30)
                 throw recusa(l, motivoAbertura(e), e.textoMotor());
         }
@@ -621,16 +596,13 @@ void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha, bool j
 {
     // Left shut to all but one attachment by a killed run: that one taken as soon as a station
     // that tries to open it lets it go.
-    const QDeadlineTimer prazo(EsperaFechado * 1000);
-    while (jaFechado) {
+    for (int tentativa = 1; jaFechado; ++tentativa) {
         try {
             guarda.anexa(l.banco, senha, 0, true);
             return;
         } catch (const db::ErroBanco &e) {
-            if (!e.temCodigo(isc_shutdown))
+            if (!e.temCodigo(isc_shutdown) || tentativa == 300)
                 throw recusa(l, motivoAbertura(e), e.textoMotor());
-            if (prazo.hasExpired())
-                throw recusaOcupado(l, e);
         }
         QThread::msleep(20);
     }

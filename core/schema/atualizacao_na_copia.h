@@ -48,8 +48,7 @@
 //     The database's name never lacks a whole database: it is the original's until the
 //     rename, the upgraded copy's after.
 // A run killed before the rename leaves the original's data as it was: shut until the next
-// run (on a server, whose wait for the one attachment it then admits is bounded: 30 s, then
-// refused naming the cause), which puts it back online and starts again from it, removing what the killed run left
+// run, which puts it back online and starts again from it, removing what the killed run left
 // (its copies, the original's second name).  On a server, a run killed after the rename leaves
 // the original under its second name alone: the next run keeps it as the upgrade keeps it.  A
 // failure puts the original back online as it was (its synchronous writes never change, its

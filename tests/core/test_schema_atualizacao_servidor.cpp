@@ -570,60 +570,6 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
                     duracao, int(momentos.size()), completadas, falhas, perdidasTotal);
 }
 
-// A run killed once it held the database shut to all attachments but one leaves it so; the
-// engine then admits one attachment whatever its user, and a station (as SYSDBA) that opens it
-// in that state keeps that one.  The next run cannot take it from the station: it is refused
-// within a bounded time, told in Portuguese why and what to do, the database as the killed run
-// left it; once the station has let it go, the next run completes it.
-TEST_F(AtualizaNoServidor, NoServidorFechadoPorUmaMortaEOcupadoRecusaEmTempoLimitado)
-{
-    EXIGE_SERVIDOR_TESTE();
-    teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
-    criaAntigo(VersaoAtual() - 1);
-    db::Conexao::ligaEscritaForcada(caminho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    const QString nome = QStringLiteral("OCUPADO.FDB");
-    const QString endereco = servidor.endereco(servidor.entregaBanco(caminho, nome));
-    const QStringList args{QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()};
-    {
-        teste::FerramentaParada morta(args, QStringLiteral("Copiando o banco (cópia página a página pelo banco de dados)..."));
-        ASSERT_TRUE(morta.parada()) << morta.saida().toStdString() << morta.erros().toStdString();
-    }   // killed, holding the database shut
-    // The station gets in as soon as the server has let the killed run's attachment go.
-    db::Conexao estacao;
-    QElapsedTimer espera;
-    espera.start();
-    while (!estacao.conectado() && espera.elapsed() < 60000) {
-        try {
-            estacao.conecta(endereco, servidor.usuario(), servidor.senha());
-        } catch (const db::ErroBanco &) {
-            QThread::msleep(100);
-        }
-    }
-    ASSERT_TRUE(estacao.conectado());
-    ASSERT_EQ(estacao.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 2);
-    QElapsedTimer duracao;
-    duracao.start();
-    const LinhasComHora recusada = ferramentaComHora(args, [&] { return duracao.elapsed(); });
-    const qint64 ms = duracao.elapsed();
-    EXPECT_EQ(recusada.status, 1) << recusada.saida.toStdString() << recusada.erros.toStdString();
-    EXPECT_LT(ms, 60000) << recusada.erros.toStdString();
-    EXPECT_TRUE(recusada.erros.startsWith(
-        QStringLiteral("O banco %1 não foi atualizado: o banco está fechado e só admite uma conexão, que outra ocupa").arg(endereco)))
-        << recusada.erros.toStdString();
-    EXPECT_TRUE(recusada.erros.contains(QStringLiteral("feche o sistema em todas as estações, e execute o comando de novo")))
-        << recusada.erros.toStdString();
-    // As the killed run left it: shut, the station's attachment its one.
-    EXPECT_EQ(estacao.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 2);
-    EXPECT_EQ(VersaoDoBanco(estacao), VersaoAtual() - 1);
-    estacao.executa(QStringLiteral("insert into COR (CODIGO, TIPO) values ('ZOC', 'SALVA')"));
-    estacao.desconecta();
-    const LinhasComHora r = ferramentaComHora(args, [&] { return duracao.elapsed(); });
-    EXPECT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
-    EXPECT_EQ(confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, {QStringLiteral("ZOC")}), 0);
-    for (const QString &n : QDir(servidor.pastaDados()).entryList({QStringLiteral("*OCUPADO*")}, QDir::Files))
-        QFile::remove(QDir(servidor.pastaDados()).filePath(n));
-}
-
 // The upgrade on a server killed at a chosen moment: as a step begins (the tool stopped at the
 // step's line and killed there), or just before a call that renames or links the database's
 // files (the original's second name, made right after the original got its refusal on connect;
