@@ -9,6 +9,7 @@
 #include "core/schema/catalogo.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,16 @@ namespace {
 // How long the shutdown of a database on a server waits for the stations still attached to
 // it (a station that only tried to open it is gone in a moment), in seconds.
 constexpr int EsperaEstacoes = 5;
+
+// How long a run waits for the one attachment a database left shut by a killed run admits, in
+// seconds.  That run left the database refusing every ordinary attachment on connect (below):
+// a station that tries holds that one attachment only while the server runs the refusal, and
+// the killed run's own ends when the server sees its connection closed; so the run gets it
+// within moments, and this bound is only met by another program attached without the refusal.
+constexpr int EsperaFechado = 120;
+
+QString sqlPoeRecusa();
+QString sqlTiraRecusa();
 
 QString usuario()
 {
@@ -164,21 +175,22 @@ void prepara(backup::ServicoBanco &s, const QString &endereco, const QString &se
     s.senha = senha;
 }
 
-void reabre(const QString &endereco, const QString &senha)
+void reabre(const QString &endereco, const QString &senha, int esperaMs = 5000)
 {
     // Shut to all but one attachment, the database refuses this too while a station that
-    // tries to open it holds that one for a moment: tried again.
-    for (int tentativa = 1;; ++tentativa) {
+    // tries to open it holds that one for a moment: tried again, for `esperaMs`.
+    const QDeadlineTimer prazo(esperaMs);
+    for (;;) {
         try {
             backup::ServicoReabertura s;
             prepara(s, endereco, senha);
             backup::ExecutaServico(s);
             return;
         } catch (const db::ErroBanco &e) {
-            if (!e.temCodigo(isc_shutdown) || tentativa == 50)
+            if (!e.temCodigo(isc_shutdown) || prazo.hasExpired())
                 throw;
         }
-        QThread::msleep(100);
+        QThread::msleep(20);
     }
 }
 
@@ -195,22 +207,24 @@ void abre(db::Conexao &con, const Lugar &l, const QString &senha)
 {
     // Right after a run was killed, the engine takes a moment to let its locks go (it says
     // the shutdown is in progress meanwhile).
+    const QDeadlineTimer prazo(EsperaFechado * 1000);
     for (int tentativa = 1;; ++tentativa) {
         try {
             con.conectaSemGatilhos(l.banco, usuario(), senha);
             return;
         } catch (const db::ErroBanco &e) {
-            // On a server, shut by a run that was killed to all but one attachment, which a
-            // station that tries may be holding for a moment: tried again, and after a while
-            // (shut to everyone) put back online, as it was before that run.
+            // On a server, shut by a killed run to all attachments but one, which a station
+            // that tries holds while the database refuses it: tried again at once.  One shut
+            // by an earlier version's run admits a station whole: after a while it is put
+            // back online instead (one try each time), as it was before that run.
             const bool fechado = e.temCodigo(isc_shutdown) && !l.local;
-            if (fechado && tentativa < 100) {
-                if (tentativa > 50)
-                    semFalha([&] { reabre(l.banco, senha); });
-            } else if (!e.temCodigo(isc_shutinprog) || tentativa >= 30)
+            if (fechado && !prazo.hasExpired()) {
+                if (tentativa > 250 && tentativa % 25 == 0)
+                    semFalha([&] { reabre(l.banco, senha, 0); });
+            } else if (fechado || !e.temCodigo(isc_shutinprog) || tentativa >= 150)
                 throw recusa(l, motivoAbertura(e), e.textoMotor());
         }
-        QThread::msleep(100);
+        QThread::msleep(20);
     }
 }
 
@@ -236,7 +250,6 @@ void restauraFisica(const QString &arquivo, const QString &endereco, const QStri
 struct Original {
     bool haOQueAtualizar = false;
     bool fechado = false;        // left shut by an upgrade that was stopped
-    bool soUma = false;          // shut to all attachments but one (as a run on a server shuts it)
     bool escritaForcada = true;  // its writes synchronous (a company's database always)
     QStringList estacoes;
 };
@@ -254,7 +267,6 @@ Original leOriginal(const Lugar &l, const QString &senha)
     o.haOQueAtualizar = HaOQueAtualizar(con);
     const int modo = con.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt();
     o.fechado = modo != 0;
-    o.soUma = modo == 2;
     o.escritaForcada = con.valor(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt() != 0;
     // Locked for a page-by-page copy by a run that was killed: merged back (its file of
     // changes removed) before anything else.
@@ -263,6 +275,10 @@ Original leOriginal(const Lugar &l, const QString &senha)
     // On a server only the stations still attached after a while count (one that only
     // knocks is gone at once): the shutdown below waits for them.
     o.estacoes = OutrasEstacoes(con, l.local ? 0 : EsperaEstacoes);
+    // On a server, left shut by a killed run (of an earlier version, without the refusal on
+    // connect a run now puts first): refusing every station before it is put back online.
+    if (o.fechado && o.haOQueAtualizar && !l.local)
+        con.executa(sqlPoeRecusa());
     con.desconecta();
     return o;
 }
@@ -483,7 +499,7 @@ public:
     // `espera` seconds (the engine refuses new ones meanwhile).  Its end closes the database in
     // the server at once, whatever delay the database asks for after its last attachment: the
     // name then leads to the file found under it.  Throws db::ErroBanco.
-    void anexa(const QString &banco, const QString &senha, int espera, bool jaFechado = false)
+    void anexa(const QString &banco, const QString &senha, int espera)
     {
         using namespace Firebird;
         ThrowStatusWrapper &st = db::interno::StatusDaThread();
@@ -494,13 +510,11 @@ public:
             dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
             dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
             dpb->insertTag(&st, isc_dpb_utf8_filename);
-            if (!jaFechado) {
-                dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | isc_dpb_shut_single);
-                dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
-            }
+            dpb->insertInt(&st, isc_dpb_shutdown, isc_dpb_shut_attachment | isc_dpb_shut_single);
+            dpb->insertInt(&st, isc_dpb_shutdown_delay, espera);
             dpb->insertTag(&st, isc_dpb_nolinger);
-            // A refusal on connect a killed run left (below) does not keep this run out; the
-            // refusal's text is written in UTF-8.
+            // The refusal on connect (below) does not keep this run out; its text is written in
+            // UTF-8.
             dpb->insertInt(&st, isc_dpb_no_db_triggers, 1);
             dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
             prov = db::interno::Mestre()->getDispatcher();
@@ -572,6 +586,8 @@ public:
         }
     }
 
+    bool anexada() const { return m_anexo != nullptr; }
+
     void solta() noexcept
     {
         if (!m_anexo)
@@ -592,20 +608,8 @@ private:
 // station that tries later is refused, whatever its user): the engine refuses new attachments
 // at once and gives the open ones a moment to end (a station that only tried to open it); one
 // that stays is named and nothing changes.
-void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha, bool jaFechado)
+void fechaAEstacoes(Guarda &guarda, const Lugar &l, const QString &senha)
 {
-    // Left shut to all but one attachment by a killed run: that one taken as soon as a station
-    // that tries to open it lets it go.
-    for (int tentativa = 1; jaFechado; ++tentativa) {
-        try {
-            guarda.anexa(l.banco, senha, 0, true);
-            return;
-        } catch (const db::ErroBanco &e) {
-            if (!e.temCodigo(isc_shutdown) || tentativa == 300)
-                throw recusa(l, motivoAbertura(e), e.textoMotor());
-        }
-        QThread::msleep(20);
-    }
     for (int tentativa = 1;; ++tentativa) {
         try {
             guarda.anexa(l.banco, senha, EsperaEstacoes);
@@ -644,18 +648,20 @@ void reabreSeFechado(const QString &endereco, const QString &senha)
         reabre(endereco, senha);
 }
 
-// --- The original's refusal of every attachment once the run lets it go -----------------------
+// --- The original's refusal of every attachment, from the run's start to its end ---------------
 //
-// When this run's attachment ends, the server may still admit one more attachment to the
-// original for an instant: one that reached it by the database's name while the run held it
-// (the server finds a database by its name first), or one that opened its file before the
-// rename.  The original, shut to all attachments but one, would admit it whatever its user (the
-// stations log in as SYSDBA), and what it saved would stay in the file that stops being the
-// database.  So before the copy takes the name the original gets a trigger on connect that
-// refuses every ordinary attachment, with the words the stations show while the database is
-// shut for an upgrade (db::NomeRecusaAtualizacao).  The run's own later attachments to it pass
-// over it (isc_dpb_no_db_triggers); the trigger goes as soon as the original is back in service
-// (a failure before the rename) or once the server no longer holds it by the database's name
+// Shut to all attachments but one, the original admits whoever takes that one, whatever its
+// user (the stations log in as SYSDBA): while this run's attachment holds it nobody, but not
+// in the instant before the run shuts it, nor once the run lets it go (the server may still
+// find it by the database's name for a moment), nor after a run killed at any moment.  So the
+// run's first step gives the original a trigger on connect that refuses every ordinary
+// attachment, with the words the stations show while the database is shut for an upgrade
+// (db::NomeRecusaAtualizacao), before it is shut; a station that tries then holds the one
+// attachment only while the server runs the refusal, and a killed run's database refuses
+// every station, shut or not, until the next run completes or undoes it.  The run's own
+// attachments pass over it (isc_dpb_no_db_triggers).  The copy, made from the original, loses
+// it before it goes online under the database's name; the original loses it on every failure
+// (back in service as it was), or once the server no longer holds it by the database's name
 // (the original kept).
 
 QString sqlPoeRecusa()
@@ -678,6 +684,29 @@ QString sqlTiraRecusa()
                           "if (exists(select 1 from RDB$EXCEPTIONS where RDB$EXCEPTION_NAME = '%1')) then "
                           "execute statement 'drop exception %1'; end")
         .arg(nome);
+}
+
+// The original's refusal, put by an attachment of this run's own that passes over it.
+void poeRecusa(const Lugar &l, const QString &senha)
+{
+    db::Conexao con;
+    con.conectaSemGatilhos(l.banco, usuario(), senha);
+    con.executa(sqlPoeRecusa());
+    con.desconecta();
+}
+
+// The original's refusal dropped: by `guarda` while it holds the original, else by an
+// attachment of this run's own.
+void tiraRecusa(Guarda &guarda, const Lugar &l, const QString &senha)
+{
+    if (guarda.anexada()) {
+        guarda.executa(sqlTiraRecusa());
+        return;
+    }
+    db::Conexao con;
+    con.conectaSemGatilhos(l.banco, usuario(), senha);
+    con.executa(sqlTiraRecusa());
+    con.desconecta();
 }
 
 // The original kept (`endereco`, shut) freed of its refusal and put back online, once the
@@ -791,19 +820,20 @@ AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Origi
                                       const std::function<void(const QString &)> &etapa)
 {
     Guarda guarda;
-    fechaAEstacoes(guarda, l, senha, o.fechado && o.soUma);
-    // Held by this run now: what is beside it was left by a killed run.
-    completaSegundoNome(l, senha, true);
-    apagaCopiasNoServidor(l, senha);
     l.marca = AgoraLocal().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     AtualizacaoNaCopia r;
     r.anterior = l.anteriorNoServidor();
     qint64 transacoes = 0;
     try {
+        // From here to the end every station is refused on connect, the database shut or not;
+        // a run killed at any moment leaves it so, for the next run to take.
+        poeRecusa(l, senha);
+        fechaAEstacoes(guarda, l, senha);
+        // Held by this run now: what is beside it was left by a killed run.
+        completaSegundoNome(l, senha, true);
+        apagaCopiasNoServidor(l, senha);
         naEtapa(l, QStringLiteral("a cópia do banco"), [&] {
             etapa(QStringLiteral("Copiando o banco (cópia página a página pelo banco de dados)..."));
-            // A killed run's refusal goes first: the copy would keep it and refuse everyone.
-            guarda.executa(sqlTiraRecusa());
             // Locked for the copy: the server copies its file as it is now.
             transacoes = guarda.proximaTransacao();
             guarda.executa(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
@@ -813,9 +843,13 @@ AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Origi
                 throw db::ErroBanco(QStringLiteral("a cópia que o servidor fez, %1, não aparece nesta máquina: o servidor "
                                                    "não vê as pastas desta máquina com os mesmos nomes.")
                                         .arg(l.copia()));
-            // The copy has the original's shutdown: opened for the upgrade (no station knows its
-            // name), as it takes the database's place.
+            // The copy has the original's shutdown and refusal: opened for the upgrade (no
+            // station knows its name) and freed of the refusal, as it takes the database's place.
             reabre(l.endereco(l.copia()), senha);
+            db::Conexao copia;
+            copia.conectaSemGatilhos(l.endereco(l.copia()), usuario(), senha);
+            copia.executa(sqlTiraRecusa());
+            copia.desconecta();
         });
         copiaAtualizaEConfere(l, senha, o, etapa, r);
         naEtapa(l, QStringLiteral("a troca do banco pela cópia"), [&] {
@@ -827,13 +861,14 @@ AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Origi
                 throw db::ErroBanco(QStringLiteral("o banco recebeu %1 transação(ões) de outra conexão depois de "
                                                    "copiado; a cópia não as tem e não tomou o seu lugar")
                                         .arg(depois - transacoes - 3));
-            guarda.executa(sqlPoeRecusa());
             trocaNoServidor(l);
         });
     } catch (...) {
-        semFalha([&] { guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
-        // Back in service as it was: its refusal goes while this run still holds it alone.
-        semFalha([&] { guarda.executa(sqlTiraRecusa()); });
+        // Back in service as it was: its refusal goes while this run still holds it alone (or
+        // from an attachment of its own, when the run could not shut it).
+        if (guarda.anexada())
+            semFalha([&] { guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
+        semFalha([&] { tiraRecusa(guarda, l, senha); });
         guarda.solta();
         apagaCopiasNoServidor(l, senha);
         semFalha([&] { reabre(l.banco, senha); });
@@ -962,12 +997,13 @@ AtualizacaoNaCopia AtualizaNaCopia(const QString &banco, const QString &senha,
     }
     if (!o.estacoes.isEmpty())
         throw recusaEstacoes(l, o.estacoes);
-    // On a server, left shut to all but one attachment by a killed run: this run takes that one
-    // as it is (opened to the stations, the database would have to be shut again while they
-    // knock).
-    if (o.fechado && !(o.soUma && !l.local))
+    // Left shut by a killed run: put back online, as it was before that run.  On a server it
+    // keeps refusing every station on connect (the killed run put the refusal first, or
+    // leOriginal did), so this run then shuts it as from the start, without waiting again for
+    // the one attachment a database shut to all but one admits.
+    if (o.fechado)
         naEtapa(l, QStringLiteral("a reabertura do banco deixado fechado por uma atualização interrompida"),
-                [&] { reabre(l.banco, senha); });
+                [&] { reabre(l.banco, senha, l.local ? 5000 : EsperaFechado * 1000); });
     confereEspaco(l);
     return l.local ? atualizaArquivo(l, senha, o, diz) : atualizaNoServidor(l, senha, o, diz);
 }

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -60,10 +61,12 @@ constexpr auto &esquemaNovo = teste::EsquemaDeBancoNovo;
 
 // Stations that keep trying to open a database on a server while its upgrade runs, each every
 // 100 ms as SYSDBA (as the LAN's stations log in): `batem` only open it and let it go, one
-// more saves a colour each time it gets in.  What each attempt met is kept with its time.
+// more saves a colour each time it gets in.  With `ficam`, each stays once it got in, as the
+// program does, until para().  What each attempt met is kept with its time.
 class EstacoesBatendo {
 public:
-    EstacoesBatendo(const QString &endereco, const QString &senha, int batem = 5) : m_endereco(endereco), m_senha(senha)
+    EstacoesBatendo(const QString &endereco, const QString &senha, int batem = 5, bool ficam = false)
+        : m_endereco(endereco), m_senha(senha), m_ficam(ficam)
     {
         m_relogio.start();
         for (int i = 0; i < batem; ++i)
@@ -101,7 +104,8 @@ private:
     void bate(bool salva)
     {
         int n = 0;
-        while (!m_fim) {
+        std::unique_ptr<db::Conexao> dentro;   // the station that got in and stays
+        while (!m_fim && !dentro) {
             std::unique_ptr<db::Conexao> c;
             {
                 std::lock_guard<std::mutex> g(m_trava);   // the connections' registry is the program's one
@@ -117,7 +121,8 @@ private:
                     c->executa(QStringLiteral("insert into COR (CODIGO, TIPO) values (?, 'SALVA')"), {codigo});
                     salva1 = codigo;
                 }
-                c->desconecta();
+                if (!m_ficam)
+                    c->desconecta();
             } catch (const db::ErroBanco &e) {
                 if (!t.entrou)
                     t.mensagem = db::MensagemFalhaAbertura(m_endereco, e);
@@ -127,14 +132,22 @@ private:
                 m_tentativas.push_back(t);
                 if (!salva1.isEmpty())
                     m_salvas << salva1;
+                if (t.entrou && m_ficam)
+                    dentro = std::move(c);
                 c.reset();
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!dentro)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        while (!m_fim)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard<std::mutex> g(m_trava);
+        dentro.reset();
     }
 
     QString m_endereco;
     QString m_senha;
+    bool m_ficam = false;
     QElapsedTimer m_relogio;
     std::atomic<bool> m_fim{false};
     mutable std::mutex m_trava;
@@ -149,9 +162,11 @@ struct LinhasComHora {
     QString saida;
     QString erros;
     QMap<QString, qint64> hora;   // a line's first time
+    qint64 inicio = -1;           // when it started, and ended
+    qint64 fim = -1;
 };
 
-LinhasComHora ferramentaComHora(const QStringList &args, const std::function<qint64()> &relogio)
+LinhasComHora ferramentaComHora(const QStringList &args, const std::function<qint64()> &relogio, int limiteMs = 300000)
 {
     LinhasComHora r;
     QProcess p;
@@ -162,9 +177,10 @@ LinhasComHora ferramentaComHora(const QStringList &args, const std::function<qin
     p.start(teste::PastaProgramas() + QStringLiteral("/vorelix-newdb"), args);
     if (!p.waitForStarted())
         return r;
+    r.inicio = relogio();
     QElapsedTimer prazo;
     prazo.start();
-    while (p.state() != QProcess::NotRunning && prazo.elapsed() < 300000) {
+    while (p.state() != QProcess::NotRunning && prazo.elapsed() < limiteMs) {
         p.waitForReadyRead(20);
         while (p.canReadLine()) {
             const QString linha = QString::fromUtf8(p.readLine());
@@ -179,6 +195,7 @@ LinhasComHora ferramentaComHora(const QStringList &args, const std::function<qin
         p.kill();
         p.waitForFinished(10000);
     }
+    r.fim = relogio();
     r.saida += QString::fromUtf8(p.readAllStandardOutput());
     r.erros = QString::fromUtf8(p.readAllStandardError());
     r.status = terminou && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -267,6 +284,37 @@ TEST_F(AtualizaNoServidor, NoServidorNenhumaEstacaoEntraEOOriginalFicaGuardado)
     EXPECT_EQ(outra.out, QStringLiteral("O banco %1 já está atualizado (esquema versão %2).\n").arg(endereco).arg(VersaoAtual()));
     for (const QString &n : restos())
         QFile::remove(dados.filePath(n));
+}
+
+// On a server, a station that opened the database just before the upgrade and stays: the
+// upgrade names it and changes nothing; the database stays online and admits the stations as
+// before (not left refusing them on connect).
+TEST_F(AtualizaNoServidor, NoServidorEstacaoQueFicaRecusaENadaMuda)
+{
+    EXIGE_SERVIDOR_TESTE();
+    teste::ServidorTeste &servidor = teste::ServidorTeste::instancia();
+    criaAntigo(VersaoAtual() - 1);
+    const QString nome = QStringLiteral("FICA.FDB");
+    const QString endereco = servidor.endereco(servidor.entregaBanco(caminho, nome));
+    {
+        db::Conexao estacao;
+        estacao.conecta(endereco, servidor.usuario(), servidor.senha());
+        const Saida s = newdb({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()});
+        EXPECT_EQ(s.status, 1) << s.out.toStdString();
+        EXPECT_TRUE(s.err.startsWith(QStringLiteral("O banco %1 não foi atualizado: há 1 conexão(ões) de outras estações com ele:\n"
+                                                     "  usuário SYSDBA, ")
+                                         .arg(endereco)))
+            << s.err.toStdString();
+        EXPECT_EQ(VersaoDoBanco(estacao), VersaoAtual() - 1);
+    }
+    db::Conexao outra;
+    outra.conecta(endereco, servidor.usuario(), servidor.senha());
+    EXPECT_EQ(teste::RetratoEsquema(outra), esquemaAntes);
+    EXPECT_EQ(outra.valor(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE")).toInt(), 0);
+    outra.desconecta();
+    EXPECT_EQ(QDir(servidor.pastaDados()).entryList({QStringLiteral("*FICA*")}, QDir::Files), QStringList{nome});
+    for (const QString &n : QDir(servidor.pastaDados()).entryList({QStringLiteral("*FICA*")}, QDir::Files))
+        QFile::remove(QDir(servidor.pastaDados()).filePath(n));
 }
 
 // The failures the running test has had so far.
@@ -528,7 +576,8 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
         for (int i = 0; i < mortes; ++i)
             momentos.push_back(dist(gerador));
     }
-    int completadas = 0, falhas = 0, perdidasTotal = 0;
+    int completadas = 0, falhas = 0, perdidasTotal = 0, entradas = 0, recusadas = 0;
+    std::vector<qint64> tempos;   // the next run's, start to end
     // Every moment runs, after a failed one too.
     for (const int momento : momentos) {
         SCOPED_TRACE(momento);
@@ -542,13 +591,25 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
             estacoes.para();
             salvas = estacoes.salvas();
         }
+        int entraram = 0;
         {
             EstacoesBatendo estacoes(endereco, servidor.senha());
             r = ferramentaComHora({QStringLiteral("--atualiza"), endereco, QStringLiteral("--senha"), servidor.senha()},
                                   [&] { return estacoes.agora(); });
             estacoes.para();
             salvas += estacoes.salvas();
+            // Before the upgraded copy is in place (a run killed before it took the name) no
+            // station gets in.
+            const qint64 noLugar = r.hora.value(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."), -1);
+            for (const EstacoesBatendo::Tentativa &t : estacoes.tentativas())
+                if (noLugar >= 0 && t.quando < noLugar) {
+                    EXPECT_FALSE(t.entrou) << "uma estação entrou " << t.quando << " ms (cópia no lugar " << noLugar << ")";
+                    entraram += t.entrou;
+                    recusadas += !t.entrou;
+                }
         }
+        entradas += entraram;
+        tempos.push_back(r.fim - r.inicio);
         EXPECT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
         const int perdidas = confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, salvas);
         perdidasTotal += perdidas;
@@ -556,18 +617,26 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
         completadas += r.status == 0 && !falhou;
         falhas += r.status != 0;
         if (mortes > 0) {
-            std::printf("[morte em %d ms] seguinte: status %d, %d gravações, %d perdidas, %s\n", momento, r.status,
-                        int(salvas.size()), perdidas, falhou ? "FALHOU" : "ok");
+            std::printf("[morte em %d ms] seguinte: status %d em %lld ms, %d gravações, %d perdidas, %d estações "
+                        "entraram antes da cópia no lugar, %s\n",
+                        momento, r.status, static_cast<long long>(r.fim - r.inicio), int(salvas.size()), perdidas,
+                        entraram, falhou ? "FALHOU" : "ok");
             std::fflush(stdout);
         }
         for (const QString &n : QDir(servidor.pastaDados()).entryList({QStringLiteral("*QUALQUER*")}, QDir::Files))
             QFile::remove(QDir(servidor.pastaDados()).filePath(n));
     }
-    if (mortes > 0)
+    if (mortes > 0) {
+        std::sort(tempos.begin(), tempos.end());
         std::printf("[mortes] atualização no servidor (%d ms sem morte): %d mortes com estações batendo; %d completadas "
                     "pela execução seguinte (online, atualizado, escrita síncrona, validação sem erros, só a cópia do "
-                    "original ao lado); %d execuções seguintes falhas; %d gravações fora do banco atualizado\n",
-                    duracao, int(momentos.size()), completadas, falhas, perdidasTotal);
+                    "original ao lado); %d execuções seguintes falhas; %d gravações fora do banco atualizado; %d "
+                    "estações entraram antes da cópia no lugar (%d recusadas); execução seguinte em %lld / %lld / %lld ms "
+                    "(mín / mediana / máx)\n",
+                    duracao, int(momentos.size()), completadas, falhas, perdidasTotal, entradas, recusadas,
+                    static_cast<long long>(tempos.front()), static_cast<long long>(tempos[tempos.size() / 2]),
+                    static_cast<long long>(tempos.back()));
+    }
 }
 
 // The upgrade on a server killed at a chosen moment: as a step begins (the tool stopped at the
@@ -582,7 +651,38 @@ struct Morte {
     const char *nome;
     const char *linha;     // the tool's line it is killed at, or
     const char *chamada;   // the call it is killed before (tests/ferramentas/para_na_chamada.cpp)
+    bool antesDaTroca;     // killed before the copy took the database's name
 };
+
+// How long the next run may take from its start to the moment it has shut the database for
+// itself (its copy begins), after a killed run, stations knocking: a killed run's database
+// refuses each station on connect, so the next run gets it in moments; this leaves room for a
+// loaded machine.
+constexpr int LimiteAteCopiar = 60000;
+constexpr auto LinhaCopiando = "Copiando o banco (cópia página a página pelo banco de dados)...";
+constexpr auto LinhaNoLugar = "Pondo a cópia atualizada no lugar do banco...";
+
+// The attempts a station made at the database's name before `noLugar` (the run putting the
+// upgraded copy there; -1: never, all of them): none admitted, each refused with the words
+// the stations show while an upgrade runs.  Gives how many were refused.
+int confereRecusadas(const std::vector<EstacoesBatendo::Tentativa> &tentativas, qint64 noLugar)
+{
+    int recusadas = 0;
+    for (const EstacoesBatendo::Tentativa &t : tentativas) {
+        if (noLugar >= 0 && t.quando >= noLugar)
+            continue;
+        EXPECT_FALSE(t.entrou) << "uma estação entrou " << t.quando << " ms (cópia no lugar " << noLugar << ")";
+        // The file is replaced right after that line: a station that tried then may find it
+        // missing for an instant.
+        if (!t.entrou && (noLugar < 0 || t.quando < noLugar - 500)) {
+            ++recusadas;
+            EXPECT_TRUE(t.mensagem.contains(QStringLiteral("O banco de dados está fechado às estações para manutenção "
+                                                           "(por exemplo, enquanto é atualizado")))
+                << t.quando << " ms: " << t.mensagem.toStdString();
+        }
+    }
+    return recusadas;
+}
 
 class AtualizaMortaNoServidor : public AtualizaNoServidor, public ::testing::WithParamInterface<Morte> {};
 
@@ -602,10 +702,21 @@ TEST_P(AtualizaMortaNoServidor, AProximaCompletaSemRestos)
     }   // killed
     LinhasComHora r;
     {
-        EstacoesBatendo estacoes(endereco, servidor.senha(), 2);
-        r = ferramentaComHora(args, [&] { return estacoes.agora(); });
+        // Five stations and a sixth saving, each staying once it got in, as the program does.
+        EstacoesBatendo estacoes(endereco, servidor.senha(), 5, true);
+        QThread::msleep(1500);   // knocking at what the killed run left
+        r = ferramentaComHora(args, [&] { return estacoes.agora(); }, 4 * LimiteAteCopiar);
         estacoes.para();
         EXPECT_EQ(r.status, 0) << r.saida.toStdString() << r.erros.toStdString();
+        if (GetParam().antesDaTroca) {
+            // Refused from the kill to the moment the next run puts the upgraded copy in place,
+            // that run getting the database for itself within the bound.
+            const qint64 copiando = r.hora.value(QString::fromUtf8(LinhaCopiando), -1);
+            const qint64 noLugar = r.hora.value(QString::fromUtf8(LinhaNoLugar), -1);
+            EXPECT_GE(copiando, 0) << r.saida.toStdString() << r.erros.toStdString();
+            EXPECT_LE(copiando - r.inicio, LimiteAteCopiar);
+            EXPECT_GT(confereRecusadas(estacoes.tentativas(), noLugar), 0);
+        }
         confereAtualizadoNoServidor(endereco, nome, esquemaNovo(), dadosAntes, versaoDados, estacoes.salvas());
     }
     db::Conexao anterior;
@@ -626,13 +737,13 @@ std::string nomeDaMorte(const ::testing::TestParamInfo<Morte> &i)
 
 INSTANTIATE_TEST_SUITE_P(
     Momentos, AtualizaMortaNoServidor,
-    ::testing::Values(Morte{"Copiando", "Copiando o banco (cópia página a página pelo banco de dados)...", ""},
-                      Morte{"Atualizando", "Atualizando a cópia...", ""},
-                      Morte{"Conferindo", "Conferindo a cópia (validação do banco de dados)...", ""},
-                      Morte{"AntesDoSegundoNome", "", "link:.FDB"},
-                      Morte{"AntesDaCopiaTomarONome", "", "rename:.atualizando"},
-                      Morte{"DepoisDaTrocaAntesDeSoltar", "", "fsync:/dados#2"},
-                      Morte{"AntesDeGuardarOOriginal", "", "rename:.anterior"}),
+    ::testing::Values(Morte{"Copiando", LinhaCopiando, "", true},
+                      Morte{"Atualizando", "Atualizando a cópia...", "", true},
+                      Morte{"Conferindo", "Conferindo a cópia (validação do banco de dados)...", "", true},
+                      Morte{"AntesDoSegundoNome", "", "link:.FDB", true},
+                      Morte{"AntesDaCopiaTomarONome", "", "rename:.atualizando", true},
+                      Morte{"DepoisDaTrocaAntesDeSoltar", "", "fsync:/dados#2", false},
+                      Morte{"AntesDeGuardarOOriginal", "", "rename:.anterior", false}),
     nomeDaMorte);
 
 // A server of another machine (here this one under a name the tool does not take for it): the
