@@ -15,6 +15,8 @@
 #           database as above and those it did not.
 # Each part is a test of tests/core/test_schema_atualizacao_servidor.cpp run with VX_ATUALIZACOES /
 # VX_MORTES_SERVIDOR, which print the figures; the machine's load is printed before and after.
+# The whole output of each part (a failed run's message whole) is kept in
+# /tmp/mede_atualizacao-rodadas.log and /tmp/mede_atualizacao-mortes.log.
 #
 # Usage: bench/mede_atualizacao.sh [RODADAS] [MORTES] [PASTA_DOS_PROGRAMAS]   (default: 50 50 build/bin;
 # 0 leaves that part out, so the two can run as two commands at once)
@@ -31,14 +33,14 @@ carga "início"
 if [ "$RODADAS" -gt 0 ]; then
     inicio=$(date +%s)
     VX_ATUALIZACOES="$RODADAS" "$BIN/test_core" --gtest_filter='AtualizaNoServidor.NoServidorComEstacoesBatendoCompletaENenhumaEntra' \
-        | grep --line-buffered -A6 -E '^\[atualizacoes\]|^\[rodada|FAILED|Failure' || true
+        | tee /tmp/mede_atualizacao-rodadas.log | grep --line-buffered -A6 -E '^\[atualizacoes\]|^\[rodada|FAILED|Failure' || true
     echo "rodadas inteiras: $(( $(date +%s) - inicio )) s"
     carga "após as rodadas"
 fi
 if [ "$MORTES" -gt 0 ]; then
     inicio=$(date +%s)
     VX_MORTES_SERVIDOR="$MORTES" "$BIN/test_core" --gtest_filter='AtualizaNoServidor.NoServidorMortaAQualquerMomentoAProximaCompleta' \
-        | grep --line-buffered -A6 -E '^\[mortes\]|^\[morte em|FAILED|Failure' || true
+        | tee /tmp/mede_atualizacao-mortes.log | grep --line-buffered -A6 -E '^\[mortes\]|^\[morte em|FAILED|Failure' || true
     echo "mortes: $(( $(date +%s) - inicio )) s"
 fi
 carga "fim"

@@ -695,14 +695,10 @@ void poeRecusa(const Lugar &l, const QString &senha)
     con.desconecta();
 }
 
-// The original's refusal dropped: by `guarda` while it holds the original, else by an
-// attachment of this run's own.
-void tiraRecusa(Guarda &guarda, const Lugar &l, const QString &senha)
+// The original's refusal dropped, by an attachment of this run's own: once it is online (shut,
+// it would admit a station whole in the instant after).
+void tiraRecusa(const Lugar &l, const QString &senha)
 {
-    if (guarda.anexada()) {
-        guarda.executa(sqlTiraRecusa());
-        return;
-    }
     db::Conexao con;
     con.conectaSemGatilhos(l.banco, usuario(), senha);
     con.executa(sqlTiraRecusa());
@@ -864,14 +860,15 @@ AtualizacaoNaCopia atualizaNoServidor(Lugar l, const QString &senha, const Origi
             trocaNoServidor(l);
         });
     } catch (...) {
-        // Back in service as it was: its refusal goes while this run still holds it alone (or
-        // from an attachment of its own, when the run could not shut it).
+        // Back in service as it was: put back online while it still refuses every station (one
+        // that tries holds its one attachment only for the refusal), the refusal dropped last.
+        // Left shut, it keeps refusing them, as after a killed run, for the next run to take.
         if (guarda.anexada())
             semFalha([&] { guarda.executa(QStringLiteral("ALTER DATABASE END BACKUP")); });
-        semFalha([&] { tiraRecusa(guarda, l, senha); });
         guarda.solta();
         apagaCopiasNoServidor(l, senha);
-        semFalha([&] { reabre(l.banco, senha); });
+        semFalha([&] { reabre(l.banco, senha, EsperaFechado * 1000); });
+        semFalha([&] { tiraRecusa(l, senha); });
         throw;
     }
     // The copy has the database's name: the original kept, and the name let go.

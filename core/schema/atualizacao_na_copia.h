@@ -58,10 +58,11 @@
 //     rename, the upgraded copy's after.
 // A run killed before the rename leaves the original's data as it was: shut (on a server,
 // refusing every station) until the next run, which puts it back online and starts again from
-// it, removing what the killed run left (its copies, the original's second name).  On a server, a run killed after the rename leaves
-// the original under its second name alone: the next run keeps it as the upgrade keeps it.  A
-// failure puts the original back online as it was (its synchronous writes never change, its
-// refusal on connect dropped) and removes the copies.  Every refusal and failure is told in
+// it, removing what the killed run left (its copies, the original's second name).  On a
+// server, a run killed after the rename leaves the original under its second name alone: the
+// next run keeps it as the upgrade keeps it.  A failure puts the original back online as it was
+// (its synchronous writes never change; on a server its refusal on connect dropped once it is
+// online, never before) and removes the copies.  Every refusal and failure is told in
 // Portuguese, naming the database and the cause.
 
 #include "core/schema/atualizacao.h"

@@ -378,6 +378,10 @@ int confereAtualizadoNoServidor(const QString &endereco, const QString &nome, co
     return perdidas;
 }
 
+// The tool's lines as the database is shut for the copy, and as the copy takes its place.
+constexpr auto LinhaCopiando = "Copiando o banco (cópia página a página pelo banco de dados)...";
+constexpr auto LinhaNoLugar = "Pondo a cópia atualizada no lugar do banco...";
+
 // VX_ATUALIZACOES / VX_MORTES_SERVIDOR: the rounds the server benches below run (one, or the
 // fixed moments, without them), printing their figures.
 int rodadasDoAmbiente(const char *nome, int padrao)
@@ -598,11 +602,13 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
                                   [&] { return estacoes.agora(); });
             estacoes.para();
             salvas += estacoes.salvas();
-            // Before the upgraded copy is in place (a run killed before it took the name) no
-            // station gets in.
-            const qint64 noLugar = r.hora.value(QStringLiteral("Pondo a cópia atualizada no lugar do banco..."), -1);
+            // From the moment the next run has the database shut for itself to the moment the
+            // upgraded copy is in place no station gets in (a run killed before it changed
+            // anything left the database open as before, to the stations too).
+            const qint64 copiando = r.hora.value(QString::fromUtf8(LinhaCopiando), -1);
+            const qint64 noLugar = r.hora.value(QString::fromUtf8(LinhaNoLugar), -1);
             for (const EstacoesBatendo::Tentativa &t : estacoes.tentativas())
-                if (noLugar >= 0 && t.quando < noLugar) {
+                if (copiando >= 0 && noLugar >= 0 && t.quando >= copiando && t.quando < noLugar) {
                     EXPECT_FALSE(t.entrou) << "uma estação entrou " << t.quando << " ms (cópia no lugar " << noLugar << ")";
                     entraram += t.entrou;
                     recusadas += !t.entrou;
@@ -659,8 +665,6 @@ struct Morte {
 // refuses each station on connect, so the next run gets it in moments; this leaves room for a
 // loaded machine.
 constexpr int LimiteAteCopiar = 60000;
-constexpr auto LinhaCopiando = "Copiando o banco (cópia página a página pelo banco de dados)...";
-constexpr auto LinhaNoLugar = "Pondo a cópia atualizada no lugar do banco...";
 
 // The attempts a station made at the database's name before `noLugar` (the run putting the
 // upgraded copy there; -1: never, all of them): none admitted, each refused with the words
