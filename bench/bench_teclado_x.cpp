@@ -80,6 +80,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -208,6 +209,7 @@ public:
     {
         passos_.clear();
         janelas_.clear();
+        ultimo_ = nullptr;
     }
     QString texto() const { return passos_.join(QLatin1Char(' ')); }
     // The keys that reached a field of janela.
@@ -219,12 +221,15 @@ protected:
         if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(objeto);
+        const auto *k = static_cast<QKeyEvent *>(evento);
         // A key is sent to the focus widget and then up to its parents: noted where it
-        // arrived first.
-        if (evento == ultimo_)
+        // arrived first (the next key may be made at the same address).
+        if (evento == ultimo_ && k->timestamp() == ultimoTempo_ && ultimoCampo_ && w != ultimoCampo_
+            && w->isAncestorOf(ultimoCampo_))
             return false;
         ultimo_ = evento;
-        const auto *k = static_cast<QKeyEvent *>(evento);
+        ultimoTempo_ = k->timestamp();
+        ultimoCampo_ = w;
         QString tecla = k->text();
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
             tecla = QStringLiteral("Enter");
@@ -246,6 +251,8 @@ private:
     QStringList passos_;
     std::vector<const QWidget *> janelas_;   // compared only, never read
     const QEvent *ultimo_ = nullptr;
+    quint64 ultimoTempo_ = 0;
+    QPointer<QWidget> ultimoCampo_;
 };
 
 void ImprimeResultados(const std::vector<Cenario> &cenarios)
@@ -405,7 +412,9 @@ private:
         if (qEnvironmentVariableIsSet("VX_BANCADA_DEPURA"))
             std::fprintf(stderr, "assenta %lld %s\n", relogio_.elapsed(),
                          ModalNaFrente(atual().form) ? ModalNaFrente(atual().form)->metaObject()->className() : "-");
-        if (relogio_.elapsed() < 600) {
+        // A list or chooser still up may still be waiting for the window manager to give it the
+        // keyboard (the program holds the keys for it up to 5 s): left open only after that.
+        if (relogio_.elapsed() < 600 || (ModalNaFrente(atual().form) && relogio_.elapsed() < 8000)) {
             QTimer::singleShot(50, this, [this] { assenta(); });
             return;
         }
