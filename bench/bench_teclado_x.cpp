@@ -210,6 +210,7 @@ public:
         passos_.clear();
         janelas_.clear();
         ultimo_ = nullptr;
+        primeiroTempo_ = 0;
     }
     QString texto() const { return passos_.join(QLatin1Char(' ')); }
     // The keys that reached a field of janela.
@@ -242,7 +243,12 @@ protected:
         auto nome = [](const QObject *o) {
             return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
         };
-        passos_ << nome(w->window()) + QLatin1Char('/') + nome(w) + QLatin1Char(':') + tecla;
+        // With the X server's time of the stroke, from the try's first key: the pace the
+        // program was typed at.
+        if (primeiroTempo_ == 0)
+            primeiroTempo_ = k->timestamp();
+        passos_ << nome(w->window()) + QLatin1Char('/') + nome(w) + QLatin1Char(':') + tecla + QLatin1Char('@')
+                       + QString::number(qint64(k->timestamp()) - qint64(primeiroTempo_));
         janelas_.push_back(w->window());
         return false;
     }
@@ -252,6 +258,7 @@ private:
     std::vector<const QWidget *> janelas_;   // compared only, never read
     const QEvent *ultimo_ = nullptr;
     quint64 ultimoTempo_ = 0;
+    quint64 primeiroTempo_ = 0;
     QPointer<QWidget> ultimoCampo_;
 };
 
