@@ -75,10 +75,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QWindow>
@@ -166,6 +168,9 @@ struct Tentativa {
 // What came of the tries of one entry of the form (the first, second, third, or later).
 struct Contagem {
     int tentativas = 0, perdidas = 0, erradas = 0, abertas = 0, comPerda = 0;
+    // Tries that never ended (the keys' tool stuck, or the form never given the keyboard
+    // back): the run stops at the first.
+    int paradas = 0;
 };
 
 struct Cenario {
@@ -184,21 +189,94 @@ QWidget *ModalNaFrente(QDialog *form)
     return w && w != form && w->isVisible() ? w : nullptr;
 }
 
+// Which window and field each key reached ("TFCidadeLoc/EdLoc:F"), in the order the program
+// read them, and which window held the keyboard between them ("teclado>Cidades"): the path of
+// a failing try's keys.
+class CaminhoTeclas : public QObject {
+public:
+    CaminhoTeclas()
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *j) {
+            passos_ << QStringLiteral("teclado>") + (j ? j->objectName() : QStringLiteral("-"));
+        });
+    }
+    ~CaminhoTeclas() override { qApp->removeEventFilter(this); }
+    CaminhoTeclas(const CaminhoTeclas &) = delete;
+    CaminhoTeclas &operator=(const CaminhoTeclas &) = delete;
+
+    void limpa()
+    {
+        passos_.clear();
+        janelas_.clear();
+        ultimo_ = nullptr;
+        primeiroTempo_ = 0;
+    }
+    QString texto() const { return passos_.join(QLatin1Char(' ')); }
+    // The keys that reached a field of janela.
+    int em(const QWidget *janela) const { return int(std::count(janelas_.begin(), janelas_.end(), janela)); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress || !objeto->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(objeto);
+        const auto *k = static_cast<QKeyEvent *>(evento);
+        // A key is sent to the focus widget and then up to its parents: noted where it
+        // arrived first (the next key may be made at the same address).
+        if (evento == ultimo_ && k->timestamp() == ultimoTempo_ && ultimoCampo_ && w != ultimoCampo_
+            && w->isAncestorOf(ultimoCampo_))
+            return false;
+        ultimo_ = evento;
+        ultimoTempo_ = k->timestamp();
+        ultimoCampo_ = w;
+        QString tecla = k->text();
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            tecla = QStringLiteral("Enter");
+        else if (k->key() == Qt::Key_Escape)
+            tecla = QStringLiteral("Esc");
+        else if (tecla.isEmpty() || !tecla.at(0).isPrint())
+            tecla = QStringLiteral("#%1").arg(k->key());
+        if (k->modifiers() & Qt::AltModifier)
+            tecla = QStringLiteral("Alt+") + tecla;
+        auto nome = [](const QObject *o) {
+            return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : o->objectName();
+        };
+        // With the X server's time of the stroke, from the try's first key: the pace the
+        // program was typed at.
+        if (primeiroTempo_ == 0)
+            primeiroTempo_ = k->timestamp();
+        passos_ << nome(w->window()) + QLatin1Char('/') + nome(w) + QLatin1Char(':') + tecla + QLatin1Char('@')
+                       + QString::number(qint64(k->timestamp()) - qint64(primeiroTempo_));
+        janelas_.push_back(w->window());
+        return false;
+    }
+
+private:
+    QStringList passos_;
+    std::vector<const QWidget *> janelas_;   // compared only, never read
+    const QEvent *ultimo_ = nullptr;
+    quint64 ultimoTempo_ = 0;
+    quint64 primeiroTempo_ = 0;
+    QPointer<QWidget> ultimoCampo_;
+};
+
 void ImprimeResultados(const std::vector<Cenario> &cenarios)
 {
     std::printf("%d ms por tecla\n", IntervaloTeclas);
-    std::printf("%-10s %-8s %10s %14s %18s %14s %16s\n", "lista", "entrada", "tentativas", "teclas perdidas",
-                "tentativas c/ perda", "linhas erradas", "deixadas abertas");
+    std::printf("%-12s %-8s %10s %15s %19s %14s %16s %8s\n", "lista", "entrada", "tentativas", "teclas_perdidas",
+                "tentativas_c/_perda", "linhas_erradas", "deixadas_abertas", "paradas");
     const char *entradas[] = {"1a", "2a", "3a", "4a+"};
     for (const Cenario &c : cenarios) {
         for (int e = 0; e < 4; ++e) {
             const Contagem &n = c.porEntrada[e];
             if (n.tentativas > 0)
-                std::printf("%-10s %-8s %10d %14d %18d %14d %16d\n", qPrintable(c.nome), entradas[e], n.tentativas, n.perdidas,
-                            n.comPerda, n.erradas, n.abertas);
+                std::printf("%-12s %-8s %10d %15d %19d %14d %16d %8d\n", qPrintable(c.nome), entradas[e], n.tentativas,
+                            n.perdidas, n.comPerda, n.erradas, n.abertas, n.paradas);
         }
         for (const QString &e : c.exemplos)
-            std::printf("    %s\n", qPrintable(e));
+            std::printf("    %s: %s\n", qPrintable(c.nome), qPrintable(e));
     }
     std::fflush(stdout);
 }
@@ -214,13 +292,7 @@ public:
         auto *t = new QTimer(this);
         connect(t, &QTimer::timeout, this, [this] {
             if (relogioTentativa_.isValid() && relogioTentativa_.elapsed() > 20000) {
-                QWidget *w = ModalNaFrente(cenarios_[size_t(std::min(indice_, int(cenarios_.size()) - 1))].form);
-                auto *m = qobject_cast<QMessageBox *>(w);
-                std::fprintf(stderr, "tentativa parada (na frente: %s %s)\n", w ? w->metaObject()->className() : "nada",
-                             m ? qPrintable(m->text()) : "");
-                std::fflush(nullptr);
-                ImprimeResultados(cenarios_);
-                std::_Exit(3);
+                para(QStringLiteral("tentativa parada"), 3);
             }
         });
         t->start(1000);
@@ -241,6 +313,26 @@ public:
 private:
     Cenario &atual() { return cenarios_[size_t(indice_)]; }
 
+    // The try under way never ended: counted, with what was in front and the keys' path, and
+    // the run ends with the figures so far.
+    [[noreturn]] void para(const QString &motivo, int codigo)
+    {
+        Cenario &c = cenarios_[size_t(std::min(indice_, int(cenarios_.size()) - 1))];
+        QWidget *w = ModalNaFrente(c.form);
+        auto *m = qobject_cast<QMessageBox *>(w);
+        const QString nota = QStringLiteral("%1 (na frente: %2 %3)")
+                                 .arg(motivo, w ? QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("nada"),
+                                      m ? m->text() : QString());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(c.nome), qPrintable(nota));
+        Contagem &n = c.porEntrada[std::min(c.tentativas, 3)];
+        ++n.tentativas;
+        ++n.paradas;
+        c.exemplos << QStringLiteral("entrada %1: %2; teclas: %3").arg(c.tentativas + 1).arg(nota, caminho_.texto());
+        ImprimeResultados(cenarios_);
+        std::fflush(nullptr);
+        std::_Exit(codigo);
+    }
+
     void proxima()
     {
         if (qEnvironmentVariableIsSet("VX_BANCADA_DEPURA"))
@@ -253,6 +345,7 @@ private:
             return;
         }
         relogioTentativa_.start();
+        caminho_.limpa();
         t_ = c.tentativa(c.tentativas);
         c.form->activateWindow();
         c.form->raise();
@@ -278,12 +371,7 @@ private:
             return;
         }
         if (relogio_.elapsed() > 5000) {
-            QWidget *w = ModalNaFrente(atual().form);
-            auto *m = qobject_cast<QMessageBox *>(w);
-            std::fprintf(stderr, "%s: o formulário não recebeu o teclado (na frente: %s %s)\n", qPrintable(atual().nome),
-                         w ? w->metaObject()->className() : "nada", m ? qPrintable(m->text()) : "");
-            std::fflush(nullptr);
-            std::_Exit(2);
+            para(QStringLiteral("o formulário não recebeu o teclado"), 2);
         }
         QTimer::singleShot(20, this, [this, campo] { esperaFoco(campo); });
     }
@@ -331,7 +419,9 @@ private:
         if (qEnvironmentVariableIsSet("VX_BANCADA_DEPURA"))
             std::fprintf(stderr, "assenta %lld %s\n", relogio_.elapsed(),
                          ModalNaFrente(atual().form) ? ModalNaFrente(atual().form)->metaObject()->className() : "-");
-        if (relogio_.elapsed() < 600) {
+        // A list or chooser still up may still be waiting for the window manager to give it the
+        // keyboard (the program holds the keys for it up to 5 s): left open only after that.
+        if (relogio_.elapsed() < 600 || (ModalNaFrente(atual().form) && relogio_.elapsed() < 8000)) {
             QTimer::singleShot(50, this, [this] { assenta(); });
             return;
         }
@@ -365,12 +455,13 @@ private:
         n.erradas += errada ? 1 : 0;
         n.abertas += aberta ? 1 : 0;
         if ((perdidas || errada || aberta) && c.exemplos.size() < 5)
-            c.exemplos << QStringLiteral("entrada %1: ").arg(c.tentativas) + exemplo_;
+            c.exemplos << QStringLiteral("entrada %1: %2; teclas: %3").arg(c.tentativas).arg(exemplo_, caminho_.texto());
         QTimer::singleShot(50, this, [this] { proxima(); });
     }
 
 public:
     QString exemplo_;
+    int teclasEm(const QWidget *janela) const { return caminho_.em(janela); }
 
 private:
     std::vector<Cenario> &cenarios_;
@@ -379,6 +470,7 @@ private:
     Tentativa t_;
     QElapsedTimer relogio_;
     QElapsedTimer relogioTentativa_;
+    CaminhoTeclas caminho_;
 };
 
 Bancada *bancada = nullptr;
@@ -387,6 +479,12 @@ void Anota(const QString &texto)
 {
     if (bancada)
         bancada->exemplo_ = texto;
+}
+
+// The keys of this try that reached a field of janela.
+int TeclasEm(const QWidget *janela)
+{
+    return bancada ? bancada->teclasEm(janela) : 0;
 }
 
 template <class W = QLineEdit>
@@ -678,9 +776,14 @@ Cenario CenarioProcurar(TFConfigBD &config, const QString &pasta)
         t.confere = [&config, nome, pasta](int &perdidas, bool &errada) {
             const QString lido = Campo(&config, "EdArquivo")->text();
             const QString esperado = QDir::cleanPath(QDir(pasta).filePath(nome));
-            perdidas = Diferenca(esperado, lido);
+            // Alt+P is the form's; every key after it is the chooser's.
+            const int noForm = std::max(0, TeclasEm(&config) - 1);
+            perdidas = Diferenca(esperado, lido) + noForm;
             errada = lido != esperado || !config.isVisible();
-            Anota(QStringLiteral("%1 -> \"%2\"%3").arg(nome, lido, config.isVisible() ? QString() : QStringLiteral(" (form closed)")));
+            Anota(QStringLiteral("%1 -> \"%2\", %3 tecla(s) no formulário%4")
+                      .arg(nome, lido)
+                      .arg(noForm)
+                      .arg(config.isVisible() ? QString() : QStringLiteral(" (form closed)")));
         };
         return t;
     });
@@ -710,10 +813,14 @@ Cenario CenarioTransmissor(TFPADFInc &documento, const QString &pasta)
             const QString in = Controle::TextoDoControle(QStringLiteral("NFe_In")).trimmed();
             const QString esperado = QDir(pasta).filePath(QStringLiteral("In")) + QLatin1Char('/');
             const QString codigo = Campo(&documento, "EdCodigo")->text();
-            perdidas = Diferenca(esperado, in) + Diferenca(*numero, codigo);
+            // Every key is the chooser's or the question's.
+            const int noForm = TeclasEm(&documento);
+            perdidas = Diferenca(esperado, in) + std::max(Diferenca(*numero, codigo), noForm);
             errada = in != esperado || codigo != *numero || !documento.isVisible();
-            Anota(QStringLiteral("%1 -> pasta \"%2\", Nº do Doc. Fiscal \"%3\"%4")
-                      .arg(nome, in, codigo, documento.isVisible() ? QString() : QStringLiteral(" (form closed)")));
+            Anota(QStringLiteral("%1 -> pasta \"%2\", Nº do Doc. Fiscal \"%3\", %4 tecla(s) no formulário%5")
+                      .arg(nome, in, codigo)
+                      .arg(noForm)
+                      .arg(documento.isVisible() ? QString() : QStringLiteral(" (form closed)")));
         };
         return t;
     });
