@@ -39,7 +39,8 @@ encerra() {
 }
 trap encerra EXIT
 trap 'exit 1' INT TERM
-Xvfb "$tela" -screen 0 1366x768x24 -nolisten tcp >"$pasta/xvfb.log" 2>&1 &
+# No key repeated (-r), as in tests/scripts/teclado_x.sh.
+Xvfb "$tela" -screen 0 1366x768x24 -nolisten tcp -r >"$pasta/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$tela
 for _ in $(seq 100); do

@@ -16,7 +16,7 @@ awk '
     if ($0 ~ /NOT PRESSED/) falhas[chave]++
     itens[item] = 1
 }
-/^\[  FAILED  \] .*TecladoXEnter.*\(/ { falhou[form]++ }
+/^\[  FAILED  \] .*TecladoXEnter.* \([0-9]+ ms\)$/ { falhou[form]++ }
 /^\[       OK \] .*TecladoXEnter/ { ok[form]++ }
 /^\[ listas \] / {
     # [ listas ] L lists, T searches ended by Enter on Exportar, S lists without rows (...), F failures
@@ -27,7 +27,7 @@ awk '
     incluir++; incluidas += $4
     n = split($0, p, ", "); f = p[n]; sub(/ failures.*/, "", f); falhasIncluir += f
 }
-/^\[  FAILED  \] .*(Exportar|Incluir).*\(/ { falhouLista++ }
+/^\[  FAILED  \] .*(Exportar|Incluir).* \([0-9]+ ms\)$/ { falhouLista++ }
 END {
     printf "%-28s %8s %8s %8s   %s\n", "formulário", "1a", "2a", "3a", "(tentativas / Enter sem apertar o botão)"
     for (item in itens) {

@@ -31,7 +31,9 @@ trap encerra EXIT
 trap 'exit 1' INT TERM
 
 # The server writes the display number it took to the descriptor given once it is ready.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
+# It repeats no key (-r): a typist's key whose release the loaded machine delays past the
+# repeat's delay would otherwise be typed again and again.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -r 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
 xvfb=$!
 espera() {   # espera DESCRICAO SEGUNDOS COMANDO...: until the command succeeds
     local descricao=$1 limite=$(( $2 * 10 ))

@@ -213,6 +213,15 @@ public:
         return xdotool(args);
     }
 
+    // Holds a key down for ms milliseconds, as the typist's xdotool is held when the machine
+    // is loaded between the key's press and its release.
+    bool segura(const QString &tecla, int ms)
+    {
+        const bool desceu = xdotool({QStringLiteral("keydown"), tecla});
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return xdotool({QStringLiteral("keyup"), tecla}) && desceu;
+    }
+
     // Strikes the keys while the program is busy (its thread held until the last one was
     // struck), as a typist ahead of a slow program: the X server addresses each key as the
     // windows stand when it is struck, and the program reads them all afterwards, at once.
@@ -399,6 +408,25 @@ protected:
     QTemporaryDir pastaPrograma_;
 
 };
+
+// A key struck once is read once, however long the typist's keys wait between its press and
+// its release on a loaded machine: the X server the tests run under repeats no key (with its
+// repeat on, a "b" held 1.5 s became "BBBBBBBBBBBBBBB...", as a walk under load stored a form of
+// payment "bbbbbbbboleto 30").
+TEST_F(TecladoX, TeclaSeguradaPelaCargaEntraUmaVez)
+{
+    abre(QStringLiteral("MenuOutrosTC"), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
+        QLineEdit *tipo = form.findChild<QLineEdit *>(QStringLiteral("EdTipo"));
+        ASSERT_TRUE(tipo);
+        ASSERT_TRUE(d.espera([&] { return FocoEm(tipo); })) << NaGui(OndeEstaOTeclado);
+        ASSERT_TRUE(d.segura(QStringLiteral("b"), 1500));
+        ASSERT_TRUE(d.digita(QStringLiteral("ota"), Ritmo(30)));
+        ASSERT_TRUE(d.espera([&] { return tipo->text().size() >= 4; })) << NaGui([&] { return tipo->text().toStdString(); });
+        // Any key still coming read too.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(NaGui([&] { return tipo->text().toUpper().toStdString(); }), "BOTA");
+    });
+}
 
 // The city typed ahead of its list on the client form: its first letter opens the city list,
 // the rest of the name is the list's search, Enter searches, takes the city and leaves the
