@@ -16,6 +16,9 @@
 # Needs the Debian packages xvfb, openbox, xdotool and x11-utils, and the template database
 # (ctest -R banco_modelo).  The whole log is left in BUILD/enter_x-MS.log.
 set -euo pipefail
+# Read whole before it runs (a compound command): the script edited while a long run goes on
+# does not change what that run does next.
+{
 build=${1:-build}
 vezes=${2:-10}
 ms=${3:-30}
@@ -68,3 +71,4 @@ echo "$ms ms por tecla, $vezes tentativas, tela $tela, $inicio-$(date -u +%H:%M)
 grep '^processador' "$log" || true
 bash "$(dirname "$0")/resume_enter_x.sh" "$log"
 exit $status
+}
