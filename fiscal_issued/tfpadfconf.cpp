@@ -71,10 +71,20 @@ TFPADFConf::TFPADFConf(const QString &codConf, const QString &codPed, QWidget *p
     regraSaida(ui->MEdHsSaida, [this] { return SoMascara(ui->MEdHsSaida) || ValidaHora(ui->MEdHsSaida->text(), true); });
     for (QLineEdit *e : {ui->IEdQtParc, ui->IEdParcP, ui->IEdParcR, ui->IEdQtVol})
         regraSaida(e, [e] { return SoDigitos(e->text(), true); });
-    for (QLineEdit *e : {ui->REdJrMes, ui->REdVrFrete, ui->REdVrSeguro, ui->REdVrOutras, ui->REdDescont, ui->REdVrDescont})
+    // Amounts are written with the document's decimals and weights with three, as their
+    // columns keep them: a field left rounds what was typed once, to them.
+    for (QLineEdit *e : {ui->REdVrFrete, ui->REdVrSeguro, ui->REdVrOutras, ui->REdDescont, ui->REdVrDescont}) {
+        DefineCasas(e, dec);
         regraSaida(e, [e, dec] { return RegravaValor(e, dec, true); });
-    for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq})
+    }
+    // The duplicatas' monthly rate is kept with its column's two decimals, whatever the
+    // document's: it shows them, as the duplicatas store it.
+    DefineCasas(ui->REdJrMes, 2);
+    regraSaida(ui->REdJrMes, [this] { return RegravaValor(ui->REdJrMes, 2, true); });
+    for (QLineEdit *e : {ui->REdPesoBruto, ui->REdPesoLiq}) {
+        DefineCasas(e, 3);
         regraSaida(e, [e] { return RegravaValor(e, 3, true); });
+    }
     // The transporter as on the hand entry's transport page: the identification checked by
     // its kind, the city only from the municipalities.
     regraSaida(ui->EdTrIdent, [this] {

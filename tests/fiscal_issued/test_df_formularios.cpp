@@ -419,4 +419,44 @@ TEST_F(DFFormularios, JuroMesDasDuplicatasDaConfirmacaoComoDigitadoOuRecusado)
     }
 }
 
+// With the document's four decimals the confirmation's document shows what it stores and
+// stores what was typed where its column keeps it: an amount with the document's decimals
+// and a weight with three (both were cut to two as the field was left: "1,2345" became
+// "1,2300"), and the duplicatas' monthly rate with the two its column keeps, rounded once as
+// it is left (it showed "1,2345" and each duplicata stored 1,23).
+TEST_F(DFFormularios, ConfirmacaoMostraAsCasasQueGuarda)
+{
+    executa("update CONTROLE set DFEDEC = 4");
+    relerControle();
+    const struct {
+        const char *campo, *digitado, *mostrado;
+    } casos[] = {{"REdJrMes", "1,2345", "1,23"},       {"REdJrMes", "2,005", "2,01"},
+                 {"REdVrFrete", "1,2345", "1,2345"},   {"REdVrSeguro", "1.234,5678", "1234,5678"},
+                 {"REdPesoBruto", "4,2505", "4,251"}};
+    DialogosTeste dialogos;
+    dialogos.espera<TFPADFConf>([&](TFPADFConf &f) {
+        campo(f, "MEdCFOP1")->setText("5.101");
+        campo(f, "EdTransp")->setText("O MESMO");
+        campo(f, "IEdQtVol")->setText("2");
+        campo(f, "EdEspecie")->setText("CAIXA");
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.digitado);
+            QLineEdit *e = campo(f, c.campo);
+            for (int i = 0; i < f.PagCtrl->count(); ++i)
+                if (f.PagCtrl->widget(i)->isAncestorOf(e))
+                    f.PagCtrl->setCurrentIndex(i);
+            DigitaNoCampo(e, QString::fromLatin1(c.digitado));
+            EXPECT_TRUE(SaiDoCampo(e));
+            EXPECT_EQ(e->text(), QString::fromLatin1(c.mostrado)) << c.campo;
+        }
+        f.BtnGravar->click();
+    });
+    msgs.responde({BotaoMsg::Sim, BotaoMsg::Nao});
+    EXPECT_TRUE(df::OfereceDFConf("02", "1520")) << msgs.textos().join(" | ").toStdString();
+    EXPECT_EQ(coluna("select cast(JrMes as varchar(30)) from Rec where Flag <> 3"), (QStringList{"2.01", "2.01", "2.01"}));
+    EXPECT_EQ(coluna("select cast(VrFrete as varchar(30)) || '|' || cast(VrSeguro as varchar(30)) || '|' || "
+                     "cast(PesoBruto as varchar(30)) from PADF"),
+              QStringList{"1.2345|1234.5678|4.2510"});
+}
+
 } // namespace

@@ -10,8 +10,9 @@
 // button) and the field's column read back: a row the save wrote holds the number typed,
 // a value refused reaches no row, no save ends in the database's "não cabe na coluna", and
 // none is refused without naming what it refuses.
-// And every text field stored in a column of the catalogue takes no more characters than
-// the column keeps.  The failures are reported per form.
+// A field that only shows its column's value (disabled, read-only) holds the largest one as it
+// is written, not cut.  And every text field stored in a column of the catalogue takes no
+// more characters than the column keeps.  The failures are reported per form.
 
 #include "core/db/conexao.h"
 #include "core/mensagens.h"
@@ -191,8 +192,16 @@ private:
             if (!campo || campo->window() != &form)
                 continue;
             mostraPagina(form, campo);
-            if (!campo->isVisibleTo(&form) || !campo->isEnabled() || campo->isReadOnly())
+            if (!campo->isVisibleTo(&form) || !campo->isEnabled() || campo->isReadOnly()) {
+                // A field that only shows its column's value shows the largest one whole.
+                const QString maior = campo->isVisibleTo(&form) ? MaiorValorEscrito(form, campo) : QString();
+                if (campo->maxLength() < maior.size())
+                    falhas << QStringLiteral("%1 (shown only): holds %2 characters, its column's \"%3\" is cut")
+                                  .arg(campo->objectName())
+                                  .arg(campo->maxLength())
+                                  .arg(maior);
                 continue;
+            }
             ++campos;
             const QString antes = campo->text();
             const int digitos = form.faixaDe(campo).digitosInteiros();

@@ -213,6 +213,15 @@ public:
         return xdotool(args);
     }
 
+    // Holds a key down for ms milliseconds, as the typist's xdotool is held when the machine
+    // is loaded between the key's press and its release.
+    bool segura(const QString &tecla, int ms)
+    {
+        const bool desceu = xdotool({QStringLiteral("keydown"), tecla});
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return xdotool({QStringLiteral("keyup"), tecla}) && desceu;
+    }
+
     // Strikes the keys while the program is busy (its thread held until the last one was
     // struck), as a typist ahead of a slow program: the X server addresses each key as the
     // windows stand when it is struck, and the program reads them all afterwards, at once.
@@ -295,6 +304,14 @@ bool FocoEm(const QWidget *campo)
 QString SoDigitos(QString t)
 {
     return t.remove(QRegularExpression(QStringLiteral("\\D")));
+}
+
+// The pace of the keys, in milliseconds: the one a run asks for in VX_TECLAS_MS (the bench
+// bench/mede_enter_x.sh runs the walks at 30, 80 and 120 ms each), else the test's own.
+int Ritmo(int proprio)
+{
+    static const int pedido = qEnvironmentVariableIntValue("VX_TECLAS_MS");
+    return pedido > 0 ? pedido : proprio;
 }
 
 class TecladoX : public ProgramaMontado {
@@ -391,6 +408,25 @@ protected:
     QTemporaryDir pastaPrograma_;
 
 };
+
+// A key struck once is read once, however long the typist's keys wait between its press and
+// its release on a loaded machine: the X server the tests run under repeats no key (with its
+// repeat on, a "b" held 1.5 s became "BBBBBBBBBBBBBBB...", as a walk under load stored a form of
+// payment "bbbbbbbboleto 30").
+TEST_F(TecladoX, TeclaSeguradaPelaCargaEntraUmaVez)
+{
+    abre(QStringLiteral("MenuOutrosTC"), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
+        QLineEdit *tipo = form.findChild<QLineEdit *>(QStringLiteral("EdTipo"));
+        ASSERT_TRUE(tipo);
+        ASSERT_TRUE(d.espera([&] { return FocoEm(tipo); })) << NaGui(OndeEstaOTeclado);
+        ASSERT_TRUE(d.segura(QStringLiteral("b"), 1500));
+        ASSERT_TRUE(d.digita(QStringLiteral("ota"), Ritmo(30)));
+        ASSERT_TRUE(d.espera([&] { return tipo->text().size() >= 4; })) << NaGui([&] { return tipo->text().toStdString(); });
+        // Any key still coming read too.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(NaGui([&] { return tipo->text().toUpper().toStdString(); }), "BOTA");
+    });
+}
 
 // The city typed ahead of its list on the client form: its first letter opens the city list,
 // the rest of the name is the list's search, Enter searches, takes the city and leaves the
@@ -1065,11 +1101,12 @@ TEST_P(TecladoXEnter, TresEntradasPorEnterAteOBotaoPrincipal)
     const int intervalos[] = {120, 80, 30};
     abre(QString::fromLatin1(f.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
         for (int i = 0; i < f.entradas.size(); ++i) {
-            const int intervalo = intervalos[i % 3];
+            const int intervalo = Ritmo(intervalos[i % 3]);
             SCOPED_TRACE(QStringLiteral("entry %1 of the form, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
             const Passeio p = EntraPorEnter(form, d, QString::fromLatin1(f.botao), f.entradas.at(i), intervalo);
-            std::cout << "[ enter ] " << f.item << " entry " << (i + 1) << ": " << p.paradas.size() << " stops: "
-                      << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+            std::cout << "[ enter ] " << f.item << " entry " << (i + 1) << ", " << intervalo << " ms: "
+                      << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
+                      << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
             if (!p.pressionado) {
                 ADD_FAILURE() << "Enter did not press " << f.botao;
                 return;
@@ -1127,6 +1164,14 @@ QList<QPair<QString, QString>> ContaCorrente(const char *conta, const char *agen
             {QStringLiteral("EdCodBanco"), QStringLiteral("1")},
             {QStringLiteral("EdAgencia"), QLatin1String(agencia)},
             {QStringLiteral("EdTitular"), QLatin1String(titular)}};
+}
+
+QList<QPair<QString, QString>> FormaPgto(const char *descr, const char *taxa, const char *comiss, const char *parcelas,
+                                         const char *primeira, const char *resto)
+{
+    return {{QStringLiteral("EdDescr"), QLatin1String(descr)},         {QStringLiteral("EdTxFinanc"), QLatin1String(taxa)},
+            {QStringLiteral("EdComiss"), QLatin1String(comiss)},       {QStringLiteral("EdQtParc"), QLatin1String(parcelas)},
+            {QStringLiteral("EdParcP"), QLatin1String(primeira)},      {QStringLiteral("EdParcR"), QLatin1String(resto)}};
 }
 
 // One field typed in each entry, the same field.
@@ -1228,7 +1273,30 @@ INSTANTIATE_TEST_SUITE_P(
                      {EntradaMP("{Down}{Down}\n", "41071200", "2"), EntradaMP("{Down}{Escape}", "41071200", "3"),
                       EntradaMP("{Down}{Up}\n", "41071900", "4")},
                      QStringLiteral("select UNID, NCM, cast(QT1 as integer) from MPESTOQUE"),
-                     {QStringLiteral("M2|41071900|109")}}),
+                     {QStringLiteral("M2|41071900|109")}},
+        // A form of payment: its description, rates and instalments, three of them.
+        FormPorEnter{"MenuOutrosConfigFPgto",
+                     "BtnGravar",
+                     {},
+                     {FormaPgto("boleto 30", "1,5", "2", "3", "30", "30"), FormaPgto("cartao", "2", "0", "1", "30", "0"),
+                      FormaPgto("cheque", "0", "1,25", "2", "15", "30")},
+                     QStringLiteral("select DESCR, cast(TXFINANC as varchar(20)), cast(COMISS as varchar(20)), QTPARC, PARCP, "
+                                    "PARCR from FPGTO where CODIGO > 1 order by CODIGO"),
+                     {QStringLiteral("boleto 30|1.50|2.00|3|30|30"), QStringLiteral("cartao|2.00|0.00|1|30|0"),
+                      QStringLiteral("cheque|0.00|1.25|2|15|30")}},
+        // A unit converted to another: the standard unit chosen in its combo's list (empty
+        // on every entry: Down opens the list on its first line).
+        FormPorEnter{"MenuOutrosUnid",
+                     "BtnGravar",
+                     {},
+                     {{{QStringLiteral("EdUnid"), QStringLiteral("cx")}, {QStringLiteral("CBoxUnid"), QStringLiteral("{Down}\n")},
+                       {QStringLiteral("EdValor"), QStringLiteral("12")}},
+                      {{QStringLiteral("EdUnid"), QStringLiteral("fd")}, {QStringLiteral("CBoxUnid"), QStringLiteral("{Down}{Down}\n")},
+                       {QStringLiteral("EdValor"), QStringLiteral("2,5")}},
+                      {{QStringLiteral("EdUnid"), QStringLiteral("dz")}, {QStringLiteral("CBoxUnid"), QStringLiteral("{Down}\n")},
+                       {QStringLiteral("EdValor"), QStringLiteral("6")}}},
+                     QStringLiteral("select UNID, PADRAO, SUBMULT, cast(VALOR as varchar(20)) from UNID order by UNID"),
+                     {QStringLiteral("CX|KG|Sim|12.0000"), QStringLiteral("DZ|KG|Sim|6.0000"), QStringLiteral("FD|LT|Sim|2.5000")}}),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
 // The client, the supplier and the issued document, each entered three times by Enter alone:
@@ -1408,7 +1476,7 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
                     falhas << nome + QStringLiteral(": the list did not get the keyboard in its search text");
                     return;
                 }
-                d.digita(QStringLiteral("{ctrl+a}{BackSpace}") + texto + QStringLiteral("\n\n"), 30);
+                d.digita(QStringLiteral("{ctrl+a}{BackSpace}") + texto + QStringLiteral("\n\n"), Ritmo(30));
                 // The search done: "Exportar" focused, or no row to take.
                 const bool buscou = d.espera([&] {
                     return FocoEm(lista->BtnExportar) || (lista->dataSet()->active() && lista->dataSet()->isEmpty());
@@ -1420,12 +1488,12 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
                 }
                 if (NaGui([&] { return lista->dataSet()->isEmpty(); })) {
                     semLinha = true;
-                    d.digita(QStringLiteral("\x1b"), 30);
+                    d.digita(QStringLiteral("\x1b"), Ritmo(30));
                     d.espera([&] { return !lista->isVisible(); });
                     return;
                 }
                 levada = NaGui([&] { return coluna.isEmpty() ? QStringLiteral("?") : lista->dataSet()->campo(coluna).asString(); });
-                exportou = d.digita(QStringLiteral("\n"), 30);
+                exportou = d.digita(QStringLiteral("\n"), Ritmo(30));
                 if (!d.espera([&] { return !lista->isVisible(); }))
                     falhas << nome + QStringLiteral(" \"%1\": Enter on Exportar left the list open (%2)")
                                          .arg(texto, QString::fromStdString(NaGui(OndeEstaOTeclado)));
@@ -1510,7 +1578,7 @@ TEST_F(TecladoX, IncluirNaListaEEnterEmExportarDevolveALinhaIncluida)
                 falhas << nome + QStringLiteral(": the list did not get the keyboard in its search text");
                 return;
             }
-            d.digita(QStringLiteral("{alt+i}"), 30);
+            d.digita(QStringLiteral("{alt+i}"), Ritmo(30));
             QPointer<QDialog> cadastro;
             if (!d.espera([&] {
                     cadastro = qobject_cast<QDialog *>(QApplication::activeModalWidget());
@@ -1520,7 +1588,7 @@ TEST_F(TecladoX, IncluirNaListaEEnterEmExportarDevolveALinhaIncluida)
                 falhas << nome + QStringLiteral(": Alt+I opened no register (%1)").arg(QString::fromStdString(NaGui(OndeEstaOTeclado)));
                 return;
             }
-            const Passeio p = EntraPorEnter(*cadastro, d, QStringLiteral("BtnGravar"), c.entrada, 30);
+            const Passeio p = EntraPorEnter(*cadastro, d, QStringLiteral("BtnGravar"), c.entrada, Ritmo(30));
             NaGui([&] { registro.limpa(); return true; });
             std::cout << "[ incluir ] " << nome.toStdString() << ": " << p.paradas.join(QStringLiteral(" > ")).toStdString()
                       << std::endl;
@@ -1529,14 +1597,14 @@ TEST_F(TecladoX, IncluirNaListaEEnterEmExportarDevolveALinhaIncluida)
                 d.fechaJanelasAbertas();
                 return;
             }
-            d.digita(QStringLiteral("\x1b"), 30);
+            d.digita(QStringLiteral("\x1b"), Ritmo(30));
             if (!d.espera([&] { return FocoEm(c.lista->BtnExportar); })) {
                 falhas << nome + QStringLiteral(": back from the register, Exportar has not the focus (%1); the keys went: %2")
                                      .arg(QString::fromStdString(NaGui(OndeEstaOTeclado)), NaGui([&] { return registro.texto(); }));
                 return;
             }
             levada = NaGui([&] { return c.lista->dataSet()->campo(c.coluna).asString(); });
-            d.digita(QStringLiteral("\n"), 30);
+            d.digita(QStringLiteral("\n"), Ritmo(30));
             if (!d.espera([&] { return !c.lista->isVisible(); }))
                 falhas << nome + QStringLiteral(": Enter on Exportar left the list open (%1)")
                                      .arg(QString::fromStdString(NaGui(OndeEstaOTeclado)));
