@@ -447,6 +447,60 @@ int digitosInteiro(TipoCampo t, int64_t v, char16_t (&b)[24])
     return n;
 }
 
+// Whether the k bytes at p are plain letters (ASCII), tested eight at a time: a report
+// tests every text it prints.
+bool soLetrasSimples(const uint8_t *p, uint64_t k)
+{
+    uint64_t ou = 0;
+    uint64_t i = 0;
+    for (; i + 8 <= k; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        ou |= w;
+    }
+    uint8_t resto = 0;
+    for (; i < k; ++i)
+        resto |= p[i];
+    return ((ou & 0x8080808080808080ULL) | (resto & 0x80U)) == 0;
+}
+
+// Texts longer than this (in bytes) are decoded by QString::fromUtf8.
+constexpr size_t MaiorTextoDecodificado = 256;
+
+// The UTF-16 of the k bytes of UTF-8 at p (k <= MaiorTextoDecodificado) into b: its length,
+// or -1 when the text is not one this decodes exactly as QString::fromUtf8 does (a sequence
+// not well formed, a character past the basic plane, a byte order mark or a non-character):
+// the caller then asks QString::fromUtf8.  The accented letters of the data (two bytes each)
+// are the case it is for.
+qsizetype utf16DeUtf8(const uint8_t *p, size_t k, char16_t *b)
+{
+    qsizetype n = 0;
+    size_t i = 0;
+    while (i < k) {
+        const uint8_t c = p[i];
+        if (c < 0x80) {
+            b[n++] = char16_t(c);
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (i + 1 >= k || (p[i + 1] & 0xC0) != 0x80)
+                return -1;
+            b[n++] = char16_t(((c & 0x1FU) << 6) | (p[i + 1] & 0x3FU));
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (i + 2 >= k || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80)
+                return -1;
+            const char16_t u = char16_t(((c & 0x0FU) << 12) | ((p[i + 1] & 0x3FU) << 6) | (p[i + 2] & 0x3FU));
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFDD0)
+                return -1;
+            b[n++] = u;
+            i += 3;
+        } else {
+            return -1;
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d, QString &saida) const
@@ -481,10 +535,7 @@ bool LinhaCompacta::textoCom(int slot, const TipoCampo *tipos, int n, Desvios &d
     const uint64_t k = leVarint(p);
     // Plain letters (most texts) are the same characters one byte each: made without the
     // UTF-8 decoder, which costs more than the copy for texts this short.
-    uint8_t ou = 0;
-    for (uint64_t i = 0; i < k; ++i)
-        ou |= p[i];
-    if (k > 0 && ou < 0x80)
+    if (k > 0 && soLetrasSimples(p, k))
         saida = QString::fromLatin1(reinterpret_cast<const char *>(p), qsizetype(k));
     else
         saida = QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k));
@@ -534,15 +585,23 @@ bool LinhaCompacta::textoSeMudouCom(int slot, const TipoCampo *tipos, int n, Des
         return true;
     }
     const uint64_t k = leVarint(p);
-    uint8_t ou = 0;
-    for (uint64_t i = 0; i < k; ++i)
-        ou |= p[i];
-    if (k > 0 && ou < 0x80) {
+    if (k > 0 && soLetrasSimples(p, k)) {
         // Plain letters: compared as they lie (as textoCom makes them, one byte each).
         const QLatin1StringView v(reinterpret_cast<const char *>(p), qsizetype(k));
         if (CabeNoLugar(saida, qsizetype(k)) || saida.isNull() || saida != v)
             EscreveNoLugar(saida, p, qsizetype(k));
         return true;
+    }
+    if (k > 0 && k <= MaiorTextoDecodificado) {
+        // Accented letters: decoded here into a buffer and compared or written as the plain
+        // ones are, with no string made for a text that repeats.
+        char16_t b[MaiorTextoDecodificado];
+        const qsizetype u = utf16DeUtf8(p, size_t(k), b);
+        if (u > 0) {
+            if (CabeNoLugar(saida, u) || saida.isNull() || saida != QStringView(b, u))
+                EscreveNoLugar(saida, b, u);
+            return true;
+        }
     }
     troca(QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(k)));
     return true;

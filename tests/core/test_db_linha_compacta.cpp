@@ -389,6 +389,57 @@ TEST(LinhaCompacta, TextoSeMudouDaOMesmoQueTextoComEGuardaOQueJaTinha)
     }
 }
 
+// A text's bytes as stored (well formed or not) read into a string that held something
+// else, the same text, or the same text shared: what QString::fromUtf8 makes of them, and a
+// string that already held it keeps its data.  The cases: plain letters around the eight
+// bytes tested at once, accented letters of two and three bytes at every place, texts at and
+// around the longest decoded in place, and what the decoder must not take as a character of
+// its own (cut or stray continuation bytes, overlong forms, surrogates, four-byte
+// characters, a byte order mark, non-characters, bytes never used in UTF-8).
+TEST(LinhaCompacta, TextoDeBytesUtf8EOQueFromUtf8Faz)
+{
+    std::vector<std::string> casos = {
+        "A", "ABCDEFG", "ABCDEFGH", "ABCDEFGHI", "ABCDEFGHIJKLMNOP", "N\xc3\xa3o", "\xc3\xa3", "S\xc3\xa3o Jo\xc3\xa3o",
+        "ABCDEFG\xc3\xa9", "\xc3\x87" "ABCDEFGHIJ", "\xe2\x82\xac 10,00", "a\xe2\x80\x93z", "\xef\xbb\xbf" "abc",
+        "\xef\xb7\x90", "\xef\xbf\xbe", "\xef\xbf\xbd", "\xc3", "ab\xc3", "\xe2\x82", "\x80" "abc", "a\xbf", "\xc0\xaf",
+        "\xc1\xbf", "\xe0\x80\xaf", "\xe0\xa0\x80", "\xed\xa0\x80", "\xed\x9f\xbf", "\xf0\x9f\x98\x80", "x\xf0\x9f\x98",
+        "\xf8\x88\x80\x80\x80", "\xff", "\xc3\xa9\xc3", "\xc2\x80", "\xdf\xbf",
+    };
+    for (const size_t tamanho : {255, 256, 257}) {
+        casos.push_back(std::string(tamanho, 'x'));
+        casos.push_back(std::string(tamanho - 2, 'x') + "\xc3\xa9");
+        casos.push_back("\xc3\xa9" + std::string(tamanho - 2, 'x'));
+        casos.push_back(std::string(tamanho - 3, 'x') + "\xe2\x82\xac");
+    }
+    const TipoCampo tipos[] = {TipoCampo::Inteiro, TipoCampo::Texto};
+    MontaLinha monta;
+    for (const std::string &c : casos) {
+        SCOPED_TRACE(QByteArray::fromStdString(c).toHex().toStdString());
+        monta.comeca();
+        monta.inteiro(1);
+        monta.bytes(c.data(), c.size());
+        const LinhaCompacta l = monta.termina();
+        const QString esperado = QString::fromUtf8(c.data(), qsizetype(c.size()));
+        LinhaCompacta::Desvios d;
+        QString feito;
+        ASSERT_TRUE(l.textoCom(1, tipos, 2, d, feito));
+        EXPECT_EQ(feito, esperado);
+        QString grande = QStringLiteral("antes");
+        grande.reserve(400);
+        const QString antes[] = {QString(), QStringLiteral("outro"), grande, esperado,
+                                 QString(esperado.constData(), esperado.size())};
+        for (const QString &a : antes) {
+            QString t = a;
+            ASSERT_TRUE(l.textoSeMudouCom(1, tipos, 2, d, t));
+            EXPECT_EQ(t, esperado);
+            EXPECT_FALSE(t.isNull());
+            if (a == esperado) {
+                EXPECT_EQ(t.constData(), a.constData());
+            }
+        }
+    }
+}
+
 // A date's text worked out from its day number: for every day from 1000 to 9999 the day,
 // month and year QDate gives, in both year lengths; a few against QDate's own text; the days
 // just outside the range (and far outside it) left to the long way.
