@@ -209,6 +209,35 @@ TEST_F(CadastrosVenda, FormaPgtoTecladoDevolvidoEmOutroCampoEntraNoPainel)
     ExecutaModal(f);
 }
 
+// The window minimised and restored while a payment is being typed is no new entry of the
+// form: what was typed stays, the keyboard back in the rate it was typed in, and the data
+// panel, not entered again, does not fill in the stored values over it.
+TEST_F(CadastrosVenda, FormaPgtoJanelaRestauradaGuardaODigitado)
+{
+    insere("FPGTO", {"DESCR", "TXFINANC", "QTPARC", "FLAG"}, {"CHEQUE", 3, 2, 1});
+    TFFPgto f;
+    DialogosTeste d;
+    d.espera([&](QDialog &) {
+        QTest::keyClicks(f.EdDescr, QStringLiteral("CHEQUE"));
+        QTest::keyClick(f.EdDescr, Qt::Key_Tab);
+        ASSERT_TRUE(f.EdTxFinanc->hasFocus());
+        f.EdTxFinanc->selectAll();
+        QTest::keyClicks(f.EdTxFinanc, QStringLiteral("7,25"));
+        f.setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        f.setWindowState(Qt::WindowNoState);
+        QApplication::setActiveWindow(&f);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), f.EdTxFinanc);
+        EXPECT_EQ(f.EdDescr->text(), QStringLiteral("CHEQUE"));
+        EXPECT_EQ(f.EdTxFinanc->text(), QStringLiteral("7,25"));
+        EXPECT_TRUE(f.BtnGravar->isEnabled());
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+        f.reject();
+    });
+    ExecutaModal(f);
+}
+
 TEST_F(CadastrosVenda, FormaPgtoPadraoNaoSeExclui)
 {
     insere("FPGTO", {"DESCR", "QTPARC", "FLAG"}, {"CHEQUE", 2, 1});
