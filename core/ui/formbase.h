@@ -243,6 +243,11 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    // A window restored from minimised is shown again by the window system, not entered
+    // afresh: neither this form's showing nor its subclass's (fields cleared, lists read
+    // again, the focus put on the first field) runs again, so what the user was typing stays,
+    // and the field the keyboard left is the one it comes back to.
+    bool event(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     bool focusNextPrevChild(bool proximo) override;
 

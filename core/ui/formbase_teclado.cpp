@@ -346,6 +346,15 @@ bool FormBase::voltaAoCampo(QWidget *antigo, QWidget *novo) const
     return novo && novo->window() == this && (!antigo || antigo->window() != this) && novo == focoAoSair_.data();
 }
 
+bool FormBase::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::Show && evento->spontaneous()) {
+        QDialog::showEvent(static_cast<QShowEvent *>(evento));
+        return true;
+    }
+    return QDialog::event(evento);
+}
+
 void FormBase::showEvent(QShowEvent *evento)
 {
     // Shown afresh: the field it was left from before is not where it is entered now.

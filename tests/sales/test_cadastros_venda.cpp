@@ -14,6 +14,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using namespace vx;
 using vx::teste::DialogosTeste;
 
@@ -160,29 +163,45 @@ bool TecladoNaOutraJanela(QWidget &outra)
 
 // The keyboard taken by another window (a list, a question, another program) and given back to
 // the field the user was typing in is no entry into the data panel: what was typed stays, not
-// the stored values the panel's entry fills in.
+// the stored values the panel's entry fills in.  So too for the window minimised and restored,
+// which is no new showing of the form either: the description typed stays too.
 TEST_F(CadastrosVenda, FormaPgtoTecladoDevolvidoNaoReentraNoPainel)
 {
     insere("FPGTO", {"DESCR", "TXFINANC", "QTPARC", "FLAG"}, {"CHEQUE", 3, 2, 1});
-    TFFPgto f;
-    DialogosTeste d;
-    d.espera([&](QDialog &) {
-        QTest::keyClicks(f.EdDescr, QStringLiteral("CHEQUE"));
-        QTest::keyClick(f.EdDescr, Qt::Key_Tab);
-        ASSERT_TRUE(f.EdTxFinanc->hasFocus());
-        EXPECT_EQ(f.EdTxFinanc->text(), QStringLiteral("3,00"));
-        f.EdTxFinanc->selectAll();
-        QTest::keyClicks(f.EdTxFinanc, QStringLiteral("7,25"));
-        QWidget outra;
-        ASSERT_TRUE(TecladoNaOutraJanela(outra));
-        QApplication::setActiveWindow(&f);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), f.EdTxFinanc);
-        EXPECT_EQ(f.EdTxFinanc->text(), QStringLiteral("7,25"));
-        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
-        f.reject();
-    });
-    ExecutaModal(f);
+    const std::pair<const char *, std::function<bool(TFFPgto &, QWidget &)>> saidas[] = {
+        {"another window", [](TFFPgto &, QWidget &outra) { return TecladoNaOutraJanela(outra); }},
+        {"minimised",
+         [](TFFPgto &f, QWidget &) {
+             f.setWindowState(Qt::WindowMinimized);
+             QCoreApplication::processEvents();
+             f.setWindowState(Qt::WindowNoState);
+             return true;
+         }},
+    };
+    for (const auto &saida : saidas) {
+        SCOPED_TRACE(saida.first);
+        TFFPgto f;
+        DialogosTeste d;
+        d.espera([&](QDialog &) {
+            QTest::keyClicks(f.EdDescr, QStringLiteral("CHEQUE"));
+            QTest::keyClick(f.EdDescr, Qt::Key_Tab);
+            ASSERT_TRUE(f.EdTxFinanc->hasFocus());
+            EXPECT_EQ(f.EdTxFinanc->text(), QStringLiteral("3,00"));
+            f.EdTxFinanc->selectAll();
+            QTest::keyClicks(f.EdTxFinanc, QStringLiteral("7,25"));
+            QWidget outra;
+            ASSERT_TRUE(saida.second(f, outra));
+            QApplication::setActiveWindow(&f);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), f.EdTxFinanc);
+            EXPECT_EQ(f.EdDescr->text(), QStringLiteral("CHEQUE"));
+            EXPECT_EQ(f.EdTxFinanc->text(), QStringLiteral("7,25"));
+            EXPECT_TRUE(f.BtnGravar->isEnabled());
+            EXPECT_TRUE(msgs.vazio()) << msgs.textos().join('|').toStdString();
+            f.reject();
+        });
+        ExecutaModal(f);
+    }
 }
 
 // The keyboard leaves the form from the description and comes back in the rate, which the

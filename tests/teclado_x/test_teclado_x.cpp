@@ -405,6 +405,19 @@ protected:
         EXPECT_TRUE(rodou) << item.toStdString() << " opened no form";
     }
 
+    // An item of an order typed by the keyboard: its product (code, name, sale price) and the
+    // unit price typed.
+    struct ItemDigitado {
+        const char *codigo, *nome, *venda, *digitado;
+    };
+    using DigitaItem = std::function<void(const ItemDigitado &, Datilografa &)>;
+    // The items typed one after the other on the order form opened from the menu, its header
+    // filled: each once the product code is empty with the keyboard, digita typing its keys up
+    // to the Tab that leaves the unit price.  When the keyboard reaches the quantity the
+    // product code and the price shown are the item's, and the item is added by the keyboard;
+    // at the end the stored items hold the prices typed.
+    void itensPeloTeclado(const std::vector<ItemDigitado> &itens, const DigitaItem &digita);
+
     QTemporaryDir pastaPrograma_;
 
 };
@@ -510,13 +523,6 @@ QStringList LinhasDe(db::Conexao &c, const QString &sql)
     return r;
 }
 
-// The unit price typed ahead on the order form, right after the product's lookup list: Enter
-// in the empty product code opens the list, its name is the search, Enter searches, goes to
-// "Exportar" and takes the row, the next Enter leaves the unit for the price and the price
-// follows at once, before the program has shown the form again.  What the price field held
-// (the product's own price, or "0,00") is typed over, never joined: in the first and the
-// second item of one order in one run of the program, each added by Enter on "A&crescentar",
-// on a busy server (the keys wait for the program); the stored items hold the prices typed.
 // The order form's registers: a salesperson, a payment, a client, a colour and a type, and the
 // products itens (code, name, sale price); no grid.
 void CadastraParaOPedido(db::Conexao &c, const std::vector<std::array<const char *, 3>> &itens)
@@ -595,23 +601,17 @@ void NotaFocoEPreco(QDialog &form, RegistroTeclas &registro)
     });
 }
 
-TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
+void TecladoX::itensPeloTeclado(const std::vector<ItemDigitado> &itens, const DigitaItem &digita)
 {
-    // A product without a price ("0,00" shown) and two with one.
-    struct Item {
-        const char *codigo, *nome, *venda, *digitado;
-    };
-    const Item itens[] = {{"P1", "SANDALIA", "0", "11"}, {"P2", "BOTA", "50", "73"}};
-    CadastraParaOPedido(banco_.conexao(), {{"P1", "SANDALIA", "0"}, {"P2", "BOTA", "50"}});
+    std::vector<std::array<const char *, 3>> produtos;
+    QStringList guardados;
+    for (const ItemDigitado &i : itens) {
+        produtos.push_back({i.codigo, i.nome, i.venda});
+        guardados << QStringLiteral("%1|%2").arg(QLatin1String(i.codigo)).arg(QString::fromLatin1(i.digitado).toInt() * 100);
+    }
+    CadastraParaOPedido(banco_.conexao(), produtos);
     FModule->IBDSControle->close();
     ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
-    // A busy server: every statement waits a while first, so that the keys struck while the
-    // list takes its row and the form loads it wait for the program.
-    struct Lento {
-        Lento() { antes = db::InstalaAntesDoComando([] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }); }
-        ~Lento() { db::InstalaAntesDoComando(antes); }
-        db::GanchoComando antes;
-    } lento;
     abre(QStringLiteral("MenuPAPedidoInc"), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
         auto *pedido = qobject_cast<TFPAPedInc *>(&form);
         ASSERT_TRUE(pedido) << "not the order form: " << form.metaObject()->className();
@@ -619,27 +619,27 @@ TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
         QLineEdit *produto = campo("EdCodProd");
         QLineEdit *preco = campo("REdVrUnit");
         QLineEdit *quantidade = campo("IEdQt");
-        auto *acrescentar = form.findChild<QAbstractButton *>(QStringLiteral("BtnAcresc"));
-        ASSERT_TRUE(produto && preco && quantidade && acrescentar);
+        ASSERT_TRUE(produto && preco && quantidade);
         ASSERT_TRUE(d.espera([&] { return TemTeclado(&form); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
         NaGui([&] {
             PreencheCabecalho(*pedido);
             NotaFocoEPreco(form, registro);
             return true;
         });
-        for (const Item &i : itens) {
+        for (const ItemDigitado &i : itens) {
             SCOPED_TRACE(QStringLiteral("item %1, 30 ms a key").arg(QLatin1String(i.codigo)).toStdString());
             ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
                 << "the product code did not get the keyboard: " << NaGui(OndeEstaOTeclado);
             NaGui([&] { registro.limpa(); return true; });
-            ASSERT_TRUE(d.digita(QStringLiteral("\n") + QLatin1String(i.nome) + QStringLiteral("\n\n\n\n") + QLatin1String(i.digitado)
-                                     + QStringLiteral("\t"),
-                                 30));
+            digita(i, d);
+            if (::testing::Test::HasFatalFailure())
+                return;
             const bool chegou = d.espera([&] { return QApplication::activeModalWidget() == &form && FocoEm(quantidade); });
             const QString lido = NaGui([&] {
-                return QStringLiteral("price \"%1\"; the keys went: %2").arg(preco->text(), registro.texto());
+                return QStringLiteral("product \"%1\", price \"%2\"; the keys went: %3").arg(produto->text(), preco->text(), registro.texto());
             });
-            EXPECT_TRUE(chegou && NaGui([&] { return preco->text(); }) == QLatin1String(i.digitado) + QStringLiteral(",00"))
+            EXPECT_TRUE(chegou && NaGui([&] { return produto->text() + QLatin1Char('|') + preco->text(); })
+                                      == QLatin1String(i.codigo) + QLatin1Char('|') + QLatin1String(i.digitado) + QStringLiteral(",00"))
                 << lido.toStdString();
             if (!chegou)
                 return;
@@ -653,7 +653,31 @@ TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
     EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODPROD, cast(VRBRUTO * 100 as integer) from PAPEDITEM order by CODPROD"))
                   .join(QLatin1Char(' '))
                   .toStdString(),
-              "P1|1100 P2|7300");
+              guardados.join(QLatin1Char(' ')).toStdString());
+}
+
+// The unit price typed ahead on the order form, right after the product's lookup list: Enter
+// in the empty product code opens the list, its name is the search, Enter searches, goes to
+// "Exportar" and takes the row, the next Enter leaves the unit for the price and the price
+// follows at once, before the program has shown the form again.  What the price field held
+// (the product's own price, or "0,00") is typed over, never joined: in the first and the
+// second item of one order in one run of the program, each added by Enter on "A&crescentar",
+// on a busy server (the keys wait for the program); the stored items hold the prices typed.
+TEST_F(TecladoX, PrecoDigitadoAdianteDepoisDaListaDeProdutos)
+{
+    // A busy server: every statement waits a while first, so that the keys struck while the
+    // list takes its row and the form loads it wait for the program.
+    struct Lento {
+        Lento() { antes = db::InstalaAntesDoComando([] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }); }
+        ~Lento() { db::InstalaAntesDoComando(antes); }
+        db::GanchoComando antes;
+    } lento;
+    // A product without a price ("0,00" shown) and one with one.
+    itensPeloTeclado({{"P1", "SANDALIA", "0", "11"}, {"P2", "BOTA", "50", "73"}}, [](const ItemDigitado &i, Datilografa &d) {
+        ASSERT_TRUE(d.digita(QStringLiteral("\n") + QLatin1String(i.nome) + QStringLiteral("\n\n\n\n") + QLatin1String(i.digitado)
+                                 + QStringLiteral("\t"),
+                             30));
+    });
 }
 
 // The window manager held back (stopped) while it has a window to show: a window the program
@@ -688,65 +712,22 @@ private:
 // shown again), each typed well after the program showed the list.
 TEST_F(TecladoX, NomeDigitadoAntesDeAListaTerOTecladoChegaABusca)
 {
-    struct Item {
-        const char *codigo, *nome, *venda, *digitado;
-    };
-    const Item itens[] = {{"P1", "SANDALIA", "0", "11"}, {"P2", "BOTA", "50", "73"}, {"P3", "CHINELO", "20", "25"}};
-    CadastraParaOPedido(banco_.conexao(), {{"P1", "SANDALIA", "0"}, {"P2", "BOTA", "50"}, {"P3", "CHINELO", "20"}});
-    FModule->IBDSControle->close();
-    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
-    abre(QStringLiteral("MenuPAPedidoInc"), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
-        auto *pedido = qobject_cast<TFPAPedInc *>(&form);
-        ASSERT_TRUE(pedido) << "not the order form: " << form.metaObject()->className();
-        auto campo = [&form](const char *nome) { return form.findChild<QLineEdit *>(QString::fromLatin1(nome)); };
-        QLineEdit *produto = campo("EdCodProd");
-        QLineEdit *preco = campo("REdVrUnit");
-        QLineEdit *quantidade = campo("IEdQt");
-        ASSERT_TRUE(produto && preco && quantidade);
-        ASSERT_TRUE(d.espera([&] { return TemTeclado(&form); })) << "the form did not get the keyboard: " << NaGui(OndeEstaOTeclado);
-        NaGui([&] {
-            PreencheCabecalho(*pedido);
-            NotaFocoEPreco(form, registro);
-            return true;
-        });
-        for (const Item &i : itens) {
-            SCOPED_TRACE(QStringLiteral("item %1, 30 ms a key").arg(QLatin1String(i.codigo)).toStdString());
-            ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
-                << "the product code did not get the keyboard: " << NaGui(OndeEstaOTeclado);
-            NaGui([&] { registro.limpa(); return true; });
-            GerenciadorParado parado;
-            ASSERT_TRUE(parado.parado()) << "the window manager could not be held back (VX_GERENCIADOR_JANELAS: run it through "
-                                            "tests/scripts/teclado_x.sh)";
-            ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
-            ASSERT_TRUE(d.espera([&] {
-                auto *lista = qobject_cast<FormLoc *>(QApplication::activeModalWidget());
-                return lista && lista->isVisible();
-            })) << "Enter did not open the product list: " << NaGui(OndeEstaOTeclado);
-            // Well after the program showed it, the list still without the keyboard.
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            ASSERT_TRUE(d.digita(QLatin1String(i.nome), 30));
-            parado.solta();
-            ASSERT_TRUE(d.digita(QStringLiteral("\n\n\n\n") + QLatin1String(i.digitado) + QStringLiteral("\t"), 30));
-            const bool chegou = d.espera([&] { return QApplication::activeModalWidget() == &form && FocoEm(quantidade); });
-            const QString lido = NaGui([&] {
-                return QStringLiteral("product \"%1\", price \"%2\"; the keys went: %3").arg(produto->text(), preco->text(), registro.texto());
-            });
-            EXPECT_TRUE(chegou && NaGui([&] { return produto->text() + QLatin1Char('|') + preco->text(); })
-                                      == QLatin1String(i.codigo) + QLatin1Char('|') + QLatin1String(i.digitado) + QStringLiteral(",00"))
-                << lido.toStdString();
-            if (!chegou)
-                return;
-            AcrescentaPeloTeclado(form, d);
-            if (::testing::Test::HasFatalFailure())
-                return;
-        }
-        ASSERT_TRUE(d.espera([&] { return FocoEm(produto) && produto->text().isEmpty(); }))
-            << "the last item was not added: " << NaGui(OndeEstaOTeclado);
-    });
-    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODPROD, cast(VRBRUTO * 100 as integer) from PAPEDITEM order by CODPROD"))
-                  .join(QLatin1Char(' '))
-                  .toStdString(),
-              "P1|1100 P2|7300 P3|2500");
+    itensPeloTeclado({{"P1", "SANDALIA", "0", "11"}, {"P2", "BOTA", "50", "73"}, {"P3", "CHINELO", "20", "25"}},
+                      [](const ItemDigitado &i, Datilografa &d) {
+                          GerenciadorParado parado;
+                          ASSERT_TRUE(parado.parado()) << "the window manager could not be held back (VX_GERENCIADOR_JANELAS: "
+                                                          "run it through tests/scripts/teclado_x.sh)";
+                          ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+                          ASSERT_TRUE(d.espera([&] {
+                              auto *lista = qobject_cast<FormLoc *>(QApplication::activeModalWidget());
+                              return lista && lista->isVisible();
+                          })) << "Enter did not open the product list: " << NaGui(OndeEstaOTeclado);
+                          // Well after the program showed it, the list still without the keyboard.
+                          std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                          ASSERT_TRUE(d.digita(QLatin1String(i.nome), 30));
+                          parado.solta();
+                          ASSERT_TRUE(d.digita(QStringLiteral("\n\n\n\n") + QLatin1String(i.digitado) + QStringLiteral("\t"), 30));
+                      });
 }
 
 // Keys held while a window over the order form had the keyboard (as a lookup list holds the
