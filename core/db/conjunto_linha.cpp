@@ -1,6 +1,7 @@
 #include "core/db/conjunto_linha.h"
 
 #include "core/db/fixo.h"
+#include "core/db/memoria_grande.h"
 #include "core/texto_no_lugar.h"
 
 #include <QDateTime>
@@ -336,11 +337,13 @@ void MontaLinha::valor(const QVariant &v, TipoCampo t)
 namespace {
 
 // The start of a block of rows: how many rows it holds (and one more while a MontaLinha puts
-// rows into it) and how many of its bytes are taken, this start included.
+// rows into it), how many of its bytes are taken, this start included, and, for a block taken
+// from the system whole, its size (0 for one from the heap).
 struct CabecaBloco
 {
     std::atomic<uint32_t> usos{1};
     uint32_t usado = 0;
+    uint32_t doSistema = 0;
 };
 constexpr size_t PrimeiroBloco = 16 * 1024;
 constexpr size_t MaiorBloco = 1024 * 1024;
@@ -351,8 +354,12 @@ void LinhaCompacta::largaBloco(uint8_t *b)
 {
     auto *c = reinterpret_cast<CabecaBloco *>(b);
     if (c->usos.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const size_t doSistema = c->doSistema;
         c->~CabecaBloco();
-        std::free(b);
+        if (doSistema)
+            LargaMemoriaGrande(b, doSistema);
+        else
+            std::free(b);
     }
 }
 
@@ -368,13 +375,24 @@ void MontaLinha::novoBloco(size_t minimo)
         LinhaCompacta::largaBloco(m_bloco);
     m_bloco = nullptr;
     // Each block twice the last, up to the largest: a read of a few rows takes little room.
-    m_tamanhoBloco = m_tamanhoBloco == 0 ? PrimeiroBloco : std::min(m_tamanhoBloco * 2, MaiorBloco);
+    // Past the largest from the heap, a read of many rows takes its blocks from the system
+    // in large pages (a page fault per 2 MB of rows, not per 4 KB).
+    const bool doSistema = m_tamanhoBloco >= MaiorBloco;
+    m_tamanhoBloco = doSistema ? TamanhoGrande
+                   : m_tamanhoBloco == 0 ? PrimeiroBloco
+                                         : std::min(m_tamanhoBloco * 2, MaiorBloco);
     m_tamanhoBloco = std::max(m_tamanhoBloco, sizeof(CabecaBloco) + minimo);
-    auto *b = static_cast<uint8_t *>(std::malloc(m_tamanhoBloco));
-    if (!b)
-        throw std::bad_alloc();
+    uint8_t *b;
+    if (doSistema) {
+        b = static_cast<uint8_t *>(TomaMemoriaGrande(m_tamanhoBloco));
+    } else {
+        b = static_cast<uint8_t *>(std::malloc(m_tamanhoBloco));
+        if (!b)
+            throw std::bad_alloc();
+    }
     new (b) CabecaBloco;
     reinterpret_cast<CabecaBloco *>(b)->usado = uint32_t(sizeof(CabecaBloco));
+    reinterpret_cast<CabecaBloco *>(b)->doSistema = doSistema ? uint32_t(m_tamanhoBloco) : 0;
     m_bloco = b;
 }
 

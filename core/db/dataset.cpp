@@ -759,7 +759,13 @@ int DataSet::leOrdenadas(int quantos)
     if (d->cursor)
         ordenaResto();
     int lidas = 0;
-    while ((quantos <= 0 || lidas < quantos) && d->proximoPendente < d->ordemPendentes.size()) {
+    const size_t total = d->ordemPendentes.size();
+    while ((quantos <= 0 || lidas < quantos) && d->proximoPendente < total) {
+        // The rows are taken in the order's sequence, scattered over their blocks: the one a
+        // few steps ahead is asked for now.
+        constexpr size_t Adiante = 16;
+        if (d->proximoPendente + Adiante < total)
+            __builtin_prefetch(&d->pendentes[d->ordemPendentes[d->proximoPendente + Adiante]], 1);
         Linha l;
         l.dados = std::move(d->pendentes[d->ordemPendentes[d->proximoPendente++]]);
         m_linhas.push_back(std::move(l));

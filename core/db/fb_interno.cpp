@@ -534,11 +534,19 @@ void Mensagem::define(int i, const QVariant &v, IAttachment *anexo, ITransaction
 
 namespace {
 
-bool soAscii(const char *s, int n)
+// Whether a text's bytes are those its conversion to a string and back gives: plain letters,
+// or letters of two bytes (the accented letters, U+0080 to U+07FF), each well formed.  Any
+// other byte (a letter of three or four bytes, a malformed one) is left to the conversion.
+bool textoDireto(const char *s, int n)
 {
-    for (int i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
+    const auto *u = reinterpret_cast<const unsigned char *>(s);
+    for (int i = 0; i < n; ++i) {
+        if (u[i] < 0x80)
+            continue;
+        if (u[i] < 0xC2 || u[i] > 0xDF || i + 1 >= n || (u[i + 1] & 0xC0) != 0x80)
             return false;
+        ++i;
+    }
     return true;
 }
 
@@ -577,9 +585,9 @@ void Mensagem::empacota(int i, TipoCampo t, MontaLinha &m, IAttachment *anexo, I
             n = inteiroDe<quint16>(p);
             s = reinterpret_cast<const char *>(p + sizeof(quint16));
         }
-        // Plain letters are the same bytes in the row; any other text goes through its
-        // conversion, as it always did.
-        if (!soAscii(s, n))
+        // Plain and accented letters are the same bytes in the row; any other text goes
+        // through its conversion, as it always did.
+        if (!textoDireto(s, n))
             break;
         m.bytes(s, size_t(n));
         return;

@@ -1,5 +1,7 @@
 #include "core/db/ordem_linhas.h"
 
+#include "core/db/memoria_grande.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -29,15 +31,17 @@ uint64_t prefixoDe(const unsigned char *p, size_t n, size_t de = 0)
     return v;
 }
 
-// A row as it is sorted: its first part's first 24 bytes (or its number), its second part's
-// first eight (or its number) and its place in the table beside the row, so that most
-// comparisons read neither the row's keys nor its bytes (names often share their first
-// sixteen; rows of one name are ordered by the second part, or by their places).
+// A row as it is sorted: its first part's first 24 bytes (or its number) and where its whole
+// text lies, its second part's first eight bytes (or its number), beside the row's number, so
+// that most comparisons read neither the row's other keys nor its place (names often share
+// their first sixteen bytes; rows of one name are ordered by the second part, or by their
+// places).
 struct Item
 {
     uint64_t a = 0, b = 0, c = 0;
     uint64_t d = 0;
-    uint64_t posicao = 0;
+    const unsigned char *texto = nullptr;   // the first part, a text
+    uint32_t tamanho = 0;
     uint32_t linha = 0;
     bool nulo = false;     // the first part
     bool inteiro = false;  // the first part is all in a, b, c (a number, a text of 24 bytes or less)
@@ -45,26 +49,30 @@ struct Item
     bool inteiro2 = false; // the second part is all in d (a number, a text of eight bytes or less)
 };
 
-// Two texts whose first eight bytes are alike, from there on: byte by byte, the shorter one
+// Two texts alike in their first `de` bytes, from there on: byte by byte, the shorter one
 // taken as padded with blanks.
-int comparaResto(const Chave &a, const Chave &b)
+int comparaDesde(const unsigned char *a, size_t na, const unsigned char *b, size_t nb, size_t de)
 {
-    const size_t na = std::max<size_t>(a.tamanho, Prefixo);
-    const size_t nb = std::max<size_t>(b.tamanho, Prefixo);
     const size_t m = std::min(na, nb);
-    if (m > Prefixo) {
-        if (const int c = std::memcmp(a.texto + Prefixo, b.texto + Prefixo, m - Prefixo))
+    if (m > de) {
+        if (const int c = std::memcmp(a + de, b + de, m - de))
             return c;
     }
     if (na == nb)
         return 0;
-    const unsigned char *longo = na > nb ? a.texto : b.texto;
+    const unsigned char *longo = na > nb ? a : b;
     const int sinal = na > nb ? 1 : -1;
-    for (size_t i = m; i < std::max(na, nb); ++i) {
+    for (size_t i = std::max(m, de); i < std::max(na, nb); ++i) {
         if (longo[i] != ' ')
             return longo[i] > ' ' ? sinal : -sinal;
     }
     return 0;
+}
+
+// Two texts whose first eight bytes are alike, from there on.
+int comparaResto(const Chave &a, const Chave &b)
+{
+    return comparaDesde(a.texto, a.tamanho, b.texto, b.tamanho, Prefixo);
 }
 
 } // namespace
@@ -87,67 +95,69 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
                                      const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes)
 {
     const size_t np = partes.size();
-    std::vector<Chave> chaves(linhas.size() * np);
     std::vector<char> textos(np);
     for (size_t j = 0; j < np; ++j)
         textos[j] = tipos[partes[j].slot] == TipoCampo::Texto;
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        for (size_t j = 0; j < np; ++j) {
-            Chave &k = chaves[i * np + j];
-            if (textos[j]) {
-                const char *p = nullptr;
-                size_t t = 0;
-                if (linhas[i].bytes(partes[j].slot, tipos, n, p, t) <= 0) {
-                    k.nulo = true;
-                    continue;
-                }
-                k.texto = reinterpret_cast<const unsigned char *>(p);
-                k.tamanho = uint32_t(t);
-                k.prefixo = prefixoDe(k.texto, t);
-            } else {
-                int64_t v = 0;
-                if (linhas[i].inteiro(partes[j].slot, tipos, n, v) <= 0) {
-                    k.nulo = true;
-                    continue;
-                }
-                k.prefixo = uint64_t(v) ^ (uint64_t(1) << 63);   // signed order as unsigned
+    // One part of a row, read from the row itself.
+    auto chave = [&](uint32_t linha, size_t j) {
+        Chave k;
+        if (textos[j]) {
+            const char *p = nullptr;
+            size_t t = 0;
+            if (linhas[linha].bytes(partes[j].slot, tipos, n, p, t) <= 0) {
+                k.nulo = true;
+                return k;
             }
+            k.texto = reinterpret_cast<const unsigned char *>(p);
+            k.tamanho = uint32_t(t);
+            k.prefixo = prefixoDe(k.texto, t);
+        } else {
+            int64_t v = 0;
+            if (linhas[linha].inteiro(partes[j].slot, tipos, n, v) <= 0) {
+                k.nulo = true;
+                return k;
+            }
+            k.prefixo = uint64_t(v) ^ (uint64_t(1) << 63);   // signed order as unsigned
         }
-    }
+        return k;
+    };
+    // Two rows by every part and their places: for the rows the items do not settle.
     auto compara = [&](uint32_t ia, uint32_t ib) {
-        const Chave *a = &chaves[ia * np];
-        const Chave *b = &chaves[ib * np];
         for (size_t j = 0; j < np; ++j) {
+            const Chave a = chave(ia, j);
+            const Chave b = chave(ib, j);
             const bool desc = partes[j].desc;
-            if (a[j].nulo || b[j].nulo) {
-                if (a[j].nulo == b[j].nulo)
+            if (a.nulo || b.nulo) {
+                if (a.nulo == b.nulo)
                     continue;
                 // Nulls first going up, last going down.
-                return a[j].nulo != desc;
+                return a.nulo != desc;
             }
-            int c = a[j].prefixo < b[j].prefixo ? -1 : a[j].prefixo > b[j].prefixo ? 1 : 0;
-            if (c == 0 && textos[j] && (a[j].tamanho > Prefixo || b[j].tamanho > Prefixo))
-                c = comparaResto(a[j], b[j]);
+            int c = a.prefixo < b.prefixo ? -1 : a.prefixo > b.prefixo ? 1 : 0;
+            if (c == 0 && textos[j] && (a.tamanho > Prefixo || b.tamanho > Prefixo))
+                c = comparaResto(a, b);
             if (c != 0)
                 return desc ? c > 0 : c < 0;
         }
         return posicoes[ia] < posicoes[ib];
     };
-    std::vector<Item> itens(linhas.size());
+    // The items in memory of their own (large pages where there are), made once.
+    std::vector<Item, AlocadorGrande<Item>> itens(linhas.size());
     for (size_t i = 0; i < itens.size(); ++i) {
-        const Chave &k = chaves[i * np];
+        const Chave k = chave(uint32_t(i), 0);
         Item &t = itens[i];
         t.linha = uint32_t(i);
-        t.posicao = posicoes[i];
         t.nulo = k.nulo;
         t.a = k.prefixo;
         t.inteiro = !textos[0] || k.tamanho <= 3 * Prefixo;
         if (textos[0] && !k.nulo) {
             t.b = prefixoDe(k.texto, k.tamanho, Prefixo);
             t.c = prefixoDe(k.texto, k.tamanho, 2 * Prefixo);
+            t.texto = k.texto;
+            t.tamanho = k.tamanho;
         }
         if (np > 1) {
-            const Chave &k2 = chaves[i * np + 1];
+            const Chave k2 = chave(uint32_t(i), 1);
             t.nulo2 = k2.nulo;
             t.d = k2.prefixo;
             t.inteiro2 = !textos[1] || k2.tamanho <= Prefixo;
@@ -165,12 +175,15 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
                 return (x.b < y.b) != desc;
             if (x.c != y.c)
                 return (x.c < y.c) != desc;
-            if (!x.inteiro || !y.inteiro)
-                return compara(x.linha, y.linha);
+            if (!x.inteiro || !y.inteiro) {
+                // Texts alike in their first 24 bytes, one of them longer.
+                if (const int r = comparaDesde(x.texto, x.tamanho, y.texto, y.tamanho, 3 * Prefixo))
+                    return (r < 0) != desc;
+            }
         }
         // The first parts are alike.
         if (np == 1)
-            return x.posicao < y.posicao;
+            return posicoes[x.linha] < posicoes[y.linha];
         if (x.nulo2 != y.nulo2)
             return x.nulo2 != desc2;
         if (!x.nulo2) {
@@ -180,7 +193,7 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
                 return compara(x.linha, y.linha);
         }
         if (np == 2)
-            return x.posicao < y.posicao;
+            return posicoes[x.linha] < posicoes[y.linha];
         return compara(x.linha, y.linha);
     });
     std::vector<uint32_t> ordem(itens.size());

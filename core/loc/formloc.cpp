@@ -228,6 +228,13 @@ void FormLoc::preparaLeituraDoResto(const QString &colunas)
                              + QStringLiteral(", rdb$db_key");
     QStringList inicio = sqlBuscaCom(comChave);
     inicio.removeLast();   // its order
+    // An empty search ("like '%%'") reads every row whose name is not null: the same rows,
+    // without the upper case of every name made and compared as the table is read.
+    QStringList inicioTodas = inicio;
+    const QString condicao = CondicaoBusca.arg(consulta_.campoBusca);
+    for (QString &linha : inicioTodas)
+        linha.replace(condicao, consulta_.campoBusca + QStringLiteral(" is not null"));
+    const QString todas = padraoBusca(QString());
     // The last row held is looked up by its key for its place in the table.
     QStringList condicoes = consulta_.condicoes + condicoesExtras();
     for (const QString &k : t->chave)
@@ -255,7 +262,9 @@ void FormLoc::preparaLeituraDoResto(const QString &colunas)
             if (achadas.size() != 1 || achadas[0].isEmpty() || achadas[0].at(0).isNull())
                 return {};
             db::DataSet::SelectDoResto r;
-            r.sql = (inicio + QStringList{QStringLiteral("and ") + Depois(partes, valores, 0, posicao)}).join(QLatin1Char('\n'));
+            const bool vazia = ds.parametro(QStringLiteral("BUSCA")).toString() == todas;
+            r.sql = ((vazia ? inicioTodas : inicio) + QStringList{QStringLiteral("and ") + Depois(partes, valores, 0, posicao)})
+                        .join(QLatin1Char('\n'));
             r.ordem = ordem;
             r.parametros.insert(QStringLiteral("POSICAO_LOC"), achadas[0].at(0));
             for (int i = 0; i < valores.size(); ++i)

@@ -269,6 +269,45 @@ TEST_F(DbDataSet, TextosGravadosComoDigitadosAteOLimiteDaColuna)
     }
 }
 
+// Texts read back from the server as they were written, by a select read whole and by one
+// read a page and then to its end (rows packed in blocks): letters of one to four bytes,
+// accents at either end, a fixed-size column's padding, a letter of two bytes at the very end
+// of the room, blanks.
+TEST_F(DbDataSet, TextosLidosComoGravadosEmCadaTamanhoDeLetra)
+{
+    con.executa(QStringLiteral("create table TX (ID integer not null primary key, V varchar(12), C char(6))"));
+    const QString casos[] = {
+        QStringLiteral("Não"), QStringLiteral("ÇÃO É"), QStringLiteral("é"), QString(QChar(0x07FF)), QString(QChar(0x0080)),
+        QString(QChar(0x0800)), QStringLiteral("R$ 1 €"), QStringLiteral("日本"), QStringLiteral("a😀b"), QStringLiteral("  "),
+        QString(6, QChar(0x00E3)), QStringLiteral("ABC"), QString(QLatin1String("")),
+    };
+    int id = 0;
+    for (const QString &c : casos)
+        con.executa(QStringLiteral("insert into TX (ID, V, C) values (?, ?, ?)"), {++id, c, c});
+    for (const int lote : {0, 2}) {
+        SCOPED_TRACE(lote);
+        Transacao t(&con, QStringLiteral("IBTrTx"));
+        DataSet d(&con, &t, QStringLiteral("IBDSTx"));
+        d.setSql(QStringLiteral("select ID, V, C from TX order by ID"));
+        if (lote)
+            d.abreGradual(lote);
+        else
+            d.open();
+        d.last();
+        ASSERT_EQ(d.linhasLidas(), id);
+        for (d.first(); !d.eof(); d.next()) {
+            const QString &c = casos[d.campo("ID").asInteger() - 1];
+            SCOPED_TRACE(c.toStdString());
+            EXPECT_EQ(d.campo("V").asString(), c);
+            // A fixed-size column comes without its padding.
+            QString semBrancos = c;
+            while (semBrancos.endsWith(QLatin1Char(' ')))
+                semBrancos.chop(1);
+            EXPECT_EQ(d.campo("C").asString(), semBrancos);
+        }
+    }
+}
+
 TEST_F(DbDataSet, CancelDesfazInclusaoEAlteracao)
 {
     ds->open();

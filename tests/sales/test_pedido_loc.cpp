@@ -238,4 +238,60 @@ TEST_F(PedidoLoc, CtrlEndLeOFimComAsMesmasLinhasNaMesmaOrdem)
     EXPECT_TRUE(msgs.vazio());
 }
 
+// The list reads only the grid's columns; the row chosen after Ctrl+End comes back whole, the
+// columns the grid does not show as stored (an accented observation, a payment, a total by
+// account), and so does every column of the rows read on the way.
+TEST_F(PedidoLoc, EscolhaDepoisDeCtrlEndTrazAsColunasQueAGradeNaoMostra)
+{
+    executa(QStringLiteral(
+        "execute block as declare i integer = 260; begin while (i > 0) do begin "
+        "insert into PAPED (CODIGO, DTPEDIDO, GRADE, CLIENTE, PJ, CODPGTO, PGTO, VRPC, OBS, FLAG) values (:i, "
+        "dateadd(mod(:i, 5) day to date '2024-05-01'), 'Não', 'CLIENTE ' || lpad(mod(:i, 13), 2, '0'), 'Não', "
+        ":i + 1000, 'PAGAMENTO ' || :i, :i * 3, 'OBSERVAÇÃO ' || :i, 1); "
+        "i = i - 1; end end"));
+    TFPAPedLoc lista;
+    lista.ComGrade = false;
+    QString ultimo, colunas;
+    int linhas = 0;
+    DialogosTeste d;
+    d.espera<TFPAPedLoc>([&](TFPAPedLoc &f) {
+        db::DataSet *ds = f.dataSet();
+        f.EdLoc->clear();
+        f.BtnBusca->click();
+        colunas = ds->textoSql().section(QLatin1Char('\n'), 0, 0);
+        QTableView *g = f.DBGrid1;
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        linhas = ds->linhasLidas();
+        ultimo = ds->campo(QStringLiteral("CODIGO")).asString().trimmed();
+        // Every row held, the grid's texts as stored, accented ones too.
+        for (ds->first(); !ds->eof(); ds->next()) {
+            const QString c = ds->campo(QStringLiteral("CODIGO")).asString().trimmed();
+            ASSERT_EQ(ds->campo(QStringLiteral("PJ")).asString(), QStringLiteral("Não")) << c.toStdString();
+            ASSERT_EQ(ds->campo(QStringLiteral("CLIENTE")).asString(),
+                      QStringLiteral("CLIENTE %1").arg(c.toInt() % 13, 2, 10, QLatin1Char('0')));
+        }
+        ds->last();
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        f.BtnExportar->setFocus();
+        QTest::keyClick(f.BtnExportar, Qt::Key_Return);
+    });
+    EXPECT_EQ(ExecutaModal(lista), FormLoc::Escolhido);
+    // The list read the grid's columns only (the check that makes this test mean something).
+    EXPECT_FALSE(colunas.contains(QStringLiteral("OBS"))) << colunas.toStdString();
+    EXPECT_FALSE(colunas.contains(QLatin1Char('*'))) << colunas.toStdString();
+    EXPECT_EQ(linhas, 260);
+    ASSERT_FALSE(ultimo.isEmpty());
+    db::DataSet *ds = FModulePA->IBDSPAPed;
+    ASSERT_TRUE(ds->active());
+    EXPECT_EQ(ds->campo(QStringLiteral("CODIGO")).asString().trimmed(), ultimo);
+    EXPECT_EQ(ds->campo(QStringLiteral("OBS")).asString(), QStringLiteral("OBSERVAÇÃO ") + ultimo);
+    EXPECT_EQ(ds->campo(QStringLiteral("PGTO")).asString(), QStringLiteral("PAGAMENTO ") + ultimo);
+    EXPECT_EQ(ds->campo(QStringLiteral("CODPGTO")).asInteger(), ultimo.toInt() + 1000);
+    EXPECT_EQ(ds->campo(QStringLiteral("VRPC")).asFloat(), ultimo.toInt() * 3.0);
+    EXPECT_EQ(ds->campo(QStringLiteral("GRADE")).asString(), QStringLiteral("Não"));
+    EXPECT_TRUE(msgs.vazio());
+}
+
 } // namespace
