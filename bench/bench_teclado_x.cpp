@@ -70,6 +70,7 @@
 #include "fiscal_issued/padf_inc_form.h"
 #include "sales/pedido_inc.h"
 #include "support/banco_teste.h"
+#include "support/nome_tecla.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -231,13 +232,7 @@ protected:
         ultimo_ = evento;
         ultimoTempo_ = k->timestamp();
         ultimoCampo_ = w;
-        QString tecla = k->text();
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            tecla = QStringLiteral("Enter");
-        else if (k->key() == Qt::Key_Escape)
-            tecla = QStringLiteral("Esc");
-        else if (tecla.isEmpty() || !tecla.at(0).isPrint())
-            tecla = QStringLiteral("#%1").arg(k->key());
+        QString tecla = teste::NomeDaTecla(*k);
         if (k->modifiers() & Qt::AltModifier)
             tecla = QStringLiteral("Alt+") + tecla;
         auto nome = [](const QObject *o) {

@@ -29,6 +29,7 @@
 #include "core/principal/tfprincipal.h"
 #include "programa/programa_montado.h"
 #include "support/cadastros_teste.h"
+#include "support/nome_tecla.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -113,13 +114,7 @@ protected:
             && !qobject_cast<QComboBox *>(w))
             return false;
         const auto *k = static_cast<QKeyEvent *>(evento);
-        QString tecla = k->text();
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-            tecla = QStringLiteral("Enter");
-        else if (k->key() == Qt::Key_Escape)
-            tecla = QStringLiteral("Esc");
-        else if (tecla.isEmpty() || !tecla.at(0).isPrint())
-            tecla = QStringLiteral("#%1").arg(k->key());
+        const QString tecla = NomeDaTecla(*k);
         const QString nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         teclas_.push_back({nome + QLatin1Char(':') + tecla, w->window()});
         return false;
