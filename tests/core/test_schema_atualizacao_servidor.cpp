@@ -84,9 +84,14 @@ public:
     qint64 agora() const { return m_relogio.elapsed(); }
 
     struct Tentativa {
-        qint64 quando;
+        qint64 quando;      // when it began (an attempt may take a while on a loaded machine)
         bool entrou;
         QString mensagem;   // the station's message when refused
+        int versao = -1;    // the version of the database it got into
+        // Into a database not yet upgraded: the original, which no station may reach during
+        // the upgrade.  One that began just before the copy took the name may get into the
+        // copy, upgraded and in place, which is where it should be.
+        bool entrouNoOriginal() const { return entrou && versao != VersaoAtual(); }
     };
     std::vector<Tentativa> tentativas() const
     {
@@ -116,6 +121,7 @@ private:
             try {
                 c->conecta(m_endereco, QStringLiteral("SYSDBA"), m_senha);
                 t.entrou = true;
+                t.versao = schema::VersaoDoBanco(*c);
                 if (salva) {
                     const QString codigo = QStringLiteral("Z%1").arg(n++, 2, 36, QLatin1Char('0')).toUpper();
                     c->executa(QStringLiteral("insert into COR (CODIGO, TIPO) values (?, 'SALVA')"), {codigo});
@@ -437,9 +443,9 @@ TEST_F(AtualizaNoServidor, NoServidorComEstacoesBatendoCompletaENenhumaEntra)
         for (const EstacoesBatendo::Tentativa &t : tentativas) {
             if (t.quando <= fechado || t.quando >= noLugar)
                 continue;
-            EXPECT_FALSE(t.entrou) << "uma estação entrou " << t.quando << " ms (fechado " << fechado << ", no lugar "
-                                   << noLugar << ")";
-            entradas += t.entrou;
+            EXPECT_FALSE(t.entrouNoOriginal()) << "uma estação entrou " << t.quando << " ms (fechado " << fechado
+                                               << ", no lugar " << noLugar << ")";
+            entradas += t.entrouNoOriginal();
             // The file is replaced right after that line, which this test reads a moment
             // later: a station that tried then may find it missing for an instant.
             if (!t.entrou && t.quando < noLugar - 500) {
@@ -609,8 +615,9 @@ TEST_F(AtualizaNoServidor, NoServidorMortaAQualquerMomentoAProximaCompleta)
             const qint64 noLugar = r.hora.value(QString::fromUtf8(LinhaNoLugar), -1);
             for (const EstacoesBatendo::Tentativa &t : estacoes.tentativas())
                 if (copiando >= 0 && noLugar >= 0 && t.quando >= copiando && t.quando < noLugar) {
-                    EXPECT_FALSE(t.entrou) << "uma estação entrou " << t.quando << " ms (cópia no lugar " << noLugar << ")";
-                    entraram += t.entrou;
+                    EXPECT_FALSE(t.entrouNoOriginal())
+                        << "uma estação entrou " << t.quando << " ms (cópia no lugar " << noLugar << ")";
+                    entraram += t.entrouNoOriginal();
                     recusadas += !t.entrou;
                 }
         }
@@ -675,7 +682,7 @@ int confereRecusadas(const std::vector<EstacoesBatendo::Tentativa> &tentativas, 
     for (const EstacoesBatendo::Tentativa &t : tentativas) {
         if (noLugar >= 0 && t.quando >= noLugar)
             continue;
-        EXPECT_FALSE(t.entrou) << "uma estação entrou " << t.quando << " ms (cópia no lugar " << noLugar << ")";
+        EXPECT_FALSE(t.entrouNoOriginal()) << "uma estação entrou " << t.quando << " ms (cópia no lugar " << noLugar << ")";
         // The file is replaced right after that line: a station that tried then may find it
         // missing for an instant.
         if (!t.entrou && (noLugar < 0 || t.quando < noLugar - 500)) {
