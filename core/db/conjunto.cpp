@@ -388,8 +388,7 @@ int Conjunto::inteiroDef(int d, qint64 &v) const
     return r;
 }
 
-// Inline: a report asks it for every text cell it prints.
-inline bool Conjunto::textoDireto(int d, bool mostrado) const
+bool Conjunto::textoDireto(int d, bool mostrado) const
 {
     const DefCampo &def = m_defs[size_t(d)];
     if (def.calculado || def.slot < 0 || def.slot >= m_nDados || m_atual < 0 || m_estado == Estado::Inativo
