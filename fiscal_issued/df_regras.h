@@ -155,8 +155,8 @@ void DefineEncerramentoNaNumeracao(EncerraDonoNumeracao f);
 // giving its outcome and, when its numbering stayed busy (BloqueiaNumeracao's value), the
 // station that held it, its set already ended.  Then, with no transaction of the save
 // open, the callback of DefineEncerramentoNaNumeracao is asked (once) whether to end that
-// station; when it was ended, or when that station stopped renewing its hold and its lease
-// has not yet run out, the save runs again.  The save's outcome otherwise.
+// station; when it was ended, or when that station stopped renewing its hold (once more after
+// its lease ran out, the try that ends it), the save runs again.  The save's outcome otherwise.
 template <class R>
 R GravaComNumeracao(db::Conexao *conexao, const std::function<R(std::optional<DonoVez> &ocupadaPor)> &grava);
 bool EncerraDonoDaNumeracao(db::Conexao *conexao, const DonoVez &dono);
@@ -165,6 +165,7 @@ template <class R>
 R GravaComNumeracao(db::Conexao *conexao, const std::function<R(std::optional<DonoVez> &ocupadaPor)> &grava)
 {
     bool perguntado = false;
+    bool vencidoTentado = false;
     for (;;) {
         std::optional<DonoVez> ocupadaPor;
         R r = grava(ocupadaPor);
@@ -176,9 +177,13 @@ R GravaComNumeracao(db::Conexao *conexao, const std::function<R(std::optional<Do
                 continue;
         }
         // A holder that stopped renewing its hold (its program frozen) is waited for until
-        // its lease runs out: the next try ends it then.
-        if (ocupadaPor->parado() && !ocupadaPor->vencido())
+        // its lease runs out: the next try ends it then.  A lease found run out here ran out
+        // after the try's last look at it, so one more try ends it; only when that try is
+        // still refused by a holder past its lease (it could not be ended) is the save refused.
+        if (ocupadaPor->parado() && !vencidoTentado) {
+            vencidoTentado = ocupadaPor->vencido();
             continue;
+        }
         return r;
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace vx;
 using namespace vx::df;
 
@@ -210,4 +212,44 @@ TEST(DFCalculos, DigitoDoCFOPPorOperacaoEEstado)
     for (const Caso &c : casos)
         EXPECT_EQ(DigitoCFOPEsperado(QString::fromUtf8(c.op), QString::fromLatin1(c.uf), QStringLiteral("CE")), c.esperado)
             << c.op << " " << c.uf;
+}
+
+// A save whose numbering stayed busy runs again while its holder has stopped renewing its
+// hold, and once more when the hold is found run out (that try ends the holder); a holder
+// that renews, or one still there past its lease after that try, refuses the save.  Each
+// entry of `tentativas` is one try: the milliseconds its holder had gone without renewing,
+// or -1 for a try that took the numbering.
+TEST(DFNumeracaoOcupada, GravacaoTentaDeNovoEnquantoODonoParouEUmaVezAposVencer)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<qint64> tentativas;
+        int feitas;   // tries made
+        bool feito;
+    };
+    const Caso casos[] = {
+        {"dono renovando: recusada de uma vez", {50, -1}, 1, false},
+        {"dono parado, vence na espera da tentativa seguinte", {1000, -1}, 2, true},
+        {"prazo vence entre a última olhada da tentativa e a recusa", {3600, -1}, 2, true},
+        {"parado e depois vencido", {1000, 3600, -1}, 3, true},
+        {"vencido e não encerrado na tentativa seguinte", {3600, 3700, -1}, 2, false},
+    };
+    DefinePrazosVez(3500, 100);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        int feitas = 0;
+        const ResultadoRegra r = GravaComNumeracao<ResultadoRegra>(nullptr, [&](std::optional<DonoVez> &ocupadaPor) {
+            const qint64 semRenovar = c.tentativas.at(size_t(feitas++));
+            if (semRenovar < 0)
+                return ResultadoRegra();
+            DonoVez d;
+            d.conectado = true;
+            d.semRenovarMs = semRenovar;
+            ocupadaPor = d;
+            return ResultadoRegra::recusa(QStringLiteral("ocupada"));
+        });
+        EXPECT_EQ(feitas, c.feitas);
+        EXPECT_EQ(r.feito(), c.feito);
+    }
+    DefinePrazosVez(0, 0);
 }
