@@ -431,7 +431,10 @@ TEST_F(EstacaoSilenciosa, NumeracaoDeEstacaoQueParouDeRenovarELiberadaAoVencer)
         EXPECT_EQ(msgs.pendentes(), 0);
         EXPECT_EQ(r.feito(), c.encerrada) << r.mensagem.toStdString();
         EXPECT_EQ(caixa2Conectada(), !c.encerrada);
-        EXPECT_LT(esperou, 15000);
+        // Seconds here; a save held until the default lease (90 s) or until the server drops
+        // the silent connection (minutes) would wait far longer.  Generous: on a loaded
+        // machine each of its tries takes a while.
+        EXPECT_LT(esperou, 60000);
         if (c.encerrada) {
             // CAIXA-2's half document rolled back whole; when it wakes its connection is gone
             // and it is told so, nothing of its save written.
@@ -485,9 +488,9 @@ TEST_F(EstacaoSilenciosa, PosseRenovadaPeloLacoDeEventosEnquantoTomada)
     ASSERT_EQ(vez->tenta(&texto), nfe::VezTroca::Tentativa::Tomada) << texto.toStdString();
     const QDateTime tomada = renovado();
     ASSERT_TRUE(tomada.isValid());
-    QTest::qWait(400);
-    const QDateTime enquanto = renovado();
-    EXPECT_GT(enquanto, tomada);
+    // Renewed every 50 ms: waited for (a loaded machine may hold the event loop or the
+    // server off for longer than a few renewals), not assumed after a fixed time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return renovado() > tomada; }, 60000)) << "a posse não foi renovada";
     vez->solta();
     const QDateTime solta = renovado();
     QTest::qWait(300);

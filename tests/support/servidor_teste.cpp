@@ -26,6 +26,10 @@ namespace {
 
 ServidorTeste *g_servidor = nullptr;
 
+// How long the server's set-up may take at most (its security database made, its port
+// answering).
+constexpr int LimiteFerramentaMs = 300000;
+
 void paraNoFim()
 {
     delete g_servidor;
@@ -210,9 +214,14 @@ void ServidorTeste::prepara()
                 .arg(seguranca, m_senha)
                 .toUtf8());
     p.closeWriteChannel();
-    if (!p.waitForFinished(60000) || p.exitCode() != 0 || !QFileInfo::exists(seguranca)) {
+    // A database made with synchronous writes by a tool that shares the processors and the
+    // disk with every other test program starting its own server: on a loaded machine that
+    // takes over a minute.  The bound only keeps a hung tool from hanging the tests.
+    const bool terminou = p.waitForFinished(LimiteFerramentaMs);
+    if (!terminou || p.exitCode() != 0 || !QFileInfo::exists(seguranca)) {
+        const QString saida = QString::fromLocal8Bit(p.readAll()).trimmed();
         m_motivo = QStringLiteral("não foi possível criar a base de segurança: %1")
-                       .arg(QString::fromLocal8Bit(p.readAll()).trimmed());
+                       .arg(terminou ? saida : QStringLiteral("o isql não terminou em %1 s").arg(LimiteFerramentaMs / 1000));
         return;
     }
     if (outraConta()) {
@@ -264,7 +273,8 @@ bool ServidorTeste::inicia()
 
 bool ServidorTeste::esperaPorta()
 {
-    const QDeadlineTimer prazo(20000);
+    // Long enough for a loaded machine (the server starts in well under a second otherwise).
+    const QDeadlineTimer prazo(LimiteFerramentaMs);
     while (!prazo.hasExpired()) {
         if (m_processo->state() != QProcess::Running)
             return false;
