@@ -615,6 +615,10 @@ const PadraoAnalisado &analisaPadrao(const QString &padrao)
 {
     thread_local PadraoAnalisado ultimo;
     thread_local bool feito = false;
+    // The same string as the last (a report's column passes its own pattern every row): the
+    // same allocation, shared, so the same characters, without comparing them.
+    if (feito && padrao.isSharedWith(ultimo.padrao))
+        return ultimo;
     if (!feito || ultimo.padrao != padrao) {
         ultimo.padrao = padrao;
         ultimo.partes = secoes(padrao);
@@ -627,6 +631,62 @@ const PadraoAnalisado &analisaPadrao(const QString &padrao)
 }
 
 void escreveDigitos(const Secao &sec, int qual, bool negativo, const char16_t *r, qsizetype rn, QString &out);
+
+// The text of a section for the value v rounded to sec.maxCasas decimals (v counts units of
+// 10^-maxCasas), as escreveDigitos writes it: the digits taken by integer division from the
+// right into a buffer on the stack, the thousands' points placed as they go, then written
+// over out's memory in one copy.  False (nothing written) when the text does not fit the
+// buffer (a long prefix or suffix, a pattern of many decimals or leading zeros).
+bool escreveArredondado(const Secao &sec, int qual, bool negativo, quint64 v, QString &out)
+{
+    constexpr qsizetype TAM = 96;
+    const int m = sec.maxCasas;
+    const qsizetype fixos = sec.prefixo.size() + sec.sufixo.size();
+    if (m > 19 || sec.minInteiros > 20 || fixos > 24)
+        return false;
+    char16_t buf[TAM];
+    char16_t *fim = buf + TAM;
+    char16_t *o = fim;
+    o -= sec.sufixo.size();
+    std::copy(sec.sufixo.cbegin(), sec.sufixo.cend(), reinterpret_cast<QChar *>(o));
+    // The decimals: m of them, the zeros at their end dropped down to minCasas.
+    quint64 inteiro = v;
+    if (m > 0) {
+        char16_t casas[20];
+        for (int k = m - 1; k >= 0; --k) {
+            casas[k] = char16_t(u'0' + inteiro % 10);
+            inteiro /= 10;
+        }
+        int escritas = m;
+        while (escritas > sec.minCasas && casas[escritas - 1] == u'0')
+            --escritas;
+        if (escritas > 0) {
+            o -= escritas;
+            std::copy(casas, casas + escritas, o);
+            *--o = u',';
+        }
+    }
+    // The integer part: its significant digits, then zeros up to minInteiros, grouped by
+    // threes from the right when the pattern has a thousands' separator and more than three.
+    // (A point only before a fourth, seventh, ... digit, so only when there are more than three.)
+    int noGrupo = 0;
+    for (int k = 0; inteiro != 0 || k < sec.minInteiros; ++k) {
+        if (noGrupo == 3) {
+            if (sec.milhar)
+                *--o = u'.';
+            noGrupo = 0;
+        }
+        *--o = char16_t(u'0' + inteiro % 10);
+        inteiro /= 10;
+        ++noGrupo;
+    }
+    o -= sec.prefixo.size();
+    std::copy(sec.prefixo.cbegin(), sec.prefixo.cend(), reinterpret_cast<QChar *>(o));
+    if (qual == 0 && negativo && v != 0)
+        *--o = u'-';
+    EscreveNoLugar(out, o, fim - o);
+    return true;
+}
 
 } // namespace
 
@@ -703,6 +763,8 @@ bool formataBruto(qint64 bruto, int casas, const QString &padrao, QString &saida
         p *= 10;
     const quint64 resto = a % p;
     const quint64 arredondado = a / p + (p > 1 && resto >= p / 2 ? 1 : 0);
+    if (escreveArredondado(sec, qual, negativo, arredondado, saida))
+        return true;
     char16_t buf[24];
     qsizetype n = 0;
     quint64 v = arredondado;

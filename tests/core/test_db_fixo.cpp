@@ -216,6 +216,26 @@ TEST(FixoFormato, PadroesDeExibicao)
         {"0", "#,##0.00;-#,##0.00;\"zero\"", "zero"},
         {"7", "0 'un'", "7 un"},
         {"1234,5", "", "1234,5"},
+        // Decimals 0 to 4 with thousands' groups, zero and signs, the rounding carried
+        // through a group, and the largest values the columns and a Fixo hold.
+        {"123,4567", "#,##0", "123"},
+        {"123,4567", "#,##0.0", "123,5"},
+        {"123,4567", "#,##0.000", "123,457"},
+        {"123,4567", "#,##0.0000", "123,4567"},
+        {"999,5", "#,##0", "1.000"},
+        {"-999,5", "#,##0", "-1.000"},
+        {"-0,4", "#,##0", "0"},
+        {"0", "###,###,##0.00", "0,00"},
+        {"100000", "#,##0.00", "100.000,00"},
+        {"-1000000", "#,##0.00", "-1.000.000,00"},
+        {"12,3", "000,000.0#", "000.012,3"},
+        {"-12,345", "#,##0.00 'kg'", "-12,35 kg"},
+        {"9999999,99", "###,###,##0.00", "9.999.999,99"},
+        {"-9999999,99", "###,###,##0.00", "-9.999.999,99"},
+        {"99999999999,9999", "#,##0.0000", "99.999.999.999,9999"},
+        {"99999999999,9999", "###,###,##0.00", "100.000.000.000,00"},
+        {"922337203685477,5807", "###,###,##0.00", "922.337.203.685.477,58"},
+        {"-922337203685477,5807", "###,###,##0.00", "-922.337.203.685.477,58"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(F(c.valor).formata(QString::fromUtf8(c.padrao)), QString::fromUtf8(c.esperado)) << c.valor << " " << c.padrao;
@@ -232,22 +252,35 @@ TEST(FixoFormato, TextoDoValorIgualAoDosSeusDigitos)
 {
     const char *const padroes[] = {"###,###,##0.00", "#,##0.00", "0", "00000", "0.###", "0.000", "#.##", "#,##0",
                                    "R$ #,##0.00", "#,##0.00;(#,##0.00)", "#,##0.00;-#,##0.00;\"zero\"", "0 'un'",
-                                   "#,##0.00;;", "0.0000", "0.000000", "#", "'só texto'"};
+                                   "#,##0.00;;", "0.0000", "0.000000", "#", "'só texto'", "#,##0.0", "#,##0.000",
+                                   "#,##0.0000", "000,000.0#", "#,##0.00 'kg'", "-#,##0.00", "#,##0.00;'-'#,##0.00'-'",
+                                   "'um prefixo bem mais longo que o normal' #,##0.00 'e um sufixo também longo'"};
     std::vector<qint64> brutos;
     for (qint64 base : {qint64(0), qint64(1), qint64(4), qint64(5), qint64(49), qint64(50), qint64(51), qint64(99),
                         qint64(499), qint64(500), qint64(4999), qint64(5000), qint64(9950), qint64(9999), qint64(10000),
                         qint64(99995000), qint64(12345678901), std::numeric_limits<qint64>::max()})
         for (qint64 sinal : {qint64(1), qint64(-1)})
             brutos.push_back(base * sinal);
+    // Every number of digits, each thousands' group edge: 10^k, 10^k - 1, 10^k + 5 and the
+    // first k+1 digits of 1234567890123456789.
+    for (int k = 0; k <= 18; ++k) {
+        qint64 p = 1;
+        for (int i = 0; i < k; ++i)
+            p *= 10;
+        for (qint64 b : {p, p - 1, p + 5, qint64(1234567890123456789LL / (1000000000000000000LL / p))})
+            for (qint64 sinal : {qint64(1), qint64(-1)})
+                brutos.push_back(b * sinal);
+    }
     brutos.push_back(std::numeric_limits<qint64>::min());
     brutos.push_back(std::numeric_limits<qint64>::min() + 1);
-    for (const char *p : padroes)
+    for (const char *p : padroes) {
+        const QString padrao = QString::fromUtf8(p);   // one string for the column, as a report has it
         for (const qint64 b : brutos) {
-            const QString padrao = QString::fromUtf8(p);
             const quint64 a = b < 0 ? quint64(0) - quint64(b) : quint64(b);
             EXPECT_EQ(Fixo::deBruto(b).formata(padrao), vx::FormataNumero(b < 0, QString::number(a), Fixo::CASAS, padrao))
                 << b << " " << p;
         }
+    }
 }
 
 // Formatted into a string that held something (a report's cell reused from a page before):
