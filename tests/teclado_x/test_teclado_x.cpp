@@ -1375,6 +1375,255 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
 
+// Stock exits and the miscellaneous material's entry, clients of the company kind and
+// suppliers who are persons, the kilogram conversions of a client's product, receivables,
+// payables and the cheques received, each entered three times by Enter alone.  The values
+// are those the whole-program paths enter by mouse (tests/programa: SaidaMP, EntradaMD,
+// SaidaMD, ClientePJ, FornecedorPF, ConversaoM2Kg, ConversaoUnKg, Recebimento, Pagamento,
+// ChequeRecebido), which store the same rows.
+const QStringList materiaPrima{
+    QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+    QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
+    QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
+    QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
+                   "values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 10, 1000, 'Não', 1)")};
+
+const QStringList materialDiverso = CadastrosComuns() + QStringList{QStringLiteral(
+    "insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, UNID, VRCOMPRA, ESTMIN, ESTMAX, FLAG) values ('D1', "
+    "'COLA', 'Sim', 1, 'COUROS PJ LTDA', 40, 'LT', 8, 5, 1000, 1)")};
+
+const QStringList conversaoDoCliente = CadastrosComuns() + QStringList{
+    QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 'PR', 30, 50, 0, 0, 0, 'Sim', 1)")};
+
+QList<QPair<QString, QString>> ClientePJ(const char *cnpj, const char *cgf, const char *nome, const char *fant,
+                                         const char *ender, const char *cidade, const char *cep, const char *obs)
+{
+    return {{QStringLiteral("MEdCNPJ"), QLatin1String(cnpj)},
+            {QStringLiteral("EdCGF"), QLatin1String(cgf)},
+            {QStringLiteral("EdNome"), QLatin1String(nome)},
+            {QStringLiteral("EdFant"), QLatin1String(fant)},
+            {QStringLiteral("EdEnder"), QLatin1String(ender)},
+            {QStringLiteral("EdBairro"), QStringLiteral("centro")},
+            {QStringLiteral("EdCidade"), QLatin1String(cidade) + QStringLiteral("\n\n\n")},
+            {QStringLiteral("MEdCEP"), QLatin1String(cep)},
+            {QStringLiteral("EdCodVend"), QStringLiteral("1")},
+            {QStringLiteral("MmObs"), QLatin1String(obs)}};
+}
+
+QList<QPair<QString, QString>> FornecedorPF(const char *cpf, const char *ident, const char *nome, const char *cidade)
+{
+    return {{QStringLiteral("MEdCPF"), QLatin1String(cpf)},
+            {QStringLiteral("EdIdent"), QLatin1String(ident)},
+            {QStringLiteral("EdNome"), QLatin1String(nome)},
+            {QStringLiteral("EdCidade"), QLatin1String(cidade) + QStringLiteral("\n\n\n")}};
+}
+
+// A new receivable, its number not yet used ("Deseja incluir novo Recebimento?" answered Yes).
+QList<QPair<QString, QString>> Recebimento(const char *codigo, const char *vencimento, const char *valor, const char *multa)
+{
+    return {{QStringLiteral("EdCodigo"), QLatin1String(codigo)},   {QStringLiteral("CBoxTipo"), QStringLiteral("Duplicata")},
+            {QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("MEdDtVenc"), QLatin1String(vencimento)},
+            {QStringLiteral("EdValor"), QLatin1String(valor)},     {QStringLiteral("EdCodVend"), QStringLiteral("1")},
+            {QStringLiteral("EdMulta"), QLatin1String(multa)}};
+}
+
+QList<QPair<QString, QString>> Pagamento(const char *codigo, const char *vencimento, const char *valor, const char *obs)
+{
+    return {{QStringLiteral("EdCodigo"), QLatin1String(codigo)},    {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+            {QStringLiteral("CBoxTipo"), QStringLiteral("Duplicata")}, {QStringLiteral("MEdDtVenc"), QLatin1String(vencimento)},
+            {QStringLiteral("EdValor"), QLatin1String(valor)},      {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+QList<QPair<QString, QString>> ChequeRecebido(const char *cheque, const char *conta, const char *valor, const char *titular)
+{
+    return {{QStringLiteral("EdCodBanco"), QStringLiteral("1")},       {QStringLiteral("MEdCheque"), QLatin1String(cheque)},
+            {QStringLiteral("EdConta"), QLatin1String(conta)},        {QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11144477735")},
+            {QStringLiteral("MEdData"), QStringLiteral("150524")},     {QStringLiteral("EdValor"), QLatin1String(valor)},
+            {QStringLiteral("EdAgencia"), QStringLiteral("0001")},     {QStringLiteral("EdTitular"), QLatin1String(titular)},
+            {QStringLiteral("EdCodCliente"), QStringLiteral("1")},     {QStringLiteral("EdCodVend"), QStringLiteral("1")},
+            {QStringLiteral("EdObs"), QStringLiteral("troco")}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movimentos, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuMPEstSaidaInc", "BtnGravar", materiaPrima,
+                     {{{QStringLiteral("EdCodProd"), QStringLiteral("m1")}, {QStringLiteral("IEdQt"), QStringLiteral("30")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("m1")}, {QStringLiteral("IEdQt"), QStringLiteral("20")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("m1")}, {QStringLiteral("IEdQt"), QStringLiteral("5")}}},
+                     QStringLiteral("select cast(QT1 as integer) from MPESTOQUE"),
+                     {QStringLiteral("45")}},
+        FormPorEnter{"MenuMDEstEntInc", "BtnGravar", materialDiverso,
+                     {{{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("10")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("5")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("1")}}},
+                     QStringLiteral("select cast(QUANT as integer), cast(VRCOMPRA as integer) from MDESTOQUE"),
+                     {QStringLiteral("56|8")}},
+        FormPorEnter{"MenuMDEstSaidaInc", "BtnGravar", materialDiverso,
+                     {{{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("15")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("5")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("2")}}},
+                     QStringLiteral("select cast(QUANT as integer) from MDESTOQUE"),
+                     {QStringLiteral("18")}},
+        FormPorEnter{"MenuPAClientePJInc", "BtnGravar", CadastrosComuns(),
+                     {ClientePJ("45723174000110", "061234567", "sapataria sol ltda", "sol", "rua a 10", "sobral", "62010000",
+                                "cliente novo\n{ctrl+Return}paga em dia\n"),
+                      ClientePJ("33445566000186", "061234568", "botas sul sa", "sul", "rua b 11", "crato", "63100000", ""),
+                      ClientePJ("22334455000186", "061234569", "tenis norte ltda", "norte", "rua c 12", "fortaleza", "60000000",
+                                "atacado\n")},
+                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CGF, ENDER, BAIRRO, CIDADE, UF, CEP, CODVEND, VEND, OBS, PJ "
+                                    "from CLIENTE where CODIGO > 2 order by CODIGO"),
+                     {QStringLiteral("3|SAPATARIA SOL LTDA|SOL|45.723.174/0001-10|061234567|RUA A 10|CENTRO|SOBRAL|CE|62.010-000|1|"
+                                     "VENDEDOR UM|cliente novo\n\npaga em dia|Sim"),
+                      QStringLiteral("4|BOTAS SUL SA|SUL|33.445.566/0001-86|061234568|RUA B 11|CENTRO|CRATO|CE|63.100-000|1|"
+                                     "VENDEDOR UM||Sim"),
+                      QStringLiteral("5|TENIS NORTE LTDA|NORTE|22.334.455/0001-86|061234569|RUA C 12|CENTRO|FORTALEZA|CE|"
+                                     "60.000-000|1|VENDEDOR UM|atacado|Sim")}},
+        FormPorEnter{"MenuMPFornecFInc", "BtnGravar", CadastrosComuns(),
+                     {FornecedorPF("98765432100", "3003", "jose sapateiro", "sobral"),
+                      FornecedorPF("12345678909", "3004", "maria costureira", "crato"),
+                      FornecedorPF("24681357928", "3005", "ana cortadora", "fortaleza")},
+                     QStringLiteral("select NOME, CPF, IDENT, CIDADE, UF, PJ from FORNEC where CODIGO > 2 order by CODIGO"),
+                     {QStringLiteral("JOSE SAPATEIRO|987.654.321-00|3003|SOBRAL|CE|Não"),
+                      QStringLiteral("MARIA COSTUREIRA|123.456.789-09|3004|CRATO|CE|Não"),
+                      QStringLiteral("ANA CORTADORA|246.813.579-28|3005|FORTALEZA|CE|Não")}},
+        // The same client's product three times: saved new, then changed twice.
+        FormPorEnter{"MenuPAClienteConvM2toKg", "BtnGravar", conversaoDoCliente,
+                     {{{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdArea"), QStringLiteral("1.5")}, {QStringLiteral("NEdPeso"), QStringLiteral("0,25")}},
+                      {{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdArea"), QStringLiteral("2")}, {QStringLiteral("NEdPeso"), QStringLiteral("0.5")}},
+                      {{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdArea"), QStringLiteral("3")}, {QStringLiteral("NEdPeso"), QStringLiteral("0,75")}}},
+                     QStringLiteral("select CODCLIENTE, CLIENTE, CODPROD, CODTIPO, cast(AREA as varchar(20)), cast(PESO as "
+                                    "varchar(20)) from CLM2TOKG where FLAG <> 3"),
+                     {QStringLiteral("1|CALCADOS PJ LTDA|P1|1|3.0000|0.7500")}},
+        FormPorEnter{"MenuPAClienteConvUntoKg", "BtnGravar", conversaoDoCliente,
+                     {{{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdPeso"), QStringLiteral("0.4")}},
+                      {{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdPeso"), QStringLiteral("0,5")}},
+                      {{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdPeso"), QStringLiteral("1")}}},
+                     QStringLiteral("select CODCLIENTE, CLIENTE, CODPROD, CODTIPO, cast(PESO as varchar(20)) from CLUNTOKG "
+                                    "where FLAG <> 3"),
+                     {QStringLiteral("1|CALCADOS PJ LTDA|P1|1|1.0000")}},
+        FormPorEnter{"MenuPADocRec", "BtnGravar", CadastrosComuns(),
+                     {Recebimento("d100", "170624", "100", "2"), Recebimento("d101", "170724", "250,5", "0"),
+                      Recebimento("d102", "170824", "80", "1")},
+                     QStringLiteral("select CODIGO, TIPO, DTDOC, CODCLIENTE, CLIENTE, PJ, DTVENC, cast(VALOR as varchar(20)), "
+                                    "cast(MULTA as varchar(20)), CODVEND, BAIXA from REC order by CODIGO"),
+                     {QStringLiteral("D100|Duplicata|2024-05-17|1|CALCADOS PJ LTDA|Sim|2024-06-17|100.00|2.00|1|Não"),
+                      QStringLiteral("D101|Duplicata|2024-05-17|1|CALCADOS PJ LTDA|Sim|2024-07-17|250.50|0.00|1|Não"),
+                      QStringLiteral("D102|Duplicata|2024-05-17|1|CALCADOS PJ LTDA|Sim|2024-08-17|80.00|1.00|1|Não")}},
+        FormPorEnter{"MenuMPDocPag", "BtnGravar", CadastrosComuns(),
+                     {Pagamento("p1", "170624", "300", "couro"), Pagamento("p2", "170724", "45,9", ""),
+                      Pagamento("p3", "170824", "1200", "linha")},
+                     QStringLiteral("select CODIGO, TIPO, DTDOC, PJ, CODFORNEC, FORNEC, DTVENC, cast(VALOR as varchar(20)), OBS, "
+                                    "BAIXA from PAG order by CODIGO"),
+                     {QStringLiteral("P1|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-06-17|300.0000|COURO|Não"),
+                      QStringLiteral("P2|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-07-17|45.9000||Não"),
+                      QStringLiteral("P3|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-08-17|1200.0000|LINHA|Não")}},
+        FormPorEnter{"MenuPADocChRec", "BtnGravar", CadastrosComuns(),
+                     {ChequeRecebido("123", "c9", "80.5", "fulano"), ChequeRecebido("124", "c9", "120", "fulano"),
+                      ChequeRecebido("7", "d4", "15,75", "beltrano")},
+                     QStringLiteral("select CODBANCO, BANCO, CHEQUE, CONTA, AGENCIA, DATA, cast(VALOR as varchar(20)), TITULAR, "
+                                    "CNPJ_CPF, CODCLIENTE, CLIENTE, CODVEND, OBS from RCH order by CHEQUE"),
+                     {QStringLiteral("001|BANCO DO BRASIL|000.007|D4|0001|2024-05-15|15.75|BELTRANO|111.444.777-35|1|"
+                                     "CALCADOS PJ LTDA|1|TROCO"),
+                      QStringLiteral("001|BANCO DO BRASIL|000.123|C9|0001|2024-05-15|80.50|FULANO|111.444.777-35|1|"
+                                     "CALCADOS PJ LTDA|1|TROCO"),
+                      QStringLiteral("001|BANCO DO BRASIL|000.124|C9|0001|2024-05-15|120.00|FULANO|111.444.777-35|1|"
+                                     "CALCADOS PJ LTDA|1|TROCO")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// Size grids, and the telecommunication and electricity bills of supplier 1, three each
+// (the values of the whole-program paths Grade, Telecomunicacao and EnergiaEletrica).
+const QStringList contasDeConsumo = CadastrosComuns() + QStringList{QStringLiteral(
+    "update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO in ('1.253', '1.303', '1.353')")};
+
+QList<QPair<QString, QString>> Grade(const char *codigo, const char *qt1, const char *qt2, const char *qt3)
+{
+    return {{QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("EdQt1"), QLatin1String(qt1)},
+            {QStringLiteral("EdQt2"), QLatin1String(qt2)},
+            {QStringLiteral("EdQt3"), QLatin1String(qt3)}};
+}
+
+QList<QPair<QString, QString>> Telecomunicacao(const char *codigo, const char *valor, const char *icms)
+{
+    return {{QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11444777000161")},
+            {QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("MEdCFOP"), QStringLiteral("1303")},
+            {QStringLiteral("MEdTelNum"), QStringLiteral("085332221111")},
+            {QStringLiteral("MEdDtVenc"), QStringLiteral("100624")},
+            {QStringLiteral("REdValor"), QLatin1String(valor)},
+            {QStringLiteral("REdBaseICMS"), QLatin1String(valor)},
+            {QStringLiteral("REdVrICMS"), QLatin1String(icms)}};
+}
+
+QList<QPair<QString, QString>> EnergiaEletrica(const char *codigo, const char *consumo, const char *valor, const char *icms)
+{
+    return {{QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11444777000161")},
+            {QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("MEdCFOP"), QStringLiteral("1253")},
+            {QStringLiteral("EdConsumo"), QLatin1String(consumo)},
+            {QStringLiteral("EdConta"), QStringLiteral("998877")},
+            {QStringLiteral("MEdDtVenc"), QStringLiteral("100624")},
+            {QStringLiteral("REdValor"), QLatin1String(valor)},
+            {QStringLiteral("REdBaseICMS"), QLatin1String(valor)},
+            {QStringLiteral("REdVrICMS"), QLatin1String(icms)}};
+}
+
+// An employee: the personal page, then the job's page reached by Enter from the last field
+// of the first (the value of the path FuncionarioInclusao, the pay basis left as it starts).
+QList<QPair<QString, QString>> Funcionario(const char *nome, const char *cpf, const char *reduz, const char *salario)
+{
+    return {{QStringLiteral("EdNome"), QLatin1String(nome)},       {QStringLiteral("EdEnder"), QStringLiteral("rua a 1")},
+            {QStringLiteral("MEdDtNasc"), QStringLiteral("010190")}, {QStringLiteral("MEdCPF"), QLatin1String(cpf)},
+            {QStringLiteral("EdReduz"), QLatin1String(reduz)},     {QStringLiteral("CBoxCargo"), QStringLiteral("Vend")},
+            {QStringLiteral("EdSalario"), QLatin1String(salario)}, {QStringLiteral("MEdDtAdm"), QStringLiteral("020124")},
+            {QStringLiteral("EdObs"), QStringLiteral("nova")}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GradesEContas, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAFuncionInc", "BtnGravar", CadastrosComuns(),
+                     {Funcionario("maria silva", "52998224725", "maria", "1500"),
+                      Funcionario("jose lima", "12345678909", "jose", "1320,5"),
+                      Funcionario("ana paz", "98765432100", "ana", "2000")},
+                     QStringLiteral("select NOME, ENDER, DTNASC, CPF, REDUZ, CARGO, cast(SALARIO * 100 as integer), DTADM, OBS "
+                                    "from FUNCION where CODIGO <> 1 order by CODIGO"),
+                     {QStringLiteral("MARIA SILVA|RUA A 1|1990-01-01|529.982.247-25|MARIA|Vendedor(a)|150000|2024-01-02|NOVA"),
+                      QStringLiteral("JOSE LIMA|RUA A 1|1990-01-01|123.456.789-09|JOSE|Vendedor(a)|132050|2024-01-02|NOVA"),
+                      QStringLiteral("ANA PAZ|RUA A 1|1990-01-01|987.654.321-00|ANA|Vendedor(a)|200000|2024-01-02|NOVA")}},
+        FormPorEnter{"MenuOutrosGrade", "BtnGravar", {},
+                     {Grade("g1", "1", "2", "2"), Grade("g2", "3", "3", "0"), Grade("g3", "1", "1", "1")},
+                     QStringLiteral("select CODIGO, ABERTA, INF, cast(QT1 as integer), cast(QT2 as integer), "
+                                    "cast(QT3 as integer) from GRADE order by CODIGO"),
+                     {QStringLiteral("G1|Não|Não|1|2|2"), QStringLiteral("G2|Não|Não|3|3|0"),
+                      QStringLiteral("G3|Não|Não|1|1|1")}},
+        FormPorEnter{"MenuOutrosTelec", "BtnGravar", contasDeConsumo,
+                     {Telecomunicacao("77", "150", "22.95"), Telecomunicacao("78", "99,9", "0"),
+                      Telecomunicacao("79", "10", "1,7")},
+                     QStringLiteral("select CODIGO, TELNUM, CFOP, CODFORNEC, FORNEC, DTVENC, cast(VALOR * 100 as integer), "
+                                    "cast(BASEICMS * 100 as integer), cast(VRICMS * 100 as integer) from TELEC order by CODIGO"),
+                     {QStringLiteral("0000000077|(0853) 3222-1111|1.303|1|COUROS PJ LTDA|2024-06-10|15000|15000|2295"),
+                      QStringLiteral("0000000078|(0853) 3222-1111|1.303|1|COUROS PJ LTDA|2024-06-10|9990|9990|0"),
+                      QStringLiteral("0000000079|(0853) 3222-1111|1.303|1|COUROS PJ LTDA|2024-06-10|1000|1000|170")}},
+        FormPorEnter{"MenuOutrosElet", "BtnGravar", contasDeConsumo,
+                     {EnergiaEletrica("88", "350", "200", "34"), EnergiaEletrica("89", "120", "75,5", "0"),
+                      EnergiaEletrica("90", "1", "3.2", "0,5")},
+                     QStringLiteral("select CODIGO, CONSUMO, CONTA, CFOP, CODFORNEC, DTVENC, cast(VALOR * 100 as integer), "
+                                    "cast(BASEICMS * 100 as integer), cast(VRICMS * 100 as integer) from ELET order by CODIGO"),
+                     {QStringLiteral("0000000088|350|998877|1.253|1|2024-06-10|20000|20000|3400"),
+                      QStringLiteral("0000000089|120|998877|1.253|1|2024-06-10|7550|7550|0"),
+                      QStringLiteral("0000000090|1|998877|1.253|1|2024-06-10|320|320|50")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
 // ---------------------------------------------------------------------------------------
 // Every lookup list of the program answers the keyboard: its search text typed, Enter to
 // "&Fazer Busca", Enter to search, and Enter on "&Exportar" (which the search focused) hands
