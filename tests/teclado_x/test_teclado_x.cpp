@@ -1624,6 +1624,130 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("0000000090|1|998877|1.253|1|2024-06-10|320|320|50")}}),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
+// Settlements of receivables and payables, issued cheques and their clearing, received
+// cheques cleared or passed on: three open documents of each kind settled one after the
+// other (the values of the whole-program paths RecebimentoBaixa, PagamentoBaixa,
+// ChequeEmitido, ChequeEmitidoBaixa, ChequeRecebidoBaixa and ChequeRepassado).
+template <class F>
+QStringList TresVezes(F linha)
+{
+    return CadastrosComuns() + QStringList{linha(0), linha(1), linha(2)};
+}
+
+QString RecebimentoAberto(int i)
+{
+    return QStringLiteral("insert into REC (CODIGO, TIPO, DTDOC, CODVEND, VEND, PJ, CODCLIENTE, CLIENTE, DTVENC, VALOR, MULTA, "
+                          "VRMULTA, JRMES, VRJURO, VRCONTA, BAIXA, DESCONT, VRDESC, VRLIQ, DTCAD, FLAG) values ('D20%1', "
+                          "'Duplicata', '2024-04-10', 1, 'VENDEDOR UM', 'Sim', 1, 'CALCADOS PJ LTDA', '2024-05-10', 100, 2, "
+                          "2, 3, 0.1, 0, 'Não', 0, 0, 100, '2024-04-10', 1)")
+        .arg(i);
+}
+
+QString PagamentoAberto(int i)
+{
+    return QStringLiteral("insert into PAG (CODIGO, TIPO, DTDOC, PJ, CODFORNEC, FORNEC, DTVENC, VALOR, MULTA, VRMULTA, JRMES, "
+                          "VRJURO, VRCONTA, BAIXA, DESCONT, VRDESC, VRLIQ, DTCAD, FLAG) values ('P30%1', 'Duplicata', "
+                          "'2024-04-10', 'Sim', 1, 'COUROS PJ LTDA', '2024-05-10', 300, 0, 0, 5, 0.5, 0, 'Não', 0, 0, 300, "
+                          "'2024-04-10', 1)")
+        .arg(i);
+}
+
+QString ChequeRecebidoAberto(int i)
+{
+    return QStringLiteral("insert into RCH (CODBANCO, BANCO, AGENCIA, CONTA, CHEQUE, DATA, VALOR, TITULAR, TPJ, CODCLIENTE, "
+                          "CLIENTE, PJ, DEVOL, BAIXA, REP, DTCAD, FLAG) values ('001', 'BANCO DO BRASIL', '1234', 'C55', "
+                          "'000.32%1', '2024-05-02', 250, 'CALCADOS PJ LTDA', 'Sim', 1, 'CALCADOS PJ LTDA', 'Sim', 'Não', "
+                          "'Não', 'Não', '2024-05-02', 1)")
+        .arg(i + 1);
+}
+
+const QString contaDaEmpresa = QStringLiteral(
+    "insert into CC (CONTA, CODBANCO, BANCO, AGENCIA, TITULAR, FLAG) values ('7788', '001', 'BANCO DO BRASIL', '0102', "
+    "'CALCADOS VORELIX', 1)");
+
+QString ChequeEmitidoAberto(int i)
+{
+    return QStringLiteral("insert into ECH (CONTA, CODBANCO, BANCO, AGENCIA, TITULAR, CHEQUE, DATA, VALOR, REPFORNEC, CODFORNEC, "
+                          "FORNEC, FORNECPJ, BAIXA, DTCAD, FLAG) values ('7788', '001', 'BANCO DO BRASIL', '0102', "
+                          "'CALCADOS VORELIX', '000.05%1', '2024-05-10', 150, 'Sim', 1, 'COUROS PJ LTDA', 'Sim', 'Não', "
+                          "'2024-05-10', 1)")
+        .arg(i + 5);
+}
+
+QList<QPair<QString, QString>> ChequeEmitido(const char *cheque, const char *valor, const char *obs)
+{
+    return {{QStringLiteral("EdConta"), QStringLiteral("7788")},   {QStringLiteral("MEdCheque"), QLatin1String(cheque)},
+            {QStringLiteral("MEdData"), QStringLiteral("200524")}, {QStringLiteral("EdValor"), QLatin1String(valor)},
+            {QStringLiteral("EdCodFornec"), QStringLiteral("1")},  {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+QList<QPair<QString, QString>> ChequeRecebidoBaixa(const char *cheque, const char *obs)
+{
+    return {{QStringLiteral("EdCodBanco"), QStringLiteral("1")},       {QStringLiteral("MEdCheque"), QLatin1String(cheque)},
+            {QStringLiteral("EdConta"), QStringLiteral("c55")},        {QStringLiteral("MEdDtComp1"), QStringLiteral("170524")},
+            {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+QList<QPair<QString, QString>> ChequeRepassado(const char *cheque, const char *obs)
+{
+    return {{QStringLiteral("EdCodBanco"), QStringLiteral("1")},  {QStringLiteral("MEdCheque"), QLatin1String(cheque)},
+            {QStringLiteral("EdConta"), QStringLiteral("c55")},   {QStringLiteral("MEdDtRep"), QStringLiteral("170524")},
+            {QStringLiteral("EdCodFornec"), QStringLiteral("1")}, {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Baixas, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuOutrosDocRec", "BtnGravar", TresVezes(RecebimentoAberto),
+                     {{{QStringLiteral("EdCodigo"), QStringLiteral("d200")}, {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("d201")}, {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("d202")}, {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
+                     QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
+                                    "from REC order by CODIGO"),
+                     {QStringLiteral("D200|2024-05-17|70|10270|Sim"), QStringLiteral("D201|2024-05-17|70|10270|Sim"),
+                      QStringLiteral("D202|2024-05-17|70|10270|Sim")}},
+        FormPorEnter{"MenuMPOutrosBDocEm", "BtnGravar", TresVezes(PagamentoAberto),
+                     {{{QStringLiteral("EdCodigo"), QStringLiteral("p300")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("p301")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("p302")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
+                     QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
+                                    "from PAG order by CODIGO"),
+                     {QStringLiteral("P300|2024-05-17|350|30350|Sim"), QStringLiteral("P301|2024-05-17|350|30350|Sim"),
+                      QStringLiteral("P302|2024-05-17|350|30350|Sim")}},
+        FormPorEnter{"MenuMPDocEmCh", "BtnGravar", CadastrosComuns() + QStringList{contaDaEmpresa},
+                     {ChequeEmitido("55", "150", "couro"), ChequeEmitido("56", "20,5", "linha"), ChequeEmitido("57", "3.5", "")},
+                     QStringLiteral("select CONTA, CODBANCO, BANCO, TITULAR, CHEQUE, DATA, cast(VALOR * 100 as integer), REPFORNEC, "
+                                    "CODFORNEC, FORNEC, OBS, BAIXA from ECH order by CHEQUE"),
+                     {QStringLiteral("7788|001|BANCO DO BRASIL|CALCADOS VORELIX|000.055|2024-05-20|15000|Sim|1|COUROS PJ LTDA|COURO|Não"),
+                      QStringLiteral("7788|001|BANCO DO BRASIL|CALCADOS VORELIX|000.056|2024-05-20|2050|Sim|1|COUROS PJ LTDA|LINHA|Não"),
+                      QStringLiteral("7788|001|BANCO DO BRASIL|CALCADOS VORELIX|000.057|2024-05-20|350|Sim|1|COUROS PJ LTDA||Não")}},
+        FormPorEnter{"MenuMPOutrosBDocChEm", "BtnGravar", TresVezes(ChequeEmitidoAberto) + QStringList{contaDaEmpresa},
+                     {{{QStringLiteral("EdConta"), QStringLiteral("7788")}, {QStringLiteral("MEdCheque"), QStringLiteral("55")},
+                       {QStringLiteral("MEdDtComp"), QStringLiteral("170524")}, {QStringLiteral("EdObs"), QStringLiteral("pago")}},
+                      {{QStringLiteral("EdConta"), QStringLiteral("7788")}, {QStringLiteral("MEdCheque"), QStringLiteral("56")},
+                       {QStringLiteral("MEdDtComp"), QStringLiteral("170524")}, {QStringLiteral("EdObs"), QStringLiteral("")}},
+                      {{QStringLiteral("EdConta"), QStringLiteral("7788")}, {QStringLiteral("MEdCheque"), QStringLiteral("57")},
+                       {QStringLiteral("MEdDtComp"), QStringLiteral("170524")}, {QStringLiteral("EdObs"), QStringLiteral("ok")}}},
+                     QStringLiteral("select CHEQUE, BAIXA, DTCOMP, OBS from ECH order by CHEQUE"),
+                     {QStringLiteral("000.055|Sim|2024-05-17|PAGO"), QStringLiteral("000.056|Sim|2024-05-17|"),
+                      QStringLiteral("000.057|Sim|2024-05-17|OK")}},
+        FormPorEnter{"MenuOutrosDocRCh", "BtnGravar", TresVezes(ChequeRecebidoAberto),
+                     {ChequeRecebidoBaixa("321", "compensado"), ChequeRecebidoBaixa("322", ""),
+                      ChequeRecebidoBaixa("323", "ok")},
+                     QStringLiteral("select CHEQUE, DTCOMP1, OBS, BAIXA, DEVOL from RCH order by CHEQUE"),
+                     {QStringLiteral("000.321|2024-05-17|COMPENSADO|Sim|Não"), QStringLiteral("000.322|2024-05-17||Sim|Não"),
+                      QStringLiteral("000.323|2024-05-17|OK|Sim|Não")}},
+        FormPorEnter{"MenuPADocChRecChRep", "BtnGravar", TresVezes(ChequeRecebidoAberto),
+                     {ChequeRepassado("321", "repasse"), ChequeRepassado("322", ""), ChequeRepassado("323", "troco")},
+                     QStringLiteral("select CHEQUE, REP, DTREP, REPFORNEC, CODFORNEC, FORNEC, FPJ, OBS from RCH order by CHEQUE"),
+                     {QStringLiteral("000.321|Sim|2024-05-17|Sim|1|COUROS PJ LTDA|Sim|REPASSE"),
+                      QStringLiteral("000.322|Sim|2024-05-17|Sim|1|COUROS PJ LTDA|Sim|"),
+                      QStringLiteral("000.323|Sim|2024-05-17|Sim|1|COUROS PJ LTDA|Sim|TROCO")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
 // ---------------------------------------------------------------------------------------
 // Every lookup list of the program answers the keyboard: its search text typed, Enter to
 // "&Fazer Busca", Enter to search, and Enter on "&Exportar" (which the search focused) hands
