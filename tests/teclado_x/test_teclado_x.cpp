@@ -1748,6 +1748,166 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("000.323|Sim|2024-05-17|Sim|1|COUROS PJ LTDA|Sim|TROCO")}}),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
+// The alteration forms of clients and suppliers, each of the three entries on another
+// register loaded by its code (the values of the whole-program paths ClientePJAlteracao,
+// ClientePFAlteracao, FornecedorPJAlteracao and FornecedorPFAlteracao for the first).
+const QStringList maisCadastros = CadastrosComuns() + QStringList{
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) values (3, "
+                   "'SAPATARIA SOL LTDA', 'SOL', 'Sim', '45.723.174/0001-10', '456', 'SOBRAL', 'CE', 1, 'VENDEDOR UM', 1)"),
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) values (4, "
+                   "'BOTAS SUL SA', 'SUL', 'Sim', '33.445.566/0001-86', '789', 'CRATO', 'CE', 1, 'VENDEDOR UM', 1)"),
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) values (5, 'MARIA DA SILVA', 'Não', "
+                   "'123.456.789-09', 'SOBRAL', 'CE', 1)"),
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) values (6, 'JOAO PEREIRA', 'Não', "
+                   "'987.654.321-00', 'CRATO', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) values (3, 'SOLADOS LTDA', 'SOLADOS', "
+                   "'Sim', '45.723.174/0001-10', 'SOBRAL', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) values (4, 'FIVELAS SA', 'FIVELAS', "
+                   "'Sim', '33.445.566/0001-86', 'CRATO', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) values (5, 'JOSE SAPATEIRO', 'Não', "
+                   "'123.456.789-09', 'SOBRAL', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) values (6, 'ANA CORTADORA', 'Não', "
+                   "'987.654.321-00', 'CRATO', 'CE', 1)")};
+
+QList<QPair<QString, QString>> Alteracao(std::initializer_list<std::pair<const char *, const char *>> campos)
+{
+    QList<QPair<QString, QString>> r;
+    for (const auto &[campo, texto] : campos)
+        r.append({QLatin1String(campo), QString::fromUtf8(texto)});
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alteracoes, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAClientePJAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "1"}, {"EdFant", "pj nova"}, {"EdEnder", "rua nova 5"}, {"MmObs", "cliente antigo\n"}}),
+                      Alteracao({{"EdCodigo", "3"}, {"EdFant", "sol nascente"}, {"EdEnder", "rua a 10"}}),
+                      Alteracao({{"EdCodigo", "4"}, {"EdFant", "sul"}, {"EdEnder", "rua b 11"}, {"MmObs", "atacado\n"}})},
+                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, ENDER, CIDADE, UF, CODVEND, VEND, OBS, PJ from CLIENTE "
+                                    "where PJ = 'Sim' order by CODIGO"),
+                     {QStringLiteral("1|CALCADOS PJ LTDA|PJ NOVA|11.222.333/0001-81|RUA NOVA 5|FORTALEZA|CE|1|VENDEDOR UM|"
+                                     "cliente antigo|Sim"),
+                      QStringLiteral("3|SAPATARIA SOL LTDA|SOL NASCENTE|45.723.174/0001-10|RUA A 10|SOBRAL|CE|1|VENDEDOR UM||Sim"),
+                      QStringLiteral("4|BOTAS SUL SA|SUL|33.445.566/0001-86|RUA B 11|CRATO|CE|1|VENDEDOR UM|atacado|Sim")}},
+        FormPorEnter{"MenuPAClientePFAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "7007"}, {"EdEnder", "rua c 3"}, {"MEdDtNasc", "020385"}}),
+                      Alteracao({{"EdCodigo", "5"}, {"EdIdent", "2002"}, {"EdEnder", "rua b 20"}, {"MEdDtNasc", "010190"}}),
+                      Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3003"}, {"EdEnder", "rua c 30"}, {"MEdDtNasc", "020285"}})},
+                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, ENDER, CIDADE, DTNASC, PJ from CLIENTE where PJ = 'Não' "
+                                    "order by CODIGO"),
+                     {QStringLiteral("2|FULANO DE TAL|111.444.777-35|7007|RUA C 3|FORTALEZA|1985-03-02|Não"),
+                      QStringLiteral("5|MARIA DA SILVA|123.456.789-09|2002|RUA B 20|SOBRAL|1990-01-01|Não"),
+                      QStringLiteral("6|JOAO PEREIRA|987.654.321-00|3003|RUA C 30|CRATO|1985-02-02|Não")}},
+        FormPorEnter{"MenuMPFornecAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "1"}, {"EdFant", "couros sa"}, {"EdObs", "pontual"}}),
+                      Alteracao({{"EdCodigo", "3"}, {"EdFant", "solas"}, {"EdObs", "sola"}}),
+                      Alteracao({{"EdCodigo", "4"}, {"EdFant", "fivelas"}, {"EdObs", "metal"}})},
+                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CIDADE, OBS, PJ from FORNEC where PJ = 'Sim' order by CODIGO"),
+                     {QStringLiteral("1|COUROS PJ LTDA|COUROS SA|11.444.777/0001-61|FORTALEZA|PONTUAL|Sim"),
+                      QStringLiteral("3|SOLADOS LTDA|SOLAS|45.723.174/0001-10|SOBRAL|SOLA|Sim"),
+                      QStringLiteral("4|FIVELAS SA|FIVELAS|33.445.566/0001-86|CRATO|METAL|Sim")}},
+        FormPorEnter{"MenuMPFornecJAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "8008"}, {"EdFone", "85 3222 1111"}}),
+                      Alteracao({{"EdCodigo", "5"}, {"EdIdent", "3003"}, {"EdFone", "88 3611 2222"}}),
+                      Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3005"}, {"EdFone", "88 3521 3333"}})},
+                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, FONE, PJ from FORNEC where PJ = 'Não' order by CODIGO"),
+                     {QStringLiteral("2|BELTRANO FORNECEDOR|529.982.247-25|8008|85 3222 1111|Não"),
+                      QStringLiteral("5|JOSE SAPATEIRO|123.456.789-09|3003|88 3611 2222|Não"),
+                      QStringLiteral("6|ANA CORTADORA|987.654.321-00|3005|88 3521 3333|Não")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// The commission table and the targets of salespeople and clients, three each ("Deseja
+// continuar ...?" answered No: the next entry is another salesperson or client); the
+// values of the whole-program paths MetaComissao, MetaVendedor, MetaVendedorMes and
+// MetaCliente for the first.
+const QStringList vendedores = maisCadastros + QStringList{
+    QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (2, 'VENDEDORA DOIS', 'Vendedor(a)', 5, 1)"),
+    QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (3, 'VENDEDOR TRES', 'Vendedor(a)', 5, 1)")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Metas, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuOutrosConfigComissMet", "BtnGravar", {},
+                     {Alteracao({{"EdMeta", "10000"}, {"EdComiss", "2"}}), Alteracao({{"EdMeta", "20000"}, {"EdComiss", "3,5"}}),
+                      Alteracao({{"EdMeta", "30000.5"}, {"EdComiss", "4"}})},
+                     QStringLiteral("select cast(META * 100 as integer), cast(COMISS * 100 as integer) from METACOMISS order by META"),
+                     {QStringLiteral("1000000|200"), QStringLiteral("2000000|350"), QStringLiteral("3000050|400")}},
+        FormPorEnter{"MenuOutrosConfigComissVen", "BtnGravar", vendedores,
+                     {Alteracao({{"EdCodVend", "1"}, {"EdMeta", "5000"}, {"EdComiss", "3"}, {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodVend", "2"}, {"EdMeta", "6000"}, {"EdComiss", "2,5"}, {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodVend", "3"}, {"EdMeta", "7000"}, {"EdComiss", "1"}, {"(Deseja continuar", "{alt+n}"}})},
+                     QStringLiteral("select CODVEND, cast(META as integer), cast(COMISS * 100 as integer) from METAVEND "
+                                    "order by CODVEND"),
+                     {QStringLiteral("1|5000|300"), QStringLiteral("2|6000|250"), QStringLiteral("3|7000|100")}},
+        FormPorEnter{"MenuOutrosConfigComissVen2", "BtnGravar", vendedores,
+                     {Alteracao({{"EdCodVend", "1"}, {"MEdCompet", "052024"}, {"EdMeta", "7000"}, {"EdComiss", "4"},
+                                 {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodVend", "2"}, {"MEdCompet", "052024"}, {"EdMeta", "8000"}, {"EdComiss", "3"},
+                                 {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodVend", "3"}, {"MEdCompet", "042024"}, {"EdMeta", "9000"}, {"EdComiss", "2"},
+                                 {"(Deseja continuar", "{alt+n}"}})},
+                     QStringLiteral("select CODVEND, COMPET, cast(META as integer), cast(COMISS * 100 as integer) from METAVEND2 "
+                                    "order by CODVEND"),
+                     {QStringLiteral("1|202405|7000|400"), QStringLiteral("2|202405|8000|300"), QStringLiteral("3|202404|9000|200")}},
+        FormPorEnter{"MenuOutrosConfigComissCli", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodCliente", "1"}, {"MEdCompet", "052024"}, {"EdMeta", "3000"}, {"EdDescont", "5"},
+                                 {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodCliente", "3"}, {"MEdCompet", "052024"}, {"EdMeta", "4000"}, {"EdDescont", "2,5"},
+                                 {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodCliente", "4"}, {"MEdCompet", "042024"}, {"EdMeta", "500"}, {"EdDescont", "1"},
+                                 {"(Deseja continuar", "{alt+n}"}})},
+                     QStringLiteral("select CODCLIENTE, COMPET, cast(META as integer), cast(DESCONT * 100 as integer) from "
+                                    "METACLIENTE order by CODCLIENTE"),
+                     {QStringLiteral("1|202405|3000|500"), QStringLiteral("3|202405|4000|250"), QStringLiteral("4|202404|500|100")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// A transport bill over two pages ("&Próximo" pressed by Enter on the way), the sizes of
+// the second series, the sizes of a supplier, three each (the values of the whole-program
+// paths Transporte, Tamanho and FornecedorTamanho for the first).
+QList<QPair<QString, QString>> Transporte(const char *codigo, const char *valor, const char *icms, const char *serieNum)
+{
+    return {{QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11444777000161")},
+            {QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("MEdCFOP"), QStringLiteral("1353")},
+            {QStringLiteral("BtnProx"), QString()},
+            {QStringLiteral("REdValor"), QLatin1String(valor)},
+            {QStringLiteral("REdBaseICMS"), QLatin1String(valor)},
+            {QStringLiteral("REdVrICMS"), QLatin1String(icms)},
+            {QStringLiteral("EdSerie"), QStringLiteral("b")},
+            {QStringLiteral("EdSerieNum"), QLatin1String(serieNum)}};
+}
+
+QList<QPair<QString, QString>> TamanhosDoFornecedor(const char *codigo, const char *i1, const char *i2, const char *a1)
+{
+    return {{QStringLiteral("EdCodFornec"), QLatin1String(codigo)},
+            {QStringLiteral("EdITam1"), QLatin1String(i1)},
+            {QStringLiteral("EdITam2"), QLatin1String(i2)},
+            {QStringLiteral("EdATam1"), QLatin1String(a1)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PaginasETamanhos, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuOutrosTransp", "BtnGravar", contasDeConsumo,
+                     {Transporte("99", "80", "9.6", "4455"), Transporte("98", "120,5", "0", "4456"),
+                      Transporte("97", "15", "1,8", "4457")},
+                     QStringLiteral("select CODIGO, MODELO, CFOP, CODFORNEC, DTEMISSAO, cast(VALOR * 100 as integer), "
+                                    "cast(BASEICMS * 100 as integer), cast(VRICMS * 100 as integer), SERIE, SERIENUM from TRANSP "
+                                    "order by CODIGO"),
+                     {QStringLiteral("0000000097|08|1.353|1|2024-05-17|1500|1500|180|B|4457"),
+                      QStringLiteral("0000000098|08|1.353|1|2024-05-17|12050|12050|0|B|4456"),
+                      QStringLiteral("0000000099|08|1.353|1|2024-05-17|8000|8000|960|B|4455")}},
+        FormPorEnter{"MenuOutrosTam", "BtnGravar", {}, UmCampo("EdATam15", {"47a", "48", "49b"}),
+                     QStringLiteral("select ITAM1, ITAM15, ATAM14, ATAM15 from TAMANHO"), {QStringLiteral("17|31|45|49B")}},
+        FormPorEnter{"MenuMPOutrosTam", "BtnGravar", maisCadastros,
+                     {TamanhosDoFornecedor("1", "33", "34a", "p"), TamanhosDoFornecedor("3", "35", "36", "m"),
+                      TamanhosDoFornecedor("4", "37b", "", "g")},
+                     QStringLiteral("select CODFORNEC, ITAM1, ITAM2, ITAM3, ATAM1, ATAM2 from FORNECTAM where FLAG <> 3 "
+                                    "order by CODFORNEC"),
+                     {QStringLiteral("1|33|34A||P|"), QStringLiteral("3|35|36||M|"), QStringLiteral("4|37B|||G|")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
 // ---------------------------------------------------------------------------------------
 // Every lookup list of the program answers the keyboard: its search text typed, Enter to
 // "&Fazer Busca", Enter to search, and Enter on "&Exportar" (which the search focused) hands
