@@ -1908,6 +1908,81 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("1|33|34A||P|"), QStringLiteral("3|35|36||M|"), QStringLiteral("4|37B|||G|")}}),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
+// The same forms opened from the menus of the other materials (banks, payables and their
+// settlement, issued cheques and their clearing, suppliers), entered as from their first
+// menu: the same rows.
+INSTANTIATE_TEST_SUITE_P(
+    OutrosMenus, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuMDDocBanco", "BtnGravar", {},
+                     {Alteracao({{"EdCodigo", "237"}, {"EdBanco", "bradesco"}}), Alteracao({{"EdCodigo", "341"}, {"EdBanco", "itau"}}),
+                      Alteracao({{"EdCodigo", "104"}, {"EdBanco", "caixa"}})},
+                     QStringLiteral("select CODIGO, BANCO from BANCO order by CODIGO"),
+                     {QStringLiteral("104|CAIXA"), QStringLiteral("237|BRADESCO"), QStringLiteral("341|ITAU")}},
+        FormPorEnter{"MenuMPDocBanco", "BtnGravar", {},
+                     {Alteracao({{"EdCodigo", "237"}, {"EdBanco", "bradesco"}}), Alteracao({{"EdCodigo", "341"}, {"EdBanco", "itau"}}),
+                      Alteracao({{"EdCodigo", "104"}, {"EdBanco", "caixa"}})},
+                     QStringLiteral("select CODIGO, BANCO from BANCO order by CODIGO"),
+                     {QStringLiteral("104|CAIXA"), QStringLiteral("237|BRADESCO"), QStringLiteral("341|ITAU")}},
+        FormPorEnter{"MenuMDDocPag", "BtnGravar", CadastrosComuns(),
+                     {Pagamento("p1", "170624", "300", "couro"), Pagamento("p2", "170724", "45,9", ""),
+                      Pagamento("p3", "170824", "1200", "linha")},
+                     QStringLiteral("select CODIGO, TIPO, DTDOC, PJ, CODFORNEC, FORNEC, DTVENC, cast(VALOR as varchar(20)), OBS, "
+                                    "BAIXA from PAG order by CODIGO"),
+                     {QStringLiteral("P1|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-06-17|300.0000|COURO|Não"),
+                      QStringLiteral("P2|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-07-17|45.9000||Não"),
+                      QStringLiteral("P3|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-08-17|1200.0000|LINHA|Não")}},
+        FormPorEnter{"MenuOutrosMDDocPag", "BtnGravar", TresVezes(PagamentoAberto),
+                     {{{QStringLiteral("EdCodigo"), QStringLiteral("p300")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("p301")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("p302")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
+                     QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
+                                    "from PAG order by CODIGO"),
+                     {QStringLiteral("P300|2024-05-17|350|30350|Sim"), QStringLiteral("P301|2024-05-17|350|30350|Sim"),
+                      QStringLiteral("P302|2024-05-17|350|30350|Sim")}},
+        FormPorEnter{"MenuMDDocECh", "BtnGravar", CadastrosComuns() + QStringList{contaDaEmpresa},
+                     {ChequeEmitido("55", "150", "couro"), ChequeEmitido("56", "20,5", "linha"), ChequeEmitido("57", "3.5", "")},
+                     QStringLiteral("select CONTA, CHEQUE, DATA, cast(VALOR * 100 as integer), CODFORNEC, FORNEC, OBS, BAIXA "
+                                    "from ECH order by CHEQUE"),
+                     {QStringLiteral("7788|000.055|2024-05-20|15000|1|COUROS PJ LTDA|COURO|Não"),
+                      QStringLiteral("7788|000.056|2024-05-20|2050|1|COUROS PJ LTDA|LINHA|Não"),
+                      QStringLiteral("7788|000.057|2024-05-20|350|1|COUROS PJ LTDA||Não")}},
+        FormPorEnter{"MenuOutrosMDDocECh", "BtnGravar", TresVezes(ChequeEmitidoAberto) + QStringList{contaDaEmpresa},
+                     {Alteracao({{"EdConta", "7788"}, {"MEdCheque", "55"}, {"MEdDtComp", "170524"}, {"EdObs", "pago"}}),
+                      Alteracao({{"EdConta", "7788"}, {"MEdCheque", "56"}, {"MEdDtComp", "170524"}}),
+                      Alteracao({{"EdConta", "7788"}, {"MEdCheque", "57"}, {"MEdDtComp", "170524"}, {"EdObs", "ok"}})},
+                     QStringLiteral("select CHEQUE, BAIXA, DTCOMP, OBS from ECH order by CHEQUE"),
+                     {QStringLiteral("000.055|Sim|2024-05-17|PAGO"), QStringLiteral("000.056|Sim|2024-05-17|"),
+                      QStringLiteral("000.057|Sim|2024-05-17|OK")}},
+        FormPorEnter{"MenuMDFornecPFInc", "BtnGravar", CadastrosComuns(),
+                     {FornecedorPF("98765432100", "3003", "jose sapateiro", "sobral"),
+                      FornecedorPF("12345678909", "3004", "maria costureira", "crato"),
+                      FornecedorPF("24681357928", "3005", "ana cortadora", "fortaleza")},
+                     QStringLiteral("select NOME, CPF, IDENT, CIDADE, UF, PJ from FORNEC where CODIGO > 2 order by CODIGO"),
+                     {QStringLiteral("JOSE SAPATEIRO|987.654.321-00|3003|SOBRAL|CE|Não"),
+                      QStringLiteral("MARIA COSTUREIRA|123.456.789-09|3004|CRATO|CE|Não"),
+                      QStringLiteral("ANA CORTADORA|246.813.579-28|3005|FORTALEZA|CE|Não")}},
+        FormPorEnter{"MenuMDFornecPJAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "1"}, {"EdFant", "couros sa"}, {"EdObs", "pontual"}}),
+                      Alteracao({{"EdCodigo", "3"}, {"EdFant", "solas"}, {"EdObs", "sola"}}),
+                      Alteracao({{"EdCodigo", "4"}, {"EdFant", "fivelas"}, {"EdObs", "metal"}})},
+                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CIDADE, OBS, PJ from FORNEC where PJ = 'Sim' order by CODIGO"),
+                     {QStringLiteral("1|COUROS PJ LTDA|COUROS SA|11.444.777/0001-61|FORTALEZA|PONTUAL|Sim"),
+                      QStringLiteral("3|SOLADOS LTDA|SOLAS|45.723.174/0001-10|SOBRAL|SOLA|Sim"),
+                      QStringLiteral("4|FIVELAS SA|FIVELAS|33.445.566/0001-86|CRATO|METAL|Sim")}},
+        FormPorEnter{"MenuMDFornecPFAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "8008"}, {"EdFone", "85 3222 1111"}}),
+                      Alteracao({{"EdCodigo", "5"}, {"EdIdent", "3003"}, {"EdFone", "88 3611 2222"}}),
+                      Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3005"}, {"EdFone", "88 3521 3333"}})},
+                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, FONE, PJ from FORNEC where PJ = 'Não' order by CODIGO"),
+                     {QStringLiteral("2|BELTRANO FORNECEDOR|529.982.247-25|8008|85 3222 1111|Não"),
+                      QStringLiteral("5|JOSE SAPATEIRO|123.456.789-09|3003|88 3611 2222|Não"),
+                      QStringLiteral("6|ANA CORTADORA|987.654.321-00|3005|88 3521 3333|Não")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
 // ---------------------------------------------------------------------------------------
 // Every lookup list of the program answers the keyboard: its search text typed, Enter to
 // "&Fazer Busca", Enter to search, and Enter on "&Exportar" (which the search focused) hands
