@@ -7,6 +7,7 @@
 #
 #     bench/mede_enter_x.sh BUILD TENTATIVAS MS [FILTRO]
 #     bench/mede_enter_x.sh build 100 80
+#     VX_TELA_X=83 bench/mede_enter_x.sh build 100 80     (on display :83)
 #
 # Each try of a form is one run of its test: the form entered three times by Enter alone in
 # one run of the program (its 1st, 2nd and 3rd entry), the stored rows then compared with

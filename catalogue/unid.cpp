@@ -158,6 +158,8 @@ void TFUnid::BtnGravarClick()
                                                                                           : QStringLiteral("Não"));
         ds->campo(QStringLiteral("VALOR")).setAsFixo(*valor);
         ds->post();
+        // The user is told what was stored before the form goes blank for the next one.
+        MsgInformacao(QStringLiteral("Nova Unidade : ") + unid + QStringLiteral("\r\rRegistro gravado."));
     }
     Reinicia();
 }

@@ -88,7 +88,8 @@ TEST_F(Unidades, GravaECarrega)
     EXPECT_EQ(unidades(), QStringList{"CX|UN|Sim|12.5000|2"});
     // As the conversions read it: one UN is 12,5 CX.
     EXPECT_DOUBLE_EQ(FModuleSif->FatorUnid(QStringLiteral("CX")), 1 / 12.5);
-    EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
+    // Each save says what it stored.
+    EXPECT_EQ(msgs.textos(), (QStringList{"Nova Unidade : CX\r\rRegistro gravado.", "Nova Unidade : CX\r\rRegistro gravado."}));
 }
 
 TEST_F(Unidades, Recusas)

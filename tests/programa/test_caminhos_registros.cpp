@@ -180,7 +180,7 @@ const std::vector<Caminho> &caminhosUnidade()
           T("RGrpSubmultSim"),
           P("EdValor", "12", "EdValor=12,0000"),
           P("BtnGravar", {}, "EdUnid=")},
-         {}, {},
+         {}, {"Nova Unidade : CX\r\rRegistro gravado."},
          "select UNID, PADRAO, SUBMULT, VALOR from UNID", {"CX|UN|Sim|12"}},
     };
     return tabela;

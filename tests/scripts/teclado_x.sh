@@ -34,7 +34,8 @@ trap 'exit 1' INT TERM
 # Without auto-repeat: xdotool presses and releases each key at once, but on a loaded machine
 # it may be held off between the two for longer than the repeat delay, and the server would
 # then type the key again by itself ("arquivo1.fdbbbbbb"), which no typist did.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -r -ardelay 60000 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
+# VX_TELA_X=N takes display :N instead (several benches at once, each in its own range).
+Xvfb ${VX_TELA_X:+":$VX_TELA_X"} -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -r -ardelay 60000 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
 xvfb=$!
 espera() {   # espera DESCRICAO SEGUNDOS COMANDO...: until the command succeeds
     local descricao=$1 limite=$(( $2 * 10 ))

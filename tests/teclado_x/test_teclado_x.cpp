@@ -1375,6 +1375,614 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
 
+// Stock exits and the miscellaneous material's entry, clients of the company kind and
+// suppliers who are persons, the kilogram conversions of a client's product, receivables,
+// payables and the cheques received, each entered three times by Enter alone.  The values
+// are those the whole-program paths enter by mouse (tests/programa: SaidaMP, EntradaMD,
+// SaidaMD, ClientePJ, FornecedorPF, ConversaoM2Kg, ConversaoUnKg, Recebimento, Pagamento,
+// ChequeRecebido), which store the same rows.
+const QStringList materiaPrima{
+    QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+    QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
+    QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
+    QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
+                   "values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 10, 1000, 'Não', 1)")};
+
+const QStringList materialDiverso = CadastrosComuns() + QStringList{QStringLiteral(
+    "insert into MDESTOQUE (CODPROD, PROD, PJ, CODFORNEC, FORNEC, QUANT, UNID, VRCOMPRA, ESTMIN, ESTMAX, FLAG) values ('D1', "
+    "'COLA', 'Sim', 1, 'COUROS PJ LTDA', 40, 'LT', 8, 5, 1000, 1)")};
+
+const QStringList conversaoDoCliente = CadastrosComuns() + QStringList{
+    QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 'PR', 30, 50, 0, 0, 0, 'Sim', 1)")};
+
+QList<QPair<QString, QString>> ClientePJ(const char *cnpj, const char *cgf, const char *nome, const char *fant,
+                                         const char *ender, const char *cidade, const char *cep, const char *obs)
+{
+    return {{QStringLiteral("MEdCNPJ"), QLatin1String(cnpj)},
+            {QStringLiteral("EdCGF"), QLatin1String(cgf)},
+            {QStringLiteral("EdNome"), QLatin1String(nome)},
+            {QStringLiteral("EdFant"), QLatin1String(fant)},
+            {QStringLiteral("EdEnder"), QLatin1String(ender)},
+            {QStringLiteral("EdBairro"), QStringLiteral("centro")},
+            {QStringLiteral("EdCidade"), QLatin1String(cidade) + QStringLiteral("\n\n\n")},
+            {QStringLiteral("MEdCEP"), QLatin1String(cep)},
+            {QStringLiteral("EdCodVend"), QStringLiteral("1")},
+            {QStringLiteral("MmObs"), QLatin1String(obs)}};
+}
+
+QList<QPair<QString, QString>> FornecedorPF(const char *cpf, const char *ident, const char *nome, const char *cidade)
+{
+    return {{QStringLiteral("MEdCPF"), QLatin1String(cpf)},
+            {QStringLiteral("EdIdent"), QLatin1String(ident)},
+            {QStringLiteral("EdNome"), QLatin1String(nome)},
+            {QStringLiteral("EdCidade"), QLatin1String(cidade) + QStringLiteral("\n\n\n")}};
+}
+
+// A new receivable, its number not yet used ("Deseja incluir novo Recebimento?" answered Yes).
+QList<QPair<QString, QString>> Recebimento(const char *codigo, const char *vencimento, const char *valor, const char *multa)
+{
+    return {{QStringLiteral("EdCodigo"), QLatin1String(codigo)},   {QStringLiteral("CBoxTipo"), QStringLiteral("Duplicata")},
+            {QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("MEdDtVenc"), QLatin1String(vencimento)},
+            {QStringLiteral("EdValor"), QLatin1String(valor)},     {QStringLiteral("EdCodVend"), QStringLiteral("1")},
+            {QStringLiteral("EdMulta"), QLatin1String(multa)}};
+}
+
+QList<QPair<QString, QString>> Pagamento(const char *codigo, const char *vencimento, const char *valor, const char *obs)
+{
+    return {{QStringLiteral("EdCodigo"), QLatin1String(codigo)},    {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+            {QStringLiteral("CBoxTipo"), QStringLiteral("Duplicata")}, {QStringLiteral("MEdDtVenc"), QLatin1String(vencimento)},
+            {QStringLiteral("EdValor"), QLatin1String(valor)},      {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+QList<QPair<QString, QString>> ChequeRecebido(const char *cheque, const char *conta, const char *valor, const char *titular)
+{
+    return {{QStringLiteral("EdCodBanco"), QStringLiteral("1")},       {QStringLiteral("MEdCheque"), QLatin1String(cheque)},
+            {QStringLiteral("EdConta"), QLatin1String(conta)},        {QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11144477735")},
+            {QStringLiteral("MEdData"), QStringLiteral("150524")},     {QStringLiteral("EdValor"), QLatin1String(valor)},
+            {QStringLiteral("EdAgencia"), QStringLiteral("0001")},     {QStringLiteral("EdTitular"), QLatin1String(titular)},
+            {QStringLiteral("EdCodCliente"), QStringLiteral("1")},     {QStringLiteral("EdCodVend"), QStringLiteral("1")},
+            {QStringLiteral("EdObs"), QStringLiteral("troco")}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movimentos, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuMPEstSaidaInc", "BtnGravar", materiaPrima,
+                     {{{QStringLiteral("EdCodProd"), QStringLiteral("m1")}, {QStringLiteral("IEdQt"), QStringLiteral("30")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("m1")}, {QStringLiteral("IEdQt"), QStringLiteral("20")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("m1")}, {QStringLiteral("IEdQt"), QStringLiteral("5")}}},
+                     QStringLiteral("select cast(QT1 as integer) from MPESTOQUE"),
+                     {QStringLiteral("45")}},
+        FormPorEnter{"MenuMDEstEntInc", "BtnGravar", materialDiverso,
+                     {{{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("10")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("5")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("1")}}},
+                     QStringLiteral("select cast(QUANT as integer), cast(VRCOMPRA as integer) from MDESTOQUE"),
+                     {QStringLiteral("56|8")}},
+        FormPorEnter{"MenuMDEstSaidaInc", "BtnGravar", materialDiverso,
+                     {{{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("15")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("5")}},
+                      {{QStringLiteral("EdCodProd"), QStringLiteral("d1")}, {QStringLiteral("IEdQuant"), QStringLiteral("2")}}},
+                     QStringLiteral("select cast(QUANT as integer) from MDESTOQUE"),
+                     {QStringLiteral("18")}},
+        FormPorEnter{"MenuPAClientePJInc", "BtnGravar", CadastrosComuns(),
+                     {ClientePJ("45723174000110", "061234567", "sapataria sol ltda", "sol", "rua a 10", "sobral", "62010000",
+                                "cliente novo\n{ctrl+Return}paga em dia\n"),
+                      ClientePJ("33445566000186", "061234568", "botas sul sa", "sul", "rua b 11", "crato", "63100000", ""),
+                      ClientePJ("22334455000186", "061234569", "tenis norte ltda", "norte", "rua c 12", "fortaleza", "60000000",
+                                "atacado\n")},
+                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CGF, ENDER, BAIRRO, CIDADE, UF, CEP, CODVEND, VEND, OBS, PJ "
+                                    "from CLIENTE where CODIGO > 2 order by CODIGO"),
+                     {QStringLiteral("3|SAPATARIA SOL LTDA|SOL|45.723.174/0001-10|061234567|RUA A 10|CENTRO|SOBRAL|CE|62.010-000|1|"
+                                     "VENDEDOR UM|cliente novo\n\npaga em dia|Sim"),
+                      QStringLiteral("4|BOTAS SUL SA|SUL|33.445.566/0001-86|061234568|RUA B 11|CENTRO|CRATO|CE|63.100-000|1|"
+                                     "VENDEDOR UM||Sim"),
+                      QStringLiteral("5|TENIS NORTE LTDA|NORTE|22.334.455/0001-86|061234569|RUA C 12|CENTRO|FORTALEZA|CE|"
+                                     "60.000-000|1|VENDEDOR UM|atacado|Sim")}},
+        FormPorEnter{"MenuMPFornecFInc", "BtnGravar", CadastrosComuns(),
+                     {FornecedorPF("98765432100", "3003", "jose sapateiro", "sobral"),
+                      FornecedorPF("12345678909", "3004", "maria costureira", "crato"),
+                      FornecedorPF("24681357928", "3005", "ana cortadora", "fortaleza")},
+                     QStringLiteral("select NOME, CPF, IDENT, CIDADE, UF, PJ from FORNEC where CODIGO > 2 order by CODIGO"),
+                     {QStringLiteral("JOSE SAPATEIRO|987.654.321-00|3003|SOBRAL|CE|Não"),
+                      QStringLiteral("MARIA COSTUREIRA|123.456.789-09|3004|CRATO|CE|Não"),
+                      QStringLiteral("ANA CORTADORA|246.813.579-28|3005|FORTALEZA|CE|Não")}},
+        // The same client's product three times: saved new, then changed twice.
+        FormPorEnter{"MenuPAClienteConvM2toKg", "BtnGravar", conversaoDoCliente,
+                     {{{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdArea"), QStringLiteral("1.5")}, {QStringLiteral("NEdPeso"), QStringLiteral("0,25")}},
+                      {{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdArea"), QStringLiteral("2")}, {QStringLiteral("NEdPeso"), QStringLiteral("0.5")}},
+                      {{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdArea"), QStringLiteral("3")}, {QStringLiteral("NEdPeso"), QStringLiteral("0,75")}}},
+                     QStringLiteral("select CODCLIENTE, CLIENTE, CODPROD, CODTIPO, cast(AREA as varchar(20)), cast(PESO as "
+                                    "varchar(20)) from CLM2TOKG where FLAG <> 3"),
+                     {QStringLiteral("1|CALCADOS PJ LTDA|P1|1|3.0000|0.7500")}},
+        FormPorEnter{"MenuPAClienteConvUntoKg", "BtnGravar", conversaoDoCliente,
+                     {{{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdPeso"), QStringLiteral("0.4")}},
+                      {{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdPeso"), QStringLiteral("0,5")}},
+                      {{QStringLiteral("EdCodCliente"), QStringLiteral("1")}, {QStringLiteral("EdCodProd"), QStringLiteral("p1")},
+                       {QStringLiteral("NEdPeso"), QStringLiteral("1")}}},
+                     QStringLiteral("select CODCLIENTE, CLIENTE, CODPROD, CODTIPO, cast(PESO as varchar(20)) from CLUNTOKG "
+                                    "where FLAG <> 3"),
+                     {QStringLiteral("1|CALCADOS PJ LTDA|P1|1|1.0000")}},
+        FormPorEnter{"MenuPADocRec", "BtnGravar", CadastrosComuns(),
+                     {Recebimento("d100", "170624", "100", "2"), Recebimento("d101", "170724", "250,5", "0"),
+                      Recebimento("d102", "170824", "80", "1")},
+                     QStringLiteral("select CODIGO, TIPO, DTDOC, CODCLIENTE, CLIENTE, PJ, DTVENC, cast(VALOR as varchar(20)), "
+                                    "cast(MULTA as varchar(20)), CODVEND, BAIXA from REC order by CODIGO"),
+                     {QStringLiteral("D100|Duplicata|2024-05-17|1|CALCADOS PJ LTDA|Sim|2024-06-17|100.00|2.00|1|Não"),
+                      QStringLiteral("D101|Duplicata|2024-05-17|1|CALCADOS PJ LTDA|Sim|2024-07-17|250.50|0.00|1|Não"),
+                      QStringLiteral("D102|Duplicata|2024-05-17|1|CALCADOS PJ LTDA|Sim|2024-08-17|80.00|1.00|1|Não")}},
+        FormPorEnter{"MenuMPDocPag", "BtnGravar", CadastrosComuns(),
+                     {Pagamento("p1", "170624", "300", "couro"), Pagamento("p2", "170724", "45,9", ""),
+                      Pagamento("p3", "170824", "1200", "linha")},
+                     QStringLiteral("select CODIGO, TIPO, DTDOC, PJ, CODFORNEC, FORNEC, DTVENC, cast(VALOR as varchar(20)), OBS, "
+                                    "BAIXA from PAG order by CODIGO"),
+                     {QStringLiteral("P1|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-06-17|300.0000|COURO|Não"),
+                      QStringLiteral("P2|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-07-17|45.9000||Não"),
+                      QStringLiteral("P3|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-08-17|1200.0000|LINHA|Não")}},
+        FormPorEnter{"MenuPADocChRec", "BtnGravar", CadastrosComuns(),
+                     {ChequeRecebido("123", "c9", "80.5", "fulano"), ChequeRecebido("124", "c9", "120", "fulano"),
+                      ChequeRecebido("7", "d4", "15,75", "beltrano")},
+                     QStringLiteral("select CODBANCO, BANCO, CHEQUE, CONTA, AGENCIA, DATA, cast(VALOR as varchar(20)), TITULAR, "
+                                    "CNPJ_CPF, CODCLIENTE, CLIENTE, CODVEND, OBS from RCH order by CHEQUE"),
+                     {QStringLiteral("001|BANCO DO BRASIL|000.007|D4|0001|2024-05-15|15.75|BELTRANO|111.444.777-35|1|"
+                                     "CALCADOS PJ LTDA|1|TROCO"),
+                      QStringLiteral("001|BANCO DO BRASIL|000.123|C9|0001|2024-05-15|80.50|FULANO|111.444.777-35|1|"
+                                     "CALCADOS PJ LTDA|1|TROCO"),
+                      QStringLiteral("001|BANCO DO BRASIL|000.124|C9|0001|2024-05-15|120.00|FULANO|111.444.777-35|1|"
+                                     "CALCADOS PJ LTDA|1|TROCO")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// Size grids, and the telecommunication and electricity bills of supplier 1, three each
+// (the values of the whole-program paths Grade, Telecomunicacao and EnergiaEletrica).
+const QStringList contasDeConsumo = CadastrosComuns() + QStringList{QStringLiteral(
+    "update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO in ('1.253', '1.303', '1.353')")};
+
+QList<QPair<QString, QString>> Grade(const char *codigo, const char *qt1, const char *qt2, const char *qt3)
+{
+    return {{QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("EdQt1"), QLatin1String(qt1)},
+            {QStringLiteral("EdQt2"), QLatin1String(qt2)},
+            {QStringLiteral("EdQt3"), QLatin1String(qt3)}};
+}
+
+QList<QPair<QString, QString>> Telecomunicacao(const char *codigo, const char *valor, const char *icms)
+{
+    return {{QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11444777000161")},
+            {QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("MEdCFOP"), QStringLiteral("1303")},
+            {QStringLiteral("MEdTelNum"), QStringLiteral("085332221111")},
+            {QStringLiteral("MEdDtVenc"), QStringLiteral("100624")},
+            {QStringLiteral("REdValor"), QLatin1String(valor)},
+            {QStringLiteral("REdBaseICMS"), QLatin1String(valor)},
+            {QStringLiteral("REdVrICMS"), QLatin1String(icms)}};
+}
+
+QList<QPair<QString, QString>> EnergiaEletrica(const char *codigo, const char *consumo, const char *valor, const char *icms)
+{
+    return {{QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11444777000161")},
+            {QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("MEdCFOP"), QStringLiteral("1253")},
+            {QStringLiteral("EdConsumo"), QLatin1String(consumo)},
+            {QStringLiteral("EdConta"), QStringLiteral("998877")},
+            {QStringLiteral("MEdDtVenc"), QStringLiteral("100624")},
+            {QStringLiteral("REdValor"), QLatin1String(valor)},
+            {QStringLiteral("REdBaseICMS"), QLatin1String(valor)},
+            {QStringLiteral("REdVrICMS"), QLatin1String(icms)}};
+}
+
+// An employee: the personal page, then the job's page reached by Enter from the last field
+// of the first (the value of the path FuncionarioInclusao, the pay basis left as it starts).
+QList<QPair<QString, QString>> Funcionario(const char *nome, const char *cpf, const char *reduz, const char *salario)
+{
+    return {{QStringLiteral("EdNome"), QLatin1String(nome)},       {QStringLiteral("EdEnder"), QStringLiteral("rua a 1")},
+            {QStringLiteral("MEdDtNasc"), QStringLiteral("010190")}, {QStringLiteral("MEdCPF"), QLatin1String(cpf)},
+            {QStringLiteral("EdReduz"), QLatin1String(reduz)},     {QStringLiteral("CBoxCargo"), QStringLiteral("Vend")},
+            {QStringLiteral("EdSalario"), QLatin1String(salario)}, {QStringLiteral("MEdDtAdm"), QStringLiteral("020124")},
+            {QStringLiteral("EdObs"), QStringLiteral("nova")}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GradesEContas, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAFuncionInc", "BtnGravar", CadastrosComuns(),
+                     {Funcionario("maria silva", "52998224725", "maria", "1500"),
+                      Funcionario("jose lima", "12345678909", "jose", "1320,5"),
+                      Funcionario("ana paz", "98765432100", "ana", "2000")},
+                     QStringLiteral("select NOME, ENDER, DTNASC, CPF, REDUZ, CARGO, cast(SALARIO * 100 as integer), DTADM, OBS "
+                                    "from FUNCION where CODIGO <> 1 order by CODIGO"),
+                     {QStringLiteral("MARIA SILVA|RUA A 1|1990-01-01|529.982.247-25|MARIA|Vendedor(a)|150000|2024-01-02|NOVA"),
+                      QStringLiteral("JOSE LIMA|RUA A 1|1990-01-01|123.456.789-09|JOSE|Vendedor(a)|132050|2024-01-02|NOVA"),
+                      QStringLiteral("ANA PAZ|RUA A 1|1990-01-01|987.654.321-00|ANA|Vendedor(a)|200000|2024-01-02|NOVA")}},
+        FormPorEnter{"MenuOutrosGrade", "BtnGravar", {},
+                     {Grade("g1", "1", "2", "2"), Grade("g2", "3", "3", "0"), Grade("g3", "1", "1", "1")},
+                     QStringLiteral("select CODIGO, ABERTA, INF, cast(QT1 as integer), cast(QT2 as integer), "
+                                    "cast(QT3 as integer) from GRADE order by CODIGO"),
+                     {QStringLiteral("G1|Não|Não|1|2|2"), QStringLiteral("G2|Não|Não|3|3|0"),
+                      QStringLiteral("G3|Não|Não|1|1|1")}},
+        FormPorEnter{"MenuOutrosTelec", "BtnGravar", contasDeConsumo,
+                     {Telecomunicacao("77", "150", "22.95"), Telecomunicacao("78", "99,9", "0"),
+                      Telecomunicacao("79", "10", "1,7")},
+                     QStringLiteral("select CODIGO, TELNUM, CFOP, CODFORNEC, FORNEC, DTVENC, cast(VALOR * 100 as integer), "
+                                    "cast(BASEICMS * 100 as integer), cast(VRICMS * 100 as integer) from TELEC order by CODIGO"),
+                     {QStringLiteral("0000000077|(0853) 3222-1111|1.303|1|COUROS PJ LTDA|2024-06-10|15000|15000|2295"),
+                      QStringLiteral("0000000078|(0853) 3222-1111|1.303|1|COUROS PJ LTDA|2024-06-10|9990|9990|0"),
+                      QStringLiteral("0000000079|(0853) 3222-1111|1.303|1|COUROS PJ LTDA|2024-06-10|1000|1000|170")}},
+        FormPorEnter{"MenuOutrosElet", "BtnGravar", contasDeConsumo,
+                     {EnergiaEletrica("88", "350", "200", "34"), EnergiaEletrica("89", "120", "75,5", "0"),
+                      EnergiaEletrica("90", "1", "3.2", "0,5")},
+                     QStringLiteral("select CODIGO, CONSUMO, CONTA, CFOP, CODFORNEC, DTVENC, cast(VALOR * 100 as integer), "
+                                    "cast(BASEICMS * 100 as integer), cast(VRICMS * 100 as integer) from ELET order by CODIGO"),
+                     {QStringLiteral("0000000088|350|998877|1.253|1|2024-06-10|20000|20000|3400"),
+                      QStringLiteral("0000000089|120|998877|1.253|1|2024-06-10|7550|7550|0"),
+                      QStringLiteral("0000000090|1|998877|1.253|1|2024-06-10|320|320|50")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// Settlements of receivables and payables, issued cheques and their clearing, received
+// cheques cleared or passed on: three open documents of each kind settled one after the
+// other (the values of the whole-program paths RecebimentoBaixa, PagamentoBaixa,
+// ChequeEmitido, ChequeEmitidoBaixa, ChequeRecebidoBaixa and ChequeRepassado).
+template <class F>
+QStringList TresVezes(F linha)
+{
+    return CadastrosComuns() + QStringList{linha(0), linha(1), linha(2)};
+}
+
+QString RecebimentoAberto(int i)
+{
+    return QStringLiteral("insert into REC (CODIGO, TIPO, DTDOC, CODVEND, VEND, PJ, CODCLIENTE, CLIENTE, DTVENC, VALOR, MULTA, "
+                          "VRMULTA, JRMES, VRJURO, VRCONTA, BAIXA, DESCONT, VRDESC, VRLIQ, DTCAD, FLAG) values ('D20%1', "
+                          "'Duplicata', '2024-04-10', 1, 'VENDEDOR UM', 'Sim', 1, 'CALCADOS PJ LTDA', '2024-05-10', 100, 2, "
+                          "2, 3, 0.1, 0, 'Não', 0, 0, 100, '2024-04-10', 1)")
+        .arg(i);
+}
+
+QString PagamentoAberto(int i)
+{
+    return QStringLiteral("insert into PAG (CODIGO, TIPO, DTDOC, PJ, CODFORNEC, FORNEC, DTVENC, VALOR, MULTA, VRMULTA, JRMES, "
+                          "VRJURO, VRCONTA, BAIXA, DESCONT, VRDESC, VRLIQ, DTCAD, FLAG) values ('P30%1', 'Duplicata', "
+                          "'2024-04-10', 'Sim', 1, 'COUROS PJ LTDA', '2024-05-10', 300, 0, 0, 5, 0.5, 0, 'Não', 0, 0, 300, "
+                          "'2024-04-10', 1)")
+        .arg(i);
+}
+
+QString ChequeRecebidoAberto(int i)
+{
+    return QStringLiteral("insert into RCH (CODBANCO, BANCO, AGENCIA, CONTA, CHEQUE, DATA, VALOR, TITULAR, TPJ, CODCLIENTE, "
+                          "CLIENTE, PJ, DEVOL, BAIXA, REP, DTCAD, FLAG) values ('001', 'BANCO DO BRASIL', '1234', 'C55', "
+                          "'000.32%1', '2024-05-02', 250, 'CALCADOS PJ LTDA', 'Sim', 1, 'CALCADOS PJ LTDA', 'Sim', 'Não', "
+                          "'Não', 'Não', '2024-05-02', 1)")
+        .arg(i + 1);
+}
+
+const QString contaDaEmpresa = QStringLiteral(
+    "insert into CC (CONTA, CODBANCO, BANCO, AGENCIA, TITULAR, FLAG) values ('7788', '001', 'BANCO DO BRASIL', '0102', "
+    "'CALCADOS VORELIX', 1)");
+
+QString ChequeEmitidoAberto(int i)
+{
+    return QStringLiteral("insert into ECH (CONTA, CODBANCO, BANCO, AGENCIA, TITULAR, CHEQUE, DATA, VALOR, REPFORNEC, CODFORNEC, "
+                          "FORNEC, FORNECPJ, BAIXA, DTCAD, FLAG) values ('7788', '001', 'BANCO DO BRASIL', '0102', "
+                          "'CALCADOS VORELIX', '000.05%1', '2024-05-10', 150, 'Sim', 1, 'COUROS PJ LTDA', 'Sim', 'Não', "
+                          "'2024-05-10', 1)")
+        .arg(i + 5);
+}
+
+QList<QPair<QString, QString>> ChequeEmitido(const char *cheque, const char *valor, const char *obs)
+{
+    return {{QStringLiteral("EdConta"), QStringLiteral("7788")},   {QStringLiteral("MEdCheque"), QLatin1String(cheque)},
+            {QStringLiteral("MEdData"), QStringLiteral("200524")}, {QStringLiteral("EdValor"), QLatin1String(valor)},
+            {QStringLiteral("EdCodFornec"), QStringLiteral("1")},  {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+QList<QPair<QString, QString>> ChequeRecebidoBaixa(const char *cheque, const char *obs)
+{
+    return {{QStringLiteral("EdCodBanco"), QStringLiteral("1")},       {QStringLiteral("MEdCheque"), QLatin1String(cheque)},
+            {QStringLiteral("EdConta"), QStringLiteral("c55")},        {QStringLiteral("MEdDtComp1"), QStringLiteral("170524")},
+            {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+QList<QPair<QString, QString>> ChequeRepassado(const char *cheque, const char *obs)
+{
+    return {{QStringLiteral("EdCodBanco"), QStringLiteral("1")},  {QStringLiteral("MEdCheque"), QLatin1String(cheque)},
+            {QStringLiteral("EdConta"), QStringLiteral("c55")},   {QStringLiteral("MEdDtRep"), QStringLiteral("170524")},
+            {QStringLiteral("EdCodFornec"), QStringLiteral("1")}, {QStringLiteral("EdObs"), QLatin1String(obs)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Baixas, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuOutrosDocRec", "BtnGravar", TresVezes(RecebimentoAberto),
+                     {{{QStringLiteral("EdCodigo"), QStringLiteral("d200")}, {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("d201")}, {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("d202")}, {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
+                     QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
+                                    "from REC order by CODIGO"),
+                     {QStringLiteral("D200|2024-05-17|70|10270|Sim"), QStringLiteral("D201|2024-05-17|70|10270|Sim"),
+                      QStringLiteral("D202|2024-05-17|70|10270|Sim")}},
+        FormPorEnter{"MenuMPOutrosBDocEm", "BtnGravar", TresVezes(PagamentoAberto),
+                     {{{QStringLiteral("EdCodigo"), QStringLiteral("p300")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("p301")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("p302")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
+                     QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
+                                    "from PAG order by CODIGO"),
+                     {QStringLiteral("P300|2024-05-17|350|30350|Sim"), QStringLiteral("P301|2024-05-17|350|30350|Sim"),
+                      QStringLiteral("P302|2024-05-17|350|30350|Sim")}},
+        FormPorEnter{"MenuMPDocEmCh", "BtnGravar", CadastrosComuns() + QStringList{contaDaEmpresa},
+                     {ChequeEmitido("55", "150", "couro"), ChequeEmitido("56", "20,5", "linha"), ChequeEmitido("57", "3.5", "")},
+                     QStringLiteral("select CONTA, CODBANCO, BANCO, TITULAR, CHEQUE, DATA, cast(VALOR * 100 as integer), REPFORNEC, "
+                                    "CODFORNEC, FORNEC, OBS, BAIXA from ECH order by CHEQUE"),
+                     {QStringLiteral("7788|001|BANCO DO BRASIL|CALCADOS VORELIX|000.055|2024-05-20|15000|Sim|1|COUROS PJ LTDA|COURO|Não"),
+                      QStringLiteral("7788|001|BANCO DO BRASIL|CALCADOS VORELIX|000.056|2024-05-20|2050|Sim|1|COUROS PJ LTDA|LINHA|Não"),
+                      QStringLiteral("7788|001|BANCO DO BRASIL|CALCADOS VORELIX|000.057|2024-05-20|350|Sim|1|COUROS PJ LTDA||Não")}},
+        FormPorEnter{"MenuMPOutrosBDocChEm", "BtnGravar", TresVezes(ChequeEmitidoAberto) + QStringList{contaDaEmpresa},
+                     {{{QStringLiteral("EdConta"), QStringLiteral("7788")}, {QStringLiteral("MEdCheque"), QStringLiteral("55")},
+                       {QStringLiteral("MEdDtComp"), QStringLiteral("170524")}, {QStringLiteral("EdObs"), QStringLiteral("pago")}},
+                      {{QStringLiteral("EdConta"), QStringLiteral("7788")}, {QStringLiteral("MEdCheque"), QStringLiteral("56")},
+                       {QStringLiteral("MEdDtComp"), QStringLiteral("170524")}, {QStringLiteral("EdObs"), QStringLiteral("")}},
+                      {{QStringLiteral("EdConta"), QStringLiteral("7788")}, {QStringLiteral("MEdCheque"), QStringLiteral("57")},
+                       {QStringLiteral("MEdDtComp"), QStringLiteral("170524")}, {QStringLiteral("EdObs"), QStringLiteral("ok")}}},
+                     QStringLiteral("select CHEQUE, BAIXA, DTCOMP, OBS from ECH order by CHEQUE"),
+                     {QStringLiteral("000.055|Sim|2024-05-17|PAGO"), QStringLiteral("000.056|Sim|2024-05-17|"),
+                      QStringLiteral("000.057|Sim|2024-05-17|OK")}},
+        FormPorEnter{"MenuOutrosDocRCh", "BtnGravar", TresVezes(ChequeRecebidoAberto),
+                     {ChequeRecebidoBaixa("321", "compensado"), ChequeRecebidoBaixa("322", ""),
+                      ChequeRecebidoBaixa("323", "ok")},
+                     QStringLiteral("select CHEQUE, DTCOMP1, OBS, BAIXA, DEVOL from RCH order by CHEQUE"),
+                     {QStringLiteral("000.321|2024-05-17|COMPENSADO|Sim|Não"), QStringLiteral("000.322|2024-05-17||Sim|Não"),
+                      QStringLiteral("000.323|2024-05-17|OK|Sim|Não")}},
+        FormPorEnter{"MenuPADocChRecChRep", "BtnGravar", TresVezes(ChequeRecebidoAberto),
+                     {ChequeRepassado("321", "repasse"), ChequeRepassado("322", ""), ChequeRepassado("323", "troco")},
+                     QStringLiteral("select CHEQUE, REP, DTREP, REPFORNEC, CODFORNEC, FORNEC, FPJ, OBS from RCH order by CHEQUE"),
+                     {QStringLiteral("000.321|Sim|2024-05-17|Sim|1|COUROS PJ LTDA|Sim|REPASSE"),
+                      QStringLiteral("000.322|Sim|2024-05-17|Sim|1|COUROS PJ LTDA|Sim|"),
+                      QStringLiteral("000.323|Sim|2024-05-17|Sim|1|COUROS PJ LTDA|Sim|TROCO")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// The alteration forms of clients and suppliers, each of the three entries on another
+// register loaded by its code (the values of the whole-program paths ClientePJAlteracao,
+// ClientePFAlteracao, FornecedorPJAlteracao and FornecedorPFAlteracao for the first).
+const QStringList maisCadastros = CadastrosComuns() + QStringList{
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) values (3, "
+                   "'SAPATARIA SOL LTDA', 'SOL', 'Sim', '45.723.174/0001-10', '456', 'SOBRAL', 'CE', 1, 'VENDEDOR UM', 1)"),
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, FANT, PJ, CNPJ, CGF, CIDADE, UF, CODVEND, VEND, FLAG) values (4, "
+                   "'BOTAS SUL SA', 'SUL', 'Sim', '33.445.566/0001-86', '789', 'CRATO', 'CE', 1, 'VENDEDOR UM', 1)"),
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) values (5, 'MARIA DA SILVA', 'Não', "
+                   "'123.456.789-09', 'SOBRAL', 'CE', 1)"),
+    QStringLiteral("insert into CLIENTE (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) values (6, 'JOAO PEREIRA', 'Não', "
+                   "'987.654.321-00', 'CRATO', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) values (3, 'SOLADOS LTDA', 'SOLADOS', "
+                   "'Sim', '45.723.174/0001-10', 'SOBRAL', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, FANT, PJ, CNPJ, CIDADE, UF, FLAG) values (4, 'FIVELAS SA', 'FIVELAS', "
+                   "'Sim', '33.445.566/0001-86', 'CRATO', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) values (5, 'JOSE SAPATEIRO', 'Não', "
+                   "'123.456.789-09', 'SOBRAL', 'CE', 1)"),
+    QStringLiteral("insert into FORNEC (CODIGO, NOME, PJ, CPF, CIDADE, UF, FLAG) values (6, 'ANA CORTADORA', 'Não', "
+                   "'987.654.321-00', 'CRATO', 'CE', 1)")};
+
+QList<QPair<QString, QString>> Alteracao(std::initializer_list<std::pair<const char *, const char *>> campos)
+{
+    QList<QPair<QString, QString>> r;
+    for (const auto &[campo, texto] : campos)
+        r.append({QLatin1String(campo), QString::fromUtf8(texto)});
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alteracoes, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAClientePJAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "1"}, {"EdFant", "pj nova"}, {"EdEnder", "rua nova 5"}, {"MmObs", "cliente antigo\n"}}),
+                      Alteracao({{"EdCodigo", "3"}, {"EdFant", "sol nascente"}, {"EdEnder", "rua a 10"}}),
+                      Alteracao({{"EdCodigo", "4"}, {"EdFant", "sul"}, {"EdEnder", "rua b 11"}, {"MmObs", "atacado\n"}})},
+                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, ENDER, CIDADE, UF, CODVEND, VEND, OBS, PJ from CLIENTE "
+                                    "where PJ = 'Sim' order by CODIGO"),
+                     {QStringLiteral("1|CALCADOS PJ LTDA|PJ NOVA|11.222.333/0001-81|RUA NOVA 5|FORTALEZA|CE|1|VENDEDOR UM|"
+                                     "cliente antigo|Sim"),
+                      QStringLiteral("3|SAPATARIA SOL LTDA|SOL NASCENTE|45.723.174/0001-10|RUA A 10|SOBRAL|CE|1|VENDEDOR UM||Sim"),
+                      QStringLiteral("4|BOTAS SUL SA|SUL|33.445.566/0001-86|RUA B 11|CRATO|CE|1|VENDEDOR UM|atacado|Sim")}},
+        FormPorEnter{"MenuPAClientePFAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "7007"}, {"EdEnder", "rua c 3"}, {"MEdDtNasc", "020385"}}),
+                      Alteracao({{"EdCodigo", "5"}, {"EdIdent", "2002"}, {"EdEnder", "rua b 20"}, {"MEdDtNasc", "010190"}}),
+                      Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3003"}, {"EdEnder", "rua c 30"}, {"MEdDtNasc", "020285"}})},
+                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, ENDER, CIDADE, DTNASC, PJ from CLIENTE where PJ = 'Não' "
+                                    "order by CODIGO"),
+                     {QStringLiteral("2|FULANO DE TAL|111.444.777-35|7007|RUA C 3|FORTALEZA|1985-03-02|Não"),
+                      QStringLiteral("5|MARIA DA SILVA|123.456.789-09|2002|RUA B 20|SOBRAL|1990-01-01|Não"),
+                      QStringLiteral("6|JOAO PEREIRA|987.654.321-00|3003|RUA C 30|CRATO|1985-02-02|Não")}},
+        FormPorEnter{"MenuMPFornecAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "1"}, {"EdFant", "couros sa"}, {"EdObs", "pontual"}}),
+                      Alteracao({{"EdCodigo", "3"}, {"EdFant", "solas"}, {"EdObs", "sola"}}),
+                      Alteracao({{"EdCodigo", "4"}, {"EdFant", "fivelas"}, {"EdObs", "metal"}})},
+                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CIDADE, OBS, PJ from FORNEC where PJ = 'Sim' order by CODIGO"),
+                     {QStringLiteral("1|COUROS PJ LTDA|COUROS SA|11.444.777/0001-61|FORTALEZA|PONTUAL|Sim"),
+                      QStringLiteral("3|SOLADOS LTDA|SOLAS|45.723.174/0001-10|SOBRAL|SOLA|Sim"),
+                      QStringLiteral("4|FIVELAS SA|FIVELAS|33.445.566/0001-86|CRATO|METAL|Sim")}},
+        FormPorEnter{"MenuMPFornecJAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "8008"}, {"EdFone", "85 3222 1111"}}),
+                      Alteracao({{"EdCodigo", "5"}, {"EdIdent", "3003"}, {"EdFone", "88 3611 2222"}}),
+                      Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3005"}, {"EdFone", "88 3521 3333"}})},
+                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, FONE, PJ from FORNEC where PJ = 'Não' order by CODIGO"),
+                     {QStringLiteral("2|BELTRANO FORNECEDOR|529.982.247-25|8008|85 3222 1111|Não"),
+                      QStringLiteral("5|JOSE SAPATEIRO|123.456.789-09|3003|88 3611 2222|Não"),
+                      QStringLiteral("6|ANA CORTADORA|987.654.321-00|3005|88 3521 3333|Não")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// The commission table and the targets of salespeople and clients, three each ("Deseja
+// continuar ...?" answered No: the next entry is another salesperson or client); the
+// values of the whole-program paths MetaComissao, MetaVendedor, MetaVendedorMes and
+// MetaCliente for the first.
+const QStringList vendedores = maisCadastros + QStringList{
+    QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (2, 'VENDEDORA DOIS', 'Vendedor(a)', 5, 1)"),
+    QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, FLAG) values (3, 'VENDEDOR TRES', 'Vendedor(a)', 5, 1)")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Metas, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuOutrosConfigComissMet", "BtnGravar", {},
+                     {Alteracao({{"EdMeta", "10000"}, {"EdComiss", "2"}}), Alteracao({{"EdMeta", "20000"}, {"EdComiss", "3,5"}}),
+                      Alteracao({{"EdMeta", "30000.5"}, {"EdComiss", "4"}})},
+                     QStringLiteral("select cast(META * 100 as integer), cast(COMISS * 100 as integer) from METACOMISS order by META"),
+                     {QStringLiteral("1000000|200"), QStringLiteral("2000000|350"), QStringLiteral("3000050|400")}},
+        FormPorEnter{"MenuOutrosConfigComissVen", "BtnGravar", vendedores,
+                     {Alteracao({{"EdCodVend", "1"}, {"EdMeta", "5000"}, {"EdComiss", "3"}, {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodVend", "2"}, {"EdMeta", "6000"}, {"EdComiss", "2,5"}, {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodVend", "3"}, {"EdMeta", "7000"}, {"EdComiss", "1"}, {"(Deseja continuar", "{alt+n}"}})},
+                     QStringLiteral("select CODVEND, cast(META as integer), cast(COMISS * 100 as integer) from METAVEND "
+                                    "order by CODVEND"),
+                     {QStringLiteral("1|5000|300"), QStringLiteral("2|6000|250"), QStringLiteral("3|7000|100")}},
+        FormPorEnter{"MenuOutrosConfigComissVen2", "BtnGravar", vendedores,
+                     {Alteracao({{"EdCodVend", "1"}, {"MEdCompet", "052024"}, {"EdMeta", "7000"}, {"EdComiss", "4"},
+                                 {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodVend", "2"}, {"MEdCompet", "052024"}, {"EdMeta", "8000"}, {"EdComiss", "3"},
+                                 {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodVend", "3"}, {"MEdCompet", "042024"}, {"EdMeta", "9000"}, {"EdComiss", "2"},
+                                 {"(Deseja continuar", "{alt+n}"}})},
+                     QStringLiteral("select CODVEND, COMPET, cast(META as integer), cast(COMISS * 100 as integer) from METAVEND2 "
+                                    "order by CODVEND"),
+                     {QStringLiteral("1|202405|7000|400"), QStringLiteral("2|202405|8000|300"), QStringLiteral("3|202404|9000|200")}},
+        FormPorEnter{"MenuOutrosConfigComissCli", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodCliente", "1"}, {"MEdCompet", "052024"}, {"EdMeta", "3000"}, {"EdDescont", "5"},
+                                 {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodCliente", "3"}, {"MEdCompet", "052024"}, {"EdMeta", "4000"}, {"EdDescont", "2,5"},
+                                 {"(Deseja continuar", "{alt+n}"}}),
+                      Alteracao({{"EdCodCliente", "4"}, {"MEdCompet", "042024"}, {"EdMeta", "500"}, {"EdDescont", "1"},
+                                 {"(Deseja continuar", "{alt+n}"}})},
+                     QStringLiteral("select CODCLIENTE, COMPET, cast(META as integer), cast(DESCONT * 100 as integer) from "
+                                    "METACLIENTE order by CODCLIENTE"),
+                     {QStringLiteral("1|202405|3000|500"), QStringLiteral("3|202405|4000|250"), QStringLiteral("4|202404|500|100")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// A transport bill over two pages ("&Próximo" pressed by Enter on the way), the sizes of
+// the second series, the sizes of a supplier, three each (the values of the whole-program
+// paths Transporte, Tamanho and FornecedorTamanho for the first).
+QList<QPair<QString, QString>> Transporte(const char *codigo, const char *valor, const char *icms, const char *serieNum)
+{
+    return {{QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11444777000161")},
+            {QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("MEdCFOP"), QStringLiteral("1353")},
+            {QStringLiteral("BtnProx"), QString()},
+            {QStringLiteral("REdValor"), QLatin1String(valor)},
+            {QStringLiteral("REdBaseICMS"), QLatin1String(valor)},
+            {QStringLiteral("REdVrICMS"), QLatin1String(icms)},
+            {QStringLiteral("EdSerie"), QStringLiteral("b")},
+            {QStringLiteral("EdSerieNum"), QLatin1String(serieNum)}};
+}
+
+QList<QPair<QString, QString>> TamanhosDoFornecedor(const char *codigo, const char *i1, const char *i2, const char *a1)
+{
+    return {{QStringLiteral("EdCodFornec"), QLatin1String(codigo)},
+            {QStringLiteral("EdITam1"), QLatin1String(i1)},
+            {QStringLiteral("EdITam2"), QLatin1String(i2)},
+            {QStringLiteral("EdATam1"), QLatin1String(a1)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PaginasETamanhos, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuOutrosTransp", "BtnGravar", contasDeConsumo,
+                     {Transporte("99", "80", "9.6", "4455"), Transporte("98", "120,5", "0", "4456"),
+                      Transporte("97", "15", "1,8", "4457")},
+                     QStringLiteral("select CODIGO, MODELO, CFOP, CODFORNEC, DTEMISSAO, cast(VALOR * 100 as integer), "
+                                    "cast(BASEICMS * 100 as integer), cast(VRICMS * 100 as integer), SERIE, SERIENUM from TRANSP "
+                                    "order by CODIGO"),
+                     {QStringLiteral("0000000097|08|1.353|1|2024-05-17|1500|1500|180|B|4457"),
+                      QStringLiteral("0000000098|08|1.353|1|2024-05-17|12050|12050|0|B|4456"),
+                      QStringLiteral("0000000099|08|1.353|1|2024-05-17|8000|8000|960|B|4455")}},
+        FormPorEnter{"MenuOutrosTam", "BtnGravar", {}, UmCampo("EdATam15", {"47a", "48", "49b"}),
+                     QStringLiteral("select ITAM1, ITAM15, ATAM14, ATAM15 from TAMANHO"), {QStringLiteral("17|31|45|49B")}},
+        FormPorEnter{"MenuMPOutrosTam", "BtnGravar", maisCadastros,
+                     {TamanhosDoFornecedor("1", "33", "34a", "p"), TamanhosDoFornecedor("3", "35", "36", "m"),
+                      TamanhosDoFornecedor("4", "37b", "", "g")},
+                     QStringLiteral("select CODFORNEC, ITAM1, ITAM2, ITAM3, ATAM1, ATAM2 from FORNECTAM where FLAG <> 3 "
+                                    "order by CODFORNEC"),
+                     {QStringLiteral("1|33|34A||P|"), QStringLiteral("3|35|36||M|"), QStringLiteral("4|37B|||G|")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// The same forms opened from the menus of the other materials (banks, payables and their
+// settlement, issued cheques and their clearing, suppliers), entered as from their first
+// menu: the same rows.
+INSTANTIATE_TEST_SUITE_P(
+    OutrosMenus, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuMDDocBanco", "BtnGravar", {},
+                     {Alteracao({{"EdCodigo", "237"}, {"EdBanco", "bradesco"}}), Alteracao({{"EdCodigo", "341"}, {"EdBanco", "itau"}}),
+                      Alteracao({{"EdCodigo", "104"}, {"EdBanco", "caixa"}})},
+                     QStringLiteral("select CODIGO, BANCO from BANCO order by CODIGO"),
+                     {QStringLiteral("104|CAIXA"), QStringLiteral("237|BRADESCO"), QStringLiteral("341|ITAU")}},
+        FormPorEnter{"MenuMPDocBanco", "BtnGravar", {},
+                     {Alteracao({{"EdCodigo", "237"}, {"EdBanco", "bradesco"}}), Alteracao({{"EdCodigo", "341"}, {"EdBanco", "itau"}}),
+                      Alteracao({{"EdCodigo", "104"}, {"EdBanco", "caixa"}})},
+                     QStringLiteral("select CODIGO, BANCO from BANCO order by CODIGO"),
+                     {QStringLiteral("104|CAIXA"), QStringLiteral("237|BRADESCO"), QStringLiteral("341|ITAU")}},
+        FormPorEnter{"MenuMDDocPag", "BtnGravar", CadastrosComuns(),
+                     {Pagamento("p1", "170624", "300", "couro"), Pagamento("p2", "170724", "45,9", ""),
+                      Pagamento("p3", "170824", "1200", "linha")},
+                     QStringLiteral("select CODIGO, TIPO, DTDOC, PJ, CODFORNEC, FORNEC, DTVENC, cast(VALOR as varchar(20)), OBS, "
+                                    "BAIXA from PAG order by CODIGO"),
+                     {QStringLiteral("P1|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-06-17|300.0000|COURO|Não"),
+                      QStringLiteral("P2|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-07-17|45.9000||Não"),
+                      QStringLiteral("P3|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-08-17|1200.0000|LINHA|Não")}},
+        FormPorEnter{"MenuOutrosMDDocPag", "BtnGravar", TresVezes(PagamentoAberto),
+                     {{{QStringLiteral("EdCodigo"), QStringLiteral("p300")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("p301")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                      {{QStringLiteral("EdCodigo"), QStringLiteral("p302")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
+                     QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
+                                    "from PAG order by CODIGO"),
+                     {QStringLiteral("P300|2024-05-17|350|30350|Sim"), QStringLiteral("P301|2024-05-17|350|30350|Sim"),
+                      QStringLiteral("P302|2024-05-17|350|30350|Sim")}},
+        FormPorEnter{"MenuMDDocECh", "BtnGravar", CadastrosComuns() + QStringList{contaDaEmpresa},
+                     {ChequeEmitido("55", "150", "couro"), ChequeEmitido("56", "20,5", "linha"), ChequeEmitido("57", "3.5", "")},
+                     QStringLiteral("select CONTA, CHEQUE, DATA, cast(VALOR * 100 as integer), CODFORNEC, FORNEC, OBS, BAIXA "
+                                    "from ECH order by CHEQUE"),
+                     {QStringLiteral("7788|000.055|2024-05-20|15000|1|COUROS PJ LTDA|COURO|Não"),
+                      QStringLiteral("7788|000.056|2024-05-20|2050|1|COUROS PJ LTDA|LINHA|Não"),
+                      QStringLiteral("7788|000.057|2024-05-20|350|1|COUROS PJ LTDA||Não")}},
+        FormPorEnter{"MenuOutrosMDDocECh", "BtnGravar", TresVezes(ChequeEmitidoAberto) + QStringList{contaDaEmpresa},
+                     {Alteracao({{"EdConta", "7788"}, {"MEdCheque", "55"}, {"MEdDtComp", "170524"}, {"EdObs", "pago"}}),
+                      Alteracao({{"EdConta", "7788"}, {"MEdCheque", "56"}, {"MEdDtComp", "170524"}}),
+                      Alteracao({{"EdConta", "7788"}, {"MEdCheque", "57"}, {"MEdDtComp", "170524"}, {"EdObs", "ok"}})},
+                     QStringLiteral("select CHEQUE, BAIXA, DTCOMP, OBS from ECH order by CHEQUE"),
+                     {QStringLiteral("000.055|Sim|2024-05-17|PAGO"), QStringLiteral("000.056|Sim|2024-05-17|"),
+                      QStringLiteral("000.057|Sim|2024-05-17|OK")}},
+        FormPorEnter{"MenuMDFornecPFInc", "BtnGravar", CadastrosComuns(),
+                     {FornecedorPF("98765432100", "3003", "jose sapateiro", "sobral"),
+                      FornecedorPF("12345678909", "3004", "maria costureira", "crato"),
+                      FornecedorPF("24681357928", "3005", "ana cortadora", "fortaleza")},
+                     QStringLiteral("select NOME, CPF, IDENT, CIDADE, UF, PJ from FORNEC where CODIGO > 2 order by CODIGO"),
+                     {QStringLiteral("JOSE SAPATEIRO|987.654.321-00|3003|SOBRAL|CE|Não"),
+                      QStringLiteral("MARIA COSTUREIRA|123.456.789-09|3004|CRATO|CE|Não"),
+                      QStringLiteral("ANA CORTADORA|246.813.579-28|3005|FORTALEZA|CE|Não")}},
+        FormPorEnter{"MenuMDFornecPJAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "1"}, {"EdFant", "couros sa"}, {"EdObs", "pontual"}}),
+                      Alteracao({{"EdCodigo", "3"}, {"EdFant", "solas"}, {"EdObs", "sola"}}),
+                      Alteracao({{"EdCodigo", "4"}, {"EdFant", "fivelas"}, {"EdObs", "metal"}})},
+                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CIDADE, OBS, PJ from FORNEC where PJ = 'Sim' order by CODIGO"),
+                     {QStringLiteral("1|COUROS PJ LTDA|COUROS SA|11.444.777/0001-61|FORTALEZA|PONTUAL|Sim"),
+                      QStringLiteral("3|SOLADOS LTDA|SOLAS|45.723.174/0001-10|SOBRAL|SOLA|Sim"),
+                      QStringLiteral("4|FIVELAS SA|FIVELAS|33.445.566/0001-86|CRATO|METAL|Sim")}},
+        FormPorEnter{"MenuMDFornecPFAlt", "BtnGravar", maisCadastros,
+                     {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "8008"}, {"EdFone", "85 3222 1111"}}),
+                      Alteracao({{"EdCodigo", "5"}, {"EdIdent", "3003"}, {"EdFone", "88 3611 2222"}}),
+                      Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3005"}, {"EdFone", "88 3521 3333"}})},
+                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, FONE, PJ from FORNEC where PJ = 'Não' order by CODIGO"),
+                     {QStringLiteral("2|BELTRANO FORNECEDOR|529.982.247-25|8008|85 3222 1111|Não"),
+                      QStringLiteral("5|JOSE SAPATEIRO|123.456.789-09|3003|88 3611 2222|Não"),
+                      QStringLiteral("6|ANA CORTADORA|987.654.321-00|3005|88 3521 3333|Não")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
 // ---------------------------------------------------------------------------------------
 // Every lookup list of the program answers the keyboard: its search text typed, Enter to
 // "&Fazer Busca", Enter to search, and Enter on "&Exportar" (which the search focused) hands
