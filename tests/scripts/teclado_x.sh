@@ -5,6 +5,8 @@
 #
 #     tests/scripts/teclado_x.sh PROGRAMA [ARGUMENTOS...]
 #
+# VX_TELA_X=:NN in the environment takes that display instead (a measure kept to the numbers
+# it was given); the run fails if another server holds it.
 # Needs the Debian packages xvfb, openbox, xdotool and x11-utils (scripts/instala-dependencias.sh).
 # Without them the test fails: it checks what only a real X server shows.
 set -euo pipefail
@@ -34,7 +36,7 @@ trap 'exit 1' INT TERM
 # Without auto-repeat: xdotool presses and releases each key at once, but on a loaded machine
 # it may be held off between the two for longer than the repeat delay, and the server would
 # then type the key again by itself ("arquivo1.fdbbbbbb"), which no typist did.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -r -ardelay 60000 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
+Xvfb ${VX_TELA_X:-} -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -r -ardelay 60000 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
 xvfb=$!
 espera() {   # espera DESCRICAO SEGUNDOS COMANDO...: until the command succeeds
     local descricao=$1 limite=$(( $2 * 10 ))

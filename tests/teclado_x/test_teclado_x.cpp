@@ -1436,9 +1436,9 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
         const QString nome = QString::fromLatin1(lista->metaObject()->className());
         const QString coluna = ColunaDaBusca(*lista);
         // Empty search first: every row, the first one handed back; then the beginning of
-        // that row's name.
+        // that row's name; then an empty search again: the list's 1st, 2nd and 3rd entry.
         QString comeco;
-        for (const bool vazia : {true, false}) {
+        for (const bool vazia : {true, false, true}) {
             if (!vazia && comeco.isEmpty())
                 continue;
             const QString texto = vazia ? QString() : comeco;
@@ -1494,7 +1494,7 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
             if (r != FormLoc::Escolhido || devolvida != levada || (!vazia && !devolvida.startsWith(texto)))
                 falhas << nome + QStringLiteral(" \"%1\": handed back %2 \"%3\" (the current row was \"%4\")")
                                      .arg(texto, r == FormLoc::Escolhido ? QStringLiteral("row") : QStringLiteral("nothing"), devolvida, levada);
-            if (vazia) {
+            if (vazia && comeco.isEmpty()) {
                 for (const QChar c : levada.left(3))
                     if (c.unicode() < 128 && c.isLetterOrNumber())
                         comeco += c;
