@@ -67,7 +67,7 @@ bool daJanela(QWindow *janela, QWindow *w)
 }
 
 // A modifier key pressed or released by itself (Shift, Ctrl, Alt, AltGr, the logo key).
-bool ModificadorSozinho(const QKeyEvent &e)
+bool modificadorSozinho(const QKeyEvent &e)
 {
     switch (e.key()) {
     case Qt::Key_Shift:
@@ -470,7 +470,7 @@ bool TeclasAdiante::eventFilter(QObject *objeto, QEvent *evento)
         // keyboard) is no key typed for the window beneath: the chord's key says where the
         // chord goes, and carries its modifiers with it wherever it is handed.  Given back,
         // the Alt reached the form while the question took the S.
-        if (d.desviada && modo_ == Modo::Devolve && ModificadorSozinho(*k))
+        if (d.desviada && modo_ == Modo::Devolve && modificadorSozinho(*k))
             return false;
         if (d.desviada) {
             guardaPara(*k, d.janela ? d.janela.data() : janelaDaOrigem());
