@@ -387,7 +387,14 @@ private:
         p->start(QStringLiteral("xdotool"), ArgumentosXdotool(t_.teclas));
         // The window opened while the keys are struck (its own loop runs the rest of the try).
         if (t_.abre)
-            QTimer::singleShot(0, this, [this] { t_.abre(); });
+            QTimer::singleShot(0, this, [this] {
+                // A copy: the try is replaced by the next one if this one is given up while
+                // the window is up.
+                const std::function<void()> abre = t_.abre;
+                abrindo_ = true;
+                abre();
+                abrindo_ = false;
+            });
     }
 
     void esperaPergunta()
@@ -420,6 +427,20 @@ private:
             QTimer::singleShot(50, this, [this] { assenta(); });
             return;
         }
+        // The windows are closed but what opened them has not returned yet (it stores what
+        // was chosen after its last window closed): what the try stored is read once it has.
+        if (abrindo_ && !ModalNaFrente(atual().form) && relogio_.elapsed() < 8000) {
+            if (!esperouAbre_)
+                std::fprintf(stderr, "%s: entrada %d: as janelas fechadas, a abertura ainda em curso após %lld ms\n",
+                             qPrintable(atual().nome), atual().tentativas + 1, relogio_.elapsed());
+            esperouAbre_ = true;
+            QTimer::singleShot(50, this, [this] { assenta(); });
+            return;
+        }
+        if (esperouAbre_)
+            std::fprintf(stderr, "%s: entrada %d: a abertura voltou após %lld ms%s\n", qPrintable(atual().nome),
+                         atual().tentativas + 1, relogio_.elapsed(), abrindo_ ? " (não voltou)" : "");
+        esperouAbre_ = false;
         Cenario &c = atual();
         bool aberta = false;
         while (QWidget *w = ModalNaFrente(c.form)) {
@@ -463,6 +484,9 @@ private:
     int vezes_;
     int indice_ = 0;
     Tentativa t_;
+    // The try's window-opening function is running (its nested loops run the rest of the try).
+    bool abrindo_ = false;
+    bool esperouAbre_ = false;
     QElapsedTimer relogio_;
     QElapsedTimer relogioTentativa_;
     CaminhoTeclas caminho_;

@@ -44,8 +44,9 @@ soma() {
 
 if [ "${1:-}" = --soma ]; then
     shift
-    # Only the runs' own lines: a previous sum in the same output is not counted again.
-    cat "$@" | sed '/^== soma/,$d' | soma
+    # Only the runs' own lines: each output's own sum is not counted again (cut from the
+    # joined outputs, the first output's sum took every later output with it).
+    for saida in "$@"; do sed '/^== soma/,$d' "$saida"; done | soma
     exit 0
 fi
 

@@ -66,6 +66,23 @@ bool daJanela(QWindow *janela, QWindow *w)
     return janela && w && (w == janela || janela->isAncestorOf(w, QWindow::IncludeTransients));
 }
 
+// A modifier key pressed or released by itself (Shift, Ctrl, Alt, AltGr, the logo key).
+bool modificadorSozinho(const QKeyEvent &e)
+{
+    switch (e.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The window that takes the keyboard now.
 QWindow *janelaDoTeclado()
 {
@@ -449,6 +466,12 @@ bool TeclasAdiante::eventFilter(QObject *objeto, QEvent *evento)
         const auto *k = static_cast<QKeyEvent *>(evento);
         // Addressed to another window (typed before this one took the keyboard).
         const TeclaDesviada d = DesvioDaTecla(*k);
+        // A modifier alone (the Alt of Alt+S struck as a question came up, before it had the
+        // keyboard) is no key typed for the window beneath: the chord's key says where the
+        // chord goes, and carries its modifiers with it wherever it is handed.  Given back,
+        // the Alt reached the form while the question took the S.
+        if (d.desviada && modo_ == Modo::Devolve && modificadorSozinho(*k))
+            return false;
         if (d.desviada) {
             guardaPara(*k, d.janela ? d.janela.data() : janelaDaOrigem());
             return true;

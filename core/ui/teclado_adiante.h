@@ -29,7 +29,9 @@
 //      Devolve: held, with the keys the window itself does not take (guarda), and given
 //               back in the order typed to the window they were typed in once the modal
 //               window is gone (a question takes no answer from keys typed before it
-//               appeared, and those keys are not lost).
+//               appeared, and those keys are not lost).  A modifier alone (the Alt of an
+//               Alt+S struck as the window came up) is not held: it is the window's, and the
+//               chord's key, held or not, carries its modifiers with it.
 //    A key for a modal window opened over this one (a chooser over a form), or for a popup
 //    not its own, is that window's: never taken.  What a list leaves unread goes back the
 //    same way.  Either way the window the modal

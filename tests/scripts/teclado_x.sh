@@ -5,6 +5,8 @@
 #
 #     tests/scripts/teclado_x.sh PROGRAMA [ARGUMENTOS...]
 #
+# VX_TELA_X=:NN (or NN) in the environment takes that display instead (a measure kept to the numbers
+# it was given); the run fails if another server holds it.
 # Needs the Debian packages xvfb, openbox, xdotool and x11-utils (scripts/instala-dependencias.sh).
 # Without them the test fails: it checks what only a real X server shows.
 set -euo pipefail
@@ -20,6 +22,9 @@ pasta=$(mktemp -d "${TMPDIR:-/tmp}/teclado-x-XXXXXX")
 xvfb=""
 wm=""
 encerra() {
+    # Whatever fails here (a window manager already gone), the server is still ended: left
+    # running, it would hold the caller's output open and the caller would wait for ever.
+    set +e
     # Let go first, if a test left it held back (stopped, it would never end).
     [ -n "$wm" ] && kill -CONT "$wm" 2>/dev/null
     [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
@@ -34,27 +39,39 @@ trap 'exit 1' INT TERM
 # Without auto-repeat: xdotool presses and releases each key at once, but on a loaded machine
 # it may be held off between the two for longer than the repeat delay, and the server would
 # then type the key again by itself ("arquivo1.fdbbbbbb"), which no typist did.
-# VX_TELA_X=N takes display :N instead (several benches at once, each in its own range).
-Xvfb ${VX_TELA_X:+":$VX_TELA_X"} -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -r -ardelay 60000 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
+Xvfb ${VX_TELA_X:+":${VX_TELA_X#:}"} -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -r -ardelay 60000 3>"$pasta/tela" 2>"$pasta/xvfb.log" &
 xvfb=$!
 espera() {   # espera DESCRICAO SEGUNDOS COMANDO...: until the command succeeds
-    local descricao=$1 limite=$(( $2 * 10 ))
+    local descricao=$1 segundos=$2 limite=$(( $2 * 10 ))
     shift 2
     for ((i = 0; i < limite; i++)); do
         "$@" && return 0
         kill -0 "$xvfb" 2>/dev/null || { echo "o Xvfb terminou:" >&2; cat "$pasta/xvfb.log" >&2; exit 1; }
         sleep 0.1
     done
-    echo "$descricao não ficou pronto em $2 s" >&2
+    echo "$descricao não ficou pronto em $segundos s" >&2
     exit 1
 }
 espera "o Xvfb" 60 grep -q '[0-9]' "$pasta/tela"
 export DISPLAY=":$(tr -dc 0-9 <"$pasta/tela")"
 
+# Managing the screen: it names itself on the root window.  One that ends before (on a loaded
+# machine it once could not open the display the server had just said was ready) is started
+# again, up to three times.
+gerencia() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    if ! kill -0 "$wm" 2>/dev/null; then
+        [ "$partidas" -ge 3 ] && { echo "o gerenciador de janelas terminou:" >&2; cat "$pasta/wm.log" >&2; exit 1; }
+        HOME="$pasta" openbox --sm-disable >>"$pasta/wm.log" 2>&1 &
+        wm=$!
+        partidas=$((partidas + 1))
+    fi
+    return 1
+}
 HOME="$pasta" openbox --sm-disable >"$pasta/wm.log" 2>&1 &
 wm=$!
-# Managing the screen: it names itself on the root window.
-espera "o gerenciador de janelas" 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+partidas=1
+espera "o gerenciador de janelas" 60 gerencia
 
 # The window manager's process, for the tests that hold it back (a window manager slow to
 # give a new window the keyboard, as on a busy machine).

@@ -217,6 +217,10 @@ public:
         return xdotool({QStringLiteral("keyup"), tecla}) && desceu;
     }
 
+    // Presses a key and leaves it down (a modifier held for the keys that follow), or lets it up.
+    bool desce(const QString &tecla) { return xdotool({QStringLiteral("keydown"), tecla}); }
+    bool sobe(const QString &tecla) { return xdotool({QStringLiteral("keyup"), tecla}); }
+
     // Strikes the keys while the program is busy (its thread held until the last one was
     // struck), as a typist ahead of a slow program: the X server addresses each key as the
     // windows stand when it is struck, and the program reads them all afterwards, at once.
@@ -2044,9 +2048,9 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
         const QString nome = QString::fromLatin1(lista->metaObject()->className());
         const QString coluna = ColunaDaBusca(*lista);
         // Empty search first: every row, the first one handed back; then the beginning of
-        // that row's name.
+        // that row's name; then an empty search again: the list's 1st, 2nd and 3rd entry.
         QString comeco;
-        for (const bool vazia : {true, false}) {
+        for (const bool vazia : {true, false, true}) {
             if (!vazia && comeco.isEmpty())
                 continue;
             const QString texto = vazia ? QString() : comeco;
@@ -2102,7 +2106,7 @@ TEST_F(TecladoX, ExportarDevolveALinhaDeCadaListaPeloTeclado)
             if (r != FormLoc::Escolhido || devolvida != levada || (!vazia && !devolvida.startsWith(texto)))
                 falhas << nome + QStringLiteral(" \"%1\": handed back %2 \"%3\" (the current row was \"%4\")")
                                      .arg(texto, r == FormLoc::Escolhido ? QStringLiteral("row") : QStringLiteral("nothing"), devolvida, levada);
-            if (vazia) {
+            if (vazia && comeco.isEmpty()) {
                 for (const QChar c : levada.left(3))
                     if (c.unicode() < 128 && c.isLetterOrNumber())
                         comeco += c;
@@ -2324,6 +2328,56 @@ TEST_F(TecladoX, CaminhoDigitadoNoEscolhedorDoTransmissorDaNFe)
         EXPECT_FALSE(c.contains(QStringLiteral("já utilizado"))) << "Gravar was pressed again: " << c.toStdString();
     EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODIGO from PADF order by CODIGO")).join(QLatin1Char(' ')).toStdString(),
               "000001");
+}
+
+// Alt+S struck as a question comes up: its Alt before the window manager gave the question the
+// keyboard (held back meanwhile), its S after.  The question is answered Yes by the chord and no
+// key of it reaches the form beneath (the Alt, addressed to the form, was given back to it as a
+// key typed ahead of the question: a key typed for the question, on the form).  The bank
+// register's question for a code not registered, on three entries of the form in one run.
+TEST_F(TecladoX, AltDaRespostaAntesDeAPerguntaTerOTecladoFicaComAPergunta)
+{
+    abre(QStringLiteral("MenuPADocBanco"), [&](QDialog &form, Datilografa &d, RegistroTeclas &registro) {
+        auto *codigo = form.findChild<QLineEdit *>(QStringLiteral("EdCodigo"));
+        auto *nome = form.findChild<QLineEdit *>(QStringLiteral("EdBanco"));
+        ASSERT_TRUE(codigo && nome) << "not the bank register: " << form.metaObject()->className();
+        for (const QString &novo : {QStringLiteral("901"), QStringLiteral("902"), QStringLiteral("903")}) {
+            SCOPED_TRACE(novo.toStdString());
+            ASSERT_TRUE(d.espera([&] { return FocoEm(codigo); })) << NaGui(OndeEstaOTeclado);
+            ASSERT_TRUE(d.digita(novo, Ritmo(30)));
+            GerenciadorParado parado;
+            ASSERT_TRUE(parado.parado()) << "the window manager could not be held back (VX_GERENCIADOR_JANELAS: "
+                                            "run it through tests/scripts/teclado_x.sh)";
+            ASSERT_TRUE(d.digita(QStringLiteral("\n"), 30));
+            QPointer<QMessageBox> pergunta;
+            ASSERT_TRUE(d.espera([&] {
+                pergunta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return pergunta && pergunta->isVisible();
+            })) << "no question for a code not registered: " << NaGui(OndeEstaOTeclado);
+            NaGui([&] { registro.limpa(); return true; });
+            ASSERT_TRUE(d.desce(QStringLiteral("alt")));
+            parado.solta();
+            const bool comTeclado = d.espera([&] { return TemTeclado(pergunta); });
+            // The S with the Alt still down, then the Alt let up.
+            ASSERT_TRUE(d.digita(QStringLiteral("s"), 30));
+            ASSERT_TRUE(d.sobe(QStringLiteral("alt")));
+            ASSERT_TRUE(comTeclado) << "the question never got the keyboard: " << NaGui(OndeEstaOTeclado);
+            ASSERT_TRUE(d.espera([&] { return !pergunta && FocoEm(nome); }))
+                << "Alt+S did not answer Yes (the keyboard is not in the bank's name): " << NaGui(OndeEstaOTeclado)
+                << "; the keys went: " << NaGui([&] { return registro.texto(); }).toStdString();
+            EXPECT_TRUE(NaGui([&] { return registro.em(&form); }).isEmpty())
+                << "a key of Alt+S reached the form beneath the question; the keys went: "
+                << NaGui([&] { return registro.texto(); }).toStdString();
+            const Passeio p = EntraPorEnter(form, d, QStringLiteral("BtnGravar"),
+                                            {{QStringLiteral("EdBanco"), QStringLiteral("banco ") + novo}}, Ritmo(30));
+            ASSERT_TRUE(p.pressionado) << "Enter did not save the bank: " << p.paradas.join(QStringLiteral(" > ")).toStdString();
+        }
+    });
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select CODIGO, BANCO from BANCO where CODIGO starting with '9' "
+                                                         "order by CODIGO"))
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "901|BANCO 901 902|BANCO 902 903|BANCO 903");
 }
 
 // The next entry typed on at once, as a typist who knows the form does: Enter on "Gravar",
