@@ -3,7 +3,9 @@
 #include "core/db/memoria_grande.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace vx::db {
 
@@ -75,24 +77,9 @@ int comparaResto(const Chave &a, const Chave &b)
     return comparaDesde(a.texto, a.tamanho, b.texto, b.tamanho, Prefixo);
 }
 
-} // namespace
-
-bool OrdenavelNoPrograma(TipoCampo t)
-{
-    switch (t) {
-    case TipoCampo::Texto:
-    case TipoCampo::Inteiro:
-    case TipoCampo::Grande:
-    case TipoCampo::Fixo:
-    case TipoCampo::Data:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
-                                     const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes)
+// The order by comparisons of the rows' items (see Item), for any rows.
+std::vector<uint32_t> ordemPorItens(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+                                    const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes)
 {
     const size_t np = partes.size();
     std::vector<char> textos(np);
@@ -200,6 +187,266 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
     for (size_t i = 0; i < ordem.size(); ++i)
         ordem[i] = itens[i].linha;
     return ordem;
+}
+
+
+// --- the order by ranks ---
+
+// Bits to write x.
+int bitsPara(uint64_t x)
+{
+    return x ? 64 - __builtin_clzll(x) : 0;
+}
+
+// A text's bytes mixed into 64 bits, eight at a time.
+uint64_t espalha(const unsigned char *p, size_t n)
+{
+    uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    }
+    if (i < n) {
+        uint64_t w = 0;
+        std::memcpy(&w, p + i, n - i);
+        h = (h ^ w) * 0xc4ceb9fe1a85ec53ULL;
+    }
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    return h ^ (h >> 32);
+}
+
+// The distinct texts of a part, numbered as they are met, each kept without its trailing
+// blanks (texts that differ only there are alike to the server), copied side by side.
+class Distintos
+{
+public:
+    static constexpr uint32_t Nenhum = UINT32_MAX;
+
+    Distintos() : m_inicio{0} {}
+    uint32_t size() const { return uint32_t(m_inicio.size() - 1); }
+
+    // The number of the text p[0, n).
+    uint32_t numero(const unsigned char *p, size_t n)
+    {
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        if (size_t(size()) * 2 >= m_vagas.size())
+            cresce();
+        const uint64_t h = espalha(p, n);
+        const uint64_t marca = h & ~uint64_t(UINT32_MAX);
+        const size_t m = m_vagas.size() - 1;
+        for (size_t v = size_t(h) & m;; v = (v + 1) & m) {
+            const uint64_t s = m_vagas[v];
+            if (s == 0) {
+                const uint32_t k = size();
+                m_vagas[v] = marca | (uint64_t(k) + 1);
+                m_hashes.push_back(h);
+                m_bytes.insert(m_bytes.end(), p, p + n);
+                m_inicio.push_back(m_bytes.size());
+                return k;
+            }
+            if ((s & ~uint64_t(UINT32_MAX)) == marca) {
+                const uint32_t k = uint32_t(s) - 1;
+                if (tamanho(k) == n && (n == 0 || std::memcmp(texto(k), p, n) == 0))
+                    return k;
+            }
+        }
+    }
+
+    // Each text's rank among them, by the server's comparison.
+    std::vector<uint32_t> postos() const
+    {
+        struct P {
+            uint64_t prefixo;
+            uint32_t k;
+        };
+        std::vector<P> ps(size());
+        for (uint32_t k = 0; k < size(); ++k)
+            ps[k] = {prefixoDe(texto(k), tamanho(k)), k};
+        std::sort(ps.begin(), ps.end(), [this](const P &a, const P &b) {
+            if (a.prefixo != b.prefixo)
+                return a.prefixo < b.prefixo;
+            return comparaDesde(texto(a.k), tamanho(a.k), texto(b.k), tamanho(b.k), Prefixo) < 0;
+        });
+        std::vector<uint32_t> r(size());
+        for (uint32_t i = 0; i < size(); ++i)
+            r[ps[i].k] = i;
+        return r;
+    }
+
+private:
+    const unsigned char *texto(uint32_t k) const { return m_bytes.data() + m_inicio[k]; }
+    size_t tamanho(uint32_t k) const { return m_inicio[k + 1] - m_inicio[k]; }
+    void cresce()
+    {
+        std::vector<uint64_t> vagas(std::max<size_t>(1024, m_vagas.size() * 2), 0);
+        const size_t m = vagas.size() - 1;
+        for (uint32_t k = 0; k < size(); ++k) {
+            size_t v = size_t(m_hashes[k]) & m;
+            while (vagas[v] != 0)
+                v = (v + 1) & m;
+            vagas[v] = (m_hashes[k] & ~uint64_t(UINT32_MAX)) | (uint64_t(k) + 1);
+        }
+        m_vagas.swap(vagas);
+    }
+
+    std::vector<uint64_t> m_vagas;   // the hash's upper half beside the number + 1; 0: free
+    std::vector<uint64_t> m_hashes;
+    std::vector<unsigned char> m_bytes;
+    std::vector<size_t> m_inicio;    // where each text starts in m_bytes, and where the last ends
+};
+
+// One part of the order, as the rows' ranks are found: a text's distinct values and each
+// row's among them, or a number's least and greatest value (as unsigned, in order).
+struct Faixa
+{
+    bool texto = false;
+    Distintos distintos;
+    std::vector<uint32_t, AlocadorGrande<uint32_t>> numeros;
+    std::vector<uint32_t> postos;
+    uint64_t menor = UINT64_MAX, maior = 0;
+    uint64_t valores = 0;   // distinct values (their codes 0 .. valores: one more for null)
+    int bits = 0;
+};
+
+constexpr uint64_t Sinal = uint64_t(1) << 63;
+
+// The items sorted by their bits [de, ate), in passes of up to eleven bits from the lowest:
+// each pass keeps the order of items alike in its bits.
+void ordenaPorBits(std::vector<uint64_t, AlocadorGrande<uint64_t>> &itens, int de, int ate)
+{
+    constexpr int Largura = 11;
+    std::vector<uint64_t, AlocadorGrande<uint64_t>> outro;
+    std::vector<size_t> conta(size_t(1) << Largura);
+    for (int b = de; b < ate; b += Largura) {
+        const int largura = std::min(Largura, ate - b);
+        const uint64_t mascara = (uint64_t(1) << largura) - 1;
+        std::fill(conta.begin(), conta.end(), 0);
+        for (const uint64_t x : itens)
+            ++conta[(x >> b) & mascara];
+        // Every item alike in these bits: nothing to move.
+        if (std::find(conta.begin(), conta.end(), itens.size()) != conta.end())
+            continue;
+        size_t soma = 0;
+        for (size_t &c : conta)
+            soma += std::exchange(c, soma);
+        if (outro.size() != itens.size())
+            outro.resize(itens.size());
+        for (const uint64_t x : itens)
+            outro[conta[(x >> b) & mascara]++] = x;
+        itens.swap(outro);
+    }
+}
+
+} // namespace
+
+bool OrdenavelNoPrograma(TipoCampo t)
+{
+    switch (t) {
+    case TipoCampo::Texto:
+    case TipoCampo::Inteiro:
+    case TipoCampo::Grande:
+    case TipoCampo::Fixo:
+    case TipoCampo::Data:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool OrdemPorPostos(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+                    const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes, std::vector<uint32_t> &ordem)
+{
+    const size_t total = linhas.size();
+    for (size_t i = 1; i < total; ++i) {
+        if (posicoes[i] <= posicoes[i - 1])
+            return false;
+    }
+    const size_t np = partes.size();
+    std::vector<Faixa> faixas(np);
+    for (size_t j = 0; j < np; ++j) {
+        faixas[j].texto = tipos[partes[j].slot] == TipoCampo::Texto;
+        if (faixas[j].texto)
+            faixas[j].numeros.resize(total);
+    }
+    // Each text's number among the distinct ones, each number's range.
+    for (size_t i = 0; i < total; ++i) {
+        for (size_t j = 0; j < np; ++j) {
+            Faixa &f = faixas[j];
+            if (f.texto) {
+                const char *p = nullptr;
+                size_t t = 0;
+                f.numeros[i] = linhas[i].bytes(partes[j].slot, tipos, n, p, t) > 0
+                                   ? f.distintos.numero(reinterpret_cast<const unsigned char *>(p), t)
+                                   : Distintos::Nenhum;
+            } else {
+                int64_t v = 0;
+                if (linhas[i].inteiro(partes[j].slot, tipos, n, v) > 0) {
+                    f.menor = std::min(f.menor, uint64_t(v) ^ Sinal);
+                    f.maior = std::max(f.maior, uint64_t(v) ^ Sinal);
+                }
+            }
+        }
+    }
+    // Each part's codes: 0 .. valores, nulls first going up and last going down.
+    const int bitsLinha = bitsPara(total > 0 ? total - 1 : 0);
+    int soma = bitsLinha;
+    for (Faixa &f : faixas) {
+        if (f.texto) {
+            f.postos = f.distintos.postos();
+            f.valores = f.distintos.size();
+        } else if (f.menor <= f.maior) {
+            if (f.maior - f.menor >= (uint64_t(1) << 62))
+                return false;
+            f.valores = f.maior - f.menor + 1;
+        }
+        f.bits = bitsPara(f.valores);
+        soma += f.bits;
+        if (soma > 64)
+            return false;
+    }
+    std::vector<uint64_t, AlocadorGrande<uint64_t>> itens(total);
+    for (size_t i = 0; i < total; ++i) {
+        uint64_t k = 0;
+        for (size_t j = 0; j < np; ++j) {
+            Faixa &f = faixas[j];
+            bool nulo;
+            uint64_t c = 0;
+            if (f.texto) {
+                nulo = f.numeros[i] == Distintos::Nenhum;
+                if (!nulo)
+                    c = f.postos[f.numeros[i]];
+            } else {
+                int64_t v = 0;
+                nulo = linhas[i].inteiro(partes[j].slot, tipos, n, v) <= 0;
+                if (!nulo)
+                    c = (uint64_t(v) ^ Sinal) - f.menor;
+            }
+            const uint64_t codigo = partes[j].desc ? (nulo ? f.valores : f.valores - 1 - c) : (nulo ? 0 : c + 1);
+            k = f.bits ? (k << f.bits) | codigo : k;
+        }
+        itens[i] = (k << bitsLinha) | i;
+    }
+    // The rows' numbers, already in order, stay in order among rows alike.
+    ordenaPorBits(itens, bitsLinha, soma);
+    const uint64_t mascara = bitsLinha ? (uint64_t(1) << bitsLinha) - 1 : 0;
+    ordem.resize(total);
+    for (size_t i = 0; i < total; ++i)
+        ordem[i] = uint32_t(itens[i] & mascara);
+    return true;
+}
+
+std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+                                     const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes)
+{
+    std::vector<uint32_t> ordem;
+    if (OrdemPorPostos(linhas, posicoes, tipos, n, partes, ordem))
+        return ordem;
+    return ordemPorItens(linhas, posicoes, tipos, n, partes);
 }
 
 uint64_t PosicaoDoDbKey(const unsigned char *chave)

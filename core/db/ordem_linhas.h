@@ -32,6 +32,14 @@ bool OrdenavelNoPrograma(TipoCampo t);
 std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
                                      const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes);
 
+// The same by every part's rank among the values it takes, the ranks and the row's index
+// packed in 64 bits and sorted by their bits, the rows of the same values kept in the order
+// of their indices: true with `ordem` set when the rows' places rise with their indices (a
+// table read in its stored order) and the ranks fit; false otherwise, `ordem` untouched.
+// OrdemDasLinhas tries it first.
+bool OrdemPorPostos(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+                    const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes, std::vector<uint32_t> &ordem);
+
 // The record number a DB_KEY of a table names (its eight bytes as the server gives them).
 uint64_t PosicaoDoDbKey(const unsigned char *chave);
 

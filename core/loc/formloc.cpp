@@ -263,7 +263,14 @@ void FormLoc::preparaLeituraDoResto(const QString &colunas)
                 return {};
             db::DataSet::SelectDoResto r;
             const bool vazia = ds.parametro(QStringLiteral("BUSCA")).toString() == todas;
-            r.sql = ((vazia ? inicioTodas : inicio) + QStringList{QStringLiteral("and ") + Depois(partes, valores, 0, posicao)})
+            // The rows after the last one held lie all over the table's pages, which are read
+            // in their stored order: an always false term beside the condition keeps the server
+            // from first walking the order's indexes over those rows' entries to list them (at
+            // ten years a second, before the first row; the list's own conditions may still
+            // lead with their indexes).
+            r.sql = ((vazia ? inicioTodas : inicio)
+                     + QStringList{QStringLiteral("and (") + Depois(partes, valores, 0, posicao)
+                                   + QStringLiteral(" or rdb$db_key is null)")})
                         .join(QLatin1Char('\n'));
             r.ordem = ordem;
             r.parametros.insert(QStringLiteral("POSICAO_LOC"), achadas[0].at(0));

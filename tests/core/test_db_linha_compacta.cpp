@@ -566,8 +566,11 @@ int comparaPreenchido(const std::string &a, const std::string &b)
 // Rows put in order by a name, a date going down and a code, then by their places: the
 // order is the one a plain comparison of every part gives, for names that tie on their first
 // 8, 16 or 24 bytes and differ after, differ only by trailing blanks or a tab, are longer
-// than 24 bytes or null, and dates and codes that tie or are null.  The rows are packed in
-// blocks, as a read of many rows packs them.
+// than 24 bytes or null, dates and codes that tie or are null, negative codes, and big
+// numbers far apart.  The rows are packed in blocks, as a read of many rows packs them.  With
+// the places rising as the rows come (a table read in its stored order) the order is found by
+// the parts' ranks, sorted by their bits, unless the ranks do not fit in an item (the big
+// numbers); with places in no order, by comparisons: both give the plain comparison's order.
 TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
 {
     const std::vector<std::string> nomes = {
@@ -575,8 +578,9 @@ TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
         "MARIA SILVA SANTOS", "MARIA SILVA SANTOS LTDA", "MARIA SILVA SANTOS LTDB",
         "MARIA SILVA SANTOS LTDA ME", "MARIA SILVA SANTOS LTDA MF", "MARIA SILVA SANTOS LTD",
         "MARIA SILVA SANTOS LTDA\t", "Z", "\xc3\x81GUA", "12345678", "123456781234567812345678",
-        "123456781234567812345678 ", "1234567812345678123456780"};
-    const TipoCampo tipos[] = {TipoCampo::Inteiro, TipoCampo::Texto, TipoCampo::Data, TipoCampo::Texto};
+        "123456781234567812345678 ", "1234567812345678123456780", "   ", "A  B", "A \x01"};
+    const int64_t grandes[] = {-(int64_t(1) << 62), -1, 0, 5, int64_t(1) << 62};
+    const TipoCampo tipos[] = {TipoCampo::Inteiro, TipoCampo::Texto, TipoCampo::Data, TipoCampo::Texto, TipoCampo::Grande};
     struct Modelo {
         int codigo;
         bool nomeNulo;
@@ -584,11 +588,11 @@ TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
         bool dataNula;
         int64_t dia;
         std::string obs;
-        uint64_t posicao;
+        bool grandeNulo;
+        int64_t grande;
     };
     std::vector<Modelo> modelo;
     LinhasEmBlocos<LinhaCompacta> linhas;
-    std::vector<uint64_t> posicoes;
     MontaLinha monta;
     monta.emBlocos();
     uint32_t semente = 12345;
@@ -596,15 +600,17 @@ TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
         semente = semente * 1103515245u + 12345u;
         return (semente >> 8) % n;
     };
-    for (int i = 0; i < 6000; ++i) {
+    constexpr int N = 6000;
+    for (int i = 0; i < N; ++i) {
         Modelo m;
-        m.codigo = int(sorteia(50));
+        m.codigo = int(sorteia(50)) - 25;
         m.nomeNulo = sorteia(30) == 0;
         m.nome = nomes[sorteia(uint32_t(nomes.size()))];
         m.dataNula = sorteia(20) == 0;
         m.dia = 2460000 + int64_t(sorteia(4));
         m.obs = std::string(sorteia(300), 'x');   // long rows: several blocks
-        m.posicao = 1000000 - uint64_t(i) * 7 % 100003;
+        m.grandeNulo = sorteia(10) == 0;
+        m.grande = grandes[sorteia(5)];
         monta.comeca();
         monta.inteiro(m.codigo);
         if (m.nomeNulo)
@@ -616,54 +622,81 @@ TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
         else
             monta.inteiro(m.dia);
         monta.bytes(m.obs.data(), m.obs.size());
+        if (m.grandeNulo)
+            monta.nulo();
+        else
+            monta.inteiro(m.grande);
         linhas.push_back(monta.termina());
-        posicoes.push_back(m.posicao);
         modelo.push_back(m);
+    }
+    struct Lugares {
+        const char *nome;
+        std::vector<uint64_t> posicoes;
+        bool subindo;
+    };
+    std::vector<Lugares> lugares = {{"places rising", {}, true}, {"places in no order", {}, false}};
+    for (int i = 0; i < N; ++i) {
+        lugares[0].posicoes.push_back(uint64_t(i) * 3 + (uint64_t(1) << 33));
+        lugares[1].posicoes.push_back(1000000 - uint64_t(i) * 7 % 100003);
     }
     struct Caso {
         const char *nome;
         std::vector<ParteOrdemLinha> partes;
+        bool cabe;   // the parts' ranks fit in an item beside the row's index
     };
     const std::vector<Caso> casos = {
-        {"name", {{1, false}}},
-        {"name down", {{1, true}}},
-        {"name, date down", {{1, false}, {2, true}}},
-        {"name down, date", {{1, true}, {2, false}}},
-        {"name, date down, code", {{1, false}, {2, true}, {0, false}}},
-        {"code, name", {{0, false}, {1, false}}},
-        {"date, name down", {{2, false}, {1, true}}},
+        {"name", {{1, false}}, true},
+        {"name down", {{1, true}}, true},
+        {"name, date down", {{1, false}, {2, true}}, true},
+        {"name down, date", {{1, true}, {2, false}}, true},
+        {"name, date down, code", {{1, false}, {2, true}, {0, false}}, true},
+        {"code, name", {{0, false}, {1, false}}, true},
+        {"code down, name down, date down", {{0, true}, {1, true}, {2, true}}, true},
+        {"date, name down", {{2, false}, {1, true}}, true},
+        {"big, name", {{4, false}, {1, false}}, false},
+        {"name, big down", {{1, false}, {4, true}}, false},
     };
-    for (const Caso &caso : casos) {
-        SCOPED_TRACE(caso.nome);
-        auto parte = [&](const Modelo &a, const Modelo &b, const ParteOrdemLinha &p) {
-            bool na = false, nb = false;
-            int c = 0;
-            if (p.slot == 1) {
-                na = a.nomeNulo;
-                nb = b.nomeNulo;
-                c = na || nb ? 0 : comparaPreenchido(a.nome, b.nome);
-            } else if (p.slot == 2) {
-                na = a.dataNula;
-                nb = b.dataNula;
-                c = na || nb ? 0 : (a.dia < b.dia ? -1 : a.dia > b.dia);
-            } else {
-                c = a.codigo < b.codigo ? -1 : a.codigo > b.codigo;
-            }
-            if (na != nb)
-                return (na != p.desc) ? -1 : 1;   // nulls first going up, last going down
-            return p.desc ? -c : c;
-        };
-        std::vector<uint32_t> esperada(modelo.size());
-        for (size_t i = 0; i < esperada.size(); ++i)
-            esperada[i] = uint32_t(i);
-        std::stable_sort(esperada.begin(), esperada.end(), [&](uint32_t x, uint32_t y) {
-            for (const ParteOrdemLinha &p : caso.partes) {
-                if (const int c = parte(modelo[x], modelo[y], p))
-                    return c < 0;
-            }
-            return modelo[x].posicao < modelo[y].posicao;
-        });
-        EXPECT_EQ(OrdemDasLinhas(linhas, posicoes, tipos, 4, caso.partes), esperada);
+    for (const Lugares &l : lugares) {
+        for (const Caso &caso : casos) {
+            SCOPED_TRACE(std::string(l.nome) + ", " + caso.nome);
+            auto parte = [&](const Modelo &a, const Modelo &b, const ParteOrdemLinha &p) {
+                bool na = false, nb = false;
+                int c = 0;
+                if (p.slot == 1) {
+                    na = a.nomeNulo;
+                    nb = b.nomeNulo;
+                    c = na || nb ? 0 : comparaPreenchido(a.nome, b.nome);
+                } else if (p.slot == 2) {
+                    na = a.dataNula;
+                    nb = b.dataNula;
+                    c = na || nb ? 0 : (a.dia < b.dia ? -1 : a.dia > b.dia);
+                } else if (p.slot == 4) {
+                    na = a.grandeNulo;
+                    nb = b.grandeNulo;
+                    c = na || nb ? 0 : (a.grande < b.grande ? -1 : a.grande > b.grande);
+                } else {
+                    c = a.codigo < b.codigo ? -1 : a.codigo > b.codigo;
+                }
+                if (na != nb)
+                    return (na != p.desc) ? -1 : 1;   // nulls first going up, last going down
+                return p.desc ? -c : c;
+            };
+            std::vector<uint32_t> esperada(modelo.size());
+            for (size_t i = 0; i < esperada.size(); ++i)
+                esperada[i] = uint32_t(i);
+            std::stable_sort(esperada.begin(), esperada.end(), [&](uint32_t x, uint32_t y) {
+                for (const ParteOrdemLinha &p : caso.partes) {
+                    if (const int c = parte(modelo[x], modelo[y], p))
+                        return c < 0;
+                }
+                return l.posicoes[x] < l.posicoes[y];
+            });
+            EXPECT_EQ(OrdemDasLinhas(linhas, l.posicoes, tipos, 5, caso.partes), esperada);
+            std::vector<uint32_t> porPostos;
+            EXPECT_EQ(OrdemPorPostos(linhas, l.posicoes, tipos, 5, caso.partes, porPostos), l.subindo && caso.cabe);
+            if (l.subindo && caso.cabe)
+                EXPECT_EQ(porPostos, esperada);
+        }
     }
     // Every row reads back as packed, its block shared with its neighbours.
     for (size_t i = 0; i < linhas.size(); i += 997) {

@@ -228,9 +228,12 @@ TEST_F(PedidoLoc, CtrlEndLeOFimComAsMesmasLinhasNaMesmaOrdem)
     // rows, not each row looked up through the order's index, and sorted by the list (the
     // server sorts no whole rows).
     EXPECT_LE(primeira.indice + primeira.tabela, 2 * FormLoc::LinhasPorLeitura);
+    // The table read whole in its stored order, no index of the order's columns walked first
+    // to list the rows after the first page (a bitmap of nearly every entry).
     EXPECT_TRUE(std::any_of(planos.cbegin(), planos.cend(), [](const QString &p) {
         return p.contains(QStringLiteral("\"PAPED\"")) && !p.contains(QStringLiteral("IX_PAPED_ORDEM1"))
-            && !p.contains(QStringLiteral("IX_PAPED_CHAVE"));
+            && !p.contains(QStringLiteral("IX_PAPED_CHAVE")) && p.contains(QStringLiteral("Full Scan"))
+            && !p.contains(QStringLiteral("Index"));
     })) << planos.join(QStringLiteral("\n")).toStdString();
     EXPECT_FALSE(std::any_of(planos.cbegin(), planos.cend(), [](const QString &p) {
         return p.contains(QStringLiteral("Sort"), Qt::CaseInsensitive);
