@@ -694,8 +694,9 @@ TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
             EXPECT_EQ(OrdemDasLinhas(linhas, l.posicoes, tipos, 5, caso.partes), esperada);
             std::vector<uint32_t> porPostos;
             EXPECT_EQ(OrdemPorPostos(linhas, l.posicoes, tipos, 5, caso.partes, porPostos), l.subindo && caso.cabe);
-            if (l.subindo && caso.cabe)
+            if (l.subindo && caso.cabe) {
                 EXPECT_EQ(porPostos, esperada);
+            }
         }
     }
     // Every row reads back as packed, its block shared with its neighbours.
