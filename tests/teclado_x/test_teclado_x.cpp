@@ -1781,6 +1781,32 @@ QList<QPair<QString, QString>> Alteracao(std::initializer_list<std::pair<const c
     return r;
 }
 
+// The alteration of three company suppliers and of three person suppliers, the same from the
+// menu of either kind of material.
+FormPorEnter AlteraFornecedorPJ(const char *item)
+{
+    return FormPorEnter{item, "BtnGravar", maisCadastros,
+                        {Alteracao({{"EdCodigo", "1"}, {"EdFant", "couros sa"}, {"EdObs", "pontual"}}),
+                         Alteracao({{"EdCodigo", "3"}, {"EdFant", "solas"}, {"EdObs", "sola"}}),
+                         Alteracao({{"EdCodigo", "4"}, {"EdFant", "fivelas"}, {"EdObs", "metal"}})},
+                        QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CIDADE, OBS, PJ from FORNEC where PJ = 'Sim' order by CODIGO"),
+                        {QStringLiteral("1|COUROS PJ LTDA|COUROS SA|11.444.777/0001-61|FORTALEZA|PONTUAL|Sim"),
+                         QStringLiteral("3|SOLADOS LTDA|SOLAS|45.723.174/0001-10|SOBRAL|SOLA|Sim"),
+                         QStringLiteral("4|FIVELAS SA|FIVELAS|33.445.566/0001-86|CRATO|METAL|Sim")}};
+}
+
+FormPorEnter AlteraFornecedorPF(const char *item)
+{
+    return FormPorEnter{item, "BtnGravar", maisCadastros,
+                        {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "8008"}, {"EdFone", "85 3222 1111"}}),
+                         Alteracao({{"EdCodigo", "5"}, {"EdIdent", "3003"}, {"EdFone", "88 3611 2222"}}),
+                         Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3005"}, {"EdFone", "88 3521 3333"}})},
+                        QStringLiteral("select CODIGO, NOME, CPF, IDENT, FONE, PJ from FORNEC where PJ = 'Não' order by CODIGO"),
+                        {QStringLiteral("2|BELTRANO FORNECEDOR|529.982.247-25|8008|85 3222 1111|Não"),
+                         QStringLiteral("5|JOSE SAPATEIRO|123.456.789-09|3003|88 3611 2222|Não"),
+                         QStringLiteral("6|ANA CORTADORA|987.654.321-00|3005|88 3521 3333|Não")}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Alteracoes, TecladoXEnter,
     ::testing::Values(
@@ -1803,22 +1829,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("2|FULANO DE TAL|111.444.777-35|7007|RUA C 3|FORTALEZA|1985-03-02|Não"),
                       QStringLiteral("5|MARIA DA SILVA|123.456.789-09|2002|RUA B 20|SOBRAL|1990-01-01|Não"),
                       QStringLiteral("6|JOAO PEREIRA|987.654.321-00|3003|RUA C 30|CRATO|1985-02-02|Não")}},
-        FormPorEnter{"MenuMPFornecAlt", "BtnGravar", maisCadastros,
-                     {Alteracao({{"EdCodigo", "1"}, {"EdFant", "couros sa"}, {"EdObs", "pontual"}}),
-                      Alteracao({{"EdCodigo", "3"}, {"EdFant", "solas"}, {"EdObs", "sola"}}),
-                      Alteracao({{"EdCodigo", "4"}, {"EdFant", "fivelas"}, {"EdObs", "metal"}})},
-                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CIDADE, OBS, PJ from FORNEC where PJ = 'Sim' order by CODIGO"),
-                     {QStringLiteral("1|COUROS PJ LTDA|COUROS SA|11.444.777/0001-61|FORTALEZA|PONTUAL|Sim"),
-                      QStringLiteral("3|SOLADOS LTDA|SOLAS|45.723.174/0001-10|SOBRAL|SOLA|Sim"),
-                      QStringLiteral("4|FIVELAS SA|FIVELAS|33.445.566/0001-86|CRATO|METAL|Sim")}},
-        FormPorEnter{"MenuMPFornecJAlt", "BtnGravar", maisCadastros,
-                     {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "8008"}, {"EdFone", "85 3222 1111"}}),
-                      Alteracao({{"EdCodigo", "5"}, {"EdIdent", "3003"}, {"EdFone", "88 3611 2222"}}),
-                      Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3005"}, {"EdFone", "88 3521 3333"}})},
-                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, FONE, PJ from FORNEC where PJ = 'Não' order by CODIGO"),
-                     {QStringLiteral("2|BELTRANO FORNECEDOR|529.982.247-25|8008|85 3222 1111|Não"),
-                      QStringLiteral("5|JOSE SAPATEIRO|123.456.789-09|3003|88 3611 2222|Não"),
-                      QStringLiteral("6|ANA CORTADORA|987.654.321-00|3005|88 3521 3333|Não")}}),
+        AlteraFornecedorPJ("MenuMPFornecAlt"),
+        AlteraFornecedorPF("MenuMPFornecJAlt")),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
 // The commission table and the targets of salespeople and clients, three each ("Deseja
@@ -1969,22 +1981,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("JOSE SAPATEIRO|987.654.321-00|3003|SOBRAL|CE|Não"),
                       QStringLiteral("MARIA COSTUREIRA|123.456.789-09|3004|CRATO|CE|Não"),
                       QStringLiteral("ANA CORTADORA|246.813.579-28|3005|FORTALEZA|CE|Não")}},
-        FormPorEnter{"MenuMDFornecPJAlt", "BtnGravar", maisCadastros,
-                     {Alteracao({{"EdCodigo", "1"}, {"EdFant", "couros sa"}, {"EdObs", "pontual"}}),
-                      Alteracao({{"EdCodigo", "3"}, {"EdFant", "solas"}, {"EdObs", "sola"}}),
-                      Alteracao({{"EdCodigo", "4"}, {"EdFant", "fivelas"}, {"EdObs", "metal"}})},
-                     QStringLiteral("select CODIGO, NOME, FANT, CNPJ, CIDADE, OBS, PJ from FORNEC where PJ = 'Sim' order by CODIGO"),
-                     {QStringLiteral("1|COUROS PJ LTDA|COUROS SA|11.444.777/0001-61|FORTALEZA|PONTUAL|Sim"),
-                      QStringLiteral("3|SOLADOS LTDA|SOLAS|45.723.174/0001-10|SOBRAL|SOLA|Sim"),
-                      QStringLiteral("4|FIVELAS SA|FIVELAS|33.445.566/0001-86|CRATO|METAL|Sim")}},
-        FormPorEnter{"MenuMDFornecPFAlt", "BtnGravar", maisCadastros,
-                     {Alteracao({{"EdCodigo", "2"}, {"EdIdent", "8008"}, {"EdFone", "85 3222 1111"}}),
-                      Alteracao({{"EdCodigo", "5"}, {"EdIdent", "3003"}, {"EdFone", "88 3611 2222"}}),
-                      Alteracao({{"EdCodigo", "6"}, {"EdIdent", "3005"}, {"EdFone", "88 3521 3333"}})},
-                     QStringLiteral("select CODIGO, NOME, CPF, IDENT, FONE, PJ from FORNEC where PJ = 'Não' order by CODIGO"),
-                     {QStringLiteral("2|BELTRANO FORNECEDOR|529.982.247-25|8008|85 3222 1111|Não"),
-                      QStringLiteral("5|JOSE SAPATEIRO|123.456.789-09|3003|88 3611 2222|Não"),
-                      QStringLiteral("6|ANA CORTADORA|987.654.321-00|3005|88 3521 3333|Não")}}),
+        AlteraFornecedorPJ("MenuMDFornecPJAlt"),
+        AlteraFornecedorPF("MenuMDFornecPFAlt")),
     [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
 
 // ---------------------------------------------------------------------------------------
