@@ -1699,6 +1699,22 @@ QList<QPair<QString, QString>> ChequeRepassado(const char *cheque, const char *o
             {QStringLiteral("EdCodFornec"), QStringLiteral("1")}, {QStringLiteral("EdObs"), QLatin1String(obs)}};
 }
 
+// The settlement of three payables by Enter, the same from the menu of either kind of material.
+FormPorEnter BaixaDePagamentos(const char *item)
+{
+    return FormPorEnter{item, "BtnGravar", TresVezes(PagamentoAberto),
+                        {{{QStringLiteral("EdCodigo"), QStringLiteral("p300")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                          {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                         {{QStringLiteral("EdCodigo"), QStringLiteral("p301")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                          {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
+                         {{QStringLiteral("EdCodigo"), QStringLiteral("p302")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+                          {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
+                        QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
+                                       "from PAG order by CODIGO"),
+                        {QStringLiteral("P300|2024-05-17|350|30350|Sim"), QStringLiteral("P301|2024-05-17|350|30350|Sim"),
+                         QStringLiteral("P302|2024-05-17|350|30350|Sim")}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Baixas, TecladoXEnter,
     ::testing::Values(
@@ -1710,17 +1726,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "from REC order by CODIGO"),
                      {QStringLiteral("D200|2024-05-17|70|10270|Sim"), QStringLiteral("D201|2024-05-17|70|10270|Sim"),
                       QStringLiteral("D202|2024-05-17|70|10270|Sim")}},
-        FormPorEnter{"MenuMPOutrosBDocEm", "BtnGravar", TresVezes(PagamentoAberto),
-                     {{{QStringLiteral("EdCodigo"), QStringLiteral("p300")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
-                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
-                      {{QStringLiteral("EdCodigo"), QStringLiteral("p301")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
-                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
-                      {{QStringLiteral("EdCodigo"), QStringLiteral("p302")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
-                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
-                     QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
-                                    "from PAG order by CODIGO"),
-                     {QStringLiteral("P300|2024-05-17|350|30350|Sim"), QStringLiteral("P301|2024-05-17|350|30350|Sim"),
-                      QStringLiteral("P302|2024-05-17|350|30350|Sim")}},
+        BaixaDePagamentos("MenuMPOutrosBDocEm"),
         FormPorEnter{"MenuMPDocEmCh", "BtnGravar", CadastrosComuns() + QStringList{contaDaEmpresa},
                      {ChequeEmitido("55", "150", "couro"), ChequeEmitido("56", "20,5", "linha"), ChequeEmitido("57", "3.5", "")},
                      QStringLiteral("select CONTA, CODBANCO, BANCO, TITULAR, CHEQUE, DATA, cast(VALOR * 100 as integer), REPFORNEC, "
@@ -1948,17 +1954,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("P1|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-06-17|300.0000|COURO|Não"),
                       QStringLiteral("P2|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-07-17|45.9000||Não"),
                       QStringLiteral("P3|Duplicata|2024-05-17|Sim|1|COUROS PJ LTDA|2024-08-17|1200.0000|LINHA|Não")}},
-        FormPorEnter{"MenuOutrosMDDocPag", "BtnGravar", TresVezes(PagamentoAberto),
-                     {{{QStringLiteral("EdCodigo"), QStringLiteral("p300")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
-                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
-                      {{QStringLiteral("EdCodigo"), QStringLiteral("p301")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
-                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}},
-                      {{QStringLiteral("EdCodigo"), QStringLiteral("p302")}, {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
-                       {QStringLiteral("MEdDtPgto"), QStringLiteral("170524")}}},
-                     QStringLiteral("select CODIGO, DTPGTO, cast(VRJRPGTO * 100 as integer), cast(VRPGTO * 100 as integer), BAIXA "
-                                    "from PAG order by CODIGO"),
-                     {QStringLiteral("P300|2024-05-17|350|30350|Sim"), QStringLiteral("P301|2024-05-17|350|30350|Sim"),
-                      QStringLiteral("P302|2024-05-17|350|30350|Sim")}},
+        BaixaDePagamentos("MenuOutrosMDDocPag"),
         FormPorEnter{"MenuMDDocECh", "BtnGravar", CadastrosComuns() + QStringList{contaDaEmpresa},
                      {ChequeEmitido("55", "150", "couro"), ChequeEmitido("56", "20,5", "linha"), ChequeEmitido("57", "3.5", "")},
                      QStringLiteral("select CONTA, CHEQUE, DATA, cast(VALOR * 100 as integer), CODFORNEC, FORNEC, OBS, BAIXA "
