@@ -235,6 +235,11 @@ TEST(DFNumeracaoOcupada, GravacaoTentaDeNovoEnquantoODonoParouEUmaVezAposVencer)
         {"vencido e não encerrado na tentativa seguinte", {3600, 3700, -1}, 2, false},
     };
     DefinePrazosVez(3500, 100);
+    // Put the default leases back however the test ends (a case that tries more often than
+    // its table lists throws out of here), so later tests of the batch keep them.
+    struct PrazosDeVolta {
+        ~PrazosDeVolta() { DefinePrazosVez(0, 0); }
+    } prazosDeVolta;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         int feitas = 0;
@@ -251,5 +256,4 @@ TEST(DFNumeracaoOcupada, GravacaoTentaDeNovoEnquantoODonoParouEUmaVezAposVencer)
         EXPECT_EQ(feitas, c.feitas);
         EXPECT_EQ(r.feito(), c.feito);
     }
-    DefinePrazosVez(0, 0);
 }
