@@ -14,8 +14,16 @@ cd build
 status=0
 # A passing test's output is kept by its ends: each batch ends with the line of the tests it ran
 # (tests/support/main_teste.cpp), listed below.
-ctest --output-on-failure --test-output-truncation middle -j"$(bash ../scripts/nucleos.sh --testes)" --timeout 300 \
-    || status=$?
+# Twice as many tests as processors at once (scripts/nucleos.sh --testes), each taking one of
+# the "processadores" declared here (tests/CMakeLists.txt); the real-X entries (label tela_x),
+# typing at a typist's pace, run beside them in places of their own (counted without the
+# setup of the fixture they need).
+testes=$(bash ../scripts/nucleos.sh --testes)
+tela_x=$(ctest -N -L tela_x -FA '.*' | sed -n 's/^Total Tests: *//p')
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"processadores": [{"id": "0", "slots": %d}]}]}\n' \
+    "$testes" >recursos-testes.json
+ctest --output-on-failure --test-output-truncation middle -j"$((testes + ${tela_x:-0}))" \
+    --resource-spec-file recursos-testes.json --timeout 300 || status=$?
 echo "Testes: $(( (SECONDS - compilado) / 60 )) min $(( (SECONDS - compilado) % 60 )) s"
 # How many tests each batch ran, skipped and failed; a batch that ran none has failed above.
 if [ -f Testing/Temporary/LastTest.log ]; then

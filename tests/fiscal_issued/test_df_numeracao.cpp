@@ -278,22 +278,31 @@ TEST_F(DFNumeracao, EstacoesTomamANumeracaoNaOrdemEmQuePediram)
 {
     preparaEstacoes();
     std::unique_ptr<db::Conexao> vigia = estacao();
-    auto esperando = [&] {
+    std::vector<std::unique_ptr<db::Conexao>> conexoes;
+    std::vector<qint64> anexos;   // each station's attachment, as the engine lists it
+    for (int i = 0; i < 3; ++i) {
+        conexoes.push_back(estacao());
+        anexos.push_back(conexoes.back()->valor("select current_connection from rdb$database").toLongLong());
+    }
+    // Whether that station is waiting in the server for its turn or for the lock.  Each station
+    // is seen waiting on its own: a waiting station leaves its statement for a moment at each
+    // lock wait that runs out (to ask who holds the numbering), so on a loaded machine two may
+    // seldom be seen inside theirs at one instant.
+    auto esperando = [&](int conexao) {
         return vigia
-            ->valor("select count(*) from MON$STATEMENTS where MON$STATE = 1 "
-                    "and MON$ATTACHMENT_ID <> current_connection and MON$SQL_TEXT containing 'DFNumeracao'")
-            .toInt();
+                   ->valor("select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID = ? "
+                           "and MON$SQL_TEXT containing 'DFNumeracao'",
+                           {anexos[size_t(conexao)]})
+                   .toInt()
+               > 0;
     };
     auto ate = [](const std::function<bool()> &condicao) {
         QElapsedTimer t;
         t.start();
         while (!condicao() && t.elapsed() < 30000)
-            QThread::msleep(5);
+            QThread::msleep(10);
         return condicao();
     };
-    std::vector<std::unique_ptr<db::Conexao>> conexoes;
-    for (int i = 0; i < 3; ++i)
-        conexoes.push_back(estacao());
     {
         // A set that asks again keeps its place: it does not wait for itself.
         db::GravacaoConjunta g(conexoes[0].get(), db::GravacaoConjunta::Leitura::Confirmada);
@@ -328,7 +337,7 @@ TEST_F(DFNumeracao, EstacoesTomamANumeracaoNaOrdemEmQuePediram)
                     QThread::msleep(2);
                 g.desfaz();
             });
-            EXPECT_TRUE(ate([&] { return esperando() >= k + 1; })) << "a estação " << k << " não chegou a esperar";
+            EXPECT_TRUE(ate([&] { return esperando(ordem[k]); })) << "a estação " << k << " não chegou a esperar";
         }
         if (confirmaPresa)
             presa->confirma();

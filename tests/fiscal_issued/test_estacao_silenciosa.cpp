@@ -51,6 +51,7 @@ protected:
             return;
         ServidorTeste &s = ServidorTeste::instancia();
         silenciosa.conecta(m_endereco, s.usuario(), s.senha());
+        esperaTrava = db::Transacao::esperaTrava();
         db::Transacao::setEsperaTrava(1);
         df::SetEsperaNumeracao(2);
         InstalaEncerramentoNaNumeracao();
@@ -65,6 +66,8 @@ protected:
         }
         df::DefineEncerramentoNaNumeracao({});
         df::SetEsperaNumeracao(60);
+        // The next tests of this process wait for a lock as long as before.
+        db::Transacao::setEsperaTrava(esperaTrava);
         DefinePrazosVez(0, 0);
         DefineNomeEstacao(QString());
         Administrador = administrador;
@@ -177,6 +180,7 @@ protected:
     db::Conexao silenciosa;
     std::unique_ptr<db::GravacaoConjunta> presa;
     bool administrador = false;
+    int esperaTrava = 5;
     QTemporaryDir dirNFe;
 };
 
