@@ -760,6 +760,9 @@ int DataSet::leOrdenadas(int quantos)
         ordenaResto();
     int lidas = 0;
     const size_t total = d->ordemPendentes.size();
+    // Their room in the dataset made at once (in large pages when they are many).
+    const size_t vao = total - d->proximoPendente;
+    m_linhas.reserve(m_linhas.size() + (quantos <= 0 ? vao : std::min(vao, size_t(quantos))));
     while ((quantos <= 0 || lidas < quantos) && d->proximoPendente < total) {
         // The rows are taken in the order's sequence, scattered over their blocks: the one a
         // few steps ahead is asked for now.
@@ -790,7 +793,7 @@ void DataSet::ordenaResto()
     const int nSlots = quantidadeSlots();
     const unsigned chave = c.p->saida.coluna(nCols).deslocamento;
     LinhasEmBlocos<LinhaCompacta> linhas;
-    std::vector<uint64_t> posicoes;
+    PosicoesDasLinhas posicoes;
     MontaLinha monta;
     monta.emBlocos();
     ThrowStatusWrapper &st = StatusDaThread();

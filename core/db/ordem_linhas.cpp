@@ -78,7 +78,7 @@ int comparaResto(const Chave &a, const Chave &b)
 }
 
 // The order by comparisons of the rows' items (see Item), for any rows.
-std::vector<uint32_t> ordemPorItens(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+std::vector<uint32_t> ordemPorItens(const LinhasEmBlocos<LinhaCompacta> &linhas, const PosicoesDasLinhas &posicoes,
                                     const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes)
 {
     const size_t np = partes.size();
@@ -220,41 +220,75 @@ uint64_t espalha(const unsigned char *p, size_t n)
 }
 
 // The distinct texts of a part, numbered as they are met, each kept without its trailing
-// blanks (texts that differ only there are alike to the server), copied side by side.
+// blanks (texts that differ only there are alike to the server), copied side by side, each
+// after its number and length, so that the slot of the hash table names where the text lies
+// and one read of that place settles a probe.
 class Distintos
 {
 public:
     static constexpr uint32_t Nenhum = UINT32_MAX;
 
-    Distintos() : m_inicio{0} {}
-    uint32_t size() const { return uint32_t(m_inicio.size() - 1); }
+    uint32_t size() const { return uint32_t(m_onde.size()); }
 
-    // The number of the text p[0, n).
-    uint32_t numero(const unsigned char *p, size_t n)
+    // The number of every row's text at field `slot` into numeros (Nenhum for a null): false
+    // when the texts' bytes do not fit the table's places (four thousand million bytes).
+    // The rows are met in the table's order and their texts' slots all over the table, so
+    // each row's slot is asked for some rows ahead, and where it holds a text of the same
+    // hash, that text's place too, half as many rows ahead: most probes then find both in
+    // the cache.
+    template <class Numeros>
+    bool numeraTodas(const LinhasEmBlocos<LinhaCompacta> &linhas, int slot, const TipoCampo *tipos, int n,
+                     Numeros &numeros)
     {
-        while (n > 0 && p[n - 1] == ' ')
-            --n;
-        if (size_t(size()) * 2 >= m_vagas.size())
-            cresce();
-        const uint64_t h = espalha(p, n);
-        const uint64_t marca = h & ~uint64_t(UINT32_MAX);
-        const size_t m = m_vagas.size() - 1;
-        for (size_t v = size_t(h) & m;; v = (v + 1) & m) {
-            const uint64_t s = m_vagas[v];
-            if (s == 0) {
-                const uint32_t k = size();
-                m_vagas[v] = marca | (uint64_t(k) + 1);
-                m_hashes.push_back(h);
-                m_bytes.insert(m_bytes.end(), p, p + n);
-                m_inicio.push_back(m_bytes.size());
-                return k;
+        constexpr size_t Adiante = 16;
+        struct Texto {
+            const unsigned char *p = nullptr;
+            size_t n = 0;
+            uint64_t h = 0;
+            bool nulo = true;
+        };
+        Texto anel[Adiante];
+        const size_t total = linhas.size();
+        auto prepara = [&](size_t i) {
+            Texto &t = anel[i % Adiante];
+            const char *p = nullptr;
+            size_t tam = 0;
+            t.nulo = linhas[i].bytes(slot, tipos, n, p, tam) <= 0;
+            if (t.nulo)
+                return;
+            t.p = reinterpret_cast<const unsigned char *>(p);
+            while (tam > 0 && t.p[tam - 1] == ' ')
+                --tam;
+            t.n = tam;
+            t.h = espalha(t.p, tam);
+            if (!m_vagas.empty())
+                __builtin_prefetch(&m_vagas[size_t(t.h) & (m_vagas.size() - 1)]);
+        };
+        auto antecipa = [&](const Texto &t) {
+            if (t.nulo || m_vagas.empty())
+                return;
+            const uint64_t s = m_vagas[size_t(t.h) & (m_vagas.size() - 1)];
+            if (s != 0 && (s & ~uint64_t(UINT32_MAX)) == (t.h & ~uint64_t(UINT32_MAX)))
+                __builtin_prefetch(m_bytes.data() + (uint32_t(s) - 1));
+        };
+        for (size_t i = 0; i < std::min(total, Adiante); ++i)
+            prepara(i);
+        for (size_t i = 0; i < total; ++i) {
+            if (i + Adiante / 2 < total)
+                antecipa(anel[(i + Adiante / 2) % Adiante]);
+            const Texto t = anel[i % Adiante];
+            if (i + Adiante < total)
+                prepara(i + Adiante);
+            if (t.nulo) {
+                numeros[i] = Nenhum;
+                continue;
             }
-            if ((s & ~uint64_t(UINT32_MAX)) == marca) {
-                const uint32_t k = uint32_t(s) - 1;
-                if (tamanho(k) == n && (n == 0 || std::memcmp(texto(k), p, n) == 0))
-                    return k;
-            }
+            const uint32_t k = numero(t.p, t.n, t.h);
+            if (k == Nenhum)
+                return false;
+            numeros[i] = k;
         }
+        return true;
     }
 
     // Each text's rank among them, by the server's comparison.
@@ -279,8 +313,53 @@ public:
     }
 
 private:
-    const unsigned char *texto(uint32_t k) const { return m_bytes.data() + m_inicio[k]; }
-    size_t tamanho(uint32_t k) const { return m_inicio[k + 1] - m_inicio[k]; }
+    // A text's record in m_bytes: its number and length, then its bytes.
+    struct Cabeca {
+        uint32_t k;
+        uint32_t n;
+    };
+
+    // The number of the text p[0, n) (no trailing blanks) of hash h; Nenhum when the texts
+    // outgrow the places a slot can name.
+    uint32_t numero(const unsigned char *p, size_t n, uint64_t h)
+    {
+        if (size_t(size()) * 2 >= m_vagas.size())
+            cresce();
+        const uint64_t marca = h & ~uint64_t(UINT32_MAX);
+        const size_t m = m_vagas.size() - 1;
+        for (size_t v = size_t(h) & m;; v = (v + 1) & m) {
+            const uint64_t s = m_vagas[v];
+            if (s == 0) {
+                const size_t onde = m_bytes.size();
+                if (onde + sizeof(Cabeca) + n >= UINT32_MAX)
+                    return Nenhum;
+                const Cabeca c{size(), uint32_t(n)};
+                m_vagas[v] = marca | (uint64_t(onde) + 1);
+                m_hashes.push_back(h);
+                m_onde.push_back(uint32_t(onde));
+                m_bytes.resize(onde + sizeof(Cabeca) + n);
+                std::memcpy(m_bytes.data() + onde, &c, sizeof c);
+                if (n)
+                    std::memcpy(m_bytes.data() + onde + sizeof c, p, n);
+                return c.k;
+            }
+            if ((s & ~uint64_t(UINT32_MAX)) == marca) {
+                const unsigned char *r = m_bytes.data() + (uint32_t(s) - 1);
+                Cabeca c;
+                std::memcpy(&c, r, sizeof c);
+                if (c.n == n && (n == 0 || std::memcmp(r + sizeof c, p, n) == 0))
+                    return c.k;
+            }
+        }
+    }
+
+    const unsigned char *texto(uint32_t k) const { return m_bytes.data() + m_onde[k] + sizeof(Cabeca); }
+    size_t tamanho(uint32_t k) const
+    {
+        Cabeca c;
+        std::memcpy(&c, m_bytes.data() + m_onde[k], sizeof c);
+        return c.n;
+    }
     void cresce()
     {
         std::vector<uint64_t> vagas(std::max<size_t>(1024, m_vagas.size() * 2), 0);
@@ -289,15 +368,15 @@ private:
             size_t v = size_t(m_hashes[k]) & m;
             while (vagas[v] != 0)
                 v = (v + 1) & m;
-            vagas[v] = (m_hashes[k] & ~uint64_t(UINT32_MAX)) | (uint64_t(k) + 1);
+            vagas[v] = (m_hashes[k] & ~uint64_t(UINT32_MAX)) | (uint64_t(m_onde[k]) + 1);
         }
         m_vagas.swap(vagas);
     }
 
-    std::vector<uint64_t> m_vagas;   // the hash's upper half beside the number + 1; 0: free
+    std::vector<uint64_t> m_vagas;   // the hash's upper half beside the record's place + 1; 0: free
     std::vector<uint64_t> m_hashes;
+    std::vector<uint32_t> m_onde;    // each text's record in m_bytes
     std::vector<unsigned char> m_bytes;
-    std::vector<size_t> m_inicio;    // where each text starts in m_bytes, and where the last ends
 };
 
 // One part of the order, as the rows' ranks are found: a text's distinct values and each
@@ -358,7 +437,7 @@ bool OrdenavelNoPrograma(TipoCampo t)
     }
 }
 
-bool OrdemPorPostos(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+bool OrdemPorPostos(const LinhasEmBlocos<LinhaCompacta> &linhas, const PosicoesDasLinhas &posicoes,
                     const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes, std::vector<uint32_t> &ordem)
 {
     const size_t total = linhas.size();
@@ -374,21 +453,18 @@ bool OrdemPorPostos(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vect
             faixas[j].numeros.resize(total);
     }
     // Each text's number among the distinct ones, each number's range.
-    for (size_t i = 0; i < total; ++i) {
-        for (size_t j = 0; j < np; ++j) {
-            Faixa &f = faixas[j];
-            if (f.texto) {
-                const char *p = nullptr;
-                size_t t = 0;
-                f.numeros[i] = linhas[i].bytes(partes[j].slot, tipos, n, p, t) > 0
-                                   ? f.distintos.numero(reinterpret_cast<const unsigned char *>(p), t)
-                                   : Distintos::Nenhum;
-            } else {
-                int64_t v = 0;
-                if (linhas[i].inteiro(partes[j].slot, tipos, n, v) > 0) {
-                    f.menor = std::min(f.menor, uint64_t(v) ^ Sinal);
-                    f.maior = std::max(f.maior, uint64_t(v) ^ Sinal);
-                }
+    for (size_t j = 0; j < np; ++j) {
+        Faixa &f = faixas[j];
+        if (f.texto) {
+            if (!f.distintos.numeraTodas(linhas, partes[j].slot, tipos, n, f.numeros))
+                return false;
+            continue;
+        }
+        for (size_t i = 0; i < total; ++i) {
+            int64_t v = 0;
+            if (linhas[i].inteiro(partes[j].slot, tipos, n, v) > 0) {
+                f.menor = std::min(f.menor, uint64_t(v) ^ Sinal);
+                f.maior = std::max(f.maior, uint64_t(v) ^ Sinal);
             }
         }
     }
@@ -440,7 +516,7 @@ bool OrdemPorPostos(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vect
     return true;
 }
 
-std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const PosicoesDasLinhas &posicoes,
                                      const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes)
 {
     std::vector<uint32_t> ordem;

@@ -23,13 +23,17 @@ struct ParteOrdemLinha
     bool desc = false;
 };
 
+// The rows' places in their table, one a row, in the rows' blocks of memory (hundreds of
+// thousands on a read to a list's end).
+using PosicoesDasLinhas = LinhasEmBlocos<uint64_t>;
+
 // Whether a field of kind t can be a part of the order.
 bool OrdenavelNoPrograma(TipoCampo t);
 
 // The order of `linhas` (their indices) by `partes`, then by `posicoes` (one a row).  tipos
 // describes the n fields of each row; every part's field must be OrdenavelNoPrograma, and
 // there is at least one part.
-std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas, const PosicoesDasLinhas &posicoes,
                                      const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes);
 
 // The same by every part's rank among the values it takes, the ranks and the row's index
@@ -37,7 +41,7 @@ std::vector<uint32_t> OrdemDasLinhas(const LinhasEmBlocos<LinhaCompacta> &linhas
 // of their indices: true with `ordem` set when the rows' places rise with their indices (a
 // table read in its stored order) and the ranks fit; false otherwise, `ordem` untouched.
 // OrdemDasLinhas tries it first.
-bool OrdemPorPostos(const LinhasEmBlocos<LinhaCompacta> &linhas, const std::vector<uint64_t> &posicoes,
+bool OrdemPorPostos(const LinhasEmBlocos<LinhaCompacta> &linhas, const PosicoesDasLinhas &posicoes,
                     const TipoCampo *tipos, int n, const std::vector<ParteOrdemLinha> &partes, std::vector<uint32_t> &ordem);
 
 // The record number a DB_KEY of a table names (its eight bytes as the server gives them).

@@ -631,7 +631,7 @@ TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
     }
     struct Lugares {
         const char *nome;
-        std::vector<uint64_t> posicoes;
+        PosicoesDasLinhas posicoes;
         bool subindo;
     };
     std::vector<Lugares> lugares = {{"places rising", {}, true}, {"places in no order", {}, false}};
@@ -703,5 +703,69 @@ TEST(OrdemDasLinhas, DaAOrdemDeUmaComparacaoSimplesDeCadaParte)
     for (size_t i = 0; i < linhas.size(); i += 997) {
         EXPECT_EQ(linhas[i].le(0, tipos).toInt(), modelo[i].codigo);
         EXPECT_EQ(linhas[i].le(3, tipos).toString().size(), qsizetype(modelo[i].obs.size()));
+    }
+}
+
+// Ranks of many distinct names: the table that numbers them grows several times while rows
+// are numbered some steps ahead of where they are asked for, names come back after the table
+// grew, alike up to trailing blanks, empty, null; a list shorter than the steps ahead too.
+// The order is the plain comparison's, rows of one name by date going down, then by place.
+TEST(OrdemDasLinhas, PostosDeMuitosNomesDistintosNaOrdemDaComparacao)
+{
+    const TipoCampo tipos[] = {TipoCampo::Texto, TipoCampo::Data};
+    for (const int total : {5, 15, 16, 17, 40000}) {
+        SCOPED_TRACE(total);
+        struct Modelo {
+            bool nulo;
+            std::string nome;
+            int64_t dia;
+        };
+        std::vector<Modelo> modelo;
+        LinhasEmBlocos<LinhaCompacta> linhas;
+        PosicoesDasLinhas posicoes;
+        MontaLinha monta;
+        monta.emBlocos();
+        uint32_t semente = 777;
+        auto sorteia = [&](uint32_t n) {
+            semente = semente * 1103515245u + 12345u;
+            return (semente >> 8) % n;
+        };
+        for (int i = 0; i < total; ++i) {
+            Modelo m;
+            const uint32_t k = sorteia(9000);
+            m.nulo = k % 97 == 0;
+            // About 9,000 names (a third of them longer than 24 bytes), some with trailing
+            // blanks that the server ignores, one empty.
+            m.nome = k == 1 ? std::string() : "CLIENTE " + std::to_string(k % 4500) + (k % 3 ? " DE TAL E FILHOS LTDA" : "");
+            if (k >= 4500)
+                m.nome += std::string(k % 4, ' ');
+            m.dia = 2460000 + int64_t(sorteia(3));
+            monta.comeca();
+            if (m.nulo)
+                monta.nulo();
+            else
+                monta.bytes(m.nome.data(), m.nome.size());
+            monta.inteiro(m.dia);
+            linhas.push_back(monta.termina());
+            posicoes.push_back(uint64_t(i) * 2 + 1);
+            modelo.push_back(m);
+        }
+        std::vector<uint32_t> esperada(modelo.size());
+        for (size_t i = 0; i < esperada.size(); ++i)
+            esperada[i] = uint32_t(i);
+        std::stable_sort(esperada.begin(), esperada.end(), [&](uint32_t x, uint32_t y) {
+            const Modelo &a = modelo[x];
+            const Modelo &b = modelo[y];
+            if (a.nulo != b.nulo)
+                return a.nulo;   // nulls first going up
+            if (!a.nulo) {
+                if (const int c = comparaPreenchido(a.nome, b.nome))
+                    return c < 0;
+            }
+            return a.dia > b.dia;
+        });
+        std::vector<uint32_t> ordem;
+        ASSERT_TRUE(OrdemPorPostos(linhas, posicoes, tipos, 2, {{0, false}, {1, true}}, ordem));
+        EXPECT_EQ(ordem, esperada);
     }
 }
