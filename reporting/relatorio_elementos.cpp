@@ -329,6 +329,31 @@ public:
         }
     }
 
+    // A line in its own box, its font the element's own, into a slot (see poeNaPagina): the
+    // text is cut at the box when it must be and moved into the slot.
+    void poeNoLugar(Disposicao &d, ItemPagina &livre, const QRectF &g)
+    {
+        if (e_.cortaNoCaractere_ && !t.isEmpty() && (quebra || medida < 0 || medida > g.width() + FOLGA_TEXTO))
+            t = cortaNaCaixa(medidas().medida(), t, g.width(), medida, quebra);
+        livre.tipo = TipoItem::Texto;
+        livre.ret = g;
+        livre.texto.swap(t);
+        if (!ContextoDisposicao::mesmosBytes(livre.fonte, *fp))
+            livre.fonte = *fp;
+        livre.cor = e_.corFonte_;
+        livre.preenchimento = e_.corFundo_;
+        livre.espessura = 1.0;
+        livre.alinhamento = e_.alinhamento_ == Alinhamento::Direita  ? Qt::AlignRight
+                            : e_.alinhamento_ == Alinhamento::Centro ? Qt::AlignHCenter
+                                                                     : Qt::AlignLeft;
+        if (!livre.imagem.isNull())
+            livre.imagem = QImage();
+        const QString &nome = e_.nomeElemento();
+        if (livre.origem.constData() != nome.constData() || livre.origem.size() != nome.size())
+            livre.origem = nome;
+        d.ocupa();
+    }
+
 private:
     void procuraQuebras()
     {
@@ -446,6 +471,12 @@ void ElementoTexto::dispoe(ContextoDisposicao &c, Disposicao &d)
         memoria.swap(livre->texto);
     TextoDisposto x(*this, c, std::move(memoria));
     x.cortaEAchaQuebras();
+
+    // A listing's cell: one line in its box as drawn, in the element's own font, into a slot
+    // of the page before (nothing measured, moved or framed).
+    if (livre && fontePropria_ && !autoTamanho_ && !quebraLinha_ && !estica_ && !alinhaNaBanda_ && reduzAte_ <= 0
+        && !moldura().alguma())
+        return x.poeNoLugar(d, *livre, geometria());
 
     QRectF g = geometria();
     // A text that wraps keeps the width of its box: wrapping wins over sizing to the text.

@@ -858,6 +858,98 @@ TEST_F(RelatorioTeste, CelulasRepetidasSaemComoSeFossemAUnica)
     }
 }
 
+// From its second page on a listing's rows are laid out into the items of the page before:
+// a row prints there the very items it prints on the first page, whatever its cells ask
+// for (a cut at the box or at a limit, a line break, the report's font, a place in the
+// band, a frame, a fill, a label sized to its text, wrapping) and whatever the row before
+// left in the slot.
+TEST_F(RelatorioTeste, LinhasNasVagasDaPaginaAnteriorSaemComoNaPrimeira)
+{
+    const QStringList nomes{QStringLiteral("Cliente com nome muito comprido da Silva Sauro"), QString(),
+                            QStringLiteral("Curto"), QStringLiteral("linha\nduas"), QStringLiteral("Ém"),
+                            QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM")};
+    const QStringList valores{QStringLiteral("1234,5"), QStringLiteral("0"), QStringLiteral("-0,004"),
+                              QStringLiteral("99999999,99"), QStringLiteral("0,01"), QStringLiteral("7")};
+    const qsizetype periodo = nomes.size();
+    QList<QVariantList> linhas;
+    for (int i = 0; i < 200; ++i)
+        linhas << linha({nomes[i % periodo], QVariant::fromValue(Fixo::deTexto(valores[i % periodo]))});
+    FonteComPosicoes fonte(QStringLiteral("CDS"), {QStringLiteral("NOME"), QStringLiteral("VALOR")}, linhas);
+    Relatorio r;
+    r.defineFonteDados(&fonte);
+    Banda *b = r.criaBanda(TipoBanda::Detalhe, QStringLiteral("Det"), 20);
+    const QFont arial = FonteRelatorio(QStringLiteral("Arial"), 7);
+    const auto campo = [&](const char *nome, double x, double w, const char *coluna) {
+        CampoBD *c = b->criaCampo(QString::fromLatin1(nome), QRectF(x, 2, w, 14), &fonte, QString::fromLatin1(coluna),
+                                  QString::fromLatin1(coluna) == QLatin1String("VALOR") ? QStringLiteral("###,###,##0.00")
+                                                                                        : QString());
+        c->defineFonte(arial);
+        return c;
+    };
+    campo("NaCaixa", 0, 40, "NOME")->defineCortaAte(200);
+    campo("NoLimite", 45, 120, "NOME")->defineCortaAte(50);
+    campo("Valor", 170, 60, "VALOR")->defineAlinhamento(Alinhamento::Direita);
+    CampoBD *cores = campo("Cores", 235, 50, "NOME");
+    cores->defineCorFonte(Qt::red);
+    cores->defineCorFundo(Qt::yellow);
+    campo("DaBanda", 290, 40, "NOME")->usaFonteRelatorio();
+    CampoBD *centro = campo("Centro", 0, 60, "NOME");
+    centro->defineAlinhaNaBanda(true);
+    centro->defineAlinhamento(Alinhamento::Centro);
+    campo("Moldura", 335, 50, "NOME")->moldura().base = true;
+    campo("Quebra", 390, 60, "NOME")->defineQuebraLinha(true);
+    b->criaRotulo(QStringLiteral("Rotulo"), QRectF(455, 2, 10, 14), QStringLiteral("Nome:"));
+    ASSERT_TRUE(r.prepara());
+    const Documento &d = r.documento();
+    ASSERT_GE(d.quantidadePaginas(), 3);
+
+    // Each row's items against the band's corner, the first time its values print.
+    std::vector<QList<ItemPagina>> primeiras(static_cast<size_t>(periodo));
+    int linhaAtual = 0;
+    for (int n = 0; n < d.quantidadePaginas(); ++n) {
+        const Pagina &p = d.paginas[n];
+        for (const BandaImpressa &bi : p.bandas) {
+            if (bi.nome != QLatin1String("Det"))
+                continue;
+            const qsizetype k = linhaAtual++ % periodo;
+            SCOPED_TRACE(::testing::Message() << "page " << n + 1 << ", row " << linhaAtual);
+            QList<ItemPagina> itens = p.itensDe(bi);
+            ASSERT_EQ(itens.size(), 10);
+            for (ItemPagina &i : itens)
+                i.ret.translate(-bi.ret.topLeft());
+            if (primeiras[size_t(k)].isEmpty()) {
+                EXPECT_EQ(n, 0);
+                primeiras[size_t(k)] = itens;
+                continue;
+            }
+            for (qsizetype j = 0; j < itens.size(); ++j) {
+                const ItemPagina &a = itens[j], &e = primeiras[size_t(k)][j];
+                SCOPED_TRACE(e.origem.toStdString());
+                EXPECT_EQ(a.origem, e.origem);
+                EXPECT_EQ(a.tipo, e.tipo);
+                EXPECT_EQ(a.texto, e.texto);
+                EXPECT_NEAR(a.ret.x(), e.ret.x(), 1e-9);
+                EXPECT_NEAR(a.ret.y(), e.ret.y(), 1e-9);
+                EXPECT_NEAR(a.ret.width(), e.ret.width(), 1e-9);
+                EXPECT_NEAR(a.ret.height(), e.ret.height(), 1e-9);
+                EXPECT_EQ(a.fonte, e.fonte);
+                EXPECT_EQ(a.cor, e.cor);
+                EXPECT_EQ(a.preenchimento, e.preenchimento);
+                EXPECT_EQ(a.espessura, e.espessura);
+                EXPECT_EQ(a.alinhamento, e.alinhamento);
+                EXPECT_EQ(a.imagem.isNull(), e.imagem.isNull());
+            }
+        }
+    }
+    EXPECT_EQ(linhaAtual, 200);
+    // The first rows' cells as each asks: cut at the box, cut at the limit, whole.
+    const QList<ItemPagina> &primeira = primeiras[0];
+    EXPECT_LT(primeira[0].texto.size(), nomes[0].size());
+    EXPECT_TRUE(nomes[0].startsWith(primeira[0].texto));
+    EXPECT_LT(primeira[1].texto.size(), nomes[0].size());
+    EXPECT_EQ(primeira[2].texto, QStringLiteral("1.234,50"));
+}
+
 TEST_F(RelatorioTeste, TextoQueEsticaAumentaABandaEOQueFicaAbaixoNaoImprime)
 {
     Montagem m(1);
