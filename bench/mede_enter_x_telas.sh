@@ -64,7 +64,11 @@ tela() {
             while kill -0 "$rod" 2>/dev/null && [ "$(date +%s)" -lt "$fim" ]; do sleep 5; done
             if kill -0 "$rod" 2>/dev/null; then
                 echo "== rodada $r interrompida às $(date -u +%H:%M:%S) (FIM)" >>"$pasta/tela-$n.log"
+                # The program under test does not end on TERM while its database engine
+                # shuts down: killed if it is still there 10 s later.
                 kill -TERM -- "-$rod" 2>/dev/null || true
+                sleep 10
+                kill -KILL -- "-$rod" 2>/dev/null || true
             fi
         fi
         wait "$rod" || status=$?
