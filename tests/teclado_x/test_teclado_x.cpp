@@ -30,7 +30,6 @@
 #include "programa/programa_montado.h"
 #include "support/cadastros_teste.h"
 #include "support/nome_tecla.h"
-#include "support/teclado_xtest.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -267,12 +266,6 @@ public:
 private:
     bool xdotool(const QStringList &args)
     {
-        // Struck through the X server from the typist's own connection, as xdotool strikes
-        // them; xdotool itself for what that does not read.
-        if (const std::optional<bool> feito = teclado_.executa(args)) {
-            EXPECT_TRUE(*feito) << "xdotool " << args.join(QLatin1Char(' ')).toStdString();
-            return *feito;
-        }
         QProcess p;
         p.start(QStringLiteral("xdotool"), args);
         const bool ok = p.waitForFinished(LimitePasso) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -282,7 +275,6 @@ private:
     }
 
     QPointer<QWidget> form_;
-    TecladoXTest teclado_;
 };
 
 // Where the keys go now, for a failure's message.
