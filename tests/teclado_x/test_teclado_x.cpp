@@ -2793,10 +2793,27 @@ TEST_F(TecladoX, ArquivosFiscaisGeradosPorEnterTresVezes)
 // same opening): the warning about orders being typed answered "Não" by its accelerator, the
 // target typed, Enter up to "Gerar" and on its closing message, three openings in one run of
 // the program.  The first stores what the whole-program path GeracaoDeLote stores by mouse.
-TEST_F(TecladoX, LotesGeradosPorEnterEmTresAberturas)
+class TecladoXLote : public TecladoX {
+protected:
+    // The three lots from item, the company's grid setting as grade says.
+    void geraTresLotes(const char *item, const char *grade);
+};
+
+TEST_F(TecladoXLote, LotesGeradosPorEnterEmTresAberturas)
+{
+    geraTresLotes("MenuPAPedidoLote", "Não");
+}
+
+// The same from the twin item "Sem Grade" of a company with both kinds of product.
+TEST_F(TecladoXLote, LotesSemGradeGeradosPorEnterEmTresAberturas)
+{
+    geraTresLotes("MenuPAPedidoSGLote", "Two");
+}
+
+void TecladoXLote::geraTresLotes(const char *item, const char *grade)
 {
     const QStringList pedidos{
-        QStringLiteral("update CONTROLE set GRADE = 'Não', LOTE = 'Sim'"),
+        QStringLiteral("update CONTROLE set GRADE = '%1', LOTE = 'Sim'").arg(QString::fromUtf8(grade)),
         QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
                        "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 100, 'PR', 30, 50, 0, 0, 0, 'Não', 1)")};
     for (const QString &sql : CadastrosComuns() + pedidos)
@@ -2823,7 +2840,7 @@ TEST_F(TecladoX, LotesGeradosPorEnterEmTresAberturas)
     for (int i = 0; i < 3; ++i) {
         const int intervalo = Ritmo(intervalos[i]);
         SCOPED_TRACE(QStringLiteral("opening %1, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
-        abre(QStringLiteral("MenuPAPedidoLote"), [&](QDialog &pergunta, Datilografa &d, RegistroTeclas &) {
+        abre(QLatin1String(item), [&](QDialog &pergunta, Datilografa &d, RegistroTeclas &) {
             ASSERT_TRUE(d.espera([&] {
                 auto *c = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                 return TemTeclado(c) && c->text().contains(QStringLiteral("Existe algum usuário lançando pedido"));
@@ -2837,7 +2854,7 @@ TEST_F(TecladoX, LotesGeradosPorEnterEmTresAberturas)
             })) << "the lot's form did not get the keyboard on its target: " << NaGui(OndeEstaOTeclado);
             const Passeio p = EntraPorEnter(*lote, d, QStringLiteral("BtnGerar"), {{QStringLiteral("IEdLote"), QLatin1String(alvos[i])}},
                                             intervalo);
-            std::cout << "[ enter ] MenuPAPedidoLote opening " << (i + 1) << ", " << intervalo << " ms: "
+            std::cout << "[ enter ] " << item << " opening " << (i + 1) << ", " << intervalo << " ms: "
                       << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
                       << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
             ASSERT_TRUE(p.pressionado) << "Enter did not press Gerar";
