@@ -2592,6 +2592,43 @@ FormPorEnter NumerosDaAIDF(const char *item)
                          QStringLiteral("57|2025|V|000007|C|8|000007")}};
 }
 
+// The AIDF's numbers from either menu.  The generation lets the window system's events through
+// while it writes (its bar moves), with "Gerar" disabled and the focus passed on for that time,
+// so each entry waits until the form is back on its first field before the next is typed.
+TEST_F(TecladoX, NumerosDaAIDFGeradosPorEnter)
+{
+    const int intervalos[] = {120, 80, 30};
+    for (const char *item : {"MenuOutrosAIDF", "MenuPAOutrosAIDF"}) {
+        SCOPED_TRACE(item);
+        const FormPorEnter f = NumerosDaAIDF(item);
+        banco_.conexao().executa(QStringLiteral("delete from AIDF"));
+        for (const QString &sql : f.preparo)
+            banco_.conexao().executa(sql);
+        FModule->IBDSControle->close();
+        ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+        abre(QLatin1String(item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
+            auto *primeiro = form.findChild<QLineEdit *>(QStringLiteral("EdAIDFNum"));
+            auto *gerar = form.findChild<QPushButton *>(QStringLiteral("BtnGerar"));
+            ASSERT_TRUE(primeiro && gerar) << "not the form expected: " << form.metaObject()->className();
+            for (int i = 0; i < f.entradas.size(); ++i) {
+                const int intervalo = Ritmo(intervalos[i % 3]);
+                SCOPED_TRACE(QStringLiteral("entry %1 of the form, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
+                ASSERT_TRUE(d.espera([&] { return FocoEm(primeiro) && gerar->isEnabled(); }))
+                    << "the form is not back on its first field: " << NaGui(OndeEstaOTeclado);
+                const Passeio p = EntraPorEnter(form, d, QStringLiteral("BtnGerar"), f.entradas.at(i), intervalo);
+                std::cout << "[ enter ] " << item << " entry " << (i + 1) << ", " << intervalo << " ms: "
+                          << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
+                          << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+                ASSERT_TRUE(p.pressionado) << "Enter did not press Gerar";
+            }
+            ASSERT_TRUE(d.espera([&] { return FocoEm(primeiro) && gerar->isEnabled(); }))
+                << "the last range was not generated: " << NaGui(OndeEstaOTeclado);
+        });
+        EXPECT_EQ(LinhasDe(banco_.conexao(), f.consulta).join(QLatin1Char('\n')).toStdString(),
+                  f.gravado.join(QLatin1Char('\n')).toStdString());
+    }
+}
+
 // Orders 1 and 2 of the sales paths, without the grid.
 const QStringList pedidosParaCopiar = CadastrosComuns() + QStringList{
     QStringLiteral("update CONTROLE set GRADE = 'Não'"),
@@ -2650,7 +2687,6 @@ QList<QPair<QString, QString>> CopiaDoProduto(const char *origem, const char *de
 INSTANTIATE_TEST_SUITE_P(
     GerarECopiar, TecladoXEnter,
     ::testing::Values(
-        NumerosDaAIDF("MenuOutrosAIDF"), NumerosDaAIDF("MenuPAOutrosAIDF"),
         FormPorEnter{"MenuPAOutrosPAPedCopia1", "BtnCopiar", pedidosParaCopiar,
                      {CopiaDoPedido("1"), CopiaDoPedido("2"), CopiaDoPedido("1")},
                      copiasDosPedidos, pedidosCopiados},
