@@ -2460,5 +2460,461 @@ TEST_F(TecladoX, EntradaSeguinteDigitadaSemEsperarOPrograma)
     }
 }
 
+
+// ---------------------------------------------------------------------------------------
+// The stock entries and exits from the twin items "Com Grade" and "Sem Grade", which the
+// menus offer only when the company keeps both kinds of product (finished products: grid
+// "Two"; raw materials: grid "Sim" as well), each form entered three times by Enter alone
+// from its own item; and the current account and the company supplier from the
+// miscellaneous material's menu.
+const QString duasGrades = QStringLiteral("update CONTROLE set GRADE = 'Two'");
+
+// Product P1 with the grid and P2 without it, 10 pairs in each of the first two sizes.
+const QStringList produtosNasDuasGrades = coresETipos + QStringList{
+    duasGrades,
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 10, 'PR', 30, 50, 0, 0, 1000, 'Sim', 1)"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, ESTMAX, "
+                   "GRADE, FLAG) values ('P2', 'CHINELO', '001', '1', 20, 'PR', 10, 15, 0, 0, 1000, 'Não', 1)")};
+
+// Leather M1 without the grid and sole M2 with it, of supplier 1.
+const QStringList materiaisNasDuasGrades = CadastrosComuns() + QStringList{
+    QStringLiteral("update CONTROLE set GRADE = 'Sim'"),
+    QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
+    QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
+    QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
+                   "values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 10, 1000, 'Não', 1)"),
+    QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, "
+                   "FLAG) values ('M2', 'SOLA', 1, 1, 50, 50, 'PR', 5, 0, 1000, 'Sim', 1)")};
+
+// A raw material's entry: the product, its supplier, the NCM and the quantity in the field
+// named (the single quantity, or a size of the grid).
+QList<QPair<QString, QString>> EntradaMPDe(const char *codigo, const char *ncm, const char *campoQt, const char *quant)
+{
+    return {{QStringLiteral("EdCodProd"), QLatin1String(codigo)},
+            {QStringLiteral("EdCodFornec"), QStringLiteral("1")},
+            {QStringLiteral("EdNCM"), QLatin1String(ncm)},
+            {QLatin1String(campoQt), QLatin1String(quant)}};
+}
+
+// An exit of one product: its code and the quantity in the field named.
+QList<QPair<QString, QString>> Saida(const char *codigo, const char *campoQt, const char *quant)
+{
+    return {{QStringLiteral("EdCodProd"), QLatin1String(codigo)}, {QLatin1String(campoQt), QLatin1String(quant)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ItensDasDuasGrades, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAEstEntCGI", "BtnGravar", coresETipos + QStringList{duasGrades},
+                     {EntradaPA("P9", "SAPATO NOVO", "{Down}{Down}\n", "64039990", "5"),
+                      EntradaPA("P9", "SAPATO NOVO", "{Down}{Escape}", "64039990", "3"),
+                      EntradaPA("P8", "SANDALIA NOVA", "{Down}\n", "64022000", "7")},
+                     QStringLiteral("select CODPROD, PROD, UNID, NCM, cast(VRVENDA as integer), cast(QT1 as integer), GRADE "
+                                    "from PAESTOQUE order by CODPROD"),
+                     {QStringLiteral("P8|SANDALIA NOVA|KG|64022000|50|7|Sim"),
+                      QStringLiteral("P9|SAPATO NOVO|LT|64039990|50|8|Sim")}},
+        FormPorEnter{"MenuPAEstEntSGI", "BtnGravar", coresETipos + QStringList{duasGrades},
+                     {EntradaPASemGrade("P9", "SAPATO NOVO", "64039990", "5"),
+                      EntradaPASemGrade("P9", "SAPATO NOVO", "64039990", "3"),
+                      EntradaPASemGrade("P8", "SANDALIA NOVA", "64022000", "7")},
+                     QStringLiteral("select CODPROD, PROD, NCM, cast(VRVENDA as integer), cast(QT1 as integer), GRADE "
+                                    "from PAESTOQUE order by CODPROD"),
+                     {QStringLiteral("P8|SANDALIA NOVA|64022000|50|7|Não"), QStringLiteral("P9|SAPATO NOVO|64039990|50|8|Não")}},
+        FormPorEnter{"MenuPAEstSaidaCGI", "BtnGravar", produtosNasDuasGrades,
+                     {Saida("p1", "EdQt1", "1"), Saida("p1", "EdQt2", "2"), Saida("p1", "EdQt1", "3")},
+                     QStringLiteral("select CODPROD, cast(QT1 as integer), cast(QT2 as integer) from PAESTOQUE order by CODPROD"),
+                     {QStringLiteral("P1|6|8"), QStringLiteral("P2|20|<null>")}},
+        FormPorEnter{"MenuPAEstSaidaSGI", "BtnGravar", produtosNasDuasGrades,
+                     {Saida("p2", "IEdQt", "4"), Saida("p2", "IEdQt", "5"), Saida("p2", "IEdQt", "1")},
+                     QStringLiteral("select CODPROD, cast(QT1 as integer), cast(QT2 as integer) from PAESTOQUE order by CODPROD"),
+                     {QStringLiteral("P1|10|10"), QStringLiteral("P2|10|<null>")}},
+        FormPorEnter{"MenuMPEstEntCGI", "BtnGravar", materiaisNasDuasGrades,
+                     {EntradaMPDe("m2", "64062000", "EdQt1", "2"), EntradaMPDe("m2", "64062000", "EdQt2", "3"),
+                      EntradaMPDe("m2", "64062000", "EdQt1", "4")},
+                     QStringLiteral("select CODPROD, NCM, cast(QT1 as integer), cast(QT2 as integer) from MPESTOQUE order by CODPROD"),
+                     {QStringLiteral("M1|<null>|100|<null>"), QStringLiteral("M2|64062000|56|53")}},
+        FormPorEnter{"MenuMPEstEntSGI", "BtnGravar", materiaisNasDuasGrades,
+                     {EntradaMPDe("m1", "41071200", "IEdQt", "2"), EntradaMPDe("m1", "41071200", "IEdQt", "3"),
+                      EntradaMPDe("m1", "41071900", "IEdQt", "4")},
+                     QStringLiteral("select CODPROD, NCM, cast(QT1 as integer), cast(QT2 as integer) from MPESTOQUE order by CODPROD"),
+                     {QStringLiteral("M1|41071900|109|<null>"), QStringLiteral("M2|<null>|50|50")}},
+        FormPorEnter{"MenuMPEstSaidaCGI", "BtnGravar", materiaisNasDuasGrades,
+                     {Saida("m2", "EdQt1", "5"), Saida("m2", "EdQt2", "10"), Saida("m2", "EdQt1", "1")},
+                     QStringLiteral("select CODPROD, cast(QT1 as integer), cast(QT2 as integer) from MPESTOQUE order by CODPROD"),
+                     {QStringLiteral("M1|100|<null>"), QStringLiteral("M2|44|40")}},
+        FormPorEnter{"MenuMPEstSaidaSGI", "BtnGravar", materiaisNasDuasGrades,
+                     {Saida("m1", "IEdQt", "30"), Saida("m1", "IEdQt", "20"), Saida("m1", "IEdQt", "5")},
+                     QStringLiteral("select CODPROD, cast(QT1 as integer), cast(QT2 as integer) from MPESTOQUE order by CODPROD"),
+                     {QStringLiteral("M1|45|<null>"), QStringLiteral("M2|50|50")}},
+        FormPorEnter{"MenuMDDocCC", "BtnGravar",
+                     {QStringLiteral("insert into BANCO (CODIGO, BANCO, FLAG) values ('001', 'BANCO DO BRASIL', 1)")},
+                     {ContaCorrente("4455", "0102", "calcados um"), ContaCorrente("5566", "0103", "calcados dois"),
+                      ContaCorrente("6677", "0104", "calcados tres")},
+                     QStringLiteral("select CONTA, CODBANCO, BANCO, AGENCIA, TITULAR from CC order by CONTA"),
+                     {QStringLiteral("4455|001|BANCO DO BRASIL|0102|CALCADOS UM"),
+                      QStringLiteral("5566|001|BANCO DO BRASIL|0103|CALCADOS DOIS"),
+                      QStringLiteral("6677|001|BANCO DO BRASIL|0104|CALCADOS TRES")}},
+        FormPorEnter{"MenuMDFornecPJInc", "BtnGravar", CadastrosComuns(),
+                     {FornecedorPJ("33445566000186", "0607", "solados ltda", "solados", "av c 5", "sobral", "sola"),
+                      FornecedorPJ("22334455000186", "0608", "fivelas sa", "fivelas", "av d 6", "crato", "metal"),
+                      FornecedorPJ("55667788000186", "0609", "linhas ltda", "linhas", "av e 7", "fortaleza", "fio")},
+                     QStringLiteral("select NOME, FANT, CNPJ, CGF, ENDER, CIDADE, UF, OBS, PJ from FORNEC where CODIGO > 2 "
+                                    "order by CODIGO"),
+                     {QStringLiteral("SOLADOS LTDA|SOLADOS|33.445.566/0001-86|0607|AV C 5|SOBRAL|CE|SOLA|Sim"),
+                      QStringLiteral("FIVELAS SA|FIVELAS|22.334.455/0001-86|0608|AV D 6|CRATO|CE|METAL|Sim"),
+                      QStringLiteral("LINHAS LTDA|LINHAS|55.667.788/0001-86|0609|AV E 7|FORTALEZA|CE|FIO|Sim")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// ---------------------------------------------------------------------------------------
+// The forms whose main button generates or copies: Enter alone from the first field reaches
+// and presses "Gerar" or "Copiar" on every entry, and what it made is what the same entry by
+// mouse makes (the whole-program paths AIDF, CopiaPedido and CopiaPA for the first entry).
+QList<QPair<QString, QString>> FaixaAIDF(const char *num, const char *ano, const char *serie, const char *selo,
+                                         const char *serieSelo, const char *inicial, const char *final_)
+{
+    return {{QStringLiteral("EdAIDFNum"), QLatin1String(num)},      {QStringLiteral("EdAIDFAno"), QLatin1String(ano)},
+            {QStringLiteral("EdAIDFSerie"), QLatin1String(serie)},  {QStringLiteral("EdSerieNum"), QLatin1String(selo)},
+            {QStringLiteral("EdSerie"), QLatin1String(serieSelo)},  {QStringLiteral("EdInicial"), QLatin1String(inicial)},
+            {QStringLiteral("EdFinal"), QLatin1String(final_)}};
+}
+
+FormPorEnter NumerosDaAIDF(const char *item)
+{
+    return FormPorEnter{item, "BtnGerar", {QStringLiteral("update CONTROLE set NFE_USE = 'Não'")},
+                        {FaixaAIDF("55", "2024", "u", "1000", "a", "1", "3"), FaixaAIDF("56", "2024", "", "0500", "b", "4", "5"),
+                         FaixaAIDF("57", "2025", "v", "7", "c", "6", "7")},
+                        QStringLiteral("select AIDFNUM, AIDFANO, AIDFSERIE, CODDF, SERIE, SERIENUM, FORMULARIO from AIDF "
+                                       "order by CODDF"),
+                        {QStringLiteral("55|2024|U|000001|A|1000|000001"), QStringLiteral("55|2024|U|000002|A|1001|000002"),
+                         QStringLiteral("55|2024|U|000003|A|1002|000003"), QStringLiteral("56|2024||000004|B|500|000004"),
+                         QStringLiteral("56|2024||000005|B|501|000005"), QStringLiteral("57|2025|V|000006|C|7|000006"),
+                         QStringLiteral("57|2025|V|000007|C|8|000007")}};
+}
+
+// The AIDF's numbers from either menu.  The generation lets the window system's events through
+// while it writes (its bar moves), with "Gerar" disabled and the focus passed on for that time,
+// so each entry waits until the form is back on its first field before the next is typed.
+TEST_F(TecladoX, NumerosDaAIDFGeradosPorEnter)
+{
+    const int intervalos[] = {120, 80, 30};
+    for (const char *item : {"MenuOutrosAIDF", "MenuPAOutrosAIDF"}) {
+        SCOPED_TRACE(item);
+        const FormPorEnter f = NumerosDaAIDF(item);
+        banco_.conexao().executa(QStringLiteral("delete from AIDF"));
+        for (const QString &sql : f.preparo)
+            banco_.conexao().executa(sql);
+        FModule->IBDSControle->close();
+        ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+        abre(QLatin1String(item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
+            auto *primeiro = form.findChild<QLineEdit *>(QStringLiteral("EdAIDFNum"));
+            auto *gerar = form.findChild<QPushButton *>(QStringLiteral("BtnGerar"));
+            ASSERT_TRUE(primeiro && gerar) << "not the form expected: " << form.metaObject()->className();
+            for (int i = 0; i < f.entradas.size(); ++i) {
+                const int intervalo = Ritmo(intervalos[i % 3]);
+                SCOPED_TRACE(QStringLiteral("entry %1 of the form, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
+                ASSERT_TRUE(d.espera([&] { return FocoEm(primeiro) && gerar->isEnabled(); }))
+                    << "the form is not back on its first field: " << NaGui(OndeEstaOTeclado);
+                const Passeio p = EntraPorEnter(form, d, QStringLiteral("BtnGerar"), f.entradas.at(i), intervalo);
+                std::cout << "[ enter ] " << item << " entry " << (i + 1) << ", " << intervalo << " ms: "
+                          << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
+                          << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+                ASSERT_TRUE(p.pressionado) << "Enter did not press Gerar";
+            }
+            ASSERT_TRUE(d.espera([&] { return FocoEm(primeiro) && gerar->isEnabled(); }))
+                << "the last range was not generated: " << NaGui(OndeEstaOTeclado);
+        });
+        EXPECT_EQ(LinhasDe(banco_.conexao(), f.consulta).join(QLatin1Char('\n')).toStdString(),
+                  f.gravado.join(QLatin1Char('\n')).toStdString());
+    }
+}
+
+// Orders 1 and 2 of the sales paths, without the grid.
+const QStringList pedidosParaCopiar = CadastrosComuns() + QStringList{
+    QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 100, 'PR', 30, 50, 0, 0, 0, 'Não', 1)"),
+    QStringLiteral("insert into PAPED (CODIGO, DTPEDIDO, GRADE, CODVEND, VEND, COMISS, PJ, CODCLIENTE, CLIENTE, OBS, NUMORDEM, "
+                   "VRBRUTO, VRLIQ, PGTO, TIPO, FLAG) values ('1', '2024-05-10', 'Não', 1, 'VENDEDOR UM', 5, 'Sim', 1, "
+                   "'CALCADOS PJ LTDA', 'ENTREGA RAPIDA', 'OC-55', 500, 500, 'À VISTA', 'VENDA', 1)"),
+    QStringLiteral("insert into PAPEDITEM (CODPED, CODPROD, PROD, CODCOR, CODTIPO, GRADE, VRLIQ, VRBRUTO, UNID, QTGRADE, QT1, "
+                   "FLAG) values ('1', 'P1', 'SAPATO SOCIAL', '001', '1', '', 50, 50, 'PR', 1, 10, 1)"),
+    QStringLiteral("insert into PAPED (CODIGO, DTPEDIDO, GRADE, CODVEND, VEND, PJ, CODCLIENTE, CLIENTE, VRBRUTO, VRLIQ, PGTO, "
+                   "FLAG) values ('2', '2024-05-11', 'Não', 1, 'VENDEDOR UM', 'Não', 2, 'FULANO DE TAL', 150, 150, "
+                   "'À VISTA', 1)"),
+    QStringLiteral("insert into PAPEDITEM (CODPED, CODPROD, PROD, CODCOR, CODTIPO, GRADE, VRLIQ, VRBRUTO, UNID, QTGRADE, QT1, "
+                   "FLAG) values ('2', 'P1', 'SAPATO SOCIAL', '001', '1', '', 50, 50, 'PR', 1, 3, 1)")};
+
+// The copies: today's date, the origin's client, remark, purchase order and total, its item.
+const QString copiasDosPedidos = QStringLiteral(
+    "select p.CODIGO, p.DTPEDIDO, p.CODCLIENTE, p.CLIENTE, p.OBS, p.NUMORDEM, cast(p.VRLIQ as integer), i.CODPROD, "
+    "cast(i.QT1 as integer) from PAPED p join PAPEDITEM i on i.CODPED = p.CODIGO where p.CODIGO > '2' order by p.CODIGO");
+const QStringList pedidosCopiados{
+    QStringLiteral("3|2024-05-17|1|CALCADOS PJ LTDA|ENTREGA RAPIDA|OC-55|500|P1|10"),
+    QStringLiteral("4|2024-05-17|2|FULANO DE TAL|<null>|<null>|150|P1|3"),
+    QStringLiteral("5|2024-05-17|1|CALCADOS PJ LTDA|ENTREGA RAPIDA|OC-55|500|P1|10")};
+
+// The order typed, copied, its listing declined.
+QList<QPair<QString, QString>> CopiaDoPedido(const char *pedido)
+{
+    return {{QStringLiteral("EdCodPedido"), QLatin1String(pedido)}, {QStringLiteral("(Deseja listar pedido"), QStringLiteral("{alt+n}")}};
+}
+
+// Products with and without the grid, as the stock copy's paths have them.
+const QStringList produtosParaCopiar = CadastrosComuns() + QStringList{
+    QStringLiteral("update CONTROLE set GRADE = 'Sim'"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, QT2, QT3, UNID, VRCUSTO, VRVENDA, COMISS, "
+                   "ESTMIN, ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 10, 10, 'PR', 30, 50, 0, 0, 0, "
+                   "'Sim', 1)"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, ESTMAX, "
+                   "GRADE, FLAG) values ('P2', 'CHINELO', '002', '1', 20, 'PR', 10, 15, 0, 0, 0, 'Não', 1)"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, ESTMAX, "
+                   "GRADE, FLAG) values ('P3', 'TENIS', '001', '1', 5, 'PR', 40, 60, 0, 0, 0, 'Sim', 1)")};
+const QString produtosCopiados = QStringLiteral(
+    "select CODPROD, PROD, CODCOR, CODTIPO, cast(VRCUSTO as integer), GRADE from PAESTOQUE where FLAG <> 3 order by CODPROD");
+
+// The origin typed (its colour and type come with it), the destination's code and name typed
+// over the origin's, one colour and one type added by Enter on their buttons; Enter on the
+// emptied colour and type goes on.
+QList<QPair<QString, QString>> CopiaDoProduto(const char *origem, const char *destino, const char *nome, const char *cor)
+{
+    return {{QStringLiteral("EdCodProd"), QLatin1String(origem)},  {QStringLiteral("EdCodProdDest"), QLatin1String(destino)},
+            {QStringLiteral("EdProdDest"), QLatin1String(nome)},   {QStringLiteral("EdCodCorDest"), QLatin1String(cor)},
+            {QStringLiteral("BtnCorAcresc"), QString()},           {QStringLiteral("EdCodTipoDest"), QStringLiteral("1")},
+            {QStringLiteral("BtnTipoAcresc"), QString()}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GerarECopiar, TecladoXEnter,
+    ::testing::Values(
+        FormPorEnter{"MenuPAOutrosPAPedCopia1", "BtnCopiar", pedidosParaCopiar,
+                     {CopiaDoPedido("1"), CopiaDoPedido("2"), CopiaDoPedido("1")},
+                     copiasDosPedidos, pedidosCopiados},
+        FormPorEnter{"MenuPAOutrosPAEstCopia1", "BtnCopiar", produtosParaCopiar,
+                     {CopiaDoProduto("p1", "p4", "sapato casual", "002"), CopiaDoProduto("p3", "p6", "tenis casual", "002"),
+                      CopiaDoProduto("p1", "p7", "sapato preto", "001")},
+                     produtosCopiados,
+                     {QStringLiteral("P1|SAPATO SOCIAL|001|1|30|Sim"), QStringLiteral("P2|CHINELO|002|1|10|Não"),
+                      QStringLiteral("P3|TENIS|001|1|40|Sim"), QStringLiteral("P4|SAPATO CASUAL|002|1|30|Sim"),
+                      QStringLiteral("P6|TENIS CASUAL|002|1|40|Sim"), QStringLiteral("P7|SAPATO PRETO|001|1|30|Sim")}},
+        // From the twin items of a company with both kinds of product.
+        FormPorEnter{"MenuPAOutrosPAPedCopiaSG", "BtnCopiar", pedidosParaCopiar + QStringList{duasGrades},
+                     {CopiaDoPedido("1"), CopiaDoPedido("2"), CopiaDoPedido("1")}, copiasDosPedidos, pedidosCopiados},
+        FormPorEnter{"MenuPAOutrosPAEstCopiaCG", "BtnCopiar", produtosParaCopiar + QStringList{duasGrades},
+                     {CopiaDoProduto("p3", "p6", "tenis casual", "002"), CopiaDoProduto("p1", "p4", "sapato casual", "002"),
+                      CopiaDoProduto("p3", "p7", "tenis preto", "002")},
+                     produtosCopiados,
+                     {QStringLiteral("P1|SAPATO SOCIAL|001|1|30|Sim"), QStringLiteral("P2|CHINELO|002|1|10|Não"),
+                      QStringLiteral("P3|TENIS|001|1|40|Sim"), QStringLiteral("P4|SAPATO CASUAL|002|1|30|Sim"),
+                      QStringLiteral("P6|TENIS CASUAL|002|1|40|Sim"), QStringLiteral("P7|TENIS PRETO|002|1|40|Sim")}},
+        FormPorEnter{"MenuPAOutrosPAEstCopiaSG", "BtnCopiar", produtosParaCopiar + QStringList{duasGrades},
+                     {CopiaDoProduto("p2", "p5", "chinelo liso", "001"), CopiaDoProduto("p2", "p8", "chinelo branco", "002"),
+                      CopiaDoProduto("p2", "p9", "chinelo novo", "001")},
+                     produtosCopiados,
+                     {QStringLiteral("P1|SAPATO SOCIAL|001|1|30|Sim"), QStringLiteral("P2|CHINELO|002|1|10|Não"),
+                      QStringLiteral("P3|TENIS|001|1|40|Sim"), QStringLiteral("P5|CHINELO LISO|001|1|10|Não"),
+                      QStringLiteral("P8|CHINELO BRANCO|002|1|10|Não"), QStringLiteral("P9|CHINELO NOVO|001|1|10|Não")}}),
+    [](const ::testing::TestParamInfo<FormPorEnter> &i) { return std::string(i.param.item).substr(4); });
+
+// The state fiscal files by Enter alone: the folder typed over the one used last time, the
+// month typed, Enter on "Gerar" and on the message that names the file, three times in one run
+// of the program, each time into another folder.  The three files are alike, and the rows the
+// whole-program paths Sisif, Dief and SefazCe read back after the same choices by mouse stand.
+TEST_F(TecladoX, ArquivosFiscaisGeradosPorEnterTresVezes)
+{
+    const QStringList documentos{
+        QStringLiteral("update CONTROLE set UFIRUF = 100, DFEDEC = 2"),
+        QStringLiteral("insert into MPDF (CODIGO, OPERACAO, MODELO, CFOP, DTEMISSAO, DTENT, FATURA, CODFORNEC, FORNEC, UF, "
+                       "CONDFORNEC, CNPJ_CPF, CGF, CODICMS, NBASEICMS, NVRICMS, VALOR, VRDESCONT, VROUTRAS, VRFRETE, VRSEGURO, "
+                       "FRETE, SITUACAO, ITEM, FLAG) values ('0000000101', '01', '01', '1.101', '2024-04-04', '2024-04-05', 1, 1, "
+                       "'COUROS PJ LTDA', 'CE', '1', '11.444.777/0001-61', '06.000.001-1', '01', 600, 102, 1000, 0, 0, 0, 0, 1, "
+                       "'01', 'Sim', 1)"),
+        QStringLiteral("insert into MPDFITEM (CODDF, CODFORNEC, MODELO, CODPROD, PROD, UNID, QUANT, VRBRUTO, VRLIQ, CFOP, CODICMS, "
+                       "NBASEICMS, NICMS, FLAG) values ('0000000101', 1, '01', 'M1', 'COURO', 'UN', 10, 60, 60, '1.101', '01', "
+                       "600, 17, 1)"),
+        QStringLiteral("insert into PADF (CODIGO, OPERACAO, MODELO, CFOP1, DTEMISSAO, DTSAIDA, FATURA, CODCLIENTE, CLIENTE, UF, "
+                       "CONDCLIENTE, CNPJ_CPF, CGF, NBASEICMS, NVRICMS, VALOR, VRDESCONT, FRETE, SITUACAO, FLAG) values "
+                       "('000010', '03', '01', '5.101', '2024-04-20', '2024-04-20', 0, 1, 'CALCADOS PJ LTDA', 'CE', '1', "
+                       "'11.222.333/0001-81', '123', 500, 85, 500, 0, 0, '01', 1)"),
+        QStringLiteral("insert into PADFITEM (CODDF, CODPROD, PROD, UNID, QUANT, VRBRUTO, VRLIQ, CFOP, CST, CODICMS, NBASEICMS, "
+                       "NICMS, FLAG) values ('000010', 'P1', 'SAPATO SOCIAL', 'PR', 10, 50, 50, '5.101', '010', '01', 500, 17, 1)"),
+        QStringLiteral("insert into AIDF (CODDF, AIDFNUM, AIDFANO, SERIE, FORMULARIO, FLAG) values ('000010', 55, 2024, '1', "
+                       "'000010', 1)"),
+        QStringLiteral("update CONTROLE set SISIFDEST = '/pasta/de/antes', DIEFDEST = '/pasta/de/antes', "
+                       "SEFAZ_CEDEST = '/pasta/de/antes'")};
+    for (const QString &sql : CadastrosComuns() + documentos)
+        banco_.conexao().executa(sql);
+    // The settings as the rows left them, as a login reads them.
+    FModule->IBDSControle->close();
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    struct Arquivo {
+        const char *item, *coluna;
+        QStringList arquivos;                       // what one generation writes
+        QList<QPair<QString, QString>> escolhas;   // the month (and the answers) typed
+    };
+    const Arquivo arquivos[] = {
+        {"MenuOutrosEscritFiscalSISIF", "SISIFDEST", {QStringLiteral("SISIF.TXT")},
+         {{QStringLiteral("MEdMesAno"), QStringLiteral("042024")}}},
+        {"MenuOutrosEscritFiscalDIEF", "DIEFDEST", {QStringLiteral("DIEF.TXT")},
+         {{QStringLiteral("MEdMesAno"), QStringLiteral("042024")}}},
+        {"MenuOutrosEscritFiscalSEFAZ_CE", "SEFAZ_CEDEST",
+         {QStringLiteral("Tabela.txt"), QStringLiteral("ItemEntrada.txt"), QStringLiteral("ItemSaida.txt")},
+         {{QStringLiteral("MEdInicial"), QStringLiteral("042024")},
+          {QStringLiteral("MEdFinal"), QStringLiteral("042024")},
+          {QStringLiteral("(Deseja incluir o inventário"), QStringLiteral("{alt+n}")}}}};
+    const int intervalos[] = {120, 80, 30};
+    for (const Arquivo &a : arquivos) {
+        SCOPED_TRACE(a.item);
+        QStringList pastas;
+        abre(QLatin1String(a.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
+            for (int i = 0; i < 3; ++i) {
+                const int intervalo = Ritmo(intervalos[i]);
+                SCOPED_TRACE(QStringLiteral("entry %1 of the form, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
+                const QString destino = QDir(pasta.path()).filePath(QStringLiteral("%1-%2").arg(QLatin1String(a.coluna)).arg(i + 1));
+                ASSERT_TRUE(QDir().mkpath(destino));
+                pastas << destino;
+                const Passeio p = EntraPorEnter(form, d, QStringLiteral("BtnGerar"),
+                                                QList<QPair<QString, QString>>{{QStringLiteral("DirListBoxDest"), destino}} + a.escolhas,
+                                                intervalo);
+                std::cout << "[ enter ] " << a.item << " entry " << (i + 1) << ", " << intervalo << " ms: "
+                          << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
+                          << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+                ASSERT_TRUE(p.pressionado) << "Enter did not press Gerar";
+                // The file may still be being written (after the inventory's question): its
+                // message answered once it is up, until the form is back on the folder.
+                QStringList mensagens = p.paradas;
+                for (int m = 0; m < 5; ++m) {
+                    QString caixa;
+                    ASSERT_TRUE(d.espera([&] {
+                        const OndeEsta agora = OndeEstaAgora(&form);
+                        caixa = agora.caixa;
+                        return !caixa.isEmpty()
+                               || (agora.widget && agora.widget->objectName() == QLatin1String("DirListBoxDest")
+                                   && form.findChild<QPushButton *>(QStringLiteral("BtnGerar"))->isEnabled());
+                    })) << "the form did not come back to the folder: " << NaGui(OndeEstaOTeclado);
+                    if (caixa.isEmpty())
+                        break;
+                    mensagens << caixa;
+                    ASSERT_TRUE(d.digita(QStringLiteral("\n"), intervalo));
+                    ASSERT_TRUE(d.espera([&] { return OndeEstaAgora(&form).caixa != caixa; }));
+                }
+                EXPECT_TRUE(mensagens.join(QLatin1Char(' ')).contains(QDir(destino).filePath(a.arquivos.constFirst())))
+                    << "no message names the file written: " << mensagens.join(QStringLiteral(" > ")).toStdString();
+            }
+        });
+        ASSERT_EQ(pastas.size(), 3);
+        for (const QString &nome : a.arquivos) {
+            QStringList conteudos;
+            for (const QString &p : pastas) {
+                QFile f(QDir(p).filePath(nome));
+                EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString() << " was not written";
+                conteudos << QString::fromLatin1(f.readAll());
+            }
+            EXPECT_FALSE(conteudos.constFirst().isEmpty()) << nome.toStdString();
+            EXPECT_EQ(conteudos.value(1).toStdString(), conteudos.constFirst().toStdString()) << nome.toStdString();
+            EXPECT_EQ(conteudos.value(2).toStdString(), conteudos.constFirst().toStdString()) << nome.toStdString();
+        }
+        EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select %1 from CONTROLE").arg(QLatin1String(a.coluna)))
+                      .join(QLatin1Char('\n')).toStdString(),
+                  pastas.constLast().toStdString());
+    }
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select PERIODO, CONDICAO, cast(VALOR * 100 as integer) from SOCD "
+                                                      "where FLAG <> 3"))
+                  .join(QLatin1Char('\n')).toStdString(),
+              "202404|C|1700");
+}
+
+// Lots generated by Enter alone, once per opening of the item (a run is not repeated in the
+// same opening): the warning about orders being typed answered "Não" by its accelerator, the
+// target typed, Enter up to "Gerar" and on its closing message, three openings in one run of
+// the program.  The first stores what the whole-program path GeracaoDeLote stores by mouse.
+class TecladoXLote : public TecladoX {
+protected:
+    // The three lots from item, the company's grid setting as grade says.
+    void geraTresLotes(const char *item, const char *grade);
+};
+
+TEST_F(TecladoXLote, LotesGeradosPorEnterEmTresAberturas)
+{
+    geraTresLotes("MenuPAPedidoLote", "Não");
+}
+
+// The same from the twin item "Sem Grade" of a company with both kinds of product.
+TEST_F(TecladoXLote, LotesSemGradeGeradosPorEnterEmTresAberturas)
+{
+    geraTresLotes("MenuPAPedidoSGLote", "Two");
+}
+
+void TecladoXLote::geraTresLotes(const char *item, const char *grade)
+{
+    const QStringList pedidos{
+        QStringLiteral("update CONTROLE set GRADE = '%1', LOTE = 'Sim'").arg(QString::fromUtf8(grade)),
+        QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                       "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 100, 'PR', 30, 50, 0, 0, 0, 'Não', 1)")};
+    for (const QString &sql : CadastrosComuns() + pedidos)
+        banco_.conexao().executa(sql);
+    // Orders 1, 2 and 3 of client 1: 6, 5 and 7 pairs of P1 (each lot takes the orders that
+    // fit its target: 1 for 10 pairs, 2 for 5, 3 for 7).
+    const int pares[] = {6, 5, 7};
+    for (int i = 0; i < 3; ++i) {
+        banco_.conexao().executa(
+            QStringLiteral("insert into PAPED (CODIGO, DTPEDIDO, GRADE, PJ, CODCLIENTE, CLIENTE, VRBRUTO, VRLIQ, PGTO, FLAG) "
+                           "values ('%1', '2024-05-1%1', 'Não', 'Sim', 1, 'CALCADOS PJ LTDA', %2, %2, 'À VISTA', 1)")
+                .arg(i + 1)
+                .arg(pares[i] * 50));
+        banco_.conexao().executa(
+            QStringLiteral("insert into PAPEDITEM (CODPED, CODPROD, PROD, CODCOR, CODTIPO, GRADE, VRLIQ, VRBRUTO, UNID, "
+                           "QTGRADE, QT1, FLAG) values ('%1', 'P1', 'SAPATO SOCIAL', '001', '1', '', 50, 50, 'PR', 1, %2, 1)")
+                .arg(i + 1)
+                .arg(pares[i]));
+    }
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+    const char *alvos[] = {"10", "5", "7"};
+    const int intervalos[] = {120, 80, 30};
+    for (int i = 0; i < 3; ++i) {
+        const int intervalo = Ritmo(intervalos[i]);
+        SCOPED_TRACE(QStringLiteral("opening %1, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
+        abre(QLatin1String(item), [&](QDialog &pergunta, Datilografa &d, RegistroTeclas &) {
+            ASSERT_TRUE(d.espera([&] {
+                auto *c = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return TemTeclado(c) && c->text().contains(QStringLiteral("Existe algum usuário lançando pedido"));
+            })) << "no warning before the lot: " << NaGui(OndeEstaOTeclado);
+            ASSERT_TRUE(d.digita(QStringLiteral("{alt+n}"), intervalo));
+            QDialog *lote = nullptr;
+            ASSERT_TRUE(d.espera([&] {
+                lote = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                return lote && lote != &pergunta && QApplication::focusWidget()
+                       && QApplication::focusWidget()->objectName() == QLatin1String("IEdLote") && TemTeclado(lote);
+            })) << "the lot's form did not get the keyboard on its target: " << NaGui(OndeEstaOTeclado);
+            const Passeio p = EntraPorEnter(*lote, d, QStringLiteral("BtnGerar"), {{QStringLiteral("IEdLote"), QLatin1String(alvos[i])}},
+                                            intervalo);
+            std::cout << "[ enter ] " << item << " opening " << (i + 1) << ", " << intervalo << " ms: "
+                      << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
+                      << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+            ASSERT_TRUE(p.pressionado) << "Enter did not press Gerar";
+            // The run's closing message, answered once it is up (the walk may have left before it).
+            if (!p.paradas.join(QLatin1Char(' ')).contains(QStringLiteral("Rotina concluída"))) {
+                QString caixa;
+                ASSERT_TRUE(d.espera([&] {
+                    caixa = OndeEstaAgora(lote).caixa;
+                    return caixa.contains(QStringLiteral("Rotina concluída"));
+                })) << "no closing message: " << NaGui(OndeEstaOTeclado);
+                ASSERT_TRUE(d.digita(QStringLiteral("\n"), intervalo));
+                ASSERT_TRUE(d.espera([&] { return OndeEstaAgora(lote).caixa.isEmpty() && OndeEstaAgora(lote).widget; }));
+            }
+        });
+    }
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select ID, USUARIO, cast(QTSOLIC as integer), cast(QTGERAD as "
+                                                        "integer), CANCELADO, GRADE from PALOTE order by ID"))
+                  .join(QLatin1Char('\n')).toStdString(),
+              "1|TESTE|10|6|Não|Não\n2|TESTE|5|5|Não|Não\n3|TESTE|7|7|Não|Não");
+    EXPECT_EQ(LinhasDe(banco_.conexao(), QStringLiteral("select p.CODIGO, p.LOTE, l.ID_LOTE, l.STATUS from PAPED p left join "
+                                                        "PALOTEPED l on l.CODPED = p.CODIGO order by p.CODIGO, l.ID_LOTE"))
+                  .join(QLatin1Char('\n')).toStdString(),
+              "1|1|1|Gerado\n2|2|1|Não Gerado\n2|2|2|Gerado\n3|3|1|Não Gerado\n3|3|2|Não Gerado\n3|3|3|Gerado");
+}
+
 } // namespace
 } // namespace vx::teste
