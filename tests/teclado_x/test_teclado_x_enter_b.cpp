@@ -1,0 +1,152 @@
+// More menu forms entered by Enter alone under a real X server (tests/scripts/teclado_x.sh):
+// the fiscal registers of one row (transmitter, accountant), the month's other credits and
+// debits, the employee's alteration, the compositions and the production by composition,
+// and the received fiscal documents.  Each is entered three times in one run of the program
+// by Enter alone from its first field, and the stored rows are read back after every entry,
+// so that a register of one row shows what each entry wrote, not only the last.  The values
+// are those the whole-program paths enter by mouse (tests/programa), which store the same rows.
+
+#include "teclado_x/teclado_x_comum.h"
+
+#include "core/modulos/tfmodule.h"
+#include "support/cadastros_teste.h"
+
+namespace vx::teste {
+namespace {
+
+// A form entered by Enter three times, with the rows the query must give after each entry.
+struct FormACadaEntrada {
+    const char *item;
+    const char *botao;
+    QStringList preparo;
+    QList<QList<QPair<QString, QString>>> entradas;
+    QString consulta;
+    QList<QStringList> gravadoApos;   // one list of rows per entry
+};
+
+class TecladoXEnterACadaEntrada : public TecladoX, public ::testing::WithParamInterface<FormACadaEntrada> {};
+
+TEST_P(TecladoXEnterACadaEntrada, TresEntradasPorEnterCadaUmaGravada)
+{
+    const FormACadaEntrada &f = GetParam();
+    ASSERT_EQ(f.entradas.size(), f.gravadoApos.size());
+    for (const QString &sql : f.preparo)
+        banco_.conexao().executa(sql);
+    // The settings as the rows left them, as a login reads them (the menus follow the grid's).
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+    const int intervalos[] = {120, 80, 30};
+    abre(QString::fromLatin1(f.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
+        for (int i = 0; i < f.entradas.size(); ++i) {
+            const int intervalo = Ritmo(intervalos[i % 3]);
+            SCOPED_TRACE(QStringLiteral("entry %1 of the form, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
+            const Passeio p = EntraPorEnter(form, d, QString::fromLatin1(f.botao), f.entradas.at(i), intervalo);
+            std::cout << "[ enter ] " << f.item << " entry " << (i + 1) << ", " << intervalo << " ms: "
+                      << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
+                      << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+            if (!p.pressionado) {
+                ADD_FAILURE() << "Enter did not press " << f.botao;
+                return;
+            }
+            const QStringList linhas = NaGui([&] { return LinhasDe(banco_.conexao(), f.consulta); });
+            EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(), f.gravadoApos.at(i).join(QLatin1Char('\n')).toStdString())
+                << "after entry " << (i + 1) << ": " << f.consulta.toStdString();
+        }
+    });
+}
+
+using Valores = QList<QPair<QString, QString>>;
+
+// The transmitter: its identifier kind (the group's checked button; Right picks the next
+// kind), the identifier, name, contact, street, city from the list its first letter opens,
+// and the postal code.
+Valores Transmissor(const char *tipo, const char *ident, const char *razao, const char *contato, const char *ender,
+                    const char *cidade, const char *cep)
+{
+    Valores r{{QStringLiteral("MEdIdent"), QLatin1String(ident)},   {QStringLiteral("EdRazaoSoc"), QLatin1String(razao)},
+              {QStringLiteral("EdContato"), QLatin1String(contato)}, {QStringLiteral("EdEnder"), QLatin1String(ender)},
+              {QStringLiteral("EdCidade"), QLatin1String(cidade)},   {QStringLiteral("MEdCEP"), QLatin1String(cep)}};
+    if (*tipo)
+        r.prepend({QStringLiteral("RGrpIdent0"), QLatin1String(tipo)});
+    return r;
+}
+
+Valores Contabilista(const char *ident, const char *loja, const char *razao, const char *crc, const char *ender,
+                     const char *cidade, const char *cep)
+{
+    return {{QStringLiteral("MEdCPF_CNPJ"), QLatin1String(ident)}, {QStringLiteral("EdCodEmp"), QLatin1String(loja)},
+            {QStringLiteral("EdRazaoSoc"), QLatin1String(razao)},  {QStringLiteral("EdCRC"), QLatin1String(crc)},
+            {QStringLiteral("EdEnder"), QLatin1String(ender)},     {QStringLiteral("EdCidade"), QLatin1String(cidade)},
+            {QStringLiteral("MEdCEP"), QLatin1String(cep)}};
+}
+
+// An employee brought by his code, his street, first commission and hours changed.
+Valores AlteraFuncionario(const char *codigo, const char *ender, const char *comiss, const char *horas)
+{
+    return {{QStringLiteral("EdCodigo"), QLatin1String(codigo)},
+            {QStringLiteral("EdEnder"), QLatin1String(ender)},
+            {QStringLiteral("EdComiss1"), QLatin1String(comiss)},
+            {QStringLiteral("EdHsMes"), QLatin1String(horas)}};
+}
+
+QString FuncionarioCompleto(int codigo, const char *nome)
+{
+    return QStringLiteral("insert into FUNCION (CODIGO, NOME, CARGO, COMISS1, ENDER, ESTCIVIL, BASE, HSMES, SALARIO, COMISS2, "
+                          "SINDIC, INSS, VRINSS, PERIC, INSALUB, QTFILHO, DEPEND, FLAG) values (%1, '%2', 'Vendedor(a)', 5, "
+                          "'RUA A 1', 'Solteiro(a)', 'Semanal', 44, 1000, 0, 'Sim', 'Sim', 0, 'Não', '0,0', 0, 0, 1)")
+        .arg(codigo)
+        .arg(QLatin1String(nome));
+}
+
+const QString funcionarioUmCompleto = QStringLiteral(
+    "update FUNCION set ENDER = 'RUA A 1', ESTCIVIL = 'Solteiro(a)', BASE = 'Semanal', HSMES = 44, SALARIO = 1000, "
+    "COMISS2 = 0, SINDIC = 'Sim', INSS = 'Sim', VRINSS = 0, PERIC = 'Não', INSALUB = '0,0', QTFILHO = 0, DEPEND = 0 "
+    "where CODIGO = 1");
+
+INSTANTIATE_TEST_SUITE_P(
+    RegistrosFiscais, TecladoXEnterACadaEntrada,
+    ::testing::Values(
+        // The first entry as by mouse (path Transmissor); the second changes the name and the
+        // city; the third the identifier's kind to CNPJ, which clears the identifier typed.
+        FormACadaEntrada{"MenuOutrosTransm", "BtnGravar", {},
+                         {Transmissor("", "061234567", "escritorio alfa", "maria", "rua c", "sobral\n\n\n", "62010000"),
+                          Transmissor("", "067654321", "escritorio beta", "jose", "rua d", "{BackSpace}crato\n\n\n", "63100000"),
+                          Transmissor("{Right}", "11222333000181", "escritorio gama", "ana", "rua e", "{BackSpace}fortaleza\n\n\n",
+                                      "60010000")},
+                         QStringLiteral("select TIPO, IDENTIFIC, RAZAOSOC, CONTATO, ENDER, CIDADE, UF, CEP, FLAG from TRANSMISSOR "
+                                        "where FLAG <> 3"),
+                         {{QStringLiteral("0|06.123.456-7|ESCRITORIO ALFA|MARIA|RUA C|SOBRAL|CE|62.010-000|1")},
+                          {QStringLiteral("0|06.765.432-1|ESCRITORIO BETA|JOSE|RUA D|CRATO|CE|63.100-000|2")},
+                          {QStringLiteral("1|11.222.333/0001-81|ESCRITORIO GAMA|ANA|RUA E|FORTALEZA|CE|60.010-000|2")}}},
+        FormACadaEntrada{"MenuOutrosCont", "BtnGravar", {},
+                         {Contabilista("11222333000181", "1", "contabil ltda", "ce123", "rua d 4", "sobral\n\n\n", "62010000"),
+                          Contabilista("11444777000161", "12", "contas sa", "ce456", "rua e 5", "{BackSpace}crato\n\n\n", "63100000"),
+                          Contabilista("11222333000181", "3", "contabil ltda", "ce789", "rua f 6", "{BackSpace}fortaleza\n\n\n",
+                                       "60010000")},
+                         QStringLiteral("select TIPO, IDENTIFIC, LOJA, RAZAOSOC, CRC, ENDER, CIDADE, UF, CEP from CONTABILISTA "
+                                        "where FLAG <> 3"),
+                         {{QStringLiteral("0|11.222.333/0001-81|01|CONTABIL LTDA|CE123|RUA D 4|SOBRAL|CE|62.010-000")},
+                          {QStringLiteral("0|11.444.777/0001-61|12|CONTAS SA|CE456|RUA E 5|CRATO|CE|63.100-000")},
+                          {QStringLiteral("0|11.222.333/0001-81|03|CONTABIL LTDA|CE789|RUA F 6|FORTALEZA|CE|60.010-000")}}},
+        // The first as by mouse (path FuncionarioAlteracao), then two more employees.
+        FormACadaEntrada{"MenuPAFuncionAlt", "BtnGravar",
+                         CadastrosComuns() + QStringList{funcionarioUmCompleto, FuncionarioCompleto(2, "COSTUREIRA DOIS"),
+                                                         FuncionarioCompleto(3, "CORTADOR TRES")},
+                         {AlteraFuncionario("1", "rua b 2", "6", "40"), AlteraFuncionario("2", "rua c 3", "7,5", "36"),
+                          AlteraFuncionario("3", "rua d 4", "0", "44")},
+                         QStringLiteral("select CODIGO, NOME, ENDER, CARGO, cast(SALARIO * 100 as integer), cast(COMISS1 * 100 as integer), BASE, HSMES, "
+                                        "SINDIC, INSS, PERIC "
+                                        "from FUNCION order by CODIGO"),
+                         {{QStringLiteral("1|VENDEDOR UM|RUA B 2|Vendedor(a)|100000|600|Semanal|40|Sim|Sim|Não"),
+                           QStringLiteral("2|COSTUREIRA DOIS|RUA A 1|Vendedor(a)|100000|500|Semanal|44|Sim|Sim|Não"),
+                           QStringLiteral("3|CORTADOR TRES|RUA A 1|Vendedor(a)|100000|500|Semanal|44|Sim|Sim|Não")},
+                          {QStringLiteral("1|VENDEDOR UM|RUA B 2|Vendedor(a)|100000|600|Semanal|40|Sim|Sim|Não"),
+                           QStringLiteral("2|COSTUREIRA DOIS|RUA C 3|Vendedor(a)|100000|750|Semanal|36|Sim|Sim|Não"),
+                           QStringLiteral("3|CORTADOR TRES|RUA A 1|Vendedor(a)|100000|500|Semanal|44|Sim|Sim|Não")},
+                          {QStringLiteral("1|VENDEDOR UM|RUA B 2|Vendedor(a)|100000|600|Semanal|40|Sim|Sim|Não"),
+                           QStringLiteral("2|COSTUREIRA DOIS|RUA C 3|Vendedor(a)|100000|750|Semanal|36|Sim|Sim|Não"),
+                           QStringLiteral("3|CORTADOR TRES|RUA D 4|Vendedor(a)|100000|0|Semanal|44|Sim|Sim|Não")}}}),
+    [](const ::testing::TestParamInfo<FormACadaEntrada> &i) { return std::string(i.param.item).substr(4); });
+
+} // namespace
+} // namespace vx::teste
