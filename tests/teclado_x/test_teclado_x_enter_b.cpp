@@ -148,5 +148,113 @@ INSTANTIATE_TEST_SUITE_P(
                            QStringLiteral("3|CORTADOR TRES|RUA D 4|Vendedor(a)|100000|0|Semanal|44|Sim|Sim|Não")}}}),
     [](const ::testing::TestParamInfo<FormACadaEntrada> &i) { return std::string(i.param.item).substr(4); });
 
+// Without grid; finished products P1 (colour 001, type 1, 10 pairs) and P2 (colour 002); raw
+// materials M1 (leather at 12,00) and M2 (sole at 3,00), 100 of each, in colour 01 and type 1.
+const QStringList estoqueDaComposicao = CadastrosComuns() + QStringList{
+    QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 'PR', 30, 50, 0, 0, 100, 'Não', 1)"),
+    QStringLiteral("insert into PAESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCUSTO, VRVENDA, COMISS, ESTMIN, "
+                   "ESTMAX, GRADE, FLAG) values ('P2', 'BOTA', '002', '1', 0, 'PR', 0, 80, 0, 0, 100, 'Não', 1)"),
+    QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
+    QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
+    QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
+                   "values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 0, 0, 'Não', 1)"),
+    QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
+                   "values ('M2', 'SOLA', 1, 1, 100, 'PR', 3, 0, 0, 'Não', 1)")};
+
+// P1's composition for 10 pairs: energy 5,00, labour 20,00, two of M1 at 12,00 (4,90 a pair).
+const QStringList composicaoDeP1 = estoqueDaComposicao + QStringList{
+    QStringLiteral("insert into PACOMPOS (CODPROD, PROD, CODCOR, CODTIPO, QUANT, VRELET, VRMAOOBRA, VROUTROS, VRUNIT, FLAG) "
+                   "values ('P1', 'SAPATO SOCIAL', '001', '1', 10, 5, 20, 0, 4.9, 1)"),
+    QStringLiteral("insert into PACOMPOSITEM (CODPACOMPOS, CODPROD, PROD, CODCOR, CODTIPO, QUANT, VRUNIT, FLAG) "
+                   "select CODIGO, 'M1', 'COURO', '01', '1', 2, 12, 1 from PACOMPOS")};
+
+// A composition: the product, its quantity and costs, one raw material added by Enter on
+// "Acrescentar", then Enter on to "Gravar".
+Valores Composicao(const char *produto, const char *quant, const char *energia, const char *maoDeObra, const char *materia,
+                   const char *quantMateria)
+{
+    Valores r{{QStringLiteral("EdCodProdPA"), QLatin1String(produto)}, {QStringLiteral("IEdQtPA"), QLatin1String(quant)}};
+    if (*energia)
+        r.append({QStringLiteral("REdVrElet"), QLatin1String(energia)});
+    r.append({{QStringLiteral("REdVrMaoObra"), QLatin1String(maoDeObra)},
+              {QStringLiteral("EdCodProdMP"), QLatin1String(materia)},
+              {QStringLiteral("IEdQtMP"), QLatin1String(quantMateria)},
+              {QStringLiteral("BtnAcresc"), QString()}});
+    return r;
+}
+
+// Each composition with its items, the unit cost and the product's cost, in cents.
+const QString composicoesGravadas = QStringLiteral(
+    "select c.CODPROD, c.CODCOR, cast(c.QUANT as integer), cast(c.VRELET * 100 as integer), cast(c.VRMAOOBRA * 100 as integer), "
+    "cast(c.VRUNIT * 100 as integer), cast(e.VRCUSTO * 100 as integer), i.CODPROD, cast(i.QUANT * 100 as integer), "
+    "cast(i.VRUNIT * 100 as integer) from PACOMPOS c join PAESTOQUE e on (e.CODPROD = c.CODPROD and e.CODCOR = c.CODCOR and "
+    "e.CODTIPO = c.CODTIPO) left join PACOMPOSITEM i on (i.CODPACOMPOS = c.CODIGO and i.FLAG <> 3) where c.FLAG <> 3 "
+    "order by c.CODPROD, i.CODPROD");
+
+// The production of P1 by its composition, and what it moved: the day's production, the
+// stock of P1 and of its leather (two for ten pairs).
+const QString producaoGravada = QStringLiteral(
+    "select p.CODPROD, p.CODCOR, p.DTLANC, cast(p.QUANT as integer), cast(e.QT1 as integer), cast(e.QT2 as integer), "
+    "cast(m.QT1 * 100 as integer) from PACOMPOSENT p join PAESTOQUE e on e.CODPROD = p.CODPROD join MPESTOQUE m on "
+    "m.CODPROD = 'M1' where p.FLAG <> 3");
+
+Valores Producao(const char *quant)
+{
+    return {{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("IEdQt"), QLatin1String(quant)}};
+}
+
+Valores ProducaoPorTamanho(const char *qt1, const char *qt2)
+{
+    return {{QStringLiteral("EdCodProd"), QStringLiteral("p1")}, {QStringLiteral("EdQt1"), QLatin1String(qt1)},
+            {QStringLiteral("EdQt2"), QLatin1String(qt2)}};
+}
+
+// The production entered by one quantity from the menu item of either grid setting.
+FormACadaEntrada ProducaoSemGrade(const char *item, const QString &grade)
+{
+    return FormACadaEntrada{item, "BtnGravar",
+                            composicaoDeP1 + QStringList{QStringLiteral("update CONTROLE set GRADE = '%1'").arg(grade)},
+                            {Producao("5"), Producao("3"), Producao("2")},
+                            producaoGravada,
+                            {{QStringLiteral("P1|001|2024-05-17|5|15|<null>|9900")},
+                             {QStringLiteral("P1|001|2024-05-17|8|18|<null>|9840")},
+                             {QStringLiteral("P1|001|2024-05-17|10|20|<null>|9800")}}};
+}
+
+// The same by size, the product kept by size (the leather still taken as one quantity).
+FormACadaEntrada ProducaoComGrade(const char *item, const QString &grade)
+{
+    return FormACadaEntrada{item, "BtnGravar",
+                            composicaoDeP1 + QStringList{QStringLiteral("update CONTROLE set GRADE = '%1'").arg(grade),
+                                                         QStringLiteral("update PAESTOQUE set GRADE = 'Sim', QT2 = 0")},
+                            {ProducaoPorTamanho("3", "2"), ProducaoPorTamanho("1", ""), ProducaoPorTamanho("", "4")},
+                            producaoGravada,
+                            {{QStringLiteral("P1|001|2024-05-17|5|13|2|9900")},
+                             {QStringLiteral("P1|001|2024-05-17|6|14|2|9880")},
+                             {QStringLiteral("P1|001|2024-05-17|10|14|6|9800")}}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Composicoes, TecladoXEnterACadaEntrada,
+    ::testing::Values(
+        // A new composition as by mouse (path ComposicaoNova, one raw material), the same
+        // changed (path ComposicaoAlterada), and one for another product.
+        FormACadaEntrada{"MenuPAEstComposCompos", "BtnGravar", estoqueDaComposicao,
+                         {Composicao("p1", "10", "5", "20", "m1", "2"), Composicao("p1", "20", "", "30", "m2", "1"),
+                          Composicao("p2", "5", "1", "4", "m1", "1")},
+                         composicoesGravadas,
+                         {{QStringLiteral("P1|001|10|500|2000|490|490|M1|200|1200")},
+                          {QStringLiteral("P1|001|20|500|3000|310|310|M1|200|1200"),
+                           QStringLiteral("P1|001|20|500|3000|310|310|M2|100|300")},
+                          {QStringLiteral("P1|001|20|500|3000|310|310|M1|200|1200"),
+                           QStringLiteral("P1|001|20|500|3000|310|310|M2|100|300"),
+                           QStringLiteral("P2|002|5|100|400|340|340|M1|100|1200")}}},
+        ProducaoSemGrade("MenuPAEstComposEnt", QStringLiteral("Não")),
+        ProducaoSemGrade("MenuPAEstComposEntSNSG", QStringLiteral("Two")),
+        ProducaoComGrade("MenuPAEstComposEntSNCG", QStringLiteral("Two"))),
+    [](const ::testing::TestParamInfo<FormACadaEntrada> &i) { return std::string(i.param.item).substr(4); });
+
 } // namespace
 } // namespace vx::teste
