@@ -1,7 +1,6 @@
 // More menu forms entered by Enter alone under a real X server (tests/scripts/teclado_x.sh):
-// the fiscal registers of one row (transmitter, accountant), the month's other credits and
-// debits, the employee's alteration, the compositions and the production by composition,
-// and the received fiscal documents.  Each is entered three times in one run of the program
+// the fiscal registers of one row (transmitter, accountant), the employee's alteration, the
+// compositions and the production by composition, and the received fiscal documents.  Each is entered three times in one run of the program
 // by Enter alone from its first field, and the stored rows are read back after every entry,
 // so that a register of one row shows what each entry wrote, not only the last.  The values
 // are those the whole-program paths enter by mouse (tests/programa), which store the same rows.
@@ -254,6 +253,89 @@ INSTANTIATE_TEST_SUITE_P(
         ProducaoSemGrade("MenuPAEstComposEnt", QStringLiteral("Não")),
         ProducaoSemGrade("MenuPAEstComposEntSNSG", QStringLiteral("Two")),
         ProducaoComGrade("MenuPAEstComposEntSNCG", QStringLiteral("Two"))),
+    [](const ::testing::TestParamInfo<FormACadaEntrada> &i) { return std::string(i.param.item).substr(4); });
+
+// Raw material M1 bought from supplier 1, who has the address and taxpayer number a
+// document requires; the miscellaneous material LIXA likewise; the purchase's CFOP in use.
+const QStringList compraDeMateriais = CadastrosComuns() + QStringList{
+    QStringLiteral("update CONTROLE set GRADE = 'Não'"),
+    QStringLiteral("insert into MPCOR (CODIGO, TIPO, FLAG) values (1, 'MARROM', 1)"),
+    QStringLiteral("insert into MPTIPO (CODIGO, TIPO, FLAG) values (1, 'VAQUETA', 1)"),
+    QStringLiteral("insert into MPESTOQUE (CODPROD, PROD, CODCOR, CODTIPO, QT1, UNID, VRCOMPRA, ESTMIN, ESTMAX, GRADE, FLAG) "
+                   "values ('M1', 'COURO', 1, 1, 100, 'M2', 12, 0, 0, 'Não', 1)"),
+    QStringLiteral("insert into MDESTOQUE (CODPROD, PROD, CODFORNEC, UNID, VRCOMPRA, FLAG) values ('LIXA', 'LIXA 120', 1, "
+                   "'UN', 2, 1)"),
+    QStringLiteral("update FORNEC set ENDER = 'AV. DO COURO, 200', BAIRRO = 'CENTRO', CGF = '06.123.456-7', "
+                   "FAX = '(85) 3222-0000' where CODIGO = 1"),
+    QStringLiteral("update CFOP set UTIL = 'Sim', ALIQPJ = 17, ALIQPF = 17 where CODIGO = '1.101'")};
+
+// A received document by Enter: its key (number, the supplier by CNPJ), the decimals, the
+// CFOP of the first data and the model, one item, one instalment, the carrier and a remark,
+// the pages one after the other by Enter on "&Próximo".
+Valores DocumentoRecebido(const char *numero, const char *produto, const char *quant, const char *preco, const char *total,
+                          const char *obs)
+{
+    return {{QStringLiteral("EdCodigo"), QLatin1String(numero)},
+            {QStringLiteral("MEdCNPJ_CPF"), QStringLiteral("11444777000161")},
+            {QStringLiteral("CBoxModelo"), QStringLiteral("01")},
+            {QStringLiteral("SpEdQtDec"), QStringLiteral("{ctrl+a}2")},
+            {QStringLiteral("BtnProx"), QString()},
+            {QStringLiteral("MEdCFOPDF"), QStringLiteral("1101")},
+            {QStringLiteral("EdCodProd"), QLatin1String(produto)},
+            {QStringLiteral("REdQuant"), QLatin1String(quant)},
+            {QStringLiteral("REdVrBruto"), QLatin1String(preco)},
+            {QStringLiteral("REdVrLiq"), QLatin1String(preco)},
+            {QStringLiteral("BtnPAcresc"), QString()},
+            {QStringLiteral("(Lançar outro item"), QStringLiteral("{alt+n}")},
+            {QStringLiteral("REdValorPag"), QLatin1String(total)},
+            {QStringLiteral("BtnDAcresc"), QString()},
+            {QStringLiteral("(Lançar outra duplicata"), QStringLiteral("{alt+n}")},
+            {QStringLiteral("EdTransp"), QStringLiteral("PROPRIO")},
+            {QStringLiteral("MmObs"), QLatin1String(obs)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DocumentosRecebidos, TecladoXEnterACadaEntrada,
+    ::testing::Values(
+        // The first as by mouse (path DocFiscalRecebidoGravado, without the weights).
+        FormACadaEntrada{"MenuMPPedDFRec", "BtnGravar", compraDeMateriais,
+                         {DocumentoRecebido("123", "M1", "10", "12", "120", "LOTE 9\n"),
+                          DocumentoRecebido("124", "M1", "5", "11", "55", ""),
+                          DocumentoRecebido("125", "M1", "1", "12,5", "12,5", "DEVOLVER{shift+Return}CAIXAS\n")},
+                         QStringLiteral("select d.CODIGO, d.CNPJ_CPF, d.MODELO, d.CFOP, d.CODFORNEC, cast(d.VALOR * 100 as integer), "
+                                        "d.TRANSP, d.OBS1, d.QTDEC, i.CODPROD, cast(i.QUANT as integer), "
+                                        "cast(i.VRLIQ * 100 as integer), p.CODIGO, cast(p.VALOR * 100 as integer) from MPDF d "
+                                        "join MPDFITEM i on i.CODDF = d.CODIGO left join PAG p on p.CODVINC = d.CODIGO "
+                                        "order by d.CODIGO"),
+                         {{QStringLiteral("0000000123|11.444.777/0001-61|01|1.101|1|12000|PROPRIO|LOTE 9|2|M1|10|1200|0000000123/|12000")},
+                          {QStringLiteral("0000000123|11.444.777/0001-61|01|1.101|1|12000|PROPRIO|LOTE 9|2|M1|10|1200|0000000123/|12000"),
+                           QStringLiteral("0000000124|11.444.777/0001-61|01|1.101|1|5500|PROPRIO||2|M1|5|1100|0000000124/|5500")},
+                          {QStringLiteral("0000000123|11.444.777/0001-61|01|1.101|1|12000|PROPRIO|LOTE 9|2|M1|10|1200|0000000123/|12000"),
+                           QStringLiteral("0000000124|11.444.777/0001-61|01|1.101|1|5500|PROPRIO||2|M1|5|1100|0000000124/|5500"),
+                           QStringLiteral("0000000125|11.444.777/0001-61|01|1.101|1|1250|PROPRIO|DEVOLVER\nCAIXAS|2|M1|1|1250|"
+                                          "0000000125/|1250")}}},
+        // The first as by mouse (path DocFiscalRecebidoMDGravado).
+        FormACadaEntrada{"MenuMDEstMDDFR", "BtnGravar", compraDeMateriais,
+                         {DocumentoRecebido("77", "LIXA", "10", "2", "20", "MATERIAL DE LIMPEZA\n"),
+                          DocumentoRecebido("78", "LIXA", "4", "2,5", "10", ""),
+                          DocumentoRecebido("79", "LIXA", "1", "3", "3", "URGENTE\n")},
+                         QStringLiteral("select d.CODIGO, d.CNPJ_CPF, d.MODELO, d.CFOP, d.CODFORNEC, d.FAX, "
+                                        "cast(d.VALOR * 100 as integer), d.TRANSP, d.OBS1, d.QTDEC, i.CODPROD, "
+                                        "cast(i.QUANT as integer), cast(i.VRLIQ * 100 as integer), p.CODIGO, "
+                                        "cast(p.VALOR * 100 as integer) from MDDF d join MDDFITEM i on i.CODDF = d.CODIGO "
+                                        "left join PAG p on p.CODVINC = d.CODIGO order by d.CODIGO"),
+                         {{QStringLiteral("0000000077|11.444.777/0001-61|01|1.101|1|(85) 3222-0000|2000|PROPRIO|"
+                                          "MATERIAL DE LIMPEZA|2|LIXA|10|200|0000000077/|2000")},
+                          {QStringLiteral("0000000077|11.444.777/0001-61|01|1.101|1|(85) 3222-0000|2000|PROPRIO|"
+                                          "MATERIAL DE LIMPEZA|2|LIXA|10|200|0000000077/|2000"),
+                           QStringLiteral("0000000078|11.444.777/0001-61|01|1.101|1|(85) 3222-0000|1000|PROPRIO||2|LIXA|4|250|"
+                                          "0000000078/|1000")},
+                          {QStringLiteral("0000000077|11.444.777/0001-61|01|1.101|1|(85) 3222-0000|2000|PROPRIO|"
+                                          "MATERIAL DE LIMPEZA|2|LIXA|10|200|0000000077/|2000"),
+                           QStringLiteral("0000000078|11.444.777/0001-61|01|1.101|1|(85) 3222-0000|1000|PROPRIO||2|LIXA|4|250|"
+                                          "0000000078/|1000"),
+                           QStringLiteral("0000000079|11.444.777/0001-61|01|1.101|1|(85) 3222-0000|300|PROPRIO|URGENTE|2|LIXA|1|"
+                                          "300|0000000079/|300")}}}),
     [](const ::testing::TestParamInfo<FormACadaEntrada> &i) { return std::string(i.param.item).substr(4); });
 
 } // namespace
