@@ -343,6 +343,19 @@ void TFPACompos::PnlComposEnter()
 
 bool TFPACompos::EdCodProdMPExit()
 {
+    // The item left empty by the keyboard toward its own fields: the items are done, and
+    // Tab and Enter go on to "Gravar" (to "&Novo" while there is nothing to save) past the
+    // item's fields, whose lists an empty code would open, and its buttons.  A click into the
+    // item, a code typed, or a move back still look the code up.
+    QWidget *destino = destinoSaida();
+    const bool adiante = destino == ui->EdCodCorMP || destino == ui->EdCodTipoMP || destino == ui->IEdQtMP
+                         || destino == ui->BtnAcresc || destino == ui->BtnEliminar;
+    if (adiante && !focoPorClique() && ui->EdCodProdMP->text().trimmed().isEmpty()
+        && ui->EdCodCorMP->text().trimmed().isEmpty() && ui->EdCodTipoMP->text().trimmed().isEmpty()) {
+        QPushButton *seguinte = ui->BtnGravar->isEnabled() ? ui->BtnGravar : ui->BtnNovo;
+        seguinte->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     db::DataSet *mp = estoqueMP();
     const auto abre = [mp](const QString &codigo) {
         estoque::AbreProduto(mp, QStringLiteral("MPEstoque"), Material::MateriaPrima, codigo);

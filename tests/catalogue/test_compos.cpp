@@ -13,6 +13,7 @@
 #include "test_compos_comum.h"
 
 #include <QPushButton>
+#include <QTest>
 
 using namespace vx;
 using vx::teste::DialogosTeste;
@@ -160,6 +161,37 @@ TEST_F(Compos, ExemploGravaOCustoUnitarioNoCabecalhoENoEstoque)
     // A raw-material colour typed 1 is stored "01".
     EXPECT_EQ(itensGravados(), (QStringList{QStringLiteral("MP1|01|%1|2|3.5").arg(liso),
                                             QStringLiteral("MP2|01|%1|0.5|10").arg(liso)}));
+}
+
+// The items added, Enter from the empty raw material goes on to "Gravar", past the item's
+// fields (whose lists an empty code would open) and its buttons, and Enter there saves the
+// composition; Tab does the same.  A click into the item's colour still looks the empty code
+// up (its list).
+TEST_F(Compos, EnterDaMateriaPrimaVaziaChegaAoGravar)
+{
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla == Qt::Key_Return ? "Enter" : "Tab");
+        executa(QStringLiteral("delete from PACOMPOSITEM"));
+        executa(QStringLiteral("delete from PACOMPOS"));
+        TFPACompos f;
+        QStringList paradas;
+        abre(f, [&] {
+            produto(f, QStringLiteral("p1"), QStringLiteral("1"), tipo, QStringLiteral("3"));
+            custos(f, QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("0"));
+            acrescenta(f, QStringLiteral("MP1"), QString::number(marrom), QString::number(liso), QStringLiteral("2"));
+            ASSERT_EQ(foco(), campo(&f, "EdCodProdMP"));
+            QTest::keyClick(foco(), tecla);
+            paradas << (foco() ? foco()->objectName() : QString());
+            QTest::keyClick(foco(), Qt::Key_Return);
+            paradas << (foco() ? foco()->objectName() : QString());
+        });
+        EXPECT_EQ(paradas, (QStringList{QStringLiteral("BtnGravar"), QStringLiteral("EdCodProdPA")}));
+        EXPECT_TRUE(msgs.vazio()) << msgs.textos().join(QLatin1Char('\n')).toStdString();
+        msgs.limpa();
+        // (2 x 3,50 + 1 + 4) / 3 = 4,00.
+        EXPECT_EQ(linhas(QStringLiteral("select QUANT, VRELET, VRMAOOBRA, VRUNIT from PACOMPOS where FLAG <> 3")),
+                  QStringList{QStringLiteral("3|1|4|4")});
+    }
 }
 
 // The unit cost stored equals the one worked out by hand for compositions whose item
