@@ -342,6 +342,15 @@ protected:
     }
 
     // Opens the form by its menu item and runs roteiro with it once it is up.
+    // The menu item's form entered once for each of `entradas` by Enter alone, from its first
+    // field to its main button, as its 1st, 2nd, 3rd entry (120, 80, 30 ms a key) in one run of
+    // the program, once the rows `preparo` are in and the menus are as a login leaves them.
+    // `aposEntrada(i)` (on the typist's thread) checks what entry i left.  Where Enter does not
+    // press the button a failure is added and no entry follows.
+    void entraPorEnter(const char *item, const char *botao, const QStringList &preparo,
+                       const QList<QList<QPair<QString, QString>>> &entradas,
+                       const std::function<void(int)> &aposEntrada = {});
+
     // Opens the form by its menu item and, once it is up, runs roteiro with it on the
     // typist's thread; then closes whatever is left open.
     using Roteiro = std::function<void(QDialog &, Datilografa &, RegistroTeclas &)>;
@@ -568,6 +577,34 @@ inline Passeio EntraPorEnter(QDialog &form, Datilografa &d, const QString &botao
 
 // A form of the menus entered three times by Enter alone in one run of the program: what is
 // typed in each entry, and the rows that must stand once the three are saved.
+inline void TecladoX::entraPorEnter(const char *item, const char *botao, const QStringList &preparo,
+                                    const QList<QList<QPair<QString, QString>>> &entradas,
+                                    const std::function<void(int)> &aposEntrada)
+{
+    for (const QString &sql : preparo)
+        banco_.conexao().executa(sql);
+    // The settings as the rows left them, as a login reads them (the menus follow the grid's).
+    FModule->IBDSControle->close();
+    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
+    const int intervalos[] = {120, 80, 30};
+    abre(QString::fromLatin1(item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
+        for (int i = 0; i < entradas.size(); ++i) {
+            const int intervalo = Ritmo(intervalos[i % 3]);
+            SCOPED_TRACE(QStringLiteral("entry %1 of the form, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
+            const Passeio p = EntraPorEnter(form, d, QString::fromLatin1(botao), entradas.at(i), intervalo);
+            std::cout << "[ enter ] " << item << " entry " << (i + 1) << ", " << intervalo << " ms: "
+                      << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
+                      << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
+            if (!p.pressionado) {
+                ADD_FAILURE() << "Enter did not press " << botao;
+                return;
+            }
+            if (aposEntrada)
+                aposEntrada(i);
+        }
+    });
+}
+
 struct FormPorEnter {
     const char *item;     // the menu item that opens it
     const char *botao;    // its main button

@@ -29,28 +29,10 @@ TEST_P(TecladoXEnterACadaEntrada, TresEntradasPorEnterCadaUmaGravada)
 {
     const FormACadaEntrada &f = GetParam();
     ASSERT_EQ(f.entradas.size(), f.gravadoApos.size());
-    for (const QString &sql : f.preparo)
-        banco_.conexao().executa(sql);
-    // The settings as the rows left them, as a login reads them (the menus follow the grid's).
-    FModule->IBDSControle->close();
-    ConfiguraMenu(*static_cast<TFPrincipal *>(principal_)->Menus);
-    const int intervalos[] = {120, 80, 30};
-    abre(QString::fromLatin1(f.item), [&](QDialog &form, Datilografa &d, RegistroTeclas &) {
-        for (int i = 0; i < f.entradas.size(); ++i) {
-            const int intervalo = Ritmo(intervalos[i % 3]);
-            SCOPED_TRACE(QStringLiteral("entry %1 of the form, %2 ms a key").arg(i + 1).arg(intervalo).toStdString());
-            const Passeio p = EntraPorEnter(form, d, QString::fromLatin1(f.botao), f.entradas.at(i), intervalo);
-            std::cout << "[ enter ] " << f.item << " entry " << (i + 1) << ", " << intervalo << " ms: "
-                      << (p.pressionado ? "pressed" : "NOT PRESSED") << ", " << p.paradas.size()
-                      << " stops: " << p.paradas.join(QStringLiteral(" > ")).toStdString() << std::endl;
-            if (!p.pressionado) {
-                ADD_FAILURE() << "Enter did not press " << f.botao;
-                return;
-            }
-            const QStringList linhas = NaGui([&] { return LinhasDe(banco_.conexao(), f.consulta); });
-            EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(), f.gravadoApos.at(i).join(QLatin1Char('\n')).toStdString())
-                << "after entry " << (i + 1) << ": " << f.consulta.toStdString();
-        }
+    entraPorEnter(f.item, f.botao, f.preparo, f.entradas, [&](int i) {
+        const QStringList linhas = NaGui([&] { return LinhasDe(banco_.conexao(), f.consulta); });
+        EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(), f.gravadoApos.at(i).join(QLatin1Char('\n')).toStdString())
+            << "after entry " << (i + 1) << ": " << f.consulta.toStdString();
     });
 }
 
